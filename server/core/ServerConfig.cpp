@@ -1,0 +1,6 @@
+#include "ServerConfig.h"
+
+ServerConfig& ServerConfig::current() {
+    static ServerConfig config;
+    return config;
+}

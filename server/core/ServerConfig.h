@@ -1,0 +1,24 @@
+#pragma once
+#include "storage/Database.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Settings of one running server, fixed at start. Each comes from a command-line
+// switch or the NORVY_-prefixed environment variable of the same name.
+struct ServerConfig {
+    QString host = "127.0.0.1";
+    int port = 8080;
+    int threads = 16;
+    size_t bodyLimit = 6 * 1024 * 1024;
+    DatabaseConfig database;
+    QString publicLinkBase = "http://localhost:1420";
+    QString googleClientId;
+    QString storageRoot;
+    int accessTokenSeconds = 3600;
+    int refreshTokenDays = 30;
+    QByteArray secretKey; // signs access tokens and seals the outbox; generated once when not given
+    bool quiet = false;   // no request log lines
+
+    static ServerConfig& current();
+};

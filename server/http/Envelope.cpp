@@ -1,0 +1,19 @@
+#include "Envelope.h"
+
+#include <QJsonDocument>
+
+namespace envelope {
+
+Reply ok(const QJsonValue& data, const QString& message, int status) {
+    return Reply{status, QJsonObject{{"success", true}, {"message", message}, {"data", data}}};
+}
+
+Reply fail(int status, const QString& message, const QJsonObject& errors) {
+    QJsonObject body{{"success", false}, {"message", message}, {"data", QJsonValue::Null}};
+    if (!errors.isEmpty()) body.insert("errors", errors);
+    return Reply{status, body};
+}
+
+QByteArray serialise(const Reply& reply) { return QJsonDocument(reply.body).toJson(QJsonDocument::Compact); }
+
+} // namespace envelope

@@ -1,0 +1,16 @@
+#pragma once
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The reply every route answers with: success, message, data, errors.
+struct Reply {
+    int status = 200;
+    QJsonObject body;
+};
+
+namespace envelope {
+Reply ok(const QJsonValue& data = QJsonObject{}, const QString& message = "OK", int status = 200);
+Reply fail(int status, const QString& message, const QJsonObject& errors = {});
+QByteArray serialise(const Reply& reply);
+} // namespace envelope

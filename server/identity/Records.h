@@ -1,0 +1,16 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonObject>
+
+// The user and portfolio records as the program reads them.
+namespace records {
+QJsonObject user(qint64 userId);
+// The portfolio as seen by one member: its fields with the member's `role`.
+QJsonObject portfolio(qint64 portfolioId, qint64 userId);
+// Every portfolio the user belongs to, with the list figures.
+QJsonArray portfoliosOf(qint64 userId);
+// The portfolio a sign-in starts in: the first one the user owns, else the first joined.
+qint64 firstPortfolioOf(qint64 userId);
+// The payload every sign-in answers with: user, portfolio, tokens, available_portfolios.
+QJsonObject signInPayload(qint64 userId);
+} // namespace records

@@ -1,0 +1,75 @@
+#include "Tokens.h"
+
+#include "core/Clock.h"
+#include "core/ServerConfig.h"
+#include "storage/Database.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <sodium.h>
+
+namespace tokens {
+namespace {
+constexpr auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+QByteArray sign(const QByteArray& data) {
+    return QMessageAuthenticationCode::hash(data, ServerConfig::current().secretKey, QCryptographicHash::Sha256)
+        .toBase64(b64);
+}
+} // namespace
+
+QString issueAccess(qint64 userId, const QString& email) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QByteArray header = QJsonDocument(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}).toJson(QJsonDocument::Compact);
+    const QByteArray payload = QJsonDocument(QJsonObject{{"sub", QString::number(userId)},
+                                                         {"email", email},
+                                                         {"iat", now},
+                                                         {"exp", now + ServerConfig::current().accessTokenSeconds}})
+                                   .toJson(QJsonDocument::Compact);
+    const QByteArray body = header.toBase64(b64) + '.' + payload.toBase64(b64);
+    return QString::fromLatin1(body + '.' + sign(body));
+}
+
+std::optional<AccessClaims> verifyAccess(const QString& token) {
+    const QList<QByteArray> parts = token.toLatin1().split('.');
+    if (parts.size() != 3) return std::nullopt;
+    const QByteArray expected = sign(parts[0] + '.' + parts[1]);
+    if (expected.size() != parts[2].size() || sodium_memcmp(expected.constData(), parts[2].constData(), expected.size()) != 0)
+        return std::nullopt;
+    const QJsonObject claims =
+        QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
+    AccessClaims c{claims.value("sub").toString().toLongLong(), claims.value("email").toString(),
+                   claims.value("exp").toInteger()};
+    if (c.userId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch()) return std::nullopt;
+    return c;
+}
+
+QString randomToken() {
+    QByteArray bytes(32, Qt::Uninitialized);
+    randombytes_buf(bytes.data(), bytes.size());
+    return QString::fromLatin1(bytes.toBase64(b64));
+}
+
+QString digest(const QString& token) {
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool sameText(const QString& a, const QString& b) {
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    return x.size() == y.size() && sodium_memcmp(x.constData(), y.constData(), x.size()) == 0;
+}
+
+QJsonObject issueSet(qint64 userId, const QString& email) {
+    const QString refresh = randomToken();
+    const int days = ServerConfig::current().refreshTokenDays;
+    sql::run("INSERT INTO refresh_tokens (user_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?)",
+             {userId, digest(refresh), clock_text::inSeconds(qint64(days) * 86400), clock_text::now()});
+    return QJsonObject{{"access_token", issueAccess(userId, email)},
+                       {"refresh_token", refresh},
+                       {"token_type", "Bearer"},
+                       {"expires_in", ServerConfig::current().accessTokenSeconds}};
+}
+
+} // namespace tokens

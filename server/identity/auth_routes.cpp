@@ -1,0 +1,193 @@
+// Accounts and sessions: register, sign in, renew, profile, password reset, sign out.
+#include "Passwords.h"
+#include "Records.h"
+#include "SignInThrottle.h"
+#include "Tokens.h"
+#include "core/Clock.h"
+#include "core/Outbox.h"
+#include "core/ServerConfig.h"
+#include "http/HttpError.h"
+#include "http/Router.h"
+#include "http/Validation.h"
+#include "storage/Database.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+Reply registerUser(Request& req) {
+    Validation v(req.body);
+    const QString first = v.required("first_name");
+    const QString last = v.required("last_name");
+    const QString email = v.required("email").toLower();
+    const QString password = req.body.value("password").toString();
+    const QString phone = v.text("phone");
+    if (!email.isEmpty() && !Validation::isEmail(email)) v.reject("email", "Please enter a valid email address");
+    if (password.isEmpty()) v.reject("password", "The password field is required.");
+    else if (!passwords::strongEnough(password)) v.reject("password", passwords::strengthMessage());
+    if (!phone.isEmpty() && !QRegularExpression("^\\+?[0-9]{1,16}$").match(phone).hasMatch())
+        v.reject("phone", "Please enter a valid phone number");
+    for (const char* f : {"first_name", "last_name"})
+        if (v.text(f).size() > 100) v.reject(f, QStringLiteral("The %1 may not be longer than 100 characters.").arg(f));
+    if (!v.hasErrors() && sql::scalar("SELECT COUNT(*) FROM users WHERE email = ?", {email}).toInt() > 0)
+        v.reject("email", "The email has already been taken.");
+    v.check();
+
+    const QString hash = passwords::hash(password);
+    const QString now = clock_text::now();
+    QString affiliate = v.text("affiliate_code");
+    if (affiliate.isEmpty()) affiliate = v.text("aff");
+    sql::Transaction tx;
+    const qint64 userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, phone, affiliate_code, "
+                                      "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                                      {email, hash, first, last, phone.isEmpty() ? QVariant() : phone,
+                                       affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
+    const QString business = first + "'s Business";
+    const qint64 portfolioId =
+        sql::insert("INSERT INTO portfolios (owner_id, name, trading_name, email, phone_number, registration_date, created_at, "
+                    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {userId, business, business, email, phone, now.left(10), now, now});
+    sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
+             {portfolioId, userId, now});
+    const QJsonObject payload = records::signInPayload(userId);
+    tx.commit();
+    return envelope::ok(payload, "Registration successful", 201);
+}
+
+Reply login(Request& req) {
+    Validation v(req.body);
+    const QString email = v.required("email").toLower();
+    const QString password = req.body.value("password").toString();
+    if (password.isEmpty()) v.reject("password", "The password field is required.");
+    v.check();
+    sign_in_throttle::admit(email, req.remoteAddress);
+    const auto row = sql::one("SELECT id, password_hash FROM users WHERE email = ?", {email});
+    if (!row || !passwords::verify(row->value("password_hash").toString(), password)) {
+        sign_in_throttle::failed(email, req.remoteAddress);
+        return envelope::fail(200, "Invalid email or password");
+    }
+    sign_in_throttle::succeeded(email);
+    return envelope::ok(records::signInPayload(row->value("id").toInteger()), "Login successful");
+}
+
+Reply refresh(Request& req) {
+    const QString token = req.body.value("refresh_token").toString();
+    if (token.isEmpty()) return envelope::fail(200, "No refresh token provided");
+    const QString digest = tokens::digest(token);
+    sql::Transaction tx;
+    const auto row = sql::one("SELECT id, user_id, expires_at, revoked_at FROM refresh_tokens WHERE token_hash = ?", {digest});
+    if (!row) return envelope::fail(200, "Invalid or expired refresh token");
+    const qint64 userId = row->value("user_id").toInteger();
+    if (!row->value("revoked_at").isNull()) {
+        // A token spent a while ago coming back means it was copied: end every
+        // session of that user. One spent moments ago is a racing renewal.
+        if (row->value("revoked_at").toString() < clock_text::inSeconds(-60))
+            sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL",
+                 {clock_text::now(), userId});
+        tx.commit();
+        return envelope::fail(200, "Invalid or expired refresh token");
+    }
+    if (row->value("expires_at").toString() <= clock_text::now()) return envelope::fail(200, "Invalid or expired refresh token");
+    // Only one of two concurrent renewals with the same token may win.
+    const int changed = sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL",
+                                 {clock_text::now(), row->value("id").toInteger()})
+                            .numRowsAffected();
+    if (changed != 1) return envelope::fail(200, "Invalid or expired refresh token");
+    const QString email = sql::scalar("SELECT email FROM users WHERE id = ?", {userId}).toString();
+    const QJsonObject set = tokens::issueSet(userId, email);
+    tx.commit();
+    // The set stands both in data and at the top level, where renewing clients look.
+    Reply reply = envelope::ok(QJsonObject{{"tokens", set}}, "Token refreshed");
+    reply.body.insert("tokens", set);
+    return reply;
+}
+
+Reply profile(Request& req) { return envelope::ok(QJsonObject{{"user", records::user(req.caller.id)}}); }
+
+Reply me(Request& req) {
+    const qint64 pid = records::firstPortfolioOf(req.caller.id);
+    return envelope::ok(QJsonObject{{"user", records::user(req.caller.id)},
+                                    {"portfolio", pid ? records::portfolio(pid, req.caller.id) : QJsonObject{}},
+                                    {"available_portfolios", records::portfoliosOf(req.caller.id)}});
+}
+
+Reply forgotPassword(Request& req) {
+    Validation v(req.body);
+    const QString email = v.required("email").toLower();
+    v.check();
+    const QString answer = "If an account exists with that email, a password reset link has been sent.";
+    const auto row = sql::one("SELECT id, first_name FROM users WHERE email = ?", {email});
+    if (row) {
+        const QString token = tokens::randomToken();
+        sql::run("INSERT INTO password_resets (user_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?)",
+                 {row->value("id").toInteger(), tokens::digest(token), clock_text::inSeconds(3600), clock_text::now()});
+        const QString link = ServerConfig::current().publicLinkBase + "/reset-password?token=" +
+                             QString::fromLatin1(QUrl::toPercentEncoding(token));
+        outbox::put(email, "Reset your Norvy password",
+                    QStringLiteral("Hello %1,\n\nSomeone asked to reset the password of your Norvy account. "
+                                   "Open this link within one hour to choose a new one:\n\n%2\n\n"
+                                   "If it was not you, ignore this message; your password stays as it is.\n")
+                        .arg(row->value("first_name").toString(), link));
+    }
+    return envelope::ok(QJsonObject{}, answer);
+}
+
+Reply resetPassword(Request& req) {
+    Validation v(req.body);
+    const QString token = v.required("token");
+    const QString password = req.body.value("password").toString();
+    if (password.isEmpty()) v.reject("password", "The password field is required.");
+    else if (!passwords::strongEnough(password)) v.reject("password", passwords::strengthMessage());
+    v.check();
+    const QString invalid = "This password reset link is invalid or has expired.";
+    sql::Transaction tx;
+    const auto row = sql::one("SELECT id, user_id, expires_at FROM password_resets WHERE token_hash = ? AND used_at IS NULL",
+                              {tokens::digest(token)});
+    if (!row || row->value("expires_at").toString() <= clock_text::now())
+        throw validationError({{"token", QJsonArray{invalid}}}, invalid);
+    const QString now = clock_text::now();
+    const qint64 userId = row->value("user_id").toInteger();
+    if (sql::run("UPDATE password_resets SET used_at = ? WHERE id = ? AND used_at IS NULL", {now, row->value("id").toInteger()})
+            .numRowsAffected() != 1)
+        throw validationError({{"token", QJsonArray{invalid}}}, invalid);
+    sql::run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", {passwords::hash(password), now, userId});
+    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL", {now, userId});
+    tx.commit();
+    return envelope::ok(QJsonObject{}, "Your password has been updated.");
+}
+
+Reply logout(Request& req) {
+    const QString now = clock_text::now();
+    const QString token = req.body.value("refresh_token").toString();
+    if (!token.isEmpty())
+        sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND user_id = ? AND revoked_at IS NULL",
+                 {now, tokens::digest(token), req.caller.id});
+    else
+        sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL", {now, req.caller.id});
+    return envelope::ok(QJsonObject{}, "Logged out");
+}
+
+Reply notConfigured(const QString& what) {
+    return envelope::fail(501, what + " is not configured on this server");
+}
+
+} // namespace
+
+void registerAuthRoutes(Router& router) {
+    router.add("POST", "/auth/register", Access::open(), registerUser);
+    router.add("POST", "/auth/login", Access::open(), login);
+    router.add("POST", "/auth/refresh", Access::open(), refresh);
+    router.add("POST", "/auth/forgot-password", Access::open(), forgotPassword);
+    router.add("POST", "/auth/reset-password", Access::open(), resetPassword);
+    router.add("GET", "/auth/profile", Access::signedIn(), profile);
+    router.add("GET", "/auth/me", Access::signedIn(), me);
+    router.add("POST", "/auth/logout", Access::signedIn(), logout);
+    // Google's credential can only be checked against Google's keys, which a
+    // server without GOOGLE_CLIENT_ID (and a network) cannot do.
+    router.add("POST", "/auth/google", Access::open(), [](Request&) { return notConfigured("Google sign-in"); });
+    router.add("POST", "/auth/desktop/exchange", Access::open(), [](Request&) { return notConfigured("Desktop hand-off"); });
+    router.add("POST", "/auth/desktop/handshake", Access::signedIn(),
+               [](Request&) { return notConfigured("Desktop hand-off"); });
+    router.add("POST", "/auth/handoff/init", Access::open(), [](Request&) { return notConfigured("Browser hand-off"); });
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "AppContext.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class LocalStore;
+class WindowStore;
+class LocalServices;
+class LoadingScreen;
+class ScreenHost;
+class QStackedWidget;
+
+struct AppOptions {
+    Location start;
+    QString settingsFile;           // empty: the user's configuration file
+    bool memoryCredentials = false; // keep tokens in memory only (tests)
+    QString dataFolder;             // empty: the user's data folder
+};
+
+// The one window, "main": starts the local service when no service address is
+// configured, then the service client, the session restore and the router.
+class AppWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit AppWindow(const AppOptions& options);
+    ~AppWindow() override;
+
+    AppContext& context() { return app_; }
+    ScreenHost* host() const { return host_; }
+    bool hasFailed() const { return failed_; }
+    QString failure() const { return failure_; }
+
+signals:
+    // The first screen is drawn and has its data, or start-up failed.
+    void settled();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void serviceReady();
+    void startFailed(const QString& message);
+
+    AppOptions options_;
+    AppContext app_;
+    std::unique_ptr<LocalStore> store_;
+    std::unique_ptr<WindowStore> windowStore_;
+    LocalServices* services_ = nullptr;
+    QStackedWidget* pages_;
+    LoadingScreen* starting_;
+    ScreenHost* host_ = nullptr;
+    bool failed_ = false;
+    QString failure_;
+};

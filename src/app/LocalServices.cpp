@@ -1,0 +1,81 @@
+#include "LocalServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTimer>
+#include <sys/prctl.h>
+#include <csignal>
+
+LocalServices::LocalServices(QObject* parent)
+    : QObject(parent), server_(new QProcess(this)), network_(new QNetworkAccessManager(this)) {
+    connect(server_, &QProcess::readyReadStandardOutput, this, &LocalServices::readOutput);
+    connect(server_, &QProcess::readyReadStandardError, this,
+            [this] { errors_ = (errors_ + QString::fromUtf8(server_->readAllStandardError())).right(2000); });
+    connect(server_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart && !stopping_)
+            emit failed(QStringLiteral("The local Norvy service could not be started (%1).").arg(serverProgram()));
+    });
+    connect(server_, &QProcess::finished, this, [this](int code) {
+        if (stopping_ || !baseUrl_.isEmpty()) return;
+        const QString detail = errors_.trimmed().split('\n').last();
+        emit failed(QStringLiteral("The local Norvy service stopped while starting (exit code %1). %2").arg(code).arg(detail));
+    });
+}
+
+LocalServices::~LocalServices() { stop(); }
+
+QString LocalServices::serverProgram() {
+    const QString configured = qEnvironmentVariable("NORVY_SERVER_PROGRAM");
+    if (!configured.isEmpty()) return configured;
+    return QDir(QCoreApplication::applicationDirPath()).filePath("norvy-server");
+}
+
+void LocalServices::start(const QString& dataFolder) {
+    QDir().mkpath(dataFolder);
+    // The service ends with the program even if the program is killed.
+    server_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    server_->start(serverProgram(), {"--host", "127.0.0.1", "--port", "0", "--threads", "8", "--quiet", "--database",
+                                     QDir(dataFolder).filePath("norvy.db")});
+}
+
+void LocalServices::readOutput() {
+    output_ += server_->readAllStandardOutput();
+    if (!baseUrl_.isEmpty()) return;
+    static const QRegularExpression line("listening on ([0-9.]+):(\\d+)");
+    const auto m = line.match(QString::fromUtf8(output_));
+    if (!m.hasMatch()) return;
+    baseUrl_ = QStringLiteral("http://%1:%2/v1").arg(m.captured(1), m.captured(2));
+    checkHealth();
+}
+
+void LocalServices::checkHealth() {
+    if (stopping_) return;
+    QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(baseUrl_ + "/health")));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (stopping_) return;
+        if (reply->error() == QNetworkReply::NoError) {
+            emit ready(baseUrl_);
+            return;
+        }
+        if (++healthTries_ > 50) {
+            emit failed("The local Norvy service does not answer.");
+            return;
+        }
+        QTimer::singleShot(100, this, &LocalServices::checkHealth);
+    });
+}
+
+void LocalServices::stop() {
+    stopping_ = true;
+    if (server_->state() == QProcess::NotRunning) return;
+    server_->terminate(); // the service finishes its requests and closes its database
+    if (!server_->waitForFinished(5000)) {
+        server_->kill();
+        server_->waitForFinished(2000);
+    }
+}

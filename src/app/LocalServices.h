@@ -1,0 +1,37 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+
+class QNetworkAccessManager;
+
+// The program's own back-end on loopback, for a machine with no service
+// address configured: started as a child process on a free port with its
+// database in the user's data folder, stopped when the window closes.
+class LocalServices : public QObject {
+    Q_OBJECT
+public:
+    explicit LocalServices(QObject* parent = nullptr);
+    ~LocalServices() override;
+
+    void start(const QString& dataFolder);
+    void stop(); // safe at any moment, also while starting
+    QString baseUrl() const { return baseUrl_; }
+    static QString serverProgram();
+
+signals:
+    void ready(const QString& baseUrl);
+    void failed(const QString& message);
+
+private:
+    void readOutput();
+    void checkHealth();
+
+    QProcess* server_;
+    QNetworkAccessManager* network_;
+    QString baseUrl_;
+    QByteArray output_;
+    QString errors_;
+    int healthTries_ = 0;
+    bool stopping_ = false;
+};

@@ -1,0 +1,147 @@
+#include "RouteTable.h"
+
+#include "PlaceholderScreen.h"
+
+namespace routes {
+namespace {
+// A screen whose module is not built yet shows a plain placeholder naming it.
+ScreenFactory placeholder(const QString& name) {
+    return [name](const ScreenArgs&) { return new PlaceholderScreen(name); };
+}
+
+RouteEntry r(const char* pattern, bool guarded, const char* name, ScreenFactory factory = {}) {
+    return RouteEntry{pattern, guarded, name, factory ? factory : placeholder(name)};
+}
+} // namespace
+
+const std::vector<RouteEntry>& table() {
+    static const std::vector<RouteEntry> entries = {
+        r("/", true, "Dashboard"),
+        r("/dashboard", true, "Dashboard"),
+        r("/guides", true, "How-to guides"),
+        r("/portfolios", true, "Portfolios"),
+        r("/portfolios/:portfolioId", true, "Portfolio"),
+        r("/calendar", true, "Calendar"),
+        r("/leads", true, "Leads"),
+        r("/business-model-canvas", true, "Business model canvases"),
+        r("/business-model-canvas/view/:id", true, "Business model canvas"),
+        r("/projects", true, "Projects"),
+        r("/project/:projectId", true, "Project"),
+        r("/project-report/:projectId", true, "Project report"),
+        r("/tasks", true, "Tasks"),
+        r("/clients", true, "Clients"),
+        r("/clients/:clientId", true, "Client"),
+        r("/debug/clients/:clientId", false, "Client"),
+        r("/services", true, "Services"),
+        r("/billing", true, "Invoices"),
+        r("/billing/tax", true, "Tax rates"),
+        r("/create-invoice", true, "New invoice"),
+        r("/billing/invoice-pdf-test", true, "Invoice PDF test bench"),
+        r("/invoice-templates/studio", true, "Template studio"),
+        r("/invoice-templates/studio/new", true, "Template studio, new template"),
+        r("/invoice-templates/studio/edit/:templateId", true, "Template studio, template"),
+        r("/quotes", true, "Quotes"),
+        r("/create-quote", true, "New quote"),
+        r("/quote/:quoteId", true, "Quote"),
+        r("/quotes/respond", false, "Quote response"),
+        r("/invoice/:invoiceId", true, "Invoice"),
+        r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment"),
+        r("/public/invoice/:token/pay", false, "Invoice payment"),
+        r("/public/payment/complete", false, "Payment completed"),
+        r("/public/payment/cancelled", false, "Payment cancelled"),
+        r("/settings/payment-gateways", true, "Payment gateways"),
+        r("/bookkeeping", true, "Bookkeeping"),
+        r("/bookkeeping/financial", true, "Financial overview"),
+        r("/bookkeeping/accounts", true, "Chart of accounts"),
+        r("/bookkeeping/accounts/wizard", true, "Accounts wizard"),
+        r("/bookkeeping/transactions", true, "Transactions"),
+        r("/bookkeeping/transactions/batch", true, "Batch transactions"),
+        r("/bookkeeping/transactions/allocated", true, "Allocated transactions"),
+        r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions"),
+        r("/bookkeeping/balance-sheet", true, "Balance sheet"),
+        r("/bookkeeping/profit-loss", true, "Profit and loss"),
+        r("/bookkeeping/trial-balance", true, "Trial balance"),
+        r("/bookkeeping/banking", true, "Bank feeds"),
+        r("/connect-bank", true, "Bank connection"),
+        r("/banking/mail-importer", true, "Bank e-mail importer"),
+        r("/payroll", true, "Employees"),
+        r("/payroll/employees", true, "Employees"),
+        r("/payroll/employees/add", true, "Add employee"),
+        r("/payroll/employee/:employeeId", true, "Employee"),
+        r("/payroll/getting-started", true, "Payroll getting started"),
+        r("/payroll/types", true, "Payroll types"),
+        r("/payroll/structure", true, "Payroll structure"),
+        r("/payroll/automation", true, "Payroll automation"),
+        r("/payroll/deductions", true, "Deduction types"),
+        r("/payroll/allowances/types", true, "Allowance types"),
+        r("/payroll/employer-contributions", true, "Employer contributions"),
+        r("/payroll/runs", true, "Payroll runs"),
+        r("/payroll/runs/create", true, "New payroll run"),
+        r("/payroll/payslips", true, "Payslips"),
+        r("/payroll/payslips/drafts", true, "Draft payslips"),
+        r("/payroll/payslips/pending", true, "Pending payslips"),
+        r("/payroll/employee/:employeeId/payslips", true, "Employee payslips"),
+        r("/payroll/payslip/:employeeId/:runId", true, "Payslip"),
+        r("/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details"),
+        r("/payroll/overtime-management", true, "Overtime"),
+        r("/payroll/commissions-management", true, "Commissions"),
+        r("/payroll/leave-management", true, "Leave management"),
+        r("/payroll/leave/types", true, "Leave types"),
+        r("/hr/templates", true, "HR document templates"),
+        r("/hr/documentation", true, "HR documents"),
+        r("/hr/documentation/create", true, "New HR document"),
+        r("/hr/contracts", true, "Contracts"),
+        r("/hr/contracts/create", true, "New contract"),
+        r("/contracts/sign", false, "Contract signing"),
+        r("/reports/revenue", true, "Revenue report"),
+        r("/reports/invoices", true, "Invoice report"),
+        r("/reports/clients", true, "Client report"),
+        r("/reports/services", true, "Service report"),
+        r("/reports/tax", true, "Tax report"),
+        r("/reports/payroll", true, "Payroll report"),
+        r("/reporting/tasks", true, "Task report"),
+        r("/reporting/projects", true, "Project reports"),
+        r("/reporting/dashboard", true, "Reporting dashboard"),
+        r("/notifications", true, "Notifications"),
+        r("/profile", true, "Profile"),
+        r("/settings/profile", true, "Profile"),
+        r("/settings", true, "Portfolio settings"),
+        r("/settings/users", true, "Users and invitations"),
+        r("/settings/roles", true, "Roles"),
+        r("/settings/permissions", true, "Permissions"),
+        r("/login", false, "Sign in"),
+        r("/signup", false, "Sign up"),
+        r("/forgot-password", false, "Forgotten password"),
+        r("/reset-password", false, "Password reset"),
+        r("/accept-invite", false, "Accept invitation"),
+        r("/office/forms/public", false, "Public form"),
+        r("/hosting", true, "Web hosting"),
+        r("/hosting/domain-registrars", true, "Domain registrars"),
+        r("/admin/whatsapp", true, "WhatsApp messaging"),
+        r("/admin", true, "Administration"),
+        r("/admin/blogs", true, "Blog articles"),
+        r("/admin/blogs/new", true, "New blog article"),
+        r("/admin/blogs/edit/:blogId", true, "Edit blog article"),
+        r("/admin/newsletter", true, "Newsletter"),
+        r("/affiliates", true, "Affiliates"),
+    };
+    return entries;
+}
+
+std::optional<RouteMatch> match(const QString& path) {
+    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+    for (const RouteEntry& entry : table()) {
+        const QStringList segments = entry.pattern.split('/', Qt::SkipEmptyParts);
+        if (segments.size() != parts.size()) continue;
+        QHash<QString, QString> params;
+        bool same = true;
+        for (int i = 0; i < parts.size() && same; ++i) {
+            if (segments[i].startsWith(':')) params.insert(segments[i].mid(1), QUrl::fromPercentEncoding(parts[i].toUtf8()));
+            else same = segments[i] == parts[i];
+        }
+        if (same) return RouteMatch{&entry, params};
+    }
+    return std::nullopt;
+}
+
+} // namespace routes

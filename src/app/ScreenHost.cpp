@@ -1,0 +1,50 @@
+#include "ScreenHost.h"
+
+#include "LoadingScreen.h"
+#include "NotFoundScreen.h"
+#include "RouteTable.h"
+#include "Router.h"
+#include "Screen.h"
+#include "identity/AuthSession.h"
+
+#include <QStackedLayout>
+
+ScreenHost::ScreenHost(AppContext& app, QWidget* parent)
+    : QWidget(parent), app_(app), stack_(new QStackedLayout(this)), loading_(new LoadingScreen("Loading...")) {
+    stack_->addWidget(loading_);
+    connect(app_.router, &Router::locationChanged, this, &ScreenHost::showLocation);
+    connect(app_.session, &AuthSession::restored, this, [this] { showLocation(app_.router->current()); });
+    showLocation(app_.router->current());
+}
+
+bool ScreenHost::isShowingLoading() const { return stack_->currentWidget() == loading_; }
+
+bool ScreenHost::isSettled() const { return screen_ && screen_->isReady() && stack_->currentWidget() == screen_; }
+
+void ScreenHost::showLocation(const Location& location) {
+    const auto match = routes::match(location.path);
+    if (match && match->entry->guarded) {
+        if (app_.session->isLoading()) {
+            if (screen_) screen_->deleteLater();
+            stack_->setCurrentWidget(loading_);
+            return;
+        }
+        if (!app_.session->isAuthenticated()) {
+            app_.router->replace("/login", {{"from", location.toString()}});
+            return;
+        }
+    }
+    Screen* next = match ? match->entry->factory(ScreenArgs{app_, location, match->params, match->entry->pattern})
+                         : new NotFoundScreen(location.path, *app_.router);
+    if (screen_) {
+        stack_->removeWidget(screen_);
+        screen_->deleteLater();
+    }
+    screen_ = next;
+    stack_->addWidget(next);
+    stack_->setCurrentWidget(next);
+    if (next->isReady()) emit settled();
+    else connect(next, &Screen::ready, this, [this, next] {
+            if (screen_ == next) emit settled();
+        });
+}

@@ -1,0 +1,60 @@
+// norvy: the desktop program.
+#include "AppWindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+// Saves the window once its first screen has loaded, then ends the program.
+void takeScreenshot(AppWindow& window, const QString& file) {
+    auto save = [&window, file] {
+        if (window.hasFailed()) {
+            std::fprintf(stderr, "norvy: %s\n", qPrintable(window.failure()));
+            QCoreApplication::exit(1);
+            return;
+        }
+        // Give the screen a moment to lay itself out and paint.
+        QTimer::singleShot(400, &window, [&window, file] {
+            const bool ok = window.grab().save(file, "PNG");
+            if (!ok) std::fprintf(stderr, "norvy: cannot write %s\n", qPrintable(file));
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    };
+    QObject::connect(&window, &AppWindow::settled, &window, save, Qt::SingleShotConnection);
+    QTimer::singleShot(60000, &window, [] {
+        std::fprintf(stderr, "norvy: the screen did not finish loading within 60 seconds\n");
+        QCoreApplication::exit(1);
+    });
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform.startsWith("xcb")) && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "norvy: error while running the application: no display is available\n");
+        return 1;
+    }
+    QApplication::setApplicationName("norvy");
+    QApplication::setApplicationDisplayName("Norvy");
+    QApplication::setApplicationVersion("0.1.0");
+    QApplication::setOrganizationDomain("norvy.app");
+    QApplication::setDesktopFileName("com.norvy.app");
+    QApplication app(argc, argv);
+    QCommandLineParser args;
+    args.setApplicationDescription("Norvy business management");
+    args.addHelpOption();
+    args.addVersionOption();
+    args.addOption({"screenshot", "Open PATH, wait until it has loaded, save the window to FILE and exit.", "file"});
+    args.addPositionalArgument("path", "The screen to start on, for example /dashboard.", "[path]");
+    args.process(app);
+
+    AppOptions options;
+    options.start = Location::parse(args.positionalArguments().value(0, "/"));
+    AppWindow window(options);
+    window.show();
+    if (args.isSet("screenshot")) takeScreenshot(window, args.value("screenshot"));
+    return app.exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+
+class ServiceClient;
+class LocalStore;
+class WindowStore;
+class Router;
+
+// The signed-in user, the current portfolio, the portfolio list and the token
+// set, for the whole window; kept in the local store so that the next start
+// resumes the session.
+class AuthSession : public QObject {
+    Q_OBJECT
+public:
+    AuthSession(ServiceClient& service, LocalStore& store, WindowStore& windowStore, Router& router,
+                QObject* parent = nullptr);
+
+    const QJsonObject& user() const { return user_; }
+    const QJsonObject& portfolio() const { return portfolio_; }
+    const QJsonArray& availablePortfolios() const { return available_; }
+    const QJsonObject& tokens() const { return tokens_; }
+    bool isAuthenticated() const { return !user_.isEmpty() && !tokens_.isEmpty(); }
+    bool isLoading() const { return loading_; }
+
+    // Restores the stored session once at start; isLoading until it is done.
+    void restore();
+    void login(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available, const QJsonObject& tokens);
+    void logout();
+    void forceLogout();
+    QString getAuthHeader() const;
+    QString getUserDisplayName() const;
+    void refreshProfile();
+    void patchLocalUser(const QJsonObject& partial);
+
+    // The expiry test: the token's middle part carries exp in seconds.
+    static bool isExpired(const QString& accessToken);
+
+signals:
+    void changed();   // user, portfolio, list or tokens changed
+    void restored();  // isLoading became false
+
+private:
+    void take(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available, const QJsonObject& tokens);
+    void discard();
+    void finishRestore();
+    void clear();
+
+    ServiceClient& service_;
+    LocalStore& store_;
+    WindowStore& windowStore_;
+    Router& router_;
+    QJsonObject user_, portfolio_, tokens_;
+    QJsonArray available_;
+    bool loading_ = true;
+};

@@ -1,0 +1,65 @@
+#pragma once
+#include "ServiceResult.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class LocalStore;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The one object through which every back-end call goes. It adds the
+// credentials, renews an expired access token once and repeats the call, signs
+// the user out when renewal is impossible, reports refused permissions and
+// keeps the last failure for diagnosis. Every call is asynchronous; the
+// callback runs only while its context object is alive.
+class ServiceClient : public QObject {
+    Q_OBJECT
+public:
+    explicit ServiceClient(LocalStore& store, QObject* parent = nullptr);
+
+    QString getBaseUrl() const;
+    HeaderList getAuthHeaders() const;
+
+    void request(const QString& path, const RequestOptions& options, QObject* context, ServiceCallback done);
+    void authenticatedFetch(const QString& path, const RequestOptions& options, QObject* context, ServiceCallback done);
+
+    // Generic calls; the result's body is {"data": parsed body}.
+    void get(const QString& path, QObject* context, ServiceCallback done);
+    void del(const QString& path, QObject* context, ServiceCallback done);
+    void post(const QString& path, const QJsonObject& body, QObject* context, ServiceCallback done);
+    void put(const QString& path, const QJsonObject& body, QObject* context, ServiceCallback done);
+    void patch(const QString& path, const QJsonObject& body, QObject* context, ServiceCallback done);
+
+    // A JSON body for request().
+    static RequestOptions json(const QString& method, const QJsonObject& body);
+
+    // Installing replaces the previous handler.
+    void setAuthFailureHandler(std::function<void()> handler) { authFailure_ = std::move(handler); }
+    void setPermissionDeniedHandler(std::function<void(const QJsonObject&)> handler) {
+        permissionDenied_ = std::move(handler);
+    }
+
+    QNetworkAccessManager* network() const { return network_; }
+
+private:
+    struct Call;
+    void send(std::shared_ptr<Call> call);
+    void finished(std::shared_ptr<Call> call, QNetworkReply* reply);
+    void fail(std::shared_ptr<Call> call, const QString& error);
+    void deliver(const std::shared_ptr<Call>& call, const ServiceResult& result);
+    void renew(std::function<void(bool)> done);
+    void signOut();
+    void recordNetworkError(const Call& call, const QString& error);
+    QJsonObject diagnosticOptions(const Call& call) const;
+
+    LocalStore& store_;
+    QNetworkAccessManager* network_;
+    std::function<void()> authFailure_;
+    std::function<void(const QJsonObject&)> permissionDenied_;
+    // Calls that met a 401 while a renewal was under way wait for its outcome
+    // rather than spend the refresh token a second time.
+    QList<std::function<void(bool)>> renewalWaiters_;
+};

@@ -1,0 +1,89 @@
+// The window against the real service: what it shows first, and that the
+// program's own local service goes away with the window.
+#include "ServerFixture.h"
+#include "app/AppWindow.h"
+#include "app/LoadingScreen.h"
+#include "app/Router.h"
+#include "app/Screen.h"
+#include "app/ScreenHost.h"
+#include "core/Config.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+int runningServers(qint64 parent) {
+    QProcess ps;
+    ps.start("pgrep", {"-P", QString::number(parent), "-f", "norvy-server"});
+    ps.waitForFinished();
+    return QString::fromUtf8(ps.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size();
+}
+} // namespace
+
+class StartTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home;
+
+    AppOptions options(const QString& path) {
+        AppOptions o;
+        o.start = Location::parse(path);
+        o.settingsFile = home.filePath("settings.ini");
+        o.memoryCredentials = true;
+        o.dataFolder = home.filePath("data");
+        return o;
+    }
+
+private slots:
+    void initTestCase() { qputenv("NORVY_SERVER_PROGRAM", NORVY_SERVER_BIN); }
+
+    void guardedStartLeadsToSignIn() {
+        ServerFixture server;
+        QVERIFY(server.start());
+        qputenv("NORVY_API_BASE_URL", server.baseUrl().toUtf8());
+        AppWindow window(options("/dashboard"));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.host() && window.host()->isSettled(), 10000);
+        QCOMPARE(window.context().router->current().path, QString("/login"));
+        QCOMPARE(window.context().router->current().state.value("from").toString(), QString("/dashboard"));
+        const auto labels = window.host()->currentScreen()->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Sign in"; }));
+        qunsetenv("NORVY_API_BASE_URL");
+    }
+
+    void embeddedServiceStopsWithTheWindow() {
+        qunsetenv("NORVY_API_BASE_URL");
+        config::setApiBaseUrl({});
+        auto* window = new AppWindow(options("/login"));
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->host() && window->host()->isSettled(), 15000);
+        QCOMPARE(runningServers(QCoreApplication::applicationPid()), 1);
+        window->close();
+        delete window;
+        QCOMPARE(runningServers(QCoreApplication::applicationPid()), 0);
+    }
+
+    void closingWhileStartingLeavesNoServer() {
+        config::setApiBaseUrl({});
+        auto* window = new AppWindow(options("/login"));
+        window->show();
+        QTest::qWait(20); // the service is still starting
+        QVERIFY(!window->host());
+        window->close();
+        delete window;
+        QCOMPARE(runningServers(QCoreApplication::applicationPid()), 0);
+    }
+
+    void missingServiceProgramIsReported() {
+        config::setApiBaseUrl({});
+        qputenv("NORVY_SERVER_PROGRAM", "/nonexistent/norvy-server");
+        AppWindow window(options("/login"));
+        QSignalSpy settled(&window, &AppWindow::settled);
+        QTRY_VERIFY_WITH_TIMEOUT(window.hasFailed(), 10000);
+        QVERIFY(window.failure().contains("could not be started"));
+        qputenv("NORVY_SERVER_PROGRAM", NORVY_SERVER_BIN);
+    }
+};
+
+QTEST_MAIN(StartTest)
+#include "test_start.moc"

@@ -1,0 +1,52 @@
+#pragma once
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// The real norvy-server on 127.0.0.1 with a free port and a fresh database:
+// a temporary SQLite file, or a fresh PostgreSQL database when the test runs
+// with NORVY_TEST_DB=postgres and NORVY_TEST_PG naming the server
+// ("host=127.0.0.1 port=5432 user=norvy password=…").
+class ServerFixture {
+public:
+    ServerFixture();
+    ~ServerFixture();
+
+    bool start(const QStringList& extraArgs = {});
+    void stop();
+    QString baseUrl() const { return baseUrl_; }
+    QString databasePath() const { return dir_.filePath("norvy.db"); }
+    QString log() const; // what the server wrote to its error stream
+    QProcess& process() { return process_; }
+    static bool usesPostgres();
+    // QSKIP message when the test asks for PostgreSQL that is not there.
+    static QString postgresMissing();
+
+    struct Answer {
+        int status = 0;
+        QJsonObject body;
+        QByteArray raw;
+    };
+    // One synchronous call, for service tests.
+    Answer call(const QString& method, const QString& path, const QJsonObject& body = {}, const QString& token = {});
+    Answer callRaw(const QString& method, const QString& path, const QByteArray& body, const QByteArray& contentType,
+                   const QString& token = {});
+
+    // Registers a user and answers the sign-in payload (user, portfolio, tokens…).
+    QJsonObject registerUser(const QString& email, const QString& password = "Str0ng!pass",
+                             const QString& firstName = "Lerato", const QString& lastName = "Mokoena");
+    // What the outbox holds, opened.
+    QJsonArray outbox();
+    // Every byte of the database, for tests that look for secrets in it.
+    QByteArray databaseDump();
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString baseUrl_;
+    QString pgDatabase_;
+    QProcessEnvironment environment() const;
+};
