@@ -26,7 +26,7 @@ void admit(const QString& email, const QString& addr) {
     const int byAccount = recent(account(email));
     if (byAccount >= kAccountLimit || recent(address(addr)) >= kAddressLimit)
         throw HttpError{429, "Too many failed sign-in attempts. Please wait 15 minutes and try again.", {}};
-    if (byAccount >= 3) QThread::msleep(std::min(2000, 250 * (byAccount - 2)));
+    if (byAccount >= 3) QThread::msleep(std::min(1000, 200 * (byAccount - 2)));
 }
 
 void failed(const QString& email, const QString& addr) {

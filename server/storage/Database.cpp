@@ -119,6 +119,10 @@ namespace sql {
 
 QSqlQuery run(const QString& statement, const QVariantList& binds) {
     QSqlQuery query(database::connection());
+    if (binds.isEmpty()) { // statements without values (schema changes cannot be prepared on PostgreSQL)
+        if (!query.exec(statement)) throw DatabaseError("statement failed: " + query.lastError().text().toStdString());
+        return query;
+    }
     if (!query.prepare(statement))
         throw DatabaseError("prepare failed: " + query.lastError().text().toStdString());
     // A null text is bound as empty text; only an invalid QVariant() binds SQL NULL.

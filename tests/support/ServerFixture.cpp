@@ -63,6 +63,7 @@ QString ServerFixture::postgresMissing() {
 QProcessEnvironment ServerFixture::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NORVY_PUBLIC_LINK_BASE", "http://norvy.test");
+    for (auto it = extraEnv_.begin(); it != extraEnv_.end(); ++it) env.insert(it.key(), it.value());
     if (!pgDatabase_.isEmpty()) {
         const auto s = pgSettings();
         env.insert("NORVY_DB_DRIVER", "postgres");

@@ -16,6 +16,8 @@ public:
     ~ServerFixture();
 
     bool start(const QStringList& extraArgs = {});
+    // An environment variable for the server's next start.
+    void setEnv(const QString& key, const QString& value) { extraEnv_.insert(key, value); }
     void stop();
     QString baseUrl() const { return baseUrl_; }
     QString databasePath() const { return dir_.filePath("norvy.db"); }
@@ -48,5 +50,6 @@ private:
     QProcess process_;
     QString baseUrl_;
     QString pgDatabase_;
+    QHash<QString, QString> extraEnv_;
     QProcessEnvironment environment() const;
 };
