@@ -10,6 +10,7 @@ class Router;
 class Notices;
 class LocalStore;
 class WindowStore;
+class Appearance;
 
 // The shared objects of one window, handed to every screen.
 struct AppContext {
@@ -19,6 +20,7 @@ struct AppContext {
     AuthSession* session = nullptr;
     Router* router = nullptr;
     Notices* notices = nullptr;
+    Appearance* appearance = nullptr;
 };
 
 // What a screen is built from: the window's objects, the location and the

@@ -1,16 +1,21 @@
 #include "AppWindow.h"
 
 #include "LoadingScreen.h"
+#include "Notices.h"
 #include "LocalServices.h"
 #include "Router.h"
 #include "Screen.h"
 #include "ScreenHost.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
+#include "frame/Appearance.h"
 #include "identity/AuthSession.h"
 #include "service/ServiceClient.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStandardPaths>
 
@@ -22,16 +27,23 @@ AppWindow::AppWindow(const AppOptions& options)
     setCentralWidget(pages_);
     pages_->addWidget(starting_);
 
-    std::unique_ptr<CredentialVault> vault = options.memoryCredentials ? nullptr : openSystemVault();
+    std::unique_ptr<CredentialVault> vault = options.vault ? options.vault()
+                                             : options.memoryCredentials ? nullptr
+                                                                         : openSystemVault();
     const bool persistent = vault != nullptr;
     store_ = std::make_unique<LocalStore>(persistent ? std::move(vault) : memoryVault(), options.settingsFile);
     windowStore_ = std::make_unique<WindowStore>();
     app_.store = store_.get();
     app_.windowStore = windowStore_.get();
+    // Appearance first, so the first frame already has the chosen theme, spacing and font.
+    app_.appearance = new Appearance(*store_, this);
+    app_.appearance->apply();
+    app_.notices = new Notices(this);
     app_.service = new ServiceClient(*store_, this);
     app_.router = new Router(options.start, this);
     app_.session = new AuthSession(*app_.service, *store_, *windowStore_, *app_.router, this);
     app_.service->setAuthFailureHandler([session = app_.session] { session->forceLogout(); });
+    qApp->installEventFilter(this);
 
     if (config::hasConfiguredService()) {
         serviceReady();
@@ -67,6 +79,29 @@ void AppWindow::startFailed(const QString& message) {
     failure_ = message;
     starting_->setFailed(message);
     emit settled();
+}
+
+bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Back and forward: the mouse's side buttons, Alt+Left/Right and the keyboard's own keys.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::BackButton) app_.router->back();
+        else if (button == Qt::ForwardButton) app_.router->forward();
+        else return false;
+        return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->matches(QKeySequence::Back) || key->key() == Qt::Key_Back;
+        const bool forward = key->matches(QKeySequence::Forward) || key->key() == Qt::Key_Forward;
+        if (!back && !forward) return false;
+        if (event->type() == QEvent::KeyPress) back ? app_.router->back() : app_.router->forward();
+        event->accept();
+        return true;
+    }
+    return false;
 }
 
 void AppWindow::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 #include "AppContext.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class LocalStore;
@@ -14,7 +15,9 @@ class QStackedWidget;
 struct AppOptions {
     Location start;
     QString settingsFile;           // empty: the user's configuration file
-    bool memoryCredentials = false; // keep tokens in memory only (tests)
+    bool memoryCredentials = false; // keep tokens in memory only
+    // Tests hand in a vault that already holds a session's tokens.
+    std::function<std::unique_ptr<class CredentialVault>()> vault;
     QString dataFolder;             // empty: the user's data folder
 };
 
@@ -37,6 +40,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void serviceReady();

@@ -13,7 +13,9 @@ ScreenHost::ScreenHost(AppContext& app, QWidget* parent)
     : QWidget(parent), app_(app), stack_(new QStackedLayout(this)), loading_(new LoadingScreen("Loading...")) {
     stack_->addWidget(loading_);
     connect(app_.router, &Router::locationChanged, this, &ScreenHost::showLocation);
-    connect(app_.session, &AuthSession::restored, this, [this] { showLocation(app_.router->current()); });
+    connect(app_.session, &AuthSession::restored, this, [this] {
+        if (isShowingLoading()) showLocation(app_.router->current());
+    });
     showLocation(app_.router->current());
 }
 

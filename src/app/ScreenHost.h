@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class Screen;
+#include "Screen.h"
 class LoadingScreen;
 class QStackedLayout;
 

@@ -1,0 +1,71 @@
+#include "StatusBanners.h"
+
+#include "service/Envelope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+StatusBanners::StatusBanners(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    errorBanner_ = makeBanner("errorBanner", "Dismiss error", error_);
+    successBanner_ = makeBanner("successBanner", "Dismiss", success_);
+    layout->addWidget(errorBanner_.box);
+    layout->addWidget(successBanner_.box);
+    refresh();
+}
+
+StatusBanners::Banner StatusBanners::makeBanner(const QString& objectName, const QString& dismissText, QString& text) {
+    auto* box = new QWidget;
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 10, 10, 10);
+    auto* label = new QLabel;
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* dismiss = new QPushButton("✕");
+    dismiss->setObjectName("bannerDismiss");
+    dismiss->setAccessibleName(dismissText);
+    dismiss->setToolTip(dismissText);
+    dismiss->setCursor(Qt::PointingHandCursor);
+    dismiss->setFlat(true);
+    row->addWidget(label, 1);
+    row->addWidget(dismiss, 0, Qt::AlignTop);
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(5000);
+    auto clear = [this, &text] {
+        text.clear();
+        refresh();
+    };
+    connect(timer, &QTimer::timeout, this, clear);
+    connect(dismiss, &QPushButton::clicked, this, clear);
+    return Banner{box, label, timer};
+}
+
+void StatusBanners::setError(const QString& text) {
+    error_ = text;
+    errorBanner_.timer->start();
+    refresh();
+}
+
+void StatusBanners::setFailure(const QString& failure) { setError(envelope::normaliseError(failure)); }
+
+void StatusBanners::setSuccess(const QString& text) {
+    success_ = text;
+    successBanner_.timer->start();
+    refresh();
+}
+
+void StatusBanners::refresh() {
+    errorBanner_.label->setText(envelope::displayError(error_));
+    errorBanner_.box->setVisible(!error_.isEmpty());
+    successBanner_.label->setText(success_);
+    successBanner_.box->setVisible(!success_.isEmpty());
+    setVisible(!error_.isEmpty() || !success_.isEmpty());
+}

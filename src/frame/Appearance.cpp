@@ -1,0 +1,216 @@
+#include "Appearance.h"
+
+#include "core/LocalStore.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+// One palette table for both themes: every colour the style sheet uses.
+struct Palette {
+    const char* window;      // behind everything
+    const char* surface;     // cards, fields, header
+    const char* surfaceAlt;  // hovered rows, subtle fills
+    const char* border;
+    const char* text;
+    const char* muted;
+    const char* primary;
+    const char* primaryHover;
+    const char* onPrimary;
+    const char* accent;
+    const char* danger;
+    const char* dangerFill;
+    const char* success;
+    const char* successFill;
+    const char* sidebar;
+    const char* sidebarText;
+    const char* sidebarActive;
+    const char* focus;
+};
+
+const Palette kLight{"#f4f6f9", "#ffffff", "#eef2f7", "#dde3ea", "#1c2733", "#5b6b7c", "#1b4c76", "#163e61", "#ffffff",
+                     "#d9eb94", "#c0392b", "#fdecea", "#1e7b4f", "#e6f4ec", "#ffffff", "#334155", "#e8f0f8", "#2f7fb8"};
+const Palette kDark{"#0f1620", "#17212d", "#1f2b39", "#2a3746", "#e4eaf1", "#93a3b5", "#4f9ad6", "#6aaee3", "#0b1520",
+                    "#c5dd6d", "#f08476", "#3a1d1b", "#5fcf95", "#143325", "#131c27", "#c8d3df", "#1f3347", "#6aaee3"};
+
+QString fill(QString qss, const Palette& p, bool compact) {
+    const QList<QPair<const char*, const char*>> colours = {
+        {"@window", p.window},       {"@surfaceAlt", p.surfaceAlt}, {"@surface", p.surface},
+        {"@border", p.border},       {"@text", p.text},             {"@muted", p.muted},
+        {"@primaryHover", p.primaryHover}, {"@primary", p.primary}, {"@onPrimary", p.onPrimary},
+        {"@accent", p.accent},       {"@dangerFill", p.dangerFill}, {"@danger", p.danger},
+        {"@successFill", p.successFill}, {"@success", p.success},   {"@sidebarText", p.sidebarText},
+        {"@sidebarActive", p.sidebarActive}, {"@sidebar", p.sidebar}, {"@focus", p.focus}};
+    for (const auto& [name, value] : colours) qss.replace(name, value);
+    qss.replace("@pad", compact ? "6px 10px" : "9px 14px");
+    qss.replace("@gap", compact ? "4px" : "8px");
+    return qss;
+}
+
+const char* kStyleSheet = R"(
+QWidget { color: @text; }
+QMainWindow, #screenArea, #loading, #placeholder, #notFound { background: @window; }
+QLabel { background: transparent; }
+QLabel#screenTitle { font-size: 22px; font-weight: 600; }
+QLabel#bigNumber { font-size: 64px; font-weight: 700; color: @primary; }
+QLabel#muted, QLabel[role="muted"] { color: @muted; }
+QLabel#errorText { color: @danger; font-size: 15px; padding: 24px; }
+QLabel#fieldLabel { font-weight: 600; }
+QFrame#card { background: @surface; border: 1px solid @border; border-radius: 12px; }
+QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTextEdit, QPlainTextEdit {
+    background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad;
+    selection-background-color: @primary; selection-color: @onPrimary; }
+QLineEdit:focus, QComboBox:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDateEdit:focus { border: 1px solid @focus; }
+QLineEdit:disabled { color: @muted; background: @surfaceAlt; }
+QPushButton { background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad; font-weight: 500; }
+QPushButton:hover { background: @surfaceAlt; }
+QPushButton:disabled { color: @muted; }
+QPushButton[kind="primary"] { background: @primary; color: @onPrimary; border: 1px solid @primary; font-weight: 600; }
+QPushButton[kind="primary"]:hover { background: @primaryHover; }
+QPushButton[kind="primary"]:disabled { background: @border; border-color: @border; color: @muted; }
+QPushButton#linkButton, QPushButton[kind="link"] { background: transparent; border: none; color: @primary; padding: 2px; font-weight: 600; }
+QPushButton#linkButton:hover, QPushButton[kind="link"]:hover { text-decoration: underline; }
+QPushButton#bannerDismiss, QPushButton#noticeClose { background: transparent; border: none; padding: 2px 6px; color: @muted; }
+QCheckBox { spacing: 8px; }
+#errorBanner { background: @dangerFill; border: 1px solid @danger; border-radius: 8px; }
+#errorBanner QLabel { color: @danger; }
+#successBanner { background: @successFill; border: 1px solid @success; border-radius: 8px; }
+#successBanner QLabel { color: @success; }
+QFrame#titledNotice, QFrame#statusNotice { background: @surface; border: 1px solid @border; border-radius: 10px; }
+QFrame#titledNotice[variant="destructive"] { background: @danger; border-color: @danger; }
+QFrame#titledNotice[variant="destructive"] QLabel, QFrame#titledNotice[variant="destructive"] QPushButton { color: #ffffff; }
+QFrame#titledNotice[variant="success"] { border-left: 4px solid @success; }
+QFrame#statusNotice[variant="error"] { border-left: 4px solid @danger; }
+QFrame#statusNotice[variant="success"] { border-left: 4px solid @success; }
+QFrame#statusNotice[variant="info"] { border-left: 4px solid @primary; }
+QLabel#noticeTitle { font-weight: 600; }
+QLabel#noticeBody { color: @muted; }
+QFrame#titledNotice[variant="destructive"] QLabel#noticeBody { color: #fde8e6; }
+QScrollArea { background: transparent; border: none; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QScrollBar::handle:vertical { background: @border; border-radius: 4px; min-height: 30px; }
+QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
+QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
+QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
+QMenu::item { padding: 7px 18px; border-radius: 6px; }
+QMenu::item:selected { background: @surfaceAlt; }
+QMenu::separator { height: 1px; background: @border; margin: 4px 8px; }
+QTableView, QTableWidget, QListView, QTreeView { background: @surface; border: 1px solid @border; border-radius: 10px;
+    gridline-color: @border; alternate-background-color: @surfaceAlt; selection-background-color: @sidebarActive; selection-color: @text; }
+QHeaderView::section { background: @surface; color: @muted; border: none; border-bottom: 1px solid @border; padding: @pad; font-weight: 600; }
+QTabBar::tab { background: transparent; padding: @pad; border-bottom: 2px solid transparent; color: @muted; }
+QTabBar::tab:selected { color: @primary; border-bottom: 2px solid @primary; }
+)";
+
+// Qt 6.4 has no colour-scheme hint: the platform theme's own palette tells.
+bool platformPrefersDark() {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    return window.lightness() < text.lightness();
+}
+
+const QStringList kSystemUi = {"Inter", "Cantarell", "Noto Sans", "DejaVu Sans"};
+
+QStringList withSystemUi(const QStringList& families) {
+    QStringList out;
+    for (const QString& f : families) {
+        if (f == "system-ui") out << kSystemUi;
+        else if (f == "sans-serif") out << "Sans Serif";
+        else out << f;
+    }
+    return out;
+}
+} // namespace
+
+const QList<FontOption>& Appearance::fontOptions() {
+    static const QList<FontOption> options = {
+        {"stack-sans-headline", "Stack Sans Headline", "Current default font", {"Stack Sans Headline", "Anek Latin", "system-ui", "sans-serif"}},
+        {"google-sans", "Google Sans", "Clean and modern product-style sans", {"Google Sans", "system-ui", "sans-serif"}},
+        {"inter-tight", "Inter Tight", "Dense contemporary sans with compact rhythm", {"Inter Tight", "system-ui", "sans-serif"}},
+        {"outfit", "Outfit", "Geometric rounded sans for a softer UI", {"Outfit", "system-ui", "sans-serif"}},
+        {"urbanist", "Urbanist", "Modern display-oriented sans", {"Urbanist", "system-ui", "sans-serif"}},
+        {"rubik", "Rubik", "Rounded sans with strong readability", {"Rubik", "system-ui", "sans-serif"}},
+        {"ubuntu", "Ubuntu", "Humanist sans with a technical feel", {"Ubuntu", "system-ui", "sans-serif"}},
+        {"open-sans", "Open Sans", "Neutral and highly readable", {"Open Sans", "system-ui", "sans-serif"}},
+        {"lato", "Lato", "Balanced sans with warm proportions", {"Lato", "system-ui", "sans-serif"}},
+        {"raleway", "Raleway", "Elegant sans with a lighter touch", {"Raleway", "system-ui", "sans-serif"}},
+        {"varela-round", "Varela Round", "Friendly rounded sans", {"Varela Round", "system-ui", "sans-serif"}},
+        {"dm-serif-display", "DM Serif Display", "High-contrast serif for editorial styling", {"DM Serif Display", "Georgia", "serif"}},
+    };
+    return options;
+}
+
+Appearance::Appearance(LocalStore& store, QObject* parent) : QObject(parent), store_(store) {
+    const QString storedTheme = store_.value("lumo-theme");
+    if (storedTheme == "light" || storedTheme == "dark") theme_ = storedTheme;
+    else theme_ = platformPrefersDark() ? "dark" : "light";
+    compact_ = store_.value("lumo-compact-mode") == "compact";
+    font_ = "stack-sans-headline";
+    for (const FontOption& f : fontOptions())
+        if (f.id == store_.value("lumo-font-preference")) font_ = f.id;
+    layout_ = "default";
+    const QString storedLayout = store_.value("plimor.layout-mode");
+    if (storedLayout == "work" || storedLayout == "payroll") layout_ = storedLayout;
+    else if (storedLayout == "accountant") store_.setValue("plimor.layout-mode", "default");
+}
+
+void Appearance::setTheme(const QString& theme) {
+    if (theme != "light" && theme != "dark") return;
+    theme_ = theme;
+    store_.setValue("lumo-theme", theme);
+    apply();
+    emit changed();
+}
+
+void Appearance::setCompactMode(bool compact) {
+    compact_ = compact;
+    store_.setValue("lumo-compact-mode", compact ? "compact" : "normal");
+    apply();
+    emit changed();
+}
+
+void Appearance::setFontPreference(const QString& id) {
+    for (const FontOption& f : fontOptions())
+        if (f.id == id) {
+            font_ = id;
+            store_.setValue("lumo-font-preference", id);
+            apply();
+            emit changed();
+        }
+}
+
+void Appearance::toggleTheme() { setTheme(theme_ == "dark" ? "light" : "dark"); }
+void Appearance::toggleCompactMode() { setCompactMode(!compact_); }
+
+void Appearance::setLayoutMode(const QString& mode) {
+    if (mode != "default" && mode != "work" && mode != "payroll") return;
+    layout_ = mode;
+    store_.setValue("plimor.layout-mode", mode);
+    emit layoutModeChanged(mode);
+}
+
+QString Appearance::styleSheet() const { return fill(kStyleSheet, theme_ == "dark" ? kDark : kLight, compact_); }
+
+void Appearance::apply() const {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    QFont font = QApplication::font();
+    for (const FontOption& f : fontOptions())
+        if (f.id == font_) font.setFamilies(withSystemUi(f.families));
+    font.setPointSizeF(compact_ ? 9.5 : 10.5);
+    QApplication::setFont(font);
+    QPalette palette = QApplication::palette();
+    const Palette& p = theme_ == "dark" ? kDark : kLight;
+    palette.setColor(QPalette::Window, QColor(p.window));
+    palette.setColor(QPalette::Base, QColor(p.surface));
+    palette.setColor(QPalette::Text, QColor(p.text));
+    palette.setColor(QPalette::WindowText, QColor(p.text));
+    palette.setColor(QPalette::ButtonText, QColor(p.text));
+    palette.setColor(QPalette::Highlight, QColor(p.primary));
+    palette.setColor(QPalette::PlaceholderText, QColor(p.muted));
+    QApplication::setPalette(palette);
+    app->setStyleSheet(styleSheet());
+}

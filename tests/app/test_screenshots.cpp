@@ -1,0 +1,55 @@
+// Draws screens as a user sees them. With NORVY_SCREENSHOT_DIR set, saves each
+// as a PNG there (light and dark) for review; otherwise only checks they draw.
+#include "AppHarness.h"
+#include "ServerFixture.h"
+#include "app/Notices.h"
+#include "app/Router.h"
+#include "frame/Appearance.h"
+
+#include <QDir>
+#include <QtTest>
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject payload;
+
+    void save(AppWindow& w, const QString& name) {
+        QTest::qWait(300);
+        const QImage image = w.grab().toImage();
+        QVERIFY(!image.isNull());
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        QVERIFY(image.save(QDir(dir).filePath(name + "-" + w.context().appearance->theme() + ".png")));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start());
+        payload = server.registerUser("shots@example.co.za");
+    }
+
+    void screens_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void screens() {
+        QFETCH(QString, theme);
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        app.storeSession(payload);
+        AppWindow& w = app.open("/missing-page");
+        QVERIFY(app.waitSettled());
+        save(w, "not-found");
+        w.context().router->navigate("/clients");
+        QVERIFY(app.waitSettled());
+        w.context().notices->notify("Client saved", "Thandi Nkosi was added to your customers.", Notices::Variant::Success);
+        w.context().notices->status("Invoice INV-0042 sent", Notices::Kind::Success);
+        save(w, "titled-notice");
+    }
+};
+
+QTEST_MAIN(ScreenshotTest)
+#include "test_screenshots.moc"

@@ -1,0 +1,61 @@
+#include "AppHarness.h"
+
+#include "app/Router.h"
+#include "app/ScreenHost.h"
+#include "core/Config.h"
+#include "core/LocalStore.h"
+
+#include <QJsonDocument>
+#include <QSettings>
+#include <QtTest>
+
+AppHarness::AppHarness(const QString& apiBaseUrl) : apiBaseUrl_(apiBaseUrl) {}
+
+void AppHarness::storeValues(const QHash<QString, QString>& values) {
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (LocalStore::isCredentialKey(it.key())) credentials_.insert(it.key(), it.value());
+        else settings.setValue(it.key(), it.value());
+    }
+}
+
+void AppHarness::storeSession(const QJsonObject& payload) {
+    auto text = [](const QJsonValue& v) {
+        return QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                             : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    };
+    storeValues({{"user", text(payload.value("user"))},
+                 {"portfolio", text(payload.value("portfolio"))},
+                 {"availablePortfolios", text(payload.value("available_portfolios"))},
+                 {"tokens", text(payload.value("tokens"))}});
+}
+
+AppWindow& AppHarness::open(const QString& path) {
+    qputenv("NORVY_API_BASE_URL", apiBaseUrl_.toUtf8());
+    config::setApiBaseUrl({});
+    AppOptions o;
+    o.start = Location::parse(path);
+    o.settingsFile = settingsFile();
+    o.dataFolder = dir_.filePath("data");
+    const auto credentials = credentials_;
+    o.vault = [credentials] {
+        auto vault = memoryVault();
+        for (auto it = credentials.begin(); it != credentials.end(); ++it) vault->write(it.key(), it.value());
+        return vault;
+    };
+    window_ = std::make_unique<AppWindow>(o);
+    window_->show();
+    return *window_;
+}
+
+bool AppHarness::waitSettled(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (window_->host() && window_->host()->isSettled()) return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+QString AppHarness::path() const { return window_->context().router->current().path; }

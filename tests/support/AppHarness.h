@@ -1,0 +1,30 @@
+#pragma once
+#include "app/AppWindow.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <memory>
+
+// A window of the real program for scenario tests: its own settings file and
+// data folder, tokens in memory, pointed at the given service address, and
+// optionally already signed in with a sign-in payload.
+class AppHarness {
+public:
+    explicit AppHarness(const QString& apiBaseUrl);
+    // Stores the payload's session the way a sign-in does, for the next open().
+    void storeSession(const QJsonObject& payload);
+    // Stores raw session values (tokens as text), for restore edge cases.
+    void storeValues(const QHash<QString, QString>& values);
+    AppWindow& open(const QString& path);
+    AppWindow& window() { return *window_; }
+    // Waits until the shown screen has loaded; false after the timeout.
+    bool waitSettled(int ms = 10000);
+    QString settingsFile() const { return dir_.filePath("settings.ini"); }
+    QString path() const;
+
+private:
+    QTemporaryDir dir_;
+    QString apiBaseUrl_;
+    QHash<QString, QString> credentials_;
+    std::unique_ptr<AppWindow> window_;
+};
