@@ -44,6 +44,16 @@ AppWindow::AppWindow(const AppOptions& options)
     app_.session = new AuthSession(*app_.service, *store_, *windowStore_, *app_.router, this);
     app_.service->setAuthFailureHandler([session = app_.session] { session->forceLogout(); });
     qApp->installEventFilter(this);
+    connect(app_.session, &AuthSession::changed, this, [this] {
+        if (!options_.tellWhenSessionIsTemporary || toldSessionIsTemporary_ || store_->credentialsPersist() ||
+            !app_.session->isAuthenticated())
+            return;
+        toldSessionIsTemporary_ = true;
+        app_.notices->notify("This sign-in lasts until you close Norvy",
+                             "No keychain service is running on this computer, so your session is kept in memory only. "
+                             "You will be asked to sign in again next time.",
+                             Notices::Variant::Default, 10000);
+    });
 
     if (config::hasConfiguredService()) {
         serviceReady();

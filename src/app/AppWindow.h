@@ -19,6 +19,8 @@ struct AppOptions {
     // Tests hand in a vault that already holds a session's tokens.
     std::function<std::unique_ptr<class CredentialVault>()> vault;
     QString dataFolder;             // empty: the user's data folder
+    // Tell the user once when the sign-in cannot outlive this run (no keychain).
+    bool tellWhenSessionIsTemporary = true;
 };
 
 // The one window, "main": starts the local service when no service address is
@@ -55,5 +57,6 @@ private:
     LoadingScreen* starting_;
     ScreenHost* host_ = nullptr;
     bool failed_ = false;
+    bool toldSessionIsTemporary_ = false;
     QString failure_;
 };

@@ -1,10 +1,13 @@
 // norvy: the desktop program.
 #include "AppWindow.h"
+#include "DocumentView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 // Saves the window once its first screen has loaded, then ends the program.
@@ -37,12 +40,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "norvy: error while running the application: no display is available\n");
         return 1;
     }
+    // The document view's engine refuses to start as root unless told not to sandbox.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    DocumentView::registerScheme();
     QApplication::setApplicationName("norvy");
     QApplication::setApplicationDisplayName("Norvy");
     QApplication::setApplicationVersion("0.1.0");
     QApplication::setOrganizationDomain("norvy.app");
     QApplication::setDesktopFileName("com.norvy.app");
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(":/icons/128x128.png"));
     QCommandLineParser args;
     args.setApplicationDescription("Norvy business management");
     args.addHelpOption();

@@ -37,6 +37,7 @@ AppWindow& AppHarness::open(const QString& path) {
     o.start = Location::parse(path);
     o.settingsFile = settingsFile();
     o.dataFolder = dir_.filePath("data");
+    o.tellWhenSessionIsTemporary = false;
     const auto credentials = credentials_;
     o.vault = [credentials] {
         auto vault = memoryVault();
