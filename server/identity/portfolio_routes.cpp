@@ -10,7 +10,11 @@
 namespace {
 
 Reply listPortfolios(Request& req) {
-    return envelope::ok(QJsonObject{{"portfolios", records::portfoliosOf(req.caller.id)}});
+    // The list stands in data and at the top level, where the sign-in looks for it.
+    const QJsonArray list = records::portfoliosOf(req.caller.id);
+    Reply reply = envelope::ok(QJsonObject{{"portfolios", list}});
+    reply.body.insert("portfolios", list);
+    return reply;
 }
 
 Reply permissionDefinitions(Request&) {

@@ -1,9 +1,17 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "identity/LoginScreen.h"
+#include "identity/PasswordScreens.h"
+#include "identity/SignupScreen.h"
 
 namespace routes {
 namespace {
+template <typename T>
+ScreenFactory make() {
+    return [](const ScreenArgs& args) { return new T(args); };
+}
+
 // A screen whose module is not built yet shows a plain placeholder naming it.
 ScreenFactory placeholder(const QString& name) {
     return [name](const ScreenArgs&) { return new PlaceholderScreen(name); };
@@ -109,10 +117,10 @@ const std::vector<RouteEntry>& table() {
         r("/settings/users", true, "Users and invitations"),
         r("/settings/roles", true, "Roles"),
         r("/settings/permissions", true, "Permissions"),
-        r("/login", false, "Sign in"),
-        r("/signup", false, "Sign up"),
-        r("/forgot-password", false, "Forgotten password"),
-        r("/reset-password", false, "Password reset"),
+        r("/login", false, "Sign in", make<LoginScreen>()),
+        r("/signup", false, "Sign up", make<SignupScreen>()),
+        r("/forgot-password", false, "Forgotten password", make<ForgotPasswordScreen>()),
+        r("/reset-password", false, "Password reset", make<ResetPasswordScreen>()),
         r("/accept-invite", false, "Accept invitation"),
         r("/office/forms/public", false, "Public form"),
         r("/hosting", true, "Web hosting"),

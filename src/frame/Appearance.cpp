@@ -65,6 +65,8 @@ QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTextEdit, QPlainText
     selection-background-color: @primary; selection-color: @onPrimary; }
 QLineEdit:focus, QComboBox:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDateEdit:focus { border: 1px solid @focus; }
 QLineEdit:disabled { color: @muted; background: @surfaceAlt; }
+QComboBox::drop-down { border: none; width: 26px; }
+QComboBox QAbstractItemView { background: @surface; border: 1px solid @border; selection-background-color: @sidebarActive; selection-color: @text; }
 QPushButton { background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad; font-weight: 500; }
 QPushButton:hover { background: @surfaceAlt; }
 QPushButton:disabled { color: @muted; }
@@ -93,6 +95,17 @@ QScrollArea { background: transparent; border: none; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar::handle:vertical { background: @border; border-radius: 4px; min-height: 30px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
+#authFormSide { background: @window; }
+QLabel#wordmark { font-size: 22px; font-weight: 700; color: @primary; }
+QLabel#panelEyebrow { color: #d9eb94; font-weight: 600; font-size: 13px; }
+QLabel#panelTitle { color: #ffffff; font-size: 30px; font-weight: 700; }
+QLabel#panelText { color: #dbe7f2; font-size: 15px; }
+QLabel#panelFeature { color: #ffffff; font-size: 14px; }
+QLabel#panelPointTitle { color: #ffffff; font-weight: 600; font-size: 16px; }
+QLabel#panelMark { color: #ffffff; background: #2a5d86; border-radius: 12px; padding: 4px 12px; }
+QLabel#panelFooter { color: #a9bfd3; }
+QFrame#separatorLine { background: @border; }
+QLabel#stepLabel { color: @primary; font-weight: 600; }
 QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }

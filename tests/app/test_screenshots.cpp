@@ -7,6 +7,9 @@
 #include "frame/Appearance.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include "app/ScreenHost.h"
 #include <QtTest>
 
 class ScreenshotTest : public QObject {
@@ -35,6 +38,27 @@ private slots:
         QTest::newRow("light") << "light";
         QTest::newRow("dark") << "dark";
     }
+    void signInScreens() {
+        QFETCH(QString, theme);
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        AppWindow& w = app.open("/login");
+        for (const char* path : {"/login", "/signup", "/forgot-password", "/reset-password?token=x"}) {
+            w.context().router->navigate(path);
+            QVERIFY(app.waitSettled());
+            save(w, QString(path).section('?', 0, 0).mid(1));
+        }
+        w.context().router->navigate("/signup");
+        QVERIFY(app.waitSettled());
+        Screen* screen = w.host()->currentScreen();
+        screen->findChild<QLineEdit*>("firstName")->setText("Busisiwe");
+        screen->findChild<QLineEdit*>("lastName")->setText("Khumalo");
+        screen->findChild<QLineEdit*>("email")->setText("busi@example.co.za");
+        screen->findChild<QPushButton*>("next")->click();
+        save(w, "signup-step-2");
+    }
+    void signInScreens_data() { screens_data(); }
+
     void screens() {
         QFETCH(QString, theme);
         AppHarness app(server.baseUrl());

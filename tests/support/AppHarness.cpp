@@ -9,12 +9,29 @@
 #include <QSettings>
 #include <QtTest>
 
+namespace {
+class SharedVault : public CredentialVault {
+public:
+    explicit SharedVault(std::shared_ptr<QHash<QString, QString>> values) : values_(std::move(values)) {}
+    bool persistent() const override { return true; }
+    std::optional<QString> read(const QString& key) override {
+        if (!values_->contains(key)) return std::nullopt;
+        return values_->value(key);
+    }
+    void write(const QString& key, const QString& value) override { values_->insert(key, value); }
+    void remove(const QString& key) override { values_->remove(key); }
+
+private:
+    std::shared_ptr<QHash<QString, QString>> values_;
+};
+} // namespace
+
 AppHarness::AppHarness(const QString& apiBaseUrl) : apiBaseUrl_(apiBaseUrl) {}
 
 void AppHarness::storeValues(const QHash<QString, QString>& values) {
     QSettings settings(settingsFile(), QSettings::IniFormat);
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (LocalStore::isCredentialKey(it.key())) credentials_.insert(it.key(), it.value());
+        if (LocalStore::isCredentialKey(it.key())) credentials_->insert(it.key(), it.value());
         else settings.setValue(it.key(), it.value());
     }
 }
@@ -38,12 +55,8 @@ AppWindow& AppHarness::open(const QString& path) {
     o.settingsFile = settingsFile();
     o.dataFolder = dir_.filePath("data");
     o.tellWhenSessionIsTemporary = false;
-    const auto credentials = credentials_;
-    o.vault = [credentials] {
-        auto vault = memoryVault();
-        for (auto it = credentials.begin(); it != credentials.end(); ++it) vault->write(it.key(), it.value());
-        return vault;
-    };
+    o.vault = [shared = credentials_] { return std::unique_ptr<CredentialVault>(new SharedVault(shared)); };
+    window_.reset();
     window_ = std::make_unique<AppWindow>(o);
     window_->show();
     return *window_;

@@ -15,7 +15,9 @@ public:
     void storeSession(const QJsonObject& payload);
     // Stores raw session values (tokens as text), for restore edge cases.
     void storeValues(const QHash<QString, QString>& values);
+    // Opens a window on the path; a second open() is a restart of the program.
     AppWindow& open(const QString& path);
+    void close() { window_.reset(); }
     AppWindow& window() { return *window_; }
     // Waits until the shown screen has loaded; false after the timeout.
     bool waitSettled(int ms = 10000);
@@ -25,6 +27,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString apiBaseUrl_;
-    QHash<QString, QString> credentials_;
+    // The credential store outlives each window, as the system keychain would.
+    std::shared_ptr<QHash<QString, QString>> credentials_ = std::make_shared<QHash<QString, QString>>();
     std::unique_ptr<AppWindow> window_;
 };

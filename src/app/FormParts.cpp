@@ -1,0 +1,84 @@
+#include "FormParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace form {
+
+QLabel* heading(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName("screenTitle");
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* line(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName("muted");
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* fieldLabel(const QString& text, bool required) {
+    auto* l = new QLabel(required ? text + " *" : text);
+    l->setObjectName("fieldLabel");
+    return l;
+}
+
+QLineEdit* input(const QString& placeholder, const QString& objectName) {
+    auto* e = new QLineEdit;
+    e->setPlaceholderText(placeholder);
+    if (!objectName.isEmpty()) e->setObjectName(objectName);
+    e->setMinimumHeight(40);
+    return e;
+}
+
+QPushButton* primary(const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setProperty("kind", "primary");
+    b->setMinimumHeight(42);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QPushButton* link(const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setProperty("kind", "link");
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFlat(true);
+    return b;
+}
+
+void addField(QVBoxLayout* layout, const QString& label, QWidget* field, bool required) {
+    auto* box = new QVBoxLayout;
+    box->setSpacing(6);
+    box->addWidget(fieldLabel(label, required));
+    box->addWidget(field);
+    layout->addLayout(box);
+}
+
+PasswordField::PasswordField(const QString& placeholder, const QString& showText, const QString& hideText, QWidget* parent)
+    : QWidget(parent), edit_(input(placeholder)) {
+    edit_->setEchoMode(QLineEdit::Password);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* toggle = new QPushButton("Show");
+    toggle->setObjectName("passwordToggle");
+    toggle->setToolTip(showText);
+    toggle->setAccessibleName(showText);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setMinimumHeight(40);
+    connect(toggle, &QPushButton::clicked, this, [this, toggle, showText, hideText] {
+        const bool hidden = edit_->echoMode() == QLineEdit::Password;
+        edit_->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
+        toggle->setText(hidden ? "Hide" : "Show");
+        toggle->setToolTip(hidden ? hideText : showText);
+        toggle->setAccessibleName(hidden ? hideText : showText);
+    });
+    row->addWidget(edit_, 1);
+    row->addWidget(toggle);
+}
+
+} // namespace form

@@ -1,0 +1,33 @@
+#pragma once
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// Small builders for the pieces every form uses, so screens read as their layout.
+namespace form {
+QLabel* heading(const QString& text);                 // the screen's or card's title
+QLabel* line(const QString& text);                    // a muted sentence
+QLabel* fieldLabel(const QString& text, bool required = false);
+QLineEdit* input(const QString& placeholder, const QString& objectName = {});
+QPushButton* primary(const QString& text);
+QPushButton* link(const QString& text);
+// Label above field, added to the layout.
+void addField(QVBoxLayout* layout, const QString& label, QWidget* field, bool required = false);
+
+// A password field with a show/hide switch beside it.
+class PasswordField : public QWidget {
+    Q_OBJECT
+public:
+    PasswordField(const QString& placeholder, const QString& showText = "Show password",
+                  const QString& hideText = "Hide password", QWidget* parent = nullptr);
+    QLineEdit* edit() const { return edit_; }
+    QString text() const { return edit_->text(); }
+
+private:
+    QLineEdit* edit_;
+};
+} // namespace form

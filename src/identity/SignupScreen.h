@@ -1,0 +1,40 @@
+#pragma once
+#include "RegistrationRules.h"
+#include "app/AppContext.h"
+#include "app/Screen.h"
+
+class AuthFrame;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+namespace form {
+class PasswordField;
+}
+
+// "/signup": registration in two steps, with referral capture.
+class SignupScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit SignupScreen(const ScreenArgs& args);
+    registration::Form formValues() const;
+    static QString detectedCountryCode();
+
+private:
+    void next();
+    void submit();
+    void captureReferral(const Location& location);
+    void showStep(int step);
+
+    AppContext& app_;
+    AuthFrame* frame_;
+    QStackedWidget* steps_;
+    QLabel* stepLabel_;
+    QLineEdit *first_, *last_, *email_, *phone_;
+    QComboBox* country_;
+    form::PasswordField *password_, *confirm_;
+    QCheckBox* agree_;
+    QPushButton* create_;
+};

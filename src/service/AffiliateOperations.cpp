@@ -1,0 +1,13 @@
+#include "AffiliateOperations.h"
+
+#include "ServiceClient.h"
+
+#include <QUrl>
+
+namespace affiliate_ops {
+
+void logAffiliateClick(ServiceClient& c, const QString& code, QObject* ctx, ServiceCallback done) {
+    c.request("/aff/" + QString::fromLatin1(QUrl::toPercentEncoding(code)), {}, ctx, std::move(done));
+}
+
+} // namespace affiliate_ops

@@ -1,0 +1,11 @@
+#pragma once
+#include "ServiceResult.h"
+
+class ServiceClient;
+class QObject;
+
+// Referral links and their figures.
+namespace affiliate_ops {
+// Reports a visit through a referral link; the reply is not read.
+void logAffiliateClick(ServiceClient& c, const QString& code, QObject* ctx, ServiceCallback done);
+} // namespace affiliate_ops
