@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(window.context().router->current().path, QString("/login"));
         QCOMPARE(window.context().router->current().state.value("from").toString(), QString("/dashboard"));
         const auto labels = window.host()->currentScreen()->findChildren<QLabel*>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Sign in"; }));
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Welcome Back"; }));
         qunsetenv("NORVY_API_BASE_URL");
     }
 
