@@ -2,6 +2,7 @@
 #include "core/Demo.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
+#include "core/SmtpSender.h"
 #include "core/ServerConfig.h"
 #include "http/HttpServer.h"
 #include "identity/Authorisation.h"
@@ -120,6 +121,14 @@ int main(int argc, char** argv) {
     }
     if (args.isSet("demo")) demo::seed(env("DEMO_PASSWORD"));
 
+    std::unique_ptr<SmtpSender> mail;
+    const SmtpSettings smtp{env("SMTP_HOST"),     env("SMTP_PORT", "587").toInt(), env("SMTP_SECURITY", "starttls"),
+                            env("SMTP_USER"),     env("SMTP_PASSWORD"),            env("SMTP_FROM")};
+    if (smtp.configured()) {
+        mail = std::make_unique<SmtpSender>(smtp);
+        outbox::setWaker([sender = mail.get()] { sender->wake(); });
+    }
+
     HttpServer server(router, config.bodyLimit, config.threads, !config.quiet);
     const int port = server.bind(config.host, config.port);
     if (port <= 0) {
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const bool ok = server.run();
     g_stopped = true;
+    outbox::setWaker({});
     std::fprintf(stderr, "norvy-server stopped\n");
     return ok ? 0 : 1;
 }

@@ -30,7 +30,9 @@ QString seal(const QString& text) {
     return QString::fromLatin1(out.toBase64());
 }
 
-QString open(const QString& sealed) {
+std::function<void()> g_wake;
+
+QString unseal(const QString& sealed) {
     const QByteArray in = QByteArray::fromBase64(sealed.toLatin1());
     const QByteArray key = sealingKey();
     const qsizetype head = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
@@ -48,6 +50,15 @@ QString open(const QString& sealed) {
 void put(const QString& to, const QString& subject, const QString& body) {
     sql::run("INSERT INTO outbox (to_address, subject, body, created_at) VALUES (?, ?, ?, ?)",
              {to, subject, seal(body), clock_text::now()});
+    if (g_wake) g_wake();
+}
+
+void setWaker(std::function<void()> wake) { g_wake = std::move(wake); }
+
+QJsonObject open(qint64 id) {
+    const auto r = sql::one("SELECT to_address, subject, body FROM outbox WHERE id = ?", {id});
+    if (!r) return {};
+    return QJsonObject{{"to", r->value("to_address")}, {"subject", r->value("subject")}, {"body", unseal(r->value("body").toString())}};
 }
 
 QJsonArray read() {
@@ -57,7 +68,7 @@ QJsonArray read() {
         messages.append(QJsonObject{{"id", r.value("id")},
                                     {"to", r.value("to_address")},
                                     {"subject", r.value("subject")},
-                                    {"body", open(r.value("body").toString())},
+                                    {"body", unseal(r.value("body").toString())},
                                     {"created_at", r.value("created_at")},
                                     {"sent_at", r.value("sent_at")}});
     }

@@ -1,0 +1,154 @@
+#include "SmtpSender.h"
+
+#include "Clock.h"
+#include "Outbox.h"
+#include "storage/Database.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QSslSocket>
+#include <QUuid>
+#include <cstdio>
+
+namespace {
+constexpr int kMaxAttempts = 5;
+
+// One SMTP conversation over a blocking socket; each step answers false with the server's line.
+class Conversation {
+public:
+    explicit Conversation(QSslSocket& socket) : socket_(socket) {}
+    QString lastLine;
+
+    bool expect(int code) {
+        QByteArray line;
+        do { // multi-line replies: "250-…" until "250 …"
+            while (!socket_.canReadLine())
+                if (!socket_.waitForReadyRead(20000)) return fail("no reply from the mail server");
+            line = socket_.readLine();
+        } while (line.size() > 3 && line[3] == '-');
+        lastLine = QString::fromUtf8(line).trimmed();
+        return line.left(3).toInt() == code;
+    }
+    bool say(const QByteArray& text, int code) {
+        socket_.write(text + "\r\n");
+        if (!socket_.waitForBytesWritten(20000)) return fail("cannot write to the mail server");
+        return expect(code);
+    }
+
+private:
+    bool fail(const QString& why) {
+        lastLine = why;
+        return false;
+    }
+    QSslSocket& socket_;
+};
+
+QByteArray dotStuffed(const QString& body) {
+    QByteArray out;
+    for (QByteArray line : body.toUtf8().split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.startsWith('.')) line.prepend('.');
+        out += line + "\r\n";
+    }
+    return out;
+}
+} // namespace
+
+SmtpSender::SmtpSender(SmtpSettings settings) : settings_(std::move(settings)) {
+    thread_ = std::thread([this] {
+        while (!stop_) {
+            try {
+                sendWaiting();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "outbox: %s\n", e.what());
+            }
+            std::unique_lock lock(mutex_);
+            woken_.wait_for(lock, std::chrono::seconds(30), [this] { return pending_ || stop_.load(); });
+            pending_ = false;
+        }
+    });
+}
+
+SmtpSender::~SmtpSender() {
+    stop_ = true;
+    woken_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void SmtpSender::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = true;
+    }
+    woken_.notify_all();
+}
+
+int SmtpSender::sendWaiting() {
+    int sent = 0;
+    const QString stale = clock_text::inSeconds(-600); // a claim nobody finished in ten minutes
+    const QJsonArray waiting = sql::all(
+        "SELECT id FROM outbox WHERE sent_at IS NULL AND attempts < ? AND (claimed_at IS NULL OR claimed_at < ?) ORDER BY id",
+        {kMaxAttempts, stale});
+    for (const QJsonValue& row : waiting) {
+        const qint64 id = row.toObject().value("id").toInteger();
+        if (sql::run("UPDATE outbox SET claimed_at = ?, attempts = attempts + 1 WHERE id = ? AND sent_at IS NULL AND "
+                     "(claimed_at IS NULL OR claimed_at < ?)",
+                     {clock_text::now(), id, stale})
+                .numRowsAffected() != 1)
+            continue;
+        const QJsonObject message = outbox::open(id);
+        QString error;
+        if (send(message.value("to").toString(), message.value("subject").toString(), message.value("body").toString(), error)) {
+            sql::run("UPDATE outbox SET sent_at = ?, last_error = NULL WHERE id = ?", {clock_text::now(), id});
+            ++sent;
+        } else {
+            // Released again after a pause: the claim is dated back so it goes stale in a minute.
+            sql::run("UPDATE outbox SET last_error = ?, claimed_at = ? WHERE id = ?",
+                     {error.left(500), clock_text::inSeconds(-540), id});
+            std::fprintf(stderr, "outbox: message %lld not sent: %s\n", static_cast<long long>(id), qPrintable(error.left(200)));
+        }
+    }
+    return sent;
+}
+
+bool SmtpSender::send(const QString& to, const QString& subject, const QString& body, QString& error) {
+    QSslSocket socket;
+    Conversation smtp(socket);
+    auto failed = [&] {
+        error = smtp.lastLine;
+        socket.abort();
+        return false;
+    };
+    if (settings_.security == "tls") {
+        socket.connectToHostEncrypted(settings_.host, settings_.port);
+        if (!socket.waitForEncrypted(20000)) return error = socket.errorString(), false;
+    } else {
+        socket.connectToHost(settings_.host, settings_.port);
+        if (!socket.waitForConnected(20000)) return error = socket.errorString(), false;
+    }
+    if (!smtp.expect(220) || !smtp.say("EHLO norvy-server", 250)) return failed();
+    if (settings_.security == "starttls") {
+        if (!smtp.say("STARTTLS", 220)) return failed();
+        socket.startClientEncryption();
+        if (!socket.waitForEncrypted(20000)) return error = socket.errorString(), false;
+        if (!smtp.say("EHLO norvy-server", 250)) return failed();
+    }
+    if (!settings_.user.isEmpty()) {
+        const QByteArray plain = QByteArray(1, '\0') + settings_.user.toUtf8() + QByteArray(1, '\0') + settings_.password.toUtf8();
+        if (!smtp.say("AUTH PLAIN " + plain.toBase64(), 235)) return failed();
+    }
+    if (!smtp.say("MAIL FROM:<" + settings_.from.toUtf8() + ">", 250) || !smtp.say("RCPT TO:<" + to.toUtf8() + ">", 250) ||
+        !smtp.say("DATA", 354))
+        return failed();
+    QByteArray data;
+    data += "From: Norvy <" + settings_.from.toUtf8() + ">\r\n";
+    data += "To: <" + to.toUtf8() + ">\r\n";
+    data += "Subject: =?UTF-8?B?" + subject.toUtf8().toBase64() + "?=\r\n";
+    data += "Date: " + QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toUtf8() + "\r\n";
+    data += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@norvy>\r\n";
+    data += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    data += dotStuffed(body) + ".";
+    if (!smtp.say(data, 250)) return failed();
+    smtp.say("QUIT", 221);
+    return true;
+}
