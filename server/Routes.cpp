@@ -5,9 +5,15 @@
 void registerHealthRoutes(Router&);
 void registerAuthRoutes(Router&);
 void registerPortfolioRoutes(Router&);
+void registerMemberRoutes(Router&);
+void registerRoleRoutes(Router&);
+void registerTaxRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
     registerAuthRoutes(router);
     registerPortfolioRoutes(router);
+    registerMemberRoutes(router);
+    registerRoleRoutes(router);
+    registerTaxRoutes(router);
 }

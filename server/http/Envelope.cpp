@@ -5,13 +5,19 @@
 namespace envelope {
 
 Reply ok(const QJsonValue& data, const QString& message, int status) {
-    return Reply{status, QJsonObject{{"success", true}, {"message", message}, {"data", data}}};
+    Reply reply;
+    reply.status = status;
+    reply.body = QJsonObject{{"success", true}, {"message", message}, {"data", data}};
+    return reply;
 }
 
 Reply fail(int status, const QString& message, const QJsonObject& errors) {
     QJsonObject body{{"success", false}, {"message", message}, {"data", QJsonValue::Null}};
     if (!errors.isEmpty()) body.insert("errors", errors);
-    return Reply{status, body};
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
 }
 
 QByteArray serialise(const Reply& reply) { return QJsonDocument(reply.body).toJson(QJsonDocument::Compact); }

@@ -7,6 +7,8 @@
 struct Reply {
     int status = 200;
     QJsonObject body;
+    QByteArray file;        // a file's bytes instead of the envelope (public files)
+    QByteArray contentType; // set together with file
 };
 
 namespace envelope {

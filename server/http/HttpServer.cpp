@@ -12,6 +12,12 @@ namespace {
 
 void send(httplib::Response& res, const Reply& reply) {
     res.status = reply.status;
+    if (!reply.contentType.isEmpty()) {
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("Cache-Control", "public, max-age=86400");
+        res.set_content(reply.file.toStdString(), reply.contentType.toStdString());
+        return;
+    }
     res.set_content(envelope::serialise(reply).toStdString(), "application/json; charset=utf-8");
 }
 

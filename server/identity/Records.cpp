@@ -41,6 +41,18 @@ QJsonObject portfolio(qint64 portfolioId, qint64 userId) {
     return withMemberFields(*row);
 }
 
+QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId) {
+    QJsonObject p = portfolio(portfolioId, userId);
+    // Figures from the business records; zero until clients and invoices exist.
+    p.insert("stats", QJsonObject{{"client_count", 0},
+                                  {"total_invoices", 0},
+                                  {"total_revenue", "0.00"},
+                                  {"pending_amount", "0.00"},
+                                  {"overdue_amount", "0.00"}});
+    p.insert("recent_activity", QJsonArray{});
+    return p;
+}
+
 QJsonArray portfoliosOf(qint64 userId) {
     QJsonArray list;
     const QJsonArray rows = sql::all(

@@ -7,6 +7,8 @@ namespace records {
 QJsonObject user(qint64 userId);
 // The portfolio as seen by one member: its fields with the member's `role`.
 QJsonObject portfolio(qint64 portfolioId, qint64 userId);
+// The portfolio with its figures: stats and recent_activity.
+QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId);
 // Every portfolio the user belongs to, with the list figures.
 QJsonArray portfoliosOf(qint64 userId);
 // The portfolio a sign-in starts in: the first one the user owns, else the first joined.

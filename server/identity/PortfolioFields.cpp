@@ -1,0 +1,88 @@
+#include "PortfolioFields.h"
+
+#include "http/Validation.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace portfolio_fields {
+namespace {
+const QStringList kCompanyTypes = {"private_company", "public_company", "close_corporation", "sole_proprietorship",
+                                   "partnership", "npc", "other"};
+const QStringList kIndustries = {"Technology", "Finance", "Healthcare", "Manufacturing", "Retail", "Construction",
+                                 "Agriculture", "Education", "Hospitality", "Professional Services", "Other"};
+const QStringList kCurrencies = {"ZAR", "USD", "EUR", "GBP"};
+const QStringList kTimezones = {"Africa/Johannesburg", "Africa/Cape_Town", "UTC"};
+const QStringList kProvinces = {"Eastern Cape", "Free State", "Gauteng", "KwaZulu-Natal", "Limpopo", "Mpumalanga",
+                                "Northern Cape", "North West", "Western Cape"};
+const QStringList kStatuses = {"active", "inactive"};
+} // namespace
+
+const QStringList& editable() {
+    static const QStringList fields = {
+        "name", "description", "trading_name", "company_type", "industry", "registration_number", "tax_number",
+        "registration_date", "phone_number", "email", "website_url", "address_street", "address_city",
+        "address_province", "address_postal_code", "address_country", "currency", "timezone", "color_primary",
+        "color_secondary", "color_tertiary", "status", "notes"};
+    return fields;
+}
+
+std::optional<QString> normaliseWebsite(const QString& value) {
+    QString v = value.trimmed();
+    if (v.isEmpty()) return QString();
+    if (!v.startsWith("http://", Qt::CaseInsensitive) && !v.startsWith("https://", Qt::CaseInsensitive)) v = "https://" + v;
+    static const QRegularExpression shape(
+        "^https?://([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,}(:[0-9]{1,5})?(/\\S*)?$",
+        QRegularExpression::CaseInsensitiveOption);
+    if (!shape.match(v).hasMatch()) return std::nullopt;
+    return v;
+}
+
+QJsonObject validated(const QJsonObject& body, bool creating) {
+    Validation v(body);
+    QJsonObject out;
+    for (const QString& field : editable()) {
+        if (!body.contains(field)) continue;
+        out.insert(field, body.value(field).isNull() ? QString() : v.text(field));
+    }
+    auto requireText = [&](const char* field) {
+        if ((creating || out.contains(field)) && out.value(field).toString().isEmpty())
+            v.reject(field, QStringLiteral("The %1 field is required.").arg(field));
+    };
+    requireText("name");
+    if (creating && !out.contains("trading_name")) out.insert("trading_name", out.value("name"));
+    requireText("trading_name");
+    auto oneOf = [&](const char* field, const QStringList& allowed) {
+        if (out.contains(field) && !out.value(field).toString().isEmpty() && !allowed.contains(out.value(field).toString()))
+            v.reject(field, QStringLiteral("The selected %1 is invalid.").arg(field));
+    };
+    oneOf("company_type", kCompanyTypes);
+    oneOf("industry", kIndustries);
+    oneOf("currency", kCurrencies);
+    oneOf("timezone", kTimezones);
+    oneOf("address_province", kProvinces);
+    oneOf("status", kStatuses);
+    for (const char* colour : {"color_primary", "color_secondary", "color_tertiary"})
+        if (out.contains(colour) && !QRegularExpression("^#[0-9A-Fa-f]{6}$").match(out.value(colour).toString()).hasMatch())
+            v.reject(colour, "The colour must be # and six hexadecimal digits.");
+    if (out.contains("email") && !out.value("email").toString().isEmpty() && !Validation::isEmail(out.value("email").toString()))
+        v.reject("email", "Please enter a valid email address");
+    if (out.contains("registration_date") && !out.value("registration_date").toString().isEmpty() &&
+        !QDate::fromString(out.value("registration_date").toString().left(10), "yyyy-MM-dd").isValid())
+        v.reject("registration_date", "The registration date must be a date (YYYY-MM-DD).");
+    if (out.contains("website_url")) {
+        const auto site = normaliseWebsite(out.value("website_url").toString());
+        if (!site) v.reject("website_url", "Please enter a valid URL, for example https://www.example.co.za");
+        else out.insert("website_url", *site);
+    }
+    for (const QString& field : editable())
+        if (out.value(field).toString().size() > 2000) v.reject(field, "The value is too long.");
+    // empty optional fields must not end up NULL in NOT NULL columns
+    for (const char* field : {"company_type", "industry", "currency", "timezone", "address_country", "status"})
+        if (out.contains(field) && out.value(field).toString().isEmpty()) out.remove(field);
+    if (out.contains("registration_date") && out.value("registration_date").toString().isEmpty()) out.insert("registration_date", QJsonValue::Null);
+    v.check();
+    return out;
+}
+
+} // namespace portfolio_fields
