@@ -9,6 +9,7 @@
 #include "core/Config.h"
 #include "core/LocalStore.h"
 #include "frame/Appearance.h"
+#include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
 #include "service/ServiceClient.h"
 
@@ -76,9 +77,10 @@ AppWindow::~AppWindow() {
 }
 
 void AppWindow::serviceReady() {
-    host_ = new ScreenHost(app_);
-    pages_->addWidget(host_);
-    pages_->setCurrentWidget(host_);
+    frame_ = new SignedInFrame(app_);
+    host_ = frame_->host();
+    pages_->addWidget(frame_);
+    pages_->setCurrentWidget(frame_);
     connect(host_, &ScreenHost::settled, this, &AppWindow::settled);
     app_.session->restore();
     if (host_->isSettled()) emit settled();

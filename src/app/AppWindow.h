@@ -11,6 +11,7 @@ class LocalServices;
 class LoadingScreen;
 class ScreenHost;
 class QStackedWidget;
+class SignedInFrame;
 
 struct AppOptions {
     Location start;
@@ -33,6 +34,7 @@ public:
 
     AppContext& context() { return app_; }
     ScreenHost* host() const { return host_; }
+    SignedInFrame* frame() const { return frame_; }
     bool hasFailed() const { return failed_; }
     QString failure() const { return failure_; }
 
@@ -56,6 +58,7 @@ private:
     QStackedWidget* pages_;
     LoadingScreen* starting_;
     ScreenHost* host_ = nullptr;
+    SignedInFrame* frame_ = nullptr;
     bool failed_ = false;
     bool toldSessionIsTemporary_ = false;
     QString failure_;

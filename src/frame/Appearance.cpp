@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 
 namespace {
@@ -106,6 +107,35 @@ QLabel#panelMark { color: #ffffff; background: #2a5d86; border-radius: 12px; pad
 QLabel#panelFooter { color: #a9bfd3; }
 QFrame#separatorLine { background: @border; }
 QLabel#stepLabel { color: @primary; font-weight: 600; }
+#sidebar { background: @sidebar; border-right: 1px solid @border; }
+#header { background: @surface; border-bottom: 1px solid @border; }
+#bottomBar { background: @surface; border-top: 1px solid @border; }
+#screenArea { background: @window; }
+QPushButton[nav="entry"] { text-align: left; border: none; border-radius: 8px; padding: 8px 10px; color: @sidebarText; background: transparent; font-weight: 500; }
+QPushButton[nav="entry"]:hover { background: @surfaceAlt; }
+QPushButton[nav="entry"][active="true"] { background: @sidebarActive; color: @primary; font-weight: 600; }
+QPushButton[nav="sub"] { text-align: left; border: none; border-radius: 6px; padding: 6px 10px 6px 38px; color: @muted; background: transparent; }
+QPushButton[nav="sub"]:hover { background: @surfaceAlt; color: @text; }
+QPushButton[nav="sub"][active="true"] { color: @primary; font-weight: 600; background: @sidebarActive; }
+QPushButton[nav="icon"] { border: none; border-radius: 8px; padding: 8px; background: transparent; }
+QPushButton[nav="icon"]:hover { background: @surfaceAlt; }
+QPushButton[nav="icon"][active="true"] { background: @sidebarActive; }
+QLabel#navHeading { color: @muted; font-size: 11px; font-weight: 600; padding: 10px 10px 2px 10px; }
+QLabel#navTinyLabel { color: @muted; font-size: 9px; }
+QFrame#navDivider { background: @border; max-height: 1px; margin: 6px 8px; }
+QPushButton#userBlock { text-align: left; border: 1px solid @border; border-radius: 10px; padding: 8px; background: @surface; }
+QLabel#avatar { background: @primary; color: @onPrimary; border-radius: 16px; font-weight: 700; }
+QPushButton[kind="ghost"] { background: transparent; border: none; border-radius: 8px; padding: 7px; }
+QPushButton[kind="ghost"]:hover { background: @surfaceAlt; }
+QPushButton[kind="ghost"]::menu-indicator { image: none; width: 0; }
+QPushButton#switcher, QPushButton#userMenu { background: transparent; border: 1px solid @border; border-radius: 10px; padding: 5px 10px; }
+QPushButton#switcher::menu-indicator, QPushButton#userMenu::menu-indicator { image: none; width: 0; }
+QPushButton#addButton { background: @primary; color: @onPrimary; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }
+QPushButton#addButton::menu-indicator { image: none; width: 0; }
+QLabel#badge { background: @danger; color: #ffffff; border-radius: 8px; font-size: 10px; font-weight: 700; padding: 0 4px; }
+QLineEdit#global-search-input { border-radius: 18px; padding-left: 34px; min-width: 180px; background: @window; }
+QPushButton[nav="bottom"] { border: none; background: transparent; color: @muted; padding: 6px; font-size: 11px; }
+QPushButton[nav="bottom"][active="true"] { color: @primary; font-weight: 600; }
 QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }
@@ -203,6 +233,14 @@ void Appearance::setLayoutMode(const QString& mode) {
     layout_ = mode;
     store_.setValue("plimor.layout-mode", mode);
     emit layoutModeChanged(mode);
+}
+
+QColor Appearance::colour(const QString& role) const {
+    const Palette& p = theme_ == "dark" ? kDark : kLight;
+    const QHash<QString, const char*> roles = {{"text", p.text},       {"muted", p.muted},       {"primary", p.primary},
+                                               {"onPrimary", p.onPrimary}, {"danger", p.danger}, {"sidebarText", p.sidebarText},
+                                               {"accent", p.accent},   {"surface", p.surface},   {"border", p.border}};
+    return QColor(roles.value(role, p.text));
 }
 
 QString Appearance::styleSheet() const { return fill(kStyleSheet, theme_ == "dark" ? kDark : kLight, compact_); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -36,6 +37,8 @@ public:
     // Applies the style sheet and font to the running application.
     void apply() const;
     QString styleSheet() const;
+    // A colour of the current palette: "text", "muted", "primary", "sidebarText", "onPrimary", "danger"…
+    QColor colour(const QString& role) const;
 
 signals:
     void changed();

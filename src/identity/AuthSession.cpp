@@ -3,6 +3,8 @@
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "core/PublicFiles.h"
+#include "PortfolioSetup.h"
+#include "service/PortfolioOperations.h"
 #include "service/AuthOperations.h"
 #include "service/ServiceClient.h"
 
@@ -72,7 +74,7 @@ void AuthSession::restore() {
         if (!store_.contains("tokens")) store_.setJson("tokens", set);
         take(user.toObject(), p, l, set);
         finishRestore();
-        refreshProfile();
+        tokensChanged();
         return;
     }
     if (set.value("refresh_token").toString().isEmpty()) return discard();
@@ -95,7 +97,7 @@ void AuthSession::restore() {
         store_.setJson("tokens", found);
         take(u, p, l, found);
         finishRestore();
-        refreshProfile();
+        tokensChanged();
     });
 }
 
@@ -131,7 +133,62 @@ void AuthSession::login(const QJsonObject& user, const QJsonObject& portfolio, c
     store_.setJson("tokens", tokens_);
     finishRestore();
     emit changed();
+    emit portfolioChanged();
+    tokensChanged();
+}
+
+void AuthSession::tokensChanged() {
     refreshProfile();
+    refreshPortfolios();
+    portfolio_setup::run(service_, store_, portfolio_, this);
+}
+
+void AuthSession::setCurrent(const QJsonObject& portfolio) {
+    const bool other = portfolio.value("id") != portfolio_.value("id");
+    portfolio_ = portfolio;
+    store_.setJson("portfolio", portfolio_);
+    emit changed();
+    if (other) emit portfolioChanged();
+}
+
+void AuthSession::switchPortfolio(const QJsonObject& portfolio) { setCurrent(withLogoUrl(portfolio)); }
+
+void AuthSession::refreshPortfolios() {
+    if (tokens_.isEmpty()) return;
+    portfolio_ops::getPortfolios(service_, this, [this](const ServiceResult& r) {
+        if (!r.ok) {
+            qWarning().noquote() << "Failed to refresh portfolios:" << r.error.left(200);
+            return;
+        }
+        const QJsonObject reply = r.envelope();
+        const QJsonObject data = reply.value("data").toObject();
+        const QJsonObject message = reply.value("message").toObject();
+        const QJsonArray list = data.value("portfolios").isArray()      ? data.value("portfolios").toArray()
+                                : message.value("portfolios").isArray() ? message.value("portfolios").toArray()
+                                : reply.value("portfolios").isArray()   ? reply.value("portfolios").toArray()
+                                : reply.value("message").isArray()      ? reply.value("message").toArray()
+                                                                        : r.body.toArray();
+        if (list.isEmpty() || tokens_.isEmpty()) return;
+        const QJsonValue currentId = portfolio_.value("id");
+        QJsonArray marked;
+        QJsonObject current, firstDefault;
+        for (const QJsonValue& v : list) {
+            QJsonObject p = withLogoUrl(v.toObject());
+            for (const QJsonValue& role : {p.value("role"), user_.value("portfolio_role"), user_.value("role")})
+                if (role.isString() && !role.toString().isEmpty()) {
+                    p.insert("role", role);
+                    break;
+                }
+            if (firstDefault.isEmpty() && p.value("is_default").toInt() == 1) firstDefault = p;
+            p.insert("is_default", p.value("id") == currentId ? 1 : 0);
+            if (p.value("id") == currentId) current = p;
+            marked.append(p);
+        }
+        if (current.isEmpty()) current = !firstDefault.isEmpty() ? firstDefault : marked.first().toObject();
+        available_ = marked;
+        store_.setJson("availablePortfolios", available_);
+        setCurrent(current);
+    });
 }
 
 void AuthSession::logout() {

@@ -33,6 +33,10 @@ public:
     QString getUserDisplayName() const;
     void refreshProfile();
     void patchLocalUser(const QJsonObject& partial);
+    // Makes the portfolio current and stores it; no service call, no set-up.
+    void switchPortfolio(const QJsonObject& portfolio);
+    // Reloads the portfolio list from the service and stores it.
+    void refreshPortfolios();
 
     // The expiry test: the token's middle part carries exp in seconds.
     static bool isExpired(const QString& accessToken);
@@ -40,12 +44,15 @@ public:
 signals:
     void changed();   // user, portfolio, list or tokens changed
     void restored();  // isLoading became false
+    void portfolioChanged(); // the current portfolio's id changed: screens load again
 
 private:
     void take(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available, const QJsonObject& tokens);
     void discard();
     void finishRestore();
     void clear();
+    void tokensChanged(); // profile, portfolio list and first-use set-up
+    void setCurrent(const QJsonObject& portfolio);
 
     ServiceClient& service_;
     LocalStore& store_;

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "app/ScreenHost.h"
+#include "frame/SignedInFrame.h"
+#include "frame/Header.h"
+#include "frame/Sidebar.h"
 #include <QtTest>
 
 class ScreenshotTest : public QObject {
@@ -58,6 +61,25 @@ private slots:
         save(w, "signup-step-2");
     }
     void signInScreens_data() { screens_data(); }
+
+    void frame() {
+        QFETCH(QString, theme);
+        for (const QString& variant : {QString("expanded"), QString("collapsed"), QString("compact"), QString("work"),
+                                       QString("payroll"), QString("narrow")}) {
+            AppHarness app(server.baseUrl());
+            app.storeValues({{"lumo-theme", theme},
+                             {"sidebar-state", variant == "collapsed" ? "collapsed" : "open"},
+                             {"lumo-compact-mode", variant == "compact" ? "compact" : "normal"},
+                             {"plimor.layout-mode", variant == "work" || variant == "payroll" ? variant : "default"}});
+            app.storeSession(payload);
+            AppWindow& w = app.open(variant == "payroll" ? "/payroll/runs" : "/bookkeeping/accounts");
+            if (variant == "narrow") w.resize(700, 800);
+            QVERIFY(app.waitSettled());
+            if (variant == "narrow") w.frame()->openPanel();
+            save(w, "frame-" + variant);
+        }
+    }
+    void frame_data() { screens_data(); }
 
     void screens() {
         QFETCH(QString, theme);

@@ -1,0 +1,38 @@
+#pragma once
+#include "app/AppContext.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QLineEdit;
+
+// The header across the top of the signed-in frame: the menu button (narrow
+// windows), "Add", global search, refresh, guides, theme, notifications, the
+// portfolio switcher, the user menu and "Logout". A visitor sees "Add", the
+// search and "Sign In" / "Get Started" instead of the signed-in items.
+class Header : public QWidget {
+    Q_OBJECT
+public:
+    explicit Header(AppContext& app, QWidget* parent = nullptr);
+    void setNarrow(bool narrow);
+    void setUnreadCount(int count);
+    QString badgeText() const;
+    // "9+" above nine, nothing for none.
+    static QString badgeFor(int count);
+
+signals:
+    void menuRequested();
+    void refreshRequested();
+
+private:
+    void rebuild();
+    QPushButton* portfolioSwitcher();
+    QPushButton* userMenu();
+
+    AppContext& app_;
+    bool narrow_ = false;
+    int unread_ = 0;
+    QWidget* content_ = nullptr;
+    QLabel* badge_ = nullptr;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include "Navigation.h"
+#include "app/AppContext.h"
+
+#include <QWidget>
+#include <memory>
+
+class QVBoxLayout;
+class QScrollArea;
+class QComboBox;
+
+// The sidebar: the product mark, the layout mode, the entries of the mode and
+// the user block. 240 wide expanded, 76 collapsed; the state is kept under
+// "sidebar-state".
+class Sidebar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kExpandedWidth = 240;
+    static constexpr int kCollapsedWidth = 76;
+
+    Sidebar(AppContext& app, QWidget* parent = nullptr);
+    bool isExpanded() const { return state_->expanded(); }
+    void setExpanded(bool expanded);
+    void toggleExpanded() { setExpanded(!isExpanded()); }
+    bool isGroupOpen(const QString& id) const { return state_->isOpen(id); }
+    // Titles of the entries shown, for tests.
+    QStringList entryTitles() const;
+    // Clicks a group header, as the user would.
+    void clickGroup(const QString& id);
+    // As a slide-in panel in narrow windows: always expanded, not stored.
+    void setPanelMode(bool panel);
+
+signals:
+    void expandedChanged(bool expanded);
+
+private:
+    void rebuild();
+    QWidget* top();
+    QWidget* userBlock();
+
+    AppContext& app_;
+    std::unique_ptr<navigation::SidebarState> state_;
+    QVBoxLayout* layout_;
+    QWidget* content_ = nullptr;
+    bool panel_ = false;
+};
+
+// The user's initials in a circle, or "UN" without a user.
+QString initialsOf(const QJsonObject& user);

@@ -1,0 +1,142 @@
+#include "PortfolioSetup.h"
+
+#include "core/LocalStore.h"
+#include "service/RoleOperations.h"
+#include "service/ServiceClient.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QSet>
+#include <QtDebug>
+#include <memory>
+
+namespace portfolio_setup {
+namespace {
+const QStringList kAdminPrefixes = {"authcontroller",     "portfoliocontroller", "clientcontroller",      "projectcontroller",
+                                    "taskcontroller",     "invoicecontroller",   "paymentcontroller",     "bookkeepingcontroller",
+                                    "employeecontroller", "contractcontroller",  "documentcontroller",    "settingscontroller",
+                                    "reportcontroller",   "notificationcontroller", "productcontroller", "policycontroller"};
+
+QJsonArray listIn(const QJsonObject& reply, const char* key) {
+    const QJsonObject data = reply.value("data").toObject();
+    if (data.value(key).isArray()) return data.value(key).toArray();
+    const QJsonObject message = reply.value("message").toObject();
+    if (message.value(key).isArray()) return message.value(key).toArray();
+    return reply.value("data").toArray();
+}
+
+bool hasVat(const QJsonArray& rates) {
+    for (const QJsonValue& v : rates) {
+        const QJsonObject r = v.toObject();
+        const double p = r.value("percentage").isString() ? r.value("percentage").toString().toDouble() : r.value("percentage").toDouble();
+        if (r.value("name").toString().contains("vat", Qt::CaseInsensitive) && (qFuzzyCompare(p, 15.0) || qFuzzyCompare(p, 0.15)))
+            return true;
+    }
+    return false;
+}
+
+// Runs the steps one after another; the set-up is marked done when all have ended.
+struct Run : std::enable_shared_from_this<Run> {
+    ServiceClient& service;
+    LocalStore& store;
+    qint64 pid;
+    QPointer<QObject> context;
+    QStringList grants;
+    qint64 roleId = 0;
+
+    Run(ServiceClient& s, LocalStore& st, qint64 id, QObject* ctx) : service(s), store(st), pid(id), context(ctx) {}
+
+    void start() {
+        auto self = shared_from_this();
+        tax_ops::getTaxRates(service, pid, context, [self](const ServiceResult& r) {
+            if (!r.ok) {
+                qWarning() << "Portfolio set-up: tax rates unreadable:" << r.error.left(200);
+                return self->roles();
+            }
+            const QJsonArray rates = listIn(r.envelope(), "rates");
+            if (hasVat(rates)) return self->roles();
+            tax_ops::createTaxRate(self->service, self->pid,
+                                   {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", rates.isEmpty() ? 1 : 0}},
+                                   self->context, [self](const ServiceResult& created) {
+                                       if (!created.ok) qWarning() << "Portfolio set-up: VAT rate not created";
+                                       self->roles();
+                                   });
+        });
+    }
+
+    void roles() {
+        auto self = shared_from_this();
+        role_ops::getRoles(service, pid, context, [self](const ServiceResult& r) {
+            if (!r.ok) {
+                qWarning() << "Portfolio set-up: roles unreadable:" << r.error.left(200);
+                return self->finish();
+            }
+            for (const QJsonValue& v : listIn(r.envelope(), "roles"))
+                if (v.toObject().value("name").toString().compare("administrator", Qt::CaseInsensitive) == 0) return self->finish();
+            role_ops::createRole(self->service, self->pid,
+                                 {{"name", "Administrator"},
+                                  {"description", "Full system access with ability to manage all settings, users, and configurations"},
+                                  {"is_default", false}},
+                                 self->context, [self](const ServiceResult& created) {
+                                     const QJsonObject reply = created.envelope();
+                                     for (const QJsonObject& o : {reply.value("data").toObject(), reply.value("message").toObject(), reply}) {
+                                         const QJsonValue id = o.value("role").toObject().contains("id") ? o.value("role").toObject().value("id") : o.value("id");
+                                         if (id.toInteger() > 0) {
+                                             self->roleId = id.toInteger();
+                                             break;
+                                         }
+                                     }
+                                     if (!created.ok || !self->roleId) return self->finish();
+                                     self->definitions();
+                                 });
+        });
+    }
+
+    void definitions() {
+        auto self = shared_from_this();
+        role_ops::getPermissionDefinitions(service, pid, context, [self](const ServiceResult& r) {
+            if (!r.ok) return self->finish();
+            const QJsonArray defs = listIn(r.envelope(), "definitions");
+            for (const QString& prefix : kAdminPrefixes)
+                for (const QJsonValue& v : defs) {
+                    const QJsonObject d = v.toObject();
+                    const QString key = d.contains("key") ? d.value("key").toString()
+                                                          : d.value("controller").toString() + '.' + d.value("method").toString();
+                    if (key.toLower().startsWith(prefix + '.')) self->grants.append(key);
+                }
+            self->grantNext();
+        });
+    }
+
+    void grantNext() {
+        if (grants.isEmpty()) return finish();
+        const QString key = grants.takeFirst();
+        auto self = shared_from_this();
+        role_ops::setRolePermission(service, pid, roleId, key, true, context, [self, key](const ServiceResult& r) {
+            if (!r.ok) qWarning() << "Portfolio set-up: grant failed:" << key;
+            self->grantNext();
+        });
+    }
+
+    void finish() {
+        store.setValue(QStringLiteral("portfolio_%1_initialized").arg(pid), "true");
+        running().remove(pid);
+    }
+    ~Run() { running().remove(pid); }
+
+    static QSet<qint64>& running() {
+        static QSet<qint64> pids; // one set-up per portfolio at a time
+        return pids;
+    }
+};
+} // namespace
+
+void run(ServiceClient& service, LocalStore& store, const QJsonObject& portfolio, QObject* context) {
+    const qint64 pid = portfolio.value("id").toInteger();
+    if (pid <= 0 || store.value(QStringLiteral("portfolio_%1_initialized").arg(pid)) == "true" || Run::running().contains(pid))
+        return;
+    Run::running().insert(pid);
+    std::make_shared<Run>(service, store, pid, context)->start();
+}
+
+} // namespace portfolio_setup

@@ -1,0 +1,50 @@
+#include "RoleOperations.h"
+
+#include "ServiceClient.h"
+
+namespace {
+QString base(qint64 pid) { return QStringLiteral("/portfolios/%1").arg(pid); }
+} // namespace
+
+namespace role_ops {
+
+void getPermissionDefinitions(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + "/permissions/definitions", {}, ctx, std::move(done));
+}
+
+void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/permissions/effective?user_id=%1").arg(userId), {}, ctx, std::move(done));
+}
+
+void getRoles(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + "/roles", {}, ctx, std::move(done));
+}
+
+void createRole(ServiceClient& c, qint64 pid, const QJsonObject& role, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + "/roles", ServiceClient::json("POST", role), ctx, std::move(done));
+}
+
+void getRolePermissions(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/roles/%1/permissions").arg(roleId), {}, ctx, std::move(done));
+}
+
+void setRolePermission(ServiceClient& c, qint64 pid, qint64 roleId, const QString& key, bool allowed, QObject* ctx,
+                       ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/roles/%1/permissions").arg(roleId),
+              ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx, std::move(done));
+}
+
+} // namespace role_ops
+
+namespace tax_ops {
+
+void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid), {}, ctx, std::move(done));
+}
+
+void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid), ServiceClient::json("POST", rate), ctx,
+              std::move(done));
+}
+
+} // namespace tax_ops

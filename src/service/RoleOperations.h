@@ -1,0 +1,24 @@
+#pragma once
+#include "ServiceResult.h"
+
+#include <QJsonObject>
+
+class ServiceClient;
+class QObject;
+
+// Roles and permissions of a portfolio.
+namespace role_ops {
+void getPermissionDefinitions(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done);
+void getRoles(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+void createRole(ServiceClient& c, qint64 pid, const QJsonObject& role, QObject* ctx, ServiceCallback done);
+void getRolePermissions(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ServiceCallback done);
+void setRolePermission(ServiceClient& c, qint64 pid, qint64 roleId, const QString& key, bool allowed, QObject* ctx,
+                       ServiceCallback done);
+} // namespace role_ops
+
+// Tax rates of a portfolio.
+namespace tax_ops {
+void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx, ServiceCallback done);
+} // namespace tax_ops
