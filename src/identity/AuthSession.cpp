@@ -200,6 +200,9 @@ void AuthSession::logout() {
 }
 
 void AuthSession::forceLogout() {
+    // Calls still under way when the session ended meet 401 too: once is enough,
+    // and a second sign-out must not wipe the sign-in screen the user is typing in.
+    if (!isAuthenticated()) return;
     const QString path = router_.current().path;
     if (path != "/login" && path != "/signup") store_.setValue("redirectAfterLogin", router_.current().toString());
     logout();

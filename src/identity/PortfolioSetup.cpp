@@ -133,6 +133,10 @@ struct Run : std::enable_shared_from_this<Run> {
 
 void run(ServiceClient& service, LocalStore& store, const QJsonObject& portfolio, QObject* context) {
     const qint64 pid = portfolio.value("id").toInteger();
+    // Only those who may create rates and roles set them up; for anyone else
+    // each step would only be refused.
+    const QString role = portfolio.value("role").toString().toLower();
+    if (role != "owner" && role != "admin" && role != "administrator") return;
     if (pid <= 0 || store.value(QStringLiteral("portfolio_%1_initialized").arg(pid)) == "true" || Run::running().contains(pid))
         return;
     Run::running().insert(pid);

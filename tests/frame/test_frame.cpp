@@ -1,0 +1,204 @@
+// The signed-in frame: stored preferences, sidebar groups, the admin entry,
+// the notification badge, narrow windows and the permission notice.
+#include "AppHarness.h"
+#include "ServerFixture.h"
+#include "app/Notices.h"
+#include "app/Router.h"
+#include "core/LocalStore.h"
+#include "frame/Appearance.h"
+#include "frame/Header.h"
+#include "frame/Navigation.h"
+#include "frame/Sidebar.h"
+#include "frame/SignedInFrame.h"
+#include "identity/AuthSession.h"
+#include "service/PortfolioOperations.h"
+
+#include <QtTest>
+
+class FrameTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject owner;
+
+    AppWindow& openWith(AppHarness& app, const QHash<QString, QString>& stored, const QString& path,
+                        const QJsonObject& session = {}) {
+        app.storeValues(stored);
+        app.storeSession(session.isEmpty() ? owner : session);
+        AppWindow& w = app.open(path);
+        [&] { QVERIFY(app.waitSettled()); }();
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start());
+        owner = server.registerUser("frame@example.co.za");
+    }
+
+    void storedSidebarState_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("nothing stored") << "" << true;
+        QTest::newRow("open") << "open" << true;
+        QTest::newRow("collapsed") << "collapsed" << false;
+        QTest::newRow("anything else") << "closed" << false;
+    }
+    void storedSidebarState() {
+        QFETCH(QString, stored);
+        QFETCH(bool, expanded);
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, stored.isEmpty() ? QHash<QString, QString>{} : QHash<QString, QString>{{"sidebar-state", stored}},
+                                "/dashboard");
+        QCOMPARE(w.frame()->sidebar()->isExpanded(), expanded);
+        QCOMPARE(w.frame()->sidebar()->width(), expanded ? Sidebar::kExpandedWidth : Sidebar::kCollapsedWidth);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(w.frame()->sidebar()->isExpanded(), !expanded);
+        QCOMPARE(w.context().store->value("sidebar-state"), QString(expanded ? "collapsed" : "open"));
+    }
+
+    void storedPreferencesWithUnknownValues() {
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {{"plimor.layout-mode", "accountant"}, {"lumo-theme", "blue"},
+                                      {"lumo-font-preference", "comic-sans"}, {"lumo-compact-mode", "yes"}},
+                                "/dashboard");
+        Appearance* a = w.context().appearance;
+        QCOMPARE(a->layoutMode(), QString("default"));
+        QCOMPARE(w.context().store->value("plimor.layout-mode"), QString("default"));
+        QVERIFY(a->theme() == "light" || a->theme() == "dark"); // the platform decides
+        QCOMPARE(w.context().store->value("lumo-theme"), QString("blue")); // ignored, not rewritten
+        QCOMPARE(a->fontPreference(), QString("stack-sans-headline"));
+        QVERIFY(!a->compactMode());
+        a->toggleTheme();
+        QVERIFY(w.context().store->value("lumo-theme") == "light" || w.context().store->value("lumo-theme") == "dark");
+    }
+
+    void openingOneGroupClosesTheOther() {
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/bookkeeping/accounts");
+        Sidebar* s = w.frame()->sidebar();
+        QVERIFY(s->isGroupOpen("bookkeeping"));
+        s->clickGroup("payroll");
+        QVERIFY(s->isGroupOpen("payroll"));
+        QVERIFY(!s->isGroupOpen("bookkeeping"));
+        // a collapsed sidebar expands and opens the group clicked
+        s->setExpanded(false);
+        s->clickGroup("reports");
+        QVERIFY(s->isExpanded());
+        QVERIFY(s->isGroupOpen("reports"));
+    }
+
+    void payrollAnalyticsOpensBothGroups() {
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/reports/payroll");
+        QVERIFY(w.frame()->sidebar()->isGroupOpen("payroll"));
+        QVERIFY(w.frame()->sidebar()->isGroupOpen("reports"));
+        QVERIFY(w.frame()->sidebar()->entryTitles().contains("Payroll › Payroll Analytics"));
+    }
+
+    void invoicingAndSettingsFollowTheLocation() {
+        navigation::SidebarState state("/billing", true);
+        QVERIFY(state.isOpen("invoicing"));
+        state.toggle("documents");
+        state.locationChanged("/settings/roles");
+        QVERIFY(state.isOpen("settings"));
+        QVERIFY(!state.isOpen("invoicing"));
+        QVERIFY(state.isOpen("documents")); // the others keep their state
+    }
+
+    void adminEntryFollowsTheGlobalRole() {
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/dashboard");
+        QCOMPARE(w.context().session->portfolio().value("role").toString(), "owner");
+        QVERIFY(!w.frame()->sidebar()->entryTitles().contains("Admin")); // a portfolio owner, global role member
+        w.context().session->patchLocalUser({{"global_role", "owner"}});
+        QVERIFY(w.frame()->sidebar()->entryTitles().contains("Admin"));
+    }
+
+    void badge_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("nine") << 9 << "9";
+        QTest::newRow("ten") << 10 << "9+";
+    }
+    void badge() {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/dashboard");
+        w.frame()->header()->setUnreadCount(count);
+        QCOMPARE(w.frame()->header()->badgeText(), text);
+    }
+
+    void narrowWindowSlidesThePanelIn() {
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/dashboard");
+        w.resize(700, 800);
+        QTRY_VERIFY(w.frame()->isNarrow());
+        QVERIFY(!w.frame()->sidebar()->isVisible());
+        w.frame()->openPanel();
+        QVERIFY(w.frame()->isPanelOpen());
+        w.context().router->navigate("/tasks");
+        QVERIFY(!w.frame()->isPanelOpen()); // closed on every change of location
+    }
+
+    void bareScreens_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("bare");
+        QTest::newRow("sign-in, visitor") << "/login" << false << true;
+        QTest::newRow("reset, visitor") << "/reset-password" << false << true;
+        QTest::newRow("public payment") << "/public/payment/complete" << true << true;
+        QTest::newRow("quote answer") << "/quotes/respond" << false << false;
+        QTest::newRow("dashboard") << "/dashboard" << true << false;
+    }
+    void bareScreens() {
+        QFETCH(QString, path);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, bare);
+        QCOMPARE(SignedInFrame::bareAt(path, signedIn), bare);
+    }
+
+    void refusedCallShowsTheNotice() {
+        const qint64 pid = owner.value("portfolio").toObject().value("id").toInteger();
+        const QString ownerToken = owner.value("tokens").toObject().value("access_token").toString();
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "view@example.co.za"}, {"role", "viewer"}},
+                    ownerToken);
+        QString token;
+        for (const QJsonValue& v : server.call("GET", QStringLiteral("/portfolios/%1/invitations").arg(pid), {}, ownerToken)
+                                       .body.value("data").toArray())
+            if (v.toObject().value("email") == "view@example.co.za") token = v.toObject().value("token").toString();
+        server.call("POST", "/portfolios/invitations/accept",
+                    {{"token", token}, {"first_name", "Vee"}, {"last_name", "Ewer"}, {"password", "Str0ng!pass"}});
+        const QJsonObject viewer = server.call("POST", "/auth/login", {{"email", "view@example.co.za"}, {"password", "Str0ng!pass"}})
+                                 .body.value("data").toObject();
+        QCOMPARE(viewer.value("portfolio").toObject().value("role").toString(), "viewer");
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/dashboard", viewer);
+        int status = 0;
+        portfolio_ops::updatePortfolio(*w.context().service, pid, {{"name", "Taken over"}}, nullptr,
+                                       [&](const ServiceResult& r) { status = r.ok ? 200 : -1; });
+        QTRY_VERIFY(status != 0);
+        QTRY_COMPARE(w.context().notices->titledText(), QString("Insufficient permissions\nMissing permission: portfoliocontroller.update"));
+    }
+
+    void missingPermissionText_data() {
+        QTest::addColumn<QJsonObject>("refusal");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("list") << QJsonObject{{"errors", QJsonObject{{"required_permissions", QJsonArray{"a.b", "c.d"}}}}}
+                              << "Missing permission: a.b, c.d";
+        QTest::newRow("single") << QJsonObject{{"errors", QJsonObject{{"required_permissions", "a.b"}}}} << "Missing permission: a.b";
+        QTest::newRow("none") << QJsonObject{{"message", "Insufficient permissions"}}
+                              << "You don't have permission to perform this action.";
+    }
+    void missingPermissionText() {
+        QFETCH(QJsonObject, refusal);
+        QFETCH(QString, text);
+        QCOMPARE(SignedInFrame::missingPermissionText(refusal), text);
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "test_frame.moc"
