@@ -1,6 +1,7 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "frame/GuidesScreen.h"
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
 #include "identity/SignupScreen.h"
@@ -26,7 +27,7 @@ const std::vector<RouteEntry>& table() {
     static const std::vector<RouteEntry> entries = {
         r("/", true, "Dashboard"),
         r("/dashboard", true, "Dashboard"),
-        r("/guides", true, "How-to guides"),
+        r("/guides", true, "How-to guides", make<GuidesScreen>()),
         r("/portfolios", true, "Portfolios"),
         r("/portfolios/:portfolioId", true, "Portfolio"),
         r("/calendar", true, "Calendar"),

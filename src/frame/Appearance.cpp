@@ -136,6 +136,9 @@ QLabel#badge { background: @danger; color: #ffffff; border-radius: 8px; font-siz
 QLineEdit#global-search-input { border-radius: 18px; padding-left: 34px; min-width: 180px; background: @window; }
 QPushButton[nav="bottom"] { border: none; background: transparent; color: @muted; padding: 6px; font-size: 11px; }
 QPushButton[nav="bottom"][active="true"] { color: @primary; font-weight: 600; }
+QLabel#statNumber { font-size: 24px; font-weight: 700; color: @primary; }
+QLabel#cardTitle { font-size: 16px; font-weight: 600; }
+QLabel#chip { background: @sidebarActive; color: @primary; border-radius: 10px; padding: 2px 10px; font-size: 12px; font-weight: 600; }
 QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }

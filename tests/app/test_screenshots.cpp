@@ -72,7 +72,7 @@ private slots:
                              {"lumo-compact-mode", variant == "compact" ? "compact" : "normal"},
                              {"plimor.layout-mode", variant == "work" || variant == "payroll" ? variant : "default"}});
             app.storeSession(payload);
-            AppWindow& w = app.open(variant == "payroll" ? "/payroll/runs" : "/bookkeeping/accounts");
+            AppWindow& w = app.open(variant == "payroll" ? "/payroll/runs" : variant == "expanded" ? "/guides" : "/bookkeeping/accounts");
             if (variant == "narrow") w.resize(700, 800);
             QVERIFY(app.waitSettled());
             if (variant == "narrow") w.frame()->openPanel();

@@ -6,6 +6,8 @@
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "frame/Appearance.h"
+#include "frame/GuidesScreen.h"
+#include "app/ScreenHost.h"
 #include "frame/Header.h"
 #include "frame/Navigation.h"
 #include "frame/Sidebar.h"
@@ -182,6 +184,31 @@ private slots:
                                        [&](const ServiceResult& r) { status = r.ok ? 200 : -1; });
         QTRY_VERIFY(status != 0);
         QTRY_COMPARE(w.context().notices->titledText(), QString("Insufficient permissions\nMissing permission: portfoliocontroller.update"));
+    }
+
+    void guidesSearch_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("everything") << "" << "" << QStringList{"How to Add Customers", "How to Create Invoices",
+                                                                "How to Generate & Sign Contracts", "How to Create Payslips",
+                                                                "How to Add Employees"};
+        QTest::newRow("a tag, any case") << "CRM" << "" << QStringList{"How to Add Customers"};
+        QTest::newRow("a learning point") << "signed pdfs" << "" << QStringList{"How to Generate & Sign Contracts"};
+        QTest::newRow("category and search") << "invoices" << "Customer Management" << QStringList{};
+        QTest::newRow("category only") << "" << "Employee Management" << QStringList{"How to Add Employees"};
+    }
+    void guidesSearch() {
+        QFETCH(QString, search);
+        QFETCH(QString, category);
+        QFETCH(QStringList, titles);
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/guides");
+        auto* screen = qobject_cast<GuidesScreen*>(w.host()->currentScreen());
+        QVERIFY(screen);
+        screen->setSearch(search);
+        screen->setCategory(category);
+        QCOMPARE(screen->shownTitles(), titles);
     }
 
     void missingPermissionText_data() {
