@@ -4,6 +4,8 @@
 #include "frame/GuidesScreen.h"
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
+#include "identity/PortfolioDetailScreen.h"
+#include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
 
 namespace routes {
@@ -28,8 +30,8 @@ const std::vector<RouteEntry>& table() {
         r("/", true, "Dashboard"),
         r("/dashboard", true, "Dashboard"),
         r("/guides", true, "How-to guides", make<GuidesScreen>()),
-        r("/portfolios", true, "Portfolios"),
-        r("/portfolios/:portfolioId", true, "Portfolio"),
+        r("/portfolios", true, "Portfolios", make<PortfolioListScreen>()),
+        r("/portfolios/:portfolioId", true, "Portfolio", make<PortfolioDetailScreen>()),
         r("/calendar", true, "Calendar"),
         r("/leads", true, "Leads"),
         r("/business-model-canvas", true, "Business model canvases"),

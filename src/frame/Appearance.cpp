@@ -139,6 +139,15 @@ QPushButton[nav="bottom"][active="true"] { color: @primary; font-weight: 600; }
 QLabel#statNumber { font-size: 24px; font-weight: 700; color: @primary; }
 QLabel#cardTitle { font-size: 16px; font-weight: 600; }
 QLabel#chip { background: @sidebarActive; color: @primary; border-radius: 10px; padding: 2px 10px; font-size: 12px; font-weight: 600; }
+QPushButton[kind="danger"] { color: @danger; }
+QPushButton[kind="danger"]:enabled:hover { background: @dangerFill; }
+QProgressBar { background: @surfaceAlt; border: none; border-radius: 3px; }
+QProgressBar::chunk { background: @primary; border-radius: 3px; }
+QDialog { background: @surface; }
+QLabel#placeholderCell { background: @surfaceAlt; border-radius: 6px; margin: 14px 8px; }
+QLabel#logoPreview { border: 1px dashed @border; border-radius: 8px; }
+QLabel#chip[role="owner"] { background: @primary; color: @onPrimary; }
+QLabel#chip[role="admin"] { background: @successFill; color: @success; }
 QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }

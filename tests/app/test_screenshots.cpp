@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include "app/ScreenHost.h"
 #include "frame/SignedInFrame.h"
+#include "identity/PortfolioDialog.h"
+#include "identity/PortfolioListScreen.h"
 #include "frame/Header.h"
 #include "frame/Sidebar.h"
 #include <QtTest>
@@ -80,6 +82,45 @@ private slots:
         }
     }
     void frame_data() { screens_data(); }
+
+    void portfolios() {
+        QFETCH(QString, theme);
+        const QString t = payload.value("tokens").toObject().value("access_token").toString();
+        static bool seeded = false;
+        if (!seeded) { // a few portfolios, some with logos
+            seeded = true;
+            for (const char* name : {"Karoo Farm Stall", "Ubuntu Builders", "Cape Coffee Roasters"})
+                server.call("POST", "/portfolios", {{"name", name}, {"industry", "Retail"}}, t);
+        }
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        app.storeSession(payload);
+        AppWindow& w = app.open("/portfolios");
+        QVERIFY(app.waitSettled());
+        save(w, "portfolio-list");
+        auto* list = qobject_cast<PortfolioListScreen*>(w.host()->currentScreen());
+        PortfolioDialog* d = list->openCreate();
+        d->setField("name", "Soweto Spaza");
+        d->setField("industry", "Retail");
+        for (int step = 1; step <= 4; ++step) {
+            QTest::qWait(200);
+            const QImage image = d->grab().toImage();
+            const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) image.save(QDir(dir).filePath(QStringLiteral("portfolio-create-step-%1-%2.png").arg(step).arg(theme)));
+            d->setField("phone_number", "+27115550100");
+            d->setField("email", "hi@spaza.co.za");
+            d->setField("address_street", "12 Vilakazi St");
+            d->setField("address_city", "Soweto");
+            d->setField("address_province", "Gauteng");
+            d->setField("address_postal_code", "1804");
+            d->next();
+        }
+        d->reject();
+        w.context().router->navigate(QStringLiteral("/portfolios/%1").arg(payload.value("portfolio").toObject().value("id").toInteger()));
+        QVERIFY(app.waitSettled());
+        save(w, "portfolio-detail");
+    }
+    void portfolios_data() { screens_data(); }
 
     void screens() {
         QFETCH(QString, theme);

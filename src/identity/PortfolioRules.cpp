@@ -1,0 +1,140 @@
+#include "PortfolioRules.h"
+
+#include "core/Config.h"
+#include "core/Formats.h"
+#include "core/PublicFiles.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace portfolio_rules {
+
+const Options& companyTypes() {
+    static const Options o = {{"private_company", "Private Company"}, {"public_company", "Public Company"},
+                              {"close_corporation", "Close Corporation"}, {"sole_proprietorship", "Sole Proprietorship"},
+                              {"partnership", "Partnership"}, {"npc", "Non-Profit Company"}, {"other", "Other"}};
+    return o;
+}
+const QStringList& industries() {
+    static const QStringList l = {"Technology", "Finance", "Healthcare", "Manufacturing", "Retail", "Construction",
+                                  "Agriculture", "Education", "Hospitality", "Professional Services", "Other"};
+    return l;
+}
+const Options& currencies() {
+    static const Options o = {{"ZAR", "South African Rand (ZAR)"}, {"USD", "US Dollar (USD)"}, {"EUR", "Euro (EUR)"},
+                              {"GBP", "British Pound (GBP)"}};
+    return o;
+}
+const QStringList& timezones() {
+    static const QStringList l = {"Africa/Johannesburg", "Africa/Cape_Town", "UTC"};
+    return l;
+}
+const QStringList& provinces() {
+    static const QStringList l = {"Eastern Cape", "Free State", "Gauteng", "KwaZulu-Natal", "Limpopo", "Mpumalanga",
+                                  "Northern Cape", "North West", "Western Cape"};
+    return l;
+}
+
+const QStringList& formFields() {
+    static const QStringList f = {
+        "name", "description", "trading_name", "company_type", "industry", "registration_number", "tax_number",
+        "registration_date", "phone_number", "email", "website_url", "address_street", "address_city",
+        "address_province", "address_postal_code", "address_country", "currency", "timezone", "color_primary",
+        "color_secondary", "color_tertiary", "status", "notes"};
+    return f;
+}
+
+QJsonObject creationDefaults() {
+    QJsonObject d;
+    for (const QString& f : formFields()) d.insert(f, "");
+    d.insert("company_type", "private_company");
+    d.insert("address_country", "South Africa");
+    d.insert("currency", "ZAR");
+    d.insert("timezone", "Africa/Johannesburg");
+    d.insert("color_primary", "#1b4c76");
+    d.insert("color_secondary", "#d9eb94");
+    d.insert("color_tertiary", "#1b4c76");
+    d.insert("status", "active");
+    d.insert("registration_date", formats::today());
+    return d;
+}
+
+QJsonObject editValues(const QJsonObject& portfolio) {
+    QJsonObject form = creationDefaults();
+    form.insert("color_primary", "#0073EA");
+    form.insert("color_secondary", "#C5C7D0");
+    form.insert("color_tertiary", "#00C875");
+    const QJsonObject settings = portfolio.value("settings").toObject();
+    for (const char* key : {"currency", "timezone"})
+        if (!settings.value(key).toString().isEmpty()) form.insert(key, settings.value(key));
+    form.insert("registration_date", "");
+    for (const QString& f : formFields()) {
+        const QJsonValue v = portfolio.value(f);
+        if (v.isString() && !v.toString().isEmpty()) form.insert(f, f == "registration_date" ? v.toString().left(10) : v.toString());
+    }
+    return form;
+}
+
+QJsonObject changes(const QJsonObject& portfolio, const QJsonObject& form) {
+    QJsonObject changed;
+    for (const QString& f : formFields()) {
+        const QJsonValue now = form.value(f);
+        if (!portfolio.contains(f) || portfolio.value(f).toVariant().toString() != now.toVariant().toString()) changed.insert(f, now);
+    }
+    return changed;
+}
+
+std::optional<QString> normaliseWebsite(const QString& value) {
+    QString v = value.trimmed();
+    if (v.isEmpty()) return QString();
+    if (!v.startsWith("http://", Qt::CaseInsensitive) && !v.startsWith("https://", Qt::CaseInsensitive)) v = "https://" + v;
+    static const QRegularExpression shape(
+        "^https?://([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,}(:[0-9]{1,5})?(/\\S*)?$",
+        QRegularExpression::CaseInsensitiveOption);
+    if (!shape.match(v).hasMatch()) return std::nullopt;
+    return v;
+}
+
+QString websiteMessage() { return "Please enter a valid URL format, for example https://www.yourbusiness.co.za"; }
+
+QString logoUrl(const QJsonObject& portfolio, bool listVariant) {
+    QString stored = portfolio.value("logo_url").toString().trimmed();
+    stored.replace("\\/", "/");
+    if (stored.isEmpty()) return {};
+    QString url;
+    const bool absolute = stored.startsWith("http://", Qt::CaseInsensitive) || stored.startsWith("https://", Qt::CaseInsensitive);
+    if (listVariant && !absolute) {
+        QString path = stored.startsWith('/') ? stored : '/' + stored;
+        for (const char* prefix : {"/uploads/", "/avatars/", "/logos/", "/storage/"})
+            if (path.startsWith(prefix)) path = "/public" + path;
+        url = config::apiBaseUrl() + path;
+    } else {
+        url = publicFileUrl(stored);
+    }
+    QString version = portfolio.value("logo_version").toString();
+    if (version.isEmpty()) version = portfolio.value("updated_at").toString();
+    if (version.isEmpty()) return url;
+    QDateTime t = QDateTime::fromString(version, Qt::ISODateWithMs);
+    if (!t.isValid()) t = QDateTime::fromString(version, Qt::ISODate);
+    const QString v = t.isValid() ? QString::number(t.toMSecsSinceEpoch()) : version;
+    return url + (url.contains('?') ? "&v=" : "?v=") + QString::fromLatin1(QUrl::toPercentEncoding(v));
+}
+
+QStringList missingInStep(int step, const QJsonObject& form, bool registrationRequired) {
+    QStringList required;
+    if (step == 1) {
+        required = {"name", "trading_name", "company_type", "industry"};
+        if (registrationRequired) required << "registration_date";
+    } else if (step == 2) {
+        required = {"phone_number", "email"};
+    } else if (step == 3) {
+        required = {"address_street", "address_city", "address_province", "address_postal_code"};
+    }
+    QStringList missing;
+    for (const QString& f : required)
+        if (form.value(f).toString().trimmed().isEmpty()) missing << f;
+    return missing;
+}
+
+} // namespace portfolio_rules
