@@ -8,6 +8,7 @@ void registerPortfolioRoutes(Router&);
 void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
 void registerTaxRoutes(Router&);
+void registerClientRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -16,4 +17,5 @@ void registerRoutes(Router& router) {
     registerMemberRoutes(router);
     registerRoleRoutes(router);
     registerTaxRoutes(router);
+    registerClientRoutes(router);
 }

@@ -1,0 +1,72 @@
+#include "ClientRecords.h"
+
+#include "http/HttpError.h"
+#include "http/Validation.h"
+#include "storage/Database.h"
+
+#include <QJsonArray>
+
+namespace client_records {
+namespace {
+const QStringList kText = {"first_name", "last_name", "email", "phone", "company", "address", "city",
+                           "state",      "zip_code",  "country", "notes", "tax_number"};
+const QStringList kRequired = {"first_name", "last_name", "email", "company", "address", "city", "state", "zip_code"};
+const QList<int> kTerms = {15, 30, 45, 60, 90};
+} // namespace
+
+QJsonObject toJson(const QJsonObject& row) {
+    QJsonObject c = row;
+    c.remove("credit_balance_cents");
+    c.insert("company_name", c.value("company"));
+    c.insert("is_active", c.value("is_active").toInteger() != 0);
+    return c;
+}
+
+QJsonObject client(qint64 portfolioId, qint64 clientId) {
+    const auto row = sql::one("SELECT * FROM clients WHERE id = ? AND portfolio_id = ?", {clientId, portfolioId});
+    if (!row) throw HttpError{404, "Client not found", {}};
+    return toJson(*row);
+}
+
+QJsonObject validated(const QJsonObject& body, bool creating) {
+    Validation v(body);
+    QJsonObject out;
+    for (const QString& f : kText)
+        if (body.contains(f)) out.insert(f, v.text(f));
+    if (!body.contains("company") && body.contains("company_name")) out.insert("company", v.text("company_name"));
+    for (const QString& f : kRequired)
+        if ((creating || out.contains(f)) && out.value(f).toString().isEmpty())
+            v.reject(f, QStringLiteral("The %1 field is required.").arg(f));
+    if (out.contains("email") && !out.value("email").toString().isEmpty() && !Validation::isEmail(out.value("email").toString()))
+        v.reject("email", "Please enter a valid email address");
+    for (const QString& f : kText)
+        if (out.value(f).toString().size() > (f == "notes" ? 5000 : 255)) v.reject(f, "The value is too long.");
+    if (body.contains("payment_terms")) {
+        const int terms = body.value("payment_terms").isString() ? body.value("payment_terms").toString().toInt()
+                                                                 : body.value("payment_terms").toInt();
+        if (!kTerms.contains(terms)) v.reject("payment_terms", "The payment terms must be 15, 30, 45, 60 or 90 days.");
+        out.insert("payment_terms", terms);
+    }
+    if (body.contains("is_active")) {
+        const QJsonValue a = body.value("is_active");
+        out.insert("is_active", (a.isBool() ? a.toBool() : a.toInt() != 0 || a.toString() == "true") ? 1 : 0);
+    }
+    v.check();
+    return out;
+}
+
+QJsonObject financialSummary(qint64) {
+    const QJsonObject none{{"count", 0}, {"amount", 0}};
+    return QJsonObject{{"totals", QJsonObject{{"gross_billed", 0}, {"billed_paid", 0}, {"outstanding", 0}}},
+                       {"counts", QJsonObject{{"total_invoices", 0}, {"paid", none}, {"pending", none}, {"draft", none}, {"overdue", none}}},
+                       {"dates", QJsonObject{{"last_invoice", QJsonValue::Null}, {"last_payment", QJsonValue::Null}}}};
+}
+
+QJsonObject details(qint64 portfolioId, qint64 clientId) {
+    return QJsonObject{{"client", client(portfolioId, clientId)},
+                       {"invoices", QJsonArray{}},
+                       {"financial_summary", financialSummary(clientId)},
+                       {"services", QJsonArray{}}};
+}
+
+} // namespace client_records

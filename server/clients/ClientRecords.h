@@ -1,0 +1,15 @@
+#pragma once
+#include <QJsonObject>
+
+// Clients as the program reads them, and what is computed from their records.
+namespace client_records {
+// The client of this portfolio, or 404.
+QJsonObject client(qint64 portfolioId, qint64 clientId);
+QJsonObject toJson(const QJsonObject& row);
+// Checks the form fields present (all required ones when creating) and answers the values to store.
+QJsonObject validated(const QJsonObject& body, bool creating);
+// Invoices, payments and services of a client. No invoices, payments or
+// services are kept yet, so these are the empty forms with zero totals.
+QJsonObject financialSummary(qint64 clientId);
+QJsonObject details(qint64 portfolioId, qint64 clientId);
+} // namespace client_records

@@ -1,0 +1,291 @@
+// Clients of a portfolio: the filtered list, the record, the overview and
+// details, the credit ledger, and the client reports.
+#include "ClientRecords.h"
+#include "core/Clock.h"
+#include "core/Money.h"
+#include "http/HttpError.h"
+#include "http/Router.h"
+#include "http/Validation.h"
+#include "storage/Database.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+// The only orders a caller may ask for; the text never reaches the SQL.
+const QHash<QString, QString>& sortOrders() {
+    static const QHash<QString, QString> orders = {
+        {"created_at DESC", "c.created_at DESC, c.id DESC"},
+        {"created_at ASC", "c.created_at ASC, c.id ASC"},
+        // No invoices are kept yet: every client's billed total is zero, so newest first breaks the tie.
+        {"total_billed DESC", "c.created_at DESC, c.id DESC"},
+        {"first_name ASC", "LOWER(c.first_name) ASC, LOWER(c.last_name) ASC, c.id ASC"}};
+    return orders;
+}
+
+QString likePattern(const QString& text) {
+    QString escaped = text.toLower();
+    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return '%' + escaped + '%';
+}
+
+int positive(const QString& text, int fallback, int maximum) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 1) return fallback;
+    return std::min(n, maximum);
+}
+
+Reply listClients(Request& req) {
+    const qint64 pid = req.membership.portfolioId;
+    QStringList where{"c.portfolio_id = ?"};
+    QVariantList binds{pid};
+    const QString search = req.queryValue("search").trimmed();
+    if (!search.isEmpty()) {
+        where << "(LOWER(c.first_name) LIKE ? ESCAPE '\\' OR LOWER(c.last_name) LIKE ? ESCAPE '\\' OR LOWER(c.email) LIKE ? "
+                 "ESCAPE '\\' OR LOWER(c.company) LIKE ? ESCAPE '\\' OR LOWER(c.phone) LIKE ? ESCAPE '\\' OR "
+                 "LOWER(c.first_name || ' ' || c.last_name) LIKE ? ESCAPE '\\')";
+        for (int i = 0; i < 6; ++i) binds << likePattern(search);
+    }
+    const QString status = req.queryValue("status");
+    if (status == "active" || status == "inactive") {
+        where << "c.is_active = ?";
+        binds << (status == "active" ? 1 : 0);
+    } else if (!status.isEmpty()) {
+        throw validationError({{"status", QJsonArray{"The status must be active or inactive."}}});
+    }
+    const QString country = req.queryValue("country").trimmed();
+    if (!country.isEmpty()) {
+        where << "LOWER(c.country) = ?";
+        binds << country.toLower();
+    }
+    const QString terms = req.queryValue("payment_terms");
+    if (!terms.isEmpty()) {
+        bool ok = false;
+        const int days = terms.toInt(&ok);
+        if (!ok) throw validationError({{"payment_terms", QJsonArray{"The payment terms must be a number of days."}}});
+        where << "c.payment_terms = ?";
+        binds << days;
+    }
+    for (const auto& [key, op] : QList<QPair<QString, QString>>{{"created_after", ">="}, {"created_before", "<="}}) {
+        const QString date = req.queryValue(key);
+        if (date.isEmpty()) continue;
+        where << "c.created_at " + op + " ?";
+        binds << (op == "<=" && date.size() == 10 ? date + "T23:59:59.999Z" : date);
+    }
+    const QString sort = req.queryValue("sort").isEmpty() ? "created_at DESC" : req.queryValue("sort");
+    if (!sortOrders().contains(sort))
+        throw validationError({{"sort", QJsonArray{"The sort must be one of: created_at DESC, created_at ASC, total_billed DESC, first_name ASC."}}});
+    const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
+    const int limit = paged ? positive(req.queryValue("limit"), 20, 500) : 5000;
+    const int page = positive(req.queryValue("page"), 1, 1000000);
+    const QString filter = where.join(" AND ");
+    const qint64 total = sql::scalar("SELECT COUNT(*) FROM clients c WHERE " + filter, binds).toLongLong();
+    QVariantList pageBinds = binds;
+    pageBinds << limit << qint64(page - 1) * limit;
+    const QJsonArray rows = sql::all("SELECT c.* FROM clients c WHERE " + filter + " ORDER BY " + sortOrders().value(sort) +
+                                         " LIMIT ? OFFSET ?",
+                                     pageBinds);
+    const bool rfm = req.queryValue("include_rfm") == "true";
+    QJsonArray clients;
+    for (const QJsonValue& row : rows) {
+        QJsonObject c = client_records::toJson(row.toObject());
+        c.insert("total_billed", 0);
+        c.insert("outstanding", 0);
+        if (rfm) c.insert("rfm", QJsonObject{{"recency_days", QJsonValue::Null}, {"frequency", 0}, {"monetary", 0}, {"segment", "new"}});
+        clients.append(c);
+    }
+    const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
+    return envelope::ok(QJsonObject{{"clients", clients},
+                                    {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", total}, {"pages", pages}}}});
+}
+
+Reply createClient(Request& req) {
+    QJsonObject fields = client_records::validated(req.body, true);
+    if (!fields.contains("country")) fields.insert("country", "");
+    const QString now = clock_text::now();
+    QStringList columns{"portfolio_id", "created_at", "updated_at"};
+    QVariantList values{req.membership.portfolioId, now, now};
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        columns << it.key(); // from the fixed field list
+        values << it.value().toVariant();
+    }
+    sql::Transaction tx;
+    const qint64 id = sql::insert(QStringLiteral("INSERT INTO clients (%1) VALUES (%2)")
+                                      .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")),
+                                  values);
+    sql::run("UPDATE clients SET client_number = ? WHERE id = ?", {QStringLiteral("CL-%1").arg(id, 5, 10, QChar('0')), id});
+    tx.commit();
+    return envelope::ok(QJsonObject{{"client", client_records::client(req.membership.portfolioId, id)}}, "Client created", 201);
+}
+
+Reply showClient(Request& req) {
+    return envelope::ok(QJsonObject{{"client", client_records::client(req.membership.portfolioId, req.idParam("cid"))}});
+}
+
+Reply updateClient(Request& req) {
+    const qint64 pid = req.membership.portfolioId, cid = req.idParam("cid");
+    client_records::client(pid, cid);
+    const QJsonObject fields = client_records::validated(req.body, false);
+    QStringList sets{"updated_at = ?"};
+    QVariantList values{clock_text::now()};
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        sets << it.key() + " = ?";
+        values << it.value().toVariant();
+    }
+    values << cid << pid;
+    sql::run("UPDATE clients SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?", values);
+    return envelope::ok(QJsonObject{{"client", client_records::client(pid, cid)}}, "Client updated");
+}
+
+Reply deleteClient(Request& req) {
+    const qint64 pid = req.membership.portfolioId, cid = req.idParam("cid");
+    client_records::client(pid, cid);
+    // A client with invoices stays: nothing that bills may lose its client. No invoices are kept yet.
+    sql::run("DELETE FROM clients WHERE id = ? AND portfolio_id = ?", {cid, pid});
+    return envelope::ok(QJsonObject{{"id", cid}}, "Customer deleted successfully");
+}
+
+Reply overview(Request& req) {
+    const qint64 pid = req.membership.portfolioId;
+    const auto counts = sql::one("SELECT COUNT(*) AS total, SUM(CASE WHEN is_active = 1 THEN 1 ELSE 0 END) AS active "
+                                 "FROM clients WHERE portfolio_id = ?",
+                                 {pid});
+    return envelope::ok(QJsonObject{
+        {"totals", QJsonObject{{"clients", counts->value("total").toInteger()}}},
+        {"statuses", QJsonObject{{"active", counts->value("active").toInteger()}}},
+        {"financials", QJsonObject{{"outstanding_total", 0}, {"billed_total", 0}}},
+        {"aging", QJsonObject{{"Current", 0}, {"1-30 days", 0}, {"31-60 days", 0}, {"61-90 days", 0}, {"90+ days", 0}}},
+        {"top", QJsonObject{{"clients", QJsonArray{}}}}});
+}
+
+Reply details(Request& req) { return envelope::ok(client_records::details(req.membership.portfolioId, req.idParam("cid"))); }
+
+qint64 balance(qint64 cid) { return sql::scalar("SELECT credit_balance_cents FROM clients WHERE id = ?", {cid}).toLongLong(); }
+
+Reply credits(Request& req) {
+    const qint64 cid = req.idParam("cid");
+    client_records::client(req.membership.portfolioId, cid);
+    const double b = money::rand(balance(cid));
+    return envelope::ok(QJsonObject{{"balance", b}, {"credits", b}});
+}
+
+Reply creditHistory(Request& req) {
+    const qint64 cid = req.idParam("cid");
+    client_records::client(req.membership.portfolioId, cid);
+    QJsonArray history;
+    for (const QJsonValue& v : sql::all("SELECT id, type, amount_cents, balance_after_cents, notes, created_at FROM "
+                                        "client_credit_entries WHERE client_id = ? ORDER BY id DESC",
+                                        {cid})) {
+        const QJsonObject r = v.toObject();
+        history.append(QJsonObject{{"id", r.value("id")},
+                                   {"type", r.value("type")},
+                                   {"amount", money::rand(r.value("amount_cents").toInteger())},
+                                   {"balance_after", money::rand(r.value("balance_after_cents").toInteger())},
+                                   {"notes", r.value("notes")},
+                                   {"date", r.value("created_at")},
+                                   {"created_at", r.value("created_at")}});
+    }
+    return envelope::ok(QJsonObject{{"history", history}, {"items", history}});
+}
+
+Reply changeCredits(Request& req, bool adding) {
+    const qint64 cid = req.idParam("cid");
+    client_records::client(req.membership.portfolioId, cid);
+    const auto cents = money::cents(req.body.value("amount"));
+    if (!cents || *cents <= 0)
+        throw validationError({{"amount", QJsonArray{"The amount must be more than zero, with at most two decimals."}}});
+    const QString notes = req.body.value("notes").toString().trimmed().left(1000);
+    sql::Transaction tx; // the balance and its history change together or not at all
+    const int changed = adding ? sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents + ? WHERE id = ?",
+                                          {*cents, cid}).numRowsAffected()
+                               : sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents - ? WHERE id = ? "
+                                          "AND credit_balance_cents >= ?",
+                                          {*cents, cid, *cents}).numRowsAffected();
+    if (changed != 1) {
+        const QString available = money::text(balance(cid));
+        throw validationError({{"amount", QJsonArray{"The amount is more than the available credit of " + available + "."}}},
+                              "Cannot remove more credit than the client has (" + available + " available).");
+    }
+    const qint64 after = balance(cid);
+    sql::run("INSERT INTO client_credit_entries (client_id, type, amount_cents, balance_after_cents, notes, created_by, created_at) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {cid, adding ? "add" : "remove", *cents, after, notes, req.caller.id, clock_text::now()});
+    tx.commit();
+    return envelope::ok(QJsonObject{{"balance", money::rand(after)}}, adding ? "Credit added" : "Credit removed");
+}
+
+// Payments, products and e-mail notifications of a client: none are kept yet.
+Reply emptyPage(Request& req, const char* listName, int defaultLimit) {
+    client_records::client(req.membership.portfolioId, req.idParam("cid"));
+    const int page = positive(req.queryValue("page"), 1, 1000000), limit = positive(req.queryValue("limit"), defaultLimit, 500);
+    return envelope::ok(QJsonObject{{listName, QJsonArray{}},
+                                    {"items", QJsonArray{}},
+                                    {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", 0}, {"pages", 1}}}});
+}
+
+// Client reports name the client and portfolio in the query.
+Reply clientReport(Request& req, const QString& kind) {
+    bool ok = false;
+    const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
+    if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id field is required."}}});
+    const QJsonObject details = client_records::details(req.membership.portfolioId, cid);
+    if (kind == "overview") return envelope::ok(details);
+    if (kind == "financial-summary")
+        return envelope::ok(QJsonObject{{"client_id", cid},
+                                        {"start_date", req.queryValue("start_date")},
+                                        {"end_date", req.queryValue("end_date")},
+                                        {"financial_summary", details.value("financial_summary")}});
+    if (kind == "timeline") return envelope::ok(QJsonObject{{"client_id", cid}, {"timeline", QJsonArray{}}});
+    const QString format = req.queryValue("format").isEmpty() ? "json" : req.queryValue("format");
+    if (format != "json" && format != "csv") throw validationError({{"format", QJsonArray{"The format must be json or csv."}}});
+    return envelope::ok(QJsonObject{{"format", format}, {"report", details}});
+}
+
+Reply projectPerformance(Request& req) {
+    bool ok = false;
+    const qint64 projectId = req.queryValue("project_id").toLongLong(&ok);
+    if (!ok || projectId <= 0) throw validationError({{"project_id", QJsonArray{"The project_id field is required."}}});
+    throw HttpError{404, "Project not found", {}}; // no projects are kept yet
+}
+
+// Quotes are listed for a client's detail screen; none are kept yet.
+Reply listQuotes(Request& req) {
+    const int page = positive(req.queryValue("page"), 1, 1000000), limit = positive(req.queryValue("limit"), 20, 500);
+    return envelope::ok(QJsonObject{{"quotes", QJsonArray{}},
+                                    {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", 0}, {"pages", 1}}}});
+}
+
+} // namespace
+
+void registerClientRoutes(Router& router) {
+    const QString base = "/portfolios/:pid/clients";
+    router.add("GET", base, Access::portfolio("clientcontroller.index"), listClients);
+    router.add("POST", base, Access::portfolio("clientcontroller.store"), createClient);
+    router.add("GET", base + "/overview", Access::portfolio("clientcontroller.overview"), overview);
+    router.add("GET", base + "/:cid", Access::portfolio("clientcontroller.show"), showClient);
+    router.add("PATCH", base + "/:cid", Access::portfolio("clientcontroller.update"), updateClient);
+    router.add("PUT", base + "/:cid", Access::portfolio("clientcontroller.update"), updateClient);
+    router.add("DELETE", base + "/:cid", Access::portfolio("clientcontroller.destroy"), deleteClient);
+    router.add("GET", base + "/:cid/details", Access::portfolio("clientcontroller.show"), details);
+    router.add("GET", base + "/:cid/credits", Access::portfolio("clientcontroller.getcredits"), credits);
+    router.add("GET", base + "/:cid/credits/history", Access::portfolio("clientcontroller.getcredits"), creditHistory);
+    router.add("POST", base + "/:cid/credits/add", Access::portfolio("clientcontroller.addcredits"),
+               [](Request& r) { return changeCredits(r, true); });
+    router.add("POST", base + "/:cid/credits/remove", Access::portfolio("clientcontroller.removecredits"),
+               [](Request& r) { return changeCredits(r, false); });
+    router.add("GET", base + "/:cid/payment-transactions", Access::portfolio("clientcontroller.getpayments"),
+               [](Request& r) { return emptyPage(r, "transactions", 100); });
+    router.add("GET", base + "/:cid/payments", Access::portfolio("clientcontroller.getpayments"),
+               [](Request& r) { return emptyPage(r, "payments", 20); });
+    router.add("GET", base + "/:cid/products", Access::portfolio("clientcontroller.getproducts"),
+               [](Request& r) { return emptyPage(r, "products", 50); });
+    router.add("GET", base + "/:cid/email-notifications", Access::portfolio("clientcontroller.getemailnotifications"),
+               [](Request& r) { return emptyPage(r, "notifications", 50); });
+    for (const char* kind : {"overview", "financial-summary", "timeline", "export"})
+        router.add("GET", QStringLiteral("/client-reports/%1").arg(kind), Access::portfolio("reportcontroller.clients"),
+                   [kind = QString(kind)](Request& r) { return clientReport(r, kind); });
+    router.add("GET", "/client-reports/project-performance", Access::portfolio("reportcontroller.projects"), projectPerformance);
+    router.add("GET", "/portfolios/:pid/quotes", Access::portfolio("invoicecontroller.quotes"), listQuotes);
+}
