@@ -1,6 +1,8 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "clients/ClientDetailScreen.h"
+#include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
@@ -40,9 +42,9 @@ const std::vector<RouteEntry>& table() {
         r("/project/:projectId", true, "Project"),
         r("/project-report/:projectId", true, "Project report"),
         r("/tasks", true, "Tasks"),
-        r("/clients", true, "Clients"),
-        r("/clients/:clientId", true, "Client"),
-        r("/debug/clients/:clientId", false, "Client"),
+        r("/clients", true, "Clients", make<ClientListScreen>()),
+        r("/clients/:clientId", true, "Client", make<ClientDetailScreen>()),
+        r("/debug/clients/:clientId", false, "Client", make<ClientDetailScreen>()),
         r("/services", true, "Services"),
         r("/billing", true, "Invoices"),
         r("/billing/tax", true, "Tax rates"),

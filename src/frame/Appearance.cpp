@@ -148,6 +148,18 @@ QLabel#placeholderCell { background: @surfaceAlt; border-radius: 6px; margin: 14
 QLabel#logoPreview { border: 1px dashed @border; border-radius: 8px; }
 QLabel#chip[role="owner"] { background: @primary; color: @onPrimary; }
 QLabel#chip[role="admin"] { background: @successFill; color: @success; }
+QLabel#statNumberSmall { font-size: 18px; font-weight: 700; }
+QLabel#badge[tone] { border-radius: 9px; padding: 2px 10px; font-size: 12px; font-weight: 600; background: @surfaceAlt; color: @muted; }
+QLabel#badge[tone="good"] { background: @successFill; color: @success; }
+QLabel#badge[tone="alarm"] { background: @dangerFill; color: @danger; }
+QLabel#badge[tone="info"] { background: @sidebarActive; color: @primary; }
+QLabel#badge[tone="warn"] { background: #fff4d6; color: #8a5a00; }
+QFrame#dialogSide { background: @sidebarActive; border-right: 1px solid @border; }
+QLabel#stepDot { color: @muted; }
+QLabel#stepDot[state="current"] { color: @primary; font-weight: 700; }
+QLabel#stepDot[state="done"] { color: @success; }
+QLabel#debugText { background: @surfaceAlt; border-radius: 8px; padding: 10px; }
+QFrame#pickerPopup { background: @surface; border: 1px solid @border; border-radius: 10px; }
 QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }

@@ -4,6 +4,7 @@
 #include "Icons.h"
 #include "Sidebar.h"
 #include "app/Router.h"
+#include "clients/ClientDialog.h"
 #include "identity/AuthSession.h"
 
 #include <QHBoxLayout>
@@ -168,10 +169,24 @@ void Header::rebuild() {
     for (const auto& [label, target] : QList<QPair<QString, QString>>{{"Transaction", "/bookkeeping/transactions/batch"},
                                                                      {"Invoice", "/create-invoice"},
                                                                      {"Quote", "/create-quote"},
-                                                                     {"Client", "/clients"},
+                                                                     {"Client", {}},
                                                                      {"Employee", "/payroll/employees/add"},
-                                                                     {"Invite Member", "/settings/users"}})
-        quick->addAction(label, this, [this, target] { app_.router->navigate(target); });
+                                                                     {"Invite Member", "/settings/users"}}) {
+        if (!target.isEmpty()) {
+            quick->addAction(label, this, [this, target] { app_.router->navigate(target); });
+            continue;
+        }
+        // "Client" opens the new-client dialog and then the client's screen.
+        quick->addAction(label, this, [this] {
+            auto* dialog = new NewClientDialog(app_, window());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            connect(dialog, &ClientDialog::created, this, [this](const QJsonObject& client) {
+                const qint64 id = client.value("id").toInteger();
+                app_.router->navigate(id > 0 ? QStringLiteral("/clients/%1").arg(id) : QStringLiteral("/clients"));
+            });
+            dialog->open();
+        });
+    }
     add->setMenu(quick);
     row->addWidget(add);
 

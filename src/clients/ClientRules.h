@@ -1,0 +1,34 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// How clients are named, searched and shown; free of widgets.
+namespace client_rules {
+// The picker's rule: the label field if given, then customer_name,
+// client_name, company, company_name, first and last name, e-mail, "Client {id}".
+QString displayName(const QJsonObject& client, const QString& labelField = {});
+// Company name, else first and last name.
+QString shortName(const QJsonObject& client);
+QString initials(const QJsonObject& client);
+// The text the picker searches.
+QString searchText(const QJsonObject& client);
+const QList<QPair<int, QString>>& paymentTerms(); // 15 "Net 15 days" …
+// The client form's fields and entry defaults.
+const QStringList& formFields();
+QJsonObject entryDefaults();
+QJsonObject editValues(const QJsonObject& client);
+// The required fields of a dialog step (1 to 4) that are empty.
+QStringList missingInStep(int step, const QJsonObject& form);
+// A quote's number: quote_number, else number, else "Q{pid}-{id padded to four}".
+QString quoteNumber(const QJsonObject& quote, qint64 portfolioId);
+// The currency of a portfolio's amounts: its settings' currency, else its own, else "ZAR".
+QString portfolioCurrency(const QJsonObject& portfolio);
+// A back-end date or time stamp for display; raw text when unreadable, "—" when empty.
+QString displayDate(const QString& text, bool withTime = false);
+// The list of a reply: under key inside data, else inside an object message, else at the top.
+QJsonArray listIn(const QJsonObject& reply, const QStringList& keys);
+} // namespace client_rules

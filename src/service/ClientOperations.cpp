@@ -1,0 +1,147 @@
+#include "ClientOperations.h"
+
+#include "ServiceClient.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace {
+QString clients(qint64 pid) { return QStringLiteral("/portfolios/%1/clients").arg(pid); }
+QString client(qint64 pid, qint64 cid) { return clients(pid) + QStringLiteral("/%1").arg(cid); }
+QString withQuery(const QString& path, const QUrlQuery& q) {
+    return q.isEmpty() ? path : path + '?' + q.toString(QUrl::FullyEncoded);
+}
+RequestOptions method(const QString& m) {
+    RequestOptions o;
+    o.method = m;
+    return o;
+}
+QUrlQuery pageQuery(int page, int limit) {
+    QUrlQuery q;
+    q.addQueryItem("page", QString::number(page));
+    q.addQueryItem("limit", QString::number(limit));
+    return q;
+}
+QJsonObject credit(double amount, const QString& notes) {
+    QJsonObject body{{"amount", amount}};
+    if (!notes.trimmed().isEmpty()) body.insert("notes", notes);
+    return body;
+}
+QUrlQuery reportQuery(qint64 pid, qint64 cid) {
+    QUrlQuery q;
+    q.addQueryItem("client_id", QString::number(cid));
+    q.addQueryItem("portfolio_id", QString::number(pid));
+    return q;
+}
+} // namespace
+
+namespace client_ops {
+
+void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
+    c.request(withQuery(clients(pid), query), {}, ctx, std::move(done));
+}
+void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
+    c.request(clients(pid), ServiceClient::json("POST", form), ctx, std::move(done));
+}
+void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.request(client(pid, cid), {}, ctx, std::move(done));
+}
+void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
+    c.request(client(pid, cid), ServiceClient::json("PATCH", form), ctx, std::move(done));
+}
+void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.request(client(pid, cid), method("DELETE"), ctx, std::move(done));
+}
+void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
+    c.request(clients(pid) + "/overview", {}, ctx, std::move(done));
+}
+void getClientDetails(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.get(client(pid, cid) + "/details", ctx, std::move(done));
+}
+void getClientCredits(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.request(client(pid, cid) + "/credits", {}, ctx, std::move(done));
+}
+void getClientCreditHistory(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.request(client(pid, cid) + "/credits/history", {}, ctx, std::move(done));
+}
+void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, double amount, const QString& notes, QObject* ctx,
+                      ServiceCallback done) {
+    c.request(client(pid, cid) + "/credits/add", ServiceClient::json("POST", credit(amount, notes)), ctx, std::move(done));
+}
+void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, double amount, const QString& notes, QObject* ctx,
+                         ServiceCallback done) {
+    c.request(client(pid, cid) + "/credits/remove", ServiceClient::json("POST", credit(amount, notes)), ctx, std::move(done));
+}
+void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
+                                   ServiceCallback done) {
+    c.request(withQuery(client(pid, cid) + "/payment-transactions", pageQuery(page, limit)), {}, ctx, std::move(done));
+}
+void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx, ServiceCallback done) {
+    c.request(withQuery(client(pid, cid) + "/payments", pageQuery(page, limit)), {}, ctx, std::move(done));
+}
+void listClientProducts(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.request(client(pid, cid) + "/products", {}, ctx, std::move(done));
+}
+void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, const QString& status,
+                                  const QString& category, QObject* ctx, ServiceCallback done) {
+    QUrlQuery q;
+    q.addQueryItem("portfolio_id", QString::number(pid));
+    q.addQueryItem("page", QString::number(page));
+    q.addQueryItem("limit", QString::number(limit));
+    if (!status.isEmpty()) q.addQueryItem("status", QString::fromLatin1(QUrl::toPercentEncoding(status)));
+    if (!category.isEmpty()) q.addQueryItem("category", QString::fromLatin1(QUrl::toPercentEncoding(category)));
+    c.request(withQuery(client(pid, cid) + "/email-notifications", q), {}, ctx, std::move(done));
+}
+void getClientReportOverview(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.request(withQuery("/client-reports/overview", reportQuery(pid, cid)), {}, ctx, std::move(done));
+}
+void getClientReportFinancialSummary(ServiceClient& c, qint64 pid, qint64 cid, const QString& startDate,
+                                     const QString& endDate, QObject* ctx, ServiceCallback done) {
+    QUrlQuery q = reportQuery(pid, cid);
+    if (!startDate.isEmpty()) q.addQueryItem("start_date", startDate);
+    if (!endDate.isEmpty()) q.addQueryItem("end_date", endDate);
+    c.request(withQuery("/client-reports/financial-summary", q), {}, ctx, std::move(done));
+}
+void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+    c.request(withQuery("/client-reports/timeline", reportQuery(pid, cid)), {}, ctx, std::move(done));
+}
+void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx, ServiceCallback done) {
+    QUrlQuery q;
+    q.addQueryItem("project_id", QString::number(projectId));
+    q.addQueryItem("portfolio_id", QString::number(pid));
+    c.request(withQuery("/client-reports/project-performance", q), {}, ctx, std::move(done));
+}
+void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx, ServiceCallback done) {
+    QUrlQuery q = reportQuery(pid, cid);
+    q.addQueryItem("format", QString::fromLatin1(QUrl::toPercentEncoding(format)));
+    c.request(withQuery("/client-reports/export", q), {}, ctx, std::move(done));
+}
+
+} // namespace client_ops
+
+namespace quote_ops {
+
+void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
+    c.request(withQuery(QStringLiteral("/portfolios/%1/quotes").arg(pid), query), {}, ctx, std::move(done));
+}
+
+void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 quoteId, QObject* ctx, ServiceCallback done) {
+    QNetworkRequest req(QUrl(c.getBaseUrl() + QStringLiteral("/portfolios/%1/quotes/%2/pdf?inline=1").arg(pid).arg(quoteId)));
+    for (const auto& [name, value] : c.getAuthHeaders()) req.setRawHeader(name, value);
+    req.setRawHeader("Accept", "application/pdf");
+    QNetworkReply* reply = c.network()->get(req);
+    QPointer<QObject> context(ctx);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, context, hasContext = ctx != nullptr, done] {
+        reply->deleteLater();
+        if (hasContext && !context) return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = reply->readAll();
+        if (status >= 200 && status < 300) return done(ServiceResult{true, status, {}, body, {}});
+        const QString text = QString::fromUtf8(body);
+        done(ServiceResult{false, status, {}, body,
+                           text.isEmpty() ? QStringLiteral("Failed to download quote PDF (status %1)").arg(status) : text});
+    });
+}
+
+} // namespace quote_ops

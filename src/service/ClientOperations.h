@@ -1,0 +1,48 @@
+#pragma once
+#include "ServiceResult.h"
+
+#include <QJsonObject>
+#include <QUrlQuery>
+
+class ServiceClient;
+class QObject;
+
+// Clients, client reports, credits and payments. Each answers the service's envelope unchanged.
+namespace client_ops {
+// Query keys are sent only when given.
+void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done);
+void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done);
+void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx, ServiceCallback done);
+void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+// The details read goes through the generic get: the result's body is {"data": envelope}.
+void getClientDetails(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+void getClientCredits(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+void getClientCreditHistory(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+// notes are left out when empty.
+void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, double amount, const QString& notes, QObject* ctx,
+                      ServiceCallback done);
+void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, double amount, const QString& notes, QObject* ctx,
+                         ServiceCallback done);
+void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
+                                   ServiceCallback done);
+void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx, ServiceCallback done);
+void listClientProducts(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, const QString& status,
+                                  const QString& category, QObject* ctx, ServiceCallback done);
+void getClientReportOverview(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+void getClientReportFinancialSummary(ServiceClient& c, qint64 pid, qint64 cid, const QString& startDate,
+                                     const QString& endDate, QObject* ctx, ServiceCallback done);
+void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx, ServiceCallback done);
+void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx, ServiceCallback done);
+} // namespace client_ops
+
+// The quote reads a client's detail screen makes.
+namespace quote_ops {
+void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done);
+// The PDF's bytes in the result's raw; a refusal fails with its text, else
+// "Failed to download quote PDF (status {status})". No renewal, no sign-out.
+void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 quoteId, QObject* ctx, ServiceCallback done);
+} // namespace quote_ops
