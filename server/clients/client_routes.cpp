@@ -156,7 +156,7 @@ Reply overview(Request& req) {
         {"totals", QJsonObject{{"clients", counts->value("total").toInteger()}}},
         {"statuses", QJsonObject{{"active", counts->value("active").toInteger()}}},
         {"financials", QJsonObject{{"outstanding_total", 0}, {"billed_total", 0}}},
-        {"aging", QJsonObject{{"Current", 0}, {"1-30 days", 0}, {"31-60 days", 0}, {"61-90 days", 0}, {"90+ days", 0}}},
+        {"aging", QJsonObject{{"0-30 days", 0}, {"31-60 days", 0}, {"61-90 days", 0}, {"90+ days", 0}}},
         {"top", QJsonObject{{"clients", QJsonArray{}}}}});
 }
 

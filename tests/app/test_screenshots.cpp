@@ -7,10 +7,14 @@
 #include "frame/Appearance.h"
 
 #include <QDir>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include "app/ScreenHost.h"
 #include "frame/SignedInFrame.h"
+#include "clients/ClientDetailScreen.h"
+#include "clients/ClientDialog.h"
+#include "clients/ClientListScreen.h"
 #include "identity/PortfolioDialog.h"
 #include "identity/PortfolioListScreen.h"
 #include "frame/Header.h"
@@ -121,6 +125,58 @@ private slots:
         save(w, "portfolio-detail");
     }
     void portfolios_data() { screens_data(); }
+
+    void clients() {
+        QFETCH(QString, theme);
+        const QString t = payload.value("tokens").toObject().value("access_token").toString();
+        const QString base = QStringLiteral("/portfolios/%1/clients").arg(payload.value("portfolio").toObject().value("id").toInteger());
+        static qint64 first = 0;
+        if (!first) {
+            const QList<QStringList> people = {{"Thandi", "Nkosi", "Nkosi Digital"}, {"Pieter", "van Wyk", "Karoo Farm Stall"},
+                                               {"Aisha", "Patel", "Patel Pharmacy"}, {"Sipho", "Dlamini", ""},
+                                               {"Megan", "Fourie", "Fourie Architects"}, {"Kagiso", "Molefe", "Molefe Logistics"}};
+            for (const QStringList& p : people) {
+                const auto a = server.call("POST", base, {{"first_name", p[0]}, {"last_name", p[1]}, {"email", p[0].toLower() + "@example.co.za"},
+                                                          {"company", p[2].isEmpty() ? p[0] + " " + p[1] : p[2]}, {"phone", "+27 82 555 0101"},
+                                                          {"address", "14 Juta Street"}, {"city", "Johannesburg"}, {"state", "Gauteng"},
+                                                          {"zip_code", "2001"}, {"country", "South Africa"}, {"is_active", p[0] != "Sipho"}},
+                                           t);
+                if (!first) first = a.body.value("data").toObject().value("client").toObject().value("id").toInteger();
+            }
+            server.call("POST", QStringLiteral("%1/%2/credits/add").arg(base).arg(first), {{"amount", 1500}, {"notes", "Deposit for 2027 retainer"}}, t);
+        }
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        app.storeSession(payload);
+        AppWindow& w = app.open("/clients");
+        QVERIFY(app.waitSettled());
+        save(w, "client-list");
+        auto* list = qobject_cast<ClientListScreen*>(w.host()->currentScreen());
+        ClientDialog* d = list->openCreate();
+        const QList<QList<QPair<QString, QString>>> steps = {
+            {{"first_name", "Lerato"}, {"last_name", "Mokoena"}, {"email", "lerato@example.co.za"}},
+            {{"company", "Mokoena Events"}},
+            {{"address", "3 Loop Street"}, {"city", "Cape Town"}, {"state", "Western Cape"}, {"zip_code", "8001"}},
+            {}};
+        for (int step = 0; step < 4; ++step) {
+            for (const auto& [f, v] : steps[step]) d->setField(f, v);
+            QTest::qWait(150);
+            const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) d->grab().save(QDir(dir).filePath(QStringLiteral("client-dialog-step-%1-%2.png").arg(step + 1).arg(theme)));
+            d->next();
+        }
+        d->reject();
+        w.context().router->navigate(QStringLiteral("/clients/%1").arg(first));
+        QVERIFY(app.waitSettled());
+        auto* detail = qobject_cast<ClientDetailScreen*>(w.host()->currentScreen());
+        QTest::qWait(300);
+        const QStringList tabs = {"summary", "invoices", "transactions", "services", "quotes", "credits"};
+        for (int i = 0; i < tabs.size(); ++i) {
+            detail->tabs()->setCurrentIndex(i);
+            save(w, "client-tab-" + tabs[i]);
+        }
+    }
+    void clients_data() { screens_data(); }
 
     void screens() {
         QFETCH(QString, theme);
