@@ -64,9 +64,14 @@ QPixmap pixmap(const QString& name, const QColor& color, int size, qreal dpr) {
 }
 
 QIcon icon(const QString& name, const QColor& color) {
+    // Drawn once per name and colour: tables ask for the same few icons on every row.
+    static QHash<QString, QIcon> cache;
+    const QString key = name + color.name();
+    auto it = cache.find(key);
+    if (it != cache.end()) return *it;
     QIcon i;
     i.addPixmap(pixmap(name, color, 20));
-    return i;
+    return *cache.insert(key, i);
 }
 
 } // namespace icons
