@@ -1,6 +1,8 @@
 #include "FormParts.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,6 +20,35 @@ QLabel* line(const QString& text) {
     l->setObjectName("muted");
     l->setWordWrap(true);
     return l;
+}
+
+QLabel* text(const QString& t, const QString& objectName) {
+    auto* l = new QLabel(t);
+    if (!objectName.isEmpty()) l->setObjectName(objectName);
+    l->setWordWrap(true);
+    return l;
+}
+
+QFrame* card() {
+    auto* f = new QFrame;
+    f->setObjectName("card");
+    return f;
+}
+
+QVBoxLayout* scrollPage(QWidget* screen) {
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget;
+    page->setObjectName("screenArea");
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(32, 28, 32, 28);
+    v->setSpacing(16);
+    scroll->setWidget(page);
+    outer->addWidget(scroll);
+    return v;
 }
 
 QLabel* fieldLabel(const QString& text, bool required) {

@@ -12,6 +12,12 @@ namespace form {
 QLabel* heading(const QString& text);                 // the screen's or card's title
 QLabel* line(const QString& text);                    // a muted sentence
 QLabel* fieldLabel(const QString& text, bool required = false);
+// A word-wrapped label styled by its object name ("muted", "cardTitle", "statNumber"…).
+QLabel* text(const QString& text, const QString& objectName = {});
+// A raised card.
+class QFrame* card();
+// The scrolling page a screen lays itself out on: answers the page's layout.
+QVBoxLayout* scrollPage(QWidget* screen);
 QLineEdit* input(const QString& placeholder, const QString& objectName = {});
 QPushButton* primary(const QString& text);
 QPushButton* link(const QString& text);

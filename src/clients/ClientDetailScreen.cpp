@@ -40,18 +40,7 @@
 namespace {
 constexpr int kPageSize = 20;
 
-QLabel* label(const QString& text, const QString& name = {}) {
-    auto* l = new QLabel(text);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
-}
 
-QFrame* card() {
-    auto* f = new QFrame;
-    f->setObjectName("card");
-    return f;
-}
 
 QString statusTone(const QString& status) {
     const QString s = status.toLower();
@@ -102,16 +91,7 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
     : app_(args.app), id_(args.params.value("clientId").toLongLong()), mock_(args.location.queryValue("mock") == "1"),
       debug_(args.location.queryValue("debug") == "1" || args.location.path.contains("/debug/")) {
     setObjectName("clientDetailScreen");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
-    page->setObjectName("screenArea");
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(32, 28, 32, 28);
-    v->setSpacing(16);
+    auto* v = form::scrollPage(this);
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
@@ -135,11 +115,11 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    QFrame* detailsCard = card();
+    QFrame* detailsCard = form::card();
     auto* dv = new QVBoxLayout(detailsCard);
     dv->setContentsMargins(20, 16, 20, 16);
-    dv->addWidget(label("Details", "cardTitle"));
-    noDetails_ = label("Loading details…", "muted");
+    dv->addWidget(form::text("Details", "cardTitle"));
+    noDetails_ = form::text("Loading details…", "muted");
     dv->addWidget(noDetails_);
     tabs_ = new QTabWidget;
     tabs_->setDocumentMode(true);
@@ -194,11 +174,11 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
     dv->addWidget(tabs_);
     v->addWidget(detailsCard);
     if (debug_) {
-        QFrame* debugCard = card();
+        QFrame* debugCard = form::card();
         auto* dbg = new QVBoxLayout(debugCard);
         dbg->setContentsMargins(20, 16, 20, 16);
-        dbg->addWidget(label("Debug", "cardTitle"));
-        debugLabel_ = label({});
+        dbg->addWidget(form::text("Debug", "cardTitle"));
+        debugLabel_ = form::text({});
         debugLabel_->setObjectName("debugText");
         debugLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         debugLabel_->setFont(QFont("monospace"));
@@ -206,8 +186,6 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
         v->addWidget(debugCard);
     }
     v->addStretch();
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
 
     connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
         loadDetails();
@@ -297,51 +275,51 @@ QWidget* ClientDetailScreen::summaryTab() {
             {"Outstanding", money(totals.value("outstanding"))},
             {"Credits balance", balanceLoading_ ? "…" : money(balance_.isUndefined() ? QJsonValue(0) : balance_)}};
         for (int i = 0; i < items.size(); ++i) {
-            QFrame* f = card();
+            QFrame* f = form::card();
             auto* fv = new QVBoxLayout(f);
             fv->setContentsMargins(16, 12, 16, 12);
-            fv->addWidget(label(items[i].first, "muted"));
-            fv->addWidget(label(items[i].second, "statNumberSmall"));
+            fv->addWidget(form::text(items[i].first, "muted"));
+            fv->addWidget(form::text(items[i].second, "statNumberSmall"));
             figures->addWidget(f, 0, i);
         }
         v->addLayout(figures);
         auto* blocks = new QHBoxLayout;
-        QFrame* inv = card();
+        QFrame* inv = form::card();
         auto* iv = new QGridLayout(inv);
         iv->setContentsMargins(16, 12, 16, 12);
-        iv->addWidget(label("Invoices", "fieldLabel"), 0, 0, 1, 2);
+        iv->addWidget(form::text("Invoices", "fieldLabel"), 0, 0, 1, 2);
         const QJsonObject counts = fs.value("counts").toObject();
-        iv->addWidget(label("Total", "muted"), 1, 0);
-        iv->addWidget(label(text(counts.value("total_invoices"))), 1, 1);
+        iv->addWidget(form::text("Total", "muted"), 1, 0);
+        iv->addWidget(form::text(text(counts.value("total_invoices"))), 1, 1);
         int row = 2;
         for (const char* kind : {"paid", "pending", "draft", "overdue"}) {
             const QJsonObject c = counts.value(kind).toObject();
-            iv->addWidget(label(QString(kind).left(1).toUpper() + QString(kind).mid(1), "muted"), row, 0);
-            iv->addWidget(label(QStringLiteral("%1 (%2)").arg(text(c.value("count"))).arg(money(c.value("amount")))), row++, 1);
+            iv->addWidget(form::text(QString(kind).left(1).toUpper() + QString(kind).mid(1), "muted"), row, 0);
+            iv->addWidget(form::text(QStringLiteral("%1 (%2)").arg(text(c.value("count"))).arg(money(c.value("amount")))), row++, 1);
         }
         blocks->addWidget(inv, 1);
-        QFrame* recent = card();
+        QFrame* recent = form::card();
         auto* rv = new QGridLayout(recent);
         rv->setContentsMargins(16, 12, 16, 12);
-        rv->addWidget(label("Recent activity", "fieldLabel"), 0, 0, 1, 2);
+        rv->addWidget(form::text("Recent activity", "fieldLabel"), 0, 0, 1, 2);
         const QJsonObject dates = fs.value("dates").toObject();
-        rv->addWidget(label("Last invoice", "muted"), 1, 0);
-        rv->addWidget(label(client_rules::displayDate(text(dates.value("last_invoice")), true)), 1, 1);
-        rv->addWidget(label("Last payment", "muted"), 2, 0);
-        rv->addWidget(label(client_rules::displayDate(text(dates.value("last_payment")))), 2, 1);
+        rv->addWidget(form::text("Last invoice", "muted"), 1, 0);
+        rv->addWidget(form::text(client_rules::displayDate(text(dates.value("last_invoice")), true)), 1, 1);
+        rv->addWidget(form::text("Last payment", "muted"), 2, 0);
+        rv->addWidget(form::text(client_rules::displayDate(text(dates.value("last_payment")))), 2, 1);
         rv->setRowStretch(3, 1);
         blocks->addWidget(recent, 1);
         v->addLayout(blocks);
     }
     const QJsonObject c = details_.value("client").toObject();
     auto block = [&](const QString& title, const QList<QPair<QString, QString>>& rows) {
-        QFrame* f = card();
+        QFrame* f = form::card();
         auto* g = new QGridLayout(f);
         g->setContentsMargins(16, 12, 16, 12);
-        g->addWidget(label(title, "fieldLabel"), 0, 0, 1, 2);
+        g->addWidget(form::text(title, "fieldLabel"), 0, 0, 1, 2);
         for (int i = 0; i < rows.size(); ++i) {
-            g->addWidget(label(rows[i].first, "muted"), i + 1, 0);
-            g->addWidget(label(rows[i].second), i + 1, 1);
+            g->addWidget(form::text(rows[i].first, "muted"), i + 1, 0);
+            g->addWidget(form::text(rows[i].second), i + 1, 1);
         }
         g->setRowStretch(int(rows.size()) + 1, 1);
         return f;
@@ -498,27 +476,27 @@ QWidget* ClientDetailScreen::creditsTab() {
     v->setContentsMargins(0, 12, 0, 0);
     v->setSpacing(12);
     auto* top = new QHBoxLayout;
-    QFrame* available = card();
+    QFrame* available = form::card();
     auto* av = new QVBoxLayout(available);
     av->setContentsMargins(16, 12, 16, 12);
-    av->addWidget(label("Available Credit", "muted"));
-    balanceLabel_ = label("Loading credits…", "statNumber");
+    av->addWidget(form::text("Available Credit", "muted"));
+    balanceLabel_ = form::text("Loading credits…", "statNumber");
     balanceLabel_->setObjectName("statNumber");
     av->addWidget(balanceLabel_);
     top->addWidget(available);
-    QFrame* forms = card();
+    QFrame* forms = form::card();
     auto* fv = new QGridLayout(forms);
     fv->setContentsMargins(16, 12, 16, 12);
     const QString currency = client_rules::portfolioCurrency(app_.session->portfolio());
-    fv->addWidget(label("Add Credit / Remove Credit", "fieldLabel"), 0, 0, 1, 2);
-    fv->addWidget(label(QStringLiteral("Amount (%1)").arg(currency), "muted"), 1, 0);
+    fv->addWidget(form::text("Add Credit / Remove Credit", "fieldLabel"), 0, 0, 1, 2);
+    fv->addWidget(form::text(QStringLiteral("Amount (%1)").arg(currency), "muted"), 1, 0);
     creditAmount_ = form::input("0.00", "creditAmount");
     auto* validator = new QDoubleValidator(0, 1e12, 2, creditAmount_);
     validator->setNotation(QDoubleValidator::StandardNotation);
     validator->setLocale(QLocale::c());
     creditAmount_->setValidator(validator);
     fv->addWidget(creditAmount_, 1, 1);
-    fv->addWidget(label("Notes", "muted"), 2, 0);
+    fv->addWidget(form::text("Notes", "muted"), 2, 0);
     creditNotes_ = form::input("Optional", "creditNotes");
     fv->addWidget(creditNotes_, 2, 1);
     auto* buttons = new QHBoxLayout;
@@ -538,7 +516,7 @@ QWidget* ClientDetailScreen::creditsTab() {
     fv->addLayout(buttons, 3, 0, 1, 2);
     top->addWidget(forms, 1);
     v->addLayout(top);
-    v->addWidget(label("Credit History", "fieldLabel"));
+    v->addWidget(form::text("Credit History", "fieldLabel"));
     historyTable_ = new SearchTable("Search credits…", {"Date", "Type", "Amount", "Notes"}, "No credit history");
     connect(historyTable_, &SearchTable::searchChanged, this, &ClientDetailScreen::showCredits);
     v->addWidget(historyTable_, 1);

@@ -38,18 +38,7 @@ namespace {
 enum Column { Name, Company, Email, Phone, Status, Created, Actions };
 const QString kTutorialUrl = "https://norvy.co.za/guides/add-customers";
 
-QLabel* label(const QString& text, const QString& name = {}) {
-    auto* l = new QLabel(text);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
-}
 
-QFrame* card() {
-    auto* f = new QFrame;
-    f->setObjectName("card");
-    return f;
-}
 
 QString usDate(const QString& raw) {
     QString text = raw;
@@ -63,16 +52,7 @@ QString usDate(const QString& raw) {
 
 ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("clientListScreen");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
-    page->setObjectName("screenArea");
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(32, 28, 32, 28);
-    v->setSpacing(16);
+    auto* v = form::scrollPage(this);
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
@@ -93,29 +73,29 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
     v->addWidget(banners_);
 
     // help card
-    help_ = card();
+    help_ = form::card();
     auto* hv = new QVBoxLayout(help_);
     hv->setContentsMargins(24, 20, 24, 20);
     auto* helpTop = new QHBoxLayout;
-    helpTop->addWidget(label("Getting Started Guide", "cardTitle"), 1);
+    helpTop->addWidget(form::text("Getting Started Guide", "cardTitle"), 1);
     auto* closeHelp = new QPushButton("✕");
     closeHelp->setProperty("kind", "ghost");
     closeHelp->setToolTip("Close");
     connect(closeHelp, &QPushButton::clicked, help_, &QWidget::hide);
     helpTop->addWidget(closeHelp);
     hv->addLayout(helpTop);
-    hv->addWidget(label("Learn how to add and manage customers on Norvy", "muted"));
+    hv->addWidget(form::text("Learn how to add and manage customers on Norvy", "muted"));
     auto* video = new QPushButton(" Watch the tutorial");
     video->setProperty("kind", "link");
     video->setIcon(icons::icon("play", app_.appearance->colour("primary")));
     connect(video, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(kTutorialUrl)); });
     hv->addWidget(video, 0, Qt::AlignLeft);
-    hv->addWidget(label("Duration: 3:45 • Step-by-step tutorial", "muted"));
-    hv->addWidget(label("What You'll Learn", "fieldLabel"));
+    hv->addWidget(form::text("Duration: 3:45 • Step-by-step tutorial", "muted"));
+    hv->addWidget(form::text("What You'll Learn", "fieldLabel"));
     for (const char* point : {"Add new customers with complete contact information", "Manage customer status and track engagement",
                               "Organize your customer database effectively", "Best practices for customer relationship management"})
-        hv->addWidget(label(QStringLiteral("✓  %1").arg(point)));
-    auto* helpLine = label({});
+        hv->addWidget(form::text(QStringLiteral("✓  %1").arg(point)));
+    auto* helpLine = form::text({});
     helpLine->setObjectName("helpLine");
     hv->addWidget(helpLine);
     auto* helpAdd = form::primary("Add New Customer");
@@ -131,11 +111,11 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
     figures->setSpacing(16);
     int column = 0;
     for (const char* name : {"Total", "Active", "Outstanding", "Billed"}) {
-        QFrame* f = card();
+        QFrame* f = form::card();
         auto* fv = new QVBoxLayout(f);
         fv->setContentsMargins(20, 14, 20, 14);
-        fv->addWidget(label(name, "muted"));
-        auto* value = label("—", "statNumber");
+        fv->addWidget(form::text(name, "muted"));
+        auto* value = form::text("—", "statNumber");
         figures_.insert(name, value);
         fv->addWidget(value);
         figures->addWidget(f, 0, column++);
@@ -145,7 +125,7 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
     v->addWidget(overviewCards_);
 
     // filters
-    auto* filterBox = card();
+    auto* filterBox = form::card();
     auto* fl = new FlowLayout(filterBox, 10);
     fl->setContentsMargins(16, 12, 16, 12);
     search_ = form::input("Search customers…", "search");
@@ -214,11 +194,9 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
     table_->verticalHeader()->setDefaultSectionSize(52);
     table_->setMinimumHeight(420);
     v->addWidget(table_, 1);
-    empty_ = label("No customers match your search", "muted");
+    empty_ = form::text("No customers match your search", "muted");
     empty_->setAlignment(Qt::AlignCenter);
     v->addWidget(empty_);
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
 
     connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
         loadOverview();
@@ -300,43 +278,43 @@ void ClientListScreen::showOverview() {
     auto* row = new QHBoxLayout(overviewCards_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    QFrame* aging = card();
+    QFrame* aging = form::card();
     auto* av = new QVBoxLayout(aging);
     av->setContentsMargins(20, 14, 20, 14);
-    av->addWidget(label("Aging", "cardTitle"));
+    av->addWidget(form::text("Aging", "cardTitle"));
     const QJsonObject buckets = overview_.value("aging").toObject();
-    if (buckets.isEmpty()) av->addWidget(label("No aging data", "muted"));
+    if (buckets.isEmpty()) av->addWidget(form::text("No aging data", "muted"));
     for (auto it = buckets.begin(); it != buckets.end(); ++it) {
         auto* line = new QHBoxLayout;
-        line->addWidget(label(it.key(), "muted"));
+        line->addWidget(form::text(it.key(), "muted"));
         line->addStretch();
-        line->addWidget(label(money(it.value())));
+        line->addWidget(form::text(money(it.value())));
         av->addLayout(line);
     }
     av->addStretch();
     row->addWidget(aging, 1);
-    QFrame* top = card();
+    QFrame* top = form::card();
     auto* tv = new QVBoxLayout(top);
     tv->setContentsMargins(20, 14, 20, 14);
-    tv->addWidget(label("Top Customers", "cardTitle"));
+    tv->addWidget(form::text("Top Customers", "cardTitle"));
     const QJsonObject topHolder = overview_.value("top").toObject();
     QJsonArray best = topHolder.value("clients").toArray();
     if (best.isEmpty()) best = topHolder.value("revenue").toArray();
     if (best.isEmpty()) best = topHolder.value("outstanding").toArray();
-    if (best.isEmpty()) tv->addWidget(label("No top customers data", "muted"));
+    if (best.isEmpty()) tv->addWidget(form::text("No top customers data", "muted"));
     else {
         auto* grid = new QGridLayout;
-        grid->addWidget(label("Customer", "fieldLabel"), 0, 0);
-        grid->addWidget(label("Billed", "fieldLabel"), 0, 1);
-        grid->addWidget(label("Outstanding", "fieldLabel"), 0, 2);
+        grid->addWidget(form::text("Customer", "fieldLabel"), 0, 0);
+        grid->addWidget(form::text("Billed", "fieldLabel"), 0, 1);
+        grid->addWidget(form::text("Outstanding", "fieldLabel"), 0, 2);
         for (int i = 0; i < std::min<qsizetype>(5, best.size()); ++i) {
             const QJsonObject t = best.at(i).toObject();
             QString name = t.value("name").toString();
             if (name.isEmpty()) name = (t.value("first_name").toString() + ' ' + t.value("last_name").toString()).trimmed();
             if (name.isEmpty()) name = t.value("company").toString(t.value("client_name").toString("Client"));
-            grid->addWidget(label(name), i + 1, 0);
-            grid->addWidget(label(money(t.contains("billed") ? t.value("billed") : t.value("revenue"))), i + 1, 1);
-            grid->addWidget(label(money(t.value("outstanding"))), i + 1, 2);
+            grid->addWidget(form::text(name), i + 1, 0);
+            grid->addWidget(form::text(money(t.contains("billed") ? t.value("billed") : t.value("revenue"))), i + 1, 1);
+            grid->addWidget(form::text(money(t.value("outstanding"))), i + 1, 2);
         }
         tv->addLayout(grid);
     }
@@ -367,7 +345,7 @@ void ClientListScreen::showRows() {
         auto* name = new QWidget;
         auto* nl = new QHBoxLayout(name);
         nl->setContentsMargins(8, 4, 8, 4);
-        auto* initials = label(client_rules::initials(c), "avatar");
+        auto* initials = form::text(client_rules::initials(c), "avatar");
         initials->setFixedSize(32, 32);
         initials->setAlignment(Qt::AlignCenter);
         nl->addWidget(initials);
@@ -382,7 +360,7 @@ void ClientListScreen::showRows() {
         table_->setItem(row, Email, new QTableWidgetItem(c.value("email").toString()));
         const QString phone = c.value("phone").toString();
         table_->setItem(row, Phone, new QTableWidgetItem(phone.isEmpty() ? "—" : phone));
-        auto* badge = label(c.value("is_active").toBool() ? "Active" : "Inactive", "badge");
+        auto* badge = form::text(c.value("is_active").toBool() ? "Active" : "Inactive", "badge");
         badge->setProperty("tone", c.value("is_active").toBool() ? "good" : "muted");
         auto* badgeCell = new QWidget;
         auto* bl = new QHBoxLayout(badgeCell);
@@ -435,10 +413,10 @@ void ClientListScreen::askDelete(const QJsonObject& client) {
     v->setContentsMargins(24, 20, 24, 20);
     v->addWidget(form::heading("Delete Customer"));
     const QString name = (client.value("first_name").toString() + ' ' + client.value("last_name").toString()).trimmed();
-    v->addWidget(label(QStringLiteral("Are you sure you want to delete <b>%1</b>?").arg(name.toHtmlEscaped())));
+    v->addWidget(form::text(QStringLiteral("Are you sure you want to delete <b>%1</b>?").arg(name.toHtmlEscaped())));
     const QString company = client.value("company").toString(client.value("company_name").toString());
-    if (!company.isEmpty()) v->addWidget(label("Company: " + company, "muted"));
-    v->addWidget(label("⚠️ Note: Customers with existing invoices cannot be deleted.", "muted"));
+    if (!company.isEmpty()) v->addWidget(form::text("Company: " + company, "muted"));
+    v->addWidget(form::text("⚠️ Note: Customers with existing invoices cannot be deleted.", "muted"));
     auto* row = new QHBoxLayout;
     auto* cancel = new QPushButton("Cancel");
     auto* confirm = form::primary("Delete Customer");

@@ -20,41 +20,21 @@
 #include <QVBoxLayout>
 
 namespace {
-QFrame* card() {
-    auto* f = new QFrame;
-    f->setObjectName("card");
-    return f;
-}
 
-QLabel* label(const QString& text, const QString& name = {}) {
-    auto* l = new QLabel(text);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
-}
 
 QWidget* counter(const QString& number, const QString& title) {
-    QFrame* f = card();
+    QFrame* f = form::card();
     auto* v = new QVBoxLayout(f);
     v->setContentsMargins(18, 12, 18, 12);
-    v->addWidget(label(number, "statNumber"));
-    v->addWidget(label(title, "muted"));
+    v->addWidget(form::text(number, "statNumber"));
+    v->addWidget(form::text(title, "muted"));
     return f;
 }
 } // namespace
 
 GuidesScreen::GuidesScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("guidesScreen");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
-    page->setObjectName("screenArea");
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(32, 28, 32, 28);
-    v->setSpacing(16);
+    auto* v = form::scrollPage(this);
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading("How-to Guides"));
@@ -71,18 +51,18 @@ GuidesScreen::GuidesScreen(const ScreenArgs& args) : app_(args.app) {
     v->addWidget(search_);
     filters_ = new QWidget;
     v->addWidget(filters_);
-    summary_ = label({}, "muted");
+    summary_ = form::text({}, "muted");
     v->addWidget(summary_);
     auto* grid = new QWidget;
     cards_ = new QGridLayout(grid);
     cards_->setContentsMargins(0, 0, 0, 0);
     cards_->setSpacing(16);
     v->addWidget(grid);
-    empty_ = card();
+    empty_ = form::card();
     auto* ev = new QVBoxLayout(empty_);
     ev->setContentsMargins(24, 24, 24, 24);
-    ev->addWidget(label("No guides found", "cardTitle"));
-    ev->addWidget(label("Try adjusting your search or filter to find what you're looking for", "muted"));
+    ev->addWidget(form::text("No guides found", "cardTitle"));
+    ev->addWidget(form::text("Try adjusting your search or filter to find what you're looking for", "muted"));
     auto* clearAll = form::link("Clear all filters");
     connect(clearAll, &QPushButton::clicked, this, [this] {
         category_.clear();
@@ -92,11 +72,11 @@ GuidesScreen::GuidesScreen(const ScreenArgs& args) : app_(args.app) {
     ev->addWidget(clearAll, 0, Qt::AlignLeft);
     v->addWidget(empty_);
 
-    QFrame* help = card();
+    QFrame* help = form::card();
     auto* hv = new QVBoxLayout(help);
     hv->setContentsMargins(24, 20, 24, 20);
-    hv->addWidget(label("Need More Help?", "cardTitle"));
-    hv->addWidget(label("Can't find what you're looking for? Each feature page also has an in-page <b>How-to Guide</b> button "
+    hv->addWidget(form::text("Need More Help?", "cardTitle"));
+    hv->addWidget(form::text("Can't find what you're looking for? Each feature page also has an in-page <b>How-to Guide</b> button "
                         "with detailed tutorials and contextual help.",
                         "muted"));
     auto* back = new QPushButton("Back to Dashboard");
@@ -104,8 +84,6 @@ GuidesScreen::GuidesScreen(const ScreenArgs& args) : app_(args.app) {
     hv->addWidget(back, 0, Qt::AlignLeft);
     v->addWidget(help);
     v->addStretch();
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
     refresh();
     markReady();
 }
@@ -151,26 +129,26 @@ void GuidesScreen::refresh() {
     int i = 0;
     for (const guides::Guide& g : found) {
         shown_ << g.title;
-        QFrame* c = card();
+        QFrame* c = form::card();
         auto* cv = new QVBoxLayout(c);
         cv->setContentsMargins(20, 18, 20, 18);
         cv->setSpacing(8);
         auto* meta = new QHBoxLayout;
-        meta->addWidget(label(g.category, "chip"));
+        meta->addWidget(form::text(g.category, "chip"));
         meta->addStretch();
-        meta->addWidget(label(g.duration, "muted"));
+        meta->addWidget(form::text(g.duration, "muted"));
         cv->addLayout(meta);
-        cv->addWidget(label(g.title, "cardTitle"));
-        cv->addWidget(label(g.description, "muted"));
+        cv->addWidget(form::text(g.title, "cardTitle"));
+        cv->addWidget(form::text(g.description, "muted"));
         auto* video = new QPushButton(" Watch the video");
         video->setIcon(icons::icon("play", app_.appearance->colour("primary")));
         video->setProperty("kind", "link");
         video->setCursor(Qt::PointingHandCursor);
         connect(video, &QPushButton::clicked, this, [url = g.videoUrl()] { QDesktopServices::openUrl(QUrl(url)); });
         cv->addWidget(video, 0, Qt::AlignLeft);
-        cv->addWidget(label("What You'll Learn", "fieldLabel"));
-        for (const QString& point : g.points.mid(0, 3)) cv->addWidget(label("✓  " + point));
-        if (g.points.size() > 3) cv->addWidget(label(QStringLiteral("+%1 more benefits...").arg(g.points.size() - 3), "muted"));
+        cv->addWidget(form::text("What You'll Learn", "fieldLabel"));
+        for (const QString& point : g.points.mid(0, 3)) cv->addWidget(form::text("✓  " + point));
+        if (g.points.size() > 3) cv->addWidget(form::text(QStringLiteral("+%1 more benefits...").arg(g.points.size() - 3), "muted"));
         auto* start = form::primary("Get Started");
         connect(start, &QPushButton::clicked, this, [this, target = g.opens] { app_.router->navigate(target); });
         cv->addWidget(start);

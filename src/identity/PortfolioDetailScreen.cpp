@@ -21,20 +21,14 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* text(const QString& t, const QString& name = {}) {
-    auto* l = new QLabel(t);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
-}
 
 QFrame* statCard(const QString& title, const QString& value) {
     auto* f = new QFrame;
     f->setObjectName("card");
     auto* v = new QVBoxLayout(f);
     v->setContentsMargins(20, 16, 20, 16);
-    v->addWidget(text(title, "muted"));
-    v->addWidget(text(value, "statNumber"));
+    v->addWidget(form::text(title, "muted"));
+    v->addWidget(form::text(value, "statNumber"));
     return f;
 }
 } // namespace
@@ -42,21 +36,10 @@ QFrame* statCard(const QString& title, const QString& value) {
 PortfolioDetailScreen::PortfolioDetailScreen(const ScreenArgs& args)
     : app_(args.app), id_(args.params.value("portfolioId").toLongLong()), editAtOnce_(args.location.queryValue("edit") == "true") {
     setObjectName("portfolioDetailScreen");
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget;
-    page->setObjectName("screenArea");
-    layout_ = new QVBoxLayout(page);
-    layout_->setContentsMargins(32, 28, 32, 28);
-    layout_->setSpacing(16);
+    layout_ = form::scrollPage(this);
     banners_ = new StatusBanners;
     layout_->addWidget(banners_);
     layout_->addStretch();
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
     content_ = form::line("Loading portfolio…");
     layout_->insertWidget(0, content_);
     load();
@@ -107,7 +90,7 @@ void PortfolioDetailScreen::show() {
         auto* back = new QPushButton("Back to Portfolios");
         connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate("/portfolios"); });
         v->addWidget(back, 0, Qt::AlignLeft);
-        if (banners_->error().isEmpty()) v->addWidget(text("Portfolio not found", "cardTitle"));
+        if (banners_->error().isEmpty()) v->addWidget(form::text("Portfolio not found", "cardTitle"));
         return;
     }
     const QString currency = portfolio_.value("currency").toString("ZAR");
@@ -121,8 +104,8 @@ void PortfolioDetailScreen::show() {
     const QString description = portfolio_.value("description").toString();
     if (!description.isEmpty()) titles->addWidget(form::line(description));
     auto* badges = new QHBoxLayout;
-    badges->addWidget(text(portfolio_.value("user_role").toString(portfolio_.value("role").toString()), "chip"));
-    badges->addWidget(text(portfolio_.value("status").toString("active") == "active" ? "Active" : "Inactive", "chip"));
+    badges->addWidget(form::text(portfolio_.value("user_role").toString(portfolio_.value("role").toString()), "chip"));
+    badges->addWidget(form::text(portfolio_.value("status").toString("active") == "active" ? "Active" : "Inactive", "chip"));
     badges->addStretch();
     titles->addLayout(badges);
     top->addLayout(titles, 1);
@@ -148,13 +131,13 @@ void PortfolioDetailScreen::show() {
     summary->setObjectName("card");
     auto* sv = new QVBoxLayout(summary);
     sv->setContentsMargins(20, 16, 20, 16);
-    sv->addWidget(text("Financial Summary", "cardTitle"));
+    sv->addWidget(form::text("Financial Summary", "cardTitle"));
     for (const auto& [label, key] : QList<QPair<QString, QString>>{
              {"Total Revenue", "total_revenue"}, {"Pending Payments", "pending_amount"}, {"Overdue Amount", "overdue_amount"}}) {
         auto* row = new QHBoxLayout;
-        row->addWidget(text(label, "muted"));
+        row->addWidget(form::text(label, "muted"));
         row->addStretch();
-        row->addWidget(text(formats::money(formats::amount(stats.value(key)), currency), "fieldLabel"));
+        row->addWidget(form::text(formats::money(formats::amount(stats.value(key)), currency), "fieldLabel"));
         sv->addLayout(row);
     }
     sv->addStretch();
@@ -163,18 +146,18 @@ void PortfolioDetailScreen::show() {
     activity->setObjectName("card");
     auto* av = new QVBoxLayout(activity);
     av->setContentsMargins(20, 16, 20, 16);
-    av->addWidget(text("Recent Activity", "cardTitle"));
+    av->addWidget(form::text("Recent Activity", "cardTitle"));
     const QJsonArray entries = portfolio_.value("recent_activity").toArray();
-    if (entries.isEmpty()) av->addWidget(text("No recent activity", "muted"));
+    if (entries.isEmpty()) av->addWidget(form::text("No recent activity", "muted"));
     for (const QJsonValue& e : entries) {
         const QJsonObject o = e.toObject();
         const bool invoice = o.value("type").toString() == "invoice";
         auto* row = new QHBoxLayout;
-        row->addWidget(text((invoice ? "Invoice " : "Client ") + o.value("reference").toVariant().toString(), "fieldLabel"));
-        row->addWidget(text(formats::dateTime(o.value("created_at").toString()), "muted"));
+        row->addWidget(form::text((invoice ? "Invoice " : "Client ") + o.value("reference").toVariant().toString(), "fieldLabel"));
+        row->addWidget(form::text(formats::dateTime(o.value("created_at").toString()), "muted"));
         row->addStretch();
         if (invoice && !o.value("amount").isNull() && !o.value("amount").isUndefined())
-            row->addWidget(text(formats::money(formats::amount(o.value("amount")), currency)));
+            row->addWidget(form::text(formats::money(formats::amount(o.value("amount")), currency)));
         av->addLayout(row);
     }
     av->addStretch();

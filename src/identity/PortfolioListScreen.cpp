@@ -28,19 +28,14 @@
 namespace {
 enum Column { Name, Role, Clients, Revenue, Status, Actions };
 
-QLabel* text(const QString& t, const QString& name = {}) {
-    auto* l = new QLabel(t);
-    if (!name.isEmpty()) l->setObjectName(name);
-    return l;
-}
 
 QWidget* stacked(const QString& first, const QString& second) {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(8, 6, 8, 6);
     v->setSpacing(2);
-    v->addWidget(text(first, "fieldLabel"));
-    v->addWidget(text(second, "muted"));
+    v->addWidget(form::text(first, "fieldLabel"));
+    v->addWidget(form::text(second, "muted"));
     return w;
 }
 } // namespace
@@ -89,8 +84,8 @@ PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app
     auto* ev = new QVBoxLayout(empty);
     ev->setContentsMargins(32, 40, 32, 40);
     ev->setAlignment(Qt::AlignCenter);
-    ev->addWidget(text("No portfolios found", "cardTitle"), 0, Qt::AlignHCenter);
-    ev->addWidget(text("Create your first portfolio to get started", "muted"), 0, Qt::AlignHCenter);
+    ev->addWidget(form::text("No portfolios found", "cardTitle"), 0, Qt::AlignHCenter);
+    ev->addWidget(form::text("Create your first portfolio to get started", "muted"), 0, Qt::AlignHCenter);
     auto* first = form::primary("Create Portfolio");
     connect(first, &QPushButton::clicked, this, &PortfolioListScreen::openCreate);
     ev->addWidget(first, 0, Qt::AlignHCenter);
@@ -103,7 +98,7 @@ void PortfolioListScreen::load() {
     // Five placeholder rows while the list loads.
     table_->setRowCount(5);
     for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 6; ++c) table_->setCellWidget(r, c, text("", "placeholderCell"));
+        for (int c = 0; c < 6; ++c) table_->setCellWidget(r, c, form::text("", "placeholderCell"));
     body_->setCurrentWidget(table_);
     portfolio_ops::getPortfolios(*app_.service, this, [this](const ServiceResult& r) {
         list_ = {};
@@ -144,7 +139,7 @@ void PortfolioListScreen::show() {
                       1);
         table_->setCellWidget(row, Name, name);
         const QString role = p.value("user_role").toString();
-        auto* roleChip = text(role.isEmpty() ? "Member" : role, "chip");
+        auto* roleChip = form::text(role.isEmpty() ? "Member" : role, "chip");
         roleChip->setProperty("role", role.isEmpty() ? "member" : role);
         auto* roleCell = new QWidget;
         auto* rl = new QHBoxLayout(roleCell);
@@ -154,7 +149,7 @@ void PortfolioListScreen::show() {
         table_->setCellWidget(row, Clients, stacked(QString::number(p.value("client_count").toInteger()),
                                                     QStringLiteral("%1 invoices").arg(p.value("invoice_count").toInteger())));
         table_->setCellWidget(row, Revenue, stacked(formats::money(formats::amount(p.value("total_revenue"))), "Total revenue"));
-        table_->setCellWidget(row, Status, text(p.value("is_active").toBool(true) ? "Active" : "Inactive", "statusText"));
+        table_->setCellWidget(row, Status, form::text(p.value("is_active").toBool(true) ? "Active" : "Inactive", "statusText"));
         auto* actions = new QWidget;
         auto* al = new QHBoxLayout(actions);
         al->setContentsMargins(4, 4, 4, 4);
