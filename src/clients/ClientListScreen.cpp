@@ -6,6 +6,7 @@
 #include "app/FormParts.h"
 #include "app/Router.h"
 #include "app/StatusBanners.h"
+#include "app/TableDelegates.h"
 #include "core/Formats.h"
 #include "frame/Appearance.h"
 #include "frame/Icons.h"
@@ -15,6 +16,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCursor>
+#include <QPainter>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -188,11 +191,31 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setFocusPolicy(Qt::NoFocus);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fixed and stretching columns: sizing to contents would measure every row.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (const auto& [column, width] : QList<QPair<int, int>>{{Name, 190}, {Phone, 135}, {Status, 96}, {Created, 112}, {Actions, 112}})
+        table_->setColumnWidth(column, width);
+    table_->horizontalHeader()->setSectionResizeMode(Company, QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(Email, QHeaderView::Stretch);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table_->verticalHeader()->setDefaultSectionSize(52);
     table_->setMinimumHeight(420);
+    table_->setIconSize(QSize(28, 28));
+    table_->setWordWrap(false);
+    table_->setItemDelegateForColumn(Status, new BadgeDelegate(table_));
+    table_->setItemDelegateForColumn(
+        Actions, new IconActionsDelegate({icons::pixmap("user", app_.appearance->colour("text"), 18),
+                                          icons::pixmap("document", app_.appearance->colour("text"), 18),
+                                          icons::pixmap("x", app_.appearance->colour("danger"), 18)},
+                                         table_));
+    table_->setMouseTracking(true);
+    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        const QPoint at = table_->viewport()->mapFromGlobal(QCursor::pos());
+        rowClicked(row, column, at.x() - table_->visualRect(table_->model()->index(row, column)).left());
+    });
+    connect(table_, &QTableWidget::cellEntered, this, [this](int, int column) {
+        table_->viewport()->setCursor(column == Name || column == Actions ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
     v->addWidget(table_, 1);
     empty_ = form::text("No customers match your search", "muted");
     empty_->setAlignment(Qt::AlignCenter);
@@ -339,58 +362,69 @@ void ClientListScreen::showRows() {
     table_->clearContents();
     table_->setRowCount(int(rows_.size()));
     empty_->setVisible(rows_.isEmpty());
+    const QColor link = app_.appearance->colour("primary");
+    QFont bold = table_->font();
+    bold.setWeight(QFont::DemiBold);
     for (int row = 0; row < rows_.size(); ++row) {
         const QJsonObject c = rows_.at(row).toObject();
-        const qint64 id = c.value("id").toInteger();
-        auto* name = new QWidget;
-        auto* nl = new QHBoxLayout(name);
-        nl->setContentsMargins(8, 4, 8, 4);
-        auto* initials = form::text(client_rules::initials(c), "avatar");
-        initials->setFixedSize(32, 32);
-        initials->setAlignment(Qt::AlignCenter);
-        nl->addWidget(initials);
-        auto* link = form::link((c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed());
-        connect(link, &QPushButton::clicked, this, [this, id] { app_.router->navigate(QStringLiteral("/clients/%1").arg(id)); });
-        nl->addWidget(link);
-        nl->addStretch();
-        table_->setCellWidget(row, Name, name);
+        auto* name = new QTableWidgetItem(initialsIcon(client_rules::initials(c)),
+                                          (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed());
+        name->setForeground(link);
+        name->setFont(bold);
+        table_->setItem(row, Name, name);
         QString company = c.value("company").toString();
         if (company.isEmpty()) company = c.value("company_name").toString();
         table_->setItem(row, Company, new QTableWidgetItem(company.isEmpty() ? "—" : company));
         table_->setItem(row, Email, new QTableWidgetItem(c.value("email").toString()));
         const QString phone = c.value("phone").toString();
         table_->setItem(row, Phone, new QTableWidgetItem(phone.isEmpty() ? "—" : phone));
-        auto* badge = form::text(c.value("is_active").toBool() ? "Active" : "Inactive", "badge");
-        badge->setProperty("tone", c.value("is_active").toBool() ? "good" : "muted");
-        auto* badgeCell = new QWidget;
-        auto* bl = new QHBoxLayout(badgeCell);
-        bl->addWidget(badge, 0, Qt::AlignVCenter);
-        bl->addStretch();
-        table_->setCellWidget(row, Status, badgeCell);
+        auto* badge = new QTableWidgetItem(c.value("is_active").toBool() ? "Active" : "Inactive");
+        badge->setData(Qt::UserRole, c.value("is_active").toBool() ? "good" : "muted");
+        table_->setItem(row, Status, badge);
         table_->setItem(row, Created, new QTableWidgetItem(usDate(c.value("created_at").toString())));
-        auto* actions = new QWidget;
-        auto* al = new QHBoxLayout(actions);
-        al->setContentsMargins(4, 2, 4, 2);
-        for (const auto& [tip, icon] : QList<QPair<QString, QString>>{{"View Details", "user"}, {"Edit Customer", "document"}, {"Delete Customer", "x"}}) {
-            auto* b = new QPushButton;
-            b->setProperty("kind", "ghost");
-            b->setToolTip(tip);
-            b->setAccessibleName(tip);
-            b->setObjectName(QStringLiteral("%1-%2").arg(tip.section(' ', 0, 0).toLower()).arg(id));
-            b->setIcon(icons::icon(icon, tip.startsWith("Delete") ? app_.appearance->colour("danger") : app_.appearance->colour("text")));
-            al->addWidget(b);
-            if (tip == "View Details")
-                connect(b, &QPushButton::clicked, this, [this, id] { app_.router->navigate(QStringLiteral("/clients/%1").arg(id)); });
-            else if (tip == "Edit Customer")
-                connect(b, &QPushButton::clicked, this, [this, c] {
-                    auto* dialog = new ClientEditDialog(app_, c, this);
-                    dialog->setAttribute(Qt::WA_DeleteOnClose);
-                    connect(dialog, &ClientDialog::updated, this, &ClientListScreen::loadList);
-                    dialog->open();
-                });
-            else connect(b, &QPushButton::clicked, this, [this, c] { askDelete(c); });
-        }
-        table_->setCellWidget(row, Actions, actions);
+        table_->setItem(row, Actions, new QTableWidgetItem);
+    }
+}
+
+QIcon ClientListScreen::initialsIcon(const QString& initials) {
+    // One small picture per pair of initials, drawn once.
+    static QHash<QString, QIcon> cache;
+    const QString key = initials + app_.appearance->theme();
+    if (auto it = cache.find(key); it != cache.end()) return *it;
+    QPixmap pm(QSize(28, 28) * 2);
+    pm.setDevicePixelRatio(2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(app_.appearance->colour("primary"));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(0, 0, 28, 28));
+    QFont f = font();
+    f.setPointSizeF(8.5);
+    f.setWeight(QFont::Bold);
+    p.setFont(f);
+    p.setPen(app_.appearance->colour("onPrimary"));
+    p.drawText(QRectF(0, 0, 28, 28), Qt::AlignCenter, initials);
+    p.end();
+    return *cache.insert(key, QIcon(pm));
+}
+
+void ClientListScreen::rowClicked(int row, int column, int x) {
+    const QJsonObject c = rows_.at(row).toObject();
+    const QString detail = QStringLiteral("/clients/%1").arg(c.value("id").toInteger());
+    if (column == Name) return app_.router->navigate(detail);
+    if (column != Actions) return;
+    switch (IconActionsDelegate::hit(x, 3)) {
+    case 0: return app_.router->navigate(detail); // View Details
+    case 1: {                                     // Edit Customer
+        auto* dialog = new ClientEditDialog(app_, c, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &ClientDialog::updated, this, &ClientListScreen::loadList);
+        dialog->open();
+        return;
+    }
+    case 2: return askDelete(c); // Delete Customer
+    default: return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/Screen.h"
 
 #include <QJsonArray>
+#include <QIcon>
 #include <QJsonObject>
 #include <QUrlQuery>
 #include <functional>
@@ -40,6 +41,9 @@ private:
     void showOverview();
     void askDelete(const QJsonObject& client);
     QString money(const QJsonValue& value) const;
+    QIcon initialsIcon(const QString& initials);
+    // A click on a row: the name opens the client; the actions cell's icons view, edit or delete.
+    void rowClicked(int row, int column, int x);
 
     AppContext& app_;
     QJsonArray rows_;
