@@ -1,5 +1,6 @@
 #include "Passwords.h"
 
+#include "Rules.h"
 #include "http/HttpError.h"
 
 #include <sodium.h>
@@ -21,20 +22,8 @@ bool verify(const QString& hash, const QString& password) {
     return crypto_pwhash_str_verify(h.constData(), utf8.constData(), utf8.size()) == 0;
 }
 
-bool strongEnough(const QString& password) {
-    if (password.size() < 8) return false;
-    bool lower = false, upper = false, digit = false, other = false;
-    for (const QChar c : password) {
-        if (c.isLower()) lower = true;
-        else if (c.isUpper()) upper = true;
-        else if (c.isDigit()) digit = true;
-        else if (!c.isLetter()) other = true;
-    }
-    return lower && upper && digit && other;
-}
+bool strongEnough(const QString& password) { return rules::isStrongPassword(password); }
 
-QString strengthMessage() {
-    return "Password must be at least 8 characters with uppercase, lowercase, number, and special character";
-}
+QString strengthMessage() { return rules::passwordMessage(); }
 
 } // namespace passwords

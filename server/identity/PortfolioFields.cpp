@@ -1,5 +1,6 @@
 #include "PortfolioFields.h"
 
+#include "Rules.h"
 #include "http/Validation.h"
 
 #include <QDate>
@@ -27,16 +28,7 @@ const QStringList& editable() {
     return fields;
 }
 
-std::optional<QString> normaliseWebsite(const QString& value) {
-    QString v = value.trimmed();
-    if (v.isEmpty()) return QString();
-    if (!v.startsWith("http://", Qt::CaseInsensitive) && !v.startsWith("https://", Qt::CaseInsensitive)) v = "https://" + v;
-    static const QRegularExpression shape(
-        "^https?://([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,}(:[0-9]{1,5})?(/\\S*)?$",
-        QRegularExpression::CaseInsensitiveOption);
-    if (!shape.match(v).hasMatch()) return std::nullopt;
-    return v;
-}
+std::optional<QString> normaliseWebsite(const QString& value) { return rules::normaliseWebsite(value); }
 
 QJsonObject validated(const QJsonObject& body, bool creating) {
     Validation v(body);

@@ -1,5 +1,6 @@
 #include "PortfolioRules.h"
 
+#include "Rules.h"
 #include "core/Config.h"
 #include "core/Formats.h"
 #include "core/PublicFiles.h"
@@ -85,16 +86,7 @@ QJsonObject changes(const QJsonObject& portfolio, const QJsonObject& form) {
     return changed;
 }
 
-std::optional<QString> normaliseWebsite(const QString& value) {
-    QString v = value.trimmed();
-    if (v.isEmpty()) return QString();
-    if (!v.startsWith("http://", Qt::CaseInsensitive) && !v.startsWith("https://", Qt::CaseInsensitive)) v = "https://" + v;
-    static const QRegularExpression shape(
-        "^https?://([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,}(:[0-9]{1,5})?(/\\S*)?$",
-        QRegularExpression::CaseInsensitiveOption);
-    if (!shape.match(v).hasMatch()) return std::nullopt;
-    return v;
-}
+std::optional<QString> normaliseWebsite(const QString& value) { return rules::normaliseWebsite(value); }
 
 QString websiteMessage() { return "Please enter a valid URL format, for example https://www.yourbusiness.co.za"; }
 

@@ -1,5 +1,7 @@
 #include "RegistrationRules.h"
 
+#include "Rules.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -19,17 +21,7 @@ bool isEmail(const QString& text) {
     return shape.match(text).hasMatch();
 }
 
-bool isStrongPassword(const QString& password) {
-    if (password.size() < 8) return false;
-    bool lower = false, upper = false, digit = false, other = false;
-    for (const QChar c : password) {
-        if (c.isLower()) lower = true;
-        else if (c.isUpper()) upper = true;
-        else if (c.isDigit()) digit = true;
-        else if (!c.isLetter()) other = true;
-    }
-    return lower && upper && digit && other;
-}
+bool isStrongPassword(const QString& password) { return rules::isStrongPassword(password); }
 
 QString cleanPhone(const QString& typed) {
     QString out;
@@ -95,7 +87,7 @@ QString stepOneError(const Form& f) {
 QString stepTwoError(const Form& f, const QString& detectedCode) {
     if (f.password.isEmpty()) return "Password is required";
     if (!isStrongPassword(f.password))
-        return "Password must be at least 8 characters with uppercase, lowercase, number, and special character";
+        return rules::passwordMessage();
     if (f.password != f.confirmation) return "Passwords do not match";
     if (!f.agreed) return "You must agree to the Terms of Service and Privacy Policy";
     if (f.firstName.trimmed().isEmpty() || f.lastName.trimmed().isEmpty() || f.email.trimmed().isEmpty())
