@@ -1,5 +1,6 @@
 #include "PortfolioFields.h"
 
+#include "PortfolioOptions.h"
 #include "Rules.h"
 #include "http/Validation.h"
 
@@ -8,25 +9,10 @@
 
 namespace portfolio_fields {
 namespace {
-const QStringList kCompanyTypes = {"private_company", "public_company", "close_corporation", "sole_proprietorship",
-                                   "partnership", "npc", "other"};
-const QStringList kIndustries = {"Technology", "Finance", "Healthcare", "Manufacturing", "Retail", "Construction",
-                                 "Agriculture", "Education", "Hospitality", "Professional Services", "Other"};
-const QStringList kCurrencies = {"ZAR", "USD", "EUR", "GBP"};
-const QStringList kTimezones = {"Africa/Johannesburg", "Africa/Cape_Town", "UTC"};
-const QStringList kProvinces = {"Eastern Cape", "Free State", "Gauteng", "KwaZulu-Natal", "Limpopo", "Mpumalanga",
-                                "Northern Cape", "North West", "Western Cape"};
 const QStringList kStatuses = {"active", "inactive"};
 } // namespace
 
-const QStringList& editable() {
-    static const QStringList fields = {
-        "name", "description", "trading_name", "company_type", "industry", "registration_number", "tax_number",
-        "registration_date", "phone_number", "email", "website_url", "address_street", "address_city",
-        "address_province", "address_postal_code", "address_country", "currency", "timezone", "color_primary",
-        "color_secondary", "color_tertiary", "status", "notes"};
-    return fields;
-}
+const QStringList& editable() { return portfolio_options::fields(); }
 
 std::optional<QString> normaliseWebsite(const QString& value) { return rules::normaliseWebsite(value); }
 
@@ -48,11 +34,11 @@ QJsonObject validated(const QJsonObject& body, bool creating) {
         if (out.contains(field) && !out.value(field).toString().isEmpty() && !allowed.contains(out.value(field).toString()))
             v.reject(field, QStringLiteral("The selected %1 is invalid.").arg(field));
     };
-    oneOf("company_type", kCompanyTypes);
-    oneOf("industry", kIndustries);
-    oneOf("currency", kCurrencies);
-    oneOf("timezone", kTimezones);
-    oneOf("address_province", kProvinces);
+    oneOf("company_type", portfolio_options::values(portfolio_options::companyTypes()));
+    oneOf("industry", portfolio_options::industries());
+    oneOf("currency", portfolio_options::values(portfolio_options::currencies()));
+    oneOf("timezone", portfolio_options::timezones());
+    oneOf("address_province", portfolio_options::provinces());
     oneOf("status", kStatuses);
     for (const char* colour : {"color_primary", "color_secondary", "color_tertiary"})
         if (out.contains(colour) && !QRegularExpression("^#[0-9A-Fa-f]{6}$").match(out.value(colour).toString()).hasMatch())

@@ -8,7 +8,7 @@
 
 // The portfolio form's fields, options, checks and the logo address rule.
 namespace portfolio_rules {
-using Options = QList<QPair<QString, QString>>; // value, label
+using Options = QList<QPair<QString, QString>>; // value, label, as in portfolio_options
 const Options& companyTypes();
 const QStringList& industries();
 const Options& currencies();
