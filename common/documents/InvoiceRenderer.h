@@ -1,0 +1,17 @@
+#pragma once
+#include "InvoiceDocumentData.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// Turns a template and one invoice's data into a complete HTML page: the freeform
+// layout when the template places elements, else the structured layout.
+namespace invoice_renderer {
+
+QString render(const QJsonObject& invoiceTemplate, const InvoiceDocumentData& data);
+
+// The style a preview frame adds: no body margins, the page centred without shadow
+// on the template's surface colour and scaled by `scale` from its top centre.
+QString previewStyle(const QJsonObject& invoiceTemplate, double scale);
+
+} // namespace invoice_renderer

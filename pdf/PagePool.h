@@ -1,0 +1,39 @@
+#pragma once
+#include "PdfJob.h"
+
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QStringList>
+#include <functional>
+
+class DocumentScheme;
+class QWebEnginePage;
+class QWebEngineProfile;
+
+// Warm pages that print documents to PDF, so a request does not pay a browser start.
+// Lives on the GUI thread; submit() may be called from any thread and answers through
+// its callback (on the GUI thread) exactly once.
+class PagePool : public QObject {
+    Q_OBJECT
+public:
+    PagePool(int pages, const QStringList& allowedPrefixes, QObject* parent = nullptr);
+    using Done = std::function<void(const PdfResult&)>;
+    void submit(PdfJob job, Done done); // thread-safe
+
+private:
+    struct Pending {
+        PdfJob job;
+        Done done;
+    };
+    void enqueue(Pending pending);
+    void runNext();
+    void print(QWebEnginePage* page, Pending pending);
+    void release(QWebEnginePage* page);
+
+    QWebEngineProfile* profile_;
+    DocumentScheme* scheme_;
+    QList<QWebEnginePage*> free_;
+    QQueue<Pending> queue_;
+    quint64 nextId_ = 1;
+};

@@ -1,0 +1,23 @@
+#include "RequestGuard.h"
+
+#include "DocumentScheme.h"
+
+#include <cstdio>
+
+RequestGuard::RequestGuard(QStringList allowedPrefixes, QObject* parent)
+    : QWebEngineUrlRequestInterceptor(parent), prefixes_(std::move(allowedPrefixes)) {}
+
+bool RequestGuard::allowed(const QUrl& url, const QStringList& prefixes) {
+    const QString scheme = url.scheme();
+    if (scheme == DocumentScheme::name || scheme == "data" || scheme == "blob") return true;
+    if (scheme != "http" && scheme != "https") return false;
+    // Compared after normalising, so "/public/../private" cannot pass as a public file.
+    const QString address = url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
+    for (const QString& prefix : prefixes)
+        if (!prefix.isEmpty() && address.startsWith(prefix)) return true;
+    return false;
+}
+
+void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (!allowed(info.requestUrl(), prefixes_)) info.block(true);
+}
