@@ -81,9 +81,12 @@ PdfServer::PdfServer(PagePool& pool, QByteArray apiKey, int threads)
         res.set_header("Content-Disposition", ("attachment; filename=\"" + name + "\"").toStdString());
         res.set_content(result.pdf.toStdString(), "application/pdf");
     });
-    server_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    server_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (res.status == 413) fail(res, 413, "The HTML payload exceeds the 10 MB PDF service limit.");
+        // A form-encoded body meets the library's smaller form limit: only JSON is read here.
+        if (res.status == 413 && req.get_header_value("Content-Type").find("json") == std::string::npos)
+            fail(res, 415, "Send the request as application/json.");
+        else if (res.status == 413) fail(res, 413, "The HTML payload exceeds the 10 MB PDF service limit.");
         else if (res.status == 404) fail(res, 404, "Not found.");
         else fail(res, res.status, "The request was refused.");
         return httplib::Server::HandlerResponse::Handled;

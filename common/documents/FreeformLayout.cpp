@@ -344,7 +344,8 @@ Layout freeform(const Context& c) {
            ");font-weight:" + heading + ";line-height:1.05;}\n";
     css += ".subtitle{color:var(--muted);font-size:" + safe(type.value("subtitle_font_size").toString()) + ";}\n";
     css += "p{margin:0;font-size:" + base + ";line-height:var(--b-line-height," + safe(type.value("line_height").toString()) + ");}\n";
-    css += ".copy{white-space:pre-line;}\n";
+    // A one-line text element (footer lines, the number under the title) shows its whole line rather than clipping it.
+    css += ".copy{white-space:pre;}\n.canvas-block.text{overflow:visible;}\n";
     css += ".party-name{color:var(--b-accent,var(--ink));font-size:var(--b-title-size," + base + ");}\n";
     css += "table.items{width:100%;border-collapse:collapse;table-layout:fixed;}\n";
     css += "table.items th{padding:" + safe(c.group("spacing", "table_cell_padding")) + ";background:" +

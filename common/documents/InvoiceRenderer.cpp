@@ -69,6 +69,9 @@ QString fontLinks(const QString& family) {
     return links;
 }
 
+// A length for calc(), where a bare 0 is not valid.
+QString calcLength(const QString& length) { return length.trimmed() == "0" ? QStringLiteral("0px") : length; }
+
 // Style sheet text must not close its element early.
 QString css(const QString& value) {
     QString v = value;
@@ -128,8 +131,9 @@ QString render(const QJsonObject& invoiceTemplate, const InvoiceDocumentData& da
              ";background:var(--paper);color:var(--ink);font-family:" + family + ";}\n";
     style += "@page{size:" + size + " " + orientation + ";margin:" + css(sideText) + ";}\n";
     // The canvas is one printed page high: the page less its printed margins and the content padding.
-    style += ".canvas{height:calc(" + render_parts::num(mm.height()) + "mm - " + css(margin.top) + " - " +
-             css(margin.bottom) + " - " + css(padding.top) + " - " + css(padding.bottom) + " - 0.5mm);}\n";
+    style += ".canvas{height:calc(" + render_parts::num(mm.height()) + "mm - " + css(calcLength(margin.top)) + " - " +
+             css(calcLength(margin.bottom)) + " - " + css(calcLength(padding.top)) + " - " +
+             css(calcLength(padding.bottom)) + " - 0.5mm);}\n";
     style += "@media print{.page{min-height:0;}body{background:#ffffff;}}\n";
 
     const auto layout = hasElements(c.tpl) && c.tpl.value("grid").toObject().value("mode").toString() == "freeform"
