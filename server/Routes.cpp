@@ -9,6 +9,9 @@ void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
+void registerAccountRoutes(Router&);
+void registerJournalRoutes(Router&);
+void registerPeriodRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -18,4 +21,7 @@ void registerRoutes(Router& router) {
     registerRoleRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
+    registerAccountRoutes(router);
+    registerJournalRoutes(router);
+    registerPeriodRoutes(router);
 }
