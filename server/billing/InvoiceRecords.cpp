@@ -16,10 +16,11 @@ constexpr int kQuantityDecimals = 4;
 constexpr int kMaxItems = 500;
 const qint64 kMaxQuantityUnits = 1'000'000'000LL * 10'000; // a billion of anything
 
-const QString kSelect = QStringLiteral(
-    "SELECT i.*, c.first_name AS c_first_name, c.last_name AS c_last_name, c.company AS c_company, c.email AS c_email, "
+const QString kColumns = QStringLiteral(
+    "i.*, c.first_name AS c_first_name, c.last_name AS c_last_name, c.company AS c_company, c.email AS c_email, "
     "c.phone AS c_phone, c.address AS c_address, c.city AS c_city, c.state AS c_state, c.zip_code AS c_zip, "
-    "c.country AS c_country FROM invoices i JOIN clients c ON c.id = i.client_id ");
+    "c.country AS c_country");
+const QString kFrom = QStringLiteral("invoices i JOIN clients c ON c.id = i.client_id");
 
 QString amount(const QJsonValue& cents) { return Money::fromCents(cents.toInteger()).plain(); }
 
@@ -40,14 +41,6 @@ std::optional<qint64> scaled(const Decimal& d, int decimals) {
     qint64 units = d.units;
     for (int i = d.decimals; i < decimals; ++i) units *= 10;
     return units;
-}
-
-std::optional<QDate> dateField(Validation& v, const QString& field) {
-    const QString text = v.text(field);
-    if (text.isEmpty()) return std::nullopt;
-    const QDate d = QDate::fromString(text, "yyyy-MM-dd");
-    if (!d.isValid()) v.reject(field, QStringLiteral("The %1 must be a date (YYYY-MM-DD).").arg(field));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
 QList<Item> storedItems(qint64 invoiceId) {
@@ -119,47 +112,33 @@ Form readForm(const QJsonObject& body, qint64 portfolioId, const QJsonObject& cu
     Form f;
 
     f.clientId = current.value("client_id").toInteger();
-    if (body.contains("client_id") || creating) {
-        const QJsonValue c = body.value("client_id");
-        const qint64 id = c.isString() ? c.toString().toLongLong() : c.toInteger();
-        if (id <= 0) v.reject("client_id", "The client_id field is required.");
-        else if (!sql::scalar("SELECT id FROM clients WHERE id = ? AND portfolio_id = ?", {id, portfolioId}).isValid())
+    if (const auto id = v.integer("client_id", 1, std::numeric_limits<qint64>::max())) {
+        if (!sql::scalar("SELECT id FROM clients WHERE id = ? AND portfolio_id = ?", {*id, portfolioId}).isValid())
             v.reject("client_id", "The selected client does not exist.");
-        f.clientId = id;
+        f.clientId = *id;
+    } else if (creating && !v.hasErrors()) {
+        v.reject("client_id", "The client_id field is required.");
     }
 
     f.status = current.value("status").toString("draft");
-    if (body.contains("status")) {
+    if (v.has("status")) {
         const QString s = v.text("status").toLower();
         if (s == "overdue") v.reject("status", "Overdue follows from the due date; choose Draft, Sent, Pending or Paid.");
         else if (!storedStatuses().contains(s)) v.reject("status", "The status must be draft, sent, pending or paid.");
         else f.status = s;
     }
 
-    const auto issue = dateField(v, "issue_date");
-    const auto due = dateField(v, "due_date");
+    const auto issue = v.date("issue_date");
+    const auto due = v.date("due_date");
     f.issueDate = issue ? issue->toString("yyyy-MM-dd") : current.value("issue_date").toString(today(portfolioId));
     f.dueDate = due ? due->toString("yyyy-MM-dd") : current.value("due_date").toString();
     // A due date that is missing or before the issue date becomes a week after it.
-    const QDate issued = QDate::fromString(f.issueDate, "yyyy-MM-dd");
-    if (!v.hasErrors() && issued.isValid() && (f.dueDate.isEmpty() || f.dueDate < f.issueDate))
-        f.dueDate = issued.addDays(7).toString("yyyy-MM-dd");
+    if (f.dueDate.isEmpty() || f.dueDate < f.issueDate)
+        f.dueDate = QDate::fromString(f.issueDate, "yyyy-MM-dd").addDays(7).toString("yyyy-MM-dd");
 
-    Decimal rate{current.value("tax_rate_bp").toInteger(), 2};
-    if (body.contains("tax_rate")) {
-        const auto r = Decimal::fromJson(body.value("tax_rate").isNull() ? QJsonValue(0) : body.value("tax_rate"), 2);
-        if (!r || r->units < 0 || r->toDouble() > 100) v.reject("tax_rate", "The tax rate must be a percentage from 0 to 100, with at most two decimals.");
-        else rate = *r;
-    }
+    const Decimal rate = v.decimal("tax_rate", 0, 100, 2).value_or(Decimal{current.value("tax_rate_bp").toInteger(), 2});
     f.taxRateBp = int(scaled(rate, 2).value_or(0));
-
-    Money discount = Money::fromCents(current.value("discount_cents").toInteger());
-    if (body.contains("discount_amount")) {
-        const QJsonValue d = body.value("discount_amount");
-        const auto m = d.isNull() ? std::optional<Money>(Money()) : Money::fromJson(d);
-        if (!m || m->isNegative()) v.reject("discount_amount", "The discount must be an amount of zero or more, with at most two decimals.");
-        else discount = *m;
-    }
+    const Money discount = v.money("discount_amount").value_or(Money::fromCents(current.value("discount_cents").toInteger()));
 
     if (body.contains("items")) {
         if (!body.value("items").isArray()) v.reject("items", "The items must be a list of lines.");
@@ -169,19 +148,15 @@ Form readForm(const QJsonObject& body, qint64 portfolioId, const QJsonObject& cu
     }
 
     f.currency = current.value("currency").toString();
-    if (body.contains("currency") && !v.text("currency").isEmpty()) {
-        const QString code = v.text("currency").toUpper();
+    if (const QString code = v.text("currency").toUpper(); !code.isEmpty()) {
         if (code.size() != 3 || !std::all_of(code.begin(), code.end(), [](QChar ch) { return ch >= 'A' && ch <= 'Z'; }))
             v.reject("currency", "The currency must be a three-letter code such as ZAR.");
         f.currency = code;
     }
     if (f.currency.isEmpty())
         f.currency = sql::scalar("SELECT currency FROM portfolios WHERE id = ?", {portfolioId}).toString();
-
-    f.notes = body.contains("notes") ? v.text("notes") : current.value("notes").toString();
-    f.terms = body.contains("terms") ? v.text("terms") : current.value("terms").toString(creating ? "Net 7 days" : "");
-    if (f.notes.size() > 5000) v.reject("notes", "The notes are too long.");
-    if (f.terms.size() > 255) v.reject("terms", "The terms are too long.");
+    f.notes = v.has("notes") ? v.text("notes", Validation::kLongText) : current.value("notes").toString();
+    f.terms = v.has("terms") ? v.text("terms") : current.value("terms").toString(creating ? "Net 7 days" : "");
     v.check();
 
     QList<Line> lines;
@@ -235,7 +210,7 @@ QJsonObject listJson(const QJsonObject& r) {
 }
 
 QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
-    const auto r = sql::one(kSelect + "WHERE i.id = ? AND i.portfolio_id = ?", {invoiceId, portfolioId});
+    const auto r = sql::one("SELECT " + kColumns + " FROM " + kFrom + " WHERE i.id = ? AND i.portfolio_id = ?", {invoiceId, portfolioId});
     if (!r) throw HttpError{404, "Invoice not found", {}};
     QJsonObject inv = listJson(*r);
     QJsonArray items;
@@ -255,7 +230,8 @@ QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
     return inv;
 }
 
-QString selectWithClient() { return kSelect; }
+QString listColumns() { return kColumns; }
+QString listFrom() { return kFrom; }
 
 QJsonObject lock(qint64 portfolioId, qint64 invoiceId) {
     // The write comes first: SQLite then holds the write lock before anything is read,

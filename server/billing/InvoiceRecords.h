@@ -46,8 +46,9 @@ QJsonObject row(qint64 portfolioId, qint64 invoiceId);
 // A list row (no lines) as the program reads it.
 QJsonObject listJson(const QJsonObject& row);
 
-// The SELECT of invoices (alias i) joined with their client (alias c), as listJson reads it.
-QString selectWithClient();
+// The columns and tables of invoices (alias i) joined with their client (alias c), as listJson reads them.
+QString listColumns();
+QString listFrom();
 
 // Inside a transaction: takes the invoice's write lock, then reads its row (404
 // when it is not in the portfolio). Changes to money go through this.

@@ -7,6 +7,7 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "storage/Database.h"
+#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 
@@ -28,74 +29,30 @@ const QHash<QString, QString>& sortOrders() {
     return orders;
 }
 
-QString likePattern(const QString& text) {
-    QString escaped = text.toLower();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + escaped + '%';
-}
-
-int positive(const QString& text, int fallback, int maximum) {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 1) return fallback;
-    return std::min(n, maximum);
-}
-
 Reply listInvoices(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    QStringList where{"i.portfolio_id = ?"};
-    QVariantList binds{pid};
-    const QString search = req.queryValue("search").trimmed();
-    if (!search.isEmpty()) {
-        where << "(LOWER(i.invoice_number) LIKE ? ESCAPE '\\' OR LOWER(c.first_name || ' ' || c.last_name) LIKE ? ESCAPE '\\' "
-                 "OR LOWER(c.company) LIKE ? ESCAPE '\\')";
-        for (int i = 0; i < 3; ++i) binds << likePattern(search);
-    }
+    ListQuery list(req, ListSpec{invoice_records::listColumns(), invoice_records::listFrom(),
+                                 {"i.invoice_number", "c.first_name || ' ' || c.last_name", "c.company"},
+                                 sortOrders(), "created_at DESC", 20, 500});
+    list.where("i.portfolio_id = ?", {pid});
     // The status filter is the status a reader sees: overdue follows from the due date.
     const QString status = req.queryValue("status").trimmed().toLower();
     if (status == "overdue") {
-        where << invoice_records::overdueCondition();
-        binds << invoice_records::today(pid);
+        list.where(invoice_records::overdueCondition(), {invoice_records::today(pid)});
     } else if (invoice_records::storedStatuses().contains(status)) {
-        where << "i.status = ?";
-        binds << status;
-        if (status != "paid") {
-            where << "NOT " + invoice_records::overdueCondition();
-            binds << invoice_records::today(pid);
-        }
-    } else if (!status.isEmpty()) {
+        list.where("i.status = ?", {status});
+        if (status != "paid") list.where("NOT " + invoice_records::overdueCondition(), {invoice_records::today(pid)});
+    } else if (!status.isEmpty() && status != "all") {
         throw validationError({{"status", QJsonArray{"The status must be draft, sent, pending, paid or overdue."}}});
     }
-    if (const QString client = req.queryValue("client_id"); !client.isEmpty()) {
+    if (!req.queryValue("client_id").isEmpty()) {
         bool ok = false;
-        const qint64 cid = client.toLongLong(&ok);
+        const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
         if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
-        where << "i.client_id = ?";
-        binds << cid;
+        list.where("i.client_id = ?", {cid});
     }
-    const QString sort = req.queryValue("sort").isEmpty() ? "created_at DESC" : req.queryValue("sort");
-    if (!sortOrders().contains(sort)) {
-        QStringList allowed = sortOrders().keys();
-        allowed.sort();
-        throw validationError({{"sort", QJsonArray{"The sort must be one of: " + allowed.join(", ") + "."}}});
-    }
-    const QString perPage = req.queryValue("per_page").isEmpty() ? req.queryValue("limit") : req.queryValue("per_page");
-    const int limit = positive(perPage, 20, 500);
-    const int page = positive(req.queryValue("page"), 1, 1000000);
-    const QString filter = " WHERE " + where.join(" AND ");
-    const qint64 total =
-        sql::scalar("SELECT COUNT(*) FROM invoices i JOIN clients c ON c.id = i.client_id" + filter, binds).toLongLong();
-    QVariantList pageBinds = binds;
-    pageBinds << limit << qint64(page - 1) * limit;
-    QJsonArray invoices;
-    for (const QJsonValue& row : sql::all(invoice_records::selectWithClient() + filter + " ORDER BY " +
-                                              sortOrders().value(sort) + " LIMIT ? OFFSET ?",
-                                          pageBinds))
-        invoices.append(invoice_records::listJson(row.toObject()));
-    const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
-    return envelope::ok(QJsonObject{
-        {"invoices", invoices},
-        {"pagination", QJsonObject{{"page", page}, {"per_page", limit}, {"limit", limit}, {"total", total}, {"pages", pages}}}});
+    const ListQuery::Page page = list.run(invoice_records::listJson);
+    return envelope::ok(QJsonObject{{"invoices", page.rows}, {"pagination", page.pagination()}});
 }
 
 Reply summary(Request& req) { return envelope::ok(invoice_figures::portfolioSummary(req.membership.portfolioId)); }

@@ -11,18 +11,12 @@
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
+#include "storage/ListQuery.h"
 
 #include <QDate>
 #include <QJsonArray>
 
 namespace {
-
-int positive(const QString& text, int fallback, int maximum) {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 1) return fallback;
-    return std::min(n, maximum);
-}
 
 struct Receipt {
     Money amount;
@@ -34,21 +28,16 @@ struct Receipt {
 Receipt readReceipt(const QJsonObject& body, bool withMethod, qint64 pid) {
     Validation v(body);
     Receipt r;
-    const auto amount = Money::fromJson(body.value("amount"));
-    if (!amount || amount->cents() <= 0) v.reject("amount", "The amount must be more than zero, with at most two decimals.");
-    else r.amount = *amount;
-    r.date = v.text("payment_date");
-    if (r.date.isEmpty() && !withMethod) r.date = invoice_records::today(pid);
-    if (!QDate::fromString(r.date, "yyyy-MM-dd").isValid()) v.reject("payment_date", "The payment date must be a date (YYYY-MM-DD).");
-    if (withMethod) {
-        r.method = v.text("payment_method").toLower();
-        if (!QStringList{"eft", "cash", "credit_card"}.contains(r.method))
-            v.reject("payment_method", "The payment method must be eft, cash or credit_card.");
-    } else {
-        r.method = "credit";
-    }
-    r.notes = v.text("notes");
-    if (r.notes.size() > 1000) v.reject("notes", "The notes are too long.");
+    const auto amount = v.money("amount");
+    if (amount && amount->cents() > 0) r.amount = *amount;
+    else if (!v.hasErrors()) v.reject("amount", "The amount must be more than zero.");
+    const auto date = v.date("payment_date");
+    r.date = date ? date->toString("yyyy-MM-dd") : QString();
+    if (r.date.isEmpty() && !withMethod) r.date = invoice_records::today(pid); // credit: today unless given
+    if (r.date.isEmpty() && !v.hasErrors()) v.reject("payment_date", "The payment_date field is required.");
+    r.method = withMethod ? v.oneOf("payment_method", {"eft", "cash", "credit_card"}) : QStringLiteral("credit");
+    if (r.method.isEmpty() && !v.has("payment_method")) v.reject("payment_method", "The payment_method field is required.");
+    r.notes = v.text("notes", 1000);
     v.check();
     return r;
 }
@@ -143,23 +132,12 @@ QJsonObject transactionJson(const QJsonObject& r) {
 Reply listTransactions(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
     invoice_records::row(pid, iid);
-    QString where = "invoice_id = ?";
-    QVariantList binds{iid};
-    if (const QString status = req.queryValue("status").trimmed(); !status.isEmpty()) {
-        where += " AND UPPER(status) = ?"; // "complete" finds "COMPLETE"
-        binds << status.toUpper();
-    }
-    const int limit = positive(req.queryValue("limit"), 100, 500), page = positive(req.queryValue("page"), 1, 1000000);
-    const qint64 total = sql::scalar("SELECT COUNT(*) FROM invoice_payments WHERE " + where, binds).toLongLong();
-    QJsonArray items;
-    for (const QJsonValue& v : sql::all("SELECT * FROM invoice_payments WHERE " + where + " ORDER BY created_at DESC, id DESC "
-                                        "LIMIT ? OFFSET ?",
-                                        binds + QVariantList{limit, qint64(page - 1) * limit}))
-        items.append(transactionJson(v.toObject()));
-    const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
-    return envelope::ok(QJsonObject{{"items", items},
-                                    {"transactions", items},
-                                    {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", total}, {"pages", pages}}}});
+    ListQuery list(req, ListSpec{"*", "invoice_payments", {}, {{"created_at DESC", "created_at DESC, id DESC"}}, "created_at DESC", 100, 500});
+    list.where("invoice_id = ?", {iid});
+    if (const QString status = req.queryValue("status").trimmed(); !status.isEmpty())
+        list.where("UPPER(status) = ?", {status.toUpper()}); // "complete" finds "COMPLETE"
+    const ListQuery::Page page = list.run(transactionJson);
+    return envelope::ok(QJsonObject{{"items", page.rows}, {"transactions", page.rows}, {"pagination", page.pagination()}});
 }
 
 } // namespace

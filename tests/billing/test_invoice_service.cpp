@@ -403,6 +403,9 @@ private slots:
         QCOMPARE(row.value("invoice_count").toInt(), 25);
         QCOMPARE(row.value("total_revenue").toString(), "1000.00");
 
+        // a portfolio with invoices, payments and clients is deleted whole
+        QCOMPARE(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(pid), {}, token).status, 200);
+
         token = savedToken, base = savedBase, pid = savedPid, thandi = savedThandi;
     }
 
