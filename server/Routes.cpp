@@ -9,6 +9,8 @@ void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
+void registerInvoiceRoutes(Router&);
+void registerPaymentRoutes(Router&);
 void registerAccountRoutes(Router&);
 void registerJournalRoutes(Router&);
 void registerPeriodRoutes(Router&);
@@ -21,6 +23,8 @@ void registerRoutes(Router& router) {
     registerRoleRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
+    registerInvoiceRoutes(router);
+    registerPaymentRoutes(router);
     registerAccountRoutes(router);
     registerJournalRoutes(router);
     registerPeriodRoutes(router);
