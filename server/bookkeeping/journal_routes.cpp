@@ -5,8 +5,8 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "storage/Database.h"
+#include "storage/ListQuery.h"
 
-#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -15,85 +15,44 @@ namespace {
 using namespace journal_records;
 
 constexpr int kMaxBatch = 1000;
-constexpr int kAllRows = 10000; // what "all" stands for: a page size that keeps the reply bounded
+constexpr int kAllRows = 10000; // what "all" stands for: the largest page, so a reply stays bounded
 
-int positive(const QString& text, int fallback, int maximum) {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 1) return fallback;
-    return std::min(n, maximum);
-}
-
-QString likePattern(const QString& text) {
-    QString escaped = text.toLower();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + escaped + '%';
-}
-
-QString dateFilter(const Request& req, const QString& key) {
-    const QString d = req.queryValue(key).left(10);
-    if (d.isEmpty()) return {};
-    if (!QDate::fromString(d, "yyyy-MM-dd").isValid())
-        throw validationError({{key, QJsonArray{"The date must be written YYYY-MM-DD."}}});
-    return d;
-}
-
-// Newest first; the page comes from the entries table alone, its lines in one more query.
-QJsonObject page(Request& req, const QString& perPageKey) {
-    const qint64 pid = req.membership.portfolioId;
-    QStringList where{"e.portfolio_id = ?"};
-    QVariantList binds{pid};
-    const QString status = req.queryValue("status");
-    if (status == "allocated" || status == "unallocated") {
-        where << "e.status = ?";
-        binds << status;
-    } else if (!status.isEmpty() && status != "all") {
-        throw validationError({{"status", QJsonArray{"The status must be allocated or unallocated."}}});
+// Newest first; the page comes from the entries table alone, its lines in one
+// more query. per_page "all" asks for the largest page.
+QJsonObject page(Request& req) {
+    const bool all = req.queryValue("per_page") == "all";
+    Request asked = req;
+    if (all) {
+        asked.query.removeAllQueryItems("per_page");
+        asked.query.addQueryItem("per_page", QString::number(kAllRows));
     }
-    if (const QString from = dateFilter(req, "start_date"); !from.isEmpty()) {
-        where << "e.transaction_date >= ?";
-        binds << from;
-    }
-    if (const QString to = dateFilter(req, "end_date"); !to.isEmpty()) {
-        where << "e.transaction_date <= ?";
-        binds << to;
-    }
-    if (const QString search = req.queryValue("search").trimmed(); !search.isEmpty()) {
-        where << "(LOWER(e.description) LIKE ? ESCAPE '\\' OR LOWER(e.reference_number) LIKE ? ESCAPE '\\')";
-        binds << likePattern(search) << likePattern(search);
-    }
+    ListQuery list(asked, ListSpec{"e.*", "journal_entries e", {"e.description", "e.reference_number"},
+                                   {{"transaction_date DESC", "e.transaction_date DESC, e.id DESC"},
+                                    {"transaction_date ASC", "e.transaction_date ASC, e.id ASC"}},
+                                   "transaction_date DESC", 25, kAllRows});
+    list.where("e.portfolio_id = ?", {req.membership.portfolioId});
+    list.oneOf("status", "e.status", {"allocated", "unallocated"});
+    list.dateFrom("start_date", "e.transaction_date");
+    list.dateTo("end_date", "e.transaction_date");
     if (const QString account = req.queryValue("account_id"); !account.isEmpty()) {
         bool ok = false;
         const qint64 aid = account.toLongLong(&ok);
         if (!ok || aid <= 0) throw validationError({{"account_id", QJsonArray{"The account_id must be an account's id."}}});
-        where << "EXISTS (SELECT 1 FROM journal_lines l WHERE l.entry_id = e.id AND l.account_id = ?)";
-        binds << aid;
+        list.where("EXISTS (SELECT 1 FROM journal_lines l WHERE l.entry_id = e.id AND l.account_id = ?)", {aid});
     }
-    const QString perPageText = req.queryValue(perPageKey);
-    const int perPage = perPageText == "all" ? kAllRows : positive(perPageText, 25, 500);
-    const int current = positive(req.queryValue("page"), 1, 1000000);
-    const QString filter = where.join(" AND ");
-    const qint64 total = sql::scalar("SELECT COUNT(*) FROM journal_entries e WHERE " + filter, binds).toLongLong();
-    QVariantList pageBinds = binds;
-    pageBinds << perPage << qint64(current - 1) * perPage;
-    const QJsonArray rows = sql::all("SELECT e.* FROM journal_entries e WHERE " + filter +
-                                         " ORDER BY e.transaction_date DESC, e.id DESC LIMIT ? OFFSET ?",
-                                     pageBinds);
-    const qint64 pages = std::max<qint64>(1, (total + perPage - 1) / perPage);
-    return QJsonObject{{"rows", withLines(rows)},
-                       {"pagination", QJsonObject{{"current_page", current},
-                                                  {"total_pages", pages},
-                                                  {"total", total},
-                                                  {"per_page", perPageText == "all" ? QJsonValue("all") : QJsonValue(perPage)}}}};
+    const ListQuery::Page p = list.run();
+    QJsonObject pagination = p.pagination();
+    if (all) pagination.insert("per_page", "all");
+    return QJsonObject{{"rows", withLines(p.rows)}, {"pagination", pagination}};
 }
 
 Reply listTransactions(Request& req) {
-    const QJsonObject p = page(req, "per_page");
+    const QJsonObject p = page(req);
     return envelope::ok(QJsonObject{{"transactions", p.value("rows")}, {"pagination", p.value("pagination")}});
 }
 
 Reply listJournalEntries(Request& req) {
-    const QJsonObject p = page(req, "per_page");
+    const QJsonObject p = page(req);
     return envelope::ok(QJsonObject{{"entries", p.value("rows")}, {"pagination", p.value("pagination")}});
 }
 
