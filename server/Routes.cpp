@@ -11,6 +11,9 @@ void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
 void registerInvoiceRoutes(Router&);
 void registerPaymentRoutes(Router&);
+void registerAccountRoutes(Router&);
+void registerJournalRoutes(Router&);
+void registerPeriodRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -22,4 +25,7 @@ void registerRoutes(Router& router) {
     registerClientRoutes(router);
     registerInvoiceRoutes(router);
     registerPaymentRoutes(router);
+    registerAccountRoutes(router);
+    registerJournalRoutes(router);
+    registerPeriodRoutes(router);
 }
