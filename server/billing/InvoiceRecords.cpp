@@ -230,6 +230,28 @@ QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
     return inv;
 }
 
+QJsonObject paymentJson(const QJsonObject& r) {
+    QJsonObject p{{"id", r.value("id")},
+                  {"invoice_id", r.value("invoice_id")},
+                  {"transaction_ref", r.value("transaction_ref")},
+                  {"reference", r.value("transaction_ref")},
+                  {"status", r.value("status")},
+                  {"payment_method", r.value("payment_method")},
+                  {"payment_date", r.value("payment_date")},
+                  {"paid_at", r.value("paid_at")},
+                  {"amount", amount(r.value("amount_cents"))},
+                  {"currency", r.value("currency")},
+                  {"gateway_reference", r.value("gateway_reference")},
+                  {"notes", r.value("notes")},
+                  {"created_at", r.value("created_at")}};
+    if (r.contains("invoice_number")) {
+        p.insert("invoice_number", r.value("invoice_number"));
+        p.insert("description", (r.value("payment_method").toString() == "credit" ? "Credit applied to invoice " : "Payment for invoice ") +
+                                    r.value("invoice_number").toString());
+    }
+    return p;
+}
+
 QString listColumns() { return kColumns; }
 QString listFrom() { return kFrom; }
 

@@ -59,6 +59,10 @@ QJsonObject lock(qint64 portfolioId, qint64 invoiceId);
 // below what was received, is refused (422). Answers the paid_at to store, or "".
 QString settle(Form& form, qint64 paidCents, const QString& paidAt, const QString& currency);
 
+// A row of invoice_payments as the program reads a payment transaction; with
+// the invoice's number and a description when the row carries invoice_number.
+QJsonObject paymentJson(const QJsonObject& row);
+
 // Writes a new invoice and its lines inside the caller's transaction, as its
 // first statements; answers its id. An empty number takes the portfolio's next
 // free one ("INV-00001"); a number in use is refused (422).
