@@ -15,6 +15,8 @@ void registerAccountRoutes(Router&);
 void registerJournalRoutes(Router&);
 void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
+void registerTemplateRoutes(Router&);
+void registerInvoicePdfRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -30,4 +32,6 @@ void registerRoutes(Router& router) {
     registerJournalRoutes(router);
     registerPeriodRoutes(router);
     registerStatementRoutes(router);
+    registerTemplateRoutes(router);
+    registerInvoicePdfRoutes(router);
 }

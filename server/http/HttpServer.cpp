@@ -14,7 +14,8 @@ void send(httplib::Response& res, const Reply& reply) {
     res.status = reply.status;
     if (!reply.contentType.isEmpty()) {
         res.set_header("X-Content-Type-Options", "nosniff");
-        res.set_header("Cache-Control", "public, max-age=86400");
+        // Public pictures may be cached; documents made for a signed-in caller never.
+        res.set_header("Cache-Control", reply.contentType == "application/pdf" ? "no-store" : "public, max-age=86400");
         res.set_content(reply.file.toStdString(), reply.contentType.toStdString());
         return;
     }

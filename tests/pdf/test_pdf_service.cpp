@@ -1,5 +1,7 @@
 // norvy-pdf over real HTTP: documents come out as PDFs of the page asked for, and
 // nothing but the document, data: and the service's public files is ever loaded.
+#include "PdfFixture.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +33,7 @@ QString run(const QString& program, const QStringList& args) {
 class PdfServiceTest : public QObject {
     Q_OBJECT
 
-    QProcess service_;
+    PdfFixture service_;
     QTemporaryDir dir_;
     int port_ = 0;
     // A web server the documents must not reach except below /v1/public/.
@@ -72,26 +74,12 @@ private slots:
         trapPort_ = trap_.bind_to_any_port("127.0.0.1");
         trapThread_ = std::thread([this] { trap_.listen_after_bind(); });
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("NORVY_PDF_API_KEY", "test-key");
-        service_.setProcessEnvironment(env);
-        service_.start(NORVY_PDF_BIN, {"--port", "0", "--pages", "2", "--public-base",
-                                       QString("http://127.0.0.1:%1/v1/public/").arg(trapPort_)});
-        QVERIFY(service_.waitForStarted());
-        static const QRegularExpression listening("listening on [0-9.]+:(\\d+)");
-        QByteArray out;
-        for (int i = 0; i < 300 && port_ == 0; ++i) {
-            service_.waitForReadyRead(100);
-            out += service_.readAllStandardOutput();
-            const auto m = listening.match(QString::fromUtf8(out));
-            if (m.hasMatch()) port_ = m.captured(1).toInt();
-        }
-        QVERIFY2(port_ > 0, service_.readAllStandardError().constData());
+        QVERIFY2(service_.start("test-key", {"--public-base", QString("http://127.0.0.1:%1/v1/public/").arg(trapPort_)}),
+                 service_.process().readAllStandardError().constData());
+        port_ = service_.port();
     }
 
     void cleanupTestCase() {
-        service_.terminate();
-        service_.waitForFinished(10000);
         trap_.stop();
         trapThread_.join();
     }

@@ -1,0 +1,18 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The real norvy-pdf on 127.0.0.1 with a free port and the given key.
+class PdfFixture {
+public:
+    ~PdfFixture();
+    bool start(const QString& key, const QStringList& extraArgs = {});
+    int port() const { return port_; }
+    QString generateUrl() const { return QStringLiteral("http://127.0.0.1:%1/generate-pdf").arg(port_); }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+    int port_ = 0;
+};
