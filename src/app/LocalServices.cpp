@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include "core/Config.h"
 #include <QTimer>
 #include <sys/prctl.h>
 #include <csignal>
 
 LocalServices::LocalServices(QObject* parent)
-    : QObject(parent), server_(new QProcess(this)), network_(new QNetworkAccessManager(this)) {
+    : QObject(parent), server_(new QProcess(this)), pdf_(new QProcess(this)), network_(new QNetworkAccessManager(this)) {
     connect(server_, &QProcess::readyReadStandardOutput, this, &LocalServices::readOutput);
     connect(server_, &QProcess::readyReadStandardError, this,
             [this] { errors_ = (errors_ + QString::fromUtf8(server_->readAllStandardError())).right(2000); });
@@ -34,8 +37,34 @@ QString LocalServices::serverProgram() {
     return QDir(QCoreApplication::applicationDirPath()).filePath("norvy-server");
 }
 
+QString LocalServices::pdfProgram() {
+    const QString configured = qEnvironmentVariable("NORVY_PDF_PROGRAM");
+    if (!configured.isEmpty()) return configured;
+    return QDir(QCoreApplication::applicationDirPath()).filePath("norvy-pdf");
+}
+
+namespace {
+// A loopback port free now, for the PDF service, whose address the back-end needs before either has started.
+int freePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+} // namespace
+
 void LocalServices::start(const QString& dataFolder) {
     QDir().mkpath(dataFolder);
+    pdfPort_ = freePort();
+    pdfKey_ = QString::fromLatin1(QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
+                                  QByteArray::number(QRandomGenerator::system()->generate64(), 16));
+    const QString pdfUrl = QStringLiteral("http://127.0.0.1:%1/generate-pdf").arg(pdfPort_);
+    if (config::value("PDF_SERVICE_URL").isEmpty()) {
+        config::setRuntimeValue("PDF_SERVICE_URL", pdfUrl);
+        config::setRuntimeValue("PDF_SERVICE_API_KEY", pdfKey_);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NORVY_PDF_SERVICE_URL", pdfUrl);
+    env.insert("NORVY_PDF_SERVICE_API_KEY", pdfKey_);
+    server_->setProcessEnvironment(env);
     // The service ends with the program even if the program is killed.
     server_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     server_->start(serverProgram(), {"--host", "127.0.0.1", "--port", "0", "--threads", "8", "--quiet", "--database",
@@ -50,6 +79,20 @@ void LocalServices::readOutput() {
     if (!m.hasMatch()) return;
     baseUrl_ = QStringLiteral("http://%1:%2/v1").arg(m.captured(1), m.captured(2));
     checkHealth();
+    startPdf();
+}
+
+// Started once the back-end's address is known: documents may load its public files and nothing else.
+// The window does not wait for it; a PDF asked for before it answers fails with the service's message.
+void LocalServices::startPdf() {
+    if (pdfPort_ == 0 || stopping_) return;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NORVY_PDF_API_KEY", pdfKey_);
+    pdf_->setProcessEnvironment(env);
+    pdf_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    pdf_->setStandardOutputFile(QProcess::nullDevice());
+    pdf_->setStandardErrorFile(QProcess::nullDevice());
+    pdf_->start(pdfProgram(), {"--host", "127.0.0.1", "--port", QString::number(pdfPort_), "--public-base", baseUrl_ + "/public/"});
 }
 
 void LocalServices::checkHealth() {
@@ -72,10 +115,12 @@ void LocalServices::checkHealth() {
 
 void LocalServices::stop() {
     stopping_ = true;
+    if (pdf_->state() != QProcess::NotRunning) pdf_->terminate();
     if (server_->state() == QProcess::NotRunning) return;
     server_->terminate(); // the service finishes its requests and closes its database
     if (!server_->waitForFinished(5000)) {
         server_->kill();
         server_->waitForFinished(2000);
     }
+    if (pdf_->state() != QProcess::NotRunning && !pdf_->waitForFinished(3000)) pdf_->kill();
 }

@@ -7,7 +7,9 @@ class QNetworkAccessManager;
 
 // The program's own back-end on loopback, for a machine with no service
 // address configured: started as a child process on a free port with its
-// database in the user's data folder, stopped when the window closes.
+// database in the user's data folder, stopped when the window closes. The
+// HTML-to-PDF service starts beside it with a fresh random key, which only the
+// program and the back-end learn (through their environment, never a file).
 class LocalServices : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +20,7 @@ public:
     void stop(); // safe at any moment, also while starting
     QString baseUrl() const { return baseUrl_; }
     static QString serverProgram();
+    static QString pdfProgram();
 
 signals:
     void ready(const QString& baseUrl);
@@ -26,8 +29,12 @@ signals:
 private:
     void readOutput();
     void checkHealth();
+    void startPdf();
 
     QProcess* server_;
+    QProcess* pdf_;
+    int pdfPort_ = 0;
+    QString pdfKey_;
     QNetworkAccessManager* network_;
     QString baseUrl_;
     QByteArray output_;

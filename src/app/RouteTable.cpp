@@ -1,6 +1,7 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "billing/documents/PdfTestScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
@@ -49,7 +50,7 @@ const std::vector<RouteEntry>& table() {
         r("/billing", true, "Invoices"),
         r("/billing/tax", true, "Tax rates"),
         r("/create-invoice", true, "New invoice"),
-        r("/billing/invoice-pdf-test", true, "Invoice PDF test bench"),
+        r("/billing/invoice-pdf-test", true, "Invoice PDF test bench", make<PdfTestScreen>()),
         r("/invoice-templates/studio", true, "Template studio"),
         r("/invoice-templates/studio/new", true, "Template studio, new template"),
         r("/invoice-templates/studio/edit/:templateId", true, "Template studio, template"),

@@ -7,6 +7,7 @@
 namespace config {
 namespace {
 QString g_runtimeApiBaseUrl;
+QHash<QString, QString> g_runtimeValues;
 
 const QHash<QString, QString>& buildValues() {
     static const QHash<QString, QString> values = {
@@ -24,7 +25,10 @@ const QHash<QString, QString>& buildValues() {
 }
 } // namespace
 
+void setRuntimeValue(const QString& name, const QString& value) { g_runtimeValues.insert(name, value); }
+
 QString value(const QString& name) {
+    if (g_runtimeValues.contains(name)) return g_runtimeValues.value(name);
     const QByteArray fromEnv = qgetenv(("NORVY_" + name).toUtf8());
     if (!fromEnv.isEmpty()) return QString::fromUtf8(fromEnv);
     return buildValues().value(name);

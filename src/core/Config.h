@@ -12,6 +12,9 @@ QString apiBaseUrl();
 QString publicApiBaseUrl();
 // Used once at start when the program runs its own local service.
 void setApiBaseUrl(const QString& url);
+// A value the program decided at run time (the local PDF service's address and key);
+// it wins over the build-time and environment values.
+void setRuntimeValue(const QString& name, const QString& value);
 // Whether a service address was configured; without one the program runs its own.
 bool hasConfiguredService();
 } // namespace config
