@@ -1,6 +1,7 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "bookkeeping/BatchTransactionsScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
@@ -68,7 +69,7 @@ const std::vector<RouteEntry>& table() {
         r("/bookkeeping/accounts", true, "Chart of accounts"),
         r("/bookkeeping/accounts/wizard", true, "Accounts wizard"),
         r("/bookkeeping/transactions", true, "Transactions"),
-        r("/bookkeeping/transactions/batch", true, "Batch transactions"),
+        r("/bookkeeping/transactions/batch", true, "Batch transactions", make<BatchTransactionsScreen>()),
         r("/bookkeeping/transactions/allocated", true, "Allocated transactions"),
         r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions"),
         r("/bookkeeping/balance-sheet", true, "Balance sheet"),
