@@ -2,6 +2,7 @@
 
 #include "PlaceholderScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
+#include "bookkeeping/ChartOfAccountsScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
@@ -66,7 +67,7 @@ const std::vector<RouteEntry>& table() {
         r("/settings/payment-gateways", true, "Payment gateways"),
         r("/bookkeeping", true, "Bookkeeping"),
         r("/bookkeeping/financial", true, "Financial overview"),
-        r("/bookkeeping/accounts", true, "Chart of accounts"),
+        r("/bookkeeping/accounts", true, "Chart of accounts", make<ChartOfAccountsScreen>()),
         r("/bookkeeping/accounts/wizard", true, "Accounts wizard"),
         r("/bookkeeping/transactions", true, "Transactions"),
         r("/bookkeeping/transactions/batch", true, "Batch transactions", make<BatchTransactionsScreen>()),

@@ -3,7 +3,10 @@
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "app/StatusBanners.h"
+#include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
+#include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/TemplateAccountsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +158,77 @@ private slots:
         grid->submitAll(); // nothing left to send: no second copy
         QTRY_VERIFY(!grid->isSubmitting());
         QCOMPARE(transactions().size(), before + 2);
+    }
+
+    // A new chart: the template creates 40 accounts numbered as the sheet
+    // numbers them, a second run offers nothing, an added account takes the
+    // next free code, and an account with postings is kept.
+    void chartFromTheTemplate() {
+        const QJsonObject owner = server.registerUser("chart@example.co.za", "Str0ng!pass", "Pieter", "van Wyk");
+        const QString tok = owner.value("tokens").toObject().value("access_token").toString();
+        const QString books = QStringLiteral("/portfolios/%1/bookkeeping").arg(owner.value("portfolio").toObject().value("id").toInteger());
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/accounts");
+        QVERIFY(app.waitSettled());
+        auto* chart = screen<ChartOfAccountsScreen>(app);
+        QVERIFY(chart);
+        QCOMPARE(chart->accounts().size(), 0);
+        chart->openTemplate();
+        auto* sheet = chart->findChild<TemplateAccountsDialog*>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->selectable(), 40);
+        sheet->createSelected();
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isRunning(), 30000);
+        QCOMPARE(sheet->created(), 40);
+        QTRY_COMPARE(chart->accounts().size(), 40);
+        QStringList expenseCodes;
+        for (const QJsonValue& a : chart->accounts())
+            if (a.toObject().value("account_type") == "expense") expenseCodes << a.toObject().value("account_code").toString();
+        QCOMPARE(expenseCodes.first(), QString("5117"));
+        QCOMPARE(expenseCodes.last(), QString("5139"));
+        sheet->reject();
+        chart->openTemplate(); // every row now exists
+        QTRY_VERIFY(chart->findChildren<TemplateAccountsDialog*>().size() == 1);
+        QCOMPARE(chart->findChild<TemplateAccountsDialog*>()->selectable(), 0);
+        chart->findChild<TemplateAccountsDialog*>()->reject();
+        QTRY_VERIFY(!chart->findChild<TemplateAccountsDialog*>());
+
+        chart->openAdd();
+        auto* add = chart->findChild<AccountDialog*>();
+        add->save();
+        QCOMPARE(add->error(), QString("Account name is required"));
+        add->setField("account_name", "Savings Account");
+        add->save();
+        QCOMPARE(add->error(), QString("Account type is required"));
+        add->setField("account_type", "asset");
+        QCOMPARE(add->code(), QString("1107"));
+        add->save();
+        QTRY_COMPARE(chart->accounts().size(), 41);
+
+        // money moves: the figures follow, and the bank account cannot be deleted
+        qint64 bank = 0, sales = 0;
+        QJsonObject bankAccount;
+        for (const QJsonValue& a : chart->accounts()) {
+            if (a.toObject().value("account_name") == "Bank Account") bank = a.toObject().value("id").toInteger(), bankAccount = a.toObject();
+            if (a.toObject().value("account_name") == "Sales Revenue") sales = a.toObject().value("id").toInteger();
+        }
+        QCOMPARE(server.call("POST", books + "/transactions",
+                             {{"transaction_date", "2026-03-02"}, {"description", "Sale"},
+                              {"entries", QJsonArray{QJsonObject{{"account_id", bank}, {"debit_amount", "12 500,75"}},
+                                                     QJsonObject{{"account_id", sales}, {"credit_amount", 12500.75}}}}},
+                             tok).status, 201);
+        app.open("/bookkeeping/accounts");
+        QVERIFY(app.waitSettled());
+        chart = screen<ChartOfAccountsScreen>(app);
+        QCOMPARE(chart->figure("Total Assets"), Money::fromCents(1250075).display());
+        QCOMPARE(chart->figure("Net Income"), Money::fromCents(1250075).display());
+        chart->confirmDelete(bankAccount);
+        auto* confirm = chart->findChild<QDialog*>("deleteAccountDialog");
+        confirm->findChild<QPushButton*>("confirmDelete")->click();
+        QTRY_VERIFY(confirm->findChild<QLabel*>("errorText") && confirm->findChild<QLabel*>("errorText")->isVisible());
+        QVERIFY(confirm->findChild<QLabel*>("errorText")->text().contains("Deactivate it instead"));
+        QCOMPARE(chart->accounts().size(), 41);
     }
 };
 
