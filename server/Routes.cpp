@@ -14,6 +14,7 @@ void registerPaymentRoutes(Router&);
 void registerAccountRoutes(Router&);
 void registerJournalRoutes(Router&);
 void registerPeriodRoutes(Router&);
+void registerStatementRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -28,4 +29,5 @@ void registerRoutes(Router& router) {
     registerAccountRoutes(router);
     registerJournalRoutes(router);
     registerPeriodRoutes(router);
+    registerStatementRoutes(router);
 }
