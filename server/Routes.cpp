@@ -7,6 +7,7 @@ void registerAuthRoutes(Router&);
 void registerPortfolioRoutes(Router&);
 void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
+void registerPermissionRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
 
@@ -16,6 +17,7 @@ void registerRoutes(Router& router) {
     registerPortfolioRoutes(router);
     registerMemberRoutes(router);
     registerRoleRoutes(router);
+    registerPermissionRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
 }

@@ -13,6 +13,10 @@ const char* kPortfolioColumns =
     "p.color_secondary, p.color_tertiary, p.status, p.notes, p.logo_url, p.logo_version, p.created_at, p.updated_at, "
     "m.role";
 
+qint64 clientCount(qint64 portfolioId) {
+    return sql::scalar("SELECT COUNT(*) FROM clients WHERE portfolio_id = ?", {portfolioId}).toLongLong();
+}
+
 QJsonObject withMemberFields(QJsonObject p) {
     p.insert("user_role", p.value("role"));
     p.insert("is_active", p.value("status").toString() == "active");
@@ -43,8 +47,8 @@ QJsonObject portfolio(qint64 portfolioId, qint64 userId) {
 
 QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId) {
     QJsonObject p = portfolio(portfolioId, userId);
-    // Figures from the business records; zero until clients and invoices exist.
-    p.insert("stats", QJsonObject{{"client_count", 0},
+    // Figures from the business records; invoice figures stay zero until invoices are counted here.
+    p.insert("stats", QJsonObject{{"client_count", clientCount(portfolioId)},
                                   {"total_invoices", 0},
                                   {"total_revenue", "0.00"},
                                   {"pending_amount", "0.00"},
@@ -67,7 +71,7 @@ QJsonArray portfoliosOf(qint64 userId) {
                                    "JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? ORDER BY u.id",
                                    {pid}));
         p.remove("member_count");
-        p.insert("client_count", 0);
+        p.insert("client_count", clientCount(pid));
         p.insert("invoice_count", 0);
         p.insert("total_revenue", "0.00");
         list.append(p);
