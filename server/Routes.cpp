@@ -10,6 +10,12 @@ void registerRoleRoutes(Router&);
 void registerPermissionRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
+void registerInvoiceRoutes(Router&);
+void registerPaymentRoutes(Router&);
+void registerAccountRoutes(Router&);
+void registerJournalRoutes(Router&);
+void registerPeriodRoutes(Router&);
+void registerStatementRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -20,4 +26,10 @@ void registerRoutes(Router& router) {
     registerPermissionRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
+    registerInvoiceRoutes(router);
+    registerPaymentRoutes(router);
+    registerAccountRoutes(router);
+    registerJournalRoutes(router);
+    registerPeriodRoutes(router);
+    registerStatementRoutes(router);
 }

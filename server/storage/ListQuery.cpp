@@ -26,7 +26,8 @@ QString likePattern(const QString& text) {
 } // namespace
 
 ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request), spec_(std::move(spec)) {
-    limit_ = whole(query("limit"), "limit", spec_.defaultLimit, spec_.maxLimit);
+    const QString limitKey = query("limit").isEmpty() && !query("per_page").isEmpty() ? "per_page" : "limit";
+    limit_ = whole(query(limitKey), limitKey, spec_.defaultLimit, spec_.maxLimit);
     page_ = whole(query("page"), "page", 1, 1'000'000);
     const QString sort = query("sort").isEmpty() ? spec_.defaultSort : query("sort");
     if (!spec_.sorts.contains(sort)) {

@@ -23,7 +23,7 @@ struct ListSpec {
 };
 
 // One page of a list and its count from the query string: search, exact
-// filters, an allowed sort, page and limit. Bad values answer 422 naming the
+// filters, an allowed sort, page and limit (or per_page). Bad values answer 422 naming the
 // query key. Statements take bound values only.
 class ListQuery {
 public:
