@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "BenchSupport.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -18,11 +20,6 @@
 #include <httplib.h>
 
 namespace {
-double median(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 QJsonObject post(httplib::Client& http, const std::string& path, const QJsonObject& body) {
     auto r = http.Post(path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
     return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject{};
@@ -42,14 +39,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
     QTemporaryDir dir;
     QProcess server;
-    server.start(NORVY_SERVER_BIN, {"--port", "0", "--quiet", "--database", dir.filePath("bench.db")});
-    QByteArray out;
-    int port = 0;
-    while (!port && server.waitForReadyRead(10000)) {
-        out += server.readAllStandardOutput();
-        const auto m = QRegularExpression(":(\\d+)\\n").match(QString::fromUtf8(out));
-        if (m.hasMatch()) port = m.captured(1).toInt();
-    }
+    const int port = startBenchServer(server, dir.filePath("bench.db"));
     if (!port) return 1;
     httplib::Client http("127.0.0.1", port);
     http.set_keep_alive(true);

@@ -252,8 +252,29 @@ QJsonObject paymentJson(const QJsonObject& r) {
     return p;
 }
 
-QString listColumns() { return kColumns; }
-QString listFrom() { return kFrom; }
+QJsonArray listJson(const QJsonArray& rows) {
+    QStringList marks;
+    QVariantList ids;
+    for (const QJsonValue& r : rows) {
+        marks << "?";
+        ids << r.toObject().value("client_id").toInteger();
+    }
+    QHash<qint64, QJsonObject> clients;
+    if (!ids.isEmpty())
+        for (const QJsonValue& v : sql::all("SELECT c.id, " + kColumns.section("i.*, ", 1) + " FROM clients c WHERE c.id IN (" +
+                                                marks.join(", ") + ")",
+                                            ids))
+            clients.insert(v.toObject().value("id").toInteger(), v.toObject());
+    QJsonArray out;
+    for (const QJsonValue& r : rows) {
+        QJsonObject row = r.toObject();
+        const QJsonObject client = clients.value(row.value("client_id").toInteger());
+        for (auto it = client.begin(); it != client.end(); ++it)
+            if (it.key().startsWith("c_")) row.insert(it.key(), it.value());
+        out.append(listJson(row));
+    }
+    return out;
+}
 
 QJsonObject lock(qint64 portfolioId, qint64 invoiceId) {
     // The write comes first: SQLite then holds the write lock before anything is read,

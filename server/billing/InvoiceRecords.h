@@ -46,9 +46,8 @@ QJsonObject row(qint64 portfolioId, qint64 invoiceId);
 // A list row (no lines) as the program reads it.
 QJsonObject listJson(const QJsonObject& row);
 
-// The columns and tables of invoices (alias i) joined with their client (alias c), as listJson reads them.
-QString listColumns();
-QString listFrom();
+// List rows of stored invoice rows, with their clients' fields read in one statement.
+QJsonArray listJson(const QJsonArray& rows);
 
 // Inside a transaction: takes the invoice's write lock, then reads its row (404
 // when it is not in the portfolio). Changes to money go through this.
