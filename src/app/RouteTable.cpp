@@ -8,11 +8,13 @@
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
+#include "identity/AcceptInviteScreen.h"
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
 #include "identity/PortfolioDetailScreen.h"
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
+#include "identity/UsersScreen.h"
 
 namespace routes {
 namespace {
@@ -128,14 +130,14 @@ const std::vector<RouteEntry>& table() {
         r("/profile", true, "Profile"),
         r("/settings/profile", true, "Profile"),
         r("/settings", true, "Portfolio settings"),
-        r("/settings/users", true, "Users and invitations"),
+        r("/settings/users", true, "Users and invitations", make<UsersScreen>()),
         r("/settings/roles", true, "Roles"),
         r("/settings/permissions", true, "Permissions"),
         r("/login", false, "Sign in", make<LoginScreen>()),
         r("/signup", false, "Sign up", make<SignupScreen>()),
         r("/forgot-password", false, "Forgotten password", make<ForgotPasswordScreen>()),
         r("/reset-password", false, "Password reset", make<ResetPasswordScreen>()),
-        r("/accept-invite", false, "Accept invitation"),
+        r("/accept-invite", false, "Accept invitation", make<AcceptInviteScreen>()),
         r("/office/forms/public", false, "Public form"),
         r("/hosting", true, "Web hosting"),
         r("/hosting/domain-registrars", true, "Domain registrars"),
