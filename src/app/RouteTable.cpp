@@ -3,6 +3,7 @@
 #include "PlaceholderScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
@@ -23,8 +24,8 @@ ScreenFactory make() {
     return [](const ScreenArgs& args) { return new T(args); };
 }
 
-template <typename T>
-ScreenFactory make(const QString& variant) {
+template <typename T, typename Variant>
+ScreenFactory make(const Variant& variant) {
     return [variant](const ScreenArgs& args) { return new T(args, variant); };
 }
 
@@ -82,9 +83,9 @@ const std::vector<RouteEntry>& table() {
         r("/bookkeeping/transactions/batch", true, "Batch transactions", make<BatchTransactionsScreen>()),
         r("/bookkeeping/transactions/allocated", true, "Allocated transactions", make<TransactionsScreen>("allocated")),
         r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions", make<TransactionsScreen>("unallocated")),
-        r("/bookkeeping/balance-sheet", true, "Balance sheet"),
-        r("/bookkeeping/profit-loss", true, "Profit and loss"),
-        r("/bookkeeping/trial-balance", true, "Trial balance"),
+        r("/bookkeeping/balance-sheet", true, "Balance sheet", make<StatementScreen>(StatementScreen::BalanceSheet)),
+        r("/bookkeeping/profit-loss", true, "Profit and loss", make<StatementScreen>(StatementScreen::ProfitLoss)),
+        r("/bookkeeping/trial-balance", true, "Trial balance", make<StatementScreen>(StatementScreen::TrialBalance)),
         r("/bookkeeping/banking", true, "Bank feeds"),
         r("/connect-bank", true, "Bank connection"),
         r("/banking/mail-importer", true, "Bank e-mail importer"),
