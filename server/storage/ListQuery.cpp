@@ -86,7 +86,7 @@ ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject
     QVariantList binds = binds_;
     binds << limit_ << qint64(page_ - 1) * limit_;
     // The count rides along with the page; only a page past the end asks again.
-    QSqlQuery q = sql::run("SELECT " + spec_.select + ", COUNT(*) OVER () AS list_total_count FROM " + spec_.from + " WHERE " +
+    QSqlQuery& q = sql::run("SELECT " + spec_.select + ", COUNT(*) OVER () AS list_total_count FROM " + spec_.from + " WHERE " +
                                filter + " ORDER BY " + order_ + " LIMIT ? OFFSET ?",
                            binds);
     Page out;
@@ -102,6 +102,7 @@ ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject
         row.remove("list_total_count");
         out.rows.append(shape ? shape(row) : row);
     }
+    q.finish();
     if (!counted && page_ > 1) out.total = sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + filter, binds_).toLongLong();
     return out;
 }
