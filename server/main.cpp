@@ -37,7 +37,7 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.host = pick("host", "SERVER_HOST", c.host);
     c.port = pick("port", "SERVER_PORT", QString::number(c.port)).toInt();
     c.threads = pick("threads", "SERVER_THREADS", "0").toInt();
-    if (c.threads <= 0) c.threads = 8 * qMax(1, QThread::idealThreadCount());
+    if (c.threads <= 0) c.threads = 16 * qMax(1, QThread::idealThreadCount());
     c.connectionsPerAddress = env("SERVER_CONNECTIONS_PER_ADDRESS", QString::number(c.connectionsPerAddress)).toInt();
     c.database.driver = pick("db-driver", "DB_DRIVER", "sqlite");
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     args.addHelpOption();
     args.addOptions({{"host", "Address to listen on (default 127.0.0.1).", "host"},
                      {"port", "Port to listen on; 0 picks a free one (default 8080).", "port"},
-                     {"threads", "Worker threads (default eight for each core).", "count"},
+                     {"threads", "Worker threads (default sixteen for each core).", "count"},
                      {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
                      {"database", "SQLite database file.", "path"},
                      {"demo", "Seed a demo account and portfolio, then serve."},

@@ -125,12 +125,25 @@ void readBody(Exchange& ex) {
     body_guard::check(out.body);
 }
 
+// A request whose transaction lost to a concurrent one (Busy) runs again from the start, up to
+// three times: its own changes were rolled back, and the second run sees the winner's.
+Reply dispatch(const Router& router, const Request& received) {
+    for (int attempt = 1;; ++attempt) {
+        Request req = received;
+        try {
+            return router.dispatch(req);
+        } catch (const DatabaseError& e) {
+            if (e.kind != DatabaseError::Busy || attempt == 3) throw;
+        }
+    }
+}
+
 Reply runRequest(const Router& router, Exchange& ex) {
     Request& req = ex.request;
     try {
         if (req.path.isEmpty()) return envelope::fail(404, "Route not found");
         readBody(ex);
-        return router.dispatch(req);
+        return dispatch(router, req);
     } catch (const HttpError& e) {
         return envelope::fail(e.status, e.message, e.errors);
     } catch (const DatabaseError& e) {

@@ -26,17 +26,27 @@ QString address(const QString& a) { return "address:" + a; }
 QString pair(const QString& email, const QString& a) { return "pair:" + email.toLower() + "|" + a; }
 
 // Counting and marking must not interleave with another attempt on the same subject: on SQLite
-// the write lock taken at the transaction's start serialises them, on PostgreSQL a lock per
-// account held until the transaction ends.
-void serialise(const QString& subject) {
-    if (database::isPostgres()) sql::scalar("SELECT pg_advisory_xact_lock(hashtext(?))", {subject});
-}
+// the write lock taken at the transaction's start serialises them; on PostgreSQL a lock on the
+// subject, taken before the transaction so that its snapshot sees the attempt before it.
+struct SubjectLock {
+    QString subject;
+    explicit SubjectLock(const QString& s) : subject(s) {
+        if (database::isPostgres()) sql::scalar("SELECT pg_advisory_lock(hashtext(?))", {subject});
+    }
+    ~SubjectLock() {
+        try {
+            if (database::isPostgres()) sql::scalar("SELECT pg_advisory_unlock(hashtext(?))", {subject});
+        } catch (const DatabaseError&) {
+            // the connection is gone, and the lock with it
+        }
+    }
+};
 } // namespace
 
 Attempt admit(const QString& email, const QString& addr) {
     Attempt attempt{email, addr, {}};
+    const SubjectLock lock(account(email));
     sql::Transaction tx;
-    serialise(account(email));
     const bool known = sql::scalar("SELECT 1 FROM sign_in_known WHERE subject = ? AND address = ?", {account(email), addr})
                            .isValid();
     const bool locked = known ? recent(pair(email, addr), kWindowSeconds) >= kAccountLimit
@@ -65,9 +75,8 @@ void succeeded(const Attempt& attempt) {
 
 bool resetMailAllowed(const QString& email, const QString& addr) {
     const QString from = "reset-from:" + addr, to = "reset-to:" + email.toLower();
+    const SubjectLock lockFrom(from), lockTo(to);
     sql::Transaction tx;
-    serialise(from);
-    serialise(to);
     if (recent(from, kMailWindowSeconds) >= kMailsPerAddress)
         throw HttpError{429, "Too many password reset requests. Please try again later.", {}};
     const bool allowed = recent(to, kMailWindowSeconds) < kMailsPerAccount;

@@ -221,32 +221,19 @@ qint64 insert(const QString& statement, const QVariantList& binds) {
     return id;
 }
 
-Transaction::Transaction() {
-    QSqlDatabase db = database::connection();
-    if (database::isPostgres()) {
-        if (!db.transaction()) throw failure("cannot begin transaction", db.lastError());
-        return;
-    }
-    run("BEGIN IMMEDIATE");
-}
+Transaction::Transaction() { run(database::isPostgres() ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {
     if (done_) return;
     try {
-        if (database::isPostgres()) database::connection().rollback();
-        else run("ROLLBACK");
+        run("ROLLBACK");
     } catch (const DatabaseError&) {
         // nothing was open any more (the statement that failed ended it)
     }
 }
 
 void Transaction::commit() {
-    if (database::isPostgres()) {
-        QSqlDatabase db = database::connection();
-        if (!db.commit()) throw failure("commit failed", db.lastError());
-    } else {
-        run("COMMIT");
-    }
+    run("COMMIT");
     done_ = true;
 }
 

@@ -49,8 +49,10 @@ QVariant scalar(const QString& statement, const QVariantList& binds = {});
 qint64 insert(const QString& statement, const QVariantList& binds = {});
 QJsonObject rowToJson(const QSqlQuery& query);
 
-// Rolls back unless committed. On SQLite it takes the write lock at once (BEGIN IMMEDIATE), so two
-// transactions that read and then write wait for each other instead of failing as "locked".
+// Rolls back unless committed. Transactions behave as if run one after another: on SQLite each
+// takes the write lock at once (BEGIN IMMEDIATE), so two that read and then write wait for each
+// other instead of failing as "locked"; on PostgreSQL each reads one snapshot (REPEATABLE READ),
+// and of two that change the same row the later fails as Busy, for the request to be run again.
 class Transaction {
 public:
     Transaction();
@@ -62,17 +64,4 @@ public:
 private:
     bool done_ = false;
 };
-
-// Runs work (which opens its own Transaction) again, up to three times, while the database
-// answers Busy. Work must not have effects outside the database.
-template <typename Work>
-auto retrying(Work work) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return work();
-        } catch (const DatabaseError& e) {
-            if (e.kind != DatabaseError::Busy || attempt == 3) throw;
-        }
-    }
-}
 } // namespace sql
