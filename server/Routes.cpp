@@ -9,6 +9,12 @@ void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
+void registerInvoiceRoutes(Router&);
+void registerPaymentRoutes(Router&);
+void registerAccountRoutes(Router&);
+void registerJournalRoutes(Router&);
+void registerPeriodRoutes(Router&);
+void registerStatementRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -18,4 +24,10 @@ void registerRoutes(Router& router) {
     registerRoleRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
+    registerInvoiceRoutes(router);
+    registerPaymentRoutes(router);
+    registerAccountRoutes(router);
+    registerJournalRoutes(router);
+    registerPeriodRoutes(router);
+    registerStatementRoutes(router);
 }
