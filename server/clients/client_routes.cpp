@@ -39,7 +39,7 @@ Reply listClients(Request& req) {
     const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
     ListQuery list(req, ListSpec{"c.*, " + client_billing::figureColumns(), "clients c",
                                  {"c.first_name", "c.last_name", "c.email", "c.company", "c.phone", "c.first_name || ' ' || c.last_name"},
-                                 sortOrders(), "created_at DESC", paged ? 20 : 5000, 5000});
+                                 sortOrders(), "created_at DESC", paged ? 20 : 5000, 5000, "clients_search", "c.id"});
     list.where("c.portfolio_id = ?", {req.membership.portfolioId});
     const QString status = req.queryValue("status");
     if (status == "active" || status == "inactive") list.where("c.is_active = ?", {status == "active" ? 1 : 0});

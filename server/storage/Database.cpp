@@ -125,8 +125,11 @@ void migrate() {
     sql::run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
     if (isPostgres()) sql::run("SELECT pg_advisory_lock(742911)"); // several servers may start at once
     // Every numbered file under migrations/ is compiled in; they run in the order of their numbers.
+    // A step that differs between the databases comes as two files, "N_name.sqlite.sql" and
+    // "N_name.postgres.sql", of which each database runs its own.
     const QStringList names = QDir(":/migrations").entryList({"*.sql"}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
+        if (name.endsWith(isPostgres() ? ".sqlite.sql" : ".postgres.sql")) continue;
         const QString path = ":/migrations/" + name;
         const int version = QRegularExpression("(\\d{4})_").match(path).captured(1).toInt();
         if (sql::scalar("SELECT COUNT(*) FROM schema_migrations WHERE version = ?", {version}).toInt() > 0) continue;
