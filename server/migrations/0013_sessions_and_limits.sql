@@ -16,6 +16,3 @@ CREATE TABLE sign_in_known (
     seen_at TEXT NOT NULL,
     PRIMARY KEY (subject, address)
 );
-
--- Two roles of one portfolio never share a name (in any case), also when created at the same moment.
-CREATE UNIQUE INDEX roles_portfolio_name ON roles (portfolio_id, LOWER(name));
