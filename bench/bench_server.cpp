@@ -94,19 +94,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     httplib::Client http("127.0.0.1", port);
-    const auto reg = http.Post("/v1/auth/register",
-                               R"({"first_name":"Bench","last_name":"Mark","email":"bench@example.co.za","password":"Str0ng!pass"})",
-                               "application/json");
-    const QJsonObject payload = QJsonDocument::fromJson(QByteArray::fromStdString(reg->body)).object().value("data").toObject();
+    auto signUp = [&](const char* email) {
+        const std::string body = std::string(R"({"first_name":"Bench","last_name":"Mark","password":"Str0ng!pass","email":")") +
+                                 email + "\"}";
+        const auto reg = http.Post("/v1/auth/register", body, "application/json");
+        return QJsonDocument::fromJson(QByteArray::fromStdString(reg->body)).object().value("data").toObject();
+    };
+    // The reads in a portfolio of 10,000 clients; the search over one of 100,000.
+    const QJsonObject payload = signUp("bench@example.co.za");
     const QString token = payload.value("tokens").toObject().value("access_token").toString();
     const qint64 pid = payload.value("portfolio").toObject().value("id").toInteger();
+    const QJsonObject big = signUp("big@example.co.za");
+    const QString bigToken = big.value("tokens").toObject().value("access_token").toString();
+    const qint64 bigPid = big.value("portfolio").toObject().value("id").toInteger();
     const int clients = 100000;
-    if (!seedClients(file, pid, clients)) return 1;
+    if (!seedClients(file, pid, 10000) || !seedClients(file, bigPid, clients)) return 1;
 
     const QString base = QStringLiteral("http://127.0.0.1:%1/v1").arg(port);
     const QString list = QStringLiteral("%1/portfolios/%2/clients").arg(base).arg(pid);
-    std::printf("norvy-server on 127.0.0.1, SQLite, default workers, %u cores; %d clients in the portfolio\n",
-                std::thread::hardware_concurrency(), clients);
+    std::printf("norvy-server on 127.0.0.1, SQLite, default workers, %u cores; reads in a portfolio of 10,000 clients\n",
+                std::thread::hardware_concurrency());
     std::printf("| request | connections | requests/s | share of /health | p50 ms | p99 ms | errors |\n|---|---|---|---|---|---|---|\n");
     for (int connections : {8, 200}) {
         const Load ceiling = wrk(base + "/health", connections, seconds, {});
@@ -123,10 +130,10 @@ int main(int argc, char** argv) {
 
     // One search at a time over the 100,000 clients: the median of 50.
     httplib::Client one("127.0.0.1", port);
-    one.set_bearer_token_auth(token.toStdString());
+    one.set_bearer_token_auth(bigToken.toStdString());
     one.set_keep_alive(true);
     QList<double> times;
-    const std::string searchPath = QStringLiteral("/v1/portfolios/%1/clients?search=client0042&limit=20").arg(pid).toStdString();
+    const std::string searchPath = QStringLiteral("/v1/portfolios/%1/clients?search=client0042&limit=20").arg(bigPid).toStdString();
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer t;
         t.start();

@@ -14,7 +14,7 @@ struct HttpSettings {
     size_t bodyLimit = 6 * 1024 * 1024; // bytes of one request body, as received
     int workers = 8;                    // threads running handlers, each with its own database connection
     int ioThreads = 2;                  // threads reading and writing sockets
-    int connectionsPerAddress = 100;    // 0: no cap (behind a reverse proxy every client shares its address)
+    int connectionsPerAddress = 256;    // 0: no cap (behind a reverse proxy every client shares its address)
     int idleSeconds = 10;               // a connection that sends nothing for this long is closed
     bool logRequests = true;
 };
