@@ -22,16 +22,6 @@
 
 namespace {
 
-<<<<<<< HEAD
-void send(httplib::Response& res, const Reply& reply) {
-    res.status = reply.status;
-    if (!reply.contentType.isEmpty()) {
-        res.set_header("X-Content-Type-Options", "nosniff");
-        // Public pictures may be cached; documents made for a signed-in caller never.
-        res.set_header("Cache-Control", reply.contentType == "application/pdf" ? "no-store" : "public, max-age=86400");
-        res.set_content(reply.file.toStdString(), reply.contentType.toStdString());
-        return;
-=======
 constexpr size_t kHeaderMemory = 64 * 1024; // request line and headers of one request, at most
 // A body over the cap is read on and thrown away up to this much more, so the client, which is
 // still sending, hears the 413 instead of a reset connection; beyond it the connection is cut.
@@ -57,7 +47,6 @@ struct Exchange {
 
     ~Exchange() {
         if (form) MHD_destroy_post_processor(form);
->>>>>>> main
     }
 };
 
@@ -71,7 +60,9 @@ MHD_Result queueReply(MHD_Connection* connection, const Reply& reply) {
     } else {
         MHD_add_response_header(response, "Content-Type", reply.contentType.constData());
         MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-        MHD_add_response_header(response, "Cache-Control", "public, max-age=86400");
+        // Public pictures may be cached; documents made for a signed-in caller never.
+        MHD_add_response_header(response, "Cache-Control",
+                                reply.contentType == "application/pdf" ? "no-store" : "public, max-age=86400");
     }
     const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.status), response);
     MHD_destroy_response(response);
