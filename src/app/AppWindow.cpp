@@ -1,14 +1,15 @@
 #include "AppWindow.h"
 
 #include "LoadingScreen.h"
-#include "Notices.h"
+#include "ui/Notices.h"
 #include "LocalServices.h"
+#include "RouteTable.h"
 #include "Router.h"
-#include "Screen.h"
+#include "ui/Screen.h"
 #include "ScreenHost.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
-#include "frame/Appearance.h"
+#include "ui/Appearance.h"
 #include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
 #include "service/ServiceClient.h"
@@ -38,6 +39,7 @@ AppWindow::AppWindow(const AppOptions& options)
     app_.windowStore = windowStore_.get();
     // Appearance first, so the first frame already has the chosen theme, spacing and font.
     app_.appearance = new Appearance(*store_, this);
+    app_.quickActions = &routes::quickActions();
     app_.appearance->apply();
     app_.notices = new Notices(this);
     app_.service = new ServiceClient(*store_, this);

@@ -1,7 +1,9 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "app/Router.h"
 #include "clients/ClientDetailScreen.h"
+#include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
 #include "identity/LoginScreen.h"
@@ -26,6 +28,19 @@ RouteEntry r(const char* pattern, bool guarded, const char* name, ScreenFactory 
     return RouteEntry{pattern, guarded, name, factory ? factory : placeholder(name)};
 }
 } // namespace
+
+const QList<QuickAction>& quickActions() {
+    const auto go = [](const char* path) { return [path](AppContext& app, QWidget*) { app.router->navigate(path); }; };
+    static const QList<QuickAction> actions = {
+        {"Transaction", go("/bookkeeping/transactions/batch")},
+        {"Invoice", go("/create-invoice")},
+        {"Quote", go("/create-quote")},
+        {"Client", openNewClient},
+        {"Employee", go("/payroll/employees/add")},
+        {"Invite Member", go("/settings/users")},
+    };
+    return actions;
+}
 
 const std::vector<RouteEntry>& table() {
     static const std::vector<RouteEntry> entries = {

@@ -4,9 +4,9 @@
 #include "AuthSession.h"
 #include "GoogleBlock.h"
 #include "SignInCompletion.h"
-#include "app/FormParts.h"
+#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
 

@@ -1,10 +1,10 @@
 #include "PasswordScreens.h"
 
 #include "AuthFrame.h"
-#include "app/FormParts.h"
-#include "app/Notices.h"
+#include "ui/FormParts.h"
+#include "ui/Notices.h"
 #include "app/Router.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
 

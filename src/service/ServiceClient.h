@@ -20,6 +20,10 @@ class ServiceClient : public QObject {
 public:
     explicit ServiceClient(LocalStore& store, QObject* parent = nullptr);
 
+    // A call that has not been answered after the time-out (30 s) fails with kTimeoutText.
+    static constexpr const char* kTimeoutText = "The service did not answer in time. Check your connection and try again.";
+    void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+
     QString getBaseUrl() const;
     HeaderList getAuthHeaders() const;
 
@@ -56,6 +60,7 @@ private:
     QJsonObject diagnosticOptions(const Call& call) const;
 
     LocalStore& store_;
+    int timeoutMs_ = 30000;
     QNetworkAccessManager* network_;
     std::function<void()> authFailure_;
     std::function<void(const QJsonObject&)> permissionDenied_;

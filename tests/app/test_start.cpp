@@ -4,7 +4,7 @@
 #include "app/AppWindow.h"
 #include "app/LoadingScreen.h"
 #include "app/Router.h"
-#include "app/Screen.h"
+#include "ui/Screen.h"
 #include "app/ScreenHost.h"
 #include "core/Config.h"
 

@@ -2,10 +2,10 @@
 // the notification badge, narrow windows and the permission notice.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "app/Notices.h"
+#include "ui/Notices.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
-#include "frame/Appearance.h"
+#include "ui/Appearance.h"
 #include "frame/GuidesScreen.h"
 #include "app/ScreenHost.h"
 #include "frame/Header.h"

@@ -4,7 +4,7 @@
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
 #include "identity/AuthSession.h"
 #include "identity/RegistrationRules.h"
