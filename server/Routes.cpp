@@ -7,8 +7,15 @@ void registerAuthRoutes(Router&);
 void registerPortfolioRoutes(Router&);
 void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
+void registerPermissionRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
+void registerInvoiceRoutes(Router&);
+void registerPaymentRoutes(Router&);
+void registerAccountRoutes(Router&);
+void registerJournalRoutes(Router&);
+void registerPeriodRoutes(Router&);
+void registerStatementRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -16,6 +23,13 @@ void registerRoutes(Router& router) {
     registerPortfolioRoutes(router);
     registerMemberRoutes(router);
     registerRoleRoutes(router);
+    registerPermissionRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
+    registerInvoiceRoutes(router);
+    registerPaymentRoutes(router);
+    registerAccountRoutes(router);
+    registerJournalRoutes(router);
+    registerPeriodRoutes(router);
+    registerStatementRoutes(router);
 }

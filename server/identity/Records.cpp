@@ -1,6 +1,7 @@
 #include "Records.h"
 
 #include "Tokens.h"
+#include "billing/InvoiceFigures.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
 
@@ -12,6 +13,10 @@ const char* kPortfolioColumns =
     "p.address_province, p.address_postal_code, p.address_country, p.currency, p.timezone, p.color_primary, "
     "p.color_secondary, p.color_tertiary, p.status, p.notes, p.logo_url, p.logo_version, p.created_at, p.updated_at, "
     "m.role";
+
+qint64 clientCount(qint64 portfolioId) {
+    return sql::scalar("SELECT COUNT(*) FROM clients WHERE portfolio_id = ?", {portfolioId}).toLongLong();
+}
 
 QJsonObject withMemberFields(QJsonObject p) {
     p.insert("user_role", p.value("role"));
@@ -43,13 +48,11 @@ QJsonObject portfolio(qint64 portfolioId, qint64 userId) {
 
 QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId) {
     QJsonObject p = portfolio(portfolioId, userId);
-    // Figures from the business records; zero until clients and invoices exist.
-    p.insert("stats", QJsonObject{{"client_count", 0},
-                                  {"total_invoices", 0},
-                                  {"total_revenue", "0.00"},
-                                  {"pending_amount", "0.00"},
-                                  {"overdue_amount", "0.00"}});
-    p.insert("recent_activity", QJsonArray{});
+    // Figures from the business records.
+    QJsonObject stats = invoice_figures::portfolioStats(portfolioId);
+    stats.insert("client_count", clientCount(portfolioId));
+    p.insert("stats", stats);
+    p.insert("recent_activity", invoice_figures::recentActivity(portfolioId));
     return p;
 }
 
@@ -67,9 +70,10 @@ QJsonArray portfoliosOf(qint64 userId) {
                                    "JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? ORDER BY u.id",
                                    {pid}));
         p.remove("member_count");
-        p.insert("client_count", 0);
-        p.insert("invoice_count", 0);
-        p.insert("total_revenue", "0.00");
+        p.insert("client_count", clientCount(pid));
+        const QJsonObject figures = invoice_figures::portfolioListFigures(pid);
+        p.insert("invoice_count", figures.value("invoice_count"));
+        p.insert("total_revenue", figures.value("total_revenue"));
         list.append(p);
     }
     return list;
