@@ -7,6 +7,7 @@ void registerAuthRoutes(Router&);
 void registerPortfolioRoutes(Router&);
 void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
+void registerPermissionRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
 void registerInvoiceRoutes(Router&);
@@ -22,6 +23,7 @@ void registerRoutes(Router& router) {
     registerPortfolioRoutes(router);
     registerMemberRoutes(router);
     registerRoleRoutes(router);
+    registerPermissionRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
     registerInvoiceRoutes(router);

@@ -1,8 +1,14 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+<<<<<<< HEAD
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
+=======
+#include "bookkeeping/BatchTransactionsScreen.h"
+#include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/TransactionsScreen.h"
+>>>>>>> main
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
@@ -17,6 +23,11 @@ namespace {
 template <typename T>
 ScreenFactory make() {
     return [](const ScreenArgs& args) { return new T(args); };
+}
+
+template <typename T>
+ScreenFactory make(const QString& variant) {
+    return [variant](const ScreenArgs& args) { return new T(args, variant); };
 }
 
 // A screen whose module is not built yet shows a plain placeholder naming it.
@@ -67,12 +78,12 @@ const std::vector<RouteEntry>& table() {
         r("/settings/payment-gateways", true, "Payment gateways"),
         r("/bookkeeping", true, "Bookkeeping"),
         r("/bookkeeping/financial", true, "Financial overview"),
-        r("/bookkeeping/accounts", true, "Chart of accounts"),
+        r("/bookkeeping/accounts", true, "Chart of accounts", make<ChartOfAccountsScreen>()),
         r("/bookkeeping/accounts/wizard", true, "Accounts wizard"),
-        r("/bookkeeping/transactions", true, "Transactions"),
-        r("/bookkeeping/transactions/batch", true, "Batch transactions"),
-        r("/bookkeeping/transactions/allocated", true, "Allocated transactions"),
-        r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions"),
+        r("/bookkeeping/transactions", true, "Transactions", make<TransactionsScreen>(QString())),
+        r("/bookkeeping/transactions/batch", true, "Batch transactions", make<BatchTransactionsScreen>()),
+        r("/bookkeeping/transactions/allocated", true, "Allocated transactions", make<TransactionsScreen>("allocated")),
+        r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions", make<TransactionsScreen>("unallocated")),
         r("/bookkeeping/balance-sheet", true, "Balance sheet"),
         r("/bookkeeping/profit-loss", true, "Profit and loss"),
         r("/bookkeeping/trial-balance", true, "Trial balance"),
