@@ -1,14 +1,11 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
-<<<<<<< HEAD
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
-=======
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
->>>>>>> main
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
