@@ -122,8 +122,9 @@ QStringList roleKeys(const QVariant& roleId) {
     return keys;
 }
 
-// An invitation names a member role and, when given or marked default, a role.
-// Without a member role it takes the lowest that the role's permissions need.
+// An invitation names a member role and a role: the one given, else, when no
+// member role is named either, the portfolio's default role. Without a member
+// role it takes the lowest that the role's permissions need.
 // Adding an existing user is an invitation too: nobody joins without accepting.
 Reply invite(Request& req) {
     const qint64 pid = req.membership.portfolioId;
@@ -264,8 +265,7 @@ Reply acceptInvitation(Request& req) {
         passwordHash = passwords::hash(password);
     }
     const QString tier = inv->value("role").toString();
-    QVariant roleId = inv->value("role_id").isNull() ? defaultRole(pid) : QVariant(inv->value("role_id").toInteger());
-    if (authorisation::rankNeeded(roleKeys(roleId)) > authorisation::rank(tier)) roleId = QVariant();
+    const QVariant roleId = inv->value("role_id").isNull() ? QVariant() : QVariant(inv->value("role_id").toInteger());
     const QString now = clock_text::now();
     try {
         sql::Transaction tx;

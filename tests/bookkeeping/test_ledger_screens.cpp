@@ -7,6 +7,7 @@
 #include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
 #include "bookkeeping/TransactionsScreen.h"
 
@@ -295,6 +296,38 @@ private slots:
         QVERIFY(app.waitSettled());
         save("transactions", {1366, 768});
         save("transactions", {900, 700});
+        for (const char* path : {"/bookkeeping/trial-balance", "/bookkeeping/balance-sheet", "/bookkeeping/profit-loss"}) {
+            w.context().router->navigate(path);
+            QVERIFY(app.waitSettled());
+            auto* statement = screen<StatementScreen>(app);
+            statement->setDates(QDate(2026, 3, 1), QDate(2027, 2, 28));
+            QTRY_VERIFY(statement->table()->rowCount() > 3);
+            save(QString(path).mid(13), {1366, 768});
+        }
+    }
+
+    // The statements as the screens show them: the sale of 12 500,75 balances
+    // the trial balance and is the year's income.
+    void statementScreens() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(chartOwner);
+        app.open("/bookkeeping/trial-balance");
+        QVERIFY(app.waitSettled());
+        auto* tb = screen<StatementScreen>(app);
+        tb->setDates({}, QDate(2026, 3, 31));
+        QTRY_COMPARE(tb->figure("Total Debit"), Money::fromCents(1250075).display());
+        QCOMPARE(tb->figure("Total Credit"), Money::fromCents(1250075).display());
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        auto* pl = screen<StatementScreen>(app);
+        pl->setDates(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QTRY_COMPARE(pl->figure("Net Income"), Money::fromCents(1250075).display());
+        app.open("/bookkeeping/balance-sheet");
+        QVERIFY(app.waitSettled());
+        auto* bs = screen<StatementScreen>(app);
+        bs->setDates({}, QDate(2026, 3, 31));
+        QTRY_COMPARE(bs->figure("Total Assets"), Money::fromCents(1250075).display());
+        QCOMPARE(bs->figure("Liabilities + Equity"), Money::fromCents(1250075).display());
     }
 
     // The journal listed with its filters, one account's transactions reached
