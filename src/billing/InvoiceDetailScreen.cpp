@@ -108,9 +108,9 @@ void InvoiceDetailScreen::load() {
 }
 
 void InvoiceDetailScreen::loadClients() {
-    client_ops::getClients(*app_.service, pid(), {}, this, [this](const ServiceResult& r) {
-        if (!r.ok) return banners_->setFailure(r.error);
-        clients_ = client_rules::listIn(r.envelope(), {"clients"});
+    client_ops::getClients(*app_.service, pid(), {}, this, [this](const Reply& r) {
+        if (!r) return banners_->setError(r.error);
+        clients_ = r.list({"clients"});
         if (!client_) return;
         const qint64 chosen = client_->currentData().toLongLong() ? client_->currentData().toLongLong() : invoice_.value("client_id").toInteger();
         client_->clear();
