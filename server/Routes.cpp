@@ -9,6 +9,8 @@ void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
+void registerInvoiceRoutes(Router&);
+void registerPaymentRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -18,4 +20,6 @@ void registerRoutes(Router& router) {
     registerRoleRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
+    registerInvoiceRoutes(router);
+    registerPaymentRoutes(router);
 }

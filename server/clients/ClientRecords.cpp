@@ -32,15 +32,13 @@ QJsonObject validated(const QJsonObject& body, bool creating) {
     Validation v(body);
     QJsonObject out;
     for (const QString& f : kText)
-        if (body.contains(f)) out.insert(f, v.text(f));
+        if (body.contains(f)) out.insert(f, v.text(f, f == "notes" ? Validation::kLongText : Validation::kShortText));
     if (!body.contains("company") && body.contains("company_name")) out.insert("company", v.text("company_name"));
     for (const QString& f : kRequired)
         if ((creating || out.contains(f)) && out.value(f).toString().isEmpty())
             v.reject(f, QStringLiteral("The %1 field is required.").arg(f));
     if (out.contains("email") && !out.value("email").toString().isEmpty() && !Validation::isEmail(out.value("email").toString()))
         v.reject("email", "Please enter a valid email address");
-    for (const QString& f : kText)
-        if (out.value(f).toString().size() > (f == "notes" ? 5000 : 255)) v.reject(f, "The value is too long.");
     if (body.contains("payment_terms")) {
         const int terms = body.value("payment_terms").isString() ? body.value("payment_terms").toString().toInt()
                                                                  : body.value("payment_terms").toInt();

@@ -7,6 +7,7 @@
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
+#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -24,12 +25,6 @@ const QHash<QString, QString>& sortOrders() {
     return orders;
 }
 
-QString likePattern(const QString& text) {
-    QString escaped = text.toLower();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + escaped + '%';
-}
-
 int positive(const QString& text, int fallback, int maximum) {
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -38,67 +33,35 @@ int positive(const QString& text, int fallback, int maximum) {
 }
 
 Reply listClients(Request& req) {
-    const qint64 pid = req.membership.portfolioId;
-    QStringList where{"c.portfolio_id = ?"};
-    QVariantList binds{pid};
-    const QString search = req.queryValue("search").trimmed();
-    if (!search.isEmpty()) {
-        where << "(LOWER(c.first_name) LIKE ? ESCAPE '\\' OR LOWER(c.last_name) LIKE ? ESCAPE '\\' OR LOWER(c.email) LIKE ? "
-                 "ESCAPE '\\' OR LOWER(c.company) LIKE ? ESCAPE '\\' OR LOWER(c.phone) LIKE ? ESCAPE '\\' OR "
-                 "LOWER(c.first_name || ' ' || c.last_name) LIKE ? ESCAPE '\\')";
-        for (int i = 0; i < 6; ++i) binds << likePattern(search);
-    }
+    // Unpaged callers (pickers, global search) get the whole list up to a cap; the list screen pages.
+    const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
+    ListQuery list(req, ListSpec{"c.*", "clients c",
+                                 {"c.first_name", "c.last_name", "c.email", "c.company", "c.phone", "c.first_name || ' ' || c.last_name"},
+                                 sortOrders(), "created_at DESC", paged ? 20 : 5000, 5000});
+    list.where("c.portfolio_id = ?", {req.membership.portfolioId});
     const QString status = req.queryValue("status");
-    if (status == "active" || status == "inactive") {
-        where << "c.is_active = ?";
-        binds << (status == "active" ? 1 : 0);
-    } else if (!status.isEmpty()) {
-        throw validationError({{"status", QJsonArray{"The status must be active or inactive."}}});
-    }
+    if (status == "active" || status == "inactive") list.where("c.is_active = ?", {status == "active" ? 1 : 0});
+    else if (!status.isEmpty()) throw validationError({{"status", QJsonArray{"The status must be active or inactive."}}});
     const QString country = req.queryValue("country").trimmed();
-    if (!country.isEmpty()) {
-        where << "LOWER(c.country) = ?";
-        binds << country.toLower();
-    }
+    if (!country.isEmpty()) list.where("LOWER(c.country) = ?", {country.toLower().left(255)});
     const QString terms = req.queryValue("payment_terms");
     if (!terms.isEmpty()) {
         bool ok = false;
         const int days = terms.toInt(&ok);
         if (!ok) throw validationError({{"payment_terms", QJsonArray{"The payment terms must be a number of days."}}});
-        where << "c.payment_terms = ?";
-        binds << days;
+        list.where("c.payment_terms = ?", {days});
     }
-    for (const auto& [key, op] : QList<QPair<QString, QString>>{{"created_after", ">="}, {"created_before", "<="}}) {
-        const QString date = req.queryValue(key);
-        if (date.isEmpty()) continue;
-        where << "c.created_at " + op + " ?";
-        binds << (op == "<=" && date.size() == 10 ? date + "T23:59:59.999Z" : date);
-    }
-    const QString sort = req.queryValue("sort").isEmpty() ? "created_at DESC" : req.queryValue("sort");
-    if (!sortOrders().contains(sort))
-        throw validationError({{"sort", QJsonArray{"The sort must be one of: created_at DESC, created_at ASC, total_billed DESC, first_name ASC."}}});
-    const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
-    const int limit = paged ? positive(req.queryValue("limit"), 20, 500) : 5000;
-    const int page = positive(req.queryValue("page"), 1, 1000000);
-    const QString filter = where.join(" AND ");
-    const qint64 total = sql::scalar("SELECT COUNT(*) FROM clients c WHERE " + filter, binds).toLongLong();
-    QVariantList pageBinds = binds;
-    pageBinds << limit << qint64(page - 1) * limit;
-    const QJsonArray rows = sql::all("SELECT c.* FROM clients c WHERE " + filter + " ORDER BY " + sortOrders().value(sort) +
-                                         " LIMIT ? OFFSET ?",
-                                     pageBinds);
+    list.dateFrom("created_after", "c.created_at");
+    list.dateTo("created_before", "c.created_at");
     const bool rfm = req.queryValue("include_rfm") == "true";
-    QJsonArray clients;
-    for (const QJsonValue& row : rows) {
-        QJsonObject c = client_records::toJson(row.toObject());
+    const ListQuery::Page page = list.run([rfm](const QJsonObject& row) {
+        QJsonObject c = client_records::toJson(row);
         c.insert("total_billed", 0);
         c.insert("outstanding", 0);
         if (rfm) c.insert("rfm", QJsonObject{{"recency_days", QJsonValue::Null}, {"frequency", 0}, {"monetary", 0}, {"segment", "new"}});
-        clients.append(c);
-    }
-    const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
-    return envelope::ok(QJsonObject{{"clients", clients},
-                                    {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", total}, {"pages", pages}}}});
+        return c;
+    });
+    return envelope::ok(QJsonObject{{"clients", page.rows}, {"pagination", page.pagination()}});
 }
 
 Reply createClient(Request& req) {

@@ -1,6 +1,7 @@
 #include "Records.h"
 
 #include "Tokens.h"
+#include "billing/InvoiceFigures.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
 
@@ -43,13 +44,11 @@ QJsonObject portfolio(qint64 portfolioId, qint64 userId) {
 
 QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId) {
     QJsonObject p = portfolio(portfolioId, userId);
-    // Figures from the business records; zero until clients and invoices exist.
-    p.insert("stats", QJsonObject{{"client_count", 0},
-                                  {"total_invoices", 0},
-                                  {"total_revenue", "0.00"},
-                                  {"pending_amount", "0.00"},
-                                  {"overdue_amount", "0.00"}});
-    p.insert("recent_activity", QJsonArray{});
+    // Figures from the business records.
+    QJsonObject stats = invoice_figures::portfolioStats(portfolioId);
+    stats.insert("client_count", 0);
+    p.insert("stats", stats);
+    p.insert("recent_activity", invoice_figures::recentActivity(portfolioId));
     return p;
 }
 
@@ -68,8 +67,9 @@ QJsonArray portfoliosOf(qint64 userId) {
                                    {pid}));
         p.remove("member_count");
         p.insert("client_count", 0);
-        p.insert("invoice_count", 0);
-        p.insert("total_revenue", "0.00");
+        const QJsonObject figures = invoice_figures::portfolioListFigures(pid);
+        p.insert("invoice_count", figures.value("invoice_count"));
+        p.insert("total_revenue", figures.value("total_revenue"));
         list.append(p);
     }
     return list;

@@ -2,6 +2,7 @@
 
 #include <QAtomicInteger>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -93,9 +94,10 @@ QSqlDatabase connection() {
 void migrate() {
     sql::run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
     if (isPostgres()) sql::run("SELECT pg_advisory_lock(742911)"); // several servers may start at once
-    const QStringList files = {":/migrations/0001_core.sql", ":/migrations/0002_outbox_claims.sql",
-                               ":/migrations/0003_team_and_tax.sql", ":/migrations/0004_clients.sql"};
-    for (const QString& path : files) {
+    // Every numbered file under migrations/ is compiled in; they run in the order of their numbers.
+    const QStringList names = QDir(":/migrations").entryList({"*.sql"}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        const QString path = ":/migrations/" + name;
         const int version = QRegularExpression("(\\d{4})_").match(path).captured(1).toInt();
         if (sql::scalar("SELECT COUNT(*) FROM schema_migrations WHERE version = ?", {version}).toInt() > 0) continue;
         QFile file(path);

@@ -1,0 +1,23 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonObject>
+
+// Figures computed from every invoice of a portfolio in SQL, never from one
+// page of them: the invoice list's cards and charts, the portfolio's stats,
+// and the clients' totals, aging, top customers and recency.
+namespace invoice_figures {
+
+// The invoice list's figures: "figures" (total_revenue, paid_this_month,
+// outstanding, overdue), "status_counts" by shown status, "status_amounts"
+// (paid, overdue, unpaid), "monthly" (twelve months of the current year, paid
+// and unpaid by issue date) and "year".
+QJsonObject portfolioSummary(qint64 portfolioId);
+
+// The portfolio detail's stats (total_invoices, total_revenue, pending_amount,
+// overdue_amount) and its latest invoices and clients as recent activity.
+QJsonObject portfolioStats(qint64 portfolioId);
+QJsonArray recentActivity(qint64 portfolioId);
+// invoice_count and total_revenue for a portfolio list row.
+QJsonObject portfolioListFigures(qint64 portfolioId);
+
+} // namespace invoice_figures

@@ -1,0 +1,76 @@
+#pragma once
+#include "Money.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// Invoices as the service keeps them: the form read from a request, the stored
+// row with its lines, and the figures of the invoice arithmetic. Creating and
+// updating share one form and one writer of the lines, so a create with
+// documents is this plus its own steps.
+namespace invoice_records {
+
+struct Item {
+    QString description;
+    qint64 quantityUnits = 0; // ten-thousandths: 1.5 is 15000
+    Money unitPrice;
+    Money total;
+    qint64 serviceId = 0; // 0 when not from the catalogue
+};
+
+// A validated invoice form with its totals computed by the invoice arithmetic.
+struct Form {
+    qint64 clientId = 0;
+    QString status;
+    QString issueDate, dueDate; // YYYY-MM-DD; the due date follows the issue date when missing or earlier
+    int taxRateBp = 0;          // hundredths of a percent
+    Totals totals;
+    QString currency, notes, terms;
+    QList<Item> items;
+};
+
+// Statuses a form may store; "overdue" is shown, never stored.
+const QStringList& storedStatuses();
+
+// Reads and checks the form (422 naming the fields). Fields left out keep the
+// current invoice's values when updating (current non-empty), else take the
+// defaults of a new invoice.
+Form readForm(const QJsonObject& body, qint64 portfolioId, const QJsonObject& current = {});
+
+// The invoice of this portfolio with its lines and client fields, or 404.
+QJsonObject invoice(qint64 portfolioId, qint64 invoiceId);
+// The stored row alone (amounts in cents), or 404.
+QJsonObject row(qint64 portfolioId, qint64 invoiceId);
+// A list row (no lines) as the program reads it.
+QJsonObject listJson(const QJsonObject& row);
+
+// The columns and tables of invoices (alias i) joined with their client (alias c), as listJson reads them.
+QString listColumns();
+QString listFrom();
+
+// Inside a transaction: takes the invoice's write lock, then reads its row (404
+// when it is not in the portfolio). Changes to money go through this.
+QJsonObject lock(qint64 portfolioId, qint64 invoiceId);
+// The paid rule for a form about to be stored with `paidCents` received: an
+// invoice is paid exactly when its payments reach its total. Payments that reach
+// it make the status paid; "paid" asked for while money is still owed, or a total
+// below what was received, is refused (422). Answers the paid_at to store, or "".
+QString settle(Form& form, qint64 paidCents, const QString& paidAt, const QString& currency);
+
+// Writes a new invoice and its lines inside the caller's transaction, as its
+// first statements; answers its id. An empty number takes the portfolio's next
+// free one ("INV-00001"); a number in use is refused (422).
+qint64 insert(qint64 portfolioId, qint64 userId, const Form& form, const QString& number, const QString& paidAt);
+// Replaces the invoice's fields and lines, in order, inside the caller's transaction.
+void replace(qint64 invoiceId, const Form& form, const QString& paidAt);
+
+// The SQL condition that an invoice (alias i) is shown overdue: not paid and
+// due before `today` (one bound value), or without a due date.
+QString overdueCondition();
+// The present moment where the portfolio is (its time zone), and today there as YYYY-MM-DD.
+QDateTime localNow(qint64 portfolioId);
+QString today(qint64 portfolioId);
+
+} // namespace invoice_records

@@ -1,0 +1,137 @@
+// Invoices of a portfolio: the filtered list, the figures over all of them,
+// the record, create, update (lines replaced in order), delete and resend.
+#include "InvoiceFigures.h"
+#include "InvoiceRecords.h"
+#include "core/Clock.h"
+#include "core/Outbox.h"
+#include "http/HttpError.h"
+#include "http/Router.h"
+#include "storage/Database.h"
+#include "storage/ListQuery.h"
+
+#include <QJsonArray>
+
+namespace {
+
+// The only orders a caller may ask for; the text never reaches the SQL.
+const QHash<QString, QString>& sortOrders() {
+    static const QHash<QString, QString> orders = {
+        {"created_at DESC", "i.created_at DESC, i.id DESC"},
+        {"created_at ASC", "i.created_at ASC, i.id ASC"},
+        {"issue_date DESC", "i.issue_date DESC, i.id DESC"},
+        {"issue_date ASC", "i.issue_date ASC, i.id ASC"},
+        {"due_date ASC", "i.due_date ASC, i.id ASC"},
+        {"due_date DESC", "i.due_date DESC, i.id DESC"},
+        {"total_amount DESC", "i.total_cents DESC, i.id DESC"},
+        {"total_amount ASC", "i.total_cents ASC, i.id ASC"},
+        {"invoice_number ASC", "i.invoice_number ASC, i.id ASC"},
+        {"invoice_number DESC", "i.invoice_number DESC, i.id DESC"}};
+    return orders;
+}
+
+Reply listInvoices(Request& req) {
+    const qint64 pid = req.membership.portfolioId;
+    ListQuery list(req, ListSpec{invoice_records::listColumns(), invoice_records::listFrom(),
+                                 {"i.invoice_number", "c.first_name || ' ' || c.last_name", "c.company"},
+                                 sortOrders(), "created_at DESC", 20, 500});
+    list.where("i.portfolio_id = ?", {pid});
+    // The status filter is the status a reader sees: overdue follows from the due date.
+    const QString status = req.queryValue("status").trimmed().toLower();
+    if (status == "overdue") {
+        list.where(invoice_records::overdueCondition(), {invoice_records::today(pid)});
+    } else if (invoice_records::storedStatuses().contains(status)) {
+        list.where("i.status = ?", {status});
+        if (status != "paid") list.where("NOT " + invoice_records::overdueCondition(), {invoice_records::today(pid)});
+    } else if (!status.isEmpty() && status != "all") {
+        throw validationError({{"status", QJsonArray{"The status must be draft, sent, pending, paid or overdue."}}});
+    }
+    if (!req.queryValue("client_id").isEmpty()) {
+        bool ok = false;
+        const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
+        if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
+        list.where("i.client_id = ?", {cid});
+    }
+    const ListQuery::Page page = list.run(invoice_records::listJson);
+    return envelope::ok(QJsonObject{{"invoices", page.rows}, {"pagination", page.pagination()}});
+}
+
+Reply summary(Request& req) { return envelope::ok(invoice_figures::portfolioSummary(req.membership.portfolioId)); }
+
+Reply showInvoice(Request& req) {
+    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(req.membership.portfolioId, req.idParam("iid"))}});
+}
+
+// Stores an invoice with its lines and totals. The document, PDF and e-mail of
+// a full creation are added on top of this.
+Reply createInvoice(Request& req) {
+    const qint64 pid = req.membership.portfolioId;
+    const QString number = req.body.value("invoice_number").toString().trimmed();
+    if (number.size() > 50) throw validationError({{"invoice_number", QJsonArray{"The invoice number is too long."}}});
+    invoice_records::Form form = invoice_records::readForm(req.body, pid);
+    const QString paidAt = invoice_records::settle(form, 0, {}, form.currency);
+    sql::Transaction tx;
+    const qint64 id = invoice_records::insert(pid, req.caller.id, form, number, paidAt);
+    tx.commit();
+    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, id)}}, "Invoice created successfully", 201);
+}
+
+Reply updateInvoice(Request& req) {
+    const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
+    sql::Transaction tx;
+    const QJsonObject current = invoice_records::lock(pid, iid);
+    invoice_records::Form form = invoice_records::readForm(req.body, pid, current);
+    const QString paidAt = invoice_records::settle(form, current.value("paid_cents").toInteger(),
+                                                   current.value("paid_at").toString(), form.currency);
+    invoice_records::replace(iid, form, paidAt);
+    tx.commit();
+    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}}, "Invoice updated successfully");
+}
+
+Reply deleteInvoice(Request& req) {
+    const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
+    sql::Transaction tx;
+    const QJsonObject current = invoice_records::lock(pid, iid);
+    // Money received stays on record: an invoice with payments is not deleted.
+    if (sql::scalar("SELECT COUNT(*) FROM invoice_payments WHERE invoice_id = ?", {iid}).toLongLong() > 0)
+        throw HttpError{422, "Invoice " + current.value("invoice_number").toString() +
+                                 " has payments recorded against it and cannot be deleted.", {}};
+    sql::run("DELETE FROM invoices WHERE id = ?", {iid});
+    tx.commit();
+    return envelope::ok(QJsonObject{{"id", iid}}, "Invoice deleted successfully");
+}
+
+Reply resendInvoice(Request& req) {
+    const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
+    sql::Transaction tx;
+    const QJsonObject current = invoice_records::lock(pid, iid);
+    if (current.value("status").toString() == "draft")
+        throw HttpError{422, "A draft cannot be sent. Change its status from Draft before sending.", {}};
+    const QJsonObject inv = invoice_records::invoice(pid, iid);
+    const QString email = inv.value("client_email").toString();
+    if (email.isEmpty()) throw HttpError{422, "The client has no e-mail address to send the invoice to.", {}};
+    sql::run("UPDATE invoices SET sent_at = ? WHERE id = ?", {clock_text::now(), iid});
+    const QString business = sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {pid}).toString();
+    const QString number = inv.value("invoice_number").toString();
+    const QString currency = inv.value("currency").toString();
+    const auto money = [&](const char* field) { return Money::fromJsonOrZero(inv.value(field)).display(currency); };
+    tx.commit();
+    outbox::put(email, QStringLiteral("Invoice %1 from %2").arg(number, business),
+                QStringLiteral("Dear %1,\n\nPlease find invoice %2 for %3, due on %4. Amount still owing: %5.\n\n%6\n")
+                    .arg(inv.value("client_name").toString(), number, money("total_amount"),
+                         inv.value("due_date").toString(), money("balance_due"), business));
+    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}}, "Invoice sent to " + email);
+}
+
+} // namespace
+
+void registerInvoiceRoutes(Router& router) {
+    const QString base = "/portfolios/:pid/invoices";
+    router.add("GET", base, Access::portfolio("invoicecontroller.index"), listInvoices);
+    router.add("POST", base, Access::portfolio("invoicecontroller.store"), createInvoice);
+    router.add("GET", base + "/summary", Access::portfolio("invoicecontroller.index"), summary);
+    router.add("GET", base + "/:iid", Access::portfolio("invoicecontroller.show"), showInvoice);
+    router.add("PATCH", base + "/:iid", Access::portfolio("invoicecontroller.update"), updateInvoice);
+    router.add("PUT", base + "/:iid", Access::portfolio("invoicecontroller.update"), updateInvoice);
+    router.add("DELETE", base + "/:iid", Access::portfolio("invoicecontroller.destroy"), deleteInvoice);
+    router.add("POST", base + "/:iid/resend", Access::portfolio("invoicecontroller.resend"), resendInvoice);
+}

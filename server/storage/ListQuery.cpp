@@ -1,0 +1,114 @@
+#include "ListQuery.h"
+
+#include "Database.h"
+#include "http/HttpError.h"
+
+#include <QDate>
+
+namespace {
+[[noreturn]] void refuse(const QString& key, const QString& message) {
+    throw validationError({{key, QJsonArray{message}}});
+}
+
+int whole(const QString& text, const QString& key, int fallback, int maximum) {
+    if (text.isEmpty()) return fallback;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 1) refuse(key, QStringLiteral("The %1 must be a whole number from 1.").arg(key));
+    return std::min(n, maximum);
+}
+
+QString likePattern(const QString& text) {
+    QString escaped = text.toLower();
+    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+    return '%' + escaped + '%';
+}
+} // namespace
+
+ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request), spec_(std::move(spec)) {
+    const QString limitKey = query("limit").isEmpty() && !query("per_page").isEmpty() ? "per_page" : "limit";
+    limit_ = whole(query(limitKey), limitKey, spec_.defaultLimit, spec_.maxLimit);
+    page_ = whole(query("page"), "page", 1, 1'000'000);
+    const QString sort = query("sort").isEmpty() ? spec_.defaultSort : query("sort");
+    if (!spec_.sorts.contains(sort)) {
+        QStringList keys = spec_.sorts.keys();
+        keys.sort();
+        refuse("sort", "The sort must be one of: " + keys.join(", ") + ".");
+    }
+    order_ = spec_.sorts.value(sort);
+    const QString search = query("search").left(200);
+    if (!search.isEmpty() && !spec_.searchColumns.isEmpty()) {
+        if (search.contains(QChar(0))) refuse("search", "The search contains a character that is not allowed.");
+        QStringList any;
+        for (const QString& column : spec_.searchColumns) {
+            any << "LOWER(" + column + ") LIKE ? ESCAPE '\\'";
+            binds_ << likePattern(search);
+        }
+        where_ << "(" + any.join(" OR ") + ")";
+    }
+}
+
+void ListQuery::where(const QString& condition, const QVariantList& binds) {
+    where_ << condition;
+    binds_ += binds;
+}
+
+void ListQuery::exact(const QString& key, const QString& column) {
+    const QString value = query(key);
+    if (value.isEmpty()) return;
+    if (value.size() > 255 || value.contains(QChar(0))) refuse(key, QStringLiteral("The %1 is not a value this list holds.").arg(key));
+    where(column + " = ?", {value});
+}
+
+void ListQuery::oneOf(const QString& key, const QString& column, const QStringList& allowed) {
+    const QString value = query(key).toLower();
+    if (value.isEmpty() || value == "all") return;
+    if (!allowed.contains(value)) refuse(key, QStringLiteral("The %1 must be one of: %2.").arg(key, allowed.join(", ")));
+    where(column + " = ?", {value});
+}
+
+void ListQuery::dateFrom(const QString& key, const QString& column) {
+    const QString value = query(key);
+    if (value.isEmpty()) return;
+    if (!QDate::fromString(value.left(10), "yyyy-MM-dd").isValid()) refuse(key, QStringLiteral("The %1 must be a date as YYYY-MM-DD.").arg(key));
+    where(column + " >= ?", {value.left(10)});
+}
+
+void ListQuery::dateTo(const QString& key, const QString& column) {
+    const QString value = query(key);
+    if (value.isEmpty()) return;
+    if (!QDate::fromString(value.left(10), "yyyy-MM-dd").isValid()) refuse(key, QStringLiteral("The %1 must be a date as YYYY-MM-DD.").arg(key));
+    // A day's end: time stamps of that day sort below "YYYY-MM-DD~".
+    where(column + " <= ?", {value.left(10) + "~"});
+}
+
+ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject&)>& shape) const {
+    const QString filter = where_.isEmpty() ? QStringLiteral("1 = 1") : where_.join(" AND ");
+    QVariantList binds = binds_;
+    binds << limit_ << qint64(page_ - 1) * limit_;
+    // The count rides along with the page; only a page past the end asks again.
+    QSqlQuery q = sql::run("SELECT " + spec_.select + ", COUNT(*) OVER () AS list_total_count FROM " + spec_.from + " WHERE " +
+                               filter + " ORDER BY " + order_ + " LIMIT ? OFFSET ?",
+                           binds);
+    Page out;
+    out.page = page_;
+    out.limit = limit_;
+    bool counted = false;
+    while (q.next()) {
+        QJsonObject row = sql::rowToJson(q);
+        if (!counted) {
+            out.total = row.value("list_total_count").toInteger();
+            counted = true;
+        }
+        row.remove("list_total_count");
+        out.rows.append(shape ? shape(row) : row);
+    }
+    if (!counted && page_ > 1) out.total = sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + filter, binds_).toLongLong();
+    return out;
+}
+
+QJsonObject ListQuery::Page::pagination() const {
+    const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
+    return QJsonObject{{"page", page},           {"limit", limit},     {"total", total},       {"pages", pages},
+                       {"current_page", page},   {"per_page", limit},  {"last_page", pages},   {"total_pages", pages}};
+}

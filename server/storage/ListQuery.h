@@ -1,0 +1,63 @@
+#pragma once
+#include "http/Request.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+// What a module's list allows: the table, the columns a search looks in, the
+// sorts a caller may name (key → ORDER BY text, never the caller's text) and
+// the page sizes.
+struct ListSpec {
+    QString select;               // "c.*"
+    QString from;                 // "clients c"
+    QStringList searchColumns;    // "c.first_name", …, matched case-insensitively
+    QHash<QString, QString> sorts; // "created_at DESC" → "c.created_at DESC, c.id DESC"
+    QString defaultSort;
+    int defaultLimit = 20;
+    int maxLimit = 100;
+};
+
+// One page of a list and its count from the query string: search, exact
+// filters, an allowed sort, page and limit (or per_page). Bad values answer 422 naming the
+// query key. Statements take bound values only.
+class ListQuery {
+public:
+    ListQuery(const Request& request, ListSpec spec);
+
+    // A condition on the rows with its bound values ("c.portfolio_id = ?").
+    void where(const QString& condition, const QVariantList& binds = {});
+    // "column = ?" when the query key is present.
+    void exact(const QString& key, const QString& column);
+    // "column = ?" when present, refusing values not allowed (case-insensitive match).
+    void oneOf(const QString& key, const QString& column, const QStringList& allowed);
+    // "column >= ?" / "column <= ?" when present, for dates (YYYY-MM-DD).
+    void dateFrom(const QString& key, const QString& column);
+    void dateTo(const QString& key, const QString& column);
+
+    struct Page {
+        QJsonArray rows;
+        qint64 total = 0;
+        int page = 1, limit = 20;
+        // {"page", "limit", "total", "pages"} plus the spellings older callers read.
+        QJsonObject pagination() const;
+    };
+    // Runs the page (with its count in the same statement) and shapes each row.
+    Page run(const std::function<QJsonObject(const QJsonObject&)>& shape = {}) const;
+
+    int page() const { return page_; }
+    int limit() const { return limit_; }
+
+private:
+    QString query(const QString& key) const { return request_.queryValue(key).trimmed(); }
+    const Request& request_;
+    ListSpec spec_;
+    QStringList where_;
+    QVariantList binds_;
+    QString order_;
+    int page_ = 1, limit_ = 20;
+};
