@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
 #include <QStackedWidget>
 #include <QStandardPaths>
 
@@ -56,41 +57,48 @@ AppWindow::AppWindow(const AppOptions& options)
                              Notices::Variant::Default, 10000);
     });
 
-    if (config::hasConfiguredService()) {
-        serviceReady();
-        return;
+    // The window is drawn at once: a program with its own service shows the
+    // sign-in screen (or the restored frame) while that service starts, and
+    // its calls wait until it answers.
+    if (!config::hasConfiguredService()) {
+        app_.service->holdCalls();
+        services_ = new LocalServices(this);
+        connect(services_, &LocalServices::ready, this, [this](const QString& url) {
+            config::setApiBaseUrl(url);
+            app_.service->releaseCalls();
+        });
+        connect(services_, &LocalServices::failed, this, &AppWindow::startFailed);
+        const QString data = options.dataFolder.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                 : options.dataFolder;
+        services_->start(data);
     }
-    services_ = new LocalServices(this);
-    connect(services_, &LocalServices::ready, this, [this](const QString& url) {
-        config::setApiBaseUrl(url);
-        serviceReady();
-    });
-    connect(services_, &LocalServices::failed, this, &AppWindow::startFailed);
-    const QString data = options.dataFolder.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             : options.dataFolder;
-    services_->start(data);
-}
-
-AppWindow::~AppWindow() {
-    if (services_) services_->stop();
-}
-
-void AppWindow::serviceReady() {
     frame_ = new SignedInFrame(app_);
     host_ = frame_->host();
     pages_->addWidget(frame_);
     pages_->setCurrentWidget(frame_);
     connect(host_, &ScreenHost::settled, this, &AppWindow::settled);
     app_.session->restore();
-    if (host_->isSettled()) emit settled();
 }
+
+AppWindow::~AppWindow() { stopServices(); }
+
+bool AppWindow::isSettled() const { return failed_ || host_->isSettled(); }
 
 void AppWindow::startFailed(const QString& message) {
     failed_ = true;
     failure_ = message;
     starting_->setFailed(message);
+    pages_->setCurrentWidget(starting_);
+    app_.service->failHeldCalls(message);
     emit settled();
+}
+
+void AppWindow::stopServices() {
+    if (!services_) return;
+    // Idle keep-alive connections to the service would hold up its stop.
+    app_.service->network()->clearConnectionCache();
+    services_->stop();
 }
 
 bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -117,6 +125,6 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AppWindow::closeEvent(QCloseEvent* event) {
-    if (services_) services_->stop();
+    stopServices();
     event->accept();
 }

@@ -24,8 +24,9 @@ struct AppOptions {
     bool tellWhenSessionIsTemporary = true;
 };
 
-// The one window, "main": starts the local service when no service address is
-// configured, then the service client, the session restore and the router.
+// The one window, "main": the service client, the session restore and the
+// router, drawn at once; when no service address is configured it starts the
+// program's own service beside them and holds the calls until it is up.
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     ScreenHost* host() const { return host_; }
     SignedInFrame* frame() const { return frame_; }
     bool hasFailed() const { return failed_; }
+    // The first screen is drawn and has its data, or start-up failed.
+    bool isSettled() const;
     QString failure() const { return failure_; }
 
 signals:
@@ -47,8 +50,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void serviceReady();
     void startFailed(const QString& message);
+    void stopServices();
 
     AppOptions options_;
     AppContext app_;

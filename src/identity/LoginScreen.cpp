@@ -25,7 +25,7 @@ LoginScreen::LoginScreen(const ScreenArgs& args) : app_(args.app) {
     QVBoxLayout* f = frame_->form();
     f->addWidget(form::heading("Welcome Back"));
     f->addWidget(form::line("Sign in to your Norvy account to continue"));
-    f->addWidget(new GoogleBlock(GoogleBlock::Screen::SignIn));
+    f->addWidget(new GoogleBlock(GoogleBlock::Screen::SignIn, app_));
     email_ = form::input("you@company.co.za", "email");
     form::addField(f, "Email address", email_);
     password_ = new form::PasswordField("Enter your password");

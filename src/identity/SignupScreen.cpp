@@ -86,7 +86,7 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
     l1->setSpacing(14);
     l1->addWidget(form::heading("Personal Information"));
     l1->addWidget(form::line("Let's start with your basic details"));
-    l1->addWidget(new GoogleBlock(GoogleBlock::Screen::SignUp));
+    l1->addWidget(new GoogleBlock(GoogleBlock::Screen::SignUp, app_));
     first_ = form::input("Enter your first name", "firstName");
     last_ = form::input("Enter your last name", "lastName");
     email_ = form::input("Enter your email address", "email");
