@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// Blanks keep the text off Google's mark.
+const QString kContinue = QStringLiteral("  Continue with Google");
+
 // This program's origin; never a loopback host, so an empty list allows it.
 const QString kOrigin = "norvy://app";
 
@@ -75,7 +78,7 @@ GoogleBlock::GoogleBlock(Screen screen, AppContext& app, QWidget* parent) : QWid
     layout->setSpacing(6);
     const bool hasClient = !config::value("GOOGLE_CLIENT_ID").isEmpty();
     if (offered()) {
-        button_ = new QPushButton(googleMark(), "Continue with Google");
+        button_ = new QPushButton(googleMark(), kContinue);
         button_->setObjectName("googleButton");
         button_->setMinimumHeight(42);
         button_->setMinimumWidth(220);
@@ -114,7 +117,7 @@ GoogleBlock::GoogleBlock(Screen screen, AppContext& app, QWidget* parent) : QWid
                                    .arg(kOrigin, "GOOGLE_ALLOWED_ORIGINS")));
     } else {
         // Said for the person at the screen: no setting names.
-        layout->addWidget(note("Google Sign-In is not configured for this environment."));
+        layout->addWidget(note("Google Sign-In hasn't been set up for this copy of Norvy."));
         if (screen == Screen::SignIn) layout->addWidget(note("Sign in with your email address and password below."));
     }
 
@@ -150,7 +153,7 @@ QString GoogleBlock::error() const { return alertText_->text(); }
 
 void GoogleBlock::setRunning(bool running) {
     button_->setEnabled(!running);
-    button_->setText(running ? "Opening browser…" : "Continue with Google");
+    button_->setText(running ? QStringLiteral("  Opening browser…") : kContinue);
     waiting_->setVisible(running);
 }
 
@@ -160,7 +163,7 @@ void GoogleBlock::showError(const QString& text) {
 }
 
 void GoogleBlock::signIn(const QString& idToken) {
-    button_->setText("Signing in...");
+    button_->setText("  Signing in...");
     waiting_->hide();
     QJsonObject body{{"id_token", idToken}};
     const QString picture = pictureOf(idToken);
