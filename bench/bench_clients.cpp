@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include "BenchSupport.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -22,11 +24,6 @@
 #include <httplib.h>
 
 namespace {
-double median(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Account {
     QJsonObject payload;
     std::string token;
@@ -64,14 +61,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
     QTemporaryDir dir;
     QProcess server;
-    server.start(NORVY_SERVER_BIN, {"--port", "0", "--quiet", "--database", dir.filePath("bench.db")});
-    QByteArray out;
-    int port = 0;
-    while (!port && server.waitForReadyRead(10000)) {
-        out += server.readAllStandardOutput();
-        const auto m = QRegularExpression(":(\\d+)\\n").match(QString::fromUtf8(out));
-        if (m.hasMatch()) port = m.captured(1).toInt();
-    }
+    const int port = startBenchServer(server, dir.filePath("bench.db"));
     if (!port) return 1;
     httplib::Client http("127.0.0.1", port);
     http.set_keep_alive(true);

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "BenchSupport.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -46,14 +48,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
     QTemporaryDir dir;
     QProcess server;
-    server.start(NORVY_SERVER_BIN, {"--port", "0", "--quiet", "--threads", "16", "--database", dir.filePath("bench.db")});
-    QByteArray out;
-    int port = 0;
-    while (!port && server.waitForReadyRead(10000)) {
-        out += server.readAllStandardOutput();
-        const auto m = QRegularExpression(":(\\d+)\\n").match(QString::fromUtf8(out));
-        if (m.hasMatch()) port = m.captured(1).toInt();
-    }
+    const int port = startBenchServer(server, dir.filePath("bench.db"), {"--threads", "16"});
     if (!port) {
         std::fprintf(stderr, "server did not start\n");
         return 1;

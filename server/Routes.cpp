@@ -12,6 +12,10 @@ void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
 void registerInvoiceRoutes(Router&);
 void registerPaymentRoutes(Router&);
+void registerAccountRoutes(Router&);
+void registerJournalRoutes(Router&);
+void registerPeriodRoutes(Router&);
+void registerStatementRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -24,4 +28,8 @@ void registerRoutes(Router& router) {
     registerClientRoutes(router);
     registerInvoiceRoutes(router);
     registerPaymentRoutes(router);
+    registerAccountRoutes(router);
+    registerJournalRoutes(router);
+    registerPeriodRoutes(router);
+    registerStatementRoutes(router);
 }

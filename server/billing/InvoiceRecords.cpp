@@ -230,8 +230,51 @@ QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
     return inv;
 }
 
-QString listColumns() { return kColumns; }
-QString listFrom() { return kFrom; }
+QJsonObject paymentJson(const QJsonObject& r) {
+    QJsonObject p{{"id", r.value("id")},
+                  {"invoice_id", r.value("invoice_id")},
+                  {"transaction_ref", r.value("transaction_ref")},
+                  {"reference", r.value("transaction_ref")},
+                  {"status", r.value("status")},
+                  {"payment_method", r.value("payment_method")},
+                  {"payment_date", r.value("payment_date")},
+                  {"paid_at", r.value("paid_at")},
+                  {"amount", amount(r.value("amount_cents"))},
+                  {"currency", r.value("currency")},
+                  {"gateway_reference", r.value("gateway_reference")},
+                  {"notes", r.value("notes")},
+                  {"created_at", r.value("created_at")}};
+    if (r.contains("invoice_number")) {
+        p.insert("invoice_number", r.value("invoice_number"));
+        p.insert("description", (r.value("payment_method").toString() == "credit" ? "Credit applied to invoice " : "Payment for invoice ") +
+                                    r.value("invoice_number").toString());
+    }
+    return p;
+}
+
+QJsonArray listJson(const QJsonArray& rows) {
+    QStringList marks;
+    QVariantList ids;
+    for (const QJsonValue& r : rows) {
+        marks << "?";
+        ids << r.toObject().value("client_id").toInteger();
+    }
+    QHash<qint64, QJsonObject> clients;
+    if (!ids.isEmpty())
+        for (const QJsonValue& v : sql::all("SELECT c.id, " + kColumns.section("i.*, ", 1) + " FROM clients c WHERE c.id IN (" +
+                                                marks.join(", ") + ")",
+                                            ids))
+            clients.insert(v.toObject().value("id").toInteger(), v.toObject());
+    QJsonArray out;
+    for (const QJsonValue& r : rows) {
+        QJsonObject row = r.toObject();
+        const QJsonObject client = clients.value(row.value("client_id").toInteger());
+        for (auto it = client.begin(); it != client.end(); ++it)
+            if (it.key().startsWith("c_")) row.insert(it.key(), it.value());
+        out.append(listJson(row));
+    }
+    return out;
+}
 
 QJsonObject lock(qint64 portfolioId, qint64 invoiceId) {
     // The write comes first: SQLite then holds the write lock before anything is read,

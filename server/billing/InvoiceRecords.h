@@ -46,9 +46,8 @@ QJsonObject row(qint64 portfolioId, qint64 invoiceId);
 // A list row (no lines) as the program reads it.
 QJsonObject listJson(const QJsonObject& row);
 
-// The columns and tables of invoices (alias i) joined with their client (alias c), as listJson reads them.
-QString listColumns();
-QString listFrom();
+// List rows of stored invoice rows, with their clients' fields read in one statement.
+QJsonArray listJson(const QJsonArray& rows);
 
 // Inside a transaction: takes the invoice's write lock, then reads its row (404
 // when it is not in the portfolio). Changes to money go through this.
@@ -58,6 +57,10 @@ QJsonObject lock(qint64 portfolioId, qint64 invoiceId);
 // it make the status paid; "paid" asked for while money is still owed, or a total
 // below what was received, is refused (422). Answers the paid_at to store, or "".
 QString settle(Form& form, qint64 paidCents, const QString& paidAt, const QString& currency);
+
+// A row of invoice_payments as the program reads a payment transaction; with
+// the invoice's number and a description when the row carries invoice_number.
+QJsonObject paymentJson(const QJsonObject& row);
 
 // Writes a new invoice and its lines inside the caller's transaction, as its
 // first statements; answers its id. An empty number takes the portfolio's next

@@ -31,10 +31,18 @@ const QHash<QString, QString>& sortOrders() {
 
 Reply listInvoices(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    ListQuery list(req, ListSpec{invoice_records::listColumns(), invoice_records::listFrom(),
-                                 {"i.invoice_number", "c.first_name || ' ' || c.last_name", "c.company"},
-                                 sortOrders(), "created_at DESC", 20, 500});
+    // Invoices alone, so the count and the page read the invoice indexes; the
+    // search looks at the clients through a subquery, and the page's clients are
+    // read afterwards in one statement.
+    ListQuery list(req, ListSpec{"i.*", "invoices i", {}, sortOrders(), "created_at DESC", 20, 500});
     list.where("i.portfolio_id = ?", {pid});
+    if (const QString search = req.queryValue("search").trimmed().left(200); !search.isEmpty()) {
+        const QString pattern = ListQuery::likePattern(search);
+        list.where("(LOWER(i.invoice_number) LIKE ? ESCAPE '\\' OR i.client_id IN (SELECT c.id FROM clients c WHERE "
+                   "c.portfolio_id = ? AND (LOWER(c.first_name || ' ' || c.last_name) LIKE ? ESCAPE '\\' OR "
+                   "LOWER(c.company) LIKE ? ESCAPE '\\')))",
+                   {pattern, pid, pattern, pattern});
+    }
     // The status filter is the status a reader sees: overdue follows from the due date.
     const QString status = req.queryValue("status").trimmed().toLower();
     if (status == "overdue") {
@@ -51,8 +59,8 @@ Reply listInvoices(Request& req) {
         if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
         list.where("i.client_id = ?", {cid});
     }
-    const ListQuery::Page page = list.run(invoice_records::listJson);
-    return envelope::ok(QJsonObject{{"invoices", page.rows}, {"pagination", page.pagination()}});
+    const ListQuery::Page page = list.run();
+    return envelope::ok(QJsonObject{{"invoices", invoice_records::listJson(page.rows)}, {"pagination", page.pagination()}});
 }
 
 Reply summary(Request& req) { return envelope::ok(invoice_figures::portfolioSummary(req.membership.portfolioId)); }

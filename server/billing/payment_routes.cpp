@@ -113,22 +113,6 @@ Reply applyCredit(Request& req) {
                         message);
 }
 
-QJsonObject transactionJson(const QJsonObject& r) {
-    return QJsonObject{{"id", r.value("id")},
-                       {"invoice_id", r.value("invoice_id")},
-                       {"transaction_ref", r.value("transaction_ref")},
-                       {"reference", r.value("transaction_ref")},
-                       {"status", r.value("status")},
-                       {"payment_method", r.value("payment_method")},
-                       {"payment_date", r.value("payment_date")},
-                       {"paid_at", r.value("paid_at")},
-                       {"amount", Money::fromCents(r.value("amount_cents").toInteger()).plain()},
-                       {"currency", r.value("currency")},
-                       {"gateway_reference", r.value("gateway_reference")},
-                       {"notes", r.value("notes")},
-                       {"created_at", r.value("created_at")}};
-}
-
 Reply listTransactions(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
     invoice_records::row(pid, iid);
@@ -136,7 +120,7 @@ Reply listTransactions(Request& req) {
     list.where("invoice_id = ?", {iid});
     if (const QString status = req.queryValue("status").trimmed(); !status.isEmpty())
         list.where("UPPER(status) = ?", {status.toUpper()}); // "complete" finds "COMPLETE"
-    const ListQuery::Page page = list.run(transactionJson);
+    const ListQuery::Page page = list.run(invoice_records::paymentJson);
     return envelope::ok(QJsonObject{{"items", page.rows}, {"transactions", page.rows}, {"pagination", page.pagination()}});
 }
 

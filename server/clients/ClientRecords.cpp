@@ -1,5 +1,6 @@
 #include "ClientRecords.h"
 
+#include "billing/ClientBilling.h"
 #include "http/HttpError.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -53,17 +54,10 @@ QJsonObject validated(const QJsonObject& body, bool creating) {
     return out;
 }
 
-QJsonObject financialSummary(qint64) {
-    const QJsonObject none{{"count", 0}, {"amount", 0}};
-    return QJsonObject{{"totals", QJsonObject{{"gross_billed", 0}, {"billed_paid", 0}, {"outstanding", 0}}},
-                       {"counts", QJsonObject{{"total_invoices", 0}, {"paid", none}, {"pending", none}, {"draft", none}, {"overdue", none}}},
-                       {"dates", QJsonObject{{"last_invoice", QJsonValue::Null}, {"last_payment", QJsonValue::Null}}}};
-}
-
 QJsonObject details(qint64 portfolioId, qint64 clientId) {
     return QJsonObject{{"client", client(portfolioId, clientId)},
-                       {"invoices", QJsonArray{}},
-                       {"financial_summary", financialSummary(clientId)},
+                       {"invoices", client_billing::invoices(portfolioId, clientId)},
+                       {"financial_summary", client_billing::summary(portfolioId, clientId)},
                        {"services", QJsonArray{}}};
 }
 

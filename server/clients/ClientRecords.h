@@ -8,8 +8,6 @@ QJsonObject client(qint64 portfolioId, qint64 clientId);
 QJsonObject toJson(const QJsonObject& row);
 // Checks the form fields present (all required ones when creating) and answers the values to store.
 QJsonObject validated(const QJsonObject& body, bool creating);
-// Invoices, payments and services of a client. No invoices, payments or
-// services are kept yet, so these are the empty forms with zero totals.
-QJsonObject financialSummary(qint64 clientId);
+// The client with its invoices, financial summary and services (none are kept yet).
 QJsonObject details(qint64 portfolioId, qint64 clientId);
 } // namespace client_records

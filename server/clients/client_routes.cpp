@@ -1,6 +1,8 @@
 // Clients of a portfolio: the filtered list, the record, the overview and
 // details, the credit ledger, and the client reports.
 #include "ClientRecords.h"
+#include "billing/ClientBilling.h"
+#include "billing/InvoiceRecords.h"
 #include "core/Clock.h"
 #include "core/Money.h"
 #include "http/HttpError.h"
@@ -9,6 +11,7 @@
 #include "storage/Database.h"
 #include "storage/ListQuery.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QStringList>
 
@@ -19,8 +22,7 @@ const QHash<QString, QString>& sortOrders() {
     static const QHash<QString, QString> orders = {
         {"created_at DESC", "c.created_at DESC, c.id DESC"},
         {"created_at ASC", "c.created_at ASC, c.id ASC"},
-        // No invoices are kept yet: every client's billed total is zero, so newest first breaks the tie.
-        {"total_billed DESC", "c.created_at DESC, c.id DESC"},
+        {"total_billed DESC", "billed_cents DESC, c.created_at DESC, c.id DESC"},
         {"first_name ASC", "LOWER(c.first_name) ASC, LOWER(c.last_name) ASC, c.id ASC"}};
     return orders;
 }
@@ -35,7 +37,7 @@ int positive(const QString& text, int fallback, int maximum) {
 Reply listClients(Request& req) {
     // Unpaged callers (pickers, global search) get the whole list up to a cap; the list screen pages.
     const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
-    ListQuery list(req, ListSpec{"c.*", "clients c",
+    ListQuery list(req, ListSpec{"c.*, " + client_billing::figureColumns(), "clients c",
                                  {"c.first_name", "c.last_name", "c.email", "c.company", "c.phone", "c.first_name || ' ' || c.last_name"},
                                  sortOrders(), "created_at DESC", paged ? 20 : 5000, 5000});
     list.where("c.portfolio_id = ?", {req.membership.portfolioId});
@@ -54,12 +56,9 @@ Reply listClients(Request& req) {
     list.dateFrom("created_after", "c.created_at");
     list.dateTo("created_before", "c.created_at");
     const bool rfm = req.queryValue("include_rfm") == "true";
-    const ListQuery::Page page = list.run([rfm](const QJsonObject& row) {
-        QJsonObject c = client_records::toJson(row);
-        c.insert("total_billed", 0);
-        c.insert("outstanding", 0);
-        if (rfm) c.insert("rfm", QJsonObject{{"recency_days", QJsonValue::Null}, {"frequency", 0}, {"monetary", 0}, {"segment", "new"}});
-        return c;
+    const QString today = invoice_records::today(req.membership.portfolioId);
+    const ListQuery::Page page = list.run([rfm, today](const QJsonObject& row) {
+        return client_billing::withFigures(client_records::toJson(row), row, rfm, today);
     });
     return envelope::ok(QJsonObject{{"clients", page.rows}, {"pagination", page.pagination()}});
 }
@@ -105,8 +104,15 @@ Reply updateClient(Request& req) {
 Reply deleteClient(Request& req) {
     const qint64 pid = req.membership.portfolioId, cid = req.idParam("cid");
     client_records::client(pid, cid);
-    // A client with invoices stays: nothing that bills may lose its client. No invoices are kept yet.
-    sql::run("DELETE FROM clients WHERE id = ? AND portfolio_id = ?", {cid, pid});
+    // A client with invoices stays: nothing that bills may lose its client.
+    const HttpError billed{422, "Customers with existing invoices cannot be deleted.", {}};
+    if (client_billing::hasInvoices(cid)) throw billed;
+    try {
+        sql::run("DELETE FROM clients WHERE id = ? AND portfolio_id = ?", {cid, pid});
+    } catch (const DatabaseError&) { // an invoice made for the client meanwhile holds it
+        if (client_billing::hasInvoices(cid)) throw billed;
+        throw;
+    }
     return envelope::ok(QJsonObject{{"id", cid}}, "Customer deleted successfully");
 }
 
@@ -115,12 +121,10 @@ Reply overview(Request& req) {
     const auto counts = sql::one("SELECT COUNT(*) AS total, SUM(CASE WHEN is_active = 1 THEN 1 ELSE 0 END) AS active "
                                  "FROM clients WHERE portfolio_id = ?",
                                  {pid});
-    return envelope::ok(QJsonObject{
-        {"totals", QJsonObject{{"clients", counts->value("total").toInteger()}}},
-        {"statuses", QJsonObject{{"active", counts->value("active").toInteger()}}},
-        {"financials", QJsonObject{{"outstanding_total", 0}, {"billed_total", 0}}},
-        {"aging", QJsonObject{{"0-30 days", 0}, {"31-60 days", 0}, {"61-90 days", 0}, {"90+ days", 0}}},
-        {"top", QJsonObject{{"clients", QJsonArray{}}}}});
+    QJsonObject o = client_billing::overview(pid);
+    o.insert("totals", QJsonObject{{"clients", counts->value("total").toInteger()}});
+    o.insert("statuses", QJsonObject{{"active", counts->value("active").toInteger()}});
+    return envelope::ok(o);
 }
 
 Reply details(Request& req) { return envelope::ok(client_records::details(req.membership.portfolioId, req.idParam("cid"))); }
@@ -179,7 +183,13 @@ Reply changeCredits(Request& req, bool adding) {
     return envelope::ok(QJsonObject{{"balance", money::rand(after)}}, adding ? "Credit added" : "Credit removed");
 }
 
-// Payments, products and e-mail notifications of a client: none are kept yet.
+Reply payments(Request& req, const QString& listName, int defaultLimit) {
+    const qint64 cid = req.idParam("cid");
+    client_records::client(req.membership.portfolioId, cid);
+    return envelope::ok(client_billing::payments(req, cid, listName, defaultLimit));
+}
+
+// Products and e-mail notifications of a client: none are kept yet.
 Reply emptyPage(Request& req, const char* listName, int defaultLimit) {
     client_records::client(req.membership.portfolioId, req.idParam("cid"));
     const int page = positive(req.queryValue("page"), 1, 1000000), limit = positive(req.queryValue("limit"), defaultLimit, 500);
@@ -195,12 +205,18 @@ Reply clientReport(Request& req, const QString& kind) {
     if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id field is required."}}});
     const QJsonObject details = client_records::details(req.membership.portfolioId, cid);
     if (kind == "overview") return envelope::ok(details);
-    if (kind == "financial-summary")
+    if (kind == "financial-summary") {
+        const QString from = req.queryValue("start_date").trimmed(), to = req.queryValue("end_date").trimmed();
+        for (const auto& [key, value] : QList<QPair<QString, QString>>{{"start_date", from}, {"end_date", to}})
+            if (!value.isEmpty() && !QDate::fromString(value, "yyyy-MM-dd").isValid())
+                throw validationError({{key, QJsonArray{"The " + key + " must be a date as YYYY-MM-DD."}}});
         return envelope::ok(QJsonObject{{"client_id", cid},
-                                        {"start_date", req.queryValue("start_date")},
-                                        {"end_date", req.queryValue("end_date")},
-                                        {"financial_summary", details.value("financial_summary")}});
-    if (kind == "timeline") return envelope::ok(QJsonObject{{"client_id", cid}, {"timeline", QJsonArray{}}});
+                                        {"start_date", from},
+                                        {"end_date", to},
+                                        {"financial_summary", client_billing::summary(req.membership.portfolioId, cid, from, to)}});
+    }
+    if (kind == "timeline")
+        return envelope::ok(QJsonObject{{"client_id", cid}, {"timeline", client_billing::timeline(req.membership.portfolioId, cid)}});
     const QString format = req.queryValue("format").isEmpty() ? "json" : req.queryValue("format");
     if (format != "json" && format != "csv") throw validationError({{"format", QJsonArray{"The format must be json or csv."}}});
     return envelope::ok(QJsonObject{{"format", format}, {"report", details}});
@@ -239,9 +255,9 @@ void registerClientRoutes(Router& router) {
     router.add("POST", base + "/:cid/credits/remove", Access::portfolio("clientcontroller.removecredits"),
                [](Request& r) { return changeCredits(r, false); });
     router.add("GET", base + "/:cid/payment-transactions", Access::portfolio("clientcontroller.getpayments"),
-               [](Request& r) { return emptyPage(r, "transactions", 100); });
+               [](Request& r) { return payments(r, "transactions", 100); });
     router.add("GET", base + "/:cid/payments", Access::portfolio("clientcontroller.getpayments"),
-               [](Request& r) { return emptyPage(r, "payments", 20); });
+               [](Request& r) { return payments(r, "payments", 20); });
     router.add("GET", base + "/:cid/products", Access::portfolio("clientcontroller.getproducts"),
                [](Request& r) { return emptyPage(r, "products", 50); });
     router.add("GET", base + "/:cid/email-notifications", Access::portfolio("clientcontroller.getemailnotifications"),

@@ -18,12 +18,13 @@ int whole(const QString& text, const QString& key, int fallback, int maximum) {
     return std::min(n, maximum);
 }
 
-QString likePattern(const QString& text) {
+} // namespace
+
+QString ListQuery::likePattern(const QString& text) {
     QString escaped = text.toLower();
     escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
     return '%' + escaped + '%';
 }
-} // namespace
 
 ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request), spec_(std::move(spec)) {
     const QString limitKey = query("limit").isEmpty() && !query("per_page").isEmpty() ? "per_page" : "limit";
@@ -84,26 +85,24 @@ void ListQuery::dateTo(const QString& key, const QString& column) {
 
 ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject&)>& shape) const {
     const QString filter = where_.isEmpty() ? QStringLiteral("1 = 1") : where_.join(" AND ");
-    QVariantList binds = binds_;
-    binds << limit_ << qint64(page_ - 1) * limit_;
-    // The count rides along with the page; only a page past the end asks again.
-    QSqlQuery q = sql::run("SELECT " + spec_.select + ", COUNT(*) OVER () AS list_total_count FROM " + spec_.from + " WHERE " +
-                               filter + " ORDER BY " + order_ + " LIMIT ? OFFSET ?",
-                           binds);
+    // The count is its own statement: counted beside the page (COUNT(*) OVER ()),
+    // every matching row would be built and sorted before the page could be cut
+    // (seconds at 100,000 invoices); alone it reads the index, and the page reads
+    // only its rows in the index's order.
     Page out;
     out.page = page_;
     out.limit = limit_;
-    bool counted = false;
+    out.total = sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + filter, binds_).toLongLong();
+    if (out.total <= qint64(page_ - 1) * limit_) return out;
+    QVariantList binds = binds_;
+    binds << limit_ << qint64(page_ - 1) * limit_;
+    QSqlQuery q = sql::run("SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + filter + " ORDER BY " + order_ +
+                               " LIMIT ? OFFSET ?",
+                           binds);
     while (q.next()) {
-        QJsonObject row = sql::rowToJson(q);
-        if (!counted) {
-            out.total = row.value("list_total_count").toInteger();
-            counted = true;
-        }
-        row.remove("list_total_count");
+        const QJsonObject row = sql::rowToJson(q);
         out.rows.append(shape ? shape(row) : row);
     }
-    if (!counted && page_ > 1) out.total = sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + filter, binds_).toLongLong();
     return out;
 }
 

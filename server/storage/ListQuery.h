@@ -46,8 +46,11 @@ public:
         // {"page", "limit", "total", "pages"} plus the spellings older callers read.
         QJsonObject pagination() const;
     };
-    // Runs the page (with its count in the same statement) and shapes each row.
+    // Counts the matching rows, then reads the page and shapes each row.
     Page run(const std::function<QJsonObject(const QJsonObject&)>& shape = {}) const;
+
+    // "%text%" for LIKE … ESCAPE '\\', lower-cased, its own % and _ taken as text.
+    static QString likePattern(const QString& text);
 
     int page() const { return page_; }
     int limit() const { return limit_; }

@@ -1,6 +1,8 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "bookkeeping/BatchTransactionsScreen.h"
+#include "bookkeeping/ChartOfAccountsScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
@@ -65,10 +67,10 @@ const std::vector<RouteEntry>& table() {
         r("/settings/payment-gateways", true, "Payment gateways"),
         r("/bookkeeping", true, "Bookkeeping"),
         r("/bookkeeping/financial", true, "Financial overview"),
-        r("/bookkeeping/accounts", true, "Chart of accounts"),
+        r("/bookkeeping/accounts", true, "Chart of accounts", make<ChartOfAccountsScreen>()),
         r("/bookkeeping/accounts/wizard", true, "Accounts wizard"),
         r("/bookkeeping/transactions", true, "Transactions"),
-        r("/bookkeeping/transactions/batch", true, "Batch transactions"),
+        r("/bookkeeping/transactions/batch", true, "Batch transactions", make<BatchTransactionsScreen>()),
         r("/bookkeeping/transactions/allocated", true, "Allocated transactions"),
         r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions"),
         r("/bookkeeping/balance-sheet", true, "Balance sheet"),

@@ -409,6 +409,93 @@ private slots:
         token = savedToken, base = savedBase, pid = savedPid, thandi = savedThandi;
     }
 
+    // The client screens' figures come from the invoices: totals, aging, top customers, recency, details and timeline.
+    void clientFiguresAgreeWithInvoices() {
+        const QJsonObject owner = server.registerUser("clientfigures@example.co.za");
+        const QString savedToken = token, savedBase = base;
+        const qint64 savedPid = pid;
+        token = owner.value("tokens").toObject().value("access_token").toString();
+        pid = owner.value("portfolio").toObject().value("id").toInteger();
+        base = QStringLiteral("/portfolios/%1/invoices").arg(pid);
+        const QString clients = QStringLiteral("/portfolios/%1/clients").arg(pid);
+        const qint64 lindiwe = makeClient("Lindiwe", "Zulu", "Zulu Catering");
+        const qint64 johan = makeClient("Johan", "Smit", "Smit Plumbing");
+        const qint64 kagiso = makeClient("Kagiso", "Molefe", "Molefe Transport");
+        const auto make = [&](qint64 client, const QString& status, int issued, const QString& price) {
+            return created({{"client_id", client}, {"status", status}, {"issue_date", day(issued)}, {"due_date", day(issued + 30)},
+                            {"tax_rate", 0}, {"items", items({{"1", price}})}})
+                .value("id")
+                .toInteger();
+        };
+        const qint64 paid = make(lindiwe, "sent", -3, "1000");
+        QCOMPARE(server.call("POST", path(paid, "/record-payment"), {{"amount", 1000}, {"payment_date", day(0)}, {"payment_method", "eft"}}, token).status, 200);
+        const qint64 part = make(lindiwe, "sent", -45, "500"); // 31-60 days old, 300 owed
+        QCOMPARE(server.call("POST", path(part, "/record-payment"), {{"amount", 200}, {"payment_date", day(-1)}, {"payment_method", "cash"}}, token).status, 200);
+        make(lindiwe, "draft", 0, "999");   // a draft is not billed
+        make(johan, "pending", -100, "250"); // 90+ days, overdue
+        make(johan, "sent", -70, "150");     // 61-90 days, overdue
+
+        const QJsonObject o = data(server.call("GET", clients + "/overview", {}, token));
+        QCOMPARE(o.value("financials").toObject().value("billed_total").toString(), "1900.00");
+        QCOMPARE(o.value("financials").toObject().value("outstanding_total").toString(), "700.00");
+        const QJsonObject aging = o.value("aging").toObject();
+        QCOMPARE(aging.value("0-30 days").toString(), "0.00");
+        QCOMPARE(aging.value("31-60 days").toString(), "300.00");
+        QCOMPARE(aging.value("61-90 days").toString(), "150.00");
+        QCOMPARE(aging.value("90+ days").toString(), "250.00");
+        const QJsonArray top = o.value("top").toObject().value("clients").toArray();
+        QCOMPARE(top.size(), 2); // a client with nothing billed is not a top customer
+        QCOMPARE(top[0].toObject().value("name").toString(), "Lindiwe Zulu");
+        QCOMPARE(top[0].toObject().value("billed").toString(), "1500.00");
+        QCOMPARE(top[1].toObject().value("outstanding").toString(), "400.00");
+
+        const QJsonArray byBilled = data(server.call("GET", clients + "?sort=" + QUrl::toPercentEncoding("total_billed DESC") + "&include_rfm=true", {}, token))
+                                        .value("clients").toArray();
+        QCOMPARE(byBilled.size(), 3);
+        QCOMPARE(byBilled[0].toObject().value("id").toInteger(), lindiwe);
+        QCOMPARE(byBilled[1].toObject().value("id").toInteger(), johan);
+        QCOMPARE(byBilled[0].toObject().value("total_billed").toString(), "1500.00");
+        QCOMPARE(byBilled[0].toObject().value("outstanding").toString(), "300.00");
+        const QJsonObject rfm = byBilled[0].toObject().value("rfm").toObject();
+        QCOMPARE(rfm.value("frequency").toInt(), 2);
+        QCOMPARE(rfm.value("recency_days").toInt(), 3);
+        QCOMPARE(rfm.value("segment").toString(), "active");
+        QCOMPARE(byBilled[2].toObject().value("rfm").toObject().value("segment").toString(), "new");
+
+        const QJsonObject d = data(server.call("GET", QStringLiteral("%1/%2/details").arg(clients).arg(lindiwe), {}, token));
+        QCOMPARE(d.value("invoices").toArray().size(), 3);
+        const QJsonObject fs = d.value("financial_summary").toObject();
+        QCOMPARE(fs.value("totals").toObject().value("gross_billed").toString(), "1500.00");
+        QCOMPARE(fs.value("totals").toObject().value("billed_paid").toString(), "1200.00");
+        QCOMPARE(fs.value("totals").toObject().value("outstanding").toString(), "300.00");
+        QCOMPARE(fs.value("counts").toObject().value("total_invoices").toInt(), 3);
+        QCOMPARE(fs.value("counts").toObject().value("paid").toObject().value("amount").toString(), "1000.00");
+        QCOMPARE(fs.value("counts").toObject().value("overdue").toObject().value("count").toInt(), 1); // issued 45 days ago, due 15 days ago
+        QCOMPARE(fs.value("counts").toObject().value("draft").toObject().value("count").toInt(), 1);
+        QCOMPARE(fs.value("dates").toObject().value("last_payment").toString(), day(0));
+        const QJsonObject ranged = data(server.call("GET", QStringLiteral("/client-reports/financial-summary?client_id=%1&portfolio_id=%2&start_date=%3")
+                                                         .arg(lindiwe).arg(pid).arg(day(-10)), {}, token));
+        QCOMPARE(ranged.value("financial_summary").toObject().value("totals").toObject().value("gross_billed").toString(), "1000.00");
+
+        const QJsonObject payments = data(server.call("GET", QStringLiteral("%1/%2/payment-transactions?page=1&limit=100").arg(clients).arg(lindiwe), {}, token));
+        QCOMPARE(payments.value("items").toArray().size(), 2);
+        QVERIFY(payments.value("items").toArray().first().toObject().value("invoice_number").toString().startsWith("INV-"));
+        const QJsonArray timeline = data(server.call("GET", QStringLiteral("/client-reports/timeline?client_id=%1&portfolio_id=%2").arg(lindiwe).arg(pid), {}, token))
+                                        .value("timeline").toArray();
+        QSet<QString> kinds;
+        for (const QJsonValue& e : timeline) kinds.insert(e.toObject().value("type").toString());
+        QCOMPARE(kinds, (QSet<QString>{"client", "invoice", "payment"}));
+        QCOMPARE(timeline.size(), 6);
+
+        // a client with invoices stays; one without goes
+        const auto refused = server.call("DELETE", QStringLiteral("%1/%2").arg(clients).arg(johan), {}, token);
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(refused.body.value("message").toString(), "Customers with existing invoices cannot be deleted.");
+        QCOMPARE(server.call("DELETE", QStringLiteral("%1/%2").arg(clients).arg(kagiso), {}, token).status, 200);
+
+        token = savedToken, base = savedBase, pid = savedPid;
+    }
+
     void anotherPortfolioSeesNothing() {
         const qint64 iid = created({}).value("id").toInteger();
         const QJsonObject other = server.registerUser("elsewhere@example.co.za");

@@ -1,0 +1,34 @@
+#pragma once
+#include "http/Request.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// What a client's invoices and payments add up to, for the client screens and
+// reports. Drafts are not billed; what is owed is total less what was received
+// on invoices that are neither draft nor paid. Amounts are decimal text.
+namespace client_billing {
+
+// Select-list columns (client alias c) giving each client's billed_cents,
+// owed_cents, invoice_count and last_invoice (issue date of the newest billed one).
+QString figureColumns();
+// total_billed, outstanding and, when asked, rfm for a list row carrying figureColumns.
+QJsonObject withFigures(QJsonObject client, const QJsonObject& row, bool rfm, const QString& today);
+
+// The clients overview's money: financials, aging of what is owed by the age
+// of its invoice, and the top five clients by billed amount.
+QJsonObject overview(qint64 portfolioId);
+
+// A client's invoices, newest first, with the status a reader sees.
+QJsonArray invoices(qint64 portfolioId, qint64 clientId);
+// totals, counts by shown status and dates; limited to invoices issued within
+// [from, to] when given (YYYY-MM-DD).
+QJsonObject summary(qint64 portfolioId, qint64 clientId, const QString& from = {}, const QString& to = {});
+// What happened with a client, newest first: joined, invoices, payments, credits.
+QJsonArray timeline(qint64 portfolioId, qint64 clientId);
+bool hasInvoices(qint64 clientId);
+// One page of the money received from a client, as {listName, items, pagination}.
+QJsonObject payments(const Request& request, qint64 clientId, const QString& listName, int defaultLimit);
+
+} // namespace client_billing

@@ -1,0 +1,79 @@
+#include "InvoiceRules.h"
+
+#include <QJsonValue>
+
+namespace invoice_rules {
+
+const QList<QPair<QString, QString>>& statuses() {
+    static const QList<QPair<QString, QString>> list = {
+        {"draft", "Draft"}, {"sent", "Sent"}, {"pending", "Pending"}, {"paid", "Paid"}, {"overdue", "Overdue"}};
+    return list;
+}
+
+QString shownStatus(const QJsonObject& invoice, const QDate& today) {
+    const QString status = invoice.value("status").toString().toLower();
+    if (status == "paid") return status;
+    const QDate due = QDate::fromString(invoice.value("due_date").toString().left(10), "yyyy-MM-dd");
+    // An invoice due today is not late yet.
+    if (!due.isValid() || due < today) return "overdue";
+    return status;
+}
+
+QString statusLabel(const QString& status) {
+    return status.isEmpty() ? status : status.left(1).toUpper() + status.mid(1);
+}
+
+QString statusTone(const QString& status) {
+    const QString s = status.toLower();
+    if (s == "paid") return "success";
+    if (s == "pending") return "warning";
+    if (s == "sent") return "info";
+    if (s == "overdue") return "danger";
+    return {};
+}
+
+EditTotals editTotals(const QList<EditLine>& lines, const QString& taxRate, const QString& discount) {
+    EditTotals out;
+    QList<Line> counted;
+    for (const EditLine& l : lines) {
+        const Line line{Decimal::parse(l.quantity).value_or(Decimal{}), Money::parse(l.unitPrice).value_or(Money())};
+        out.lineTotals << lineTotal(line).value_or(Money());
+        if (!l.description.trimmed().isEmpty()) counted << line;
+    }
+    const auto rate = Decimal::parse(taxRate, 2).value_or(Decimal{});
+    out.totals = documentTotals(counted, rate, Money::parse(discount).value_or(Money())).value_or(Totals{});
+    return out;
+}
+
+QDate dueAfterIssueChange(const QDate& issue, const QDate& due) {
+    if (!issue.isValid()) return due;
+    return !due.isValid() || due < issue ? issue.addDays(7) : due;
+}
+
+QJsonObject invoiceIn(const QJsonObject& reply) {
+    const QJsonObject data = reply.value("data").toObject();
+    if (data.value("invoice").isObject()) return data.value("invoice").toObject();
+    const QJsonObject message = reply.value("message").toObject();
+    if (message.value("invoice").isObject()) return message.value("invoice").toObject();
+    return reply.value("invoice").toObject();
+}
+
+QString textMessage(const QJsonObject& reply, const QString& fallback) {
+    const QString text = reply.value("message").toString();
+    return text.isEmpty() ? fallback : text;
+}
+
+bool deleteConfirmed(const QString& typed) { return typed.trimmed().toLower() == "delete"; }
+
+QString pdfFileName(const QJsonObject& invoice) {
+    const QString number = invoice.value("invoice_number").toString();
+    return number.isEmpty() ? QStringLiteral("invoice-%1-custom.pdf").arg(invoice.value("id").toInteger()) : number + "-custom.pdf";
+}
+
+QString showingText(int page, int perPage, qint64 total) {
+    const qint64 first = total == 0 ? 0 : qint64(page - 1) * perPage + 1;
+    const qint64 last = std::min<qint64>(total, qint64(page) * perPage);
+    return QStringLiteral("Showing %1-%2 of %3 invoice%4").arg(first).arg(last).arg(total).arg(total == 1 ? "" : "s");
+}
+
+} // namespace invoice_rules

@@ -1,0 +1,53 @@
+#pragma once
+#include "Money.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// What the invoice screens decide, free of widgets: the status a reader sees,
+// the edit form's totals, the due-date rule, and where a reply keeps its payload.
+namespace invoice_rules {
+
+// The five statuses with their labels: draft "Draft", sent "Sent", …
+const QList<QPair<QString, QString>>& statuses();
+// The status shown: "overdue" for an invoice not paid whose due date lies before
+// `today` (a missing or unreadable due date counts as long past); otherwise the
+// stored status, lower-cased.
+QString shownStatus(const QJsonObject& invoice, const QDate& today = QDate::currentDate());
+// "Overdue": the first letter upper-cased.
+QString statusLabel(const QString& status);
+// The style tone of a status badge: "success" paid, "warning" pending, "info" sent, "danger" overdue, "" otherwise.
+QString statusTone(const QString& status);
+
+// One line of the edit form as typed.
+struct EditLine {
+    QString description, quantity, unitPrice;
+};
+struct EditTotals {
+    QList<Money> lineTotals; // one per line, in order
+    Totals totals;
+};
+// The edit form's totals by the invoice arithmetic: each line quantity × unit
+// price half-up, the subtotal over the lines that have a description, tax on
+// it, less the discount. Unreadable numbers count as 0.
+EditTotals editTotals(const QList<EditLine>& lines, const QString& taxRate, const QString& discount);
+// The due date after the issue date changed: unchanged unless it is invalid or
+// before the issue date, then the issue date plus 7 days.
+QDate dueAfterIssueChange(const QDate& issue, const QDate& due);
+
+// The invoice of a reply: `invoice` inside data, else inside an object message, else at the top.
+QJsonObject invoiceIn(const QJsonObject& reply);
+// The reply's text message, else the fallback.
+QString textMessage(const QJsonObject& reply, const QString& fallback);
+// "delete" typed, in any case, with blanks around it.
+bool deleteConfirmed(const QString& typed);
+// "INV-00012-custom.pdf", or "invoice-{id}-custom.pdf" without a number.
+QString pdfFileName(const QJsonObject& invoice);
+// "Showing 1-8 of 21 invoices"; first is 0 when empty.
+QString showingText(int page, int perPage, qint64 total);
+
+} // namespace invoice_rules

@@ -1,0 +1,85 @@
+// The invoice screens' own rules, without a window: the status a reader sees,
+// the edit form's arithmetic, the due-date rule and the delete confirmation.
+#include "billing/InvoiceRules.h"
+
+#include <QtTest>
+
+using Lines = QList<invoice_rules::EditLine>;
+Q_DECLARE_METATYPE(Lines)
+
+class InvoiceRulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shownStatus_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sent, due yesterday") << "sent" << "2026-06-14" << "overdue";
+        QTest::newRow("sent, due today is not late yet") << "sent" << "2026-06-15" << "sent";
+        QTest::newRow("draft, past due") << "draft" << "2026-01-01" << "overdue";
+        QTest::newRow("paid, past due") << "paid" << "2026-01-01" << "paid";
+        QTest::newRow("any case") << "PAID" << "" << "paid";
+        QTest::newRow("no due date counts as long past") << "pending" << "" << "overdue";
+        QTest::newRow("unreadable due date") << "sent" << "soon" << "overdue";
+        QTest::newRow("pending, due later") << "Pending" << "2026-07-01" << "pending";
+    }
+    void shownStatus() {
+        QFETCH(QString, status);
+        QFETCH(QString, due);
+        QTEST(invoice_rules::shownStatus({{"status", status}, {"due_date", due}}, QDate(2026, 6, 15)), "shown");
+    }
+
+    void editTotals_data() {
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("subtotal");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("0.125 goes up") << Lines{{"Item", "0.125", "1.00"}} << "0" << "0" << "0.13" << "0.13" << "0.00" << "0.13";
+        QTest::newRow("2 x 10.125 as 10.125 x 2") << Lines{{"Item", "10.125", "2"}} << "0" << "0" << "20.25" << "20.25" << "0.00" << "20.25";
+        QTest::newRow("typed with a comma and blanks") << Lines{{"Consulting", "1,5", "1 200,00"}} << "15" << "0" << "1800.00" << "1800.00"
+                                                       << "270.00" << "2070.00";
+        QTest::newRow("unreadable is zero") << Lines{{"A", "x", "10"}, {"B", "1", "abc"}} << "?" << "!" << "0.00" << "0.00" << "0.00" << "0.00";
+        QTest::newRow("a line without description has a total but does not count")
+            << Lines{{"", "1", "50"}, {"Paint", "2", "100"}} << "15" << "0" << "50.00" << "200.00" << "30.00" << "230.00";
+        QTest::newRow("discount larger than the total") << Lines{{"Item", "1", "100"}} << "15" << "500" << "100.00" << "100.00" << "15.00"
+                                                        << "-385.00";
+        QTest::newRow("tax rounded on the subtotal, not per line")
+            << Lines{{"A", "1", "0.10"}, {"B", "1", "0.10"}, {"C", "1", "0.10"}} << "15" << "0" << "0.10" << "0.30" << "0.05" << "0.35";
+    }
+    void editTotals() {
+        QFETCH(Lines, lines);
+        QFETCH(QString, rate);
+        QFETCH(QString, discount);
+        const auto t = invoice_rules::editTotals(lines, rate, discount);
+        QTEST(t.lineTotals.first().plain(), "firstLine");
+        QTEST(t.totals.subtotal.plain(), "subtotal");
+        QTEST(t.totals.tax.plain(), "tax");
+        QTEST(t.totals.total.plain(), "total");
+    }
+
+    void dueDateFollowsTheIssueDate() {
+        using invoice_rules::dueAfterIssueChange;
+        QCOMPARE(dueAfterIssueChange(QDate(2026, 3, 1), QDate(2026, 3, 31)), QDate(2026, 3, 31));
+        QCOMPARE(dueAfterIssueChange(QDate(2026, 3, 1), QDate(2026, 2, 27)), QDate(2026, 3, 8));
+        QCOMPARE(dueAfterIssueChange(QDate(2026, 12, 28), QDate()), QDate(2027, 1, 4));
+    }
+
+    void deleteConfirmation() {
+        QVERIFY(invoice_rules::deleteConfirmed("  DELETE "));
+        QVERIFY(invoice_rules::deleteConfirmed("delete"));
+        QVERIFY(!invoice_rules::deleteConfirmed("deleted"));
+        QVERIFY(!invoice_rules::deleteConfirmed(""));
+    }
+
+    void showingText() {
+        QCOMPARE(invoice_rules::showingText(1, 8, 0), "Showing 0-0 of 0 invoices");
+        QCOMPARE(invoice_rules::showingText(3, 8, 21), "Showing 17-21 of 21 invoices");
+        QCOMPARE(invoice_rules::showingText(1, 8, 1), "Showing 1-1 of 1 invoice");
+    }
+};
+
+QTEST_GUILESS_MAIN(InvoiceRulesTest)
+#include "test_invoice_rules.moc"

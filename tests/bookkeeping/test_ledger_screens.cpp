@@ -1,0 +1,236 @@
+// The bookkeeping screens driven as a user would, against the real service.
+#include "AppHarness.h"
+#include "ServerFixture.h"
+#include "app/ScreenHost.h"
+#include "app/StatusBanners.h"
+#include "bookkeeping/AccountDialog.h"
+#include "bookkeeping/BatchTransactionsScreen.h"
+#include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/TemplateAccountsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class LedgerScreensTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject me;
+    QString token, base;
+    QHash<QString, qint64> ids;
+
+    template <typename T>
+    T* screen(AppHarness& app) {
+        return qobject_cast<T*>(app.window().host()->currentScreen());
+    }
+    QJsonArray transactions() {
+        return server.call("GET", base + "/transactions?per_page=all", {}, token).body.value("data").toObject().value("transactions").toArray();
+    }
+    // The grid rebuilds its cells; the cells it replaced go at the next event loop turn.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void type(QWidget* root, const QString& name, const QString& text) {
+        settle();
+        auto* edit = root->findChild<QLineEdit*>(name);
+        QVERIFY2(edit, qPrintable(name));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void choose(QWidget* root, const QString& name, const QString& text) {
+        settle();
+        auto* box = root->findChild<QComboBox*>(name);
+        QVERIFY2(box, qPrintable(name));
+        const int at = box->findText(text);
+        QVERIFY2(at >= 0, qPrintable(name + ": " + text));
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start());
+        me = server.registerUser("books@example.co.za", "Str0ng!pass", "Nomsa", "Dlamini");
+        token = me.value("tokens").toObject().value("access_token").toString();
+        base = QStringLiteral("/portfolios/%1/bookkeeping").arg(me.value("portfolio").toObject().value("id").toInteger());
+        const QList<std::tuple<QString, QString, QString>> chart = {{"1100", "Bank Account", "asset"},   {"1101", "Petty Cash", "asset"},
+                                                                  {"4114", "Sales Revenue", "revenue"}, {"6118", "Rent Expense", "expense"},
+                                                                  {"6122", "Marketing Expense", "expense"}};
+        for (const auto& [code, name, kind] : chart)
+            ids.insert(name, server.call("POST", base + "/accounts", {{"account_code", code}, {"account_name", name}, {"account_type", kind}}, token)
+                                 .body.value("data").toObject().value("account").toObject().value("id").toInteger());
+    }
+
+    void gridPostsPlainLanguageRows() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/batch");
+        QVERIFY(app.waitSettled());
+        auto* grid = screen<BatchTransactionsScreen>(app);
+        QVERIFY(grid);
+        grid->addRow();
+        grid->addRow();
+        type(grid, "description-0", "Rent March");
+        type(grid, "amount-0", "100,00");
+        choose(grid, "from-0", "Bank Account");
+        choose(grid, "category-0", "Rent Expense");
+        type(grid, "description-1", "Cash sale");
+        choose(grid, "type-1", "Income");
+        type(grid, "amount-1", "1 150,00");
+        choose(grid, "to-1", "Bank Account");
+        choose(grid, "category-1", "Sales Revenue");
+        type(grid, "description-2", "Float top-up");
+        choose(grid, "type-2", "Transfer");
+        type(grid, "amount-2", "250");
+        choose(grid, "from-2", "Bank Account");
+        // the "To" list leaves out the account chosen as "From"
+        settle();
+        QCOMPARE(grid->findChild<QComboBox*>("to-2")->findText("Bank Account"), -1);
+        QCOMPARE(grid->findChild<QLabel*>("batchTotal")->text(), QString("Total  1500.00"));
+
+        grid->submitAll(); // the transfer has no "To": nothing is sent
+        QCOMPARE(grid->banners()->error(), QString("Fix validation errors before submitting"));
+        QCOMPARE(grid->rows()[2].error, QString("Need distinct from/to accounts"));
+        QCOMPARE(transactions().size(), 0);
+
+        choose(grid, "to-2", "Petty Cash");
+        grid->submitAll();
+        QTRY_VERIFY(!grid->isSubmitting());
+        QCOMPARE(grid->banners()->success(), QString("Submitted 3/3 transactions successfully"));
+        QCOMPARE(grid->rows().size(), 1); // successes cleared, one fresh row left
+        const QJsonArray posted = transactions();
+        QCOMPARE(posted.size(), 3);
+        for (const QJsonValue& v : posted) {
+            const QJsonObject t = v.toObject();
+            const QJsonArray lines = t.value("lines").toArray();
+            QCOMPARE(t.value("status").toString(), QString("allocated"));
+            const QString debit = lines[0].toObject().value("account_name").toString(), credit = lines[1].toObject().value("account_name").toString();
+            if (t.value("description") == "Rent March") {
+                QCOMPARE(debit, QString("Rent Expense"));
+                QCOMPARE(credit, QString("Bank Account"));
+                QCOMPARE(lines[0].toObject().value("debit_amount").toDouble(), 100.0);
+            } else if (t.value("description") == "Cash sale") {
+                QCOMPARE(debit, QString("Bank Account"));
+                QCOMPARE(credit, QString("Sales Revenue"));
+                QCOMPARE(lines[1].toObject().value("credit_amount").toDouble(), 1150.0);
+            } else {
+                QCOMPARE(debit, QString("Petty Cash"));
+                QCOMPARE(credit, QString("Bank Account"));
+            }
+        }
+    }
+
+    // The service refuses one row (its account was deactivated meanwhile): that
+    // row shows why, the others stay ready, and nothing of the batch is posted.
+    void refusedRowLeavesNothingPosted() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/batch");
+        QVERIFY(app.waitSettled());
+        auto* grid = screen<BatchTransactionsScreen>(app);
+        grid->autoClear()->setChecked(false);
+        grid->addRow();
+        type(grid, "description-0", "Rent April");
+        type(grid, "amount-0", "9500");
+        choose(grid, "from-0", "Bank Account");
+        choose(grid, "category-0", "Rent Expense");
+        type(grid, "description-1", "Flyers");
+        type(grid, "amount-1", "420,50");
+        choose(grid, "from-1", "Bank Account");
+        choose(grid, "category-1", "Marketing Expense");
+        QCOMPARE(server.call("PATCH", base + QStringLiteral("/accounts/%1").arg(ids["Marketing Expense"]), {{"is_active", false}}, token).status, 200);
+        const int before = transactions().size();
+        grid->submitAll();
+        QTRY_VERIFY(!grid->isSubmitting());
+        QCOMPARE(transactions().size(), before);
+        QCOMPARE(grid->rows()[0].status, QString("idle"));
+        QCOMPARE(grid->rows()[1].status, QString("error"));
+        QCOMPARE(grid->rows()[1].error, QString("The account is inactive."));
+        QVERIFY(grid->banners()->error().contains("Nothing was posted"));
+        // reactivated, the same grid posts both once
+        QCOMPARE(server.call("PATCH", base + QStringLiteral("/accounts/%1").arg(ids["Marketing Expense"]), {{"is_active", true}}, token).status, 200);
+        grid->submitAll();
+        QTRY_VERIFY(!grid->isSubmitting());
+        QCOMPARE(transactions().size(), before + 2);
+        grid->submitAll(); // nothing left to send: no second copy
+        QTRY_VERIFY(!grid->isSubmitting());
+        QCOMPARE(transactions().size(), before + 2);
+    }
+
+    // A new chart: the template creates 40 accounts numbered as the sheet
+    // numbers them, a second run offers nothing, an added account takes the
+    // next free code, and an account with postings is kept.
+    void chartFromTheTemplate() {
+        const QJsonObject owner = server.registerUser("chart@example.co.za", "Str0ng!pass", "Pieter", "van Wyk");
+        const QString tok = owner.value("tokens").toObject().value("access_token").toString();
+        const QString books = QStringLiteral("/portfolios/%1/bookkeeping").arg(owner.value("portfolio").toObject().value("id").toInteger());
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/accounts");
+        QVERIFY(app.waitSettled());
+        auto* chart = screen<ChartOfAccountsScreen>(app);
+        QVERIFY(chart);
+        QCOMPARE(chart->accounts().size(), 0);
+        chart->openTemplate();
+        auto* sheet = chart->findChild<TemplateAccountsDialog*>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->selectable(), 40);
+        sheet->createSelected();
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isRunning(), 30000);
+        QCOMPARE(sheet->created(), 40);
+        QTRY_COMPARE(chart->accounts().size(), 40);
+        QStringList expenseCodes;
+        for (const QJsonValue& a : chart->accounts())
+            if (a.toObject().value("account_type") == "expense") expenseCodes << a.toObject().value("account_code").toString();
+        QCOMPARE(expenseCodes.first(), QString("5117"));
+        QCOMPARE(expenseCodes.last(), QString("5139"));
+        sheet->reject();
+        chart->openTemplate(); // every row now exists
+        QTRY_VERIFY(chart->findChildren<TemplateAccountsDialog*>().size() == 1);
+        QCOMPARE(chart->findChild<TemplateAccountsDialog*>()->selectable(), 0);
+        chart->findChild<TemplateAccountsDialog*>()->reject();
+        QTRY_VERIFY(!chart->findChild<TemplateAccountsDialog*>());
+
+        chart->openAdd();
+        auto* add = chart->findChild<AccountDialog*>();
+        add->save();
+        QCOMPARE(add->error(), QString("Account name is required"));
+        add->setField("account_name", "Savings Account");
+        add->save();
+        QCOMPARE(add->error(), QString("Account type is required"));
+        add->setField("account_type", "asset");
+        QCOMPARE(add->code(), QString("1107"));
+        add->save();
+        QTRY_COMPARE(chart->accounts().size(), 41);
+
+        // money moves: the figures follow, and the bank account cannot be deleted
+        qint64 bank = 0, sales = 0;
+        QJsonObject bankAccount;
+        for (const QJsonValue& a : chart->accounts()) {
+            if (a.toObject().value("account_name") == "Bank Account") bank = a.toObject().value("id").toInteger(), bankAccount = a.toObject();
+            if (a.toObject().value("account_name") == "Sales Revenue") sales = a.toObject().value("id").toInteger();
+        }
+        QCOMPARE(server.call("POST", books + "/transactions",
+                             {{"transaction_date", "2026-03-02"}, {"description", "Sale"},
+                              {"entries", QJsonArray{QJsonObject{{"account_id", bank}, {"debit_amount", "12 500,75"}},
+                                                     QJsonObject{{"account_id", sales}, {"credit_amount", 12500.75}}}}},
+                             tok).status, 201);
+        app.open("/bookkeeping/accounts");
+        QVERIFY(app.waitSettled());
+        chart = screen<ChartOfAccountsScreen>(app);
+        QCOMPARE(chart->figure("Total Assets"), Money::fromCents(1250075).display());
+        QCOMPARE(chart->figure("Net Income"), Money::fromCents(1250075).display());
+        chart->confirmDelete(bankAccount);
+        auto* confirm = chart->findChild<QDialog*>("deleteAccountDialog");
+        confirm->findChild<QPushButton*>("confirmDelete")->click();
+        QTRY_VERIFY(confirm->findChild<QLabel*>("errorText") && confirm->findChild<QLabel*>("errorText")->isVisible());
+        QVERIFY(confirm->findChild<QLabel*>("errorText")->text().contains("Deactivate it instead"));
+        QCOMPARE(chart->accounts().size(), 41);
+    }
+};
+
+QTEST_MAIN(LedgerScreensTest)
+#include "test_ledger_screens.moc"
