@@ -20,6 +20,7 @@
 #include <QNetworkAccessManager>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTimer>
 
 AppWindow::AppWindow(const AppOptions& options)
     : options_(options), pages_(new QStackedWidget), starting_(new LoadingScreen("Starting…")) {
@@ -68,10 +69,9 @@ AppWindow::AppWindow(const AppOptions& options)
             app_.service->releaseCalls();
         });
         connect(services_, &LocalServices::failed, this, &AppWindow::startFailed);
-        const QString data = options.dataFolder.isEmpty()
-                                 ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                 : options.dataFolder;
-        services_->start(data);
+        // Started once the first frame is drawn (or shortly, for a window not
+        // shown): on two cores the service's start would slow that frame.
+        QTimer::singleShot(kServiceStartDelayMs, this, &AppWindow::startServices);
     }
     frame_ = new SignedInFrame(app_);
     host_ = frame_->host();
@@ -95,10 +95,25 @@ void AppWindow::startFailed(const QString& message) {
 }
 
 void AppWindow::stopServices() {
+    servicesStarted_ = true; // and none is started after this
     if (!services_) return;
     // Idle keep-alive connections to the service would hold up its stop.
     app_.service->network()->clearConnectionCache();
     services_->stop();
+}
+
+void AppWindow::startServices() {
+    if (!services_ || servicesStarted_) return;
+    servicesStarted_ = true;
+    services_->start(options_.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                                   : options_.dataFolder);
+}
+
+bool AppWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
+        QTimer::singleShot(0, this, &AppWindow::startServices);
+    return handled;
 }
 
 bool AppWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -48,10 +48,13 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void startFailed(const QString& message);
+    void startServices();
     void stopServices();
+    static constexpr int kServiceStartDelayMs = 150;
 
     AppOptions options_;
     AppContext app_;
@@ -63,6 +66,7 @@ private:
     ScreenHost* host_ = nullptr;
     SignedInFrame* frame_ = nullptr;
     bool failed_ = false;
+    bool servicesStarted_ = false;
     bool toldSessionIsTemporary_ = false;
     QString failure_;
 };

@@ -58,7 +58,7 @@ private slots:
         config::setApiBaseUrl({});
         auto* window = new AppWindow(options("/login"));
         window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(window->host() && window->host()->isSettled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!config::apiBaseUrl().isEmpty(), 15000); // the service is up
         QCOMPARE(runningServers(QCoreApplication::applicationPid()), 1);
         window->close();
         delete window;
