@@ -8,6 +8,7 @@ void registerGoogleRoutes(Router&);
 void registerPortfolioRoutes(Router&);
 void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
+void registerPermissionRoutes(Router&);
 void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
 void registerInvoiceRoutes(Router&);
@@ -24,6 +25,7 @@ void registerRoutes(Router& router) {
     registerPortfolioRoutes(router);
     registerMemberRoutes(router);
     registerRoleRoutes(router);
+    registerPermissionRoutes(router);
     registerTaxRoutes(router);
     registerClientRoutes(router);
     registerInvoiceRoutes(router);

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
 
     Router router;
     registerRoutes(router);
-    authorisation::setCatalogue(router.permissionKeys());
+    authorisation::setCatalogue(router.permissionKeys(), router.readOnlyKeys());
 
     if (args.isSet("outbox")) {
         std::fprintf(stdout, "%s\n", QJsonDocument(outbox::read()).toJson().constData());

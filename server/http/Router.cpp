@@ -60,3 +60,13 @@ QStringList Router::permissionKeys() const {
     list.sort();
     return list;
 }
+
+QStringList Router::readOnlyKeys() const {
+    QSet<QString> reads, writes;
+    for (const auto& route : routes_)
+        if (route.access.kind == Access::Portfolio) (route.method == "GET" ? reads : writes).insert(route.access.permission);
+    QStringList list(reads.begin(), reads.end());
+    list.removeIf([&](const QString& key) { return writes.contains(key); });
+    list.sort();
+    return list;
+}

@@ -29,6 +29,8 @@ public:
 
     // Every permission key a portfolio route was registered with, sorted, once each.
     QStringList permissionKeys() const;
+    // The keys used only by GET routes: reading, never changing.
+    QStringList readOnlyKeys() const;
 
 private:
     struct Route {

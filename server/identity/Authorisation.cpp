@@ -6,10 +6,12 @@
 #include "storage/Database.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace authorisation {
 namespace {
 QStringList g_catalogue;
+QSet<QString> g_readOnly;
 
 qint64 portfolioIdOf(const Request& request) {
     QString text = request.params.value("pid");
@@ -28,19 +30,95 @@ qint64 portfolioIdOf(const Request& request) {
 struct MemberRow {
     QString role;
     bool isOwner = false;
+    bool hasAssignedRole = false;
 };
 
 std::optional<MemberRow> member(qint64 portfolioId, qint64 userId) {
-    const auto row = sql::one("SELECT m.role, p.owner_id FROM portfolio_members m JOIN portfolios p ON p.id = m.portfolio_id "
+    const auto row = sql::one("SELECT m.role, m.role_id, p.owner_id FROM portfolio_members m JOIN portfolios p ON p.id = m.portfolio_id "
                               "WHERE m.portfolio_id = ? AND m.user_id = ?",
                               {portfolioId, userId});
     if (!row) return std::nullopt;
-    return MemberRow{row->value("role").toString(), row->value("owner_id").toInteger() == userId};
+    const bool owner = row->value("owner_id").toInteger() == userId || row->value("role").toString() == "owner";
+    return MemberRow{row->value("role").toString(), owner, !row->value("role_id").isNull()};
+}
+
+// What decides a member's keys: their own grants, their assigned role's and the
+// portfolio's defaults, each a key -> allowed map. One key, or all when empty.
+struct Grants {
+    QHash<QString, bool> own, byRole, byDefault;
+};
+
+Grants grants(qint64 pid, qint64 uid, const QString& wanted) {
+    const QString key = wanted.isEmpty() ? QStringLiteral("") : wanted; // bound as text, never NULL
+    const QString oneKey = " AND (CAST(? AS TEXT) = '' OR permission_key = ?)";
+    const auto rows = sql::all(
+        "SELECT 0 AS source, permission_key, allowed FROM member_permissions WHERE portfolio_id = ? AND user_id = ?" + oneKey +
+            " UNION ALL SELECT 1, rp.permission_key, rp.allowed FROM portfolio_members pm JOIN role_permissions rp"
+            " ON rp.role_id = pm.role_id WHERE pm.portfolio_id = ? AND pm.user_id = ?" + QString(oneKey).replace("permission_key", "rp.permission_key") +
+            " UNION ALL SELECT 2, permission_key, allowed FROM portfolio_permissions WHERE portfolio_id = ?" + oneKey,
+        {pid, uid, key, key, pid, uid, key, key, pid, key, key});
+    Grants g;
+    for (const QJsonValue& v : rows) {
+        const QJsonObject r = v.toObject();
+        const qint64 source = r.value("source").toInteger();
+        auto& map = source == 0 ? g.own : source == 1 ? g.byRole : g.byDefault;
+        map.insert(r.value("permission_key").toString(), r.value("allowed").toInteger() != 0);
+    }
+    return g;
+}
+
+bool decide(const MemberRow& m, const Grants& g, const QString& key) {
+    if (m.isOwner) return true;
+    if (rankNeeded(key) > rank(m.role)) return false;
+    if (g.own.contains(key)) return g.own.value(key);
+    if (g.byRole.contains(key)) return g.byRole.value(key);
+    if (g.byDefault.contains(key)) return g.byDefault.value(key);
+    if (m.hasAssignedRole) return false;
+    return role_templates::matchesAny(role_templates::baseline(m.role), key);
 }
 } // namespace
 
-void setCatalogue(const QStringList& keys) { g_catalogue = keys; }
+void setCatalogue(const QStringList& keys, const QStringList& readOnlyKeys) {
+    g_catalogue = keys;
+    g_readOnly = QSet<QString>(readOnlyKeys.begin(), readOnlyKeys.end());
+}
 const QStringList& catalogue() { return g_catalogue; }
+
+int rank(const QString& memberRole) {
+    const QString r = memberRole.toLower();
+    if (r == "owner") return 3;
+    if (r == "admin" || r == "administrator") return 2;
+    if (r == "editor") return 1;
+    if (r == "viewer") return 0;
+    return -1;
+}
+
+QString roleOfRank(int r) {
+    static const QStringList names = {"viewer", "editor", "admin", "owner"};
+    return r >= 0 && r < names.size() ? names[r] : QString();
+}
+
+int rankNeeded(const QString& permission) {
+    const QString key = permission.toLower();
+    const QString controller = key.section('.', 0, 0);
+    if (key == "portfoliocontroller.destroy") return 3;
+    // The portfolio and its team are the administrators' to run; members may
+    // see the portfolio, its members, its roles and what they hold.
+    static const QSet<QString> openPortfolioKeys = {"portfoliocontroller.show", "portfoliocontroller.getusers",
+                                                    "portfoliocontroller.getroles", "portfoliocontroller.getpermissions"};
+    if (controller == "portfoliocontroller" && !openPortfolioKeys.contains(key)) return 2;
+    // A member's own notifications are theirs to read and mark.
+    if (controller == "notificationcontroller") return 0;
+    if (g_readOnly.contains(permission)) return 0;
+    if (controller == "settingscontroller") return 2;
+    return 1;
+}
+
+int rankNeeded(const QStringList& permissions) {
+    int needed = 0;
+    for (const QString& key : permissions) needed = std::max(needed, rankNeeded(key));
+    return std::min(needed, 2); // what only the owner may do is simply never held by a role's members
+}
 
 void authenticate(Request& request) {
     const QString header = request.authorization.trimmed();
@@ -58,24 +136,17 @@ void authenticate(Request& request) {
 bool holds(qint64 portfolioId, qint64 userId, const QString& permission) {
     const auto m = member(portfolioId, userId);
     if (!m) return false;
-    if (m->isOwner || m->role == "owner") return true;
-    const auto decided = sql::one(
-        "SELECT (SELECT allowed FROM member_permissions WHERE portfolio_id = ? AND user_id = ? AND permission_key = ?) AS own,"
-        " (SELECT rp.allowed FROM portfolio_members pm JOIN role_permissions rp ON rp.role_id = pm.role_id"
-        "   WHERE pm.portfolio_id = ? AND pm.user_id = ? AND rp.permission_key = ?) AS by_role,"
-        " (SELECT allowed FROM portfolio_permissions WHERE portfolio_id = ? AND permission_key = ?) AS by_default",
-        {portfolioId, userId, permission, portfolioId, userId, permission, portfolioId, permission});
-    for (const char* column : {"own", "by_role", "by_default"}) {
-        const QJsonValue v = decided->value(column);
-        if (!v.isNull()) return v.toInteger() != 0;
-    }
-    return role_templates::matchesAny(role_templates::baseline(m->role), permission);
+    if (m->isOwner) return true;
+    return decide(*m, grants(portfolioId, userId, permission), permission);
 }
 
 QStringList effective(qint64 portfolioId, qint64 userId) {
+    const auto m = member(portfolioId, userId);
+    if (!m) return {};
+    const Grants g = m->isOwner ? Grants{} : grants(portfolioId, userId, QString());
     QStringList keys;
     for (const QString& key : g_catalogue)
-        if (holds(portfolioId, userId, key)) keys.append(key);
+        if (decide(*m, g, key)) keys.append(key);
     return keys;
 }
 
@@ -83,8 +154,8 @@ void authorise(Request& request, const QString& permission) {
     const qint64 portfolioId = portfolioIdOf(request);
     const auto m = member(portfolioId, request.caller.id);
     if (!m) throw HttpError{404, "Portfolio not found", {}};
-    request.membership = Membership{portfolioId, m->role, m->isOwner};
-    if (m->isOwner || holds(portfolioId, request.caller.id, permission)) return;
+    request.membership = Membership{portfolioId, m->isOwner ? "owner" : m->role, m->isOwner};
+    if (m->isOwner || decide(*m, grants(portfolioId, request.caller.id, permission), permission)) return;
     throw HttpError{403, "Insufficient permissions", {{"required_permissions", QJsonArray{permission}}}};
 }
 

@@ -3,7 +3,8 @@
 
 #include <QStringList>
 
-// The one check every signed or portfolio-scoped route passes first.
+// The one check every signed or portfolio-scoped route passes first, and the
+// rules that decide what a member holds.
 namespace authorisation {
 // Fills request.caller from a valid access token, else 401.
 void authenticate(Request& request);
@@ -12,13 +13,29 @@ void authenticate(Request& request);
 // without the permission 403 naming it in errors.required_permissions.
 void authorise(Request& request, const QString& permission);
 
-// Every key the routes were registered with; set once at start.
-void setCatalogue(const QStringList& keys);
+// Every key the routes were registered with, and those only reading routes
+// use; set once at start.
+void setCatalogue(const QStringList& keys, const QStringList& readOnlyKeys);
 const QStringList& catalogue();
 
-// Whether a member holds a permission: a per-member grant decides first, then
-// the member's assigned role, then the portfolio's default grants, then the
-// baseline of the member's portfolio role. The owner holds every permission.
+// Member roles rank viewer (0) < editor (1) < admin (2) < owner (3); anything
+// else is -1. A member's role is the ceiling of what they can hold: a viewer
+// only reads, an editor works on the records but not on the portfolio, its
+// settings or its team, an administrator holds everything but the portfolio's
+// deletion.
+int rank(const QString& memberRole);
+QString roleOfRank(int rank);
+// The lowest member role that may hold a key.
+int rankNeeded(const QString& permission);
+// The lowest member role that may hold every key of a list, at most admin:
+// a role's owner-only keys are never held by its members.
+int rankNeeded(const QStringList& permissions);
+
+// Whether a member holds a permission. The owner holds every permission. For
+// anyone else a key above their member role is never held; below it, a
+// per-member grant decides first, then the assigned role's grant, then the
+// portfolio's default grant; then, with an assigned role, nothing else, and
+// without one, the baseline of the member role.
 bool holds(qint64 portfolioId, qint64 userId, const QString& permission);
 QStringList effective(qint64 portfolioId, qint64 userId);
 } // namespace authorisation

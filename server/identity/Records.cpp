@@ -14,6 +14,10 @@ const char* kPortfolioColumns =
     "p.color_secondary, p.color_tertiary, p.status, p.notes, p.logo_url, p.logo_version, p.created_at, p.updated_at, "
     "m.role";
 
+qint64 clientCount(qint64 portfolioId) {
+    return sql::scalar("SELECT COUNT(*) FROM clients WHERE portfolio_id = ?", {portfolioId}).toLongLong();
+}
+
 QJsonObject withMemberFields(QJsonObject p) {
     p.insert("user_role", p.value("role"));
     p.insert("is_active", p.value("status").toString() == "active");
@@ -46,7 +50,7 @@ QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId) {
     QJsonObject p = portfolio(portfolioId, userId);
     // Figures from the business records.
     QJsonObject stats = invoice_figures::portfolioStats(portfolioId);
-    stats.insert("client_count", 0);
+    stats.insert("client_count", clientCount(portfolioId));
     p.insert("stats", stats);
     p.insert("recent_activity", invoice_figures::recentActivity(portfolioId));
     return p;
@@ -66,7 +70,7 @@ QJsonArray portfoliosOf(qint64 userId) {
                                    "JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? ORDER BY u.id",
                                    {pid}));
         p.remove("member_count");
-        p.insert("client_count", 0);
+        p.insert("client_count", clientCount(pid));
         const QJsonObject figures = invoice_figures::portfolioListFigures(pid);
         p.insert("invoice_count", figures.value("invoice_count"));
         p.insert("total_revenue", figures.value("total_revenue"));

@@ -10,6 +10,7 @@
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "identity/Authorisation.h"
+#include "identity/TeamRules.h"
 #include "storage/Database.h"
 
 #include <QJsonArray>
@@ -18,6 +19,9 @@
 namespace {
 const QStringList kAssignable = {"admin", "editor", "viewer"};
 constexpr int kInvitationDays = 7;
+const QString kInvitationSelect =
+    "SELECT i.id, i.portfolio_id, i.email, i.role, i.role_id, r.name AS role_title, i.token_sealed, i.created_at, i.expires_at, "
+    "i.accepted_at, i.revoked_at FROM invitations i LEFT JOIN roles r ON r.id = i.role_id";
 
 QJsonArray members(qint64 pid) {
     QJsonArray out;
@@ -51,42 +55,25 @@ Reply listMembers(Request& req) {
     return envelope::ok(QJsonObject{{"users", list}, {"items", list}});
 }
 
-Reply addMember(Request& req) {
-    Validation v(req.body);
-    const QString email = v.required("email").toLower();
-    QString role = v.text("role").toLower();
-    if (role.isEmpty()) role = "viewer";
-    if (!kAssignable.contains(role)) v.reject("role", "The role must be admin, editor or viewer.");
-    v.check();
-    const QVariant userId = sql::scalar("SELECT id FROM users WHERE email = ?", {email});
-    if (!userId.isValid()) throw validationError({{"email", QJsonArray{"No account uses this e-mail; send an invitation instead."}}});
-    if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {req.membership.portfolioId, userId}).isValid())
-        throw validationError({{"email", QJsonArray{"This user is already a member."}}});
-    sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, ?, ?)",
-             {req.membership.portfolioId, userId, role, clock_text::now()});
-    return envelope::ok(QJsonObject{{"users", members(req.membership.portfolioId)}}, "User added", 201);
-}
-
-QString memberRole(qint64 pid, qint64 userId) {
-    const QVariant role = sql::scalar("SELECT role FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId});
-    if (!role.isValid()) throw HttpError{404, "User not found in this portfolio", {}};
-    return role.toString();
-}
-
 Reply changeRole(Request& req) {
     const qint64 pid = req.membership.portfolioId, userId = req.idParam("uid");
     Validation v(req.body);
-    const QString role = v.required("role").toLower();
-    if (!role.isEmpty() && !kAssignable.contains(role)) v.reject("role", "The role must be admin, editor or viewer.");
+    const QString role = v.oneOf("role", kAssignable);
+    if (role.isEmpty() && !v.hasErrors()) v.reject("role", "The role must be admin, editor or viewer.");
     v.check();
-    if (memberRole(pid, userId) == "owner") throw HttpError{422, "The owner's role cannot be changed", {}};
+    team_rules::otherMember(req, userId);
+    team_rules::mustNotOutrank(req, authorisation::rank(role));
+    // What the member holds is read on each request, so a lower role limits them at once.
     sql::run("UPDATE portfolio_members SET role = ? WHERE portfolio_id = ? AND user_id = ?", {role, pid, userId});
     return envelope::ok(QJsonObject{{"users", members(pid)}}, "Role updated");
 }
 
+// Anyone may leave; removing another member needs a rank at least theirs.
 Reply removeMember(Request& req) {
     const qint64 pid = req.membership.portfolioId, userId = req.idParam("uid");
-    if (memberRole(pid, userId) == "owner") throw HttpError{422, "The owner cannot be removed from the portfolio", {}};
+    const team_rules::Member target = team_rules::member(pid, userId);
+    if (target.role == "owner") throw HttpError{422, "The owner cannot be removed from the portfolio", {}};
+    if (userId != req.caller.id) team_rules::mustNotOutrank(req, authorisation::rank(target.role));
     sql::Transaction tx;
     sql::run("DELETE FROM member_permissions WHERE portfolio_id = ? AND user_id = ?", {pid, userId});
     sql::run("DELETE FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId});
@@ -94,53 +81,105 @@ Reply removeMember(Request& req) {
     return envelope::ok(QJsonObject{{"users", members(pid)}}, "User removed");
 }
 
-QJsonObject invitationJson(const QJsonObject& row) {
+// Revoked before accepted before expired: the first that applies names the state.
+QString invitationState(const QJsonObject& row) {
+    if (!row.value("revoked_at").isNull()) return "revoked";
+    if (!row.value("accepted_at").isNull()) return "accepted";
+    if (row.value("expires_at").toString() <= clock_text::now()) return "expired";
+    return "pending";
+}
+
+HttpError invitationUnusable(const QString& state) {
+    static const QHash<QString, QString> messages = {{"revoked", "Invitation revoked by admin"},
+                                                     {"accepted", "Invitation already accepted"},
+                                                     {"expired", "Invitation expired"}};
+    const QString message = messages.value(state);
+    return HttpError{422, message, {{"token", QJsonArray{message}}, {"error_code", "invitation_" + state}}};
+}
+
+QJsonObject invitationJson(const QJsonObject& row, bool withLink) {
     QJsonObject i = row;
     const QString token = sealing::unseal(i.take("token_sealed").toString());
-    i.insert("token", token);
-    i.insert("accept_url", acceptUrl(token));
-    i.insert("role_name", i.value("role"));
+    i.remove("token_hash");
+    if (withLink) { // the link is the key to the invitation: only those who may invite see it
+        i.insert("token", token);
+        i.insert("accept_url", acceptUrl(token));
+    }
+    i.insert("role_name", i.value("role_title").isNull() ? i.value("role") : i.value("role_title"));
+    i.remove("role_title");
+    i.insert("status", invitationState(row));
     return i;
 }
 
+// The portfolio's default role, when there is one.
+QVariant defaultRole(qint64 pid) { return sql::scalar("SELECT id FROM roles WHERE portfolio_id = ? AND is_default = 1 ORDER BY id LIMIT 1", {pid}); }
+
+QStringList roleKeys(const QVariant& roleId) {
+    QStringList keys;
+    if (roleId.isValid() && !roleId.isNull())
+        for (const QJsonValue& v : sql::all("SELECT permission_key FROM role_permissions WHERE role_id = ? AND allowed = 1", {roleId}))
+            keys << v.toObject().value("permission_key").toString();
+    return keys;
+}
+
+// An invitation names a member role and a role: the one given, else, when no
+// member role is named either, the portfolio's default role. Without a member
+// role it takes the lowest that the role's permissions need.
+// Adding an existing user is an invitation too: nobody joins without accepting.
 Reply invite(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     Validation v(req.body);
     const QString email = v.required("email").toLower();
     if (!email.isEmpty() && !Validation::isEmail(email)) v.reject("email", "Please enter a valid email address");
-    QString role = v.text("role").toLower();
+    QString role = v.has("role") ? v.oneOf("role", kAssignable) : QString();
     QVariant roleId;
-    if (!v.text("role_id").isEmpty()) {
-        roleId = sql::scalar("SELECT id FROM roles WHERE id = ? AND portfolio_id = ?", {v.text("role_id").toLongLong(), pid});
+    if (v.has("role_id")) {
+        const std::optional<qint64> asked = v.integer("role_id", 1, std::numeric_limits<qint64>::max());
+        if (asked) roleId = sql::scalar("SELECT id FROM roles WHERE id = ? AND portfolio_id = ?", {*asked, pid});
         if (!roleId.isValid()) v.reject("role_id", "The selected role is invalid.");
-        if (role.isEmpty()) role = "viewer";
+    } else if (role.isEmpty()) {
+        roleId = defaultRole(pid);
     }
-    if (role.isEmpty()) role = "viewer";
-    if (!kAssignable.contains(role)) v.reject("role", "The role must be admin, editor or viewer.");
     v.check();
-    if (sql::scalar("SELECT 1 FROM portfolio_members m JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? AND u.email = ?",
+    const int needed = authorisation::rankNeeded(roleKeys(roleId));
+    if (role.isEmpty()) role = authorisation::roleOfRank(needed);
+    if (needed > authorisation::rank(role))
+        throw validationError({{"role_id", QJsonArray{QStringLiteral("This role needs the %1 member role.").arg(authorisation::roleOfRank(needed))}}});
+    team_rules::mustNotOutrank(req, authorisation::rank(role));
+    team_rules::mustHold(req, roleKeys(roleId));
+    if (sql::scalar("SELECT 1 FROM portfolio_members m JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? AND LOWER(u.email) = ?",
                     {pid, email})
             .isValid())
-        throw validationError({{"email", QJsonArray{"This user is already a member."}}});
+        throw validationError({{"email", QJsonArray{"This user is already a member."}}}, "Already a member of this portfolio");
+    const auto openOne = [&] {
+        return sql::scalar("SELECT 1 FROM invitations WHERE portfolio_id = ? AND email = ? AND accepted_at IS NULL AND revoked_at IS NULL",
+                           {pid, email})
+            .isValid();
+    };
+    const HttpError open = validationError({{"email", QJsonArray{"An invitation to this address is already open; resend it instead."}}},
+                                           "An invitation to this address is already open");
+    if (openOne()) throw open;
     const QString token = tokens::randomToken();
-    const QString now = clock_text::now();
-    const qint64 id = sql::insert("INSERT INTO invitations (portfolio_id, email, role, role_id, token_hash, token_sealed, "
-                                  "invited_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                  {pid, email, role, roleId, tokens::digest(token), sealing::seal(token), req.caller.id, now,
-                                   clock_text::inSeconds(qint64(kInvitationDays) * 86400)});
+    qint64 id = 0;
+    try {
+        id = sql::insert("INSERT INTO invitations (portfolio_id, email, role, role_id, token_hash, token_sealed, "
+                         "invited_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         {pid, email, role, roleId, tokens::digest(token), sealing::seal(token), req.caller.id, clock_text::now(),
+                          clock_text::inSeconds(qint64(kInvitationDays) * 86400)});
+    } catch (const DatabaseError&) {
+        if (openOne()) throw open; // a parallel call invited the address first
+        throw;
+    }
     mailInvitation(email, sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {pid}).toString(), token);
-    const auto row = sql::one("SELECT * FROM invitations WHERE id = ?", {id});
-    QJsonObject invitation = invitationJson(*row);
-    invitation.remove("token_hash");
-    return envelope::ok(QJsonObject{{"invitation", invitation}}, "Invitation sent", 201);
+    return envelope::ok(QJsonObject{{"invitation", invitationJson(*sql::one(kInvitationSelect + QString(" WHERE i.id = ?"), {id}), true)}},
+                        "Invitation sent", 201);
 }
 
 Reply listInvitations(Request& req) {
+    const bool withLinks = authorisation::holds(req.membership.portfolioId, req.caller.id, "portfoliocontroller.inviteuser");
     QJsonArray list;
-    for (const QJsonValue& v : sql::all("SELECT id, portfolio_id, email, role, role_id, token_sealed, created_at, expires_at, "
-                                        "accepted_at, revoked_at FROM invitations WHERE portfolio_id = ? ORDER BY id DESC",
-                                        {req.membership.portfolioId}))
-        list.append(invitationJson(v.toObject()));
+    for (const QJsonValue& v : sql::all(kInvitationSelect + QString(" WHERE i.portfolio_id = ? ORDER BY i.id DESC"), {req.membership.portfolioId}))
+        list.append(invitationJson(v.toObject(), withLinks));
     return envelope::ok(list);
 }
 
@@ -150,7 +189,7 @@ QJsonObject invitationForManager(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     v.check();
-    const auto row = sql::one("SELECT id, portfolio_id, email, accepted_at, revoked_at FROM invitations WHERE token_hash = ?",
+    const auto row = sql::one("SELECT id, portfolio_id, email, expires_at, accepted_at, revoked_at FROM invitations WHERE token_hash = ?",
                               {tokens::digest(token)});
     if (!row) throw HttpError{404, "Invitation not found", {}};
     req.params.insert("pid", QString::number(row->value("portfolio_id").toInteger()));
@@ -160,11 +199,13 @@ QJsonObject invitationForManager(Request& req) {
     return r;
 }
 
+// A pending or expired invitation goes out again with a fresh week; a revoked
+// one stays revoked.
 Reply resendInvitation(Request& req) {
     const QJsonObject inv = invitationForManager(req);
-    if (!inv.value("accepted_at").isNull()) throw HttpError{422, "This invitation was already accepted", {}};
-    const QString now = clock_text::now();
-    sql::run("UPDATE invitations SET revoked_at = NULL, expires_at = ? WHERE id = ?",
+    const QString state = invitationState(inv);
+    if (state == "revoked" || state == "accepted") throw invitationUnusable(state);
+    sql::run("UPDATE invitations SET expires_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL",
              {clock_text::inSeconds(qint64(kInvitationDays) * 86400), inv.value("id").toInteger()});
     mailInvitation(inv.value("email").toString(),
                    sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {inv.value("portfolio_id").toInteger()}).toString(),
@@ -174,60 +215,88 @@ Reply resendInvitation(Request& req) {
 
 Reply revokeInvitation(Request& req) {
     const QJsonObject inv = invitationForManager(req);
-    sql::run("UPDATE invitations SET revoked_at = ? WHERE id = ? AND accepted_at IS NULL",
-             {clock_text::now(), inv.value("id").toInteger()});
-    return envelope::ok(QJsonObject{}, "Invitation revoked");
+    const QString state = invitationState(inv);
+    if (state == "revoked" || state == "accepted") throw invitationUnusable(state);
+    const QString now = clock_text::now();
+    if (sql::run("UPDATE invitations SET revoked_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL",
+                 {now, inv.value("id").toInteger()})
+            .numRowsAffected() != 1)
+        throw invitationUnusable(invitationState(*sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
+                                                           {inv.value("id").toInteger()})));
+    return envelope::ok(QJsonObject{{"revoked_at", now}}, "Invitation revoked");
 }
 
-// Accepting: a signed-in user whose e-mail is the invited one joins; a person
-// without an account gets one, made from the names and password sent.
+HttpError signInFirst() {
+    return HttpError{409, "An account uses this e-mail address: sign in to accept the invitation",
+                     {{"error_code", "sign_in_required"}}};
+}
+
+// Accepting: a person without an account gets one, made from the names and
+// password sent; someone with an account accepts signed in as the invited
+// address, so nobody is added to a portfolio without their own consent.
 Reply acceptInvitation(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     v.check();
-    const QString gone = "This invitation is invalid or has expired.";
-    sql::Transaction tx;
     const auto inv = sql::one("SELECT id, portfolio_id, email, role, role_id, expires_at, accepted_at, revoked_at "
                               "FROM invitations WHERE token_hash = ?",
                               {tokens::digest(token)});
-    if (!inv || !inv->value("accepted_at").isNull() || !inv->value("revoked_at").isNull() ||
-        inv->value("expires_at").toString() <= clock_text::now())
-        throw validationError({{"token", QJsonArray{gone}}}, gone);
+    if (!inv) throw HttpError{404, "Invitation not found", {{"token", QJsonArray{"Invitation not found"}}}};
+    if (const QString state = invitationState(*inv); state != "pending") throw invitationUnusable(state);
     const QString email = inv->value("email").toString();
+    const qint64 pid = inv->value("portfolio_id").toInteger();
     qint64 userId = 0;
+    QString first, last, passwordHash;
     if (!req.authorization.isEmpty()) {
         authorisation::authenticate(req);
         if (req.caller.email.toLower() != email)
-            throw HttpError{403, "This invitation was sent to another e-mail address", {}};
+            throw HttpError{409, "This invitation was sent to another e-mail address", {{"error_code", "wrong_account"}}};
         userId = req.caller.id;
+        if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId}).isValid())
+            throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
     } else {
-        if (sql::scalar("SELECT id FROM users WHERE email = ?", {email}).isValid())
-            throw HttpError{422, "An account already uses this e-mail. Sign in, then open the invitation again.", {}};
-        const QString first = v.required("first_name"), last = v.required("last_name");
+        if (sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) throw signInFirst();
+        first = v.required("first_name");
+        last = v.required("last_name");
         const QString password = req.body.value("password").toString();
         if (password.isEmpty()) v.reject("password", "The password field is required.");
         else if (!passwords::strongEnough(password)) v.reject("password", passwords::strengthMessage());
         v.check();
-        const QString now = clock_text::now();
-        userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
-                             "VALUES (?, ?, ?, ?, ?, ?)",
-                             {email, passwords::hash(password), first, last, now, now});
+        passwordHash = passwords::hash(password);
     }
-    const qint64 pid = inv->value("portfolio_id").toInteger();
-    if (!sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId}).isValid())
+    const QString tier = inv->value("role").toString();
+    const QVariant roleId = inv->value("role_id").isNull() ? QVariant() : QVariant(inv->value("role_id").toInteger());
+    const QString now = clock_text::now();
+    try {
+        sql::Transaction tx;
+        // Claiming the invitation first makes parallel acceptances wait here and find it taken.
+        if (sql::run("UPDATE invitations SET accepted_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL AND expires_at > ?",
+                     {now, inv->value("id").toInteger(), now})
+                .numRowsAffected() != 1)
+            throw invitationUnusable(invitationState(*sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
+                                                               {inv->value("id").toInteger()})));
+        if (!userId)
+            userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)",
+                                 {email, passwordHash, first, last, now, now});
         sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, role_id, created_at) VALUES (?, ?, ?, ?, ?)",
-                 {pid, userId, inv->value("role").toString(),
-                  inv->value("role_id").isNull() ? QVariant() : QVariant(inv->value("role_id").toInteger()), clock_text::now()});
-    sql::run("UPDATE invitations SET accepted_at = ? WHERE id = ?", {clock_text::now(), inv->value("id").toInteger()});
-    tx.commit();
-    return envelope::ok(QJsonObject{{"portfolio_id", pid}}, "Invitation accepted");
+                 {pid, userId, tier, roleId, now});
+        tx.commit();
+    } catch (const DatabaseError&) {
+        // A parallel registration took the address, or a parallel invitation added the member.
+        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) throw signInFirst();
+        if (req.caller.id && sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId}).isValid())
+            throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
+        throw;
+    }
+    return envelope::ok(QJsonObject{{"portfolio_id", pid}, {"new_account", req.caller.id == 0}}, "Invitation accepted");
 }
 
 } // namespace
 
 void registerMemberRoutes(Router& router) {
     router.add("GET", "/portfolios/:pid/users", Access::portfolio("portfoliocontroller.getusers"), listMembers);
-    router.add("POST", "/portfolios/:pid/users", Access::portfolio("portfoliocontroller.adduser"), addMember);
+    router.add("POST", "/portfolios/:pid/users", Access::portfolio("portfoliocontroller.adduser"), invite);
     router.add("PATCH", "/portfolios/:pid/users/:uid", Access::portfolio("portfoliocontroller.updateuserrole"), changeRole);
     router.add("DELETE", "/portfolios/:pid/users/:uid", Access::portfolio("portfoliocontroller.removeuser"), removeMember);
     router.add("POST", "/portfolios/:pid/invite", Access::portfolio("portfoliocontroller.inviteuser"), invite);

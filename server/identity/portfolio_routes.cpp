@@ -1,6 +1,5 @@
 // Portfolios: the caller's list, create, read, update, delete, the logo, and
 // what the caller may do in one.
-#include "Authorisation.h"
 #include "PortfolioFields.h"
 #include "Records.h"
 #include "core/Clock.h"
@@ -121,30 +120,6 @@ Reply publicFile(Request& req) {
     return reply;
 }
 
-Reply permissionDefinitions(Request&) {
-    QJsonArray items;
-    for (const QString& key : authorisation::catalogue()) {
-        const qsizetype dot = key.indexOf('.');
-        items.append(QJsonObject{{"key", key}, {"controller", key.left(dot)}, {"method", key.mid(dot + 1)}, {"description", ""}});
-    }
-    return envelope::ok(QJsonObject{{"items", items}, {"definitions", items}});
-}
-
-Reply effectivePermissions(Request& req) {
-    qint64 userId = req.caller.id;
-    const QString asked = req.queryValue("user_id");
-    if (!asked.isEmpty()) {
-        bool ok = false;
-        userId = asked.toLongLong(&ok);
-        if (!ok || !sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
-                                {req.membership.portfolioId, userId})
-                        .isValid())
-            throw HttpError{404, "User not found in this portfolio", {}};
-    }
-    return envelope::ok(
-        QJsonObject{{"permissions", QJsonArray::fromStringList(authorisation::effective(req.membership.portfolioId, userId))}});
-}
-
 } // namespace
 
 void registerPortfolioRoutes(Router& router) {
@@ -160,8 +135,4 @@ void registerPortfolioRoutes(Router& router) {
                [](Request& r) { return uploadLogo(r, "avatar"); });
     router.add("DELETE", "/portfolios/:pid/logo", Access::portfolio("portfoliocontroller.deletelogo"), deleteLogo);
     router.add("GET", "/public/:folder/:name", Access::open(), publicFile);
-    router.add("GET", "/portfolios/:pid/permissions/definitions", Access::portfolio("portfoliocontroller.getpermissions"),
-               permissionDefinitions);
-    router.add("GET", "/portfolios/:pid/permissions/effective", Access::portfolio("portfoliocontroller.getpermissions"),
-               effectivePermissions);
 }

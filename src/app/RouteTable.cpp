@@ -3,20 +3,29 @@
 #include "PlaceholderScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/StatementScreen.h"
+#include "bookkeeping/TransactionsScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
+#include "identity/AcceptInviteScreen.h"
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
 #include "identity/PortfolioDetailScreen.h"
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
+#include "identity/UsersScreen.h"
 
 namespace routes {
 namespace {
 template <typename T>
 ScreenFactory make() {
     return [](const ScreenArgs& args) { return new T(args); };
+}
+
+template <typename T, typename Variant>
+ScreenFactory make(const Variant& variant) {
+    return [variant](const ScreenArgs& args) { return new T(args, variant); };
 }
 
 // A screen whose module is not built yet shows a plain placeholder naming it.
@@ -69,13 +78,13 @@ const std::vector<RouteEntry>& table() {
         r("/bookkeeping/financial", true, "Financial overview"),
         r("/bookkeeping/accounts", true, "Chart of accounts", make<ChartOfAccountsScreen>()),
         r("/bookkeeping/accounts/wizard", true, "Accounts wizard"),
-        r("/bookkeeping/transactions", true, "Transactions"),
+        r("/bookkeeping/transactions", true, "Transactions", make<TransactionsScreen>(QString())),
         r("/bookkeeping/transactions/batch", true, "Batch transactions", make<BatchTransactionsScreen>()),
-        r("/bookkeeping/transactions/allocated", true, "Allocated transactions"),
-        r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions"),
-        r("/bookkeeping/balance-sheet", true, "Balance sheet"),
-        r("/bookkeeping/profit-loss", true, "Profit and loss"),
-        r("/bookkeeping/trial-balance", true, "Trial balance"),
+        r("/bookkeeping/transactions/allocated", true, "Allocated transactions", make<TransactionsScreen>("allocated")),
+        r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions", make<TransactionsScreen>("unallocated")),
+        r("/bookkeeping/balance-sheet", true, "Balance sheet", make<StatementScreen>(StatementScreen::BalanceSheet)),
+        r("/bookkeeping/profit-loss", true, "Profit and loss", make<StatementScreen>(StatementScreen::ProfitLoss)),
+        r("/bookkeeping/trial-balance", true, "Trial balance", make<StatementScreen>(StatementScreen::TrialBalance)),
         r("/bookkeeping/banking", true, "Bank feeds"),
         r("/connect-bank", true, "Bank connection"),
         r("/banking/mail-importer", true, "Bank e-mail importer"),
@@ -121,14 +130,14 @@ const std::vector<RouteEntry>& table() {
         r("/profile", true, "Profile"),
         r("/settings/profile", true, "Profile"),
         r("/settings", true, "Portfolio settings"),
-        r("/settings/users", true, "Users and invitations"),
+        r("/settings/users", true, "Users and invitations", make<UsersScreen>()),
         r("/settings/roles", true, "Roles"),
         r("/settings/permissions", true, "Permissions"),
         r("/login", false, "Sign in", make<LoginScreen>()),
         r("/signup", false, "Sign up", make<SignupScreen>()),
         r("/forgot-password", false, "Forgotten password", make<ForgotPasswordScreen>()),
         r("/reset-password", false, "Password reset", make<ResetPasswordScreen>()),
-        r("/accept-invite", false, "Accept invitation"),
+        r("/accept-invite", false, "Accept invitation", make<AcceptInviteScreen>()),
         r("/office/forms/public", false, "Public form"),
         r("/hosting", true, "Web hosting"),
         r("/hosting/domain-registrars", true, "Domain registrars"),

@@ -84,7 +84,7 @@ BatchTransactionsScreen::BatchTransactionsScreen(const ScreenArgs& args) : app_(
     grid_->verticalHeader()->setDefaultSectionSize(48);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (const auto& [column, width] : QList<QPair<int, int>>{
-             {Date, 130}, {Type, 110}, {Amount, 110}, {From, 200}, {To, 200}, {Ref, 90}, {Status, 110}, {Actions, 96}})
+             {Date, 128}, {Type, 100}, {Amount, 100}, {From, 170}, {To, 170}, {Ref, 72}, {Status, 76}, {Actions, 72}})
         grid_->setColumnWidth(column, width);
     grid_->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
     grid_->setMinimumHeight(300);
@@ -191,6 +191,7 @@ void BatchTransactionsScreen::rebuild() {
         grid_->setCellWidget(i, Date, date);
         auto* description = form::input("Description", QStringLiteral("description-%1").arg(i));
         description->setText(r.description);
+        description->setCursorPosition(0);
         connect(description, &QLineEdit::textEdited, this, edited(&BatchRow::description));
         grid_->setCellWidget(i, Description, description);
         auto* type = new QComboBox;
@@ -255,7 +256,7 @@ void BatchTransactionsScreen::rebuild() {
 
 void BatchTransactionsScreen::showTotals() {
     title_->setText(QStringLiteral("Transactions (%1)").arg(rows_.size()));
-    total_->setText("Total  " + batchTotal(rows_).plain());
+    total_->setText("Total  " + batchTotal(rows_).display());
     bool anySuccess = false;
     for (int i = 0; i < rows_.size(); ++i) {
         grid_->setCellWidget(i, Status, statusCell(rows_[i]));

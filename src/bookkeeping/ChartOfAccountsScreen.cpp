@@ -91,7 +91,7 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     table_->setFocusPolicy(Qt::NoFocus);
     table_->verticalHeader()->setDefaultSectionSize(46);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (const auto& [c, w] : QList<QPair<int, int>>{{Badge, 120}, {Code, 110}, {Name, 230}, {Type, 120}, {Balance, 150}, {Menu, 48}})
+    for (const auto& [c, w] : QList<QPair<int, int>>{{Badge, 120}, {Code, 130}, {Name, 230}, {Type, 120}, {Balance, 150}, {Menu, 48}})
         table_->setColumnWidth(c, w);
     table_->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -34,6 +34,50 @@ void setRolePermission(ServiceClient& c, qint64 pid, qint64 roleId, const QStrin
               ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx, std::move(done));
 }
 
+void updateRole(ServiceClient& c, qint64 pid, qint64 roleId, const QJsonObject& changed, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), ServiceClient::json("PATCH", changed), ctx, std::move(done));
+}
+
+void deleteRole(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ServiceCallback done) {
+    RequestOptions o;
+    o.method = "DELETE";
+    c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), o, ctx, std::move(done));
+}
+
+void assignUserRole(ServiceClient& c, qint64 pid, qint64 userId, qint64 roleId, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + "/roles/assign", ServiceClient::json("POST", {{"user_id", userId}, {"role_id", roleId}}), ctx,
+              std::move(done));
+}
+
+void clearUserRole(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + "/roles/clear", ServiceClient::json("POST", {{"user_id", userId}}), ctx, std::move(done));
+}
+
+void grantUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool allowed, QObject* ctx,
+                         ServiceCallback done) {
+    c.request(base(pid) + "/permissions/user/grant",
+              ServiceClient::json("POST", {{"user_id", userId}, {"permission_key", key}, {"allowed", allowed}}), ctx,
+              std::move(done));
+}
+
+void toggleUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool current, QObject* ctx,
+                          ServiceCallback done) {
+    grantUserPermission(c, pid, userId, key, !current, ctx, std::move(done));
+}
+
+void grantPermission(ServiceClient& c, qint64 pid, const QString& key, bool allowed, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + "/permissions/grant", ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx,
+              std::move(done));
+}
+
+void togglePermission(ServiceClient& c, qint64 pid, const QString& key, bool current, QObject* ctx, ServiceCallback done) {
+    grantPermission(c, pid, key, !current, ctx, std::move(done));
+}
+
+void grantAllPermissions(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + "/permissions/grant-all", ServiceClient::json("POST", QJsonObject{}), ctx, std::move(done));
+}
+
 } // namespace role_ops
 
 namespace tax_ops {

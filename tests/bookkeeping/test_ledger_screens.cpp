@@ -1,12 +1,15 @@
 // The bookkeeping screens driven as a user would, against the real service.
 #include "AppHarness.h"
 #include "ServerFixture.h"
+#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "app/StatusBanners.h"
 #include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
+#include "bookkeeping/TransactionsScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +26,7 @@ class LedgerScreensTest : public QObject {
     QJsonObject me;
     QString token, base;
     QHash<QString, qint64> ids;
+    QJsonObject chartOwner;
 
     template <typename T>
     T* screen(AppHarness& app) {
@@ -89,7 +93,7 @@ private slots:
         // the "To" list leaves out the account chosen as "From"
         settle();
         QCOMPARE(grid->findChild<QComboBox*>("to-2")->findText("Bank Account"), -1);
-        QCOMPARE(grid->findChild<QLabel*>("batchTotal")->text(), QString("Total  1500.00"));
+        QCOMPARE(grid->findChild<QLabel*>("batchTotal")->text(), "Total  " + Money::fromCents(150000).display());
 
         grid->submitAll(); // the transfer has no "To": nothing is sent
         QCOMPARE(grid->banners()->error(), QString("Fix validation errors before submitting"));
@@ -165,6 +169,7 @@ private slots:
     // next free code, and an account with postings is kept.
     void chartFromTheTemplate() {
         const QJsonObject owner = server.registerUser("chart@example.co.za", "Str0ng!pass", "Pieter", "van Wyk");
+        chartOwner = owner;
         const QString tok = owner.value("tokens").toObject().value("access_token").toString();
         const QString books = QStringLiteral("/portfolios/%1/bookkeeping").arg(owner.value("portfolio").toObject().value("id").toInteger());
         AppHarness app(server.baseUrl());
@@ -229,6 +234,130 @@ private slots:
         QTRY_VERIFY(confirm->findChild<QLabel*>("errorText") && confirm->findChild<QLabel*>("errorText")->isVisible());
         QVERIFY(confirm->findChild<QLabel*>("errorText")->text().contains("Deactivate it instead"));
         QCOMPARE(chart->accounts().size(), 41);
+    }
+
+    // With NORVY_SCREENSHOT_DIR set, saves the chart and the grid in light and
+    // dark, wide and narrow, for review; otherwise only checks they draw.
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        AppHarness app(server.baseUrl());
+        app.storeSession(chartOwner);
+        app.storeValues({{"lumo-theme", theme}});
+        AppWindow& w = app.open("/bookkeeping/accounts");
+        const auto save = [&](const QString& name, QSize size) {
+            w.resize(size);
+            QTest::qWait(300);
+            const QImage image = w.grab().toImage();
+            QVERIFY(!image.isNull());
+            if (!dir.isEmpty()) QVERIFY(image.save(QStringLiteral("%1/%2-%3-%4.png").arg(dir, name, theme).arg(size.width())));
+        };
+        QVERIFY(app.waitSettled());
+        save("chart-of-accounts", {1366, 768});
+        save("chart-of-accounts", {900, 700});
+        w.context().router->navigate("/bookkeeping/transactions/batch");
+        QVERIFY(app.waitSettled());
+        auto* grid = screen<BatchTransactionsScreen>(app);
+        const auto idOf = [&](const QString& name) {
+            for (const QJsonValue& a : server.call("GET", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(chartOwner.value("portfolio").toObject().value("id").toInteger()), {}, chartOwner.value("tokens").toObject().value("access_token").toString())
+                                           .body.value("data").toObject().value("accounts").toArray())
+                if (a.toObject().value("account_name") == name) return QString::number(a.toObject().value("id").toInteger());
+            return QString();
+        };
+        grid->rows().clear();
+        const QList<std::tuple<QString, QString, QString, QString, QString>> rows = {
+            {"expense", "Office rent, Sandton", "18 500,00", "Bank Account", "Rent Expense"},
+            {"income", "Website build for Khumalo Attorneys", "24 150,00", "Bank Account", "Service Revenue"},
+            {"expense", "Eskom prepaid electricity", "1 250,35", "Bank Account", "Electricity Expense"},
+            {"transfer", "Petty cash top-up", "500,00", "Bank Account", "Petty Cash"},
+            {"expense", "", "", "", ""}};
+        for (const auto& [kind, text, amount, from, other] : rows) {
+            BatchRow r = BatchRow::fresh();
+            r.type = kind;
+            r.description = text;
+            r.amount = amount;
+            if (kind == "income") r.toAccount = idOf(from), r.categoryAccount = idOf(other);
+            else if (kind == "transfer") r.fromAccount = idOf(from), r.toAccount = idOf(other);
+            else if (!from.isEmpty()) r.fromAccount = idOf(from), r.categoryAccount = idOf(other);
+            grid->rows() << r;
+        }
+        grid->refresh();
+        save("batch-transactions", {1366, 768});
+        save("batch-transactions", {900, 700});
+        grid->rows().removeLast();
+        grid->submitAll();
+        QTRY_VERIFY(!grid->isSubmitting());
+        w.context().router->navigate("/bookkeeping/transactions");
+        QVERIFY(app.waitSettled());
+        save("transactions", {1366, 768});
+        save("transactions", {900, 700});
+        for (const char* path : {"/bookkeeping/trial-balance", "/bookkeeping/balance-sheet", "/bookkeeping/profit-loss"}) {
+            w.context().router->navigate(path);
+            QVERIFY(app.waitSettled());
+            auto* statement = screen<StatementScreen>(app);
+            statement->setDates(QDate(2026, 3, 1), QDate(2027, 2, 28));
+            QTRY_VERIFY(statement->table()->rowCount() > 3);
+            save(QString(path).mid(13), {1366, 768});
+        }
+    }
+
+    // The statements as the screens show them: the sale of 12 500,75 balances
+    // the trial balance and is the year's income.
+    void statementScreens() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(chartOwner);
+        app.open("/bookkeeping/trial-balance");
+        QVERIFY(app.waitSettled());
+        auto* tb = screen<StatementScreen>(app);
+        tb->setDates({}, QDate(2026, 3, 31));
+        QTRY_COMPARE(tb->figure("Total Debit"), Money::fromCents(1250075).display());
+        QCOMPARE(tb->figure("Total Credit"), Money::fromCents(1250075).display());
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        auto* pl = screen<StatementScreen>(app);
+        pl->setDates(QDate(2026, 3, 1), QDate(2026, 3, 31));
+        QTRY_COMPARE(pl->figure("Net Income"), Money::fromCents(1250075).display());
+        app.open("/bookkeeping/balance-sheet");
+        QVERIFY(app.waitSettled());
+        auto* bs = screen<StatementScreen>(app);
+        bs->setDates({}, QDate(2026, 3, 31));
+        QTRY_COMPARE(bs->figure("Total Assets"), Money::fromCents(1250075).display());
+        QCOMPARE(bs->figure("Liabilities + Equity"), Money::fromCents(1250075).display());
+    }
+
+    // The journal listed with its filters, one account's transactions reached
+    // from the chart, and the page exported as CSV.
+    void journalList() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open(QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1").arg(ids["Rent Expense"]));
+        QVERIFY(app.waitSettled());
+        auto* list = screen<TransactionsScreen>(app);
+        QVERIFY(list);
+        QCOMPARE(list->rows().size(), 2); // Rent March and Rent April
+        for (const QJsonValue& t : list->rows()) QVERIFY(t.toObject().value("description").toString().startsWith("Rent"));
+        app.open("/bookkeeping/transactions");
+        QVERIFY(app.waitSettled());
+        list = screen<TransactionsScreen>(app);
+        QCOMPARE(list->pagination().value("total").toInt(), 5);
+        list->setSearch("cash sale");
+        QTRY_COMPARE(list->rows().size(), 1);
+        QCOMPARE(list->table()->item(0, 3)->text(), Money::fromCents(115000).display());
+        QTemporaryDir dir;
+        QVERIFY(list->exportCsv(dir.filePath("t.csv")));
+        QFile file(dir.filePath("t.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].contains(",\"Cash sale\",\"\",1150.00,1150.00,\"allocated\",2"), qPrintable(lines[1]));
+        list->setSearch("");
+        list->setDates(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), {});
+        QTRY_COMPARE(list->rows().size(), 0);
     }
 };
 

@@ -192,10 +192,7 @@ private slots:
         QCOMPARE(server.call("POST", "/portfolios/invitations/accept", {{"token", token}, {"first_name", "L"}, {"last_name", "A"},
                                                                         {"password", "Str0ng!pass"}}).status,
                  422);
-        QCOMPARE(server.call("POST", "/portfolios/invitations/resend", {{"token", token}}, tokenOf(owner)).status, 200);
-        QCOMPARE(server.call("POST", "/portfolios/invitations/accept", {{"token", token}, {"first_name", "L"}, {"last_name", "A"},
-                                                                        {"password", "Str0ng!pass"}}).status,
-                 200);
+        QCOMPARE(server.call("POST", "/portfolios/invitations/resend", {{"token", token}}, tokenOf(owner)).status, 422); // stays revoked
     }
 
     void deletingTakesEverythingAlong() {

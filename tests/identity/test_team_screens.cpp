@@ -1,0 +1,290 @@
+// The users and invitations screen and the accept screen against the real
+// service: inviting, accepting as a newcomer and as an existing user through
+// the sign-in, resending and revoking, and a role changed in the program.
+// With NORVY_SCREENSHOT_DIR set, saves each screen there, light and dark.
+#include "AppHarness.h"
+#include "ServerFixture.h"
+#include "app/Router.h"
+#include "app/ScreenHost.h"
+#include "app/StatusBanners.h"
+#include "core/LocalStore.h"
+#include "frame/Appearance.h"
+#include "identity/AcceptInviteScreen.h"
+#include "identity/TeamRules.h"
+#include "identity/UsersScreen.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QDialog>
+#include <QtTest>
+
+namespace {
+QString tokenOf(const QJsonObject& payload) { return payload.value("tokens").toObject().value("access_token").toString(); }
+
+template <typename T>
+T* child(AppHarness& app, const QString& name) {
+    return app.window().host()->currentScreen()->findChild<T*>(name);
+}
+
+QPushButton* button(QWidget* in, const QString& text) {
+    for (QPushButton* b : in->findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible()) return b;
+    return nullptr;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QTest::qWait(20);
+    return done();
+}
+
+QStringList column(QTableWidget* table, int column) {
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        if (QWidget* w = table->cellWidget(r, column)) {
+            const auto labels = w->findChildren<QLabel*>();
+            out << (labels.isEmpty() ? QString() : labels.first()->text());
+        } else {
+            out << (table->item(r, column) ? table->item(r, column)->text() : QString());
+        }
+    }
+    return out;
+}
+} // namespace
+
+class TeamScreensTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject owner;
+    qint64 pid = 0;
+
+    QString invitationToken(const QString& email) {
+        for (const QJsonValue& v :
+             server.call("GET", QStringLiteral("/portfolios/%1/invitations").arg(pid), {}, tokenOf(owner)).body.value("data").toArray())
+            if (v.toObject().value("email").toString() == email && v.toObject().value("status").toString() == "pending")
+                return v.toObject().value("token").toString();
+        return {};
+    }
+
+    QJsonObject member(const QString& email) {
+        const auto users = server.call("GET", QStringLiteral("/portfolios/%1/users").arg(pid), {}, tokenOf(owner));
+        for (const QJsonValue& v : users.body.value("data").toObject().value("users").toArray())
+            if (v.toObject().value("email").toString() == email) return v.toObject();
+        return {};
+    }
+
+    void save(AppHarness& app, const QString& name) {
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        QTest::qWait(250);
+        const QImage image = app.window().grab().toImage();
+        QVERIFY(!image.isNull());
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        image.save(QDir(dir).filePath(name + "-" + app.window().context().appearance->theme() + ".png"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start());
+        owner = server.registerUser("thandeka@karoo.co.za", "Str0ng!pass", "Thandeka", "Mokoena");
+        pid = owner.value("portfolio").toObject().value("id").toInteger();
+        const QString path = QStringLiteral("/portfolios/%1/roles").arg(pid);
+        server.call("POST", path, {{"name", "Bookkeeper"}, {"description", "Invoices and the books"}}, tokenOf(owner));
+        server.call("POST", path, {{"name", "Sales"}, {"description", "Clients and quotes"}, {"is_default", true}}, tokenOf(owner));
+    }
+
+    void failureTexts_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("details");
+        QTest::newRow("not found") << R"({"message":"Invitation not found"})" << "Invitation not found or already used." << false;
+        QTest::newRow("expired") << R"({"message":"Invitation expired"})" << "Invitation expired. Ask the admin to resend." << false;
+        QTest::newRow("accepted") << R"({"message":"Invitation already accepted"})" << "Invitation already accepted." << false;
+        QTest::newRow("member") << R"({"message":"Already a member of this portfolio"})" << "Already part of this portfolio." << false;
+        QTest::newRow("revoked") << R"({"message":"Invitation revoked by admin"})" << "Invitation revoked by admin." << false;
+        QTest::newRow("names a field") << R"({"errors":{"first_name":["required"]}})"
+                                       << "Additional details required to create your account." << true;
+        QTest::newRow("other") << R"({"message":"Service unavailable"})" << "Service unavailable" << false;
+    }
+    void failureTexts() {
+        QFETCH(QString, failure);
+        QFETCH(QString, shown);
+        QFETCH(bool, details);
+        bool wantsDetails = false;
+        QCOMPARE(AcceptInviteScreen::failureText(failure, &wantsDetails), shown);
+        QCOMPARE(wantsDetails, details);
+    }
+
+    void invitationStatusOrder() {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString past = now.addDays(-1).toString(Qt::ISODateWithMs), future = now.addDays(1).toString(Qt::ISODateWithMs);
+        QCOMPARE(team_rules::invitationStatus({{"revoked_at", past}, {"accepted_at", past}, {"expires_at", past}}), "Revoked");
+        QCOMPARE(team_rules::invitationStatus({{"accepted_at", past}, {"expires_at", past}}), "Accepted");
+        QCOMPARE(team_rules::invitationStatus({{"expires_at", past}, {"revoked_at", QJsonValue::Null}}), "Expired");
+        QCOMPARE(team_rules::invitationStatus({{"expires_at", future}}), "Pending");
+        QVERIFY(team_rules::removalConfirmed("DELETE"));
+        for (const char* typed : {"delete", " DELETE", "DELETE ", ""}) QVERIFY(!team_rules::removalConfirmed(typed));
+    }
+
+    // Invited on the users screen, a newcomer accepts with a new account.
+    void inviteAndAcceptAsNewcomer() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/settings/users");
+        QVERIFY(app.waitSettled());
+        auto* role = child<QComboBox>(app, "inviteRole");
+        QCOMPARE(role->count(), 2);
+        role->setCurrentIndex(role->findText("Bookkeeper"));
+        child<QLineEdit>(app, "inviteEmail")->setText("sipho@karoo.co.za");
+        child<QPushButton>(app, "sendInvite")->click();
+        auto* invitations = child<QTableWidget>(app, "invitationsTable");
+        child<QTabWidget>(app, "usersTabs")->setCurrentIndex(1);
+        QVERIFY(waitFor([&] { return column(invitations, 0).contains("sipho@karoo.co.za"); }));
+        QCOMPARE(column(invitations, 1).first(), "Bookkeeper");
+        QCOMPARE(column(invitations, 2).first(), "Pending");
+        save(app, "settings-users-invitations");
+
+        AppHarness visitor(server.baseUrl());
+        visitor.open("/accept-invite?type=NEW&token=" + invitationToken("sipho@karoo.co.za"));
+        QVERIFY(visitor.waitSettled());
+        auto* accept = child<QPushButton>(visitor, "acceptButton");
+        QCOMPARE(accept->text(), "Create Account && Accept");
+        QVERIFY(!accept->isEnabled());
+        child<QLineEdit>(visitor, "firstName")->setText("Sipho");
+        child<QLineEdit>(visitor, "lastName")->setText("Ndlovu");
+        child<QLineEdit>(visitor, "password")->setText("Str0ng!pass");
+        child<QLineEdit>(visitor, "confirmPassword")->setText("Str0ng!pas");
+        QVERIFY(!accept->isEnabled());
+        child<QLineEdit>(visitor, "confirmPassword")->setText("Str0ng!pass");
+        QVERIFY(accept->isEnabled());
+        save(visitor, "accept-invite-new-account");
+        accept->click();
+        auto* status = child<QLabel>(visitor, "acceptStatus");
+        QVERIFY(waitFor([&] { return status->text().startsWith("Invitation accepted successfully!"); }));
+        QCOMPARE(member("sipho@karoo.co.za").value("role").toString(), "viewer"); // all the empty role needs
+    }
+
+    // Someone with an account is led through the sign-in and back to the invitation.
+    void existingUserAcceptsThroughTheSignIn() {
+        server.registerUser("lindiwe@example.co.za", "Str0ng!pass", "Lindiwe", "Sithole");
+        QCOMPARE(server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "lindiwe@example.co.za"}, {"role", "editor"}},
+                             tokenOf(owner))
+                     .status,
+                 201);
+        const QString token = invitationToken("lindiwe@example.co.za");
+        AppHarness app(server.baseUrl());
+        app.open("/accept-invite?token=" + token);
+        QVERIFY(app.waitSettled());
+        save(app, "accept-invite");
+        child<QPushButton>(app, "acceptButton")->click();
+        QVERIFY(waitFor([&] { return app.path() == "/login"; }));
+        QVERIFY(member("lindiwe@example.co.za").isEmpty()); // nobody joins without accepting signed in
+        QVERIFY(app.waitSettled());
+        child<QLineEdit>(app, "email")->setText("lindiwe@example.co.za");
+        child<QLineEdit>(app, "password")->setText("Str0ng!pass");
+        child<QPushButton>(app, "submit")->click();
+        QVERIFY(waitFor([&] { return app.path() == "/accept-invite"; }));
+        QVERIFY(app.waitSettled());
+        QCOMPARE(app.window().context().router->current().queryValue("token"), token);
+        child<QPushButton>(app, "acceptButton")->click();
+        QVERIFY(waitFor([&] { return app.path() == QStringLiteral("/portfolios/%1").arg(pid); }));
+        QCOMPARE(member("lindiwe@example.co.za").value("role").toString(), "editor");
+    }
+
+    // Resend and revoke on the screen; a revoked invitation offers neither again.
+    void resendAndRevoke() {
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "later@karoo.co.za"}, {"role", "viewer"}},
+                    tokenOf(owner));
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/settings/users");
+        QVERIFY(app.waitSettled());
+        child<QTabWidget>(app, "usersTabs")->setCurrentIndex(1);
+        auto* invitations = child<QTableWidget>(app, "invitationsTable");
+        const int row = int(column(invitations, 0).indexOf("later@karoo.co.za"));
+        QVERIFY(row >= 0);
+        auto* banners = app.window().host()->currentScreen()->findChild<StatusBanners*>();
+        QVERIFY(button(invitations->cellWidget(row, 6), "Resend Invitation"));
+        button(invitations->cellWidget(row, 6), "Resend Invitation")->click();
+        QVERIFY(waitFor([&] { return banners->success() == "Invitation resent successfully"; }));
+        QTest::qWait(350);
+        button(invitations->cellWidget(row, 6), "Revoke Invitation")->click();
+        QVERIFY(waitFor([&] { return banners->success() == "Invitation revoked successfully"; }));
+        QCOMPARE(column(invitations, 2).at(row), "Revoked");
+        QVERIFY(!invitations->cellWidget(row, 6));
+        const auto again = server.call("POST", "/portfolios/invitations/resend", {{"token", invitationToken("later@karoo.co.za")}}, tokenOf(owner));
+        QCOMPARE(again.status, 422);
+    }
+
+    // Lowered to viewer on the screen, an editor can no longer add clients.
+    void aRoleChangedInTheProgramCountsAtOnce() {
+        const QJsonObject editor = server.registerUser("ayanda@example.co.za", "Str0ng!pass", "Ayanda", "Zulu");
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "ayanda@example.co.za"}, {"role", "editor"}},
+                    tokenOf(owner));
+        QCOMPARE(server.call("POST", "/portfolios/invitations/accept", {{"token", invitationToken("ayanda@example.co.za")}}, tokenOf(editor))
+                     .status,
+                 200);
+        const QString clients = QStringLiteral("/portfolios/%1/clients").arg(pid);
+        const QJsonObject client{{"first_name", "Naledi"}, {"last_name", "Khumalo"}, {"email", "naledi@kos.co.za"}, {"company", "Karoo Kos"},
+                                 {"address", "1 Kerk St"},  {"city", "Prince Albert"},  {"state", "Western Cape"},   {"zip_code", "6930"}};
+        QCOMPARE(server.call("POST", clients, client, tokenOf(editor)).status, 201);
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/settings/users");
+        QVERIFY(app.waitSettled());
+        auto* users = child<QTableWidget>(app, "membersTable");
+        const int row = int(column(users, 1).indexOf("ayanda@example.co.za"));
+        auto* choice = users->cellWidget(row, 3)->findChild<QComboBox*>();
+        QCOMPARE(choice->currentText(), "Editor");
+        QCOMPARE(column(users, 3).at(column(users, 1).indexOf("thandeka@karoo.co.za")), "owner");
+        save(app, "settings-users");
+        choice->setCurrentIndex(choice->findData("viewer"));
+        emit choice->activated(choice->currentIndex());
+        auto* banners = app.window().host()->currentScreen()->findChild<StatusBanners*>();
+        QVERIFY(waitFor([&] { return banners->success() == "Role updated successfully"; }));
+        QCOMPARE(server.call("POST", clients, client, tokenOf(editor)).status, 403);
+        // the typed confirmation guards removal
+        users = child<QTableWidget>(app, "membersTable");
+        QVERIFY(waitFor([&] { return column(users, 1).contains("ayanda@example.co.za"); }));
+        button(users->cellWidget(int(column(users, 1).indexOf("ayanda@example.co.za")), 4), "Remove user")->click();
+        auto* dialog = app.window().findChild<QDialog*>("removeUserDialog");
+        QVERIFY(dialog);
+        auto* confirm = dialog->findChild<QPushButton*>("removeUser");
+        dialog->findChild<QLineEdit*>("removeConfirm")->setText("delete");
+        QVERIFY(!confirm->isEnabled());
+        dialog->findChild<QLineEdit*>("removeConfirm")->setText("DELETE");
+        QVERIFY(confirm->isEnabled());
+        confirm->click();
+        QVERIFY(waitFor([&] { return banners->success() == "User removed successfully"; }));
+        QVERIFY(member("ayanda@example.co.za").isEmpty());
+    }
+
+    void screenshotsInDark() {
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", "dark"}});
+        app.storeSession(owner);
+        app.open("/settings/users");
+        QVERIFY(app.waitSettled());
+        save(app, "settings-users");
+        app.window().findChild<QTabWidget*>("usersTabs")->setCurrentIndex(1);
+        save(app, "settings-users-invitations");
+        AppHarness visitor(server.baseUrl());
+        visitor.storeValues({{"lumo-theme", "dark"}});
+        visitor.open("/accept-invite?type=new&token=abc");
+        QVERIFY(visitor.waitSettled());
+        save(visitor, "accept-invite-new-account");
+        visitor.window().context().router->navigate("/accept-invite");
+        QVERIFY(visitor.waitSettled());
+        save(visitor, "accept-invite");
+    }
+};
+
+QTEST_MAIN(TeamScreensTest)
+#include "test_team_screens.moc"
