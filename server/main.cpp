@@ -15,11 +15,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <sodium.h>
-#include <atomic>
-#include <chrono>
 #include <thread>
 
 
@@ -37,7 +36,9 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     };
     c.host = pick("host", "SERVER_HOST", c.host);
     c.port = pick("port", "SERVER_PORT", QString::number(c.port)).toInt();
-    c.threads = qMax(2, pick("threads", "SERVER_THREADS", QString::number(c.threads)).toInt());
+    c.threads = pick("threads", "SERVER_THREADS", "0").toInt();
+    if (c.threads <= 0) c.threads = 16 * qMax(1, QThread::idealThreadCount());
+    c.connectionsPerAddress = env("SERVER_CONNECTIONS_PER_ADDRESS", QString::number(c.connectionsPerAddress)).toInt();
     c.database.driver = pick("db-driver", "DB_DRIVER", "sqlite");
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     c.database.sqlitePath = pick("database", "DB_PATH", dataDir + "/norvy.db");
@@ -56,29 +57,31 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     return c;
 }
 
-std::atomic<bool> g_stopped = false;
-
-// Signals are taken on a thread of their own, which stops the server cleanly,
-// also when one arrives before the server has started listening.
-void stopOnSignals(HttpServer& server) {
+sigset_t stopSignals() {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set, &server] {
+    return set;
+}
+
+// Signals are taken on a thread of their own, which stops the server cleanly, also when one
+// arrives before the server has started listening. They are blocked before any other thread
+// starts, since threads inherit the mask and a signal must never end the process on one of them.
+void stopOnSignals(HttpServer& server) {
+    std::thread([&server] {
+        const sigset_t set = stopSignals();
         int sig = 0;
         sigwait(&set, &sig);
-        while (!g_stopped) {
-            server.stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        server.stop();
     }).detach();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const sigset_t stopping = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("norvy");
     QCoreApplication::setOrganizationDomain("norvy.app");
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     args.addHelpOption();
     args.addOptions({{"host", "Address to listen on (default 127.0.0.1).", "host"},
                      {"port", "Port to listen on; 0 picks a free one (default 8080).", "port"},
-                     {"threads", "Worker threads (default 16).", "count"},
+                     {"threads", "Worker threads (default sixteen for each core).", "count"},
                      {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
                      {"database", "SQLite database file.", "path"},
                      {"demo", "Seed a demo account and portfolio, then serve."},
@@ -102,6 +105,11 @@ int main(int argc, char** argv) {
     }
     ServerConfig& config = ServerConfig::current();
     config = readConfig(args);
+    // A short key can be found by trying every value, and with it any token forged.
+    if (!qEnvironmentVariableIsEmpty("NORVY_SECRET_KEY") && config.secretKey.size() < 32) {
+        std::fprintf(stderr, "norvy-server: NORVY_SECRET_KEY must hold at least 32 bytes (base64)\n");
+        return 1;
+    }
     if (config.database.driver == "sqlite") QDir().mkpath(QFileInfo(config.database.sqlitePath).absolutePath());
     database::configure(config.database);
     try {
@@ -130,7 +138,13 @@ int main(int argc, char** argv) {
         outbox::setWaker([sender = mail.get()] { sender->wake(); });
     }
 
-    HttpServer server(router, config.bodyLimit, config.threads, !config.quiet);
+    HttpSettings http;
+    http.bodyLimit = config.bodyLimit;
+    http.workers = config.threads;
+    http.ioThreads = qMax(1, QThread::idealThreadCount());
+    http.connectionsPerAddress = config.connectionsPerAddress;
+    http.logRequests = !config.quiet;
+    HttpServer server(router, http);
     const int port = server.bind(config.host, config.port);
     if (port <= 0) {
         std::fprintf(stderr, "norvy-server: cannot listen on %s:%d\n", qPrintable(config.host), config.port);
@@ -141,7 +155,6 @@ int main(int argc, char** argv) {
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);
     const bool ok = server.run();
-    g_stopped = true;
     outbox::setWaker({});
     std::fprintf(stderr, "norvy-server stopped\n");
     return ok ? 0 : 1;

@@ -4,7 +4,7 @@
 #include "billing/ClientBilling.h"
 #include "billing/InvoiceRecords.h"
 #include "core/Clock.h"
-#include "core/Money.h"
+#include "Money.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
@@ -39,7 +39,7 @@ Reply listClients(Request& req) {
     const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
     ListQuery list(req, ListSpec{"c.*, " + client_billing::figureColumns(), "clients c",
                                  {"c.first_name", "c.last_name", "c.email", "c.company", "c.phone", "c.first_name || ' ' || c.last_name"},
-                                 sortOrders(), "created_at DESC", paged ? 20 : 5000, 5000});
+                                 sortOrders(), "created_at DESC", paged ? 20 : 5000, 5000, "clients_search", "c.id"});
     list.where("c.portfolio_id = ?", {req.membership.portfolioId});
     const QString status = req.queryValue("status");
     if (status == "active" || status == "inactive") list.where("c.is_active = ?", {status == "active" ? 1 : 0});
@@ -134,53 +134,64 @@ qint64 balance(qint64 cid) { return sql::scalar("SELECT credit_balance_cents FRO
 Reply credits(Request& req) {
     const qint64 cid = req.idParam("cid");
     client_records::client(req.membership.portfolioId, cid);
-    const double b = money::rand(balance(cid));
+    const QJsonValue b = Money::fromCents(balance(cid)).toJson();
     return envelope::ok(QJsonObject{{"balance", b}, {"credits", b}});
 }
 
 Reply creditHistory(Request& req) {
     const qint64 cid = req.idParam("cid");
     client_records::client(req.membership.portfolioId, cid);
-    QJsonArray history;
-    for (const QJsonValue& v : sql::all("SELECT id, type, amount_cents, balance_after_cents, notes, created_at FROM "
-                                        "client_credit_entries WHERE client_id = ? ORDER BY id DESC",
-                                        {cid})) {
-        const QJsonObject r = v.toObject();
-        history.append(QJsonObject{{"id", r.value("id")},
-                                   {"type", r.value("type")},
-                                   {"amount", money::rand(r.value("amount_cents").toInteger())},
-                                   {"balance_after", money::rand(r.value("balance_after_cents").toInteger())},
-                                   {"notes", r.value("notes")},
-                                   {"date", r.value("created_at")},
-                                   {"created_at", r.value("created_at")}});
-    }
-    return envelope::ok(QJsonObject{{"history", history}, {"items", history}});
+    ListQuery list(req, ListSpec{"e.id, e.type, e.amount_cents, e.balance_after_cents, e.notes, e.created_at",
+                                 "client_credit_entries e",
+                                 {},
+                                 {{"newest", "e.id DESC"}},
+                                 "newest",
+                                 50,
+                                 200});
+    list.where("e.client_id = ?", {cid});
+    const ListQuery::Page page = list.run([](const QJsonObject& r) {
+        return QJsonObject{{"id", r.value("id")},
+                           {"type", r.value("type")},
+                           {"amount", Money::fromCents(r.value("amount_cents").toInteger()).toJson()},
+                           {"balance_after", Money::fromCents(r.value("balance_after_cents").toInteger()).toJson()},
+                           {"notes", r.value("notes")},
+                           {"date", r.value("created_at")},
+                           {"created_at", r.value("created_at")}};
+    });
+    return envelope::ok(QJsonObject{{"history", page.rows}, {"items", page.rows}, {"pagination", page.pagination()}});
 }
 
 Reply changeCredits(Request& req, bool adding) {
     const qint64 cid = req.idParam("cid");
     client_records::client(req.membership.portfolioId, cid);
-    const auto cents = money::cents(req.body.value("amount"));
-    if (!cents || *cents <= 0)
-        throw validationError({{"amount", QJsonArray{"The amount must be more than zero, with at most two decimals."}}});
-    const QString notes = req.body.value("notes").toString().trimmed().left(1000);
+    Validation v(req.body);
+    const auto amount = v.money("amount");
+    if (!v.hasErrors() && (!amount || amount->cents() <= 0))
+        v.reject("amount", "The amount must be more than zero, with at most two decimals.");
+    const QString notes = v.text("notes", 1000);
+    v.check();
+    const qint64 cents = amount->cents();
     sql::Transaction tx; // the balance and its history change together or not at all
-    const int changed = adding ? sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents + ? WHERE id = ?",
-                                          {*cents, cid}).numRowsAffected()
+    // The balance stays within the largest amount: an addition that would pass it is refused.
+    const int changed = adding ? sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents + ? WHERE id = ? "
+                                          "AND credit_balance_cents <= ?",
+                                          {cents, cid, Money::kMaxCents - cents}).numRowsAffected()
                                : sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents - ? WHERE id = ? "
                                           "AND credit_balance_cents >= ?",
-                                          {*cents, cid, *cents}).numRowsAffected();
+                                          {cents, cid, cents}).numRowsAffected();
+    if (changed != 1 && adding)
+        throw validationError({{"amount", QJsonArray{"The balance may not pass " + Money::fromCents(Money::kMaxCents).display() + "."}}});
     if (changed != 1) {
-        const QString available = money::text(balance(cid));
+        const QString available = Money::fromCents(balance(cid)).plain();
         throw validationError({{"amount", QJsonArray{"The amount is more than the available credit of " + available + "."}}},
                               "Cannot remove more credit than the client has (" + available + " available).");
     }
     const qint64 after = balance(cid);
     sql::run("INSERT INTO client_credit_entries (client_id, type, amount_cents, balance_after_cents, notes, created_by, created_at) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {cid, adding ? "add" : "remove", *cents, after, notes, req.caller.id, clock_text::now()});
+             {cid, adding ? "add" : "remove", cents, after, notes, req.caller.id, clock_text::now()});
     tx.commit();
-    return envelope::ok(QJsonObject{{"balance", money::rand(after)}}, adding ? "Credit added" : "Credit removed");
+    return envelope::ok(QJsonObject{{"balance", Money::fromCents(after).toJson()}}, adding ? "Credit added" : "Credit removed");
 }
 
 Reply payments(Request& req, const QString& listName, int defaultLimit) {

@@ -9,7 +9,8 @@
 struct ServerConfig {
     QString host = "127.0.0.1";
     int port = 8080;
-    int threads = 16;
+    int threads = 0;               // workers running handlers; 0 picks sixteen for each core
+    int connectionsPerAddress = 256; // open connections one address may hold; 0 for no cap
     size_t bodyLimit = 6 * 1024 * 1024;
     DatabaseConfig database;
     QString publicLinkBase = "http://localhost:1420";

@@ -1,119 +1,329 @@
+// libmicrohttpd rather than a thread-per-connection server: its event-driven threads hold idle and
+// slow connections without tying up a worker, and it caps header memory, connections per address,
+// the listen backlog and idle time itself. Its accept threads never run a handler: a request that
+// has been read whole is parked (suspended) and handed to the worker pool, whose answer wakes it.
 #include "HttpServer.h"
 
+#include "BodyGuard.h"
+#include "HttpError.h"
 #include "storage/Database.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QUrl>
+#include <arpa/inet.h>
 #include <cstdio>
-#include <httplib.h>
+#include <cstring>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <strings.h>
+#include <unistd.h>
 
 namespace {
 
-void send(httplib::Response& res, const Reply& reply) {
-    res.status = reply.status;
-    if (!reply.contentType.isEmpty()) {
-        res.set_header("X-Content-Type-Options", "nosniff");
-        res.set_header("Cache-Control", "public, max-age=86400");
-        res.set_content(reply.file.toStdString(), reply.contentType.toStdString());
-        return;
+constexpr size_t kHeaderMemory = 64 * 1024; // request line and headers of one request, at most
+// A body over the cap is read on and thrown away up to this much more, so the client, which is
+// still sending, hears the 413 instead of a reset connection; beyond it the connection is cut.
+constexpr size_t kDiscardLimit = 32 * 1024 * 1024;
+constexpr unsigned kBacklog = 1024;
+
+// One request while it is read, run and answered.
+struct Exchange {
+    HttpServer* server = nullptr;
+    QElapsedTimer timer;
+    size_t received = 0;
+    bool tooLarge = false;
+    QString target; // the path as received, for the log
+    QByteArray body;
+    MHD_PostProcessor* form = nullptr;
+    bool formBroken = false;
+    QJsonObject formFields;
+    QHash<QString, QByteArray> formText;
+    QList<UploadedFile> files;
+    enum State { Reading, Running, Answered } state = Reading;
+    Reply reply;
+    Request request;
+
+    ~Exchange() {
+        if (form) MHD_destroy_post_processor(form);
     }
-    res.set_content(envelope::serialise(reply).toStdString(), "application/json; charset=utf-8");
+};
+
+MHD_Result queueReply(MHD_Connection* connection, const Reply& reply) {
+    const QByteArray bytes = reply.contentType.isEmpty() ? envelope::serialise(reply) : reply.file;
+    MHD_Response* response =
+        MHD_create_response_from_buffer(size_t(bytes.size()), const_cast<char*>(bytes.constData()), MHD_RESPMEM_MUST_COPY);
+    if (!response) return MHD_NO;
+    if (reply.contentType.isEmpty()) {
+        MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
+    } else {
+        MHD_add_response_header(response, "Content-Type", reply.contentType.constData());
+        MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+        MHD_add_response_header(response, "Cache-Control", "public, max-age=86400");
+    }
+    const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.status), response);
+    MHD_destroy_response(response);
+    return queued;
 }
 
-QString statusText(int status) {
-    switch (status) {
-    case 400: return "Bad request";
-    case 404: return "Route not found";
-    case 405: return "Method not allowed";
-    case 413: return "The request body is too large";
-    case 414: return "The request address is too long";
-    default: return status >= 500 ? "Internal server error" : "Request refused";
-    }
+Reply tooLarge() { return envelope::fail(413, "The request body is too large"); }
+
+const char* header(MHD_Connection* connection, const char* name) {
+    return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
 }
 
-// Fills the body from JSON or from a multipart form; answers a failure when the body is unreadable.
-std::optional<Reply> readBody(const httplib::Request& in, Request& out) {
-    if (in.is_multipart_form_data()) {
-        for (const auto& [name, file] : in.files) {
-            if (file.filename.empty())
-                out.body.insert(QString::fromStdString(name), QString::fromStdString(file.content));
-            else
-                out.files.append(UploadedFile{QString::fromStdString(name), QString::fromStdString(file.filename),
-                                              QString::fromStdString(file.content_type),
-                                              QByteArray::fromStdString(file.content)});
+QString clientAddress(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    const sockaddr* addr = info->client_addr;
+    if (addr->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text, sizeof text);
+    else if (addr->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+MHD_Result formField(void* cls, MHD_ValueKind, const char* key, const char* filename, const char* contentType,
+                     const char*, const char* data, uint64_t, size_t size) {
+    auto* ex = static_cast<Exchange*>(cls);
+    const QString name = QString::fromUtf8(key);
+    if (!filename) {
+        ex->formText[name].append(data, qsizetype(size));
+        return MHD_YES;
+    }
+    const QString file = QString::fromUtf8(filename);
+    if (ex->files.isEmpty() || ex->files.last().field != name || ex->files.last().filename != file)
+        ex->files.append(UploadedFile{name, file, QString::fromUtf8(contentType ? contentType : ""), {}});
+    ex->files.last().content.append(data, qsizetype(size));
+    return MHD_YES;
+}
+
+MHD_Result addQueryItem(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    auto* query = static_cast<QUrlQuery*>(cls);
+    query->addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(key))),
+                        QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(value ? value : ""))));
+    return MHD_YES;
+}
+
+// Fills the body from JSON or from a form; throws when it cannot be read.
+void readBody(Exchange& ex) {
+    Request& out = ex.request;
+    if (ex.formBroken) throw HttpError{400, "Malformed form body", {}};
+    if (ex.form) {
+        for (auto it = ex.formText.cbegin(); it != ex.formText.cend(); ++it)
+            out.body.insert(it.key(), QString::fromUtf8(it.value()));
+        out.files = ex.files;
+    } else if (!ex.body.isEmpty()) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(ex.body, &error);
+        if (error.error != QJsonParseError::NoError) throw HttpError{400, "Malformed JSON body", {}};
+        if (!doc.isObject()) throw HttpError{400, "The request body must be a JSON object", {}};
+        out.body = doc.object();
+    }
+    body_guard::check(out.body);
+}
+
+// A request whose transaction lost to a concurrent one (Busy) runs again from the start, up to
+// three times: its own changes were rolled back, and the second run sees the winner's.
+Reply dispatch(const Router& router, const Request& received) {
+    for (int attempt = 1;; ++attempt) {
+        Request req = received;
+        try {
+            return router.dispatch(req);
+        } catch (const DatabaseError& e) {
+            if (e.kind != DatabaseError::Busy || attempt == 3) throw;
         }
-        return std::nullopt;
     }
-    if (in.body.empty()) return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(in.body), &error);
-    if (error.error != QJsonParseError::NoError) return envelope::fail(400, "Malformed JSON body");
-    if (!doc.isObject()) return envelope::fail(400, "The request body must be a JSON object");
-    out.body = doc.object();
-    return std::nullopt;
+}
+
+Reply runRequest(const Router& router, Exchange& ex) {
+    Request& req = ex.request;
+    try {
+        if (req.path.isEmpty()) return envelope::fail(404, "Route not found");
+        readBody(ex);
+        return dispatch(router, req);
+    } catch (const HttpError& e) {
+        return envelope::fail(e.status, e.message, e.errors);
+    } catch (const DatabaseError& e) {
+        // A racing twin won: the loser hears a conflict, never a failure of the service.
+        if (e.kind == DatabaseError::Duplicate) return envelope::fail(409, "This record already exists");
+        if (e.kind == DatabaseError::Busy) return envelope::fail(503, "The service is busy; please try again");
+        std::fprintf(stderr, "internal error on %s %s: %s\n", qPrintable(req.method), qPrintable(req.path), e.what());
+        return envelope::fail(500, "Internal server error");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "internal error on %s %s: %s\n", qPrintable(req.method), qPrintable(req.path), e.what());
+        return envelope::fail(500, "Internal server error");
+    }
+}
+
+// Called by libmicrohttpd once the headers are in, once for each piece of the body, once when
+// the request is complete, and once more after the worker's answer has woken the connection.
+MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
+                     const char* uploadData, size_t* uploadSize, void** context) {
+    auto* server = static_cast<HttpServer*>(cls);
+    auto* ex = static_cast<Exchange*>(*context);
+    const size_t limit = server->settings().bodyLimit;
+    if (!ex) {
+        ex = new Exchange;
+        ex->server = server;
+        ex->timer.start();
+        *context = ex;
+        // Refused before a byte of the body is read: the rest is discarded and the connection closed.
+        const char* coding = header(connection, "Content-Encoding");
+        if (coding && strcasecmp(coding, "identity") != 0)
+            return queueReply(connection, envelope::fail(415, "Compressed request bodies are not accepted"));
+        // A client that waits for "100 Continue", or announces more than is worth reading, is
+        // answered before a byte of its body is read.
+        const char* length = header(connection, "Content-Length");
+        const unsigned long long announced = length ? std::strtoull(length, nullptr, 10) : 0;
+        if (announced > limit && (header(connection, "Expect") || announced > limit + kDiscardLimit))
+            return queueReply(connection, tooLarge());
+        const char* type = header(connection, "Content-Type");
+        if (type && (strncasecmp(type, "multipart/form-data", 19) == 0 ||
+                     strncasecmp(type, "application/x-www-form-urlencoded", 33) == 0)) {
+            ex->form = MHD_create_post_processor(connection, 64 * 1024, formField, ex);
+            if (!ex->form) return queueReply(connection, envelope::fail(400, "Malformed form body"));
+        }
+        return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+        ex->received += *uploadSize;
+        if (ex->received > limit + kDiscardLimit) return MHD_NO; // closes the connection
+        if (ex->received > limit && !ex->tooLarge) { // nothing more is kept
+            ex->tooLarge = true;
+            ex->body = QByteArray();
+            ex->formText.clear();
+            ex->files.clear();
+        }
+        if (ex->tooLarge) {
+            // thrown away
+        } else if (ex->form) {
+            if (!ex->formBroken && MHD_post_process(ex->form, uploadData, *uploadSize) != MHD_YES) ex->formBroken = true;
+        } else {
+            ex->body.append(uploadData, qsizetype(*uploadSize));
+        }
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    if (ex->tooLarge) return queueReply(connection, tooLarge());
+    if (ex->state == Exchange::Answered) return queueReply(connection, ex->reply);
+    if (ex->state == Exchange::Running) return MHD_YES;
+
+    Request& req = ex->request;
+    req.method = QString::fromLatin1(method);
+    const QString path = QString::fromUtf8(url);
+    ex->target = path;
+    req.path = path == "/auth/me" ? path : path.startsWith("/v1/") ? path.mid(3) : QString();
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, addQueryItem, &req.query);
+    if (const char* auth = header(connection, "Authorization")) req.authorization = QString::fromLatin1(auth);
+    req.remoteAddress = clientAddress(connection);
+    ex->state = Exchange::Running;
+    MHD_suspend_connection(connection);
+    server->enqueue([server, connection, ex] {
+        ex->reply = runRequest(server->router(), *ex);
+        if (server->settings().logRequests) // the path only: queries may carry one-time tokens
+            std::fprintf(stderr, "%s %s %d %.1fms\n", qPrintable(ex->request.method), qPrintable(ex->target),
+                         ex->reply.status, ex->timer.nsecsElapsed() / 1e6);
+        ex->state = Exchange::Answered;
+        MHD_resume_connection(connection);
+    });
+    return MHD_YES;
+}
+
+void onCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+    delete static_cast<Exchange*>(*context);
+    *context = nullptr;
 }
 
 } // namespace
 
-HttpServer::HttpServer(const Router& router, size_t bodyLimit, int threads, bool logRequests)
-    : router_(router), log_(logRequests), server_(std::make_unique<httplib::Server>()) {
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_->set_tcp_nodelay(true);
-    server_->set_payload_max_length(bodyLimit);
-    server_->set_read_timeout(30, 0);
-    server_->set_write_timeout(30, 0);
-    server_->set_keep_alive_timeout(10);
-
-    auto handle = [this](const httplib::Request& in, httplib::Response& res) {
-        QElapsedTimer timer;
-        timer.start();
-        Request req;
-        req.method = QString::fromStdString(in.method);
-        const QString path = QString::fromStdString(in.path);
-        req.path = path == "/auth/me" ? path : path.startsWith("/v1/") ? path.mid(3) : QString();
-        for (const auto& [key, value] : in.params)
-            req.query.addQueryItem(QString::fromStdString(key), QString::fromStdString(value));
-        req.authorization = QString::fromStdString(in.get_header_value("Authorization"));
-        req.remoteAddress = QString::fromStdString(in.remote_addr);
-        Reply reply;
-        try {
-            if (req.path.isEmpty()) reply = envelope::fail(404, "Route not found");
-            else if (auto bad = readBody(in, req)) reply = *bad;
-            else reply = router_.dispatch(req);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "internal error on %s %s: %s\n", in.method.c_str(), in.path.c_str(), e.what());
-            reply = envelope::fail(500, "Internal server error");
-        }
-        send(res, reply);
-        // The path only: queries may carry one-time tokens.
-        if (log_)
-            std::fprintf(stderr, "%s %s %d %.1fms\n", in.method.c_str(), in.path.c_str(), reply.status,
-                         timer.nsecsElapsed() / 1e6);
-    };
-    const char* any = ".*";
-    server_->Get(any, handle);
-    server_->Post(any, handle);
-    server_->Put(any, handle);
-    server_->Patch(any, handle);
-    server_->Delete(any, handle);
-    server_->Options(any, handle);
-    // Failures the library answers itself (oversized body, bad request line) still get an envelope.
-    server_->set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            send(res, envelope::fail(res.status, statusText(res.status)));
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+HttpServer::HttpServer(const Router& router, HttpSettings settings) : router_(router), settings_(settings) {
+    for (int i = 0; i < qMax(1, settings_.workers); ++i) workers_.emplace_back([this] { work(); });
 }
 
-HttpServer::~HttpServer() = default;
+HttpServer::~HttpServer() {
+    stop();
+    {
+        std::lock_guard lock(mutex_);
+        draining_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_)
+        if (t.joinable()) t.join();
+    if (daemon_) MHD_stop_daemon(daemon_);
+}
+
+void HttpServer::enqueue(std::function<void()> job) {
+    {
+        std::unique_lock lock(mutex_);
+        if (!draining_) {
+            jobs_.push_back(std::move(job));
+            lock.unlock();
+            wake_.notify_one();
+            return;
+        }
+    }
+    job(); // the workers have gone while the server stops: answer here, so no connection stays parked
+}
+
+void HttpServer::work() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return draining_ || !jobs_.empty(); });
+            if (jobs_.empty()) return; // draining and nothing left
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
 
 int HttpServer::bind(const QString& host, int port) {
-    if (port == 0) return server_->bind_to_any_port(host.toStdString());
-    return server_->bind_to_port(host.toStdString(), port) ? port : -1;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const QByteArray service = QByteArray::number(port);
+    if (getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &found) != 0 || !found) return -1;
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+    if (found->ai_family == AF_INET6) flags |= MHD_USE_IPv6;
+    daemon_ = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, onRequest, this,                                  //
+        MHD_OPTION_SOCK_ADDR, found->ai_addr,                                         //
+        MHD_OPTION_THREAD_POOL_SIZE, unsigned(qMax(1, settings_.ioThreads)),          //
+        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(qMax(1, settings_.idleSeconds)),      //
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(qMax(0, settings_.connectionsPerAddress)), //
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kHeaderMemory,                            //
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, kBacklog,                                     //
+        MHD_OPTION_NOTIFY_COMPLETED, onCompleted, nullptr,                            //
+        MHD_OPTION_END);
+    freeaddrinfo(found);
+    if (!daemon_) return -1;
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    return info ? int(info->port) : -1;
 }
 
-bool HttpServer::run() { return server_->listen_after_bind(); }
+bool HttpServer::run() {
+    std::unique_lock lock(mutex_);
+    stopped_.wait(lock, [this] { return stopRequested_; });
+    return daemon_ != nullptr;
+}
 
-void HttpServer::stop() { server_->stop(); }
+void HttpServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopRequested_) return;
+        stopRequested_ = true;
+        // No new connections from here on; open ones are closed when the daemon stops.
+        if (daemon_) {
+            const MHD_socket listener = MHD_quiesce_daemon(daemon_);
+            if (listener != MHD_INVALID_SOCKET) ::close(listener);
+        }
+    }
+    stopped_.notify_all();
+}

@@ -1,24 +1,52 @@
 #pragma once
 #include "Router.h"
 
-#include <memory>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-namespace httplib {
-class Server;
-}
+struct MHD_Daemon;
 
-// cpp-httplib behind a thin adapter: handlers see Request and Reply only.
+struct HttpSettings {
+    size_t bodyLimit = 6 * 1024 * 1024; // bytes of one request body, as received
+    int workers = 8;                    // threads running handlers, each with its own database connection
+    int ioThreads = 2;                  // threads reading and writing sockets
+    int connectionsPerAddress = 256;    // 0: no cap (behind a reverse proxy every client shares its address)
+    int idleSeconds = 10;               // a connection that sends nothing for this long is closed
+    bool logRequests = true;
+};
+
+// The HTTP front: libmicrohttpd reads and writes the sockets from a few event-driven threads, so a
+// slow or idle client costs a connection but never a worker; complete requests go to a fixed pool
+// of workers that run the router. Handlers see Request and Reply only.
 // Everything is served under /v1, plus the root "/auth/me".
 class HttpServer {
 public:
-    HttpServer(const Router& router, size_t bodyLimit, int threads, bool logRequests);
+    HttpServer(const Router& router, HttpSettings settings);
     ~HttpServer();
-    int bind(const QString& host, int port); // answers the bound port, or -1
+    int bind(const QString& host, int port); // starts serving; answers the bound port, or -1
     bool run();                              // blocks until stop()
-    void stop();
+    void stop();                             // may be called from any thread, also before run()
+
+    // Used by the front's callbacks.
+    const Router& router() const { return router_; }
+    const HttpSettings& settings() const { return settings_; }
+    void enqueue(std::function<void()> job);
 
 private:
+    void work();
+
     const Router& router_;
-    bool log_;
-    std::unique_ptr<httplib::Server> server_;
+    HttpSettings settings_;
+    MHD_Daemon* daemon_ = nullptr;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;    // workers: a job or the end
+    std::condition_variable stopped_; // run(): stop() was called
+    std::deque<std::function<void()>> jobs_;
+    bool stopRequested_ = false;
+    bool draining_ = false;
 };

@@ -20,11 +20,12 @@ QByteArray sign(const QByteArray& data) {
 }
 } // namespace
 
-QString issueAccess(qint64 userId, const QString& email) {
+QString issueAccess(qint64 userId, const QString& email, qint64 sessionId) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QByteArray header = QJsonDocument(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}).toJson(QJsonDocument::Compact);
     const QByteArray payload = QJsonDocument(QJsonObject{{"sub", QString::number(userId)},
                                                          {"email", email},
+                                                         {"sid", QString::number(sessionId)},
                                                          {"iat", now},
                                                          {"exp", now + ServerConfig::current().accessTokenSeconds}})
                                    .toJson(QJsonDocument::Compact);
@@ -41,9 +42,31 @@ std::optional<AccessClaims> verifyAccess(const QString& token) {
     const QJsonObject claims =
         QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
     AccessClaims c{claims.value("sub").toString().toLongLong(), claims.value("email").toString(),
-                   claims.value("exp").toInteger()};
-    if (c.userId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch()) return std::nullopt;
+                   claims.value("sid").toString().toLongLong(), claims.value("exp").toInteger()};
+    if (c.userId <= 0 || c.sessionId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch()) return std::nullopt;
+    if (!sql::scalar("SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND ended_at IS NULL", {c.sessionId, c.userId})
+             .isValid())
+        return std::nullopt;
     return c;
+}
+
+std::optional<AccessClaims> fromHeader(const QString& authorization) {
+    const QString header = authorization.trimmed();
+    const qsizetype space = header.indexOf(' ');
+    if (space < 0 || header.left(space).compare("Bearer", Qt::CaseInsensitive) != 0) return std::nullopt;
+    return verifyAccess(header.mid(space + 1).trimmed());
+}
+
+void endSession(qint64 sessionId) {
+    const QString now = clock_text::now();
+    sql::run("UPDATE sessions SET ended_at = ? WHERE id = ? AND ended_at IS NULL", {now, sessionId});
+    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE session_id = ? AND revoked_at IS NULL", {now, sessionId});
+}
+
+void endSessionsOf(qint64 userId) {
+    const QString now = clock_text::now();
+    sql::run("UPDATE sessions SET ended_at = ? WHERE user_id = ? AND ended_at IS NULL", {now, userId});
+    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL", {now, userId});
 }
 
 QString randomToken() {
@@ -61,12 +84,14 @@ bool sameText(const QString& a, const QString& b) {
     return x.size() == y.size() && sodium_memcmp(x.constData(), y.constData(), x.size()) == 0;
 }
 
-QJsonObject issueSet(qint64 userId, const QString& email) {
+QJsonObject issueSet(qint64 userId, const QString& email, qint64 sessionId) {
+    const QString now = clock_text::now();
+    if (sessionId <= 0) sessionId = sql::insert("INSERT INTO sessions (user_id, created_at) VALUES (?, ?)", {userId, now});
     const QString refresh = randomToken();
     const int days = ServerConfig::current().refreshTokenDays;
-    sql::run("INSERT INTO refresh_tokens (user_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?)",
-             {userId, digest(refresh), clock_text::inSeconds(qint64(days) * 86400), clock_text::now()});
-    return QJsonObject{{"access_token", issueAccess(userId, email)},
+    sql::run("INSERT INTO refresh_tokens (user_id, session_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?, ?)",
+             {userId, sessionId, digest(refresh), clock_text::inSeconds(qint64(days) * 86400), now});
+    return QJsonObject{{"access_token", issueAccess(userId, email, sessionId)},
                        {"refresh_token", refresh},
                        {"token_type", "Bearer"},
                        {"expires_in", ServerConfig::current().accessTokenSeconds}};

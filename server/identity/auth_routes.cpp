@@ -30,8 +30,8 @@ Reply registerUser(Request& req) {
         v.reject("phone", "Please enter a valid phone number");
     for (const char* f : {"first_name", "last_name"})
         if (v.text(f).size() > 100) v.reject(f, QStringLiteral("The %1 may not be longer than 100 characters.").arg(f));
-    if (!v.hasErrors() && sql::scalar("SELECT COUNT(*) FROM users WHERE email = ?", {email}).toInt() > 0)
-        v.reject("email", "The email has already been taken.");
+    const QString taken = "The email has already been taken.";
+    if (!v.hasErrors() && sql::scalar("SELECT COUNT(*) FROM users WHERE email = ?", {email}).toInt() > 0) v.reject("email", taken);
     v.check();
 
     const QString hash = passwords::hash(password);
@@ -39,10 +39,16 @@ Reply registerUser(Request& req) {
     QString affiliate = v.text("affiliate_code");
     if (affiliate.isEmpty()) affiliate = v.text("aff");
     sql::Transaction tx;
-    const qint64 userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, phone, affiliate_code, "
-                                      "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                      {email, hash, first, last, phone.isEmpty() ? QVariant() : phone,
-                                       affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
+    qint64 userId = 0;
+    try { // a registration of the same e-mail running alongside may have got there first
+        userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, phone, affiliate_code, "
+                             "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                             {email, hash, first, last, phone.isEmpty() ? QVariant() : phone,
+                              affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
+    } catch (const DatabaseError& e) {
+        if (e.kind != DatabaseError::Duplicate) throw;
+        throw validationError({{"email", QJsonArray{taken}}});
+    }
     const QString business = first + "'s Business";
     const qint64 portfolioId =
         sql::insert("INSERT INTO portfolios (owner_id, name, trading_name, email, phone_number, registration_date, created_at, "
@@ -61,13 +67,12 @@ Reply login(Request& req) {
     const QString password = req.body.value("password").toString();
     if (password.isEmpty()) v.reject("password", "The password field is required.");
     v.check();
-    sign_in_throttle::admit(email, req.remoteAddress);
+    const auto attempt = sign_in_throttle::admit(email, req.remoteAddress);
     const auto row = sql::one("SELECT id, password_hash FROM users WHERE email = ?", {email});
-    if (!row || !passwords::verify(row->value("password_hash").toString(), password)) {
-        sign_in_throttle::failed(email, req.remoteAddress);
+    if (!row) passwords::verifyNothing(password); // as slow as a wrong password
+    if (!row || !passwords::verify(row->value("password_hash").toString(), password))
         return envelope::fail(200, "Invalid email or password");
-    }
-    sign_in_throttle::succeeded(email);
+    sign_in_throttle::succeeded(attempt);
     return envelope::ok(records::signInPayload(row->value("id").toInteger()), "Login successful");
 }
 
@@ -76,15 +81,14 @@ Reply refresh(Request& req) {
     if (token.isEmpty()) return envelope::fail(200, "No refresh token provided");
     const QString digest = tokens::digest(token);
     sql::Transaction tx;
-    const auto row = sql::one("SELECT id, user_id, expires_at, revoked_at FROM refresh_tokens WHERE token_hash = ?", {digest});
+    const auto row = sql::one("SELECT id, user_id, session_id, expires_at, revoked_at FROM refresh_tokens WHERE token_hash = ?",
+                              {digest});
     if (!row) return envelope::fail(200, "Invalid or expired refresh token");
     const qint64 userId = row->value("user_id").toInteger();
     if (!row->value("revoked_at").isNull()) {
         // A token spent a while ago coming back means it was copied: end every
         // session of that user. One spent moments ago is a racing renewal.
-        if (row->value("revoked_at").toString() < clock_text::inSeconds(-60))
-            sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL",
-                 {clock_text::now(), userId});
+        if (row->value("revoked_at").toString() < clock_text::inSeconds(-60)) tokens::endSessionsOf(userId);
         tx.commit();
         return envelope::fail(200, "Invalid or expired refresh token");
     }
@@ -95,7 +99,8 @@ Reply refresh(Request& req) {
                             .numRowsAffected();
     if (changed != 1) return envelope::fail(200, "Invalid or expired refresh token");
     const QString email = sql::scalar("SELECT email FROM users WHERE id = ?", {userId}).toString();
-    const QJsonObject set = tokens::issueSet(userId, email);
+    // The session goes on (tokens from before sessions were kept start one).
+    const QJsonObject set = tokens::issueSet(userId, email, row->value("session_id").toInteger());
     tx.commit();
     // The set stands both in data and at the top level, where renewing clients look.
     Reply reply = envelope::ok(QJsonObject{{"tokens", set}}, "Token refreshed");
@@ -117,8 +122,9 @@ Reply forgotPassword(Request& req) {
     const QString email = v.required("email").toLower();
     v.check();
     const QString answer = "If an account exists with that email, a password reset link has been sent.";
+    const bool allowed = sign_in_throttle::resetMailAllowed(email, req.remoteAddress);
     const auto row = sql::one("SELECT id, first_name FROM users WHERE email = ?", {email});
-    if (row) {
+    if (row && allowed) {
         const QString token = tokens::randomToken();
         sql::run("INSERT INTO password_resets (user_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?)",
                  {row->value("id").toInteger(), tokens::digest(token), clock_text::inSeconds(3600), clock_text::now()});
@@ -141,30 +147,37 @@ Reply resetPassword(Request& req) {
     else if (!passwords::strongEnough(password)) v.reject("password", passwords::strengthMessage());
     v.check();
     const QString invalid = "This password reset link is invalid or has expired.";
-    sql::Transaction tx;
     const auto row = sql::one("SELECT id, user_id, expires_at FROM password_resets WHERE token_hash = ? AND used_at IS NULL",
                               {tokens::digest(token)});
     if (!row || row->value("expires_at").toString() <= clock_text::now())
         throw validationError({{"token", QJsonArray{invalid}}}, invalid);
+    const QString hash = passwords::hash(password); // before the transaction: nobody waits on it
+    sql::Transaction tx;
     const QString now = clock_text::now();
     const qint64 userId = row->value("user_id").toInteger();
+    // Of several uses of one link at once, only the first gets past here.
     if (sql::run("UPDATE password_resets SET used_at = ? WHERE id = ? AND used_at IS NULL", {now, row->value("id").toInteger()})
             .numRowsAffected() != 1)
         throw validationError({{"token", QJsonArray{invalid}}}, invalid);
-    sql::run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", {passwords::hash(password), now, userId});
-    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL", {now, userId});
+    sql::run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", {hash, now, userId});
+    // Every way into the account from before ends: its sessions and any other reset link.
+    tokens::endSessionsOf(userId);
+    sql::run("UPDATE password_resets SET used_at = ? WHERE user_id = ? AND used_at IS NULL", {now, userId});
     tx.commit();
     return envelope::ok(QJsonObject{}, "Your password has been updated.");
 }
 
+// Ends the session of the access token used, and that of the refresh token given, if another.
 Reply logout(Request& req) {
-    const QString now = clock_text::now();
+    sql::Transaction tx;
+    if (const auto claims = tokens::fromHeader(req.authorization)) tokens::endSession(claims->sessionId);
     const QString token = req.body.value("refresh_token").toString();
-    if (!token.isEmpty())
-        sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND user_id = ? AND revoked_at IS NULL",
-                 {now, tokens::digest(token), req.caller.id});
-    else
-        sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL", {now, req.caller.id});
+    if (!token.isEmpty()) {
+        const QVariant session = sql::scalar("SELECT session_id FROM refresh_tokens WHERE token_hash = ? AND user_id = ?",
+                                             {tokens::digest(token), req.caller.id});
+        if (session.isValid() && !session.isNull()) tokens::endSession(session.toLongLong());
+    }
+    tx.commit();
     return envelope::ok(QJsonObject{}, "Logged out");
 }
 

@@ -9,14 +9,28 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 DatabaseConfig g_config;
 QAtomicInteger<int> g_counter = 0;
 
+constexpr int kCachedStatements = 256;
+
 struct ThreadConnection {
     QString name;
+    QHash<QString, QSqlQuery*> statements; // prepared once per connection
+    QSqlQuery* plain = nullptr;            // statements without values
+
+    void forgetStatements() {
+        qDeleteAll(statements);
+        statements.clear();
+        delete plain;
+        plain = nullptr;
+    }
     ~ThreadConnection() {
+        forgetStatements();
         if (name.isEmpty()) return;
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -40,7 +54,7 @@ QSqlDatabase open() {
     } else {
         db = QSqlDatabase::addDatabase("QSQLITE", name);
         db.setDatabaseName(g_config.sqlitePath);
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
     }
     if (!db.open()) throw DatabaseError("cannot open database: " + db.lastError().text().toStdString());
     t_connection.name = name;
@@ -50,6 +64,17 @@ QSqlDatabase open() {
             if (!q.exec(pragma)) throw DatabaseError("cannot set up database: " + q.lastError().text().toStdString());
     }
     return db;
+}
+
+DatabaseError failure(const char* what, const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    DatabaseError::Kind kind = DatabaseError::Failed;
+    if (code == "23505" || text.contains("UNIQUE constraint failed")) kind = DatabaseError::Duplicate;
+    else if (code == "40001" || code == "40P01" || code == "55P03" || text.contains("database is locked") ||
+             text.contains("database table is locked"))
+        kind = DatabaseError::Busy;
+    return DatabaseError(std::string(what) + ": " + error.text().toStdString(), kind);
 }
 
 QString dialect(QString statement) {
@@ -75,7 +100,11 @@ QJsonValue toJson(const QVariant& v) {
 
 namespace database {
 
-void configure(const DatabaseConfig& config) { g_config = config; }
+void configure(const DatabaseConfig& config) {
+    g_config = config;
+    // SQLite's memory statistics take a lock shared by every connection on each allocation.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
 
 bool isPostgres() { return g_config.driver == "postgres"; }
 
@@ -84,6 +113,7 @@ QSqlDatabase connection() {
         QSqlDatabase db = QSqlDatabase::database(t_connection.name, false);
         if (db.isOpen()) return db;
         const QString old = t_connection.name;
+        t_connection.forgetStatements();
         t_connection.name.clear();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(old);
@@ -95,8 +125,11 @@ void migrate() {
     sql::run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
     if (isPostgres()) sql::run("SELECT pg_advisory_lock(742911)"); // several servers may start at once
     // Every numbered file under migrations/ is compiled in; they run in the order of their numbers.
+    // A step that differs between the databases comes as two files, "N_name.sqlite.sql" and
+    // "N_name.postgres.sql", of which each database runs its own.
     const QStringList names = QDir(":/migrations").entryList({"*.sql"}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
+        if (name.endsWith(isPostgres() ? ".sqlite.sql" : ".postgres.sql")) continue;
         const QString path = ":/migrations/" + name;
         const int version = QRegularExpression("(\\d{4})_").match(path).captured(1).toInt();
         if (sql::scalar("SELECT COUNT(*) FROM schema_migrations WHERE version = ?", {version}).toInt() > 0) continue;
@@ -120,18 +153,34 @@ void migrate() {
 
 namespace sql {
 
-QSqlQuery run(const QString& statement, const QVariantList& binds) {
-    QSqlQuery query(database::connection());
+QSqlQuery& run(const QString& statement, const QVariantList& binds) {
+    const QSqlDatabase db = database::connection();
     if (binds.isEmpty()) { // statements without values (schema changes cannot be prepared on PostgreSQL)
-        if (!query.exec(statement)) throw DatabaseError("statement failed: " + query.lastError().text().toStdString());
+        if (!t_connection.plain) t_connection.plain = new QSqlQuery(db);
+        QSqlQuery& query = *t_connection.plain;
+        if (!query.exec(statement)) throw failure("statement failed", query.lastError());
         return query;
     }
-    if (!query.prepare(statement))
-        throw DatabaseError("prepare failed: " + query.lastError().text().toStdString());
+    QSqlQuery* cached = t_connection.statements.value(statement);
+    if (!cached) {
+        if (t_connection.statements.size() >= kCachedStatements) t_connection.forgetStatements();
+        auto query = std::make_unique<QSqlQuery>(db);
+        query->setForwardOnly(true);
+        if (!query->prepare(statement)) throw failure("prepare failed", query->lastError());
+        cached = query.release();
+        t_connection.statements.insert(statement, cached);
+    }
+    QSqlQuery& query = *cached;
     // A null text is bound as empty text; only an invalid QVariant() binds SQL NULL.
-    for (const QVariant& v : binds)
-        query.addBindValue(v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
-    if (!query.exec()) throw DatabaseError("statement failed: " + query.lastError().text().toStdString());
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds.at(i);
+        query.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+    }
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        throw failure("statement failed", error);
+    }
     return query;
 }
 
@@ -142,40 +191,52 @@ QJsonObject rowToJson(const QSqlQuery& query) {
     return obj;
 }
 
+// The readers below finish their statement, so no read stays open on the connection.
 std::optional<QJsonObject> one(const QString& statement, const QVariantList& binds) {
-    QSqlQuery q = run(statement, binds);
-    if (!q.next()) return std::nullopt;
-    return rowToJson(q);
+    QSqlQuery& q = run(statement, binds);
+    std::optional<QJsonObject> row;
+    if (q.next()) row = rowToJson(q);
+    q.finish();
+    return row;
 }
 
 QJsonArray all(const QString& statement, const QVariantList& binds) {
-    QSqlQuery q = run(statement, binds);
+    QSqlQuery& q = run(statement, binds);
     QJsonArray rows;
     while (q.next()) rows.append(rowToJson(q));
+    q.finish();
     return rows;
 }
 
 QVariant scalar(const QString& statement, const QVariantList& binds) {
-    QSqlQuery q = run(statement, binds);
-    return q.next() ? q.value(0) : QVariant();
+    QSqlQuery& q = run(statement, binds);
+    const QVariant value = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return value;
 }
 
 qint64 insert(const QString& statement, const QVariantList& binds) {
-    QSqlQuery q = run(statement + " RETURNING id", binds);
-    if (!q.next()) throw DatabaseError("insert returned no id");
-    return q.value(0).toLongLong();
+    QSqlQuery& q = run(statement + " RETURNING id", binds);
+    const bool found = q.next();
+    const qint64 id = found ? q.value(0).toLongLong() : 0;
+    q.finish(); // on SQLite the write completes only once the statement is finished
+    if (!found) throw DatabaseError("insert returned no id");
+    return id;
 }
 
-Transaction::Transaction() {
-    if (!database::connection().transaction()) throw DatabaseError("cannot begin transaction");
-}
+Transaction::Transaction() { run(database::isPostgres() ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {
-    if (!done_) database::connection().rollback();
+    if (done_) return;
+    try {
+        run("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // nothing was open any more (the statement that failed ended it)
+    }
 }
 
 void Transaction::commit() {
-    if (!database::connection().commit()) throw DatabaseError("commit failed");
+    run("COMMIT");
     done_ = true;
 }
 

@@ -19,8 +19,13 @@ struct DatabaseConfig {
 };
 
 // A failed statement. Its text holds the driver's message, never bound values.
+// Duplicate: a unique key was broken (a racing twin got there first); routes that expect one
+// answer as for a sequential repeat, the rest answer 409. Busy: the database stayed locked or
+// chose this transaction to fail (deadlock, serialisation); the caller may run it again.
 struct DatabaseError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    enum Kind { Failed, Duplicate, Busy };
+    explicit DatabaseError(const std::string& what, Kind kind = Failed) : std::runtime_error(what), kind(kind) {}
+    Kind kind;
 };
 
 // Each worker thread opens its own connection: a Qt SQL connection belongs to
@@ -33,8 +38,10 @@ void migrate(); // runs the numbered migrations that have not run yet
 } // namespace database
 
 // Statements take bound parameters only ("?" placeholders).
+// Each connection keeps its statements prepared for reuse: run() answers the connection's own
+// query object for that text, valid until the same text runs again on this thread.
 namespace sql {
-QSqlQuery run(const QString& statement, const QVariantList& binds = {});
+QSqlQuery& run(const QString& statement, const QVariantList& binds = {});
 std::optional<QJsonObject> one(const QString& statement, const QVariantList& binds = {});
 QJsonArray all(const QString& statement, const QVariantList& binds = {});
 QVariant scalar(const QString& statement, const QVariantList& binds = {});
@@ -42,7 +49,10 @@ QVariant scalar(const QString& statement, const QVariantList& binds = {});
 qint64 insert(const QString& statement, const QVariantList& binds = {});
 QJsonObject rowToJson(const QSqlQuery& query);
 
-// Rolls back unless committed.
+// Rolls back unless committed. Transactions behave as if run one after another: on SQLite each
+// takes the write lock at once (BEGIN IMMEDIATE), so two that read and then write wait for each
+// other instead of failing as "locked"; on PostgreSQL each reads one snapshot (REPEATABLE READ),
+// and of two that change the same row the later fails as Busy, for the request to be run again.
 class Transaction {
 public:
     Transaction();

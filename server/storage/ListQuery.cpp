@@ -38,8 +38,16 @@ ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request),
     }
     order_ = spec_.sorts.value(sort);
     const QString search = query("search").left(200);
-    if (!search.isEmpty() && !spec_.searchColumns.isEmpty()) {
-        if (search.contains(QChar(0))) refuse("search", "The search contains a character that is not allowed.");
+    if (search.contains(QChar(0))) refuse("search", "The search contains a character that is not allowed.");
+    if (search.size() >= 3 && !spec_.searchIndex.isEmpty()) {
+        if (database::isPostgres()) {
+            where_ << spec_.searchKey + " IN (SELECT id FROM " + spec_.searchIndex + " WHERE words LIKE ? ESCAPE '\\')";
+            binds_ << likePattern(search);
+        } else { // the text as one phrase: its trigrams, in order
+            where_ << spec_.searchKey + " IN (SELECT rowid FROM " + spec_.searchIndex + " WHERE words MATCH ?)";
+            binds_ << '"' + QString(search).replace('"', "\"\"") + '"';
+        }
+    } else if (!search.isEmpty() && !spec_.searchColumns.isEmpty()) {
         QStringList any;
         for (const QString& column : spec_.searchColumns) {
             any << "LOWER(" + column + ") LIKE ? ESCAPE '\\'";
@@ -96,13 +104,14 @@ ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject
     if (out.total <= qint64(page_ - 1) * limit_) return out;
     QVariantList binds = binds_;
     binds << limit_ << qint64(page_ - 1) * limit_;
-    QSqlQuery q = sql::run("SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + filter + " ORDER BY " + order_ +
-                               " LIMIT ? OFFSET ?",
-                           binds);
+    QSqlQuery& q = sql::run("SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + filter + " ORDER BY " + order_ +
+                                " LIMIT ? OFFSET ?",
+                            binds);
     while (q.next()) {
         const QJsonObject row = sql::rowToJson(q);
         out.rows.append(shape ? shape(row) : row);
     }
+    q.finish();
     return out;
 }
 

@@ -20,6 +20,12 @@ struct ListSpec {
     QString defaultSort;
     int defaultLimit = 20;
     int maxLimit = 100;
+    // A search index over the rows' words, kept in step by the database: the table and the row
+    // key it holds ("clients_search", "c.id"). A search of three characters or more looks there
+    // instead of scanning searchColumns: SQLite's full-text table with the trigram tokenizer
+    // (rowid = the key), on PostgreSQL a table (id, words in lower case) with a trigram index.
+    QString searchIndex;
+    QString searchKey;
 };
 
 // One page of a list and its count from the query string: search, exact

@@ -11,6 +11,7 @@
 #include "identity/AcceptInviteScreen.h"
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
+#include "identity/PermissionsScreen.h"
 #include "identity/PortfolioDetailScreen.h"
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
@@ -132,7 +133,7 @@ const std::vector<RouteEntry>& table() {
         r("/settings", true, "Portfolio settings"),
         r("/settings/users", true, "Users and invitations", make<UsersScreen>()),
         r("/settings/roles", true, "Roles"),
-        r("/settings/permissions", true, "Permissions"),
+        r("/settings/permissions", true, "Permissions", make<PermissionsScreen>()),
         r("/login", false, "Sign in", make<LoginScreen>()),
         r("/signup", false, "Sign up", make<SignupScreen>()),
         r("/forgot-password", false, "Forgotten password", make<ForgotPasswordScreen>()),

@@ -13,6 +13,7 @@
 #include "identity/TeamRules.h"
 #include "identity/UsersScreen.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
@@ -266,6 +267,34 @@ private slots:
         QVERIFY(member("ayanda@example.co.za").isEmpty());
     }
 
+    // A link opens a member and a category; the owner's switch counts on the next request.
+    void permissionsOfOneMember() {
+        const QJsonObject nomsa = server.registerUser("nomsa@example.co.za", "Str0ng!pass", "Nomsa", "Dube");
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "nomsa@example.co.za"}, {"role", "editor"}},
+                    tokenOf(owner));
+        QCOMPARE(server.call("POST", "/portfolios/invitations/accept", {{"token", invitationToken("nomsa@example.co.za")}}, tokenOf(nomsa))
+                     .status,
+                 200);
+        const qint64 id = nomsa.value("user").toObject().value("id").toInteger();
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open(QStringLiteral("/settings/permissions?user=%1&tab=clientcontroller").arg(id));
+        QVERIFY(app.waitSettled());
+        auto& store = *app.window().context().store;
+        QCOMPARE(store.value("permissions.selectedUserId"), QString::number(id));
+        QCOMPARE(store.value("permissions.activeTab"), "clientcontroller");
+        QCOMPARE(child<QLineEdit>(app, "permissionsEmail")->text(), "nomsa@example.co.za");
+        save(app, "settings-permissions");
+        const QString clients = QStringLiteral("/portfolios/%1/clients").arg(pid);
+        QCOMPARE(server.call("GET", clients, {}, tokenOf(nomsa)).status, 200);
+        auto* allow = child<QCheckBox>(app, "allow:clientcontroller.index");
+        QVERIFY(allow->isChecked());
+        allow->click();
+        auto* banners = app.window().host()->currentScreen()->findChild<StatusBanners*>();
+        QVERIFY(waitFor([&] { return banners->success() == "Permission revoked successfully"; }));
+        QCOMPARE(server.call("GET", clients, {}, tokenOf(nomsa)).status, 403);
+    }
+
     void screenshotsInDark() {
         AppHarness app(server.baseUrl());
         app.storeValues({{"lumo-theme", "dark"}});
@@ -280,6 +309,12 @@ private slots:
         visitor.open("/accept-invite?type=new&token=abc");
         QVERIFY(visitor.waitSettled());
         save(visitor, "accept-invite-new-account");
+        AppHarness dark(server.baseUrl());
+        dark.storeValues({{"lumo-theme", "dark"}});
+        dark.storeSession(owner);
+        dark.open("/settings/permissions?tab=portfoliocontroller");
+        QVERIFY(dark.waitSettled());
+        save(dark, "settings-permissions");
         visitor.window().context().router->navigate("/accept-invite");
         QVERIFY(visitor.waitSettled());
         save(visitor, "accept-invite");

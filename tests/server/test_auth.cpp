@@ -1,5 +1,6 @@
 // Accounts and sessions over real HTTP: registration, sign-in, renewal,
 // password reset, and what stays out of logs and the database.
+#include "RawHttp.h"
 #include "ServerFixture.h"
 
 #include <QJsonArray>
@@ -178,6 +179,76 @@ private slots:
                  true);
         QCOMPARE(server.call("POST", "/auth/refresh", {{"refresh_token", token(reg, "refresh_token")}}).body.value("success").toBool(),
                  false);
+        QCOMPARE(server.call("GET", "/auth/profile", {}, token(reg)).status, 401); // its access token too, at once
+    }
+
+    void resetEndsOlderLinks() {
+        server.registerUser("two.links@example.co.za", password);
+        for (int i = 0; i < 2; ++i) server.call("POST", "/auth/forgot-password", {{"email", "two.links@example.co.za"}});
+        QStringList links;
+        for (const QJsonValue& m : server.outbox()) {
+            const auto match = QRegularExpression("token=([A-Za-z0-9_%-]+)").match(m.toObject().value("body").toString());
+            if (m.toObject().value("to").toString() == "two.links@example.co.za" && match.hasMatch())
+                links << QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+        }
+        QCOMPARE(links.size(), 2);
+        QCOMPARE(server.call("POST", "/auth/reset-password", {{"token", links[1]}, {"password", "N3w!password"}}).status, 200);
+        QCOMPARE(server.call("POST", "/auth/reset-password", {{"token", links[0]}, {"password", "An0ther!pass"}}).status, 422);
+    }
+
+    void resetMailIsLimited() {
+        // asked from an address of its own, so other tests' requests do not count
+        server.registerUser("flooded@example.co.za", password);
+        const int port = raw_http::portOf(server.baseUrl());
+        auto ask = [&](const QString& email) {
+            return raw_http::send(port, raw_http::request("POST", "/v1/auth/forgot-password", {{"email", email}}), 30000,
+                                  "127.0.0.4")
+                .status;
+        };
+        for (int i = 0; i < 6; ++i) QCOMPARE(ask("flooded@example.co.za"), 200);
+        int sent = 0;
+        for (const QJsonValue& m : server.outbox()) sent += m.toObject().value("to").toString() == "flooded@example.co.za";
+        QCOMPARE(sent, 3);
+        // one source asking for many accounts is stopped too
+        int status = 200;
+        for (int i = 0; i < 12 && status == 200; ++i) status = ask(QStringLiteral("nobody%1@example.co.za").arg(i));
+        QCOMPARE(status, 429);
+    }
+
+    void signOutEndsTheSessionAtOnce() {
+        const QJsonObject reg = server.registerUser("leaving@example.co.za", password);
+        const auto other = server.call("POST", "/auth/login", {{"email", "leaving@example.co.za"}, {"password", password}});
+        const QString otherAccess = token(other.body.value("data").toObject());
+        QCOMPARE(server.call("GET", "/auth/profile", {}, token(reg)).status, 200);
+        QCOMPARE(server.call("POST", "/auth/logout", {{"refresh_token", token(reg, "refresh_token")}}, token(reg)).status, 200);
+        QCOMPARE(server.call("GET", "/auth/profile", {}, token(reg)).status, 401);
+        QCOMPARE(server.call("POST", "/auth/refresh", {{"refresh_token", token(reg, "refresh_token")}}).body.value("success").toBool(),
+                 false);
+        // a session on another device goes on
+        QCOMPARE(server.call("GET", "/auth/profile", {}, otherAccess).status, 200);
+    }
+
+    void ownerSignsInDespiteAStrangersLock() {
+        server.registerUser("owner.lock@example.co.za", password);
+        QCOMPARE(server.call("POST", "/auth/login", {{"email", "owner.lock@example.co.za"}, {"password", password}})
+                     .body.value("success").toBool(),
+                 true); // this address is now known to the account
+        // ten failures from elsewhere lock the account for strangers, not for its owner's address
+        const QByteArray guess = raw_http::request("POST", "/v1/auth/login",
+                                                   {{"email", "owner.lock@example.co.za"}, {"password", "Wrong!pass1"}});
+        raw_http::Answer last;
+        for (int i = 0; i < 11; ++i) last = raw_http::send(raw_http::portOf(server.baseUrl()), guess, 30000, "127.0.0.3");
+        QCOMPARE(last.status, 429);
+        QCOMPARE(server.call("POST", "/auth/login", {{"email", "owner.lock@example.co.za"}, {"password", password}})
+                     .body.value("success").toBool(),
+                 true);
+    }
+
+    void shortSecretKeyIsRefused() {
+        ServerFixture weak;
+        weak.setEnv("NORVY_SECRET_KEY", QString::fromLatin1(QByteArray("k").toBase64()));
+        QVERIFY(!weak.start());
+        QVERIFY(weak.log().contains("at least 32 bytes"));
     }
 
     void anotherUsersPortfolioIsNotFound() {

@@ -1,0 +1,285 @@
+#include "PermissionsScreen.h"
+
+#include "AuthSession.h"
+#include "app/FormParts.h"
+#include "app/Notices.h"
+#include "app/StatusBanners.h"
+#include "core/LocalStore.h"
+#include "service/Envelope.h"
+#include "service/PortfolioOperations.h"
+#include "service/RoleOperations.h"
+#include "service/ServiceClient.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QJsonArray listFrom(const QJsonObject& reply, const QStringList& paths) {
+    for (const QString& path : paths) {
+        QJsonValue v = reply;
+        for (const QString& part : path.split('.')) v = v.toObject().value(part);
+        if (v.isArray()) return v.toArray();
+    }
+    return {};
+}
+
+QString keyOf(const QJsonObject& d) {
+    const QString key = d.value("key").toString();
+    return key.isEmpty() ? d.value("controller").toString() + '.' + d.value("method").toString() : key;
+}
+
+QString memberLabel(const QJsonObject& m) {
+    const QString name = (m.value("first_name").toString() + ' ' + m.value("last_name").toString()).trimmed();
+    if (!name.isEmpty()) return name;
+    if (!m.value("email").toString().isEmpty()) return m.value("email").toString();
+    return QStringLiteral("User #%1").arg(m.value("id").toInteger());
+}
+} // namespace
+
+QList<QPair<QString, QJsonArray>> PermissionsScreen::groups(const QJsonArray& definitions) {
+    QMap<QString, QJsonArray> byName;
+    for (const QJsonValue& v : definitions) {
+        const QJsonObject d = v.toObject();
+        QString group = d.value("controller").toString();
+        if (group.isEmpty()) group = keyOf(d).contains('.') ? keyOf(d).section('.', 0, 0) : QString();
+        if (group.isEmpty()) group = "Other";
+        byName[group].append(d);
+    }
+    QList<QPair<QString, QJsonArray>> out;
+    for (auto it = byName.begin(); it != byName.end(); ++it) out.append({it.key(), it.value()});
+    return out;
+}
+
+QString PermissionsScreen::label(const QString& group) {
+    QString l = group;
+    if (l.endsWith("controller", Qt::CaseInsensitive)) l.chop(10);
+    return l.isEmpty() ? group : QString(l.at(0).toUpper()) + l.mid(1);
+}
+
+PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
+    setObjectName("permissionsScreen");
+    bool ok = false;
+    QString asked = args.location.queryValue("user");
+    if (asked.isEmpty()) asked = app_.store->value("permissions.selectedUserId");
+    const qint64 id = asked.toLongLong(&ok);
+    wanted_ = ok && id > 0 ? id : 0;
+    category_ = args.location.queryValue("tab");
+    if (category_.isEmpty()) category_ = app_.store->value("permissions.activeTab");
+
+    QVBoxLayout* v = form::scrollPage(this);
+    v->addWidget(form::heading("Permissions Management"));
+    v->addWidget(form::line("Configure user permissions and access control"));
+    banners_ = new StatusBanners;
+    v->addWidget(banners_);
+    auto* card = form::card();
+    auto* cv = new QVBoxLayout(card);
+    cv->setContentsMargins(20, 16, 20, 16);
+    auto* top = new QHBoxLayout;
+    top->addWidget(form::text("Permission Configuration", "cardTitle"), 1);
+    if (!owner()) top->addWidget(form::text("View only (owner required)", "chip"));
+    grantAll_ = form::primary("Grant All");
+    grantAll_->setObjectName("grantAll");
+    grantAll_->setVisible(owner());
+    connect(grantAll_, &QPushButton::clicked, this, [this] {
+        role_ops::grantAllPermissions(*app_.service, pid(), this, [this](const ServiceResult& r) {
+            if (!r.ok) return banners_->setFailure(r.error);
+            if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to grant all permissions"))
+                banners_->setSuccess("All permissions granted successfully");
+        });
+    });
+    top->addWidget(grantAll_);
+    cv->addLayout(top);
+    auto* row = new QHBoxLayout;
+    auto* userBox = new QVBoxLayout;
+    member_ = new QComboBox;
+    member_->setObjectName("permissionsUser");
+    member_->setPlaceholderText("Loading users…");
+    form::addField(userBox, "User", member_);
+    auto* emailBox = new QVBoxLayout;
+    email_ = form::input({}, "permissionsEmail");
+    email_->setReadOnly(true);
+    form::addField(emailBox, "Email", email_);
+    refresh_ = form::link("Refresh");
+    connect(refresh_, &QPushButton::clicked, this, &PermissionsScreen::loadEffective);
+    row->addLayout(userBox, 1);
+    row->addLayout(emailBox, 1);
+    row->addWidget(refresh_, 0, Qt::AlignBottom);
+    cv->addLayout(row);
+    v->addWidget(card);
+    deniedText_ = form::text("You do not have permission to view or manage permissions for this portfolio.", "muted");
+    deniedText_->hide();
+    v->addWidget(deniedText_);
+    v->addWidget(form::text("Categories", "cardTitle"));
+    tabs_ = new QTabWidget;
+    tabs_->setDocumentMode(true);
+    tabs_->setObjectName("permissionTabs");
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < 0) return;
+        category_ = tabs_->widget(index)->objectName();
+        app_.store->setValue("permissions.activeTab", category_);
+    });
+    v->addWidget(tabs_, 1);
+    connect(member_, &QComboBox::activated, this, &PermissionsScreen::chooseMember);
+    connect(app_.session, &AuthSession::portfolioChanged, this, &PermissionsScreen::load);
+    load();
+}
+
+qint64 PermissionsScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
+bool PermissionsScreen::owner() const { return app_.session->portfolio().value("role").toString() == "owner"; }
+
+bool PermissionsScreen::denied(const ServiceResult& r, const QString& notice) {
+    if (r.ok) return false;
+    if (r.error.toLower().contains("insufficient permissions")) {
+        denied_ = true;
+        deniedText_->show();
+        tabs_->hide();
+        grantAll_->setEnabled(false);
+        app_.notices->notify("Insufficient permissions", notice);
+    } else {
+        banners_->setFailure(r.error);
+    }
+    return true;
+}
+
+void PermissionsScreen::load() {
+    role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this](const ServiceResult& r) {
+        if (denied(r, "You don't have access to view permission definitions for this portfolio.")) return markReady();
+        if (envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load permission definitions"))
+            return markReady();
+        definitions_ = listFrom(r.envelope(), {"message.items", "data.items", "items"});
+        portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& u) {
+            if (!u.ok) banners_->setFailure(u.error);
+            else if (!envelope::replyFailed(u.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load users"))
+                members_ = listFrom(u.envelope(), {"data.users", "message.users", "users", "data.items", "message.items", "items"});
+            member_->clear();
+            member_->setPlaceholderText("Select a user");
+            int chosen = -1, self = -1;
+            for (int i = 0; i < members_.size(); ++i) {
+                const QJsonObject m = members_.at(i).toObject();
+                member_->addItem(memberLabel(m), m.value("id").toInteger());
+                if (m.value("id").toInteger() == wanted_) chosen = i;
+                if (m.value("id").toInteger() == app_.session->user().value("id").toInteger()) self = i;
+            }
+            chooseMember(chosen >= 0 ? chosen : self >= 0 ? self : members_.isEmpty() ? -1 : 0);
+        });
+    });
+}
+
+void PermissionsScreen::chooseMember(int index) {
+    member_->setCurrentIndex(index);
+    if (index < 0) {
+        showCategories();
+        return markReady();
+    }
+    const QJsonObject m = members_.at(index).toObject();
+    email_->setText(m.value("email").toString());
+    wanted_ = m.value("id").toInteger();
+    app_.store->setValue("permissions.selectedUserId", QString::number(wanted_));
+    loadEffective();
+}
+
+void PermissionsScreen::loadEffective() {
+    if (!wanted_) return;
+    role_ops::getEffectivePermissions(*app_.service, pid(), wanted_, this, [this](const ServiceResult& r) {
+        if (!denied(r, "You don't have access to view effective permissions for this user.") &&
+            !envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load effective permissions")) {
+            effective_.clear();
+            for (const QJsonValue& k : listFrom(r.envelope(), {"message.permissions", "data.permissions", "permissions"}))
+                effective_.insert(k.toString());
+        }
+        showCategories();
+        markReady();
+    });
+}
+
+void PermissionsScreen::showCategories() {
+    const QString keep = category_;
+    tabs_->blockSignals(true);
+    while (tabs_->count()) delete tabs_->widget(0);
+    const auto all = groups(definitions_);
+    int current = 0;
+    for (int g = 0; g < all.size(); ++g) {
+        const auto& [name, defs] = all[g];
+        auto* page = new QWidget;
+        page->setObjectName(name);
+        auto* pv = new QVBoxLayout(page);
+        const int n = int(defs.size());
+        pv->addWidget(form::text(label(name) + " Permissions", "cardTitle"));
+        pv->addWidget(form::text(QStringLiteral("%1 %2 in this category").arg(n).arg(n == 1 ? "permission" : "permissions"), "muted"));
+        auto* table = new QTableWidget(n ? n : 1, 3);
+        table->setHorizontalHeaderLabels({"Description", "Status", "Actions"});
+        table->verticalHeader()->hide();
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionMode(QAbstractItemView::NoSelection);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        table->verticalHeader()->setDefaultSectionSize(44);
+        if (!n) table->setItem(0, 0, new QTableWidgetItem("No permissions in this category."));
+        for (int row = 0; row < n; ++row) {
+            const QJsonObject d = defs.at(row).toObject();
+            const QString key = keyOf(d), description = d.value("description").toString();
+            auto* item = new QTableWidgetItem(description.isEmpty() ? "-" : description);
+            item->setToolTip(key);
+            table->setItem(row, 0, item);
+            const bool held = effective_.contains(key);
+            table->setItem(row, 1, new QTableWidgetItem(held ? "Allowed" : "Not Allowed"));
+            auto* actions = new QWidget;
+            auto* h = new QHBoxLayout(actions);
+            h->setContentsMargins(6, 2, 6, 2);
+            auto* sw = new QCheckBox;
+            sw->setObjectName("allow:" + key);
+            sw->setChecked(held);
+            sw->setEnabled(owner());
+            connect(sw, &QCheckBox::clicked, this, [this, key, sw](bool on) {
+                sw->setEnabled(false);
+                role_ops::grantUserPermission(*app_.service, pid(), wanted_, key, on, this, [this, key, on, sw](const ServiceResult& r) {
+                    sw->setEnabled(true);
+                    if (!r.ok) banners_->setFailure(r.error);
+                    else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                                                    "Failed to update user permission")) {
+                        if (on) effective_.insert(key);
+                        else effective_.remove(key);
+                        banners_->setSuccess(QStringLiteral("Permission %1 successfully").arg(on ? "granted" : "revoked"));
+                    }
+                    sw->setChecked(effective_.contains(key));
+                });
+            });
+            h->addWidget(sw);
+            for (const bool allow : {true, false}) {
+                auto* b = form::link(allow ? "Allow Default" : "Revoke Default");
+                b->setEnabled(owner());
+                connect(b, &QPushButton::clicked, this, [this, key, allow, b] {
+                    b->setEnabled(false);
+                    role_ops::grantPermission(*app_.service, pid(), key, allow, this, [this, allow, b](const ServiceResult& r) {
+                        b->setEnabled(true);
+                        if (!r.ok) return banners_->setFailure(r.error);
+                        if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                                                   "Failed to update default permission"))
+                            banners_->setSuccess(QStringLiteral("Default permission %1 successfully").arg(allow ? "granted" : "revoked"));
+                    });
+                });
+                h->addWidget(b);
+            }
+            h->addStretch();
+            table->setCellWidget(row, 2, actions);
+        }
+        table->setMinimumHeight(320);
+        pv->addWidget(table);
+        tabs_->addTab(page, QStringLiteral("%1 (%2)").arg(label(name)).arg(n));
+        if (name == keep) current = g;
+    }
+    tabs_->setCurrentIndex(current);
+    tabs_->blockSignals(false);
+    if (tabs_->count()) {
+        category_ = tabs_->widget(current)->objectName();
+        app_.store->setValue("permissions.activeTab", category_);
+    }
+}
