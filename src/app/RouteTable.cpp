@@ -1,6 +1,8 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "billing/InvoiceDetailScreen.h"
+#include "billing/InvoiceListScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
@@ -58,7 +60,7 @@ const std::vector<RouteEntry>& table() {
         r("/clients/:clientId", true, "Client", make<ClientDetailScreen>()),
         r("/debug/clients/:clientId", false, "Client", make<ClientDetailScreen>()),
         r("/services", true, "Services"),
-        r("/billing", true, "Invoices"),
+        r("/billing", true, "Invoices", make<InvoiceListScreen>()),
         r("/billing/tax", true, "Tax rates"),
         r("/create-invoice", true, "New invoice"),
         r("/billing/invoice-pdf-test", true, "Invoice PDF test bench"),
@@ -69,7 +71,7 @@ const std::vector<RouteEntry>& table() {
         r("/create-quote", true, "New quote"),
         r("/quote/:quoteId", true, "Quote"),
         r("/quotes/respond", false, "Quote response"),
-        r("/invoice/:invoiceId", true, "Invoice"),
+        r("/invoice/:invoiceId", true, "Invoice", make<InvoiceDetailScreen>()),
         r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment"),
         r("/public/invoice/:token/pay", false, "Invoice payment"),
         r("/public/payment/complete", false, "Payment completed"),
