@@ -4,6 +4,7 @@
 
 void registerHealthRoutes(Router&);
 void registerAuthRoutes(Router&);
+void registerGoogleRoutes(Router&);
 void registerPortfolioRoutes(Router&);
 void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
@@ -20,6 +21,7 @@ void registerStatementRoutes(Router&);
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
     registerAuthRoutes(router);
+    registerGoogleRoutes(router);
     registerPortfolioRoutes(router);
     registerMemberRoutes(router);
     registerRoleRoutes(router);

@@ -110,7 +110,18 @@ void ServiceClient::patch(const QString& path, const QJsonObject& body, QObject*
     request(path, json("PATCH", body), context, wrapData(std::move(done)));
 }
 
+void ServiceClient::releaseCalls() {
+    holding_ = false;
+    for (const auto& call : std::exchange(held_, {})) send(call);
+}
+
+void ServiceClient::failHeldCalls(const QString& error) {
+    holding_ = false;
+    for (const auto& call : std::exchange(held_, {})) fail(call, error);
+}
+
 void ServiceClient::send(std::shared_ptr<Call> call) {
+    if (holding_) return held_.append(call);
     QNetworkRequest req(QUrl(getBaseUrl() + call->path));
     req.setTransferTimeout(timeoutMs_);
     for (const auto& [name, value] : getAuthHeaders()) req.setRawHeader(name, value);

@@ -48,6 +48,12 @@ public:
 
     QNetworkAccessManager* network() const { return network_; }
 
+    // While the program's own service is starting, calls wait and go out in
+    // order once it is up; if it never comes up they fail with its reason.
+    void holdCalls() { holding_ = true; }
+    void releaseCalls();
+    void failHeldCalls(const QString& error);
+
 private:
     struct Call;
     void send(std::shared_ptr<Call> call);
@@ -67,4 +73,6 @@ private:
     // Calls that met a 401 while a renewal was under way wait for its outcome
     // rather than spend the refresh token a second time.
     QList<std::function<void(bool)>> renewalWaiters_;
+    bool holding_ = false;
+    QList<std::shared_ptr<Call>> held_;
 };
