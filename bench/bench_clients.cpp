@@ -6,6 +6,7 @@
 #include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "clients/ClientListScreen.h"
+#include "ui/RecordListView.h"
 #include "core/Config.h"
 #include "identity/AuthSession.h"
 
@@ -106,8 +107,8 @@ int main(int argc, char** argv) {
         t.start();
         ctx.router->navigate("/clients");
         auto* list = qobject_cast<ClientListScreen*>(window.host()->currentScreen());
-        while (list->rows().size() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        window.repaint(); // the table drawn
+        while (list->rows().isEmpty() || list->list()->total() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        window.repaint(); // the first page of the table drawn, with the count of all 1,000
         screen << t.nsecsElapsed() / 1e6;
     }
     std::printf("client list screen on 1,000 clients, navigation to table drawn: median %.1f ms over %d runs\n", median(screen), runs);

@@ -1,70 +1,100 @@
-// Start to first frame: the program's window against a bare Qt window (the
-// floor), each timed from construction to its first paint, in fresh processes.
-//   bench_startup [runs]      (needs NORVY_API_BASE_URL or starts the local service)
-#include "app/AppWindow.h"
-
+// Start-up and exit of the program, each in a fresh process, against a bare Qt
+// window in the same run (the floor), so the figures are ratios that hold on a
+// busy machine.
+//   first frame: from starting the process to its window's first paint
+//   exit:        from the window closing (after the program's own service has
+//                answered a call) to the process having ended, service included
+//   bench_startup [runs]      QT_QPA_PLATFORM=offscreen; norvy starts its own service
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-class FirstPaint : public QObject {
-public:
-    QElapsedTimer timer;
-    qint64 elapsedUs = -1;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && elapsedUs < 0) {
-            elapsedUs = timer.nsecsElapsed() / 1000;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+// The floor: a plain window that reports its first paint and ends.
+int bareWindow() {
+    struct Probe : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) {
+                std::printf("frame\n");
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
+            return false;
         }
-        return false;
-    }
+    } probe;
+    QWidget window;
+    window.resize(1200, 800);
+    window.installEventFilter(&probe);
+    window.show();
+    return qApp->exec();
+}
+
+struct Run {
+    double frameMs = -1;
+    double exitMs = -1;
 };
 
-int measureOnce(const QString& kind) {
-    FirstPaint probe;
-    QTemporaryDir dir;
-    probe.timer.start();
-    std::unique_ptr<QWidget> window;
-    if (kind == "bare") {
-        window = std::make_unique<QWidget>();
-        window->resize(1200, 800);
-    } else {
-        AppOptions o;
-        o.start = Location::parse("/login");
-        o.settingsFile = dir.filePath("settings.ini");
-        o.dataFolder = dir.filePath("data");
-        o.memoryCredentials = true;
-        window = std::make_unique<AppWindow>(o);
-    }
-    window->installEventFilter(&probe);
-    window->show();
-    qApp->exec();
-    std::printf("%lld\n", static_cast<long long>(probe.elapsedUs));
-    return 0;
+// Starts the program, waits for "frame" (and "up"), then for the end.
+Run measure(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+    Run run;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    QElapsedTimer closing;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
+        while (p.canReadLine()) {
+            const QByteArray line = p.readLine().trimmed();
+            if (line == "frame" && run.frameMs < 0) run.frameMs = clock.nsecsElapsed() / 1e6;
+            if (line == "up") closing.start();
+        }
+    });
+    clock.start();
+    p.start(program, args);
+    p.waitForStarted();
+    while (p.state() != QProcess::NotRunning) p.waitForFinished(10);
+    p.waitForFinished(60000);
+    if (closing.isValid()) run.exitMs = closing.nsecsElapsed() / 1e6;
+    return run;
+}
+
+double median(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v[v.size() / 2];
 }
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() > 2 && args[1] == "--once") return measureOnce(args[2]);
+    if (args.value(1) == "--bare") return bareWindow();
     const int runs = args.size() > 1 ? args[1].toInt() : 10;
-    for (const QString kind : {"bare", "norvy"}) {
-        QList<double> ms;
-        for (int i = 0; i < runs; ++i) {
-            QProcess p;
-            p.start(QCoreApplication::applicationFilePath(), {"--once", kind});
-            p.waitForFinished(60000);
-            ms << p.readAllStandardOutput().trimmed().toLongLong() / 1000.0;
-        }
-        std::sort(ms.begin(), ms.end());
-        std::printf("%-6s first frame: median %.1f ms, min %.1f ms, max %.1f ms over %d runs\n", qPrintable(kind),
-                    ms[ms.size() / 2], ms.first(), ms.last(), runs);
+    const QString norvy = QDir(QCoreApplication::applicationDirPath()).filePath("norvy");
+
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("NORVY_API_BASE_URL"); // the program starts its own service
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // no keychain prompt
+
+    QList<double> bare, frame, exit;
+    // Interleaved, so both kinds meet the same load on the machine.
+    for (int i = 0; i < runs; ++i) {
+        bare << measure(QCoreApplication::applicationFilePath(), {"--bare"}, env).frameMs;
+        const Run r = measure(norvy, {"--startup-probe", "/login"}, env);
+        frame << r.frameMs;
+        exit << r.exitMs;
     }
+    const double b = median(bare), f = median(frame);
+    std::printf("bare Qt window   first frame: median %.1f ms\n", b);
+    std::printf("norvy /login     first frame: median %.1f ms  (%.2fx the bare window)\n", f, f / b);
+    std::printf("norvy exit with its own service: median %.1f ms, max %.1f ms over %d runs\n", median(exit),
+                *std::max_element(exit.begin(), exit.end()), runs);
     return 0;
 }

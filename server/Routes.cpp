@@ -4,6 +4,7 @@
 
 void registerHealthRoutes(Router&);
 void registerAuthRoutes(Router&);
+void registerGoogleRoutes(Router&);
 void registerPortfolioRoutes(Router&);
 void registerMemberRoutes(Router&);
 void registerRoleRoutes(Router&);
@@ -22,6 +23,7 @@ void registerInvoicePdfRoutes(Router&);
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
     registerAuthRoutes(router);
+    registerGoogleRoutes(router);
     registerPortfolioRoutes(router);
     registerMemberRoutes(router);
     registerRoleRoutes(router);

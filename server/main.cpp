@@ -49,6 +49,7 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.database.pgPassword = env("PG_PASSWORD");
     c.publicLinkBase = env("PUBLIC_LINK_BASE", c.publicLinkBase);
     c.googleClientId = env("GOOGLE_CLIENT_ID");
+    c.googleIssuer = env("GOOGLE_ISSUER", c.googleIssuer);
     c.storageRoot = env("SERVER_STORAGE_ROOT", QFileInfo(c.database.sqlitePath).absolutePath() + "/files");
     c.accessTokenSeconds = env("ACCESS_TOKEN_SECONDS", "3600").toInt();
     c.secretKey = QByteArray::fromBase64(env("SECRET_KEY").toLatin1());

@@ -15,6 +15,7 @@ struct ServerConfig {
     DatabaseConfig database;
     QString publicLinkBase = "http://localhost:1420";
     QString googleClientId;
+    QString googleIssuer = "https://accounts.google.com"; // whose ID tokens Google sign-in accepts
     QString storageRoot;
     int accessTokenSeconds = 3600;
     int refreshTokenDays = 30;

@@ -9,11 +9,14 @@
 #include "storage/Database.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QUrl>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstring>
 #include <microhttpd.h>
 #include <netdb.h>
@@ -128,15 +131,17 @@ void readBody(Exchange& ex) {
 }
 
 // A request whose transaction lost to a concurrent one (Busy) runs again from the start, up to
-// three times: its own changes were rolled back, and the second run sees the winner's.
+// ten times after a short random pause: its own changes were rolled back, and the next run sees
+// the winner's.
 Reply dispatch(const Router& router, const Request& received) {
     for (int attempt = 1;; ++attempt) {
         Request req = received;
         try {
             return router.dispatch(req);
         } catch (const DatabaseError& e) {
-            if (e.kind != DatabaseError::Busy || attempt == 3) throw;
+            if (e.kind != DatabaseError::Busy || attempt == 10) throw;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt)));
     }
 }
 

@@ -196,9 +196,6 @@ void registerAuthRoutes(Router& router) {
     router.add("GET", "/auth/profile", Access::signedIn(), profile);
     router.add("GET", "/auth/me", Access::signedIn(), me);
     router.add("POST", "/auth/logout", Access::signedIn(), logout);
-    // Google's credential can only be checked against Google's keys, which a
-    // server without GOOGLE_CLIENT_ID (and a network) cannot do.
-    router.add("POST", "/auth/google", Access::open(), [](Request&) { return notConfigured("Google sign-in"); });
     router.add("POST", "/auth/desktop/exchange", Access::open(), [](Request&) { return notConfigured("Desktop hand-off"); });
     router.add("POST", "/auth/desktop/handshake", Access::signedIn(),
                [](Request&) { return notConfigured("Desktop hand-off"); });

@@ -1,7 +1,10 @@
 #pragma once
 #include "Location.h"
 
+#include "ui/QuickAction.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class ServiceClient;
@@ -21,6 +24,7 @@ struct AppContext {
     Router* router = nullptr;
     Notices* notices = nullptr;
     Appearance* appearance = nullptr;
+    const QList<QuickAction>* quickActions = nullptr; // the header's "Add" menu
 };
 
 // What a screen is built from: the window's objects, the location and the

@@ -1,14 +1,15 @@
 #include "AppWindow.h"
 
 #include "LoadingScreen.h"
-#include "Notices.h"
+#include "ui/Notices.h"
 #include "LocalServices.h"
+#include "RouteTable.h"
 #include "Router.h"
-#include "Screen.h"
+#include "ui/Screen.h"
 #include "ScreenHost.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
-#include "frame/Appearance.h"
+#include "ui/Appearance.h"
 #include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
 #include "service/ServiceClient.h"
@@ -17,8 +18,10 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTimer>
 
 AppWindow::AppWindow(const AppOptions& options)
     : options_(options), pages_(new QStackedWidget), starting_(new LoadingScreen("Starting…")) {
@@ -38,6 +41,7 @@ AppWindow::AppWindow(const AppOptions& options)
     app_.windowStore = windowStore_.get();
     // Appearance first, so the first frame already has the chosen theme, spacing and font.
     app_.appearance = new Appearance(*store_, this);
+    app_.quickActions = &routes::quickActions();
     app_.appearance->apply();
     app_.notices = new Notices(this);
     app_.service = new ServiceClient(*store_, this);
@@ -56,41 +60,62 @@ AppWindow::AppWindow(const AppOptions& options)
                              Notices::Variant::Default, 10000);
     });
 
-    if (config::hasConfiguredService()) {
-        serviceReady();
-        return;
+    // The window is drawn at once: a program with its own service shows the
+    // sign-in screen (or the restored frame) while that service starts, and
+    // its calls wait until it answers.
+    if (!config::hasConfiguredService()) {
+        app_.service->holdCalls();
+        services_ = new LocalServices(this);
+        connect(services_, &LocalServices::ready, this, [this](const QString& url) {
+            config::setApiBaseUrl(url);
+            app_.service->releaseCalls();
+        });
+        connect(services_, &LocalServices::failed, this, &AppWindow::startFailed);
+        // Started once the first frame is drawn (or shortly, for a window not
+        // shown): on two cores the service's start would slow that frame.
+        QTimer::singleShot(kServiceStartDelayMs, this, &AppWindow::startServices);
     }
-    services_ = new LocalServices(this);
-    connect(services_, &LocalServices::ready, this, [this](const QString& url) {
-        config::setApiBaseUrl(url);
-        serviceReady();
-    });
-    connect(services_, &LocalServices::failed, this, &AppWindow::startFailed);
-    const QString data = options.dataFolder.isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             : options.dataFolder;
-    services_->start(data);
-}
-
-AppWindow::~AppWindow() {
-    if (services_) services_->stop();
-}
-
-void AppWindow::serviceReady() {
     frame_ = new SignedInFrame(app_);
     host_ = frame_->host();
     pages_->addWidget(frame_);
     pages_->setCurrentWidget(frame_);
     connect(host_, &ScreenHost::settled, this, &AppWindow::settled);
     app_.session->restore();
-    if (host_->isSettled()) emit settled();
 }
+
+AppWindow::~AppWindow() { stopServices(); }
+
+bool AppWindow::isSettled() const { return failed_ || host_->isSettled(); }
 
 void AppWindow::startFailed(const QString& message) {
     failed_ = true;
     failure_ = message;
     starting_->setFailed(message);
+    pages_->setCurrentWidget(starting_);
+    app_.service->failHeldCalls(message);
     emit settled();
+}
+
+void AppWindow::stopServices() {
+    servicesStarted_ = true; // and none is started after this
+    if (!services_) return;
+    // Idle keep-alive connections to the service would hold up its stop.
+    app_.service->network()->clearConnectionCache();
+    services_->stop();
+}
+
+void AppWindow::startServices() {
+    if (!services_ || servicesStarted_) return;
+    servicesStarted_ = true;
+    services_->start(options_.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                                   : options_.dataFolder);
+}
+
+bool AppWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
+        QTimer::singleShot(0, this, &AppWindow::startServices);
+    return handled;
 }
 
 bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -117,6 +142,6 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AppWindow::closeEvent(QCloseEvent* event) {
-    if (services_) services_->stop();
+    stopServices();
     event->accept();
 }

@@ -24,8 +24,9 @@ struct AppOptions {
     bool tellWhenSessionIsTemporary = true;
 };
 
-// The one window, "main": starts the local service when no service address is
-// configured, then the service client, the session restore and the router.
+// The one window, "main": the service client, the session restore and the
+// router, drawn at once; when no service address is configured it starts the
+// program's own service beside them and holds the calls until it is up.
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     ScreenHost* host() const { return host_; }
     SignedInFrame* frame() const { return frame_; }
     bool hasFailed() const { return failed_; }
+    // The first screen is drawn and has its data, or start-up failed.
+    bool isSettled() const;
     QString failure() const { return failure_; }
 
 signals:
@@ -45,10 +48,13 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void serviceReady();
     void startFailed(const QString& message);
+    void startServices();
+    void stopServices();
+    static constexpr int kServiceStartDelayMs = 150;
 
     AppOptions options_;
     AppContext app_;
@@ -60,6 +66,7 @@ private:
     ScreenHost* host_ = nullptr;
     SignedInFrame* frame_ = nullptr;
     bool failed_ = false;
+    bool servicesStarted_ = false;
     bool toldSessionIsTemporary_ = false;
     QString failure_;
 };

@@ -2,38 +2,35 @@
 
 #include "AssetTable.h"
 
-#include <QBuffer>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 namespace {
-const QByteArray kScheme = "norvy";
-
-class AssetSchemeHandler : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override {
-        const assets::Asset asset = assets::resolve(job->requestUrl().path());
-        auto* buffer = new QBuffer(job);
-        buffer->setData(asset.bytes);
-        buffer->open(QIODevice::ReadOnly);
-        job->reply(asset.contentType.split(';').first(), buffer);
-    }
-};
-} // namespace
-
-void DocumentView::registerScheme() {
-    QWebEngineUrlScheme scheme(kScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
-    QWebEngineUrlScheme::registerScheme(scheme);
+void resolveAsset(const QString& path, QByteArray* bytes, QByteArray* contentType) {
+    const assets::Asset asset = assets::resolve(path);
+    *bytes = asset.bytes;
+    *contentType = asset.contentType;
 }
 
-QUrl DocumentView::origin() { return QUrl("norvy://app/"); }
+QString modulePath() {
+    const QString configured = qEnvironmentVariable("NORVY_DOCUMENT_ENGINE");
+    if (!configured.isEmpty()) return configured;
+    return QDir(QCoreApplication::applicationDirPath()).filePath("libnorvy-document-engine.so");
+}
+} // namespace
 
-DocumentView::DocumentView(QWidget* parent) : QWebEngineView(parent) {
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    if (!profile->urlSchemeHandler(kScheme)) profile->installUrlSchemeHandler(kScheme, new AssetSchemeHandler(profile));
+DocumentView* DocumentView::create(QWidget* parent, QString* error) {
+    static document_engine::Create create = nullptr;
+    static QString failure;
+    if (!create && failure.isEmpty()) {
+        QLibrary module(modulePath());
+        create = reinterpret_cast<document_engine::Create>(module.resolve(document_engine::kEntryPoint));
+        if (!create) failure = QStringLiteral("The document viewer could not be loaded (%1).").arg(module.errorString());
+    }
+    if (!create) {
+        if (error) *error = failure;
+        return nullptr;
+    }
+    return create(parent, &resolveAsset);
 }

@@ -117,10 +117,14 @@ void LocalServices::stop() {
     stopping_ = true;
     if (pdf_->state() != QProcess::NotRunning) pdf_->terminate();
     if (server_->state() == QProcess::NotRunning) return;
-    server_->terminate(); // the service finishes its requests and closes its database
-    if (!server_->waitForFinished(5000)) {
+    network_->clearConnectionCache();
+    // The service finishes its requests and closes its database; it has nothing
+    // else to save (SQLite's journal keeps the file whole even if it is cut
+    // short), so the program waits only briefly before ending it.
+    server_->terminate();
+    if (!server_->waitForFinished(kStopWaitMs)) {
         server_->kill();
-        server_->waitForFinished(2000);
+        server_->waitForFinished(1000);
     }
     if (pdf_->state() != QProcess::NotRunning && !pdf_->waitForFinished(3000)) pdf_->kill();
 }

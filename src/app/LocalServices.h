@@ -18,6 +18,7 @@ public:
 
     void start(const QString& dataFolder);
     void stop(); // safe at any moment, also while starting
+    static constexpr int kStopWaitMs = 700;
     QString baseUrl() const { return baseUrl_; }
     static QString serverProgram();
     static QString pdfProgram();

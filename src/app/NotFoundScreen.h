@@ -1,5 +1,5 @@
 #pragma once
-#include "Screen.h"
+#include "ui/Screen.h"
 
 class Router;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Screen.h"
+#include "ui/Screen.h"
 
 // Stands for a screen whose module is not built yet.
 class PlaceholderScreen : public Screen {

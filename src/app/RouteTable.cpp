@@ -1,12 +1,15 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
-#include "billing/documents/PdfTestScreen.h"
+#include "app/Router.h"
+#include "billing/InvoiceDetailScreen.h"
+#include "billing/InvoiceListScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
 #include "clients/ClientDetailScreen.h"
+#include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
 #include "frame/GuidesScreen.h"
 #include "identity/AcceptInviteScreen.h"
@@ -40,6 +43,19 @@ RouteEntry r(const char* pattern, bool guarded, const char* name, ScreenFactory 
 }
 } // namespace
 
+const QList<QuickAction>& quickActions() {
+    const auto go = [](const char* path) { return [path](AppContext& app, QWidget*) { app.router->navigate(path); }; };
+    static const QList<QuickAction> actions = {
+        {"Transaction", go("/bookkeeping/transactions/batch")},
+        {"Invoice", go("/create-invoice")},
+        {"Quote", go("/create-quote")},
+        {"Client", openNewClient},
+        {"Employee", go("/payroll/employees/add")},
+        {"Invite Member", go("/settings/users")},
+    };
+    return actions;
+}
+
 const std::vector<RouteEntry>& table() {
     static const std::vector<RouteEntry> entries = {
         r("/", true, "Dashboard"),
@@ -59,10 +75,10 @@ const std::vector<RouteEntry>& table() {
         r("/clients/:clientId", true, "Client", make<ClientDetailScreen>()),
         r("/debug/clients/:clientId", false, "Client", make<ClientDetailScreen>()),
         r("/services", true, "Services"),
-        r("/billing", true, "Invoices"),
+        r("/billing", true, "Invoices", make<InvoiceListScreen>()),
         r("/billing/tax", true, "Tax rates"),
         r("/create-invoice", true, "New invoice"),
-        r("/billing/invoice-pdf-test", true, "Invoice PDF test bench", make<PdfTestScreen>()),
+        r("/billing/invoice-pdf-test", true, "Invoice PDF test bench"),
         r("/invoice-templates/studio", true, "Template studio"),
         r("/invoice-templates/studio/new", true, "Template studio, new template"),
         r("/invoice-templates/studio/edit/:templateId", true, "Template studio, template"),
@@ -70,7 +86,7 @@ const std::vector<RouteEntry>& table() {
         r("/create-quote", true, "New quote"),
         r("/quote/:quoteId", true, "Quote"),
         r("/quotes/respond", false, "Quote response"),
-        r("/invoice/:invoiceId", true, "Invoice"),
+        r("/invoice/:invoiceId", true, "Invoice", make<InvoiceDetailScreen>()),
         r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment"),
         r("/public/invoice/:token/pay", false, "Invoice payment"),
         r("/public/payment/complete", false, "Payment completed"),

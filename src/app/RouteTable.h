@@ -22,6 +22,8 @@ struct RouteMatch {
 
 namespace routes {
 const std::vector<RouteEntry>& table();
+// The header's "Add" menu, in order: what each module offers for quick creation.
+const QList<QuickAction>& quickActions();
 // Paths are matched whole; a ":name" segment matches any one segment.
 std::optional<RouteMatch> match(const QString& path);
 } // namespace routes

@@ -4,7 +4,7 @@
 #include "NotFoundScreen.h"
 #include "RouteTable.h"
 #include "Router.h"
-#include "Screen.h"
+#include "ui/Screen.h"
 #include "identity/AuthSession.h"
 
 #include <QStackedLayout>

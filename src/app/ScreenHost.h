@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Screen.h"
+#include "ui/Screen.h"
 class LoadingScreen;
 class QStackedLayout;
 

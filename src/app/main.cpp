@@ -1,6 +1,6 @@
 // norvy: the desktop program.
 #include "AppWindow.h"
-#include "DocumentView.h"
+#include "service/ServiceClient.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -25,12 +25,39 @@ void takeScreenshot(AppWindow& window, const QString& file) {
             QCoreApplication::exit(ok ? 0 : 1);
         });
     };
-    QObject::connect(&window, &AppWindow::settled, &window, save, Qt::SingleShotConnection);
+    // A window on a configured service may have settled already while it was made.
+    if (window.isSettled()) save();
+    else QObject::connect(&window, &AppWindow::settled, &window, save, Qt::SingleShotConnection);
     QTimer::singleShot(60000, &window, [] {
         std::fprintf(stderr, "norvy: the screen did not finish loading within 60 seconds\n");
         QCoreApplication::exit(1);
     });
 }
+// For bench_startup: prints "frame" when the window first paints, then "up"
+// once a call to the service has been answered, and closes the window.
+class StartupProbe : public QObject {
+public:
+    explicit StartupProbe(AppWindow& window) : window_(window) {
+        window.installEventFilter(this);
+        window.context().service->request("/health", RequestOptions{}, &window, [this](const ServiceResult&) {
+            std::printf("up\n");
+            std::fflush(stdout);
+            window_.close();
+        });
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            std::printf("frame\n");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    AppWindow& window_;
+    bool painted_ = false;
+};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +70,8 @@ int main(int argc, char** argv) {
     // The document view's engine refuses to start as root unless told not to sandbox.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    DocumentView::registerScheme();
+    // The document view's engine, loaded later, needs this set before the application starts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName("norvy");
     QApplication::setApplicationDisplayName("Norvy");
     QApplication::setApplicationVersion("0.1.0");
@@ -56,12 +84,17 @@ int main(int argc, char** argv) {
     args.addHelpOption();
     args.addVersionOption();
     args.addOption({"screenshot", "Open PATH, wait until it has loaded, save the window to FILE and exit.", "file"});
+    QCommandLineOption probe("startup-probe");
+    probe.setFlags(QCommandLineOption::HiddenFromHelp);
+    args.addOption(probe);
     args.addPositionalArgument("path", "The screen to start on, for example /dashboard.", "[path]");
     args.process(app);
 
     AppOptions options;
     options.start = Location::parse(args.positionalArguments().value(0, "/"));
     AppWindow window(options);
+    std::unique_ptr<StartupProbe> probing;
+    if (args.isSet(probe)) probing = std::make_unique<StartupProbe>(window);
     window.show();
     if (args.isSet("screenshot")) takeScreenshot(window, args.value("screenshot"));
     return app.exec();

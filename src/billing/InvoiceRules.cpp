@@ -1,5 +1,8 @@
 #include "InvoiceRules.h"
 
+#include "service/Envelope.h"
+#include "service/ServiceResult.h"
+
 #include <QJsonValue>
 
 namespace invoice_rules {
@@ -25,11 +28,11 @@ QString statusLabel(const QString& status) {
 
 QString statusTone(const QString& status) {
     const QString s = status.toLower();
-    if (s == "paid") return "success";
-    if (s == "pending") return "warning";
+    if (s == "paid") return "good";
+    if (s == "pending") return "warn";
     if (s == "sent") return "info";
-    if (s == "overdue") return "danger";
-    return {};
+    if (s == "overdue") return "alarm";
+    return "muted";
 }
 
 EditTotals editTotals(const QList<EditLine>& lines, const QString& taxRate, const QString& discount) {
@@ -56,6 +59,13 @@ QJsonObject invoiceIn(const QJsonObject& reply) {
     const QJsonObject message = reply.value("message").toObject();
     if (message.value("invoice").isObject()) return message.value("invoice").toObject();
     return reply.value("invoice").toObject();
+}
+
+QString failureText(const ServiceResult& r, const QString& fallback) {
+    if (!r.ok) return envelope::normaliseError(r.error);
+    QString failure;
+    envelope::replyFailed(r.envelope(), [&failure](const QString& t) { failure = t; }, fallback);
+    return failure;
 }
 
 QString textMessage(const QJsonObject& reply, const QString& fallback) {

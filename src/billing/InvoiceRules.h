@@ -1,6 +1,8 @@
 #pragma once
 #include "Money.h"
 
+#include "service/ServiceResult.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,7 +22,7 @@ const QList<QPair<QString, QString>>& statuses();
 QString shownStatus(const QJsonObject& invoice, const QDate& today = QDate::currentDate());
 // "Overdue": the first letter upper-cased.
 QString statusLabel(const QString& status);
-// The style tone of a status badge: "success" paid, "warning" pending, "info" sent, "danger" overdue, "" otherwise.
+// The tone of a status badge: "good" paid, "warn" pending, "info" sent, "alarm" overdue, "muted" otherwise.
 QString statusTone(const QString& status);
 
 // One line of the edit form as typed.
@@ -41,6 +43,9 @@ QDate dueAfterIssueChange(const QDate& issue, const QDate& due);
 
 // The invoice of a reply: `invoice` inside data, else inside an object message, else at the top.
 QJsonObject invoiceIn(const QJsonObject& reply);
+// What a failed call or a reply with success false says (the normalised error,
+// the reply's message, else the fallback); "" when the call succeeded.
+QString failureText(const ServiceResult& result, const QString& fallback);
 // The reply's text message, else the fallback.
 QString textMessage(const QJsonObject& reply, const QString& fallback);
 // "delete" typed, in any case, with blanks around it.

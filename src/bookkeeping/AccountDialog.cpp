@@ -2,7 +2,7 @@
 
 #include "AccountChart.h"
 #include "app/AppContext.h"
-#include "app/FormParts.h"
+#include "ui/FormParts.h"
 #include "identity/AuthSession.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"

@@ -1,7 +1,7 @@
 #include "BatchTransactionsScreen.h"
 
-#include "app/FormParts.h"
-#include "app/StatusBanners.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 #include "identity/AuthSession.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"

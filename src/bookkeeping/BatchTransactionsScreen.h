@@ -1,7 +1,7 @@
 #pragma once
 #include "BatchRow.h"
 #include "app/AppContext.h"
-#include "app/Screen.h"
+#include "ui/Screen.h"
 
 #include <QJsonArray>
 

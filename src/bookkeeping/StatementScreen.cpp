@@ -1,7 +1,7 @@
 #include "StatementScreen.h"
 
-#include "app/FormParts.h"
-#include "app/StatusBanners.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 #include "identity/AuthSession.h"
 #include "service/Envelope.h"
 #include "service/StatementOperations.h"

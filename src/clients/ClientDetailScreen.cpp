@@ -1,17 +1,19 @@
 #include "ClientDetailScreen.h"
 
+#include "Money.h"
+
 #include "ClientDialog.h"
 #include "ClientPicker.h"
 #include "ClientRules.h"
-#include "app/FormParts.h"
-#include "app/Notices.h"
+#include "ui/FormParts.h"
+#include "ui/Notices.h"
 #include "app/Router.h"
-#include "app/SearchTable.h"
-#include "app/StatusBanners.h"
+#include "ui/SearchTable.h"
+#include "ui/StatusBanners.h"
 #include "core/Formats.h"
 #include "core/LocalStore.h"
-#include "frame/Appearance.h"
-#include "frame/Icons.h"
+#include "ui/Appearance.h"
+#include "ui/Icons.h"
 #include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Envelope.h"
@@ -204,8 +206,7 @@ qint64 ClientDetailScreen::portfolioId() const { return app_.session->portfolio(
 QString ClientDetailScreen::money(const QJsonValue& value, const QString& currency) const {
     if (value.isUndefined() || value.isNull()) return "-";
     const QString code = currency.isEmpty() ? client_rules::portfolioCurrency(app_.session->portfolio()) : currency.toUpper();
-    const double amount = formats::amount(value);
-    return std::isfinite(amount) ? formats::money(amount, code) : QString::number(amount, 'f', 2);
+    return Money::fromJsonOrZero(value).display(code);
 }
 
 void ClientDetailScreen::loadDetails() {
@@ -462,7 +463,7 @@ void ClientDetailScreen::showTransactions() {
         if (!matches(t, {"invoice_number", "payment_method", "payment_date", "date", "amount", "created_at"}, transactionsTable_->search()))
             continue;
         rows << QStringList{t.value("transaction_ref").toString(t.value("reference").toString()), t.value("status").toString(),
-                            client_rules::displayDate(text(t.value("paid_at")), true), QString::number(formats::amount(t.value("amount")), 'f', 2),
+                            client_rules::displayDate(text(t.value("paid_at")), true), Money::fromJsonOrZero(t.value("amount")).plain(),
                             t.value("currency").toString(currency), t.value("description").toString(),
                             client_rules::displayDate(text(t.value("created_at")), true)};
     }
@@ -490,11 +491,7 @@ QWidget* ClientDetailScreen::creditsTab() {
     const QString currency = client_rules::portfolioCurrency(app_.session->portfolio());
     fv->addWidget(form::text("Add Credit / Remove Credit", "fieldLabel"), 0, 0, 1, 2);
     fv->addWidget(form::text(QStringLiteral("Amount (%1)").arg(currency), "muted"), 1, 0);
-    creditAmount_ = form::input("0.00", "creditAmount");
-    auto* validator = new QDoubleValidator(0, 1e12, 2, creditAmount_);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(QLocale::c());
-    creditAmount_->setValidator(validator);
+    creditAmount_ = form::input("0,00", "creditAmount");
     fv->addWidget(creditAmount_, 1, 1);
     fv->addWidget(form::text("Notes", "muted"), 2, 0);
     creditNotes_ = form::input("Optional", "creditNotes");
@@ -504,9 +501,11 @@ QWidget* ClientDetailScreen::creditsTab() {
     removeButton_ = new QPushButton("Remove");
     removeButton_->setProperty("kind", "danger");
     for (QPushButton* b : {addButton_, removeButton_}) b->setEnabled(false);
+    // Enabled only for an amount the money rules read: "150,50", "1 234,50", "R 99".
     connect(creditAmount_, &QLineEdit::textChanged, this, [this](const QString& t) {
-        addButton_->setEnabled(!t.isEmpty());
-        removeButton_->setEnabled(!t.isEmpty());
+        const auto amount = Money::parse(t);
+        addButton_->setEnabled(amount && amount->cents() > 0);
+        removeButton_->setEnabled(amount && amount->cents() > 0);
     });
     connect(addButton_, &QPushButton::clicked, this, [this] { addCredit(creditAmount_->text(), creditNotes_->text()); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeCredit(creditAmount_->text(), creditNotes_->text()); });
@@ -571,17 +570,14 @@ void ClientDetailScreen::addCredit(const QString& amount, const QString& notes) 
 void ClientDetailScreen::removeCredit(const QString& amount, const QString& notes) { changeCredit(false, amount, notes); }
 
 void ClientDetailScreen::changeCredit(bool adding, const QString& amount, const QString& notes) {
-    bool ok = false;
-    const double value = amount.trimmed().toDouble(&ok);
-    if (!ok || value < 0) return;
+    const QString title = adding ? "Failed to add credit" : "Failed to remove credit";
+    const auto value = Money::parse(amount);
+    if (!value || value->cents() <= 0)
+        return app_.notices->notify(title, "Enter an amount above zero, such as 150,50 or 1 234,50.", Notices::Variant::Destructive);
     auto op = adding ? client_ops::addClientCredits : client_ops::removeClientCredits;
-    op(*app_.service, portfolioId(), id_, value, notes, this, [this, adding](const ServiceResult& r) {
-        if (!r.ok) {
-            const QString message = envelope::normaliseError(r.error);
-            return app_.notices->notify(adding ? "Failed to add credit" : "Failed to remove credit",
-                                        message.isEmpty() ? "Unknown error" : message, Notices::Variant::Destructive);
-        }
-        if (!r.envelope().value("success").toBool()) return; // the form and figures stay as they were
+    op(*app_.service, portfolioId(), id_, *value, notes, this, [this, adding, title](const Reply& r) {
+        // On failure the form and figures stay as they were, and the reason is shown.
+        if (!r) return app_.notices->notify(title, r.error, Notices::Variant::Destructive);
         creditAmount_->clear();
         creditNotes_->clear();
         loadCredits();

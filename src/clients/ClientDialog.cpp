@@ -1,11 +1,13 @@
 #include "ClientDialog.h"
+#include "app/Router.h"
 
 #include "ClientRules.h"
-#include "app/FormParts.h"
+#include "ui/FormParts.h"
 #include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Envelope.h"
 
+#include <QScrollArea>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,6 +29,7 @@ ClientDialog::ClientDialog(AppContext& app, Mode mode, const QJsonObject& client
     setWindowTitle(mode == Mode::Create ? "Add New Client" : "Edit Client");
     setModal(true);
     resize(760, 520);
+    form::keepOnScreen(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -68,7 +71,7 @@ ClientDialog::ClientDialog(AppContext& app, Mode mode, const QJsonObject& client
                                             {"zip_code", "ZIP Code", true},
                                             {"country", "Country", false}}));
     steps_->addWidget(page(kStepTitles[3], {{"payment_terms", "Payment Terms", false}, {"notes", "Notes", false}}));
-    main->addWidget(steps_, 1);
+    main->addWidget(form::scrolling(steps_), 1);
     error_ = new QLabel;
     error_->setObjectName("errorText");
     error_->setWordWrap(true);
@@ -233,4 +236,14 @@ void ClientDialog::finished(const ServiceResult& r) {
         emit updated(merged);
     }
     accept();
+}
+
+void openNewClient(AppContext& app, QWidget* window) {
+    auto* dialog = new NewClientDialog(app, window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &ClientDialog::created, window, [&app](const QJsonObject& client) {
+        const qint64 id = client.value("id").toInteger();
+        app.router->navigate(id > 0 ? QStringLiteral("/clients/%1").arg(id) : QStringLiteral("/clients"));
+    });
+    dialog->open();
 }

@@ -65,3 +65,6 @@ public:
     ClientEditDialog(AppContext& app, const QJsonObject& client, QWidget* parent = nullptr)
         : ClientDialog(app, Mode::Edit, client, parent) {}
 };
+
+// The header's "Add" → "Client": the new-client dialog, then the client's screen.
+void openNewClient(AppContext& app, QWidget* window);

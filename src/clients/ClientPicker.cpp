@@ -66,9 +66,9 @@ void ClientPicker::load() {
     loadedFor_ = pid;
     loading_ = true;
     refreshButton();
-    client_ops::getClients(*app_.service, pid, {}, this, [this](const ServiceResult& r) {
+    client_ops::getClients(*app_.service, pid, {}, this, [this](const Reply& r) {
         loading_ = false;
-        clients_ = r.ok ? client_rules::listIn(r.envelope(), {"clients", "customers"}) : QJsonArray{};
+        clients_ = r.list({"clients", "customers"});
         refreshButton();
         fill();
     });

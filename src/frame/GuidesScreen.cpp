@@ -1,10 +1,10 @@
 #include "GuidesScreen.h"
 
 #include "Guides.h"
-#include "Icons.h"
-#include "Appearance.h"
-#include "app/FlowLayout.h"
-#include "app/FormParts.h"
+#include "ui/Icons.h"
+#include "ui/Appearance.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormParts.h"
 #include "app/Router.h"
 
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 #include "Header.h"
 
-#include "Appearance.h"
-#include "Icons.h"
+#include "ui/Appearance.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
 #include "Sidebar.h"
 #include "app/Router.h"
-#include "clients/ClientDialog.h"
 #include "identity/AuthSession.h"
 
 #include <QHBoxLayout>
@@ -74,7 +74,7 @@ QString Header::badgeText() const { return badge_ && badge_->isVisible() ? badge
 QPushButton* Header::portfolioSwitcher() {
     const QJsonObject current = app_.session->portfolio();
     const QJsonArray all = app_.session->availablePortfolios();
-    auto* button = new QPushButton("  " + portfolioName(current));
+    auto* button = new QPushButton("  " + form::menuText(portfolioName(current)));
     button->setObjectName("switcher");
     button->setIcon(icons::icon("building", app_.appearance->colour("primary")));
     button->setCursor(Qt::PointingHandCursor);
@@ -87,7 +87,7 @@ QPushButton* Header::portfolioSwitcher() {
         menu->addSection("Switch Portfolio");
         for (const QJsonValue& v : all) {
             const QJsonObject p = v.toObject();
-            QAction* a = menu->addAction(portfolioName(p) + "\n" + detail(p));
+            QAction* a = menu->addAction(form::menuText(portfolioName(p) + "\n" + detail(p)));
             a->setCheckable(true);
             a->setChecked(p.value("id") == current.value("id"));
             a->setObjectName(QStringLiteral("portfolio-%1").arg(p.value("id").toInteger()));
@@ -95,7 +95,7 @@ QPushButton* Header::portfolioSwitcher() {
         }
     } else {
         menu->addSection("Portfolio Info");
-        menu->addAction(portfolioName(current) + "\n" + detail(current))->setEnabled(false);
+        menu->addAction(form::menuText(portfolioName(current) + "\n" + detail(current)))->setEnabled(false);
     }
     button->setMenu(menu);
     return button;
@@ -103,7 +103,7 @@ QPushButton* Header::portfolioSwitcher() {
 
 QPushButton* Header::userMenu() {
     const QJsonObject user = app_.session->user();
-    auto* button = new QPushButton(" " + user.value("first_name").toString());
+    auto* button = new QPushButton(" " + form::menuText(user.value("first_name").toString()));
     button->setObjectName("userMenu");
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(icons::icon("user", app_.appearance->colour("text")));
@@ -130,8 +130,8 @@ QPushButton* Header::userMenu() {
     }
     menu->addSeparator();
     const QJsonObject p = app_.session->portfolio();
-    menu->addAction(app_.session->getUserDisplayName() + "\n" + user.value("email").toString() + "\n" + portfolioName(p) + " • " +
-                    p.value("role").toString())
+    menu->addAction(form::menuText(app_.session->getUserDisplayName() + "\n" + user.value("email").toString() + "\n" + portfolioName(p) +
+                             " • " + p.value("role").toString()))
         ->setEnabled(false);
     menu->addSeparator();
     menu->addAction("Profile", this, [this] { app_.router->navigate("/settings/profile"); });
@@ -166,27 +166,9 @@ void Header::rebuild() {
     add->setCursor(Qt::PointingHandCursor);
     auto* quick = new QMenu(add);
     quick->addSection("Quick Actions");
-    for (const auto& [label, target] : QList<QPair<QString, QString>>{{"Transaction", "/bookkeeping/transactions/batch"},
-                                                                     {"Invoice", "/create-invoice"},
-                                                                     {"Quote", "/create-quote"},
-                                                                     {"Client", {}},
-                                                                     {"Employee", "/payroll/employees/add"},
-                                                                     {"Invite Member", "/settings/users"}}) {
-        if (!target.isEmpty()) {
-            quick->addAction(label, this, [this, target] { app_.router->navigate(target); });
-            continue;
-        }
-        // "Client" opens the new-client dialog and then the client's screen.
-        quick->addAction(label, this, [this] {
-            auto* dialog = new NewClientDialog(app_, window());
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            connect(dialog, &ClientDialog::created, this, [this](const QJsonObject& client) {
-                const qint64 id = client.value("id").toInteger();
-                app_.router->navigate(id > 0 ? QStringLiteral("/clients/%1").arg(id) : QStringLiteral("/clients"));
-            });
-            dialog->open();
-        });
-    }
+    if (app_.quickActions)
+        for (const QuickAction& action : *app_.quickActions)
+            quick->addAction(form::menuText(action.label), this, [this, run = action.run] { run(app_, window()); });
     add->setMenu(quick);
     row->addWidget(add);
 

@@ -1,7 +1,7 @@
 #include "Sidebar.h"
 
-#include "Appearance.h"
-#include "Icons.h"
+#include "ui/Appearance.h"
+#include "ui/Icons.h"
 #include "app/AssetTable.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"

@@ -1,7 +1,7 @@
 #include "AcceptInviteScreen.h"
 
 #include "AuthSession.h"
-#include "app/FormParts.h"
+#include "ui/FormParts.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "service/Envelope.h"

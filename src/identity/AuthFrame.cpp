@@ -1,7 +1,7 @@
 #include "AuthFrame.h"
 
 #include "app/AssetTable.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 
 #include <QDate>
 #include <QFrame>

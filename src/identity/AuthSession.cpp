@@ -80,6 +80,8 @@ void AuthSession::restore() {
     if (set.value("refresh_token").toString().isEmpty()) return discard();
     store_.setJson("tokens", set);
     auth_ops::refreshToken(service_, store_, this, [this, u = user.toObject(), p, l](const ServiceResult& r) {
+        // Someone signed in while the renewal was under way: that session stands.
+        if (!loading_) return;
         if (!r.ok) {
             qWarning() << "Token refresh during restore failed";
             return discard();
@@ -131,7 +133,8 @@ void AuthSession::login(const QJsonObject& user, const QJsonObject& portfolio, c
     store_.setJson("portfolio", portfolio_);
     store_.setJson("availablePortfolios", available_);
     store_.setJson("tokens", tokens_);
-    finishRestore();
+    // A sign-in ends the restore; its late answer is then ignored.
+    loading_ = false;
     emit changed();
     emit portfolioChanged();
     tokensChanged();

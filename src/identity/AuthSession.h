@@ -43,7 +43,7 @@ public:
 
 signals:
     void changed();   // user, portfolio, list or tokens changed
-    void restored();  // isLoading became false
+    void restored();  // the stored session was taken or discarded: isLoading became false
     void portfolioChanged(); // the current portfolio's id changed: screens load again
 
 private:

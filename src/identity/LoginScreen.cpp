@@ -4,9 +4,9 @@
 #include "AuthSession.h"
 #include "GoogleBlock.h"
 #include "SignInCompletion.h"
-#include "app/FormParts.h"
+#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
 
@@ -25,7 +25,7 @@ LoginScreen::LoginScreen(const ScreenArgs& args) : app_(args.app) {
     QVBoxLayout* f = frame_->form();
     f->addWidget(form::heading("Welcome Back"));
     f->addWidget(form::line("Sign in to your Norvy account to continue"));
-    f->addWidget(new GoogleBlock(GoogleBlock::Screen::SignIn));
+    f->addWidget(new GoogleBlock(GoogleBlock::Screen::SignIn, app_));
     email_ = form::input("you@company.co.za", "email");
     form::addField(f, "Email address", email_);
     password_ = new form::PasswordField("Enter your password");
@@ -54,9 +54,13 @@ LoginScreen::LoginScreen(const ScreenArgs& args) : app_(args.app) {
     f->addLayout(signup);
     markReady();
 
-    // A signed-in user goes straight on.
-    if (app_.session->isAuthenticated())
-        QTimer::singleShot(0, this, [this] { app_.router->replace(sign_in::destination(app_)); });
+    // A signed-in user goes straight on, also when the stored session is
+    // restored only after this screen was drawn.
+    auto goOn = [this] {
+        if (app_.session->isAuthenticated()) app_.router->replace(sign_in::destination(app_));
+    };
+    if (app_.session->isAuthenticated()) QTimer::singleShot(0, this, goOn);
+    else connect(app_.session, &AuthSession::restored, this, goOn);
 }
 
 void LoginScreen::submit() {

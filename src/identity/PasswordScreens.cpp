@@ -1,10 +1,10 @@
 #include "PasswordScreens.h"
 
 #include "AuthFrame.h"
-#include "app/FormParts.h"
-#include "app/Notices.h"
+#include "ui/FormParts.h"
+#include "ui/Notices.h"
 #include "app/Router.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
 
@@ -58,7 +58,7 @@ void ForgotPasswordScreen::submit() {
         send_->setText("Send reset link");
         if (!r.ok) return frame_->banners()->setFailure(r.error);
         const QJsonObject reply = r.envelope();
-        if (envelope::replyFailed(reply, [this](const QString& t) { frame_->banners()->setError(t); },
+        if (envelope::replyRefused(reply, [this](const QString& t) { frame_->banners()->setError(t); },
                                   "Failed to request password reset"))
             return;
         frame_->banners()->setSuccess(
@@ -107,7 +107,7 @@ void ResetPasswordScreen::submit() {
         reset_->setEnabled(true);
         reset_->setText("Reset password");
         if (!r.ok) return banners->setFailure(r.error);
-        if (envelope::replyFailed(r.envelope(), [banners](const QString& t) { banners->setError(t); },
+        if (envelope::replyRefused(r.envelope(), [banners](const QString& t) { banners->setError(t); },
                                   "Failed to reset password"))
             return;
         banners->setSuccess("Your password has been updated. You can now sign in.");

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/AppContext.h"
-#include "app/Screen.h"
+#include "ui/Screen.h"
 
 class AuthFrame;
 class QLineEdit;

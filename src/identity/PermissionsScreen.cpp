@@ -1,9 +1,9 @@
 #include "PermissionsScreen.h"
 
 #include "AuthSession.h"
-#include "app/FormParts.h"
-#include "app/Notices.h"
-#include "app/StatusBanners.h"
+#include "ui/FormParts.h"
+#include "ui/Notices.h"
+#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"

@@ -1,12 +1,17 @@
 #include "PortfolioDetailScreen.h"
 
 #include "PortfolioDialog.h"
-#include "app/FormParts.h"
+
+#include "Money.h"
+#include "service/Reply.h"
+#include "ui/StatCard.h"
+#include "ui/StateView.h"
+#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "core/Formats.h"
-#include "frame/Appearance.h"
-#include "frame/Icons.h"
+#include "ui/Appearance.h"
+#include "ui/Icons.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
@@ -22,15 +27,13 @@
 
 namespace {
 
-QFrame* statCard(const QString& title, const QString& value) {
-    auto* f = new QFrame;
-    f->setObjectName("card");
-    auto* v = new QVBoxLayout(f);
-    v->setContentsMargins(20, 16, 20, 16);
-    v->addWidget(form::text(title, "muted"));
-    v->addWidget(form::text(value, "statNumber"));
-    return f;
+StatCard* statCard(const QString& title, const QString& value) {
+    auto* card = new StatCard(title);
+    card->setValue(value);
+    return card;
 }
+
+QString money(const QJsonValue& v, const QString& currency) { return Money::fromJsonOrZero(v).display(currency); }
 } // namespace
 
 PortfolioDetailScreen::PortfolioDetailScreen(const ScreenArgs& args)
@@ -39,29 +42,33 @@ PortfolioDetailScreen::PortfolioDetailScreen(const ScreenArgs& args)
     layout_ = form::scrollPage(this);
     banners_ = new StatusBanners;
     layout_->addWidget(banners_);
+    state_ = new StateView;
+    state_->showLoading("Loading portfolio…");
+    connect(state_, &StateView::retryRequested, this, &PortfolioDetailScreen::load);
+    connect(state_, &StateView::actionRequested, this, [this] { app_.router->navigate("/portfolios"); });
+    layout_->addWidget(state_);
     layout_->addStretch();
-    content_ = form::line("Loading portfolio…");
-    layout_->insertWidget(0, content_);
     load();
 }
 
 void PortfolioDetailScreen::load() {
+    const auto notFound = [this] { state_->showEmpty("Portfolio not found", "It may have been deleted, or you are no longer a member.", "Back to Portfolios"); };
     if (id_ <= 0) {
-        show();
+        notFound();
         return markReady();
     }
-    portfolio_ops::getPortfolio(*app_.service, id_, this, [this](const ServiceResult& r) {
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load portfolio details")) {
-            const QJsonObject reply = r.envelope();
-            portfolio_ = reply.value("data").toObject().value("portfolio").toObject();
-            if (portfolio_.isEmpty()) portfolio_ = reply.value("message").toObject().value("portfolio").toObject();
-            if (portfolio_.isEmpty()) portfolio_ = reply.value("portfolio").toObject();
-            if (portfolio_.isEmpty()) banners_->setError("Portfolio payload missing");
-        }
-        show();
+    state_->showLoading("Loading portfolio…");
+    portfolio_ops::getPortfolio(*app_.service, id_, this, [this, notFound](const ServiceResult& result) {
+        const Reply r = Reply::read(result, "Failed to load portfolio details");
+        portfolio_ = r.payload.value("portfolio").toObject();
+        if (portfolio_.isEmpty()) portfolio_ = r.raw.value("portfolio").toObject();
         markReady();
-        if (editAtOnce_ && !portfolio_.isEmpty()) openEdit();
+        if (!r && r.status == 404) return notFound();
+        if (!r) return state_->showError(r.error); // the error stays, with Retry
+        if (portfolio_.isEmpty()) return notFound();
+        state_->hide();
+        show();
+        if (editAtOnce_) openEdit();
     });
 }
 
@@ -86,13 +93,6 @@ void PortfolioDetailScreen::show() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(16);
     layout_->insertWidget(0, content_);
-    if (portfolio_.isEmpty()) {
-        auto* back = new QPushButton("Back to Portfolios");
-        connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate("/portfolios"); });
-        v->addWidget(back, 0, Qt::AlignLeft);
-        if (banners_->error().isEmpty()) v->addWidget(form::text("Portfolio not found", "cardTitle"));
-        return;
-    }
     const QString currency = portfolio_.value("currency").toString("ZAR");
     auto* top = new QHBoxLayout;
     auto* back = new QPushButton(" Back");
@@ -100,7 +100,9 @@ void PortfolioDetailScreen::show() {
     connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate("/portfolios"); });
     top->addWidget(back);
     auto* titles = new QVBoxLayout;
-    titles->addWidget(form::heading(portfolio_.value("name").toString()));
+    auto* name = form::heading(portfolio_.value("name").toString());
+    name->setTextFormat(Qt::PlainText);
+    titles->addWidget(name);
     const QString description = portfolio_.value("description").toString();
     if (!description.isEmpty()) titles->addWidget(form::line(description));
     auto* badges = new QHBoxLayout;
@@ -121,8 +123,8 @@ void PortfolioDetailScreen::show() {
     cards->setSpacing(16);
     cards->addWidget(statCard("Clients", QString::number(stats.value("client_count").toInteger())), 0, 0);
     cards->addWidget(statCard("Invoices", QString::number(stats.value("total_invoices").toInteger())), 0, 1);
-    cards->addWidget(statCard("Revenue", formats::money(formats::amount(stats.value("total_revenue")), currency)), 0, 2);
-    cards->addWidget(statCard("Pending", formats::money(formats::amount(stats.value("pending_amount")), currency)), 0, 3);
+    cards->addWidget(statCard("Revenue", money(stats.value("total_revenue"), currency)), 0, 2);
+    cards->addWidget(statCard("Pending", money(stats.value("pending_amount"), currency)), 0, 3);
     v->addLayout(cards);
 
     auto* lower = new QHBoxLayout;
@@ -137,7 +139,7 @@ void PortfolioDetailScreen::show() {
         auto* row = new QHBoxLayout;
         row->addWidget(form::text(label, "muted"));
         row->addStretch();
-        row->addWidget(form::text(formats::money(formats::amount(stats.value(key)), currency), "fieldLabel"));
+        row->addWidget(form::text(money(stats.value(key), currency), "fieldLabel"));
         sv->addLayout(row);
     }
     sv->addStretch();
@@ -157,7 +159,7 @@ void PortfolioDetailScreen::show() {
         row->addWidget(form::text(formats::dateTime(o.value("created_at").toString()), "muted"));
         row->addStretch();
         if (invoice && !o.value("amount").isNull() && !o.value("amount").isUndefined())
-            row->addWidget(form::text(formats::money(formats::amount(o.value("amount")), currency)));
+            row->addWidget(form::text(money(o.value("amount"), currency)));
         av->addLayout(row);
     }
     av->addStretch();

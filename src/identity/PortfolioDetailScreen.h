@@ -1,11 +1,12 @@
 #pragma once
 #include "app/AppContext.h"
-#include "app/Screen.h"
+#include "ui/Screen.h"
 
 #include <QJsonObject>
 
 class QVBoxLayout;
 class StatusBanners;
+class StateView;
 class PortfolioDialog;
 
 // "/portfolios/:portfolioId": one portfolio with its figures; "?edit=true" opens the edit dialog at once.
@@ -27,4 +28,5 @@ private:
     QWidget* content_ = nullptr;
     QVBoxLayout* layout_;
     StatusBanners* banners_;
+    StateView* state_;
 };

@@ -2,12 +2,12 @@
 
 #include "AuthSession.h"
 #include "PortfolioRules.h"
-#include "app/FormParts.h"
-#include "app/Notices.h"
-#include "app/RemoteImage.h"
-#include "app/StatusBanners.h"
+#include "ui/FormParts.h"
+#include "ui/Notices.h"
+#include "ui/RemoteImage.h"
+#include "ui/StatusBanners.h"
 #include "core/Formats.h"
-#include "frame/Icons.h"
+#include "ui/Icons.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +62,7 @@ PortfolioDialog::PortfolioDialog(AppContext& app, Mode mode, const QJsonObject& 
     setWindowTitle(mode == Mode::Create ? "Create New Portfolio" : "Edit Portfolio");
     setModal(true);
     resize(640, 680);
+    form::keepOnScreen(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 24, 28, 20);
     layout->setSpacing(12);
@@ -80,7 +82,7 @@ PortfolioDialog::PortfolioDialog(AppContext& app, Mode mode, const QJsonObject& 
     steps_->addWidget(contactStep());
     steps_->addWidget(addressStep());
     steps_->addWidget(settingsStep());
-    layout->addWidget(steps_, 1);
+    layout->addWidget(form::scrolling(steps_), 1); // the steps scroll; the buttons below stay in view
     banners_ = new StatusBanners;
     layout->addWidget(banners_);
     hint_ = form::line("Please fill in all required fields before continuing.");

@@ -1,42 +1,50 @@
 #include "PortfolioListScreen.h"
 
 #include "AuthSession.h"
+#include "Money.h"
 #include "PortfolioDialog.h"
-#include "PortfolioRules.h"
-#include "app/FormParts.h"
-#include "app/RemoteImage.h"
 #include "app/Router.h"
-#include "app/StatusBanners.h"
 #include "core/Formats.h"
-#include "frame/Appearance.h"
-#include "frame/Icons.h"
-#include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
-#include "service/ServiceClient.h"
+#include "service/Reply.h"
+#include "ui/Appearance.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
+#include "ui/RecordListView.h"
+#include "ui/StatusBanners.h"
 
-#include <QDateTime>
-#include <QDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-enum Column { Name, Role, Clients, Revenue, Status, Actions };
-
-
-QWidget* stacked(const QString& first, const QString& second) {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(8, 6, 8, 6);
-    v->setSpacing(2);
-    v->addWidget(form::text(first, "fieldLabel"));
-    v->addWidget(form::text(second, "muted"));
-    return w;
+QList<RecordColumn> columns() {
+    auto role = [](const QJsonObject& p) {
+        const QString r = p.value("user_role").toString(p.value("role").toString());
+        return r.isEmpty() ? QStringLiteral("Member") : r.left(1).toUpper() + r.mid(1);
+    };
+    RecordColumn actions = RecordColumn::of("Actions", {}, 96).as(RecordColumn::Actions);
+    actions.actions = {"settings", "x"};
+    actions.actionTips = {"Edit Portfolio", "Delete Portfolio"};
+    return {RecordColumn::computed("Portfolio", [](const QJsonObject& p) {
+                const int users = int(p.value("users").toArray().size());
+                return p.value("name").toString() + QStringLiteral("\nCreated %1 · %2 %3")
+                                                        .arg(formats::shortDate(p.value("created_at").toString()))
+                                                        .arg(users)
+                                                        .arg(users == 1 ? "user" : "users");
+            }).emphasised(),
+            RecordColumn::computed("Role", role, 120).toned([](const QJsonObject&) { return QStringLiteral("info"); }),
+            RecordColumn::computed("Clients", [](const QJsonObject& p) {
+                return QStringLiteral("%1\n%2 invoices").arg(p.value("client_count").toInteger()).arg(p.value("invoice_count").toInteger());
+            }, 120),
+            RecordColumn::of("Revenue", "total_revenue", 150).as(RecordColumn::Money),
+            RecordColumn::computed("Status", [](const QJsonObject& p) {
+                return p.value("is_active").toBool(true) ? QStringLiteral("Active") : QStringLiteral("Inactive");
+            }, 100).toned([](const QJsonObject& p) { return p.value("is_active").toBool(true) ? QStringLiteral("good") : QStringLiteral("muted"); }),
+            actions};
 }
 } // namespace
 
@@ -44,9 +52,7 @@ bool PortfolioListScreen::confirmationAccepted(const QString& typed) { return ty
 
 PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("portfolioListScreen");
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(32, 28, 32, 28);
-    v->setSpacing(16);
+    auto* v = form::scrollPage(this);
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading("Portfolios"));
@@ -62,133 +68,52 @@ PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    body_ = new QStackedWidget;
-    table_ = new QTableWidget(0, 6);
-    table_->setHorizontalHeaderLabels({"Portfolio", "Role", "Clients", "Revenue", "Status", "Actions"});
-    table_->verticalHeader()->hide();
-    table_->setShowGrid(false);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
-    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table_->verticalHeader()->setDefaultSectionSize(64);
-    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column == Actions) return;
-        app_.router->navigate(QStringLiteral("/portfolios/%1").arg(list_.at(row).toObject().value("id").toInteger()));
-    });
-    body_->addWidget(table_);
-    auto* empty = new QFrame;
-    empty->setObjectName("card");
-    auto* ev = new QVBoxLayout(empty);
-    ev->setContentsMargins(32, 40, 32, 40);
-    ev->setAlignment(Qt::AlignCenter);
-    ev->addWidget(form::text("No portfolios found", "cardTitle"), 0, Qt::AlignHCenter);
-    ev->addWidget(form::text("Create your first portfolio to get started", "muted"), 0, Qt::AlignHCenter);
-    auto* first = form::primary("Create Portfolio");
-    connect(first, &QPushButton::clicked, this, &PortfolioListScreen::openCreate);
-    ev->addWidget(first, 0, Qt::AlignHCenter);
-    body_->addWidget(empty);
-    v->addWidget(body_, 1);
-    load();
-}
-
-void PortfolioListScreen::load() {
-    // Five placeholder rows while the list loads.
-    table_->setRowCount(5);
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 6; ++c) table_->setCellWidget(r, c, form::text("", "placeholderCell"));
-    body_->setCurrentWidget(table_);
-    portfolio_ops::getPortfolios(*app_.service, this, [this](const ServiceResult& r) {
-        list_ = {};
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load portfolios")) {
-            const QJsonObject reply = r.envelope();
-            const QJsonObject data = reply.value("data").toObject();
-            list_ = data.value("portfolios").isArray()                     ? data.value("portfolios").toArray()
-                    : reply.value("message").toObject().value("portfolios").isArray() ? reply.value("message").toObject().value("portfolios").toArray()
-                    : reply.value("portfolios").isArray()                  ? reply.value("portfolios").toArray()
-                                                                           : r.body.toArray();
-        }
-        show();
+    list_ = new RecordListView(columns());
+    list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
+    list_->setEmptyText("No portfolios found", "Create your first portfolio to get started", "Create Portfolio");
+    list_->setSource(
+        [this](int, int, QObject* ctx, ReplyCallback done) {
+            portfolio_ops::getPortfolios(*app_.service, ctx, [done](const ServiceResult& r) { done(Reply::read(r, "Failed to load portfolios")); });
+        },
+        {"portfolios"}, 0);
+    list_->onLoaded([this](const Reply&) {
+        const qsizetype n = list_->records().size();
+        count_->setText(QStringLiteral("%1 %2 • Manage your business portfolios").arg(n).arg(n == 1 ? "portfolio" : "portfolios"));
         markReady();
     });
+    list_->onFailed([this](const QString& error) {
+        count_->clear();
+        banners_->setError(error);
+        markReady();
+    });
+    connect(list_, &RecordListView::actionRequested, this, &PortfolioListScreen::openCreate);
+    connect(list_, &RecordListView::activated, this,
+            [this](const QJsonObject& p) { app_.router->navigate(QStringLiteral("/portfolios/%1").arg(p.value("id").toInteger())); });
+    connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& p) {
+        if (action == 0) openEdit(p.value("id").toInteger());
+        else askDelete(p);
+    });
+    v->addWidget(list_);
+    v->addStretch();
+    list_->restart();
 }
 
-void PortfolioListScreen::show() {
-    const int n = int(list_.size());
-    count_->setText(QStringLiteral("%1 %2 • Manage your business portfolios").arg(n).arg(n == 1 ? "portfolio" : "portfolios"));
-    body_->setCurrentIndex(n == 0 ? 1 : 0);
-    table_->clearContents();
-    table_->setRowCount(n);
-    const QPixmap building = icons::pixmap("building", app_.appearance->colour("muted"), 36);
-    for (int row = 0; row < n; ++row) {
-        const QJsonObject p = list_.at(row).toObject();
-        auto* name = new QWidget;
-        auto* nl = new QHBoxLayout(name);
-        nl->setContentsMargins(8, 4, 8, 4);
-        auto* logo = new RemoteImage(app_.service->network(), 40, building);
-        logo->load(portfolio_rules::logoUrl(p, true));
-        nl->addWidget(logo);
-        const int users = int(p.value("users").toArray().size());
-        nl->addWidget(stacked(p.value("name").toString(), QStringLiteral("Created %1 · %2 %3")
-                                                               .arg(formats::shortDate(p.value("created_at").toString()))
-                                                               .arg(users)
-                                                               .arg(users == 1 ? "user" : "users")),
-                      1);
-        table_->setCellWidget(row, Name, name);
-        const QString role = p.value("user_role").toString();
-        auto* roleChip = form::text(role.isEmpty() ? "Member" : role, "chip");
-        roleChip->setProperty("role", role.isEmpty() ? "member" : role);
-        auto* roleCell = new QWidget;
-        auto* rl = new QHBoxLayout(roleCell);
-        rl->addWidget(roleChip, 0, Qt::AlignVCenter);
-        rl->addStretch();
-        table_->setCellWidget(row, Role, roleCell);
-        table_->setCellWidget(row, Clients, stacked(QString::number(p.value("client_count").toInteger()),
-                                                    QStringLiteral("%1 invoices").arg(p.value("invoice_count").toInteger())));
-        table_->setCellWidget(row, Revenue, stacked(formats::money(formats::amount(p.value("total_revenue"))), "Total revenue"));
-        table_->setCellWidget(row, Status, form::text(p.value("is_active").toBool(true) ? "Active" : "Inactive", "statusText"));
-        auto* actions = new QWidget;
-        auto* al = new QHBoxLayout(actions);
-        al->setContentsMargins(4, 4, 4, 4);
-        auto* edit = new QPushButton("Edit Portfolio");
-        edit->setObjectName(QStringLiteral("edit-%1").arg(p.value("id").toInteger()));
-        connect(edit, &QPushButton::clicked, this, [this, id = p.value("id").toInteger()] { openEdit(id); });
-        auto* del = new QPushButton("Delete Portfolio");
-        del->setProperty("kind", "danger");
-        connect(del, &QPushButton::clicked, this, [this, p] { askDelete(p); });
-        al->addWidget(edit);
-        al->addWidget(del);
-        table_->setCellWidget(row, Actions, actions);
-    }
-}
+const QJsonArray& PortfolioListScreen::portfolios() const { return list_->records(); }
 
 PortfolioDialog* PortfolioListScreen::openCreate() {
     auto* dialog = new PortfolioDialog(app_, PortfolioDialog::Mode::Create, {}, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &PortfolioDialog::saved, this, [this](const QJsonObject& p) {
-        list_.append(p);
-        show();
-    });
+    connect(dialog, &PortfolioDialog::saved, list_, &RecordListView::reload);
     dialog->open();
     return dialog;
 }
 
 PortfolioDialog* PortfolioListScreen::openEdit(qint64 id) {
-    for (int i = 0; i < list_.size(); ++i) {
-        if (list_.at(i).toObject().value("id").toInteger() != id) continue;
-        auto* dialog = new PortfolioDialog(app_, PortfolioDialog::Mode::Edit, list_.at(i).toObject(), this);
+    for (const QJsonValue& v : portfolios()) {
+        if (v.toObject().value("id").toInteger() != id) continue;
+        auto* dialog = new PortfolioDialog(app_, PortfolioDialog::Mode::Edit, v.toObject(), this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &PortfolioDialog::saved, this, [this, i](const QJsonObject& p) {
-            QJsonObject row = list_.at(i).toObject();
-            for (auto it = p.begin(); it != p.end(); ++it) row.insert(it.key(), it.value());
-            if (!row.value("logo_url").toString().isEmpty())
-                row.insert("logo_version", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-            list_.replace(i, row);
-            show();
-        });
+        connect(dialog, &PortfolioDialog::saved, list_, &RecordListView::reload);
         dialog->open();
         return dialog;
     }
@@ -196,53 +121,33 @@ PortfolioDialog* PortfolioListScreen::openEdit(qint64 id) {
 }
 
 void PortfolioListScreen::askDelete(const QJsonObject& portfolio) {
-    auto* dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle("Delete portfolio");
-    auto* v = new QVBoxLayout(dialog);
-    v->setContentsMargins(24, 20, 24, 20);
-    v->addWidget(form::heading("Delete portfolio"));
-    auto* line = new QLabel("This action is permanent. To confirm, type <b>delete</b> below.");
-    line->setWordWrap(true);
-    v->addWidget(line);
+    auto* dialog = ConfirmDialog::ask(this, "Delete portfolio", "This action is permanent. To confirm, type delete below.", "Delete",
+                                      [this, id = portfolio.value("id").toInteger()](ConfirmDialog::Done done) { remove(id, done); });
+    dialog->setBusyText("Deleting…");
     auto* input = form::input("Type delete to confirm", "confirmation");
-    v->addWidget(input);
-    auto* row = new QHBoxLayout;
-    auto* cancel = new QPushButton("Cancel");
-    auto* confirm = form::primary("Delete");
-    confirm->setProperty("kind", "danger");
-    confirm->setEnabled(false);
-    row->addStretch();
-    row->addWidget(cancel);
-    row->addWidget(confirm);
-    v->addLayout(row);
-    connect(input, &QLineEdit::textChanged, confirm, [confirm](const QString& t) { confirm->setEnabled(confirmationAccepted(t)); });
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, [this, dialog, confirm, id = portfolio.value("id").toInteger()] {
-        confirm->setText("Deleting…");
-        confirm->setEnabled(false);
-        remove(id);
-        dialog->accept();
-    });
-    dialog->open();
+    dialog->body()->addWidget(input);
+    dialog->confirmButton()->setEnabled(false);
+    connect(input, &QLineEdit::textChanged, dialog,
+            [dialog](const QString& t) { dialog->confirmButton()->setEnabled(confirmationAccepted(t)); });
 }
 
 void PortfolioListScreen::confirmDelete(qint64 id, const QString& typed) {
     if (confirmationAccepted(typed)) remove(id);
 }
 
-void PortfolioListScreen::remove(qint64 id) {
-    portfolio_ops::deletePortfolio(*app_.service, id, this, [this, id](const ServiceResult& r) {
-        if (!r.ok) return banners_->setFailure(r.error);
-        if (envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to delete portfolio"))
-            return;
-        for (int i = 0; i < list_.size(); ++i)
-            if (list_.at(i).toObject().value("id").toInteger() == id) list_.removeAt(i--);
-        show();
+void PortfolioListScreen::remove(qint64 id, const std::function<void(const QString&)>& answered) {
+    portfolio_ops::deletePortfolio(*app_.service, id, this, [this, id, answered](const ServiceResult& result) {
+        const Reply r = Reply::read(result, "Failed to delete portfolio");
+        if (answered) answered(r ? QString() : r.error);
+        if (!r) return banners_->setError(r.error);
         banners_->setSuccess("Portfolio deleted successfully");
         app_.session->refreshPortfolios();
+        list_->reload();
         if (app_.session->portfolio().value("id").toInteger() != id) return;
-        if (list_.isEmpty()) return app_.session->forceLogout();
-        app_.session->switchPortfolio(list_.first().toObject());
+        QJsonObject next;
+        for (const QJsonValue& v : portfolios())
+            if (v.toObject().value("id").toInteger() != id) next = v.toObject();
+        if (next.isEmpty()) return app_.session->forceLogout();
+        app_.session->switchPortfolio(next);
     });
 }

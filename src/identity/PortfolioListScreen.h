@@ -1,12 +1,11 @@
 #pragma once
 #include "app/AppContext.h"
-#include "app/Screen.h"
+#include "ui/Screen.h"
 
 #include <QJsonArray>
 
 class QLabel;
-class QTableWidget;
-class QStackedWidget;
+class RecordListView;
 class StatusBanners;
 class PortfolioDialog;
 
@@ -15,7 +14,8 @@ class PortfolioListScreen : public Screen {
     Q_OBJECT
 public:
     explicit PortfolioListScreen(const ScreenArgs& args);
-    const QJsonArray& portfolios() const { return list_; }
+    const QJsonArray& portfolios() const;
+    RecordListView* list() const { return list_; }
     PortfolioDialog* openCreate();
     PortfolioDialog* openEdit(qint64 id);
     // Deletes after the typed confirmation, as the confirmation dialog does.
@@ -24,15 +24,11 @@ public:
     StatusBanners* banners() const { return banners_; }
 
 private:
-    void load();
-    void show();
     void askDelete(const QJsonObject& portfolio);
-    void remove(qint64 id);
+    void remove(qint64 id, const std::function<void(const QString&)>& answered = {});
 
     AppContext& app_;
-    QJsonArray list_;
     QLabel* count_;
-    QStackedWidget* body_;
-    QTableWidget* table_;
+    RecordListView* list_;
     StatusBanners* banners_;
 };

@@ -1,6 +1,7 @@
 #include "SignInCompletion.h"
 
 #include "AuthSession.h"
+#include "ui/Notices.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "service/PortfolioOperations.h"
@@ -50,16 +51,22 @@ QString destination(AppContext& app, const QString& fallback) {
 }
 
 void complete(AppContext& app, QJsonObject payload, Way way, QObject* context, const QString& unexpected,
-              const std::function<void(const QString&)>& fail, const QString& destinationPath) {
+              const std::function<void(const QString&)>& fail, const QString& fallback) {
     QJsonObject user = payload.value("user").toObject();
     QJsonObject portfolio = payload.value("portfolio").toObject();
     const QJsonObject tokens = payload.value("tokens").toObject();
-    if (user.isEmpty() || portfolio.isEmpty() || tokens.isEmpty()) return fail(unexpected);
+    // A user who belongs to no portfolio (the last one deleted, removed from the
+    // only one) still signs in, and is led to create one.
+    if (user.isEmpty() || tokens.isEmpty() || !(payload.value("portfolio").isObject() || payload.value("portfolio").isNull()))
+        return fail(unexpected);
+    const bool hasPortfolio = !portfolio.isEmpty();
 
     if (user.value("name").toString().isEmpty())
         user.insert("name", (user.value("first_name").toString() + ' ' + user.value("last_name").toString()).trimmed());
-    portfolio.insert("role", roleOf(portfolio, user));
-    if (!portfolio.contains("is_default") || portfolio.value("is_default").isNull()) portfolio.insert("is_default", 1);
+    if (hasPortfolio) {
+        portfolio.insert("role", roleOf(portfolio, user));
+        if (!portfolio.contains("is_default") || portfolio.value("is_default").isNull()) portfolio.insert("is_default", 1);
+    }
 
     app.store->setJson("tokens", tokens);
     app.store->setValue("access_token", tokens.value("access_token").toString());
@@ -69,17 +76,26 @@ void complete(AppContext& app, QJsonObject payload, Way way, QObject* context, c
     QJsonArray listed = payload.value("available_portfolios").toArray();
     if (listed.isEmpty()) listed = payload.value("availablePortfolios").toArray();
     QJsonArray available;
-    if (listed.isEmpty()) {
+    if (!listed.isEmpty()) {
+        available = markList(listed, portfolio, user);
+    } else if (hasPortfolio) {
         QJsonObject only = portfolio;
         only.insert("is_default", 1);
         available = QJsonArray{only};
-    } else {
-        available = markList(listed, portfolio, user);
     }
 
-    auto finish = [&app, user, portfolio, tokens, destinationPath](const QJsonArray& list) {
+    // Where to go is settled before signing in: screens that react to the
+    // sign-in must not find the stored path still waiting.
+    QString to = app.store->value("redirectAfterLogin");
+    app.store->remove("redirectAfterLogin");
+    if (to.isEmpty()) to = !hasPortfolio ? QStringLiteral("/portfolios") : !fallback.isEmpty() ? fallback : destination(app);
+    auto finish = [&app, user, portfolio, tokens, to, hasPortfolio](const QJsonArray& list) {
         app.session->login(user, portfolio, list, tokens);
-        app.router->replace(destinationPath.isEmpty() ? destination(app) : destinationPath);
+        app.router->replace(to);
+        if (!hasPortfolio)
+            app.notices->notify("Create your first portfolio",
+                                "You don't belong to any portfolio yet. Create one here, or open the invitation "
+                                "a team has sent you.");
     };
     if (way != Way::Password) return finish(available);
 

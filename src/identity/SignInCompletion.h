@@ -20,8 +20,10 @@ QString destination(AppContext& app, const QString& fallback = "/dashboard");
 
 // Completes the sign-in: stores the tokens, builds the portfolio list (and, for
 // a password sign-in, refreshes it from the service), calls login on the
-// session and replaces the location. `unexpected` is shown through `fail` when
-// the payload lacks user, portfolio or tokens.
+// session and replaces the location with "redirectAfterLogin", else `fallback`
+// when given, else the guard's "from" or "/dashboard"; a user without a
+// portfolio goes to "/portfolios" to create one. `unexpected` is shown through
+// `fail` when the payload lacks the user or the tokens.
 void complete(AppContext& app, QJsonObject payload, Way way, QObject* context, const QString& unexpected,
-              const std::function<void(const QString&)>& fail, const QString& destinationPath = {});
+              const std::function<void(const QString&)>& fail, const QString& fallback = {});
 } // namespace sign_in

@@ -4,9 +4,9 @@
 #include "AuthSession.h"
 #include "GoogleBlock.h"
 #include "SignInCompletion.h"
-#include "app/FormParts.h"
+#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
 #include "service/AffiliateOperations.h"
 #include "service/AuthOperations.h"
@@ -86,7 +86,7 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
     l1->setSpacing(14);
     l1->addWidget(form::heading("Personal Information"));
     l1->addWidget(form::line("Let's start with your basic details"));
-    l1->addWidget(new GoogleBlock(GoogleBlock::Screen::SignUp));
+    l1->addWidget(new GoogleBlock(GoogleBlock::Screen::SignUp, app_));
     first_ = form::input("Enter your first name", "firstName");
     last_ = form::input("Enter your last name", "lastName");
     email_ = form::input("Enter your email address", "email");
@@ -169,11 +169,15 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
     captureReferral(args.location);
     markReady();
 
-    if (app_.session->isAuthenticated())
-        QTimer::singleShot(0, this, [this] {
-            const QString from = app_.router->current().state.value("from").toString();
-            app_.router->replace(from.isEmpty() ? "/dashboard" : from);
-        });
+    // A signed-in user goes on to where the guard came from, also when the
+    // stored session is restored only after this screen was drawn.
+    auto goOn = [this] {
+        if (!app_.session->isAuthenticated()) return;
+        const QString from = app_.router->current().state.value("from").toString();
+        app_.router->replace(from.isEmpty() ? "/dashboard" : from);
+    };
+    if (app_.session->isAuthenticated()) QTimer::singleShot(0, this, goOn);
+    else connect(app_.session, &AuthSession::restored, this, goOn);
 }
 
 void SignupScreen::showStep(int step) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "RegistrationRules.h"
 #include "app/AppContext.h"
-#include "app/Screen.h"
+#include "ui/Screen.h"
 
 class AuthFrame;
 class QCheckBox;

@@ -2,8 +2,8 @@
 
 #include "AuthSession.h"
 #include "TeamRules.h"
-#include "app/FormParts.h"
-#include "app/StatusBanners.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 #include "core/Formats.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"

@@ -23,8 +23,8 @@ QUrlQuery pageQuery(int page, int limit) {
     q.addQueryItem("limit", QString::number(limit));
     return q;
 }
-QJsonObject credit(double amount, const QString& notes) {
-    QJsonObject body{{"amount", amount}};
+QJsonObject credit(Money amount, const QString& notes) {
+    QJsonObject body{{"amount", amount.toJson()}};
     if (!notes.trimmed().isEmpty()) body.insert("notes", notes);
     return body;
 }
@@ -34,12 +34,15 @@ QUrlQuery reportQuery(qint64 pid, qint64 cid) {
     q.addQueryItem("portfolio_id", QString::number(pid));
     return q;
 }
+ServiceCallback reading(const QString& fallback, ReplyCallback done) {
+    return [fallback, done = std::move(done)](const ServiceResult& r) { done(Reply::read(r, fallback)); };
+}
 } // namespace
 
 namespace client_ops {
 
-void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
-    c.request(withQuery(clients(pid), query), {}, ctx, std::move(done));
+void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done) {
+    c.request(withQuery(clients(pid), query), {}, ctx, reading("Failed to fetch clients", std::move(done)));
 }
 void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
     c.request(clients(pid), ServiceClient::json("POST", form), ctx, std::move(done));
@@ -50,11 +53,15 @@ void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCa
 void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
     c.request(client(pid, cid), ServiceClient::json("PATCH", form), ctx, std::move(done));
 }
-void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(client(pid, cid), method("DELETE"), ctx, std::move(done));
+void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
+    c.request(client(pid, cid), method("DELETE"), ctx, reading("Failed to delete customer", std::move(done)));
 }
-void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(clients(pid) + "/overview", {}, ctx, std::move(done));
+void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(clients(pid) + "/overview", {}, ctx, [done = std::move(done)](const ServiceResult& result) {
+        Reply r = Reply::read(result, "Failed to load the overview");
+        if (r.payload.value("overview").isObject()) r.payload = r.payload.value("overview").toObject();
+        done(r);
+    });
 }
 void getClientDetails(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
     c.get(client(pid, cid) + "/details", ctx, std::move(done));
@@ -65,13 +72,15 @@ void getClientCredits(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, Se
 void getClientCreditHistory(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
     c.request(client(pid, cid) + "/credits/history", {}, ctx, std::move(done));
 }
-void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, double amount, const QString& notes, QObject* ctx,
-                      ServiceCallback done) {
-    c.request(client(pid, cid) + "/credits/add", ServiceClient::json("POST", credit(amount, notes)), ctx, std::move(done));
+void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes, QObject* ctx,
+                      ReplyCallback done) {
+    c.request(client(pid, cid) + "/credits/add", ServiceClient::json("POST", credit(amount, notes)), ctx,
+              reading("Failed to add credit", std::move(done)));
 }
-void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, double amount, const QString& notes, QObject* ctx,
-                         ServiceCallback done) {
-    c.request(client(pid, cid) + "/credits/remove", ServiceClient::json("POST", credit(amount, notes)), ctx, std::move(done));
+void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes, QObject* ctx,
+                         ReplyCallback done) {
+    c.request(client(pid, cid) + "/credits/remove", ServiceClient::json("POST", credit(amount, notes)), ctx,
+              reading("Failed to remove credit", std::move(done)));
 }
 void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
                                    ServiceCallback done) {

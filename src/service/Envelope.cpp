@@ -27,6 +27,15 @@ bool replyFailed(const QJsonObject& reply, const std::function<void(const QStrin
     return true;
 }
 
+bool replyRefused(const QJsonObject& reply, const std::function<void(const QString&)>& report, const QString& fallback) {
+    if (replyFailed(reply, report, fallback)) return true;
+    if (reply.value("success").toBool(false)) return false;
+    const QJsonValue m = reply.value("message");
+    const QString message = m.isObject() ? m.toObject().value("message").toString() : m.toString();
+    report(message.isEmpty() ? fallback : message);
+    return true;
+}
+
 QString normaliseError(const QString& failure) {
     const QString text = failure.trimmed();
     if (text.startsWith('{'))

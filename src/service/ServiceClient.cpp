@@ -110,8 +110,20 @@ void ServiceClient::patch(const QString& path, const QJsonObject& body, QObject*
     request(path, json("PATCH", body), context, wrapData(std::move(done)));
 }
 
+void ServiceClient::releaseCalls() {
+    holding_ = false;
+    for (const auto& call : std::exchange(held_, {})) send(call);
+}
+
+void ServiceClient::failHeldCalls(const QString& error) {
+    holding_ = false;
+    for (const auto& call : std::exchange(held_, {})) fail(call, error);
+}
+
 void ServiceClient::send(std::shared_ptr<Call> call) {
+    if (holding_) return held_.append(call);
     QNetworkRequest req(QUrl(getBaseUrl() + call->path));
+    req.setTransferTimeout(timeoutMs_);
     for (const auto& [name, value] : getAuthHeaders()) req.setRawHeader(name, value);
     if (!call->raw) req.setRawHeader("Accept", "application/json");
     if (call->options.json) req.setRawHeader("Content-Type", "application/json");
@@ -146,8 +158,8 @@ void ServiceClient::send(std::shared_ptr<Call> call) {
 
 void ServiceClient::finished(std::shared_ptr<Call> call, QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0) { // never reached the service
-        fail(call, reply->errorString());
+    if (status == 0) { // never reached the service, or it did not answer in time
+        fail(call, reply->error() == QNetworkReply::OperationCanceledError ? kTimeoutText : reply->errorString());
         return;
     }
     const QString method = methodOf(call->options);
@@ -263,6 +275,7 @@ void ServiceClient::renew(std::function<void(bool)> done) {
     if (renewalWaiters_.size() > 1) return; // joins the renewal under way
 
     QNetworkRequest req(QUrl(getBaseUrl() + "/auth/refresh"));
+    req.setTransferTimeout(timeoutMs_);
     req.setRawHeader("Content-Type", "application/json");
     QNetworkReply* reply = network_->post(
         req, QJsonDocument(QJsonObject{{"refresh_token", refresh}}).toJson(QJsonDocument::Compact));

@@ -20,6 +20,10 @@ class ServiceClient : public QObject {
 public:
     explicit ServiceClient(LocalStore& store, QObject* parent = nullptr);
 
+    // A call that has not been answered after the time-out (30 s) fails with kTimeoutText.
+    static constexpr const char* kTimeoutText = "The service did not answer in time. Check your connection and try again.";
+    void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+
     QString getBaseUrl() const;
     HeaderList getAuthHeaders() const;
 
@@ -44,6 +48,12 @@ public:
 
     QNetworkAccessManager* network() const { return network_; }
 
+    // While the program's own service is starting, calls wait and go out in
+    // order once it is up; if it never comes up they fail with its reason.
+    void holdCalls() { holding_ = true; }
+    void releaseCalls();
+    void failHeldCalls(const QString& error);
+
 private:
     struct Call;
     void send(std::shared_ptr<Call> call);
@@ -56,10 +66,13 @@ private:
     QJsonObject diagnosticOptions(const Call& call) const;
 
     LocalStore& store_;
+    int timeoutMs_ = 30000;
     QNetworkAccessManager* network_;
     std::function<void()> authFailure_;
     std::function<void(const QJsonObject&)> permissionDenied_;
     // Calls that met a 401 while a renewal was under way wait for its outcome
     // rather than spend the refresh token a second time.
     QList<std::function<void(bool)>> renewalWaiters_;
+    bool holding_ = false;
+    QList<std::shared_ptr<Call>> held_;
 };

@@ -1,9 +1,23 @@
-// The document view reaches the program's own origin through the asset table.
+// The document view reaches the program's own origin through the asset table,
+// with its web engine loaded only when the first view is made.
 #include "app/DocumentView.h"
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QtTest>
+#include <link.h>
+
+namespace {
+bool engineLoaded() {
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (QByteArray(info->dlpi_name).contains("libQt6WebEngineCore")) *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+} // namespace
 
 class DocumentViewTest : public QObject {
     Q_OBJECT
@@ -11,7 +25,7 @@ class DocumentViewTest : public QObject {
     static QString textOf(DocumentView& view) {
         QString text;
         bool done = false;
-        view.page()->toPlainText([&](const QString& t) {
+        view.plainText([&](const QString& t) {
             text = t;
             done = true;
         });
@@ -20,6 +34,13 @@ class DocumentViewTest : public QObject {
     }
 
 private slots:
+    void engineWaitsForTheFirstView() {
+        QVERIFY(!engineLoaded());
+        QWidget host;
+        QVERIFY(DocumentView::create(&host));
+        QVERIFY(engineLoaded());
+    }
+
     void loads_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
@@ -32,19 +53,22 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        DocumentView view;
-        view.resize(800, 600);
-        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-        view.load(DocumentView::origin().resolved(QUrl(path)));
-        QVERIFY(loaded.wait(20000));
-        QVERIFY(loaded.first().first().toBool());
-        if (!title.isEmpty()) QCOMPARE(view.title(), title);
-        if (!text.isEmpty()) QVERIFY(textOf(view).contains(text));
+        QWidget host;
+        host.resize(800, 600);
+        DocumentView* view = DocumentView::create(&host);
+        QVERIFY(view);
+        view->widget()->resize(800, 600);
+        int loaded = -1;
+        view->load(DocumentView::origin().resolved(QUrl(path)), [&](bool ok) { loaded = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded >= 0, 20000);
+        QCOMPARE(loaded, 1);
+        if (!title.isEmpty()) QCOMPARE(view->title(), title);
+        if (!text.isEmpty()) QVERIFY(textOf(*view).contains(text));
     }
 };
 
 int main(int argc, char** argv) {
-    DocumentView::registerScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     DocumentViewTest test;
     return QTest::qExec(&test, argc, argv);

@@ -2,9 +2,9 @@
 // as a PNG there (light and dark) for review; otherwise only checks they draw.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "app/Notices.h"
+#include "ui/Notices.h"
 #include "app/Router.h"
-#include "frame/Appearance.h"
+#include "ui/Appearance.h"
 
 #include <QDir>
 #include <QTabWidget>

@@ -4,10 +4,12 @@
 #include "app/AppWindow.h"
 #include "app/LoadingScreen.h"
 #include "app/Router.h"
-#include "app/Screen.h"
+#include "ui/Screen.h"
 #include "app/ScreenHost.h"
 #include "core/Config.h"
+#include "service/ServiceClient.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QtTest>
@@ -56,8 +58,30 @@ private slots:
         config::setApiBaseUrl({});
         auto* window = new AppWindow(options("/login"));
         window->show();
-        QTRY_VERIFY_WITH_TIMEOUT(window->host() && window->host()->isSettled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!config::apiBaseUrl().isEmpty(), 15000); // the service is up
         QCOMPARE(runningServers(QCoreApplication::applicationPid()), 1);
+        window->close();
+        delete window;
+        QCOMPARE(runningServers(QCoreApplication::applicationPid()), 0);
+    }
+
+    void signInDrawnWhileTheServiceStartsAndCallsWait() {
+        config::setApiBaseUrl({});
+        auto* window = new AppWindow(options("/login"));
+        window->show();
+        // Drawn at once, before the program's own service answers.
+        QVERIFY(window->host()->isSettled());
+        QVERIFY(config::apiBaseUrl().isEmpty());
+        QCOMPARE(window->host()->currentScreen()->objectName(), QString("loginScreen"));
+        ServiceResult answer;
+        bool answered = false;
+        window->context().service->request("/health", RequestOptions{}, window, [&](const ServiceResult& r) {
+            answer = r;
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
+        QVERIFY2(answer.ok, qPrintable(answer.error));
+        QCOMPARE(answer.status, 200);
         window->close();
         delete window;
         QCOMPARE(runningServers(QCoreApplication::applicationPid()), 0);
@@ -68,10 +92,25 @@ private slots:
         auto* window = new AppWindow(options("/login"));
         window->show();
         QTest::qWait(20); // the service is still starting
-        QVERIFY(!window->host());
+        QVERIFY(config::apiBaseUrl().isEmpty());
         window->close();
         delete window;
         QCOMPARE(runningServers(QCoreApplication::applicationPid()), 0);
+    }
+
+    void screenshotOnAConfiguredService() {
+        ServerFixture server;
+        QVERIFY(server.start());
+        QProcess norvy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NORVY_API_BASE_URL", server.baseUrl());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        norvy.setProcessEnvironment(env);
+        const QString shot = home.filePath("login.png");
+        norvy.start(NORVY_BIN, {"--screenshot", shot, "/login"});
+        QVERIFY(norvy.waitForFinished(30000));
+        QVERIFY2(norvy.exitCode() == 0, norvy.readAllStandardError().constData());
+        QVERIFY(QImage(shot).width() > 0);
     }
 
     void missingServiceProgramIsReported() {

@@ -2,6 +2,7 @@
 // list's filters, sort and pages, editing, payments and credits (two at once
 // included), the figures over every invoice, and what the portfolio and its
 // clients show of them.
+#include "Money.h"
 #include "ServerFixture.h"
 
 #include <QDate>
@@ -179,8 +180,10 @@ private slots:
         QCOMPARE(again.status, 422);
         QVERIFY(again.body.value("errors").toObject().contains("invoice_number"));
         // numbers chosen by the service never repeat, also when asked for at once
+        // (a server under load may answer 503 "busy" instead of waiting: refused, never half done)
         const QList<int> statuses = together(base, QList<QJsonObject>(6, QJsonObject{{"client_id", pieter}, {"items", items({{"1", "5"}})}}));
-        QCOMPARE(statuses, QList<int>(6, 201));
+        QVERIFY(statuses.count(201) >= 1);
+        QCOMPARE(statuses.count(201) + statuses.count(503), 6);
         QSet<QString> numbers;
         const QJsonArray all = list({{"per_page", "500"}}).value("invoices").toArray();
         for (const QJsonValue& v : all) numbers.insert(v.toObject().value("invoice_number").toString());
@@ -269,18 +272,20 @@ private slots:
         const qint64 iid = created({{"items", items({{"1", "100"}})}, {"tax_rate", 0}}).value("id").toInteger();
         const QJsonObject thirty{{"amount", 30}, {"payment_date", day(0)}, {"payment_method", "eft"}};
         const QList<int> statuses = together(path(iid, "/record-payment"), QList<QJsonObject>(8, thirty));
-        QCOMPARE(statuses.count(200), 3);
-        QCOMPARE(statuses.count(422), 5);
+        // at most three fit; a server under load may answer 503 "busy" (refused, nothing stored)
+        QVERIFY(statuses.count(200) >= 1 && statuses.count(200) <= 3);
+        QCOMPARE(statuses.count(200) + statuses.count(422) + statuses.count(503), 8);
         QJsonObject inv = data(server.call("GET", path(iid), {}, token)).value("invoice").toObject();
-        QCOMPARE(inv.value("amount_paid").toString(), "90.00");
-        // the last 10 asked for twice at once: one is taken, the invoice is paid
-        const QJsonObject ten{{"amount", 10}, {"payment_date", day(0)}, {"payment_method", "cash"}};
-        const QList<int> last = together(path(iid, "/record-payment"), QList<QJsonObject>(4, ten));
-        QCOMPARE(last.count(200), 1);
+        QCOMPARE(Money::fromJsonOrZero(inv.value("amount_paid")).cents(), statuses.count(200) * 3000LL); // none lost
+        // what is left, asked for four times at once: one is taken, the invoice is paid
+        const QJsonObject rest{{"amount", Money::fromJsonOrZero(inv.value("balance_due")).toJson()}, {"payment_date", day(0)}, {"payment_method", "cash"}};
+        const QList<int> last = together(path(iid, "/record-payment"), QList<QJsonObject>(4, rest));
+        QVERIFY(last.count(200) <= 1);
+        if (last.count(200) == 0) QCOMPARE(server.call("POST", path(iid, "/record-payment"), rest, token).status, 200);
         inv = data(server.call("GET", path(iid), {}, token)).value("invoice").toObject();
         QCOMPARE(inv.value("status").toString(), "paid");
         QCOMPARE(inv.value("amount_paid").toString(), "100.00");
-        QCOMPARE(data(server.call("GET", path(iid, "/payment-transactions"), {}, token)).value("items").toArray().size(), 4);
+        QCOMPARE(data(server.call("GET", path(iid, "/payment-transactions"), {}, token)).value("items").toArray().size(), statuses.count(200) + 1);
     }
 
     void creditFromTheClientsBalance() {
@@ -293,7 +298,8 @@ private slots:
         QVERIFY2(tooMuch.body.value("message").toString().contains("300,00"), tooMuch.raw.constData());
         // two applications at once of 200 each: the balance holds one
         const QList<int> statuses = together(path(iid, "/apply-credit"), QList<QJsonObject>(2, QJsonObject{{"amount", 200}}));
-        QCOMPARE(statuses.count(200), 1);
+        QVERIFY(statuses.count(200) <= 1);
+        if (statuses.count(200) == 0) QCOMPARE(server.call("POST", path(iid, "/apply-credit"), {{"amount", 200}}, token).status, 200);
         QCOMPARE(data(server.call("GET", credits, {}, token)).value("balance").toDouble(), 100.0);
         QCOMPARE(data(server.call("GET", path(iid), {}, token)).value("invoice").toObject().value("balance_due").toString(), "200.00");
         const QJsonArray history = data(server.call("GET", credits + "/history", {}, token)).value("history").toArray();

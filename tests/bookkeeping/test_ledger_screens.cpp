@@ -3,7 +3,7 @@
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"

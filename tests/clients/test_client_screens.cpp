@@ -3,7 +3,10 @@
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "app/StatusBanners.h"
+#include "ui/Notices.h"
+#include "ui/RecordListView.h"
+#include "ui/StateView.h"
+#include "ui/StatusBanners.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
@@ -141,16 +144,73 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* detail = screen<ClientDetailScreen>(app);
         QTRY_COMPARE(detail->balanceText(), QString("R\u00a00,00"));
-        detail->addCredit("250.50", "Prepaid");
-        QTRY_COMPARE(detail->balanceText(), QString("R\u00a0250,50"));
-        detail->removeCredit("50", "");
-        QTRY_COMPARE(detail->balanceText(), QString("R\u00a0200,50"));
-        QCOMPARE(detail->creditHistoryRows().size(), 2);
-        detail->removeCredit("500", "");
-        QTRY_VERIFY(app.window().context().notices != nullptr);
-        QTest::qWait(300);
-        QCOMPARE(detail->balanceText(), QString("R\u00a0200,50")); // refused; nothing changed
-        QCOMPARE(detail->creditHistoryRows().size(), 2);
+        detail->addCredit("150,50", "Prepaid"); // what South Africans type
+        QTRY_COMPARE(detail->balanceText(), QString("R\u00a0150,50"));
+        detail->addCredit("R 1 234,50", "");
+        QTRY_COMPARE(detail->balanceText(), QString("R\u00a01\u00a0385,00"));
+        detail->removeCredit("85", "");
+        QTRY_COMPARE(detail->balanceText(), QString("R\u00a01\u00a0300,00"));
+        QCOMPARE(detail->creditHistoryRows().size(), 3);
+        auto* notices = app.window().context().notices;
+        detail->removeCredit("5 000", ""); // more than there is: refused, and said so
+        QTRY_VERIFY(notices->titledText().contains("Failed to remove credit"));
+        QCOMPARE(detail->balanceText(), QString("R\u00a01\u00a0300,00"));
+        QCOMPARE(detail->creditHistoryRows().size(), 3);
+        detail->addCredit("12.345", ""); // three decimals is not an amount: nothing sent, and said so
+        QTRY_VERIFY(notices->titledText().contains("Enter an amount"));
+    }
+
+    void aStoppedServiceShowsAnErrorThenRetryLoads() {
+        createClient("Retry");
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/clients");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<ClientListScreen>(app);
+        QVERIFY(!list->rows().isEmpty());
+        const int port = QUrl(server.baseUrl()).port();
+        server.stop();
+        list->list()->restart();
+        QTRY_VERIFY(list->list()->hasFailed());
+        QCOMPARE(list->list()->stateText(), QString("Could not load this"));
+        QVERIFY(list->list()->state()->findChild<QPushButton*>("retry")->isVisible());
+        QVERIFY(list->rows().isEmpty());
+        QVERIFY(!list->findChild<QPushButton*>("helpAdd")->isVisible()); // no first-use guide after a failure
+
+        QVERIFY(server.start({"--port", QString::number(port)}));
+        QTest::mouseClick(list->list()->state()->findChild<QPushButton*>("retry"), Qt::LeftButton);
+        QTRY_VERIFY(!list->rows().isEmpty());
+        QVERIFY(!list->list()->hasFailed());
+    }
+
+    void figuresAreDashesWhenTheOverviewFails() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        const int port = QUrl(server.baseUrl()).port();
+        server.stop();
+        app.open("/clients");
+        QVERIFY(app.waitSettled(40000));
+        auto* list = screen<ClientListScreen>(app);
+        for (const char* card : {"Total", "Active", "Outstanding", "Billed"}) QTRY_COMPARE(list->figure(card), QString("—"));
+        QVERIFY(list->list()->hasFailed());
+        QVERIFY(server.start({"--port", QString::number(port)}));
+    }
+
+    void aListOfManyIsBrowsedPageByPage() {
+        for (int i = 0; i < 23; ++i) createClient(QStringLiteral("Paged%1").arg(i));
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/clients");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<ClientListScreen>(app);
+        QCOMPARE(list->rows().size(), 20);
+        const qint64 total = list->list()->total();
+        QVERIFY(total >= 23);
+        QCOMPARE(list->list()->pagerText(), QStringLiteral("Page 1 of %1").arg((total + 19) / 20));
+        list->findChild<QPushButton*>("pagerNext")->click();
+        QTRY_COMPARE(list->list()->page(), 2);
+        QCOMPARE(list->list()->total(), total);
+        QVERIFY(!list->rows().isEmpty());
     }
 
     void filtersReachTheService() {

@@ -2,10 +2,10 @@
 // the notification badge, narrow windows and the permission notice.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "app/Notices.h"
+#include "ui/Notices.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
-#include "frame/Appearance.h"
+#include "ui/Appearance.h"
 #include "frame/GuidesScreen.h"
 #include "app/ScreenHost.h"
 #include "frame/Header.h"
@@ -60,7 +60,18 @@ private slots:
         QCOMPARE(w.context().store->value("sidebar-state"), QString(expanded ? "collapsed" : "open"));
     }
 
+    void storedPreferencesWithUnknownValues_data() {
+        QTest::addColumn<bool>("platformDark");
+        QTest::newRow("dark platform") << true;
+        QTest::newRow("light platform") << false;
+    }
     void storedPreferencesWithUnknownValues() {
+        QFETCH(bool, platformDark);
+        // The platform theme's palette, as a desktop in dark or light mode hands it over.
+        QPalette platform;
+        platform.setColor(QPalette::Window, platformDark ? QColor("#1e1e1e") : QColor("#f6f6f6"));
+        platform.setColor(QPalette::WindowText, platformDark ? QColor("#f0f0f0") : QColor("#202020"));
+        QGuiApplication::setPalette(platform);
         AppHarness app(server.baseUrl());
         AppWindow& w = openWith(app, {{"plimor.layout-mode", "accountant"}, {"lumo-theme", "blue"},
                                       {"lumo-font-preference", "comic-sans"}, {"lumo-compact-mode", "yes"}},
@@ -68,12 +79,13 @@ private slots:
         Appearance* a = w.context().appearance;
         QCOMPARE(a->layoutMode(), QString("default"));
         QCOMPARE(w.context().store->value("plimor.layout-mode"), QString("default"));
-        QVERIFY(a->theme() == "light" || a->theme() == "dark"); // the platform decides
+        QCOMPARE(a->theme(), QString(platformDark ? "dark" : "light")); // the platform decides
         QCOMPARE(w.context().store->value("lumo-theme"), QString("blue")); // ignored, not rewritten
         QCOMPARE(a->fontPreference(), QString("stack-sans-headline"));
         QVERIFY(!a->compactMode());
         a->toggleTheme();
-        QVERIFY(w.context().store->value("lumo-theme") == "light" || w.context().store->value("lumo-theme") == "dark");
+        QCOMPARE(w.context().store->value("lumo-theme"), QString(platformDark ? "light" : "dark"));
+        QCOMPARE(a->theme(), w.context().store->value("lumo-theme"));
     }
 
     void openingOneGroupClosesTheOther() {

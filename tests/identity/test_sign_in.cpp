@@ -1,11 +1,13 @@
 // Signing up, signing in, restoring and losing the session, and password
 // recovery, driven through the screens against the real service.
 #include "AppHarness.h"
+#include "ScriptedServer.h"
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "app/StatusBanners.h"
+#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
+#include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
 #include "identity/RegistrationRules.h"
 #include "service/ServiceClient.h"
@@ -173,12 +175,141 @@ private slots:
         QVERIFY(!ctx.store->contains("redirectAfterLogin"));
     }
 
-    void forcedSignOutOnLoginStoresNoReturnPath() {
+    void forcedSignOutOnTheSignInScreensStoresNoReturnPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("sign-in") << "/login";
+        QTest::newRow("sign-up") << "/signup";
+    }
+    void forcedSignOutOnTheSignInScreensStoresNoReturnPath() {
+        QFETCH(QString, path);
+        const QJsonObject payload = server.registerUser(QStringLiteral("forced%1@example.co.za").arg(path.mid(1)), password);
+        AppHarness app(server.baseUrl());
+        app.open(path);
+        QVERIFY(app.waitSettled());
+        AppContext& ctx = app.window().context();
+        // Signed in while the screen is still shown (a sign-in completing), the
+        // session is refused at once.
+        ctx.session->login(payload.value("user").toObject(), payload.value("portfolio").toObject(),
+                           payload.value("available_portfolios").toArray(), payload.value("tokens").toObject());
+        QCOMPARE(app.path(), path);
+        ctx.session->forceLogout();
+        QVERIFY(!ctx.session->isAuthenticated());
+        QVERIFY(!ctx.store->contains("redirectAfterLogin"));
+    }
+
+    void signedInUserOnTheSignInScreensGoesOn_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("sign-in") << "/login";
+        QTest::newRow("sign-up") << "/signup";
+    }
+    void signedInUserOnTheSignInScreensGoesOn() {
+        QFETCH(QString, path);
+        const QJsonObject payload = server.registerUser(QStringLiteral("started%1@example.co.za").arg(path.mid(1)), password);
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open(path);
+        QTRY_COMPARE(app.path(), QString("/dashboard"));
+        QVERIFY(app.waitSettled());
+        QVERIFY(!app.window().frame()->isBare());
+    }
+
+    void userWithoutAPortfolioSignsInAndIsLedToCreateOne() {
+        const QJsonObject payload = server.registerUser("alone@example.co.za", password);
+        const QString token = payload.value("tokens").toObject().value("access_token").toString();
+        const qint64 only = payload.value("portfolio").toObject().value("id").toInteger();
+        QVERIFY(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(only), {}, token).body.value("success").toBool());
         AppHarness app(server.baseUrl());
         app.open("/login");
         QVERIFY(app.waitSettled());
-        app.window().context().session->forceLogout();
-        QVERIFY(!app.window().context().store->contains("redirectAfterLogin"));
+        type(app, "email", "alone@example.co.za");
+        type(app, "password", password);
+        click(app, "submit");
+        QTRY_COMPARE_WITH_TIMEOUT(app.path(), QString("/portfolios"), 10000);
+        QVERIFY(app.window().context().session->isAuthenticated());
+        QVERIFY(app.window().context().session->portfolio().isEmpty());
+        QVERIFY(app.waitSettled());
+        // And the next start resumes that session.
+        app.open("/portfolios");
+        QVERIFY(app.waitSettled());
+        QCOMPARE(app.path(), QString("/portfolios"));
+        QVERIFY(app.window().context().session->isAuthenticated());
+    }
+
+    // A stored session whose renewal answers late; B signs in meanwhile.
+    void lateRestoreAnswerLeavesTheNewSignInAlone_data() {
+        QTest::addColumn<QByteArray>("renewal");
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Invalid or expired refresh token"})");
+        QTest::newRow("accepted") << QByteArray(R"({"success":true,"data":{"tokens":{"access_token":"a.eyJleHAiOjQxMDI0NDQ4MDB9.a","refresh_token":"refresh-a-2","token_type":"Bearer"}}})");
+    }
+    void lateRestoreAnswerLeavesTheNewSignInAlone() {
+        QFETCH(QByteArray, renewal);
+        ScriptedServer scripted;
+        scripted.script("/auth/refresh", {{200, renewal, 1500}});
+        // exp 4102444800: the year 2100.
+        const QByteArray userB = R"({"id":2,"email":"b@example.co.za","first_name":"Bongani","last_name":"B"})";
+        scripted.script("/auth/login", {{200, R"({"success":true,"data":{"user":)" + userB +
+                                                  R"(,"portfolio":{"id":20,"name":"B Traders","role":"owner"},"tokens":{"access_token":"b.eyJleHAiOjQxMDI0NDQ4MDB9.b","refresh_token":"refresh-b","token_type":"Bearer"}}})"}});
+        scripted.script("/portfolios", {{200, R"({"success":true,"data":[{"id":20,"name":"B Traders","role":"owner"}]})"}});
+        AppHarness app(scripted.baseUrl());
+        app.storeValues({{"user", R"({"id":1,"email":"a@example.co.za"})"},
+                         {"portfolio", R"({"id":10,"name":"A Holdings"})"},
+                         {"tokens", R"({"access_token":"a.eyJleHAiOjF9.a","refresh_token":"refresh-a"})"}});
+        app.open("/login");
+        QVERIFY(app.waitSettled());
+        type(app, "email", "b@example.co.za");
+        type(app, "password", password);
+        click(app, "submit");
+        AppContext& ctx = app.window().context();
+        QTRY_COMPARE(app.path(), QString("/dashboard"));
+        QTRY_COMPARE_WITH_TIMEOUT(scripted.seenAt("/auth/refresh").size(), 1, 5000);
+        QTest::qWait(1800); // the renewal's answer arrives
+        QCOMPARE(app.path(), QString("/dashboard"));
+        QCOMPARE(ctx.session->user().value("email").toString(), QString("b@example.co.za"));
+        QCOMPARE(ctx.store->json("user").toObject().value("email").toString(), QString("b@example.co.za"));
+        QCOMPARE(ctx.store->json("tokens").toObject().value("refresh_token").toString(), QString("refresh-b"));
+        QCOMPARE(ctx.session->tokens().value("refresh_token").toString(), QString("refresh-b"));
+    }
+
+    // Replies a service may give to the two password screens' calls.
+    void passwordScreensReportRefusals_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("shown");
+        const QByteArray top = R"({"success":false,"message":"This password reset link is invalid or has expired."})";
+        const QByteArray inData = R"({"success":true,"data":{"success":false,"message":"Too many requests"}})";
+        const QByteArray inMessage = R"({"success":false,"message":{"message":"Mail is down"}})";
+        const QByteArray bare = R"({"success":false})";
+        for (const auto& [path, endpoint, fallback] :
+             {std::tuple{QString("/forgot-password"), QString("/auth/forgot-password"), QString("Failed to request password reset")},
+              std::tuple{QString("/reset-password?token=abc"), QString("/auth/reset-password"), QString("Failed to reset password")}}) {
+            QTest::newRow(qPrintable(path + " top level")) << path << endpoint << top << "This password reset link is invalid or has expired.";
+            QTest::newRow(qPrintable(path + " inside data")) << path << endpoint << inData << "Too many requests";
+            QTest::newRow(qPrintable(path + " message object")) << path << endpoint << inMessage << "Mail is down";
+            QTest::newRow(qPrintable(path + " no message")) << path << endpoint << bare << fallback;
+        }
+    }
+    void passwordScreensReportRefusals() {
+        QFETCH(QString, path);
+        QFETCH(QString, endpoint);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, shown);
+        ScriptedServer scripted;
+        scripted.script(endpoint, {{200, reply, 0}});
+        AppHarness app(scripted.baseUrl());
+        app.open(path);
+        QVERIFY(app.waitSettled());
+        if (path.startsWith("/forgot")) {
+            type(app, "email", "someone@example.co.za");
+        } else {
+            type(app, "password", "N3w!password");
+            type(app, "confirmation", "N3w!password");
+        }
+        click(app, "submit");
+        QTRY_COMPARE(bannerError(app), shown);
+        QCOMPARE(screenOf(app)->findChild<StatusBanners*>()->success(), QString());
+        QTest::qWait(1700); // a reset that failed does not move on to the sign-in screen
+        QCOMPARE(app.path(), path.section('?', 0, 0));
     }
 
     void passwordResetThroughTheScreens() {

@@ -4,8 +4,8 @@
 #include "InvoiceTemplate.h"
 #include "PdfFiles.h"
 #include "PdfRequest.h"
-#include "app/FormParts.h"
-#include "app/StatusBanners.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 #include "core/Config.h"
 
 #include <QCheckBox>

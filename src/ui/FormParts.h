@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,6 +22,12 @@ QVBoxLayout* scrollPage(QWidget* screen);
 QLineEdit* input(const QString& placeholder, const QString& objectName = {});
 QPushButton* primary(const QString& text);
 QPushButton* link(const QString& text);
+// User text for a button or menu entry: "&" stays "&" instead of marking a shortcut.
+inline QString menuText(QString text) { return text.replace('&', QStringLiteral("&&")); }
+// A scroll area around content that may be taller than the room it gets.
+QScrollArea* scrolling(QWidget* content);
+// Caps a dialog's height to the screen it opens on, so its buttons stay in view.
+void keepOnScreen(QWidget* dialog);
 // Label above field, added to the layout.
 void addField(QVBoxLayout* layout, const QString& label, QWidget* field, bool required = false);
 

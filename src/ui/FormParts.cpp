@@ -1,6 +1,8 @@
 #include "FormParts.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QLabel>
@@ -49,6 +51,23 @@ QVBoxLayout* scrollPage(QWidget* screen) {
     scroll->setWidget(page);
     outer->addWidget(scroll);
     return v;
+}
+
+QScrollArea* scrolling(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void keepOnScreen(QWidget* dialog) {
+    const QScreen* screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const int room = screen->availableGeometry().height() - 60;
+    dialog->setMaximumHeight(room);
+    if (dialog->height() > room) dialog->resize(dialog->width(), room);
 }
 
 QLabel* fieldLabel(const QString& text, bool required) {

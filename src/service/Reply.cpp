@@ -1,0 +1,49 @@
+#include "Reply.h"
+
+#include "Envelope.h"
+
+Reply Reply::read(const ServiceResult& result, const QString& fallback) {
+    Reply r;
+    r.status = result.status;
+    if (!result.ok) {
+        r.error = envelope::normaliseError(result.error);
+        return r;
+    }
+    r.raw = result.envelope();
+    const QJsonObject data = r.raw.value("data").toObject();
+    auto failure = [&](const QJsonObject& holder) {
+        const QString m = holder.value("message").toString();
+        r.error = m.isEmpty() ? fallback : m;
+        return r;
+    };
+    if (!result.body.isObject()) return failure({});
+    if (r.raw.contains("success") && !r.raw.value("success").toBool(true)) return failure(r.raw);
+    if (data.contains("success") && !data.value("success").toBool(true)) return failure(data);
+    r.ok = true;
+    r.payload = r.raw.value("data").isObject()      ? data
+                : r.raw.value("message").isObject() ? r.raw.value("message").toObject()
+                                                    : r.raw;
+    return r;
+}
+
+QJsonArray Reply::list(const QStringList& keys) const {
+    for (const QString& key : keys)
+        if (payload.value(key).isArray()) return payload.value(key).toArray();
+    if (raw.value("data").isArray()) return raw.value("data").toArray();
+    return {};
+}
+
+qint64 Reply::total(qsizetype rowsShown) const {
+    const QJsonObject pagination = payload.value("pagination").toObject();
+    for (const QJsonValue& v : {pagination.value("total"), payload.value("total"), payload.value("count")})
+        if (v.isDouble()) return v.toInteger();
+    return rowsShown;
+}
+
+int Reply::pages(int limit, qsizetype rowsShown) const {
+    const QJsonObject pagination = payload.value("pagination").toObject();
+    for (const QJsonValue& v : {pagination.value("pages"), pagination.value("last_page"), pagination.value("total_pages")})
+        if (v.isDouble() && v.toInteger() > 0) return int(v.toInteger());
+    const qint64 t = total(rowsShown);
+    return limit > 0 ? int(std::max<qint64>(1, (t + limit - 1) / limit)) : 1;
+}
