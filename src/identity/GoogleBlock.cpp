@@ -117,7 +117,7 @@ GoogleBlock::GoogleBlock(Screen screen, AppContext& app, QWidget* parent) : QWid
                                    .arg(kOrigin, "GOOGLE_ALLOWED_ORIGINS")));
     } else {
         // Said for the person at the screen: no setting names.
-        layout->addWidget(note("Google Sign-In hasn't been set up for this copy of Norvy."));
+        layout->addWidget(note("Google Sign-In isn't set up here."));
         if (screen == Screen::SignIn) layout->addWidget(note("Sign in with your email address and password below."));
     }
 
