@@ -9,14 +9,6 @@
 namespace {
 QString clients(qint64 pid) { return QStringLiteral("/portfolios/%1/clients").arg(pid); }
 QString client(qint64 pid, qint64 cid) { return clients(pid) + QStringLiteral("/%1").arg(cid); }
-QString withQuery(const QString& path, const QUrlQuery& q) {
-    return q.isEmpty() ? path : path + '?' + q.toString(QUrl::FullyEncoded);
-}
-RequestOptions method(const QString& m) {
-    RequestOptions o;
-    o.method = m;
-    return o;
-}
 QUrlQuery pageQuery(int page, int limit) {
     QUrlQuery q;
     q.addQueryItem("page", QString::number(page));
@@ -42,7 +34,7 @@ ServiceCallback reading(const QString& fallback, ReplyCallback done) {
 namespace client_ops {
 
 void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done) {
-    c.request(withQuery(clients(pid), query), {}, ctx, reading("Failed to fetch clients", std::move(done)));
+    c.request(ServiceClient::withQuery(clients(pid), query), {}, ctx, reading("Failed to fetch clients", std::move(done)));
 }
 void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
     c.request(clients(pid), ServiceClient::json("POST", form), ctx, std::move(done));
@@ -54,7 +46,7 @@ void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& f
     c.request(client(pid, cid), ServiceClient::json("PATCH", form), ctx, std::move(done));
 }
 void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
-    c.request(client(pid, cid), method("DELETE"), ctx, reading("Failed to delete customer", std::move(done)));
+    c.request(client(pid, cid), ServiceClient::bare("DELETE"), ctx, reading("Failed to delete customer", std::move(done)));
 }
 void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(clients(pid) + "/overview", {}, ctx, [done = std::move(done)](const ServiceResult& result) {
@@ -84,10 +76,10 @@ void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount,
 }
 void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
                                    ServiceCallback done) {
-    c.request(withQuery(client(pid, cid) + "/payment-transactions", pageQuery(page, limit)), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery(client(pid, cid) + "/payment-transactions", pageQuery(page, limit)), {}, ctx, std::move(done));
 }
 void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx, ServiceCallback done) {
-    c.request(withQuery(client(pid, cid) + "/payments", pageQuery(page, limit)), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery(client(pid, cid) + "/payments", pageQuery(page, limit)), {}, ctx, std::move(done));
 }
 void listClientProducts(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
     c.request(client(pid, cid) + "/products", {}, ctx, std::move(done));
@@ -100,31 +92,31 @@ void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int 
     q.addQueryItem("limit", QString::number(limit));
     if (!status.isEmpty()) q.addQueryItem("status", QString::fromLatin1(QUrl::toPercentEncoding(status)));
     if (!category.isEmpty()) q.addQueryItem("category", QString::fromLatin1(QUrl::toPercentEncoding(category)));
-    c.request(withQuery(client(pid, cid) + "/email-notifications", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery(client(pid, cid) + "/email-notifications", q), {}, ctx, std::move(done));
 }
 void getClientReportOverview(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(withQuery("/client-reports/overview", reportQuery(pid, cid)), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/overview", reportQuery(pid, cid)), {}, ctx, std::move(done));
 }
 void getClientReportFinancialSummary(ServiceClient& c, qint64 pid, qint64 cid, const QString& startDate,
                                      const QString& endDate, QObject* ctx, ServiceCallback done) {
     QUrlQuery q = reportQuery(pid, cid);
     if (!startDate.isEmpty()) q.addQueryItem("start_date", startDate);
     if (!endDate.isEmpty()) q.addQueryItem("end_date", endDate);
-    c.request(withQuery("/client-reports/financial-summary", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/financial-summary", q), {}, ctx, std::move(done));
 }
 void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(withQuery("/client-reports/timeline", reportQuery(pid, cid)), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/timeline", reportQuery(pid, cid)), {}, ctx, std::move(done));
 }
 void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx, ServiceCallback done) {
     QUrlQuery q;
     q.addQueryItem("project_id", QString::number(projectId));
     q.addQueryItem("portfolio_id", QString::number(pid));
-    c.request(withQuery("/client-reports/project-performance", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/project-performance", q), {}, ctx, std::move(done));
 }
 void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx, ServiceCallback done) {
     QUrlQuery q = reportQuery(pid, cid);
     q.addQueryItem("format", QString::fromLatin1(QUrl::toPercentEncoding(format)));
-    c.request(withQuery("/client-reports/export", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/export", q), {}, ctx, std::move(done));
 }
 
 } // namespace client_ops
@@ -132,7 +124,7 @@ void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString&
 namespace quote_ops {
 
 void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
-    c.request(withQuery(QStringLiteral("/portfolios/%1/quotes").arg(pid), query), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery(QStringLiteral("/portfolios/%1/quotes").arg(pid), query), {}, ctx, std::move(done));
 }
 
 void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 quoteId, QObject* ctx, ServiceCallback done) {

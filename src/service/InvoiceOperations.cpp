@@ -5,14 +5,6 @@
 namespace {
 QString invoices(qint64 pid) { return QStringLiteral("/portfolios/%1/invoices").arg(pid); }
 QString invoice(qint64 pid, qint64 iid) { return invoices(pid) + QStringLiteral("/%1").arg(iid); }
-QString withQuery(const QString& path, const QUrlQuery& q) {
-    return q.isEmpty() ? path : path + '?' + q.toString(QUrl::FullyEncoded);
-}
-RequestOptions method(const QString& m) {
-    RequestOptions o;
-    o.method = m;
-    return o;
-}
 } // namespace
 
 namespace invoice_ops {
@@ -23,7 +15,7 @@ void getInvoices(ServiceClient& c, qint64 pid, int page, int perPage, const QUrl
     q.addQueryItem("per_page", QString::number(perPage));
     for (const auto& [key, value] : filters.queryItems(QUrl::FullyDecoded))
         if (!value.isEmpty()) q.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    c.request(withQuery(invoices(pid), q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery(invoices(pid), q), {}, ctx, std::move(done));
 }
 void getInvoiceSummary(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
     c.request(invoices(pid) + "/summary", {}, ctx, std::move(done));
@@ -38,7 +30,7 @@ void updateInvoice(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& 
     c.request(invoice(pid, iid), ServiceClient::json("PATCH", form), ctx, std::move(done));
 }
 void deleteInvoice(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ServiceCallback done) {
-    c.request(invoice(pid, iid), method("DELETE"), ctx, std::move(done));
+    c.request(invoice(pid, iid), ServiceClient::bare("DELETE"), ctx, std::move(done));
 }
 void resendInvoice(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
     c.request(invoice(pid, iid) + "/resend", ServiceClient::json("POST", body), ctx, std::move(done));
@@ -56,7 +48,7 @@ void listInvoicePaymentTransactions(ServiceClient& c, qint64 pid, qint64 iid, in
     q.addQueryItem("page", QString::number(page));
     q.addQueryItem("limit", QString::number(limit));
     if (!status.isEmpty()) q.addQueryItem("status", QString::fromLatin1(QUrl::toPercentEncoding(status)));
-    c.request(withQuery(invoice(pid, iid) + "/payment-transactions", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery(invoice(pid, iid) + "/payment-transactions", q), {}, ctx, std::move(done));
 }
 
 } // namespace invoice_ops

@@ -6,11 +6,6 @@
 
 namespace {
 QString bookkeeping(qint64 pid, const QString& rest) { return QStringLiteral("/portfolios/%1/bookkeeping/%2").arg(pid).arg(rest); }
-RequestOptions method(const QString& m) {
-    RequestOptions o;
-    o.method = m;
-    return o;
-}
 } // namespace
 
 namespace journal_ops {
@@ -42,7 +37,7 @@ void updateTransactionByJournalEntryId(ServiceClient& c, qint64 pid, qint64 jour
               std::move(done));
 }
 void deleteTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
-    c.request(bookkeeping(pid, QStringLiteral("transactions/%1").arg(id)), method("DELETE"), ctx, std::move(done));
+    c.request(bookkeeping(pid, QStringLiteral("transactions/%1").arg(id)), ServiceClient::bare("DELETE"), ctx, std::move(done));
 }
 void getJournalEntries(ServiceClient& c, qint64 pid, int page, int perPage, QObject* ctx, ServiceCallback done) {
     c.request(bookkeeping(pid, QStringLiteral("journal-entries?page=%1&per_page=%2").arg(page).arg(perPage)), {}, ctx, std::move(done));
@@ -57,7 +52,7 @@ void updateJournalEntry(ServiceClient& c, qint64 pid, qint64 id, const QJsonObje
     c.request(bookkeeping(pid, QStringLiteral("journal-entries/%1").arg(id)), ServiceClient::json("PATCH", body), ctx, std::move(done));
 }
 void deleteJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
-    c.request(bookkeeping(pid, QStringLiteral("journal-entries/%1").arg(id)), method("DELETE"), ctx, std::move(done));
+    c.request(bookkeeping(pid, QStringLiteral("journal-entries/%1").arg(id)), ServiceClient::bare("DELETE"), ctx, std::move(done));
 }
 void getFinancialPeriods(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
     c.request(bookkeeping(pid, "financial-periods"), {}, ctx, std::move(done));

@@ -64,6 +64,16 @@ HeaderList ServiceClient::getAuthHeaders() const {
     return {{"Authorization", (stored_tokens::scheme(type) + ' ' + token).toUtf8()}};
 }
 
+RequestOptions ServiceClient::bare(const QString& method) {
+    RequestOptions o;
+    o.method = method;
+    return o;
+}
+
+QString ServiceClient::withQuery(const QString& path, const QUrlQuery& query) {
+    return query.isEmpty() ? path : path + '?' + query.toString(QUrl::FullyEncoded);
+}
+
 RequestOptions ServiceClient::json(const QString& method, const QJsonObject& body) {
     RequestOptions o;
     o.method = method;

@@ -3,6 +3,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QUrlQuery>
 #include <QPointer>
 #include <functional>
 
@@ -39,6 +40,10 @@ public:
 
     // A JSON body for request().
     static RequestOptions json(const QString& method, const QJsonObject& body);
+    // A call without a body ("DELETE", "POST" with nothing to send).
+    static RequestOptions bare(const QString& method);
+    // The path with its query string, when there is one.
+    static QString withQuery(const QString& path, const QUrlQuery& query);
 
     // Installing replaces the previous handler.
     void setAuthFailureHandler(std::function<void()> handler) { authFailure_ = std::move(handler); }
