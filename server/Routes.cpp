@@ -19,6 +19,8 @@ void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
 void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
+void registerProductRoutes(Router&);
+void registerHostingPlanRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -38,4 +40,6 @@ void registerRoutes(Router& router) {
     registerStatementRoutes(router);
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
+    registerProductRoutes(router);
+    registerHostingPlanRoutes(router);
 }
