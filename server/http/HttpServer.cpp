@@ -135,14 +135,20 @@ void readBody(Exchange& ex) {
 
 // A request whose transaction lost to a concurrent one (Busy) runs again from the start, up to
 // ten times after a short random pause: its own changes were rolled back, and the next run sees
-// the winner's.
+// the winner's. One that broke a unique key a twin had just taken runs once more too, so its
+// route's own check sees the twin's row and answers as it would have one moment later (the
+// invitation "already accepted", the name "already taken") rather than a bare conflict.
 Reply dispatch(const Router& router, const Request& received) {
+    bool duplicateRetried = false;
     for (int attempt = 1;; ++attempt) {
         Request req = received;
         try {
             return router.dispatch(req);
         } catch (const DatabaseError& e) {
-            if (e.kind != DatabaseError::Busy || attempt == 10) throw;
+            const bool retry = (e.kind == DatabaseError::Busy && attempt < 10) ||
+                               (e.kind == DatabaseError::Duplicate && !duplicateRetried);
+            if (!retry) throw;
+            if (e.kind == DatabaseError::Duplicate) duplicateRetried = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt)));
     }
