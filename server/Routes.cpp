@@ -19,9 +19,12 @@ void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
 void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
+void registerQuoteRoutes(Router&);
+void registerQuotePublicRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
+    registerQuotePublicRoutes(router); // before /public/:folder/:name, which would take its pages
     registerAuthRoutes(router);
     registerGoogleRoutes(router);
     registerPortfolioRoutes(router);
@@ -38,4 +41,5 @@ void registerRoutes(Router& router) {
     registerStatementRoutes(router);
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
+    registerQuoteRoutes(router);
 }
