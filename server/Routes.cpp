@@ -21,6 +21,8 @@ void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
 void registerQuoteRoutes(Router&);
 void registerQuotePublicRoutes(Router&);
+void registerProductRoutes(Router&);
+void registerHostingPlanRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -42,4 +44,6 @@ void registerRoutes(Router& router) {
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
     registerQuoteRoutes(router);
+    registerProductRoutes(router);
+    registerHostingPlanRoutes(router);
 }
