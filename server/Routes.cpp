@@ -13,6 +13,8 @@ void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
 void registerInvoiceRoutes(Router&);
 void registerPaymentRoutes(Router&);
+void registerGatewayRoutes(Router&);
+void registerPublicPaymentRoutes(Router&);
 void registerAccountRoutes(Router&);
 void registerJournalRoutes(Router&);
 void registerPeriodRoutes(Router&);
@@ -32,6 +34,8 @@ void registerRoutes(Router& router) {
     registerClientRoutes(router);
     registerInvoiceRoutes(router);
     registerPaymentRoutes(router);
+    registerGatewayRoutes(router);
+    registerPublicPaymentRoutes(router);
     registerAccountRoutes(router);
     registerJournalRoutes(router);
     registerPeriodRoutes(router);
