@@ -48,6 +48,7 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.database.pgUser = env("PG_USER", "norvy");
     c.database.pgPassword = env("PG_PASSWORD");
     c.publicLinkBase = env("PUBLIC_LINK_BASE", c.publicLinkBase);
+    c.serviceLinkBase = pick("service-link-base", "SERVICE_LINK_BASE", {});
     c.googleClientId = env("GOOGLE_CLIENT_ID");
     c.googleIssuer = env("GOOGLE_ISSUER", c.googleIssuer);
     c.storageRoot = env("SERVER_STORAGE_ROOT", QFileInfo(c.database.sqlitePath).absolutePath() + "/files");
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
                      {"threads", "Worker threads (default sixteen for each core).", "count"},
                      {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
                      {"database", "SQLite database file.", "path"},
+                     {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
                      {"demo", "Seed a demo account and portfolio, then serve."},
                      {"outbox", "Print the e-mail outbox and exit."},
                      {"quiet", "Write no request log lines."},
@@ -159,6 +161,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     stopOnSignals(server);
+    if (config.serviceLinkBase.isEmpty()) config.serviceLinkBase = QStringLiteral("http://%1:%2").arg(config.host).arg(port);
+    while (config.serviceLinkBase.endsWith('/')) config.serviceLinkBase.chop(1);
     // One line a parent process reads to learn the port.
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);

@@ -14,7 +14,10 @@ struct ServerConfig {
     int connectionsPerAddress = 256; // open connections one address may hold; 0 for no cap
     size_t bodyLimit = 6 * 1024 * 1024;
     DatabaseConfig database;
-    QString publicLinkBase = "http://localhost:1420";
+    QString publicLinkBase = "http://localhost:1420"; // the program's web address, for links that open it
+    // Where customers reach this service's own pages (pay and quote links in e-mails); when not
+    // set, the address it listens on.
+    QString serviceLinkBase;
     QString googleClientId;
     QString googleIssuer = "https://accounts.google.com"; // whose ID tokens Google sign-in accepts
     QString storageRoot;
