@@ -24,6 +24,7 @@ void registerInvoicePdfRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
+    registerPublicPaymentRoutes(router); // before the public files' "/public/:folder/:name"
     registerAuthRoutes(router);
     registerGoogleRoutes(router);
     registerPortfolioRoutes(router);
@@ -35,7 +36,6 @@ void registerRoutes(Router& router) {
     registerInvoiceRoutes(router);
     registerPaymentRoutes(router);
     registerGatewayRoutes(router);
-    registerPublicPaymentRoutes(router);
     registerAccountRoutes(router);
     registerJournalRoutes(router);
     registerPeriodRoutes(router);

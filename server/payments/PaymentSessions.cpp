@@ -112,6 +112,7 @@ QJsonObject start(qint64 pid, qint64 iid, const Ask& ask) {
                        {"fields", byName},
                        {"field_order", order},
                        {"checkout_url", checkoutUrl(paymentId)},
+                       {"pay_link", invoice_records::payLink(invoice_records::payToken(iid))},
                        {"payment_id", paymentId},
                        {"gateway_id", g.id},
                        {"gateway_type", g.type},

@@ -24,7 +24,8 @@ Ask read(const QJsonObject& body);
 
 // Prepares the hand-over for the invoice, or reuses the pending one made for the
 // same gateway and amount; answers the session as the program reads it: action,
-// method, fields, field_order, checkout_url, payment_id, amount.
+// method, fields, field_order, checkout_url (the service's page holding the form),
+// pay_link (the invoice's public pay page), payment_id, amount.
 QJsonObject start(qint64 portfolioId, qint64 invoiceId, const Ask& ask);
 
 // A pending session's form, in the order it is posted; none when the payment id
