@@ -21,6 +21,8 @@ void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
 void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
+void registerProductRoutes(Router&);
+void registerHostingPlanRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -42,4 +44,6 @@ void registerRoutes(Router& router) {
     registerStatementRoutes(router);
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
+    registerProductRoutes(router);
+    registerHostingPlanRoutes(router);
 }

@@ -2,6 +2,7 @@
 // the record, create, update (lines replaced in order), delete and resend.
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
+#include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
@@ -76,6 +77,7 @@ Reply createInvoice(Request& req) {
     const QString number = req.body.value("invoice_number").toString().trimmed();
     if (number.size() > 50) throw validationError({{"invoice_number", QJsonArray{"The invoice number is too long."}}});
     invoice_records::Form form = invoice_records::readForm(req.body, pid);
+    product_records::checkLines(pid, req.body.value("items").toArray());
     const QString paidAt = invoice_records::settle(form, 0, {}, form.currency);
     sql::Transaction tx;
     const qint64 id = invoice_records::insert(pid, req.caller.id, form, number, paidAt);
