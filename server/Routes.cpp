@@ -13,6 +13,8 @@ void registerTaxRoutes(Router&);
 void registerClientRoutes(Router&);
 void registerInvoiceRoutes(Router&);
 void registerPaymentRoutes(Router&);
+void registerGatewayRoutes(Router&);
+void registerPublicPaymentRoutes(Router&);
 void registerAccountRoutes(Router&);
 void registerJournalRoutes(Router&);
 void registerPeriodRoutes(Router&);
@@ -27,6 +29,7 @@ void registerHostingPlanRoutes(Router&);
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
     registerQuotePublicRoutes(router); // before /public/:folder/:name, which would take its pages
+    registerPublicPaymentRoutes(router); // before the public files' "/public/:folder/:name"
     registerAuthRoutes(router);
     registerGoogleRoutes(router);
     registerPortfolioRoutes(router);
@@ -37,6 +40,7 @@ void registerRoutes(Router& router) {
     registerClientRoutes(router);
     registerInvoiceRoutes(router);
     registerPaymentRoutes(router);
+    registerGatewayRoutes(router);
     registerAccountRoutes(router);
     registerJournalRoutes(router);
     registerPeriodRoutes(router);
