@@ -19,6 +19,7 @@ void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
 void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
+void registerDashboardRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -38,4 +39,5 @@ void registerRoutes(Router& router) {
     registerStatementRoutes(router);
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
+    registerDashboardRoutes(router);
 }
