@@ -48,12 +48,19 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.database.pgUser = env("PG_USER", "norvy");
     c.database.pgPassword = env("PG_PASSWORD");
     c.publicLinkBase = env("PUBLIC_LINK_BASE", c.publicLinkBase);
+    c.serviceLinkBase = pick("service-link-base", "SERVICE_LINK_BASE", {});
     c.googleClientId = env("GOOGLE_CLIENT_ID");
     c.googleIssuer = env("GOOGLE_ISSUER", c.googleIssuer);
     c.storageRoot = env("SERVER_STORAGE_ROOT", QFileInfo(c.database.sqlitePath).absolutePath() + "/files");
     c.accessTokenSeconds = env("ACCESS_TOKEN_SECONDS", "3600").toInt();
     c.secretKey = QByteArray::fromBase64(env("SECRET_KEY").toLatin1());
     c.quiet = args.isSet("quiet");
+    c.payfastUrl = pick("payfast-url", "PAYFAST_URL", {});
+    while (c.payfastUrl.endsWith('/')) c.payfastUrl.chop(1);
+    if (const QString sources = pick("payfast-sources", "PAYFAST_SOURCES", {}); !sources.trimmed().isEmpty()) {
+        c.payfastSources.clear();
+        for (const QString& s : sources.split(',', Qt::SkipEmptyParts)) c.payfastSources << s.trimmed();
+    }
     return c;
 }
 
@@ -94,9 +101,12 @@ int main(int argc, char** argv) {
                      {"threads", "Worker threads (default sixteen for each core).", "count"},
                      {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
                      {"database", "SQLite database file.", "path"},
+                     {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
                      {"demo", "Seed a demo account and portfolio, then serve."},
                      {"outbox", "Print the e-mail outbox and exit."},
-                     {"quiet", "Write no request log lines."}});
+                     {"quiet", "Write no request log lines."},
+                     {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).", "url"},
+                     {"payfast-sources", "Comma-separated hosts or addresses PayFast notifications may come from.", "list"}});
     args.process(app);
 
     if (sodium_init() < 0) {
@@ -151,6 +161,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     stopOnSignals(server);
+    if (config.serviceLinkBase.isEmpty()) config.serviceLinkBase = QStringLiteral("http://%1:%2").arg(config.host).arg(port);
+    while (config.serviceLinkBase.endsWith('/')) config.serviceLinkBase.chop(1);
     // One line a parent process reads to learn the port.
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);

@@ -1,6 +1,8 @@
 #include "InvoiceRecords.h"
 
 #include "core/Clock.h"
+#include "core/ServerConfig.h"
+#include "identity/Tokens.h"
 #include "http/HttpError.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -8,6 +10,7 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QTimeZone>
+#include <QUrl>
 
 namespace invoice_records {
 namespace {
@@ -352,6 +355,24 @@ void replace(qint64 invoiceId, const Form& f, const QString& paidAt) {
               paidAt.isEmpty() ? QVariant() : QVariant(paidAt), clock_text::now(), invoiceId});
     sql::run("DELETE FROM invoice_items WHERE invoice_id = ?", {invoiceId});
     writeItems(invoiceId, f.items);
+}
+
+QString payToken(qint64 invoiceId) {
+    // Two first uses at once: the first write wins and both read it back.
+    sql::run("UPDATE invoices SET pay_token = ? WHERE id = ? AND pay_token IS NULL", {tokens::randomToken(), invoiceId});
+    return sql::scalar("SELECT pay_token FROM invoices WHERE id = ?", {invoiceId}).toString();
+}
+
+std::optional<PayTarget> invoiceForPayToken(const QString& token) {
+    if (token.size() < 32 || token.size() > 64) return std::nullopt;
+    const auto r = sql::one("SELECT id, portfolio_id FROM invoices WHERE pay_token = ?", {token});
+    if (!r) return std::nullopt;
+    return PayTarget{r->value("id").toInteger(), r->value("portfolio_id").toInteger()};
+}
+
+QString payLink(const QString& token) {
+    return ServerConfig::current().serviceLinkBase + "/v1/public/invoice/" + QString::fromLatin1(QUrl::toPercentEncoding(token)) +
+           "/pay";
 }
 
 } // namespace invoice_records

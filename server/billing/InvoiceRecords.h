@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Invoices as the service keeps them: the form read from a request, the stored
 // row with its lines, and the figures of the invoice arithmetic. Creating and
@@ -75,5 +76,16 @@ QString overdueCondition();
 // The present moment where the portfolio is (its time zone), and today there as YYYY-MM-DD.
 QDateTime localNow(qint64 portfolioId);
 QString today(qint64 portfolioId);
+
+// The invoice's unguessable public token, for its pay link; made on first use.
+QString payToken(qint64 invoiceId);
+// The invoice a pay token names, or none.
+struct PayTarget {
+    qint64 invoiceId = 0;
+    qint64 portfolioId = 0;
+};
+std::optional<PayTarget> invoiceForPayToken(const QString& token);
+// The address of the pay page customers open from the invoice's e-mail.
+QString payLink(const QString& token);
 
 } // namespace invoice_records

@@ -2,6 +2,7 @@
 // the record, create, update (lines replaced in order), delete and resend.
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
+#include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
@@ -76,6 +77,7 @@ Reply createInvoice(Request& req) {
     const QString number = req.body.value("invoice_number").toString().trimmed();
     if (number.size() > 50) throw validationError({{"invoice_number", QJsonArray{"The invoice number is too long."}}});
     invoice_records::Form form = invoice_records::readForm(req.body, pid);
+    product_records::checkLines(pid, req.body.value("items").toArray());
     const QString paidAt = invoice_records::settle(form, 0, {}, form.currency);
     sql::Transaction tx;
     const qint64 id = invoice_records::insert(pid, req.caller.id, form, number, paidAt);
@@ -122,11 +124,13 @@ Reply resendInvoice(Request& req) {
     const QString number = inv.value("invoice_number").toString();
     const QString currency = inv.value("currency").toString();
     const auto money = [&](const char* field) { return Money::fromJsonOrZero(inv.value(field)).display(currency); };
+    const QString payLink = invoice_records::payLink(invoice_records::payToken(iid));
     tx.commit();
     outbox::put(email, QStringLiteral("Invoice %1 from %2").arg(number, business),
-                QStringLiteral("Dear %1,\n\nPlease find invoice %2 for %3, due on %4. Amount still owing: %5.\n\n%6\n")
+                QStringLiteral("Dear %1,\n\nPlease find invoice %2 for %3, due on %4. Amount still owing: %5.\n\n"
+                               "View and pay it online: %6\n\n%7\n")
                     .arg(inv.value("client_name").toString(), number, money("total_amount"),
-                         inv.value("due_date").toString(), money("balance_due"), business));
+                         inv.value("due_date").toString(), money("balance_due"), payLink, business));
     return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}}, "Invoice sent to " + email);
 }
 

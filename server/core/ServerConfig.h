@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Settings of one running server, fixed at start. Each comes from a command-line
 // switch or the NORVY_-prefixed environment variable of the same name.
@@ -13,7 +14,10 @@ struct ServerConfig {
     int connectionsPerAddress = 256; // open connections one address may hold; 0 for no cap
     size_t bodyLimit = 6 * 1024 * 1024;
     DatabaseConfig database;
-    QString publicLinkBase = "http://localhost:1420";
+    QString publicLinkBase = "http://localhost:1420"; // the program's web address, for links that open it
+    // Where customers reach this service's own pages (pay and quote links in e-mails); when not
+    // set, the address it listens on.
+    QString serviceLinkBase;
     QString googleClientId;
     QString googleIssuer = "https://accounts.google.com"; // whose ID tokens Google sign-in accepts
     QString storageRoot;
@@ -21,6 +25,11 @@ struct ServerConfig {
     int refreshTokenDays = 30;
     QByteArray secretKey; // signs access tokens and seals the outbox; generated once when not given
     bool quiet = false;   // no request log lines
+    // PayFast's address for checkout and for checking notifications back; empty: its live or
+    // sandbox address by the gateway's mode. Tests point it at a stand-in.
+    QString payfastUrl;
+    // Where PayFast's notifications may come from: host names (resolved on each notification) or addresses.
+    QStringList payfastSources = {"www.payfast.co.za", "w1w.payfast.co.za", "w2w.payfast.co.za", "sandbox.payfast.co.za"};
 
     static ServerConfig& current();
 };

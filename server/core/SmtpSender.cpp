@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSslSocket>
+#include <QUrl>
 #include <QUuid>
 #include <cstdio>
 
@@ -43,13 +45,51 @@ private:
     QSslSocket& socket_;
 };
 
-QByteArray dotStuffed(const QString& body) {
+// Lines ended with CRLF, and a line that starts with "." doubled, so it cannot end the message.
+QByteArray dotStuffed(const QByteArray& text) {
     QByteArray out;
-    for (QByteArray line : body.toUtf8().split('\n')) {
+    for (QByteArray line : text.split('\n')) {
         if (line.endsWith('\r')) line.chop(1);
         if (line.startsWith('.')) line.prepend('.');
         out += line + "\r\n";
     }
+    return out;
+}
+
+QByteArray base64Lines(const QByteArray& bytes) {
+    const QByteArray text = bytes.toBase64();
+    QByteArray out;
+    for (qsizetype at = 0; at < text.size(); at += 76) out += text.mid(at, 76) + "\r\n";
+    return out;
+}
+
+// A file name as a header parameter: plain when it is safe ASCII, else in RFC 2231 form.
+QByteArray fileNameParameter(const QString& name) {
+    static const QRegularExpression plain("^[A-Za-z0-9 ._()-]{1,120}$");
+    if (plain.match(name).hasMatch()) return "filename=\"" + name.toLatin1() + "\"";
+    return "filename*=UTF-8''" + QUrl::toPercentEncoding(name.left(120));
+}
+
+QByteArray contentType(const QString& type) {
+    static const QRegularExpression valid("^[A-Za-z0-9!#$&^_.+-]+/[A-Za-z0-9!#$&^_.+-]+$");
+    return valid.match(type).hasMatch() ? type.toLatin1() : QByteArray("application/octet-stream");
+}
+
+// The message's content: plain text alone, or the text and its files as multipart/mixed.
+QByteArray mimeBody(const QString& body, const QList<outbox::Attachment>& files) {
+    const QByteArray text = "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    if (files.isEmpty()) return text + dotStuffed(body.toUtf8());
+    const QByteArray boundary = "norvy-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+    QByteArray out = "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n" + text + dotStuffed(body.toUtf8());
+    for (const outbox::Attachment& file : files) {
+        out += "--" + boundary + "\r\n";
+        out += "Content-Type: " + contentType(file.contentType) + "\r\n";
+        out += "Content-Transfer-Encoding: base64\r\n";
+        out += "Content-Disposition: attachment; " + fileNameParameter(file.fileName) + "\r\n\r\n";
+        out += base64Lines(file.content);
+    }
+    out += "--" + boundary + "--\r\n";
     return out;
 }
 } // namespace
@@ -98,7 +138,8 @@ int SmtpSender::sendWaiting() {
             continue;
         const QJsonObject message = outbox::open(id);
         QString error;
-        if (send(message.value("to").toString(), message.value("subject").toString(), message.value("body").toString(), error)) {
+        if (send(message.value("to").toString(), message.value("subject").toString(), message.value("body").toString(),
+                 outbox::attachments(id), error)) {
             sql::run("UPDATE outbox SET sent_at = ?, last_error = NULL WHERE id = ?", {clock_text::now(), id});
             ++sent;
         } else {
@@ -111,7 +152,9 @@ int SmtpSender::sendWaiting() {
     return sent;
 }
 
-bool SmtpSender::send(const QString& to, const QString& subject, const QString& body, QString& error) {
+bool SmtpSender::send(const QString& to, const QString& subject, const QString& body,
+                      const QList<outbox::Attachment>& files, QString& error) {
+    if (to.contains('\r') || to.contains('\n') || to.contains('>')) return error = "the address is not one address", false;
     QSslSocket socket;
     Conversation smtp(socket);
     auto failed = [&] {
@@ -146,8 +189,8 @@ bool SmtpSender::send(const QString& to, const QString& subject, const QString& 
     data += "Subject: =?UTF-8?B?" + subject.toUtf8().toBase64() + "?=\r\n";
     data += "Date: " + QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toUtf8() + "\r\n";
     data += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + "@norvy>\r\n";
-    data += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
-    data += dotStuffed(body) + ".";
+    data += "MIME-Version: 1.0\r\n";
+    data += mimeBody(body, files) + ".";
     if (!smtp.say(data, 250)) return failed();
     smtp.say("QUIT", 221);
     return true;

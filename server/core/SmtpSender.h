@@ -1,4 +1,6 @@
 #pragma once
+#include "Outbox.h"
+
 #include <QString>
 #include <atomic>
 #include <condition_variable>
@@ -27,7 +29,8 @@ public:
     int sendWaiting();
 
 private:
-    bool send(const QString& to, const QString& subject, const QString& body, QString& error);
+    bool send(const QString& to, const QString& subject, const QString& body, const QList<outbox::Attachment>& files,
+              QString& error);
     SmtpSettings settings_;
     std::atomic<bool> stop_ = false;
     std::mutex mutex_;

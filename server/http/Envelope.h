@@ -1,5 +1,7 @@
 #pragma once
 #include <QJsonObject>
+#include <QList>
+#include <utility>
 #include <QJsonValue>
 #include <QString>
 
@@ -9,6 +11,7 @@ struct Reply {
     QJsonObject body;
     QByteArray file;        // a file's bytes instead of the envelope (public files)
     QByteArray contentType; // set together with file
+    QList<std::pair<QByteArray, QByteArray>> headers; // more response headers (a page's security policy)
 };
 
 namespace envelope {

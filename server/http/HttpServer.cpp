@@ -40,6 +40,7 @@ struct Exchange {
     QString target; // the path as received, for the log
     QByteArray body;
     MHD_PostProcessor* form = nullptr;
+    bool keepRaw = false; // an url-encoded form: its bytes are kept too, in the order sent
     bool formBroken = false;
     QJsonObject formFields;
     QHash<QString, QByteArray> formText;
@@ -63,10 +64,11 @@ MHD_Result queueReply(MHD_Connection* connection, const Reply& reply) {
     } else {
         MHD_add_response_header(response, "Content-Type", reply.contentType.constData());
         MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-        // Public pictures may be cached; documents made for a signed-in caller never.
-        MHD_add_response_header(response, "Cache-Control",
-                                reply.contentType == "application/pdf" ? "no-store" : "public, max-age=86400");
+        // Public pictures may be cached; documents and pages made for one caller never.
+        const bool picture = reply.contentType.startsWith("image/");
+        MHD_add_response_header(response, "Cache-Control", picture ? "public, max-age=86400" : "no-store");
     }
+    for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.constData(), value.constData());
     const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.status), response);
     MHD_destroy_response(response);
     return queued;
@@ -120,6 +122,7 @@ void readBody(Exchange& ex) {
         for (auto it = ex.formText.cbegin(); it != ex.formText.cend(); ++it)
             out.body.insert(it.key(), QString::fromUtf8(it.value()));
         out.files = ex.files;
+        if (ex.keepRaw) out.rawBody = ex.body;
     } else if (!ex.body.isEmpty()) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(ex.body, &error);
@@ -132,14 +135,20 @@ void readBody(Exchange& ex) {
 
 // A request whose transaction lost to a concurrent one (Busy) runs again from the start, up to
 // ten times after a short random pause: its own changes were rolled back, and the next run sees
-// the winner's.
+// the winner's. One that broke a unique key a twin had just taken runs once more too, so its
+// route's own check sees the twin's row and answers as it would have one moment later (the
+// invitation "already accepted", the name "already taken") rather than a bare conflict.
 Reply dispatch(const Router& router, const Request& received) {
+    bool duplicateRetried = false;
     for (int attempt = 1;; ++attempt) {
         Request req = received;
         try {
             return router.dispatch(req);
         } catch (const DatabaseError& e) {
-            if (e.kind != DatabaseError::Busy || attempt == 10) throw;
+            const bool retry = (e.kind == DatabaseError::Busy && attempt < 10) ||
+                               (e.kind == DatabaseError::Duplicate && !duplicateRetried);
+            if (!retry) throw;
+            if (e.kind == DatabaseError::Duplicate) duplicateRetried = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt)));
     }
@@ -191,6 +200,7 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
         if (type && (strncasecmp(type, "multipart/form-data", 19) == 0 ||
                      strncasecmp(type, "application/x-www-form-urlencoded", 33) == 0)) {
             ex->form = MHD_create_post_processor(connection, 64 * 1024, formField, ex);
+            ex->keepRaw = strncasecmp(type, "application/x-www-form-urlencoded", 33) == 0;
             if (!ex->form) return queueReply(connection, envelope::fail(400, "Malformed form body"));
         }
         return MHD_YES;
@@ -208,6 +218,7 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
             // thrown away
         } else if (ex->form) {
             if (!ex->formBroken && MHD_post_process(ex->form, uploadData, *uploadSize) != MHD_YES) ex->formBroken = true;
+            if (ex->keepRaw) ex->body.append(uploadData, qsizetype(*uploadSize));
         } else {
             ex->body.append(uploadData, qsizetype(*uploadSize));
         }

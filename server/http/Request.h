@@ -34,6 +34,7 @@ struct Request {
     QUrlQuery query;
     QJsonObject body; // the JSON body, or the text fields of a multipart form
     QList<UploadedFile> files;
+    QByteArray rawBody; // an url-encoded form exactly as sent, fields in order (signed notifications)
     QString authorization;
     QString remoteAddress;
     Caller caller;

@@ -21,6 +21,10 @@
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
+#include "payments/InvoicePayScreen.h"
+#include "payments/PaymentGatewaysScreen.h"
+#include "payments/PaymentReturnScreen.h"
+#include "payments/PublicPayScreen.h"
 
 namespace routes {
 namespace {
@@ -88,11 +92,11 @@ const std::vector<RouteEntry>& table() {
         r("/quote/:quoteId", true, "Quote"),
         r("/quotes/respond", false, "Quote response"),
         r("/invoice/:invoiceId", true, "Invoice", make<InvoiceDetailScreen>()),
-        r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment"),
-        r("/public/invoice/:token/pay", false, "Invoice payment"),
-        r("/public/payment/complete", false, "Payment completed"),
-        r("/public/payment/cancelled", false, "Payment cancelled"),
-        r("/settings/payment-gateways", true, "Payment gateways"),
+        r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment", make<InvoicePayScreen>()),
+        r("/public/invoice/:token/pay", false, "Invoice payment", make<PublicPayScreen>()),
+        r("/public/payment/complete", false, "Payment completed", make<PaymentReturnScreen>(PaymentReturnScreen::Complete)),
+        r("/public/payment/cancelled", false, "Payment cancelled", make<PaymentReturnScreen>(PaymentReturnScreen::Cancelled)),
+        r("/settings/payment-gateways", true, "Payment gateways", make<PaymentGatewaysScreen>()),
         r("/bookkeeping", true, "Bookkeeping"),
         r("/bookkeeping/financial", true, "Financial overview"),
         r("/bookkeeping/accounts", true, "Chart of accounts", make<ChartOfAccountsScreen>()),

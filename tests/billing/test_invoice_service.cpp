@@ -322,10 +322,16 @@ private slots:
         const auto ok = server.call("POST", path(sent.value("id").toInteger(), "/resend"), {}, token);
         QCOMPARE(ok.status, 200);
         QVERIFY(!data(ok).value("invoice").toObject().value("sent_at").toString().isEmpty());
-        bool mailed = false;
+        // Sent twice, the message carries the same pay link: the token is made once.
+        QCOMPARE(server.call("POST", path(sent.value("id").toInteger(), "/resend"), {}, token).status, 200);
+        QStringList links;
+        const QRegularExpression link("/v1/public/invoice/([A-Za-z0-9_-]{43})/pay");
         for (const QJsonValue& m : server.outbox())
-            mailed |= m.toObject().value("subject").toString().contains("SEND-1") && m.toObject().value("to").toString() == "thandi@example.co.za";
-        QVERIFY(mailed);
+            if (m.toObject().value("subject").toString().contains("SEND-1") && m.toObject().value("to").toString() == "thandi@example.co.za")
+                links << link.match(m.toObject().value("body").toString()).captured(1);
+        QCOMPARE(links.size(), 2);
+        QVERIFY(!links[0].isEmpty());
+        QCOMPARE(links[1], links[0]);
         QCOMPARE(server.call("DELETE", path(draft), {}, token).status, 200);
         QCOMPARE(server.call("GET", path(draft), {}, token).status, 404);
     }

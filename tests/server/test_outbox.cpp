@@ -2,65 +2,12 @@
 // that refuses leaves the message waiting with its error.
 #include "ServerFixture.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QtTest>
+#include "SmtpListener.h"
 
-// A plain SMTP relay on loopback that keeps what it is given.
-class FakeRelay : public QTcpServer {
-public:
-    QStringList messages;
-    bool refuseRecipients = false;
-    FakeRelay() {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = nextPendingConnection();
-            auto* data = new QByteArray;
-            auto* inData = new bool(false);
-            s->write("220 fake ESMTP\r\n");
-            connect(s, &QTcpSocket::readyRead, s, [this, s, data, inData] {
-                while (s->canReadLine()) {
-                    const QByteArray line = s->readLine();
-                    if (*inData) {
-                        if (line == ".\r\n") {
-                            *inData = false;
-                            messages << QString::fromUtf8(*data);
-                            s->write("250 queued\r\n");
-                        } else {
-                            *data += line;
-                        }
-                        continue;
-                    }
-                    const QByteArray verb = line.left(4).toUpper();
-                    if (verb == "EHLO") s->write("250-fake\r\n250 8BITMIME\r\n");
-                    else if (verb == "RCPT") s->write(refuseRecipients ? "550 no such user\r\n" : "250 ok\r\n");
-                    else if (verb == "DATA") {
-                        *inData = true;
-                        s->write("354 go on\r\n");
-                    } else if (verb == "QUIT") {
-                        s->write("221 bye\r\n");
-                        s->disconnectFromHost();
-                    } else s->write("250 ok\r\n");
-                }
-            });
-            connect(s, &QTcpSocket::disconnected, s, [s, data, inData] {
-                delete data;
-                delete inData;
-                s->deleteLater();
-            });
-        });
-    }
-};
+#include <QtTest>
 
 class OutboxTest : public QObject {
     Q_OBJECT
-
-    static void configure(ServerFixture& server, const FakeRelay& relay) {
-        server.setEnv("NORVY_SMTP_HOST", "127.0.0.1");
-        server.setEnv("NORVY_SMTP_PORT", QString::number(relay.serverPort()));
-        server.setEnv("NORVY_SMTP_SECURITY", "none");
-        server.setEnv("NORVY_SMTP_FROM", "no-reply@norvy.test");
-    }
 
 private slots:
     void initTestCase() {
@@ -68,9 +15,9 @@ private slots:
     }
 
     void resetLinkGoesOutThroughTheRelay() {
-        FakeRelay relay;
+        SmtpListener relay;
         ServerFixture server;
-        configure(server, relay);
+        relay.configure(server);
         QVERIFY(server.start());
         server.registerUser("mail@example.co.za");
         server.call("POST", "/auth/forgot-password", {{"email", "mail@example.co.za"}});
@@ -84,10 +31,10 @@ private slots:
     }
 
     void refusedMessageWaits() {
-        FakeRelay relay;
+        SmtpListener relay;
         relay.refuseRecipients = true;
         ServerFixture server;
-        configure(server, relay);
+        relay.configure(server);
         QVERIFY(server.start());
         server.registerUser("bounce@example.co.za");
         server.call("POST", "/auth/forgot-password", {{"email", "bounce@example.co.za"}});

@@ -110,7 +110,7 @@ private slots:
         const auto answers = raw_http::together(port, QList<QByteArray>(20, req));
         qInfo().noquote() << "20 role creations with one name:" << describe(tally(answers));
         QCOMPARE(count(answers, [](const auto& a) { return a.status == 201; }), 1);
-        QCOMPARE(count(answers, [](const auto& a) { return a.status == 422 || a.status == 409; }), 19);
+        QCOMPARE(count(answers, [](const auto& a) { return a.status == 422; }), 19);
         const auto roles = server.call("GET", QStringLiteral("/portfolios/%1/roles").arg(pidOf(owner)), {}, tokenOf(owner));
         int named = 0;
         for (const QJsonValue& v : roles.body.value("data").toObject().value("roles").toArray())
@@ -133,7 +133,13 @@ private slots:
                                                           tokenOf(guest))));
         qInfo().noquote() << "one invitation accepted 20 times at once:" << describe(tally(answers));
         QCOMPARE(count(answers, [](const auto& a) { return a.status == 200; }), 1);
-        QCOMPARE(count(answers, [](const auto& a) { return a.status == 422 || a.status == 409; }), 19);
+        // Each loser hears why, as it would a moment later: never a bare conflict.
+        QCOMPARE(count(answers, [](const auto& a) {
+                     const QString why = a.body.value("message").toString();
+                     return (a.status == 422 && why.contains("already accepted")) ||
+                            (a.status == 409 && why.contains("Already a member"));
+                 }),
+                 19);
     }
 
     void parallelWrongPasswords() {

@@ -386,7 +386,7 @@ private slots:
         const QJsonObject body{{"token", token}, {"first_name", "Ayanda"}, {"last_name", "Zulu"}, {"password", "Str0ng!pass"}};
         const QList<int> statuses = parallel("POST", "/portfolios/invitations/accept", QList<QJsonObject>(12, body));
         QCOMPARE(statuses.count(200), 1);
-        for (int s : statuses) QVERIFY2(s == 200 || s == 409 || s == 422, qPrintable(QString::number(s)));
+        for (int s : statuses) QVERIFY2(s == 200 || s == 422, qPrintable(QString::number(s)));
         QVERIFY(!server.log().contains("database is locked"));
     }
 
