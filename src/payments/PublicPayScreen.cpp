@@ -340,6 +340,10 @@ void PublicPayScreen::choose(int index) {
     refresh();
 }
 
+QString PublicPayScreen::choiceState(int index) const {
+    return index >= 0 && index < choiceStates_.size() ? choiceStates_[index]->text() : QString();
+}
+
 QString PublicPayScreen::amountText() const { return amountField_ ? amountField_->text() : amount_; }
 
 void PublicPayScreen::refresh() {
