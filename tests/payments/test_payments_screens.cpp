@@ -247,11 +247,13 @@ private slots:
             browser.setViewport(390, 844, true);
             QVERIFY(browser.screenshot(shots + "/served-pay-page-phone.png"));
         }
-        const qsizetype before = payfast.seen().size();
         QVERIFY(browser.click("#payNow"));
-        QVERIFY(waitFor([&] { return payfast.seen().size() > before; }));
-        const ScriptedServer::Seen posted = payfast.seen().last();
-        QCOMPARE(posted.path, "/eng/process");
+        ScriptedServer::Seen posted;
+        QVERIFY(waitFor([&] {
+            for (const ScriptedServer::Seen& seen : payfast.seen())
+                if (seen.path == "/eng/process" && seen.method == "POST") posted = seen;
+            return !posted.body.isEmpty();
+        }));
 
         // what reached the gateway: the fields in order, signed with the passphrase
         PayFastStandIn::Fields fields;
