@@ -21,11 +21,15 @@ void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
 void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
+void registerQuoteRoutes(Router&);
+void registerQuotePublicRoutes(Router&);
 void registerProductRoutes(Router&);
 void registerHostingPlanRoutes(Router&);
+void registerDashboardRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
+    registerQuotePublicRoutes(router); // before /public/:folder/:name, which would take its pages
     registerPublicPaymentRoutes(router); // before the public files' "/public/:folder/:name"
     registerAuthRoutes(router);
     registerGoogleRoutes(router);
@@ -44,6 +48,8 @@ void registerRoutes(Router& router) {
     registerStatementRoutes(router);
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
+    registerQuoteRoutes(router);
     registerProductRoutes(router);
     registerHostingPlanRoutes(router);
+    registerDashboardRoutes(router);
 }
