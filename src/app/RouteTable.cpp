@@ -11,6 +11,7 @@
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "dashboard/DashboardScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
@@ -65,8 +66,8 @@ const QList<QuickAction>& quickActions() {
 
 const std::vector<RouteEntry>& table() {
     static const std::vector<RouteEntry> entries = {
-        r("/", true, "Dashboard"),
-        r("/dashboard", true, "Dashboard"),
+        r("/", true, "Dashboard", make<DashboardScreen>()),
+        r("/dashboard", true, "Dashboard", make<DashboardScreen>()),
         r("/guides", true, "How-to guides", make<GuidesScreen>()),
         r("/portfolios", true, "Portfolios", make<PortfolioListScreen>()),
         r("/portfolios/:portfolioId", true, "Portfolio", make<PortfolioDetailScreen>()),
