@@ -25,6 +25,7 @@ void registerQuoteRoutes(Router&);
 void registerQuotePublicRoutes(Router&);
 void registerProductRoutes(Router&);
 void registerHostingPlanRoutes(Router&);
+void registerDashboardRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -50,4 +51,5 @@ void registerRoutes(Router& router) {
     registerQuoteRoutes(router);
     registerProductRoutes(router);
     registerHostingPlanRoutes(router);
+    registerDashboardRoutes(router);
 }

@@ -12,6 +12,7 @@ QString countSql(const QString& a) {
     };
     static const Lines sources[] = {
         {"invoice_items", "invoices", "invoice_id"},
+        {"quote_items", "quotes", "quote_id"},
     };
     QStringList counts;
     for (const Lines& s : sources)

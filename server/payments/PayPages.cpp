@@ -55,7 +55,8 @@ Reply invoicePage(const QJsonObject& details) {
     if (const QString tax = p.value("tax_number").toString(); !tax.isEmpty()) contact << "Tax: " + tax;
     for (const char* key : {"email", "phone_number"})
         if (const QString v = p.value(key).toString(); !v.isEmpty()) contact << v;
-    if (!contact.isEmpty()) html += "<p class=\"muted\">" + escape(contact.join(" · ")) + "</p>";
+    for (QString& line : contact) line = escape(line);
+    if (!contact.isEmpty()) html += "<p class=\"muted\">" + contact.join("<br>") + "</p>";
     QString billTo = inv.value("company").toString().trimmed();
     if (billTo.isEmpty()) billTo = (inv.value("first_name").toString() + ' ' + inv.value("last_name").toString()).trimmed();
     if (billTo.isEmpty()) billTo = "Invoice recipient";
@@ -93,7 +94,6 @@ Reply invoicePage(const QJsonObject& details) {
                     escape(noGateway ? QStringLiteral("No payment methods are available for this portfolio.") : e.message) + "</div>";
         }
     }
-    html += "<p class=\"muted\">Powered by Norvy</p>";
     return public_page::reply(200, "Invoice Payment Request - " + business, html, targets);
 }
 

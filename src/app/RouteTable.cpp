@@ -2,12 +2,16 @@
 
 #include "PlaceholderScreen.h"
 #include "app/Router.h"
+#include "billing/InvoiceCreateScreen.h"
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
+#include "catalogue/CatalogueScreen.h"
+#include "catalogue/TaxRatesScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "dashboard/DashboardScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
@@ -65,8 +69,8 @@ const QList<QuickAction>& quickActions() {
 
 const std::vector<RouteEntry>& table() {
     static const std::vector<RouteEntry> entries = {
-        r("/", true, "Dashboard"),
-        r("/dashboard", true, "Dashboard"),
+        r("/", true, "Dashboard", make<DashboardScreen>()),
+        r("/dashboard", true, "Dashboard", make<DashboardScreen>()),
         r("/guides", true, "How-to guides", make<GuidesScreen>()),
         r("/portfolios", true, "Portfolios", make<PortfolioListScreen>()),
         r("/portfolios/:portfolioId", true, "Portfolio", make<PortfolioDetailScreen>()),
@@ -81,10 +85,10 @@ const std::vector<RouteEntry>& table() {
         r("/clients", true, "Clients", make<ClientListScreen>()),
         r("/clients/:clientId", true, "Client", make<ClientDetailScreen>()),
         r("/debug/clients/:clientId", false, "Client", make<ClientDetailScreen>()),
-        r("/services", true, "Services"),
+        r("/services", true, "Services", make<CatalogueScreen>()),
         r("/billing", true, "Invoices", make<InvoiceListScreen>()),
-        r("/billing/tax", true, "Tax rates"),
-        r("/create-invoice", true, "New invoice"),
+        r("/billing/tax", true, "Tax rates", make<TaxRatesScreen>()),
+        r("/create-invoice", true, "New invoice", make<InvoiceCreateScreen>()),
         r("/billing/invoice-pdf-test", true, "Invoice PDF test bench"),
         r("/invoice-templates/studio", true, "Template studio"),
         r("/invoice-templates/studio/new", true, "Template studio, new template"),

@@ -59,6 +59,7 @@ AddGatewayDialog::AddGatewayDialog(const QString& portfolioName, Save save, QWid
     : DialogFrame("Accept Online Payments", parent), portfolioName_(portfolioName), save_(std::move(save)) {
     setObjectName("addGatewayDialog");
     setSubtitle("Choose and configure a payment gateway integration for your portfolio");
+    resize(560, 640);
     pages_ = new QStackedWidget;
     pages_->addWidget(chooser());
     configure_ = new QWidget;
@@ -99,12 +100,13 @@ QWidget* AddGatewayDialog::chooser() {
         texts->addWidget(radio);
         texts->addWidget(form::text(p.line, "muted"));
         h->addLayout(texts, 1);
-        if (!p.available) h->addWidget(form::text("Coming Soon", "chip"));
+        if (!p.available) h->addWidget(form::text("Coming Soon", "chip"), 0, Qt::AlignVCenter);
         auto* signUp = form::link("Sign Up");
         connect(signUp, &QPushButton::clicked, this, [url = p.signUp] { QDesktopServices::openUrl(QUrl(url)); });
         h->addWidget(signUp);
         v->addWidget(card);
     }
+    v->addStretch();
     return page;
 }
 
@@ -140,6 +142,7 @@ void AddGatewayDialog::next() {
     isDefault_->setChecked(true);
     v->addWidget(testMode_);
     v->addWidget(isDefault_);
+    v->addStretch();
     pages_->insertWidget(1, configure_);
     pages_->removeWidget(old);
     old->deleteLater();
@@ -183,6 +186,7 @@ EditGatewayDialog::EditGatewayDialog(const QJsonObject& gateway, Save save, QWid
     setObjectName("editGatewayDialog");
     const QString type = gateway.value("gateway_type").toString();
     setSubtitle("Update your " + type.toUpper() + " gateway configuration");
+    resize(520, 600);
     auto* v = body();
     name_ = form::input("My Gateway", "gatewayName");
     name_->setText(gateway.value("gateway_name").toString());

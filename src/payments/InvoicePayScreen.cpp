@@ -1,5 +1,6 @@
 #include "InvoicePayScreen.h"
 
+#include "Money.h"
 #include "PayHandoverDialog.h"
 #include "PayRules.h"
 #include "app/Router.h"
@@ -13,6 +14,7 @@
 
 #include <QDesktopServices>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -37,10 +39,13 @@ InvoicePayScreen::InvoicePayScreen(const ScreenArgs& args) : app_(args.app) {
     continue_->setObjectName("continueToPayment");
     continue_->hide();
     connect(continue_, &QPushButton::clicked, this, &InvoicePayScreen::handOver);
-    v->addWidget(continue_, 0, Qt::AlignLeft);
     auto* back = new QPushButton("Back");
     connect(back, &QPushButton::clicked, this, [this] { app_.router->back(); });
-    v->addWidget(back, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(continue_);
+    buttons->addWidget(back);
+    buttons->addStretch();
+    v->addLayout(buttons);
     page->addWidget(card);
     page->addStretch();
 
@@ -88,9 +93,9 @@ void InvoicePayScreen::start(qint64 invoiceId, const QString& type, const QStrin
                 QDesktopServices::openUrl(QUrl(to));
             } else if (session_.contains("action") && session_.contains("fields")) {
                 banners_->setSuccess("Payment session created. Redirecting...");
-                status_->setText(QStringLiteral("%1 for %2 is ready at %3.")
-                                     .arg(session_.value("payment_id").toString(),
-                                          session_.value("amount").toString(), pay_rules::typeName(session_.value("gateway_type").toString())));
+                status_->setText(QStringLiteral("The payment of %1 through %2 is ready: the checkout opens in your browser.")
+                                     .arg(Money::fromJsonOrZero(session_.value("amount")).display(session_.value("currency").toString("ZAR")),
+                                          pay_rules::typeName(session_.value("gateway_type").toString())));
                 continue_->show();
                 QTimer::singleShot(100, this, &InvoicePayScreen::handOver);
             } else {

@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-PayHandoverDialog::PayHandoverDialog(QWidget* parent) : DialogFrame("Preparing payment gateway", parent) {
+PayHandoverDialog::PayHandoverDialog(QWidget* parent) : DialogFrame("Secure payment", parent) {
     setObjectName("payHandoverDialog");
     title_ = form::text("Preparing payment gateway", "cardTitle");
     text_ = form::text("Please wait while we prepare your secure payment session...");
@@ -34,7 +34,6 @@ QString PayHandoverDialog::checkoutAddress(const QJsonObject& session) { return 
 void PayHandoverDialog::ready(const QJsonObject& session) {
     session_ = session;
     busy_ = false;
-    setWindowTitle("Proceed to payment gateway");
     title_->setText("Proceed to payment gateway");
     text_->setText("Your payment session is ready. Click proceed when you are ready to continue to PayFast.");
     note_->setText("You will be taken to PayFast to complete this payment securely.");

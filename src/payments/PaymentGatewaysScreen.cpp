@@ -24,7 +24,7 @@
 namespace {
 
 QList<RecordColumn> columns() {
-    return {RecordColumn::of("Name", "gateway_name").emphasised(),
+    return {RecordColumn::of("Name", "gateway_name", 200).emphasised(),
             RecordColumn::computed("Type", [](const QJsonObject& g) { return pay_rules::typeName(g.value("gateway_type").toString()); }, 100),
             RecordColumn::computed("Credentials", [](const QJsonObject& g) {
                 QStringList parts;
@@ -119,8 +119,7 @@ QWidget* PaymentGatewaysScreen::howItWorks() {
         auto* box = new QVBoxLayout;
         box->addWidget(form::text(QStringLiteral("%1. %2").arg(i + 1).arg(steps[i].first), "fieldLabel"));
         box->addWidget(form::text(steps[i].second, "muted"));
-        box->addStretch();
-        grid->addLayout(box, 0, i);
+        grid->addLayout(box, 0, i, Qt::AlignTop);
         grid->setColumnStretch(i, 1);
     }
     v->addLayout(grid);

@@ -35,18 +35,14 @@ PaymentReturnScreen::PaymentReturnScreen(const ScreenArgs& args, Outcome outcome
              : QList<QPair<QString, QString>>{{"No payment captured", "The invoice remains unpaid until a new checkout attempt succeeds."},
                                               {"You can retry", "Go back to the invoice page to select a gateway and restart the flow."},
                                               {"Exit safely", "You can return home if you do not want to continue right now."}};
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
     for (const auto& [title, text] : notes) {
         auto* note = form::card();
         auto* nv = new QVBoxLayout(note);
         nv->setContentsMargins(14, 12, 14, 12);
         nv->addWidget(form::text(title, "fieldLabel"));
         nv->addWidget(form::text(text, "muted"));
-        nv->addStretch();
-        row->addWidget(note, 1);
+        v->addWidget(note);
     }
-    v->addLayout(row);
     v->addWidget(form::text(done ? "Thank you. If the business shares a formal receipt or confirmation email separately, it should "
                                    "arrive through their normal billing workflow."
                                  : "If the payer cancelled by mistake, restart from the invoice payment link and choose a gateway "

@@ -44,7 +44,7 @@ QLabel* pair(QGridLayout* grid, int row, int column, const QString& title, const
     box->addWidget(form::text(title, "muted"));
     auto* v = form::text(value);
     box->addWidget(v);
-    grid->addLayout(box, row, column);
+    grid->addLayout(box, row, column, Qt::AlignTop);
     return v;
 }
 
@@ -138,7 +138,12 @@ void PublicPayScreen::render() {
     auto* footer = form::text("Powered by Norvy", "muted");
     footer->setAlignment(Qt::AlignHCenter);
     v->addWidget(footer);
-    body_->addWidget(content_);
+    content_->setMaximumWidth(980);
+    auto* centred = new QHBoxLayout; // at most 980 wide, in the middle of wide windows
+    centred->addStretch(1);
+    centred->addWidget(content_, 100);
+    centred->addStretch(1);
+    body_->addLayout(centred);
     body_->addStretch();
     refresh();
 }
@@ -174,6 +179,7 @@ QWidget* PublicPayScreen::invoiceView() {
     number->setAlignment(Qt::AlignRight);
     title->addWidget(word);
     title->addWidget(number);
+    title->addStretch();
     top->addLayout(title);
     v->addLayout(top);
 
@@ -300,7 +306,7 @@ QWidget* PublicPayScreen::paymentCard() {
         texts->addWidget(radio);
         texts->addWidget(form::text(pay_rules::typeName(g.value("gateway_type").toString()), "muted"));
         h->addLayout(texts, 1);
-        if (g.value("is_default").toBool()) h->addWidget(form::text("Default", "chip"));
+        if (g.value("is_default").toBool()) h->addWidget(form::text("Default", "chip"), 0, Qt::AlignVCenter);
         auto* stateText = form::text({}, "muted");
         h->addWidget(stateText);
         choices_ << radio;
@@ -338,6 +344,10 @@ void PublicPayScreen::choose(int index) {
     if (index < 0 || index >= gateways_.size() || !gateways_[index].toObject().value("is_active").toBool()) return;
     chosen_ = index;
     refresh();
+}
+
+QString PublicPayScreen::choiceState(int index) const {
+    return index >= 0 && index < choiceStates_.size() ? choiceStates_[index]->text() : QString();
 }
 
 QString PublicPayScreen::amountText() const { return amountField_ ? amountField_->text() : amount_; }

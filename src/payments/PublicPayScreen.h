@@ -27,6 +27,8 @@ public:
     int chosen() const { return chosen_; }
     void choose(int index);
     QString amountText() const;
+    // "Selected for checkout", "Click to select this gateway" or "Gateway unavailable".
+    QString choiceState(int index) const;
     QPushButton* continueButton() const { return continue_; }
     StatusBanners* banners() const { return banners_; }
     // What shows below the invoice: the payment card, or the completed, cancelled, paid or no-gateway text.

@@ -61,6 +61,7 @@ QLabel#muted, QLabel[role="muted"] { color: @muted; }
 QLabel#errorText { color: @danger; font-size: 15px; padding: 24px; }
 QLabel#fieldLabel { font-weight: 600; }
 QFrame#card { background: @surface; border: 1px solid @border; border-radius: 12px; }
+QFrame#tile { background: @surfaceAlt; border: none; border-radius: 10px; }
 QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTextEdit, QPlainTextEdit {
     background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad;
     selection-background-color: @primary; selection-color: @onPrimary; }

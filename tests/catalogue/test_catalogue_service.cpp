@@ -1,6 +1,6 @@
 // The services catalogue and tax rates over real HTTP: the rules on tax rates
 // and categories as tables, products with their categories, usage counted from
-// invoice lines, and isolation between portfolios.
+// invoice and quote lines, and isolation between portfolios.
 #include "ServerFixture.h"
 
 #include <QJsonArray>
@@ -225,6 +225,9 @@ private slots:
         QCOMPARE(usage(), 1);
         QCOMPARE(call("POST", "/invoices", {{"client_id", client}, {"items", QJsonArray{line("Logo"), line("Logo, dark version"), line("")}}}).status, 201);
         QCOMPARE(usage(), 3); // the blank line is not kept, so it does not count
+        const auto quote = call("POST", "/quotes", {{"client_id", client}, {"items", QJsonArray{line("Logo design, quoted")}}});
+        QVERIFY2(quote.status == 201, quote.raw.constData());
+        QCOMPARE(usage(), 4); // quote lines count too
 
         // Another portfolio's service cannot be named on a line.
         const qint64 theirs = data(server.call("POST", path("/products", otherPid), {{"name", "Theirs"}}, otherToken))

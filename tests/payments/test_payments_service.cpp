@@ -2,8 +2,7 @@
 // with sealed credentials, the signed hand-over for exactly what is owed, and
 // PayFast's notifications as a table — only a right one pays, and only once.
 // A stand-in PayFast on loopback answers the service's check-back.
-#include "RawHttp.h"
-#include "ScriptedServer.h"
+#include "PayFastStandIn.h"
 #include "ServerFixture.h"
 #include "payments/PayFast.h"
 
@@ -13,27 +12,18 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
-#include <atomic>
-#include <thread>
 
 namespace {
-using Fields = QList<QPair<QString, QString>>;
-
-// Form encoding by Qt's encoder (upper-case hex, "+" for a blank), as PayFast signs.
-QString encoded(const Fields& fields) {
-    QStringList parts;
-    for (const auto& [k, v] : fields) parts << k + '=' + QString::fromLatin1(QUrl::toPercentEncoding(v)).replace("%20", "+");
-    return parts.join('&');
-}
-QString md5(const QString& text) { return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex(); }
-
+using Fields = PayFastStandIn::Fields;
 const QString kMerchantId = "10000100", kMerchantKey = "46f0cd694581a", kPassphrase = "jt7NOE43FZPn";
+QString encoded(const Fields& f) { return PayFastStandIn::encoded(f); }
+QString md5(const QString& text) { return PayFastStandIn::md5(text); }
 } // namespace
 
 class PaymentsServiceTest : public QObject {
     Q_OBJECT
     ServerFixture server;
-    ScriptedServer payfast; // the stand-in: its validate address, and its checkout for the browser test
+    PayFastStandIn payfast;
     QString token, base;
     qint64 pid = 0, client = 0, gateway = 0;
 
@@ -58,44 +48,19 @@ class PaymentsServiceTest : public QObject {
         for (const QJsonValue& r : rows) n += r.toObject().value("payment_method").toString() == "payfast";
         return n;
     }
-    // A notification as PayFast posts it for a session, signed with the passphrase.
-    static Fields notification(const QJsonObject& s, const QString& status = "COMPLETE") {
-        const QJsonObject f = s.value("fields").toObject();
-        static int next = 1089250;
-        return {{"m_payment_id", f.value("m_payment_id").toString()}, {"pf_payment_id", QString::number(next++)},
-                {"payment_status", status}, {"item_name", f.value("item_name").toString()}, {"item_description", ""},
-                {"amount_gross", f.value("amount").toString()}, {"amount_fee", "-28.75"}, {"amount_net", "1121.25"},
-                {"custom_str1", ""}, {"name_first", "Thandi"}, {"name_last", "Mokoena"},
-                {"email_address", "thandi@example.co.za"}, {"merchant_id", kMerchantId}};
+    Fields notification(const QJsonObject& s, const QString& status = "COMPLETE") {
+        return PayFastStandIn::notification(s.value("fields").toObject(), status);
     }
-    static QByteArray signedBody(Fields fields, const QString& passphrase = kPassphrase) {
-        const QString params = encoded(fields);
-        fields.append({"signature", md5(params + "&passphrase=" + QUrl::toPercentEncoding(passphrase))});
-        return encoded(fields).toUtf8();
+    QByteArray signedBody(const Fields& fields, const QString& passphrase = kPassphrase) {
+        return PayFastStandIn::signedBody(fields, passphrase);
     }
-    static QByteArray rawPost(const QByteArray& body) {
-        return "POST /v1/public/payments/payfast/notify HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    }
-    raw_http::Answer notify(const QByteArray& body, const char* from = "127.0.0.1") {
-        // The service calls the stand-in back while we wait: answer it from this thread's loop.
-        raw_http::Answer answer;
-        std::atomic<bool> done = false;
-        std::thread t([&] {
-            answer = raw_http::send(raw_http::portOf(server.baseUrl()), rawPost(body), 30000, from);
-            done = true;
-        });
-        while (!done) QTest::qWait(5);
-        t.join();
-        return answer;
-    }
+    raw_http::Answer notify(const QByteArray& body, const char* from = "127.0.0.1") { return payfast.notify(server.baseUrl(), body, from); }
 
 private slots:
     void initTestCase() {
         if (ServerFixture::usesPostgres() && !ServerFixture::postgresMissing().isEmpty()) QSKIP(qPrintable(ServerFixture::postgresMissing()));
         payfast.script("/eng/query/validate", {{200, "VALID"}});
-        server.setEnv("NORVY_PAYFAST_URL", payfast.baseUrl().chopped(3));
+        server.setEnv("NORVY_PAYFAST_URL", payfast.url());
         server.setEnv("NORVY_PAYFAST_SOURCES", "127.0.0.1");
         QVERIFY(server.start());
         const QJsonObject payload = server.registerUser("accounts@karoo-solar.co.za", "Str0ng!pass", "Pieter", "van der Merwe");
@@ -176,7 +141,7 @@ private slots:
         const qint64 iid = newInvoice("1087.00"); // 1 250,05 with VAT
         const QJsonObject s = session(iid);
         QCOMPARE(s.value("amount").toString(), "1250.05");
-        QCOMPARE(s.value("action").toString(), payfast.baseUrl().chopped(3) + "/eng/process");
+        QCOMPARE(s.value("action").toString(), payfast.url() + "/eng/process");
         QCOMPARE(s.value("method").toString(), "POST");
         const QJsonObject f = s.value("fields").toObject();
         QCOMPARE(f.value("amount").toString(), "1250.05");
@@ -233,7 +198,6 @@ private slots:
         if (change == "payment id") set("m_payment_id", "NVP-00000000000000000000000000000000");
         if (change == "merchant") set("merchant_id", "10000999");
         QByteArray body = signedBody(fields, change == "passphrase" ? QString() : kPassphrase);
-        if (change == "passphrase") body = (encoded(fields) + "&signature=" + md5(encoded(fields))).toUtf8();
         if (change == "signature") body.replace(body.size() - 4, 4, "0000");
         payfast.script("/eng/query/validate", {{200, change == "invalid" ? "INVALID" : "VALID"}});
         if (change == "repeat") QCOMPARE(notify(body).status, 200);
@@ -251,14 +215,7 @@ private slots:
     void twoCopiesAtOnceAreRecordedOnce() {
         const qint64 iid = newInvoice("499.99");
         const QByteArray body = signedBody(notification(session(iid)));
-        QList<raw_http::Answer> answers;
-        std::atomic<bool> done = false;
-        std::thread t([&] {
-            answers = raw_http::together(raw_http::portOf(server.baseUrl()), {rawPost(body), rawPost(body), rawPost(body)});
-            done = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-        t.join();
+        const QList<raw_http::Answer> answers = payfast.notifyTogether(server.baseUrl(), body, 3);
         for (const auto& a : answers) QCOMPARE(a.status, 200);
         QCOMPARE(gatewayPayments(iid), 1);
         QCOMPARE(invoice(iid).value("amount_paid").toString(), "574.99");
