@@ -24,6 +24,9 @@
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
+#include "quotes/QuoteEditorScreen.h"
+#include "quotes/QuoteListScreen.h"
+#include "quotes/QuoteRespondScreen.h"
 #include "payments/InvoicePayScreen.h"
 #include "payments/PaymentGatewaysScreen.h"
 #include "payments/PaymentReturnScreen.h"
@@ -90,10 +93,10 @@ const std::vector<RouteEntry>& table() {
         r("/invoice-templates/studio", true, "Template studio"),
         r("/invoice-templates/studio/new", true, "Template studio, new template"),
         r("/invoice-templates/studio/edit/:templateId", true, "Template studio, template"),
-        r("/quotes", true, "Quotes"),
-        r("/create-quote", true, "New quote"),
-        r("/quote/:quoteId", true, "Quote"),
-        r("/quotes/respond", false, "Quote response"),
+        r("/quotes", true, "Quotes", make<QuoteListScreen>()),
+        r("/create-quote", true, "New quote", make<QuoteEditorScreen>()),
+        r("/quote/:quoteId", true, "Quote", make<QuoteEditorScreen>()),
+        r("/quotes/respond", false, "Quote response", make<QuoteRespondScreen>()),
         r("/invoice/:invoiceId", true, "Invoice", make<InvoiceDetailScreen>()),
         r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment", make<InvoicePayScreen>()),
         r("/public/invoice/:token/pay", false, "Invoice payment", make<PublicPayScreen>()),
