@@ -4,6 +4,7 @@
 #include "core/PublicFiles.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 
 namespace invoice_create {
@@ -133,8 +134,10 @@ QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, 
     return b;
 }
 
-bool numberTaken(const Reply& r) {
-    return !r.ok && (r.status == 409 || r.status == 422) && r.raw.value("errors").toObject().contains("invoice_number");
+bool numberTaken(const ServiceResult& r) {
+    // A refusal's text is its JSON body; a reply with success false carries the same.
+    const QJsonObject reply = r.ok ? r.envelope() : QJsonDocument::fromJson(r.error.toUtf8()).object();
+    return reply.value("success") == QJsonValue(false) && reply.value("errors").toObject().contains("invoice_number");
 }
 
 qint64 createdId(const Reply& r) {

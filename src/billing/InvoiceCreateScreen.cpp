@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -636,7 +637,7 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
                                [this, done, attempt, email](const ServiceResult& result) {
                                    const Reply r = Reply::read(result, "Failed to create invoice");
                                    // The time-based number can meet one in use: take a fresh one and send again.
-                                   if (invoice_create::numberTaken(r) && attempt + 1 < kMaxNumberAttempts) {
+                                   if (invoice_create::numberTaken(result) && attempt + 1 < kMaxNumberAttempts) {
                                        form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch() + 1 + attempt);
                                        refresh();
                                        return create(done, attempt + 1);
@@ -650,15 +651,17 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
                                    const QString text = invoice_create::createdId(r) == 0 ? QStringLiteral("Invoice created successfully")
                                                         : email ? QStringLiteral("Invoice created and PDF sent successfully.")
                                                                 : QStringLiteral("Invoice created and PDF generated successfully.");
+                                   // Left once this answer is done with: the list replaces this screen.
+                                   Router* router = app_.router;
+                                   const auto toList = [router, text] {
+                                       QTimer::singleShot(0, router, [router, text] { router->replace("/billing", {{"success", text}}); });
+                                   };
                                    const QByteArray pdf = QByteArray::fromBase64(r.payload.value("pdf_base64").toString().toLatin1());
-                                   if (!pdf.isEmpty()) {
-                                       // "download": offered for saving, then the list.
-                                       auto* network = new QNetworkAccessManager(this);
-                                       pdf_files::savePdf(*network, pdf_request::Result{pdf, {}, {}},
-                                                          r.payload.value("filename").toString(form_.number + ".pdf"), this,
-                                                          [this, text](const QString&) { app_.router->replace("/billing", {{"success", text}}); });
-                                       return;
-                                   }
-                                   app_.router->replace("/billing", {{"success", text}});
+                                   if (pdf.isEmpty()) return toList();
+                                   // "download": offered for saving first.
+                                   auto* network = new QNetworkAccessManager(this);
+                                   pdf_files::savePdf(*network, pdf_request::Result{pdf, {}, {}},
+                                                      r.payload.value("filename").toString(form_.number + ".pdf"), this,
+                                                      [toList](const QString&) { toList(); });
                                });
 }
