@@ -7,14 +7,18 @@
 #include "clients/ClientPicker.h"
 #include "clients/ClientRules.h"
 #include "identity/AuthSession.h"
+#include "service/CatalogueOperations.h"
 #include "service/QuoteOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
+#include "ui/Appearance.h"
 #include "ui/DialogFrame.h"
+#include "ui/Icons.h"
 #include "ui/FormParts.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -29,7 +33,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kQuantityWidth = 80, kPriceWidth = 120, kTotalWidth = 120, kRemoveWidth = 80;
+constexpr int kServiceWidth = 100, kQuantityWidth = 56, kPriceWidth = 100, kTotalWidth = 104, kRemoveWidth = 36;
+constexpr int kPreviewWidth = 300, kSideBySide = 1080; // the preview goes under the form on narrower screens
 
 QDateEdit* dateEdit(const QString& name) {
     auto* d = new QDateEdit;
@@ -85,7 +90,8 @@ QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
     connect(state_, &StateView::retryRequested, this, &QuoteEditorScreen::load);
 
     form_ = new QWidget;
-    auto* columns = new QHBoxLayout(form_);
+    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, form_);
+    auto* columns = columns_;
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(16);
     auto* left = new QVBoxLayout;
@@ -95,9 +101,8 @@ QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
     left->addWidget(extrasCard());
     columns->addLayout(left, 1);
     auto* right = new QVBoxLayout;
-    QWidget* preview = previewCard();
-    preview->setFixedWidth(330);
-    right->addWidget(preview);
+    preview_ = previewCard();
+    right->addWidget(preview_);
     right->addStretch();
     columns->addLayout(right);
     page->addWidget(form_);
@@ -105,6 +110,14 @@ QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
 
     connect(app_.session, &AuthSession::portfolioChanged, this, &QuoteEditorScreen::load);
     load();
+}
+
+void QuoteEditorScreen::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    const bool wide = width() >= kSideBySide;
+    columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    preview_->setMinimumWidth(wide ? kPreviewWidth : 0);
+    preview_->setMaximumWidth(wide ? kPreviewWidth : QWIDGETSIZE_MAX);
 }
 
 qint64 QuoteEditorScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
@@ -150,7 +163,7 @@ QWidget* QuoteEditorScreen::itemsCard() {
     // one row of headings over the lines
     auto* headings = new QHBoxLayout;
     headings->addWidget(form::fieldLabel("Description / Service"), 1);
-    for (const auto& [text, width] : QList<QPair<QString, int>>{{"Quantity", kQuantityWidth}, {"Unit Price", kPriceWidth},
+    for (const auto& [text, width] : QList<QPair<QString, int>>{{"", kServiceWidth}, {"Quantity", kQuantityWidth}, {"Unit Price", kPriceWidth},
                                                                 {"Total", kTotalWidth}, {"", kRemoveWidth}}) {
         QLabel* label = form::fieldLabel(text);
         label->setFixedWidth(width);
@@ -175,6 +188,12 @@ void QuoteEditorScreen::addLine(const QJsonObject& item) {
     h->setContentsMargins(0, 0, 0, 0);
     l.description = form::input("Item description");
     l.description->setText(item.value("description").toString());
+    l.description->setCursorPosition(0); // the start of a long description shows
+    l.description->setMinimumWidth(100);
+    l.serviceId = item.value("service_id").toInteger();
+    l.service = new QComboBox;
+    l.service->setToolTip("Search services...");
+    fillServices(l.service);
     l.quantity = new QSpinBox;
     l.quantity->setRange(1, 1000000);
     l.quantity->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -184,10 +203,13 @@ void QuoteEditorScreen::addLine(const QJsonObject& item) {
     l.unitPrice->setText(Money::fromJsonOrZero(item.value("unit_price")).plain());
     l.total = form::text({});
     l.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l.remove = new QPushButton("Remove");
+    l.remove = new QPushButton;
+    l.remove->setIcon(icons::icon("x", app_.appearance->colour("danger")));
+    l.remove->setToolTip("Remove");
+    l.remove->setAccessibleName("Remove");
     l.remove->setProperty("kind", "ghost");
     h->addWidget(l.description, 1);
-    for (const auto& [w, width] : QList<QPair<QWidget*, int>>{{l.quantity, kQuantityWidth}, {l.unitPrice, kPriceWidth},
+    for (const auto& [w, width] : QList<QPair<QWidget*, int>>{{l.service, kServiceWidth}, {l.quantity, kQuantityWidth}, {l.unitPrice, kPriceWidth},
                                                               {l.total, kTotalWidth}, {l.remove, kRemoveWidth}}) {
         w->setFixedWidth(width);
         h->addWidget(w);
@@ -202,6 +224,13 @@ void QuoteEditorScreen::addLine(const QJsonObject& item) {
         recompute();
     });
     connect(l.description, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
+    QComboBox* box = l.service;
+    connect(l.service, &QComboBox::activated, this, [this, row, box](int index) {
+        if (index <= 0 || index > services_.size()) return;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (lines_[i].row == row) pickService(int(i), services_.at(index - 1).toObject());
+        box->setCurrentIndex(0);
+    });
     connect(l.quantity, &QSpinBox::valueChanged, this, &QuoteEditorScreen::recompute);
     connect(l.unitPrice, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
     lines_.append(l);
@@ -303,7 +332,33 @@ QWidget* QuoteEditorScreen::previewCard() {
     return card;
 }
 
+void QuoteEditorScreen::loadServices() {
+    catalogue_ops::getProducts(*app_.service, pid(), 1, {}, "Failed to fetch services", this, [this](const Reply& r) {
+        if (!r) return banners_->setError(r.error); // lines can still be typed by hand
+        services_ = r.list({"products"});
+        for (const LineEditors& l : lines_) fillServices(l.service);
+    });
+}
+
+void QuoteEditorScreen::fillServices(QComboBox* box) {
+    box->clear();
+    box->addItem(services_.isEmpty() ? "No matching services" : "Service…");
+    for (const QJsonValue& v : services_) box->addItem(form::menuText(v.toObject().value("name").toString()));
+}
+
+void QuoteEditorScreen::pickService(int row, const QJsonObject& service) {
+    if (row < 0 || row >= lines_.size()) return;
+    LineEditors& l = lines_[row];
+    l.serviceId = service.value("id").toInteger();
+    l.description->setText(service.value("name").toString());
+    l.description->setCursorPosition(0);
+    l.unitPrice->setText(Money::fromJsonOrZero(service.value("unit_price")).plain());
+    l.description->setToolTip(service.value("description").toString());
+    recompute();
+}
+
 void QuoteEditorScreen::load() {
+    loadServices();
     if (creating_) {
         const QDate today = QDate::currentDate();
         issue_->setDate(today);
@@ -362,7 +417,7 @@ void QuoteEditorScreen::setLocked(bool locked) {
     for (QWidget* w : QList<QWidget*>{client_, issue_, expiry_, taxRate_, discount_, terms_, notes_, addLine_, submit_})
         w->setEnabled(!locked);
     for (const LineEditors& l : lines_)
-        for (QWidget* w : QList<QWidget*>{l.description, l.quantity, l.unitPrice, l.remove}) w->setEnabled(!locked);
+        for (QWidget* w : QList<QWidget*>{l.description, l.service, l.quantity, l.unitPrice, l.remove}) w->setEnabled(!locked);
     if (!locked && creating_) submit_->setEnabled(!client_->currentId().isEmpty() && !busy_);
 }
 
@@ -396,9 +451,11 @@ QJsonObject QuoteEditorScreen::body() const {
     QJsonArray items;
     for (const LineEditors& l : lines_) {
         if (l.description->text().trimmed().isEmpty()) continue; // only lines with a description count
-        items.append(QJsonObject{{"description", l.description->text().trimmed()},
-                                 {"quantity", l.quantity->value()},
-                                 {"unit_price", Money::parse(l.unitPrice->text()).value_or(Money()).toJson()}});
+        QJsonObject line{{"description", l.description->text().trimmed()},
+                         {"quantity", l.quantity->value()},
+                         {"unit_price", Money::parse(l.unitPrice->text()).value_or(Money()).toJson()}};
+        if (l.serviceId > 0) line.insert("service_id", l.serviceId); // kept on edits too: the catalogue counts its use
+        items.append(line);
     }
     b.insert("items", items);
     const auto rate = Decimal::parse(taxRate_->text().trimmed(), 2);

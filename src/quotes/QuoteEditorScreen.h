@@ -2,10 +2,12 @@
 #include "app/AppContext.h"
 #include "ui/Screen.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
 class ClientPicker;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,8 @@ public:
 
     struct LineEditors {
         QLineEdit* description;
+        QComboBox* service; // the catalogue: picking one fills the line and links it
+        qint64 serviceId = 0;
         QSpinBox* quantity;
         QLineEdit* unitPrice;
         QLabel* total;
@@ -35,6 +39,8 @@ public:
     };
     const QList<LineEditors>& lines() const { return lines_; }
     void addLine(const QJsonObject& item = {});
+    // Fills the line from a catalogue service and links it.
+    void pickService(int row, const QJsonObject& service);
     ClientPicker* client() const { return client_; }
     QDateEdit* issueDate() const { return issue_; }
     QDateEdit* expiryDate() const { return expiry_; }
@@ -52,12 +58,17 @@ public:
     // The dialog offered after creation ("Send Quote to Client").
     class QDialog* sendDialog() const { return sendDialog_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* detailsCard();
     QWidget* itemsCard();
     QWidget* extrasCard();
     QWidget* previewCard();
     void load();
+    void loadServices();
+    void fillServices(QComboBox* box);
     void fill(const QJsonObject& quote);
     void recompute();
     void setLocked(bool locked);
@@ -72,12 +83,14 @@ private:
     bool locked_ = false, busy_ = false;
     StatusBanners* banners_;
     StateView* state_;
-    QWidget* form_;
+    QWidget *form_, *preview_;
+    class QBoxLayout* columns_;
     QLabel* lockNotice_;
     ClientPicker* client_;
     QDateEdit *issue_, *expiry_;
     QVBoxLayout* lineBox_;
     QList<LineEditors> lines_;
+    QJsonArray services_;
     QPushButton* addLine_;
     QLineEdit *taxRate_, *discount_, *terms_;
     QPlainTextEdit* notes_;

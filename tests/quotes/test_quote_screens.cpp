@@ -35,7 +35,7 @@ class QuoteScreensTest : public QObject {
     PdfFixture pdf;
     QJsonObject payload;
     QString token, base;
-    qint64 pid = 0, thandi = 0, pieter = 0;
+    qint64 pid = 0, thandi = 0, pieter = 0, delivery = 0;
 
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
@@ -90,6 +90,10 @@ private slots:
         base = QStringLiteral("/portfolios/%1/quotes").arg(pid);
         thandi = client("Thandi", "Mokoena", "Mokoena Bakery");
         pieter = client("Pieter", "van der Merwe", "Karoo Solar (Pty) Ltd");
+        delivery = server.call("POST", QStringLiteral("/portfolios/%1/products").arg(pid),
+                               {{"name", "Delivery to Rosebank"}, {"unit_price", "150.00"}, {"description", "Same-day delivery"}}, token)
+                       .body.value("data").toObject().value("product").toObject().value("id").toInteger();
+        QVERIFY(delivery > 0);
         quote(pieter, -2, 12, lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"}, {"Hybrid inverter, 5 kVA", 1, "18999.99"}}));
         quote(thandi, -10, 4, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
         quote(pieter, -30, -2, lines({{"Site visit", 2, "950.00"}}));
@@ -114,8 +118,11 @@ private slots:
         editor->addLine();
         editor->lines()[1].unitPrice->setText("999"); // no description: neither sent nor counted
         editor->addLine();
-        editor->lines()[2].description->setText("Delivery to Rosebank");
-        editor->lines()[2].unitPrice->setText("150");
+        QVERIFY(waitFor([&] { return editor->lines()[2].service->count() > 1; })); // the catalogue has loaded
+        editor->lines()[2].service->setCurrentIndex(1);
+        emit editor->lines()[2].service->activated(1);
+        QCOMPARE(editor->lines()[2].description->text(), "Delivery to Rosebank");
+        QCOMPARE(editor->lines()[2].unitPrice->text(), "150.00");
         editor->taxRateField()->setText("15");
         editor->discountField()->setText("50");
         QCOMPARE(editor->totalText("Subtotal"), QStringLiteral("R\u00a01\u00a0450,00"));
@@ -127,6 +134,7 @@ private slots:
         QVERIFY(waitFor([&] { return editor->sendDialog() != nullptr; }));
         const qint64 id = editor->quoteId();
         QCOMPARE(stored(id).value("total_amount").toString(), "1617.50"); // the service agrees
+        QCOMPARE(stored(id).value("items").toArray().last().toObject().value("service_id").toInteger(), delivery);
         QPushButton* send = nullptr;
         for (QPushButton* b : editor->sendDialog()->findChildren<QPushButton*>())
             if (b->text() == "Send Email") send = b;
@@ -187,7 +195,9 @@ private slots:
     }
 
     void editAndSave() {
-        const QJsonObject q = quote(pieter, 0, 7, lines({{"Panels", 2, "100.00"}}));
+        QJsonArray items = lines({{"Panels", 2, "100.00"}});
+        items.append(QJsonObject{{"description", "Delivery to Rosebank"}, {"quantity", 1}, {"unit_price", "150.00"}, {"service_id", delivery}});
+        const QJsonObject q = quote(pieter, 0, 7, items);
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
         app.open(QStringLiteral("/quote/%1").arg(q.value("id").toInteger()));
@@ -202,7 +212,8 @@ private slots:
         editor->submit();
         QVERIFY(waitFor([&] { return editor->banners()->success() == "Quote updated successfully"; }));
         const QJsonObject s = stored(q.value("id").toInteger());
-        QCOMPARE(s.value("total_amount").toString(), "240.00");
+        QCOMPARE(s.value("total_amount").toString(), "390.00");
+        QCOMPARE(s.value("items").toArray().last().toObject().value("service_id").toInteger(), delivery); // the link survives
         QCOMPARE(s.value("expiry_date").toString(), day(37));
     }
 
