@@ -55,6 +55,12 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.accessTokenSeconds = env("ACCESS_TOKEN_SECONDS", "3600").toInt();
     c.secretKey = QByteArray::fromBase64(env("SECRET_KEY").toLatin1());
     c.quiet = args.isSet("quiet");
+    c.payfastUrl = pick("payfast-url", "PAYFAST_URL", {});
+    while (c.payfastUrl.endsWith('/')) c.payfastUrl.chop(1);
+    if (const QString sources = pick("payfast-sources", "PAYFAST_SOURCES", {}); !sources.trimmed().isEmpty()) {
+        c.payfastSources.clear();
+        for (const QString& s : sources.split(',', Qt::SkipEmptyParts)) c.payfastSources << s.trimmed();
+    }
     return c;
 }
 
@@ -98,7 +104,9 @@ int main(int argc, char** argv) {
                      {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
                      {"demo", "Seed a demo account and portfolio, then serve."},
                      {"outbox", "Print the e-mail outbox and exit."},
-                     {"quiet", "Write no request log lines."}});
+                     {"quiet", "Write no request log lines."},
+                     {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).", "url"},
+                     {"payfast-sources", "Comma-separated hosts or addresses PayFast notifications may come from.", "list"}});
     args.process(app);
 
     if (sodium_init() < 0) {

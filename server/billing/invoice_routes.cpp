@@ -1,7 +1,9 @@
 // Invoices of a portfolio: the filtered list, the figures over all of them,
 // the record, create, update (lines replaced in order), delete and resend.
+#include "InvoiceDelivery.h"
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
+#include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
@@ -69,18 +71,40 @@ Reply showInvoice(Request& req) {
     return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(req.membership.portfolioId, req.idParam("iid"))}});
 }
 
-// Stores an invoice with its lines and totals. The document, PDF and e-mail of
-// a full creation are added on top of this.
+// Stores an invoice with its lines and totals and gives it its pay token. With its
+// document (html) the PDF is made first, so a PDF service that fails leaves nothing
+// stored; then it is e-mailed with the PDF attached, or handed back for saving.
 Reply createInvoice(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QString number = req.body.value("invoice_number").toString().trimmed();
     if (number.size() > 50) throw validationError({{"invoice_number", QJsonArray{"The invoice number is too long."}}});
     invoice_records::Form form = invoice_records::readForm(req.body, pid);
+    product_records::checkLines(pid, req.body.value("items").toArray());
+    const invoice_delivery::Plan plan = invoice_delivery::read(req.body, pid, form.clientId);
+    if (plan.email && !req.body.contains("status")) form.status = "sent"; // e-mailed now, so no longer a draft
     const QString paidAt = invoice_records::settle(form, 0, {}, form.currency);
+    const QByteArray pdf = plan.html.isEmpty() ? QByteArray() : invoice_delivery::print(plan);
     sql::Transaction tx;
     const qint64 id = invoice_records::insert(pid, req.caller.id, form, number, paidAt);
+    if (plan.email) sql::run("UPDATE invoices SET sent_at = ? WHERE id = ?", {clock_text::now(), id});
+    const QString payLink = invoice_records::payLink(invoice_records::payToken(id));
     tx.commit();
-    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, id)}}, "Invoice created successfully", 201);
+    const QJsonObject invoice = invoice_records::invoice(pid, id);
+    QJsonObject data{{"invoice", invoice}, {"invoice_id", id}, {"id", id}, {"pay_link", payLink}};
+    if (plan.email) {
+        const auto portfolio = sql::one("SELECT name, trading_name FROM portfolios WHERE id = ?", {pid}).value_or(QJsonObject{});
+        const QString business = portfolio.value("trading_name").toString().trimmed().isEmpty()
+                                     ? portfolio.value("name").toString()
+                                     : portfolio.value("trading_name").toString();
+        invoice_delivery::mail(plan, invoice, business, pdf, payLink);
+        data.insert("delivery", "email");
+        data.insert("recipient_email", plan.recipientEmail);
+    } else if (!pdf.isEmpty()) {
+        data.insert("delivery", "download");
+        data.insert("filename", plan.fileName);
+        data.insert("pdf_base64", QString::fromLatin1(pdf.toBase64()));
+    }
+    return envelope::ok(data, plan.email ? "Invoice created and sent to " + plan.recipientEmail : "Invoice created successfully", 201);
 }
 
 Reply updateInvoice(Request& req) {

@@ -5,6 +5,7 @@
 // is still owed: money is never silently turned into something else. Each
 // receipt is one transaction that first takes the invoice's lock and then
 // re-reads what is owed, so two payments at once can neither overpay nor lose one.
+#include "InvoiceReceipts.h"
 #include "InvoiceRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
@@ -18,12 +19,7 @@
 
 namespace {
 
-struct Receipt {
-    Money amount;
-    QString date; // YYYY-MM-DD
-    QString method;
-    QString notes;
-};
+using invoice_receipts::Receipt;
 
 Receipt readReceipt(const QJsonObject& body, bool withMethod, qint64 pid) {
     Validation v(body);
@@ -42,45 +38,12 @@ Receipt readReceipt(const QJsonObject& body, bool withMethod, qint64 pid) {
     return r;
 }
 
-// Inside the caller's transaction, after the invoice's lock: refuses what would
-// overpay, stores the payment and moves the invoice to paid when it is covered.
-// Answers the reply's message.
-QString receive(const QJsonObject& inv, const Receipt& r, qint64 userId) {
-    const qint64 iid = inv.value("id").toInteger();
-    const QString currency = inv.value("currency").toString();
-    const QString number = inv.value("invoice_number").toString();
-    const Money owed = Money::fromCents(inv.value("total_cents").toInteger() - inv.value("paid_cents").toInteger());
-    if (owed.cents() <= 0) throw validationError({{"amount", QJsonArray{"Nothing is owed on invoice " + number + "."}}},
-                                                 "Invoice " + number + " has nothing left to pay.");
-    if (r.amount > owed) {
-        const QString message = QStringLiteral("The amount of %1 is more than the %2 still owed on invoice %3.")
-                                    .arg(r.amount.display(currency), owed.display(currency), number);
-        throw validationError({{"amount", QJsonArray{message}}}, message);
-    }
-    const QString now = clock_text::now();
-    const qint64 pid = inv.value("portfolio_id").toInteger();
-    const qint64 id = sql::insert("INSERT INTO invoice_payments (portfolio_id, invoice_id, client_id, transaction_ref, status, "
-                                  "payment_method, amount_cents, currency, payment_date, paid_at, notes, created_by, created_at) "
-                                  "VALUES (?, ?, ?, '', 'COMPLETE', ?, ?, ?, ?, ?, ?, ?, ?)",
-                                  {pid, iid, inv.value("client_id").toInteger(), r.method, r.amount.cents(), currency, r.date,
-                                   now, r.notes, userId, now});
-    sql::run("UPDATE invoice_payments SET transaction_ref = ? WHERE id = ?",
-             {QStringLiteral("%1-%2").arg(r.method == "credit" ? "CRD" : "PAY").arg(id, 6, 10, QChar('0')), id});
-    const bool settled = r.amount == owed;
-    sql::run("UPDATE invoices SET paid_cents = paid_cents + ?, status = CASE WHEN ? = 1 THEN 'paid' ELSE status END, "
-             "paid_at = CASE WHEN ? = 1 THEN ? ELSE paid_at END, updated_at = ? WHERE id = ?",
-             {r.amount.cents(), settled ? 1 : 0, settled ? 1 : 0, now, now, iid});
-    return settled ? QStringLiteral("%1 received: invoice %2 is paid in full.").arg(r.amount.display(currency), number)
-                   : QStringLiteral("%1 received: %2 still owed on invoice %3.")
-                         .arg(r.amount.display(currency), owed.minus(r.amount)->display(currency), number);
-}
-
 Reply recordPayment(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
     invoice_records::row(pid, iid); // 404 before 422
     const Receipt receipt = readReceipt(req.body, true, pid);
     sql::Transaction tx;
-    const QString message = receive(invoice_records::lock(pid, iid), receipt, req.caller.id);
+    const QString message = invoice_receipts::receive(invoice_records::lock(pid, iid), receipt, req.caller.id);
     tx.commit();
     return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}}, message);
 }
@@ -93,7 +56,7 @@ Reply applyCredit(Request& req) {
     const QJsonObject inv = invoice_records::lock(pid, iid);
     const qint64 cid = inv.value("client_id").toInteger();
     const QString currency = inv.value("currency").toString();
-    const QString message = receive(inv, receipt, req.caller.id);
+    const QString message = invoice_receipts::receive(inv, receipt, req.caller.id);
     if (sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents - ? WHERE id = ? AND credit_balance_cents >= ?",
                  {receipt.amount.cents(), cid, receipt.amount.cents()})
             .numRowsAffected() != 1) {

@@ -240,13 +240,6 @@ Reply projectPerformance(Request& req) {
     throw HttpError{404, "Project not found", {}}; // no projects are kept yet
 }
 
-// Quotes are listed for a client's detail screen; none are kept yet.
-Reply listQuotes(Request& req) {
-    const int page = positive(req.queryValue("page"), 1, 1000000), limit = positive(req.queryValue("limit"), 20, 500);
-    return envelope::ok(QJsonObject{{"quotes", QJsonArray{}},
-                                    {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", 0}, {"pages", 1}}}});
-}
-
 } // namespace
 
 void registerClientRoutes(Router& router) {
@@ -277,5 +270,4 @@ void registerClientRoutes(Router& router) {
         router.add("GET", QStringLiteral("/client-reports/%1").arg(kind), Access::portfolio("reportcontroller.clients"),
                    [kind = QString(kind)](Request& r) { return clientReport(r, kind); });
     router.add("GET", "/client-reports/project-performance", Access::portfolio("reportcontroller.projects"), projectPerformance);
-    router.add("GET", "/portfolios/:pid/quotes", Access::portfolio("invoicecontroller.quotes"), listQuotes);
 }

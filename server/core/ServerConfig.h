@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Settings of one running server, fixed at start. Each comes from a command-line
 // switch or the NORVY_-prefixed environment variable of the same name.
@@ -24,6 +25,11 @@ struct ServerConfig {
     int refreshTokenDays = 30;
     QByteArray secretKey; // signs access tokens and seals the outbox; generated once when not given
     bool quiet = false;   // no request log lines
+    // PayFast's address for checkout and for checking notifications back; empty: its live or
+    // sandbox address by the gateway's mode. Tests point it at a stand-in.
+    QString payfastUrl;
+    // Where PayFast's notifications may come from: host names (resolved on each notification) or addresses.
+    QStringList payfastSources = {"www.payfast.co.za", "w1w.payfast.co.za", "w2w.payfast.co.za", "sandbox.payfast.co.za"};
 
     static ServerConfig& current();
 };

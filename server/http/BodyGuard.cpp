@@ -23,7 +23,7 @@ void visitObject(const QJsonObject& object, const QString& prefix, QJsonObject& 
 void visit(const QJsonValue& value, const QString& field, QJsonObject& errors) {
     if (value.isString()) {
         const QString text = value.toString();
-        if (text.size() > kMaxText)
+        if (text.size() > kMaxText && field != "html")
             errors.insert(field, QJsonArray{QStringLiteral("The %1 may not be longer than %2 characters.").arg(field).arg(kMaxText)});
         else if (text.contains(QChar(0)))
             errors.insert(field, QJsonArray{QStringLiteral("The %1 may not contain a NUL character.").arg(field)});

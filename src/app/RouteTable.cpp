@@ -8,6 +8,7 @@
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "dashboard/DashboardScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
@@ -21,6 +22,10 @@
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
+#include "payments/InvoicePayScreen.h"
+#include "payments/PaymentGatewaysScreen.h"
+#include "payments/PaymentReturnScreen.h"
+#include "payments/PublicPayScreen.h"
 
 namespace routes {
 namespace {
@@ -59,8 +64,8 @@ const QList<QuickAction>& quickActions() {
 
 const std::vector<RouteEntry>& table() {
     static const std::vector<RouteEntry> entries = {
-        r("/", true, "Dashboard"),
-        r("/dashboard", true, "Dashboard"),
+        r("/", true, "Dashboard", make<DashboardScreen>()),
+        r("/dashboard", true, "Dashboard", make<DashboardScreen>()),
         r("/guides", true, "How-to guides", make<GuidesScreen>()),
         r("/portfolios", true, "Portfolios", make<PortfolioListScreen>()),
         r("/portfolios/:portfolioId", true, "Portfolio", make<PortfolioDetailScreen>()),
@@ -88,11 +93,11 @@ const std::vector<RouteEntry>& table() {
         r("/quote/:quoteId", true, "Quote"),
         r("/quotes/respond", false, "Quote response"),
         r("/invoice/:invoiceId", true, "Invoice", make<InvoiceDetailScreen>()),
-        r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment"),
-        r("/public/invoice/:token/pay", false, "Invoice payment"),
-        r("/public/payment/complete", false, "Payment completed"),
-        r("/public/payment/cancelled", false, "Payment cancelled"),
-        r("/settings/payment-gateways", true, "Payment gateways"),
+        r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment", make<InvoicePayScreen>()),
+        r("/public/invoice/:token/pay", false, "Invoice payment", make<PublicPayScreen>()),
+        r("/public/payment/complete", false, "Payment completed", make<PaymentReturnScreen>(PaymentReturnScreen::Complete)),
+        r("/public/payment/cancelled", false, "Payment cancelled", make<PaymentReturnScreen>(PaymentReturnScreen::Cancelled)),
+        r("/settings/payment-gateways", true, "Payment gateways", make<PaymentGatewaysScreen>()),
         r("/bookkeeping", true, "Bookkeeping"),
         r("/bookkeeping/financial", true, "Financial overview"),
         r("/bookkeeping/accounts", true, "Chart of accounts", make<ChartOfAccountsScreen>()),

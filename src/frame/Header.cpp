@@ -69,7 +69,7 @@ void Header::setUnreadCount(int count) {
     badge_->setVisible(count > 0);
 }
 
-QString Header::badgeText() const { return badge_ && badge_->isVisible() ? badge_->text() : QString(); }
+QString Header::badgeText() const { return badge_ && !badge_->isHidden() ? badge_->text() : QString(); }
 
 QPushButton* Header::portfolioSwitcher() {
     const QJsonObject current = app_.session->portfolio();

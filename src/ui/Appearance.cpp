@@ -67,6 +67,7 @@ QToolBox::tab { background: @surface; border: 1px solid @border; border-radius: 
 QToolBox::tab:selected { border-color: @primary; color: @primary; }
 QPushButton[templateCard="true"] { background: @surface; border: 1px solid @border; border-radius: 8px; }
 QPushButton[templateCard="true"]:hover { border-color: @primary; }
+QFrame#tile { background: @surfaceAlt; border: none; border-radius: 10px; }
 QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTextEdit, QPlainTextEdit {
     background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad;
     selection-background-color: @primary; selection-color: @onPrimary; }

@@ -24,7 +24,8 @@ int FlowLayout::arrange(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     int x = area.x(), y = area.y(), lineHeight = 0;
     for (QLayoutItem* item : items_) {
-        if (item->widget() && !item->widget()->isVisible() && place) continue;
+        // a widget hidden on purpose takes no room; one whose window is not shown yet still does
+        if (item->widget() && item->widget()->isHidden()) continue;
         const QSize hint = item->sizeHint();
         if (x + hint.width() > area.right() + 1 && lineHeight > 0) {
             x = area.x();

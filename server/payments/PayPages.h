@@ -1,0 +1,21 @@
+#pragma once
+#include "http/Envelope.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The pages a payer sees in a browser, served by the service: the invoice with
+// its "Pay now" form to the gateway, a session's checkout page, and the pages
+// the gateway returns the payer to.
+namespace pay_pages {
+
+// The invoice of a public details object with the form to the gateway, or the reason there is none.
+Reply invoicePage(const QJsonObject& details);
+// One prepared session's form (the program hands payers over through it).
+Reply checkoutPage(const QString& paymentId);
+// Where the gateway sends the payer back; `payToken` links back to the invoice when given.
+Reply completePage(const QString& payToken);
+Reply cancelledPage(const QString& payToken);
+Reply notFoundPage();
+
+} // namespace pay_pages

@@ -1,0 +1,195 @@
+#include "InvoiceStatusPanel.h"
+
+#include "ChartParts.h"
+#include "DashboardRules.h"
+#include "ui/Appearance.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormParts.h"
+
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QBarSet>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList kStates = {"Paid", "Pending", "Overdue"};
+const QList<QColor> kColours = {chart_parts::kPaid, chart_parts::kPending, chart_parts::kOverdue};
+const QStringList kTones = {"good", "warn", "alarm"};
+} // namespace
+
+InvoiceStatusPanel::InvoiceStatusPanel(Appearance& appearance, QWidget* parent) : QFrame(parent), appearance_(appearance) {
+    setObjectName("card");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(20, 16, 20, 16);
+    v->setSpacing(10);
+    v->addWidget(form::text("Invoices", "cardTitle"));
+    v->addWidget(form::text("Status & recent volume", "muted"));
+
+    auto* tiles = new QGridLayout;
+    tiles->setSpacing(10);
+    int column = 0;
+    for (const QString& name : {"Billed", "Paid", "Outstanding"}) {
+        auto* tile = new QFrame;
+        tile->setObjectName("tile");
+        auto* tv = new QVBoxLayout(tile);
+        tv->setContentsMargins(12, 8, 12, 8);
+        tv->setSpacing(2);
+        tv->addWidget(form::text(name, "muted"));
+        tv->addWidget(label(name, "statNumberSmall"));
+        tiles->addWidget(tile, 0, column++);
+    }
+    v->addLayout(tiles);
+
+    auto* chipBox = new QWidget;
+    auto* chips = new FlowLayout(chipBox);
+    for (int i = 0; i < kStates.size(); ++i) chips->addWidget(label("chip" + kStates[i], "badge", kTones[i]));
+    v->addWidget(chipBox);
+
+    auto* chartBox = new QWidget;
+    charts_ = new QBoxLayout(QBoxLayout::LeftToRight, chartBox);
+    charts_->setContentsMargins(0, 0, 0, 0);
+    charts_->setSpacing(12);
+    QChartView* countsView = nullptr;
+    counts_ = chart_parts::make(countsView, 240, chartBox);
+    counts_->legend()->hide();
+    charts_->addWidget(countsView, 1);
+
+    // the ring with the paid share written in its hole
+    auto* ringBox = new QWidget;
+    auto* stack = new QGridLayout(ringBox);
+    stack->setContentsMargins(0, 0, 0, 0);
+    QChartView* ringView = nullptr;
+    ring_ = chart_parts::make(ringView, 240, ringBox);
+    ring_->legend()->hide();
+    stack->addWidget(ringView, 0, 0);
+    centre_ = new QLabel;
+    centre_->setObjectName("ringCentre");
+    centre_->setAlignment(Qt::AlignCenter);
+    centre_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stack->addWidget(centre_, 0, 0, Qt::AlignCenter);
+    auto* legend = new QHBoxLayout;
+    legend->addStretch();
+    for (int i = 0; i < kStates.size(); ++i) {
+        auto* dot = new QLabel;
+        dot->setFixedSize(10, 10);
+        dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(kColours[i].name()));
+        legend->addWidget(dot);
+        legend->addWidget(new QLabel(kStates[i]));
+        legend->addSpacing(10);
+    }
+    legend->addStretch();
+    stack->addLayout(legend, 1, 0);
+    charts_->addWidget(ringBox, 1);
+    v->addWidget(chartBox);
+
+    auto* badgeBox = new QWidget;
+    auto* badges = new FlowLayout(badgeBox);
+    for (int i = 0; i < kStates.size(); ++i) badges->addWidget(label("badge" + kStates[i], "badge", kTones[i]));
+    v->addWidget(badgeBox);
+    setLoading();
+}
+
+QLabel* InvoiceStatusPanel::label(const QString& name, const QString& objectName, const QString& tone) {
+    auto* l = new QLabel;
+    l->setObjectName(objectName);
+    l->setTextFormat(Qt::PlainText);
+    if (!tone.isEmpty()) l->setProperty("tone", tone);
+    labels_.insert(name, l);
+    return l;
+}
+
+QString InvoiceStatusPanel::text(const QString& name) const { return labels_.contains(name) ? labels_.value(name)->text() : QString(); }
+
+void InvoiceStatusPanel::setNarrow(bool narrow) { charts_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight); }
+
+void InvoiceStatusPanel::clearCharts() {
+    for (QChart* chart : {counts_, ring_}) {
+        chart->removeAllSeries();
+        for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+    }
+    centre_->clear();
+}
+
+void InvoiceStatusPanel::setLoading() {
+    for (QLabel* l : labels_) l->setText("…");
+    for (const QString& s : kStates) {
+        labels_.value("chip" + s)->setText(s + ": …");
+        labels_.value("badge" + s)->setText(s + " …");
+    }
+    clearCharts();
+}
+
+void InvoiceStatusPanel::setUnavailable() {
+    for (QLabel* l : labels_) l->setText("—");
+    for (const QString& s : kStates) {
+        labels_.value("chip" + s)->setText(s + ": —");
+        labels_.value("badge" + s)->setText(s + " —");
+    }
+    clearCharts();
+}
+
+void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currency) {
+    labels_.value("Billed")->setText(dashboard_rules::amount(summary, "financials", "billed_total").displayWhole(currency));
+    labels_.value("Paid")->setText(dashboard_rules::amount(summary, "financials", "paid_total").displayWhole(currency));
+    labels_.value("Outstanding")->setText(dashboard_rules::amount(summary, "financials", "outstanding_total").displayWhole(currency));
+
+    const dashboard_rules::InvoiceHealth h = dashboard_rules::invoiceHealth(summary);
+    const QList<qint64> counts = {h.paidCount, h.pendingCount, h.overdueCount};
+    const QList<Money> amounts = {h.paid, h.pending, h.overdue};
+    for (int i = 0; i < kStates.size(); ++i) {
+        labels_.value("chip" + kStates[i])->setText(QStringLiteral("%1: %2").arg(kStates[i]).arg(counts[i]));
+        labels_.value("badge" + kStates[i])->setText(kStates[i] + ' ' + amounts[i].displayWhole(currency));
+    }
+
+    clearCharts();
+    // one bar per state, each in its own colour
+    auto* bars = new QStackedBarSeries;
+    qint64 most = 0;
+    for (int i = 0; i < kStates.size(); ++i) {
+        auto* set = new QBarSet(kStates[i]);
+        for (int j = 0; j < kStates.size(); ++j) *set << double(i == j ? counts[i] : 0);
+        set->setColor(kColours[i]);
+        set->setBorderColor(kColours[i]);
+        bars->append(set);
+        most = std::max(most, counts[i]);
+    }
+    bars->setBarWidth(0.55);
+    counts_->addSeries(bars);
+    auto* x = new QBarCategoryAxis;
+    x->append(kStates);
+    auto* y = new QValueAxis;
+    // whole numbers only: at most five steps of a whole size
+    const qint64 step = std::max<qint64>(1, (most + 3) / 4);
+    y->setRange(0, double(step * std::max<qint64>(1, (most + step - 1) / step)));
+    y->setTickCount(int(std::max<qint64>(1, (most + step - 1) / step)) + 1);
+    y->setLabelFormat("%d");
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) chart_parts::style(axis, appearance_);
+    counts_->addAxis(x, Qt::AlignBottom);
+    counts_->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+
+    auto* pie = new QPieSeries;
+    pie->setHoleSize(0.62);
+    pie->setPieSize(0.9);
+    const bool none = std::all_of(amounts.begin(), amounts.end(), [](const Money& m) { return m.cents() <= 0; });
+    for (int i = 0; i < kStates.size(); ++i) {
+        QPieSlice* slice = pie->append(kStates[i], none ? 0.0 : std::max(0.0, double(amounts[i].cents()) / 100.0));
+        slice->setColor(kColours[i]);
+        slice->setBorderColor(kColours[i]);
+    }
+    if (none) { // an empty ring rather than nothing
+        QPieSlice* empty = pie->append(QString(), 1);
+        empty->setColor(appearance_.colour("border"));
+        empty->setBorderColor(appearance_.colour("border"));
+    }
+    ring_->addSeries(pie);
+    centre_->setText(QStringLiteral("<div style='font-size:22px; font-weight:700'>%1%</div><div>Paid</div>").arg(h.paidShare));
+}

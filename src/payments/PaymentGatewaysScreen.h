@@ -1,0 +1,33 @@
+#pragma once
+#include "app/AppContext.h"
+#include "ui/Screen.h"
+
+#include <QJsonObject>
+
+class QLabel;
+class QWidget;
+class RecordListView;
+class StatusBanners;
+
+// "/settings/payment-gateways": the portfolio's payment gateways, adding one in
+// two steps, editing (credentials kept unless retyped), switching on and off, deleting.
+class PaymentGatewaysScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit PaymentGatewaysScreen(const ScreenArgs& args);
+    RecordListView* list() const { return list_; }
+    StatusBanners* banners() const { return banners_; }
+    void openAdd();
+    void openEdit(const QJsonObject& gateway);
+    void toggle(const QJsonObject& gateway);
+    void askDelete(const QJsonObject& gateway);
+
+private:
+    qint64 portfolioId() const;
+    QWidget* howItWorks();
+
+    AppContext& app_;
+    StatusBanners* banners_;
+    QWidget* configured_;
+    RecordListView* list_;
+};
