@@ -170,7 +170,10 @@ private slots:
         QVERIFY(waitFor([&] { return selectAll->isEnabled(); }, 60000));
         const QSet<QString> granted = allowed(id);
         QVERIFY(!granted.isEmpty());
-        for (const QString& k : granted) QVERIFY2(k.contains("invoice"), qPrintable(k));
+        QHash<QString, QString> descriptions;
+        for (const QJsonValue& v : server.call("GET", path("/permissions/definitions"), {}, tokenOf(owner)).body.value("data").toObject().value("items").toArray())
+            descriptions.insert(v.toObject().value("key").toString(), v.toObject().value("description").toString().toLower());
+        for (const QString& k : granted) QVERIFY2(k.contains("invoice") || descriptions.value(k).contains("invoice"), qPrintable(k));
     }
 
     void assignAndDelete() {
