@@ -9,6 +9,19 @@
 #include <QJsonArray>
 
 namespace quote_document {
+namespace {
+// The invoice's words for its number and due date, as a quote says them.
+QJsonArray relabelled(const QJsonArray& fields) {
+    QJsonArray out;
+    for (const QJsonValue& f : fields) {
+        const QString key = f.isObject() ? f.toObject().value("key").toString() : f.toString();
+        if (key == "due_date") out.append(QJsonObject{{"key", key}, {"label", "Valid until"}});
+        else if (key == "invoice_number") out.append(QJsonObject{{"key", key}, {"label", "Quote No."}});
+        else out.append(f);
+    }
+    return out;
+}
+} // namespace
 
 QString html(qint64 portfolioId, const QJsonObject& quote) {
     const auto portfolio = sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId});
@@ -23,15 +36,33 @@ QString html(qint64 portfolioId, const QJsonObject& quote) {
     data.title = tpl.value("title").toString().isEmpty() || tpl.value("title").toString().compare("invoice", Qt::CaseInsensitive) == 0
                      ? QStringLiteral("Quotation")
                      : tpl.value("title").toString();
-    // The summary speaks of the quote: its number and the date it is valid until.
-    QJsonArray fields;
-    for (const QJsonValue& f : tpl.value("summary_fields").toArray()) {
-        const QString key = f.isObject() ? f.toObject().value("key").toString() : f.toString();
-        if (key == "due_date") fields.append(QJsonObject{{"key", key}, {"label", "Valid Until"}});
-        else if (key == "invoice_number") fields.append(QJsonObject{{"key", key}, {"label", "Quote Number"}});
-        else fields.append(f);
+    // The summary and the placed fields speak of the quote: its number and the date it is valid until.
+    tpl.insert("summary_fields", relabelled(tpl.value("summary_fields").toArray()));
+    QJsonObject grid = tpl.value("grid").toObject();
+    QJsonArray rows = grid.value("rows").toArray();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QJsonObject row = rows[r].toObject();
+        QJsonArray items = row.value("items").toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items[i].toObject();
+            if (item.contains("fields")) item.insert("fields", relabelled(item.value("fields").toArray()));
+            items[i] = item;
+        }
+        row.insert("items", items);
+        rows[r] = row;
     }
-    tpl.insert("summary_fields", fields);
+    grid.insert("rows", rows);
+    tpl.insert("grid", grid);
+    QJsonObject labels = tpl.value("labels").toObject();
+    labels.insert("invoice_number", "Quote No.");
+    labels.insert("due_date", "Valid until");
+    tpl.insert("labels", labels);
+    // A quote owes nothing yet: its totals end at the total, and the VAT line names its rate.
+    QString rate = quote.value("tax_rate").toString();
+    while (rate.contains('.') && (rate.endsWith('0') || rate.endsWith('.'))) rate.chop(1);
+    tpl.insert("totals", QJsonArray{QJsonObject{{"key", "subtotal"}, {"label", "Subtotal"}},
+                                    QJsonObject{{"key", "tax_amount"}, {"label", "VAT " + rate + "%"}},
+                                    QJsonObject{{"key", "total_amount"}, {"label", "Total"}}});
     return invoice_renderer::render(tpl, data);
 }
 

@@ -2,9 +2,12 @@
 
 #include "PlaceholderScreen.h"
 #include "app/Router.h"
+#include "billing/InvoiceCreateScreen.h"
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
+#include "catalogue/CatalogueScreen.h"
+#include "catalogue/TaxRatesScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
@@ -21,6 +24,9 @@
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
+#include "quotes/QuoteEditorScreen.h"
+#include "quotes/QuoteListScreen.h"
+#include "quotes/QuoteRespondScreen.h"
 #include "payments/InvoicePayScreen.h"
 #include "payments/PaymentGatewaysScreen.h"
 #include "payments/PaymentReturnScreen.h"
@@ -79,18 +85,18 @@ const std::vector<RouteEntry>& table() {
         r("/clients", true, "Clients", make<ClientListScreen>()),
         r("/clients/:clientId", true, "Client", make<ClientDetailScreen>()),
         r("/debug/clients/:clientId", false, "Client", make<ClientDetailScreen>()),
-        r("/services", true, "Services"),
+        r("/services", true, "Services", make<CatalogueScreen>()),
         r("/billing", true, "Invoices", make<InvoiceListScreen>()),
-        r("/billing/tax", true, "Tax rates"),
-        r("/create-invoice", true, "New invoice"),
+        r("/billing/tax", true, "Tax rates", make<TaxRatesScreen>()),
+        r("/create-invoice", true, "New invoice", make<InvoiceCreateScreen>()),
         r("/billing/invoice-pdf-test", true, "Invoice PDF test bench"),
         r("/invoice-templates/studio", true, "Template studio"),
         r("/invoice-templates/studio/new", true, "Template studio, new template"),
         r("/invoice-templates/studio/edit/:templateId", true, "Template studio, template"),
-        r("/quotes", true, "Quotes"),
-        r("/create-quote", true, "New quote"),
-        r("/quote/:quoteId", true, "Quote"),
-        r("/quotes/respond", false, "Quote response"),
+        r("/quotes", true, "Quotes", make<QuoteListScreen>()),
+        r("/create-quote", true, "New quote", make<QuoteEditorScreen>()),
+        r("/quote/:quoteId", true, "Quote", make<QuoteEditorScreen>()),
+        r("/quotes/respond", false, "Quote response", make<QuoteRespondScreen>()),
         r("/invoice/:invoiceId", true, "Invoice", make<InvoiceDetailScreen>()),
         r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment", make<InvoicePayScreen>()),
         r("/public/invoice/:token/pay", false, "Invoice payment", make<PublicPayScreen>()),

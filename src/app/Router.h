@@ -13,6 +13,9 @@ public:
     const Location& current() const { return entries_[index_]; }
     void navigate(const QString& to, const QVariantMap& state = {});
     void replace(const QString& to, const QVariantMap& state = {});
+    // Drops the current entry's navigation state without showing the location again
+    // (a success text handed along is shown once).
+    void forgetState() { entries_[index_].state.clear(); }
     bool canGoBack() const { return index_ > 0; }
     bool canGoForward() const { return index_ + 1 < entries_.size(); }
     void back();

@@ -16,6 +16,7 @@
 #include "ui/Icons.h"
 #include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
+#include "service/QuoteOperations.h"
 #include "service/Envelope.h"
 #include "service/StoredTokens.h"
 

@@ -164,6 +164,7 @@ void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currenc
     counts_->addSeries(bars);
     auto* x = new QBarCategoryAxis;
     x->append(kStates);
+    x->setTruncateLabels(false);
     auto* y = new QValueAxis;
     // whole numbers only: at most five steps of a whole size
     const qint64 step = std::max<qint64>(1, (most + 3) / 4);

@@ -96,6 +96,7 @@ void RevenueTrendPanel::show(const QJsonObject& summary, const QString& currency
     auto* x = new QBarCategoryAxis;
     x->append(months);
     x->setLabelsAngle(-45);
+    x->setTruncateLabels(false); // slanted month names fit however narrow the bars are
     double max = 0;
     QCategoryAxis* y = chart_parts::randAxis(top, max);
     for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) chart_parts::style(axis, appearance_);

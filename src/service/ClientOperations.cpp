@@ -2,9 +2,6 @@
 
 #include "ServiceClient.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 
 namespace {
 QString clients(qint64 pid) { return QStringLiteral("/portfolios/%1/clients").arg(pid); }
@@ -120,29 +117,3 @@ void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString&
 }
 
 } // namespace client_ops
-
-namespace quote_ops {
-
-void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
-    c.request(ServiceClient::withQuery(QStringLiteral("/portfolios/%1/quotes").arg(pid), query), {}, ctx, std::move(done));
-}
-
-void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 quoteId, QObject* ctx, ServiceCallback done) {
-    QNetworkRequest req(QUrl(c.getBaseUrl() + QStringLiteral("/portfolios/%1/quotes/%2/pdf?inline=1").arg(pid).arg(quoteId)));
-    for (const auto& [name, value] : c.getAuthHeaders()) req.setRawHeader(name, value);
-    req.setRawHeader("Accept", "application/pdf");
-    QNetworkReply* reply = c.network()->get(req);
-    QPointer<QObject> context(ctx);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, context, hasContext = ctx != nullptr, done] {
-        reply->deleteLater();
-        if (hasContext && !context) return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        if (status >= 200 && status < 300) return done(ServiceResult{true, status, {}, body, {}});
-        const QString text = QString::fromUtf8(body);
-        done(ServiceResult{false, status, {}, body,
-                           text.isEmpty() ? QStringLiteral("Failed to download quote PDF (status %1)").arg(status) : text});
-    });
-}
-
-} // namespace quote_ops

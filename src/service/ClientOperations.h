@@ -43,11 +43,3 @@ void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* 
 void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx, ServiceCallback done);
 void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx, ServiceCallback done);
 } // namespace client_ops
-
-// The quote reads a client's detail screen makes.
-namespace quote_ops {
-void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done);
-// The PDF's bytes in the result's raw; a refusal fails with its text, else
-// "Failed to download quote PDF (status {status})". No renewal, no sign-out.
-void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 quoteId, QObject* ctx, ServiceCallback done);
-} // namespace quote_ops

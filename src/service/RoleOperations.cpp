@@ -91,4 +91,14 @@ void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObjec
               std::move(done));
 }
 
+void updateTaxRate(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid), ServiceClient::json("PATCH", changes),
+              ctx, std::move(done));
+}
+
+void deleteTaxRate(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid), ServiceClient::bare("DELETE"), ctx,
+              std::move(done));
+}
+
 } // namespace tax_ops

@@ -34,4 +34,7 @@ void grantAllPermissions(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCall
 namespace tax_ops {
 void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
 void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx, ServiceCallback done);
+// Sends only the changed fields; an empty object is a valid change.
+void updateTaxRate(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx, ServiceCallback done);
+void deleteTaxRate(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
 } // namespace tax_ops

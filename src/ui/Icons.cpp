@@ -41,6 +41,7 @@ const QHash<QString, QString>& shapes() {
         {"play", R"(<circle cx="12" cy="12" r="9"/><path d="M10 8.5v7l6-3.5z"/>)"},
         {"x", R"(<path d="M6 6l12 12M18 6L6 18"/>)"},
         {"tick", R"(<path d="M5 12l5 5 9-10"/>)"},
+        {"mail", R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3 7l9 6 9-6"/>)"},
         {"layout", R"(<rect x="3" y="4" width="18" height="16" rx="2"/><path d="M9 4v16"/>)"},
     };
     return s;

@@ -150,6 +150,8 @@ private slots:
         QCOMPARE(s->activity()->records().size(), 6);
         QCOMPARE(s->statusBadges().at(1), QString("2 Pending Invoices"));
         save(app, "dashboard");
+        app.window().resize(820, 760); // a narrow window: two cards a row, panels one above the other
+        save(app, "dashboard-narrow");
         if (!qEnvironmentVariableIsEmpty("NORVY_SCREENSHOT_DIR")) shoot("dashboard");
     }
 

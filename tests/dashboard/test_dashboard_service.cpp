@@ -1,5 +1,5 @@
 // The start screen's summary over real HTTP: every figure of a small portfolio
-// worked out by hand, drafts left out of what is billed, a part payment and a
+// worked out by hand, drafts and quotes left out of what is billed, a part payment and a
 // past-due invoice, money received by the day it came in, another portfolio's
 // records kept apart, and an outsider refused.
 #include "ServerFixture.h"
@@ -41,6 +41,16 @@ class DashboardServiceTest : public QObject {
                                    bearer);
         if (a.status != 201) qWarning() << a.raw;
         return data(a).value("invoice").toObject().value("id").toInteger();
+    }
+    qint64 quote(qint64 cid, const QString& status, int quantity, const QString& price) {
+        const auto a = server.call("POST", QStringLiteral("/portfolios/%1/quotes").arg(pid),
+                                   {{"client_id", cid}, {"status", status}, {"issue_date", day(-3)}, {"expiry_date", day(27)},
+                                    {"tax_rate", 15},
+                                    {"items", QJsonArray{QJsonObject{{"description", "Office fit-out"}, {"quantity", quantity},
+                                                                     {"unit_price", price}}}}},
+                                   token);
+        if (a.status != 201) qWarning() << a.raw;
+        return data(a).value("quote_id").toInteger();
     }
     void pay(qint64 portfolio, const QString& bearer, qint64 iid, const QString& amount, const QString& date) {
         const auto a = server.call("POST", QStringLiteral("/portfolios/%1/invoices/%2/record-payment").arg(portfolio).arg(iid),
@@ -96,6 +106,12 @@ private slots:
         pay(pid, token, b2, "920.00", lastYear);
         // A draft of R 345,00 past its due date: not billed, so neither owed nor overdue.
         invoice(pid, token, pieter, "draft", day(-30), day(-5), 1, "300.00");
+        // Quotes are offers, not bills: R 3 450,00 sent counts nowhere; one of R 230,00
+        // converted becomes a draft invoice, which is counted as a draft and nothing more.
+        quote(thandi, "sent", 2, "1500.00");
+        const qint64 converted = quote(pieter, "accepted", 1, "200.00");
+        QCOMPARE(server.call("POST", QStringLiteral("/portfolios/%1/quotes/%2/convert-to-invoice").arg(pid).arg(converted), {}, token).status,
+                 200);
 
         const QJsonObject o = overview(pid, token);
         // Four issued invoices; the draft is left out.
@@ -109,7 +125,7 @@ private slots:
         QCOMPARE(byStatus.value("overdue").toObject(), entry(1, "750.00"));
         QCOMPARE(byStatus.value("sent").toObject(), entry(1, "1000.00"));
         QCOMPARE(byStatus.value("pending").toObject(), entry(1, "2300.00"));
-        QCOMPARE(byStatus.value("draft").toObject(), entry(1, "345.00"));
+        QCOMPARE(byStatus.value("draft").toObject(), entry(2, "575.00"));
 
         // Money received: 150 today and 400 on the 1st of this month; 920 last June.
         const bool firstToday = firstOfMonth == day(0);
@@ -132,11 +148,11 @@ private slots:
 
         const QJsonObject recent = o.value("recent").toObject();
         const QJsonArray invoices = recent.value("invoices").toArray();
-        QCOMPARE(invoices.size(), 5);
+        QCOMPARE(invoices.size(), 6);
         QStringList statuses;
         for (const QJsonValue& v : invoices) statuses << v.toObject().value("status").toString();
-        // newest first: the draft, last June's, the pending one, the past-due one, the first
-        QCOMPARE(statuses, (QStringList{"draft", "paid", "pending", "overdue", "sent"}));
+        // newest first: the converted quote, the draft, last June's, the pending one, the past-due one, the first
+        QCOMPARE(statuses, (QStringList{"draft", "draft", "paid", "pending", "overdue", "sent"}));
         const QJsonArray paid = recent.value("payments").toArray();
         QCOMPARE(paid.size(), 3);
         QCOMPARE(paid.at(0).toObject().value("amount").toString(), QString(firstToday ? "400.00" : "150.00"));

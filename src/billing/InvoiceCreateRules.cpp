@@ -1,0 +1,152 @@
+#include "InvoiceCreateRules.h"
+
+#include "core/Formats.h"
+#include "core/PublicFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+
+namespace invoice_create {
+
+QString numberAt(qint64 ms) {
+    return QStringLiteral("INV-%1").arg(QString::number(ms).right(6));
+}
+
+QList<LineForm> activeLines(const Form& f) {
+    QList<LineForm> lines;
+    for (const LineForm& l : f.lines)
+        if (!l.description.trimmed().isEmpty()) lines << l;
+    return lines;
+}
+
+Totals totals(const Form& f) {
+    QList<Line> lines;
+    for (const LineForm& l : activeLines(f)) lines << Line{Decimal{l.quantity, 0}, l.unitPrice};
+    return documentTotals(lines, f.taxRate, f.discount).value_or(Totals{});
+}
+
+int quantityFrom(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= 1 ? n : 1;
+}
+
+Money priceFrom(const QString& text) {
+    const auto m = Money::parse(text);
+    return m && !m->isNegative() ? *m : Money();
+}
+
+QDate dueAfter(const QDate& issue, const QDate& due) {
+    if (!due.isValid() || due < issue) return issue.addDays(7);
+    return due;
+}
+
+QString clientName(const QJsonObject& c) {
+    QString name = c.value("company_name").toString(c.value("company").toString()).trimmed();
+    if (name.isEmpty()) name = (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
+    return name;
+}
+
+QString clientEmail(const QJsonObject& c) {
+    const QString email = c.value("email").toString().trimmed();
+    return email.isEmpty() ? c.value("contact_email").toString().trimmed() : email;
+}
+
+namespace {
+QString shown(const QDate& d) { return d.isValid() ? QLocale::system().toString(d, "MMM d, yyyy") : QStringLiteral("-"); }
+QStringList present(const QStringList& texts) {
+    QStringList out;
+    for (const QString& t : texts)
+        if (!t.trimmed().isEmpty()) out << t.trimmed();
+    return out;
+}
+} // namespace
+
+InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJsonObject& portfolio, const QJsonObject& tpl) {
+    InvoiceDocumentData d;
+    d.title = tpl.value("title").toString().isEmpty() ? QStringLiteral("Invoice") : tpl.value("title").toString();
+    d.subtitle = tpl.value("subtitle").toString();
+    d.invoiceNumber = f.number.isEmpty() ? QStringLiteral("Draft Invoice") : f.number;
+    d.issueDate = shown(f.issueDate);
+    d.dueDate = shown(f.dueDate);
+    const QJsonObject labels = tpl.value("labels").toObject();
+    QString business = portfolio.value("trading_name").toString().trimmed();
+    if (business.isEmpty()) business = portfolio.value("name").toString().trimmed();
+    if (business.isEmpty()) business = "Your Business";
+    d.issuer.title = labels.value("from").toString("From");
+    d.issuer.name = business;
+    d.issuer.lines = present({portfolio.value("industry").toString(), portfolio.value("email").toString(), portfolio.value("phone").toString()});
+    if (tpl.value("visibility").toObject().value("status_badge").toBool()) d.issuer.badge = "Draft";
+    d.customer.title = labels.value("bill_to").toString("Bill To");
+    const QString name = clientName(client);
+    d.customer.name = name.isEmpty() ? QStringLiteral("Client") : name;
+    d.customer.lines = present({clientEmail(client), client.value("phone").toString(client.value("phone_number").toString())});
+    for (const LineForm& l : activeLines(f)) {
+        const QString extra = !l.serviceDescription.trimmed().isEmpty() &&
+                                      l.serviceDescription.trimmed().compare(l.description.trimmed(), Qt::CaseInsensitive) != 0
+                                  ? l.serviceDescription.trimmed()
+                                  : QString();
+        d.items << DocumentItem{l.description.trimmed(), extra, QString::number(l.quantity), l.unitPrice,
+                                l.unitPrice.times(l.quantity, 0).value_or(Money())};
+    }
+    d.notes = {f.notes.trimmed().isEmpty() ? tpl.value("footer_note").toString("No notes provided.") : f.notes.trimmed()};
+    if (d.notes.first().isEmpty()) d.notes = {"No notes provided."};
+    if (!f.terms.trimmed().isEmpty()) d.notes << "Terms: " + f.terms.trimmed();
+    const Totals t = totals(f);
+    d.subtotal = t.subtotal;
+    d.taxAmount = t.tax;
+    d.totalAmount = t.total;
+    d.footerLeft = "Generated from Invoice Template Studio";
+    d.footerRight = "Reference: " + (f.number.isEmpty() ? QStringLiteral("invoice-draft") : f.number);
+    d.currency = f.currency.isEmpty() ? QStringLiteral("ZAR") : f.currency;
+    d.brandMark = business;
+    if (const QString logo = portfolio.value("logo_url").toString(); !logo.isEmpty()) d.logoUrl = publicFileUrl(logo);
+    return d;
+}
+
+QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, const QJsonObject& tpl) {
+    QJsonArray items;
+    for (const LineForm& l : activeLines(f)) {
+        QJsonObject item{{"description", l.description.trimmed()}, {"quantity", l.quantity}, {"unit_price", l.unitPrice.toJson()}};
+        if (l.serviceId > 0) item.insert("service_id", l.serviceId);
+        else if (l.unlinked) item.insert("service_id", QJsonValue::Null);
+        items.append(item);
+    }
+    const QString email = clientEmail(client), name = clientName(client);
+    const QJsonObject page = tpl.value("page").toObject();
+    QJsonObject b{{"client_id", f.clientId.toLongLong()},
+                  {"invoice_number", f.number},
+                  {"issue_date", f.issueDate.toString("yyyy-MM-dd")},
+                  {"due_date", f.dueDate.toString("yyyy-MM-dd")},
+                  {"currency", f.currency},
+                  {"notes", f.notes},
+                  {"terms", f.terms},
+                  {"tax_rate", f.taxRate.toDouble()},
+                  {"discount_amount", f.discount.toJson()},
+                  {"items", items},
+                  {"html", html},
+                  {"filename", (f.number.isEmpty() ? QStringLiteral("invoice") : f.number) + ".pdf"},
+                  {"delivery", email.isEmpty() ? "download" : "email"},
+                  {"page", QJsonObject{{"size", page.value("size").toString("A4")}, {"orientation", page.value("orientation").toString("portrait")}}}};
+    if (!email.isEmpty()) b.insert("recipient_email", email);
+    if (!name.isEmpty()) b.insert("recipient_name", name);
+    return b;
+}
+
+bool numberTaken(const ServiceResult& r) {
+    // A refusal's text is its JSON body; a reply with success false carries the same.
+    const QJsonObject reply = r.ok ? r.envelope() : QJsonDocument::fromJson(r.error.toUtf8()).object();
+    return reply.value("success") == QJsonValue(false) && reply.value("errors").toObject().contains("invoice_number");
+}
+
+qint64 createdId(const Reply& r) {
+    for (const QJsonObject& o : {r.raw.value("data").toObject(), r.raw.value("message").toObject(), r.raw}) {
+        if (o.value("invoice_id").toInteger() > 0) return o.value("invoice_id").toInteger();
+        if (o.value("id").toInteger() > 0) return o.value("id").toInteger();
+        if (o.value("invoice").toObject().value("id").toInteger() > 0) return o.value("invoice").toObject().value("id").toInteger();
+    }
+    return 0;
+}
+
+} // namespace invoice_create

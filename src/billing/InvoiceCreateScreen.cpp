@@ -1,0 +1,667 @@
+#include "InvoiceCreateScreen.h"
+
+#include "InvoiceRenderer.h"
+#include "InvoiceTemplate.h"
+#include "app/DocumentView.h"
+#include "app/Router.h"
+#include "billing/documents/PdfFiles.h"
+#include "clients/ClientDialog.h"
+#include "clients/ClientPicker.h"
+#include "core/LocalStore.h"
+#include "identity/AuthSession.h"
+#include "service/CatalogueOperations.h"
+#include "service/ClientOperations.h"
+#include "service/InvoiceOperations.h"
+#include "service/RoleOperations.h"
+#include "service/ServiceClient.h"
+#include "ui/Appearance.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
+#include "ui/StatusBanners.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+struct StepText {
+    const char *label, *description;
+};
+const StepText kSteps[] = {{"Details", "Client, number, and invoice dates"},
+                           {"Items", "Line items and service selection"},
+                           {"Extras", "Tax, notes, and payment terms"},
+                           {"Review", "Template, preview, and final checks"}};
+constexpr int kMaxNumberAttempts = 5;
+} // namespace
+
+InvoiceCreateScreen::InvoiceCreateScreen(const ScreenArgs& args) : app_(args.app) {
+    setObjectName("invoiceCreateScreen");
+    form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch());
+    form_.issueDate = QDateTime::currentDateTimeUtc().date();
+    form_.dueDate = form_.issueDate.addDays(7);
+    form_.currency = app_.session->portfolio().value("currency").toString("ZAR");
+    form_.clientId = args.location.query.queryItemValue("client_id");
+    template_ = invoice_template::normalize(invoice_template::builtIn());
+
+    auto* v = form::scrollPage(this);
+    auto* top = new QHBoxLayout;
+    auto* back = new QPushButton;
+    back->setIcon(icons::icon("chevron-left", app_.appearance->colour("text")));
+    back->setToolTip("Back to invoices");
+    back->setProperty("kind", "ghost");
+    connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate("/billing"); });
+    top->addWidget(back, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(form::heading("Create New Invoice"));
+    titles->addWidget(form::line("Create a new invoice for your client with itemized billing"));
+    top->addLayout(titles, 1);
+    auto* studio = new QPushButton(" Template Studio");
+    studio->setIcon(icons::icon("layout", app_.appearance->colour("text")));
+    connect(studio, &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/invoice-templates/studio?returnTo=/create-invoice"); });
+    top->addWidget(studio, 0, Qt::AlignTop);
+    v->addLayout(top);
+    banners_ = new StatusBanners;
+    v->addWidget(banners_);
+
+    auto* steps = new QGridLayout;
+    steps->setSpacing(10);
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QPushButton;
+        b->setObjectName(QStringLiteral("step-%1").arg(kSteps[i].label).toLower());
+        b->setCheckable(true);
+        b->setMinimumHeight(64);
+        b->setStyleSheet("text-align: left; padding: 8px 12px;");
+        connect(b, &QPushButton::clicked, this, [this, i] { showStep(i); });
+        stepButtons_ << b;
+        steps->addWidget(b, 0, i);
+    }
+    v->addLayout(steps);
+
+    auto* main = new QHBoxLayout;
+    main->setSpacing(16);
+    auto* left = form::card();
+    auto* lv = new QVBoxLayout(left);
+    lv->setContentsMargins(20, 16, 20, 16);
+    pages_ = new QStackedWidget;
+    pages_->addWidget(buildDetails());
+    pages_->addWidget(buildItems());
+    pages_->addWidget(buildExtras());
+    pages_->addWidget(buildReview());
+    lv->addWidget(pages_);
+    lv->addStretch();
+    main->addWidget(left, 3);
+    main->addWidget(buildRail(), 2);
+    v->addLayout(main);
+
+    auto* bar = form::card();
+    auto* bh = new QHBoxLayout(bar);
+    bh->setContentsMargins(16, 10, 16, 10);
+    currentStep_ = form::text({}, "muted");
+    currentStep_->setWordWrap(true);
+    bh->addWidget(currentStep_, 1);
+    previous_ = new QPushButton("Previous");
+    connect(previous_, &QPushButton::clicked, this, [this] { showStep(step_ - 1); });
+    stepCount_ = form::text({}, "muted");
+    continue_ = form::primary({});
+    continue_->setObjectName("continueStep");
+    connect(continue_, &QPushButton::clicked, this, [this] {
+        if (step_ < Review) showStep(step_ + 1);
+        else submit();
+    });
+    bh->addWidget(previous_);
+    bh->addWidget(stepCount_);
+    bh->addWidget(continue_);
+    v->addWidget(bar);
+    v->addStretch();
+
+    connect(app_.session, &AuthSession::portfolioChanged, this, &InvoiceCreateScreen::load);
+    showStep(Details);
+    load();
+}
+
+QWidget* InvoiceCreateScreen::buildDetails() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(form::text("Invoice Details", "cardTitle"));
+    auto* clientRow = new QHBoxLayout;
+    clientPicker_ = new ClientPicker(app_);
+    clientPicker_->setObjectName("invoiceClient");
+    clientPicker_->setPlaceholder("Select a client");
+    clientPicker_->setSearchPlaceholder("Search clients...");
+    clientPicker_->setEmptyText("No client found.");
+    connect(clientPicker_, &ClientPicker::changed, this, [this](const QString& id) { chooseClient(id); });
+    auto* newClient = new QPushButton("New Client");
+    connect(newClient, &QPushButton::clicked, this, [this] {
+        auto* d = new NewClientDialog(app_, this);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        connect(d, &ClientDialog::created, this, [this](const QJsonObject& c) {
+            clients_.append(c);
+            chooseClient(c.value("id").toVariant().toString());
+        });
+        d->open();
+    });
+    clientRow->addWidget(clientPicker_, 1);
+    clientRow->addWidget(newClient);
+    auto* clientBox = new QVBoxLayout;
+    clientBox->addWidget(form::fieldLabel("Client", true));
+    clientBox->addLayout(clientRow);
+    v->addLayout(clientBox);
+    number_ = form::input({}, "invoiceNumber");
+    number_->setReadOnly(true);
+    form::addField(v, "Invoice Number", number_, true);
+    auto* dates = new QHBoxLayout;
+    const auto dateField = [](const char* name) {
+        auto* d = new QDateEdit;
+        d->setObjectName(name);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat("d MMM yyyy");
+        d->setMinimumHeight(38);
+        return d;
+    };
+    issue_ = dateField("issueDate");
+    due_ = dateField("dueDate");
+    auto* il = new QVBoxLayout;
+    form::addField(il, "Issue Date", issue_, true);
+    auto* dl = new QVBoxLayout;
+    form::addField(dl, "Due Date", due_, true);
+    dates->addLayout(il, 1);
+    dates->addLayout(dl, 1);
+    v->addLayout(dates);
+    issue_->setDate(form_.issueDate);
+    due_->setDate(form_.dueDate);
+    connect(issue_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        form_.issueDate = d;
+        form_.dueDate = invoice_create::dueAfter(d, form_.dueDate);
+        const QSignalBlocker block(due_);
+        due_->setDate(form_.dueDate);
+        refresh();
+    });
+    connect(due_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        form_.dueDate = d;
+        refresh();
+    });
+    return page;
+}
+
+QWidget* InvoiceCreateScreen::buildItems() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* head = new QHBoxLayout;
+    head->addWidget(form::text("Invoice Items", "cardTitle"), 1);
+    auto* add = new QPushButton(" Add Item");
+    add->setObjectName("addItem");
+    add->setIcon(icons::icon("plus", app_.appearance->colour("text")));
+    connect(add, &QPushButton::clicked, this, &InvoiceCreateScreen::addLine);
+    head->addWidget(add);
+    v->addLayout(head);
+    lines_ = new QVBoxLayout;
+    lines_->setSpacing(12);
+    v->addLayout(lines_);
+    return page;
+}
+
+QWidget* InvoiceCreateScreen::buildExtras() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(form::text("Additional Information", "cardTitle"));
+    tax_ = new QComboBox;
+    tax_->setObjectName("taxRate");
+    tax_->setMinimumHeight(38);
+    tax_->addItem("Loading tax rates...");
+    connect(tax_, &QComboBox::activated, this, &InvoiceCreateScreen::chooseTaxRate);
+    form::addField(v, "Tax Rate (VAT) (%)", tax_);
+    taxNumber_ = form::input("0", "taxNumber");
+    taxNumber_->hide();
+    connect(taxNumber_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const auto d = Decimal::parse(t.trimmed(), 2);
+        form_.taxRate = d && d->toDouble() >= 0 && d->toDouble() <= 100 ? *d : Decimal{0, 0};
+        refresh();
+    });
+    v->addWidget(taxNumber_);
+    discount_ = form::input("0.00", "discountAmount");
+    connect(discount_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        form_.discount = invoice_create::priceFrom(t);
+        refresh();
+    });
+    form::addField(v, "Discount Amount", discount_);
+    terms_ = form::input({}, "paymentTerms");
+    terms_->setText(form_.terms);
+    connect(terms_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        form_.terms = t;
+        refresh();
+    });
+    form::addField(v, "Payment Terms", terms_);
+    notes_ = new QPlainTextEdit;
+    notes_->setObjectName("invoiceNotes");
+    notes_->setFixedHeight(78);
+    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
+        form_.notes = notes_->toPlainText();
+        refresh();
+    });
+    form::addField(v, "Notes", notes_);
+    return page;
+}
+
+QWidget* InvoiceCreateScreen::buildReview() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(form::text("Review And Create", "cardTitle"));
+    auto* intro = form::line("Finalize the invoice and choose whether to create the standard invoice flow or generate the custom-styled PDF immediately.");
+    intro->setWordWrap(true);
+    v->addWidget(intro);
+    reviewSummary_ = form::text({});
+    reviewSummary_->setObjectName("reviewSummary");
+    reviewSummary_->setTextFormat(Qt::PlainText);
+    reviewSummary_->setWordWrap(true);
+    v->addWidget(reviewSummary_);
+    v->addWidget(form::text("Ready for final review", "fieldLabel"));
+    auto* ready = form::line("Confirm the live preview, totals, due date, and template choice. Template switching and full template preview "
+                             "are available from the preview rail on the right.");
+    ready->setWordWrap(true);
+    v->addWidget(ready);
+    auto* buttons = new QHBoxLayout;
+    auto* studio = new QPushButton("Open Template Studio");
+    connect(studio, &QPushButton::clicked, this, [this] {
+        app_.router->navigate("/invoice-templates/studio/new?returnTo=%2Fcreate-invoice&sourceTemplate=" + template_.value("id").toString());
+    });
+    auto* cancel = new QPushButton("Cancel");
+    connect(cancel, &QPushButton::clicked, this, [this] { app_.router->navigate("/billing"); });
+    createReview_ = form::primary("Create Invoice");
+    createReview_->setObjectName("createInvoice");
+    connect(createReview_, &QPushButton::clicked, this, &InvoiceCreateScreen::submit);
+    buttons->addWidget(studio);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(createReview_);
+    v->addLayout(buttons);
+    return page;
+}
+
+QWidget* InvoiceCreateScreen::buildRail() {
+    auto* rail = new QWidget;
+    auto* v = new QVBoxLayout(rail);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(16);
+    auto* snap = form::card();
+    auto* sv = new QVBoxLayout(snap);
+    sv->setContentsMargins(18, 14, 18, 14);
+    sv->addWidget(form::text("Invoice Snapshot", "cardTitle"));
+    snapshot_ = form::text({});
+    snapshot_->setObjectName("invoiceSnapshot");
+    snapshot_->setTextFormat(Qt::PlainText);
+    sv->addWidget(snapshot_);
+    v->addWidget(snap);
+
+    auto* tpl = form::card();
+    auto* tv = new QVBoxLayout(tpl);
+    tv->setContentsMargins(18, 14, 18, 14);
+    tv->addWidget(form::text("Template", "cardTitle"));
+    templateName_ = form::text({}, "fieldLabel");
+    tv->addWidget(templateName_);
+    auto* note = form::text("The selected template controls the live preview and the generated invoice HTML.", "muted");
+    note->setWordWrap(true);
+    tv->addWidget(note);
+    auto* chooser = new QComboBox;
+    chooser->setObjectName("templateChoice");
+    chooser->addItem("NorvyMinimal", "builtin");
+    const QJsonObject draft = QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
+    if (!draft.isEmpty()) chooser->addItem("Current draft", "draft");
+    connect(chooser, &QComboBox::currentIndexChanged, this, [this, chooser, draft] {
+        template_ = invoice_template::normalize(chooser->currentData().toString() == "draft" ? draft : invoice_template::builtIn());
+        refresh();
+    });
+    tv->addWidget(chooser);
+    v->addWidget(tpl);
+
+    previewBox_ = form::card();
+    auto* pv = new QVBoxLayout(previewBox_);
+    pv->setContentsMargins(18, 14, 18, 14);
+    previewTitle_ = form::text({}, "cardTitle");
+    pv->addWidget(previewTitle_);
+    previewTiming_ = form::text({}, "muted");
+    previewTiming_->setWordWrap(true);
+    pv->addWidget(previewTiming_);
+    v->addWidget(previewBox_);
+    v->addStretch();
+    return rail;
+}
+
+void InvoiceCreateScreen::load() {
+    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    if (pid <= 0) return markReady();
+    auto pending = std::make_shared<int>(3);
+    const auto settled = [this, pending] {
+        if (--*pending == 0) {
+            refresh();
+            markReady();
+        }
+    };
+    client_ops::getClients(*app_.service, pid, {}, this, [this, settled](const Reply& r) {
+        if (!r) banners_->setError(r.error.isEmpty() ? QStringLiteral("Failed to fetch clients") : r.error);
+        clients_ = r.list({"clients", "customers"});
+        if (!form_.clientId.isEmpty()) chooseClient(form_.clientId); // the query's client, once the list is here
+        settled();
+    });
+    catalogue_ops::getProducts(*app_.service, pid, 1, {}, "Failed to fetch services", this, [this, settled](const Reply& r) {
+        if (!r) banners_->setError(r.error);
+        services_ = r.list({"products"});
+        rebuildLines();
+        settled();
+    });
+    tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const ServiceResult& result) {
+        const Reply r = Reply::read(result, "Failed to load tax rates");
+        rates_ = r ? r.list({"items"}) : QJsonArray{}; // a failure leaves the plain number field
+        ratesLoaded_ = true;
+        tax_->clear();
+        tax_->addItem("None (0%)");
+        for (const QJsonValue& v : rates_) {
+            const QJsonObject rate = v.toObject();
+            const double p = Decimal::fromJson(rate.value("percentage")).value_or(Decimal{}).toDouble();
+            tax_->addItem(form::menuText(QStringLiteral("%1 (%2%)").arg(rate.value("name").toString(), QString::number(p, 'f', 1))));
+        }
+        tax_->setVisible(!rates_.isEmpty());
+        taxNumber_->setVisible(rates_.isEmpty());
+        // The default rate applies while the tax is still 0.
+        for (int i = 0; i < rates_.size(); ++i) {
+            const QJsonValue d = rates_.at(i).toObject().value("is_default");
+            if ((d.toBool() || d.toInt() == 1) && form_.taxRate.units == 0) chooseTaxRate(i + 1);
+        }
+        settled();
+    });
+}
+
+void InvoiceCreateScreen::chooseTaxRate(int index) {
+    if (index <= 0 || index > rates_.size()) form_.taxRate = Decimal{0, 0};
+    else form_.taxRate = Decimal::fromJson(rates_.at(index - 1).toObject().value("percentage"), 2).value_or(Decimal{0, 0});
+    tax_->setCurrentIndex(std::max(0, std::min(index, int(rates_.size()))));
+    refresh();
+}
+
+void InvoiceCreateScreen::chooseClient(const QString& id) {
+    form_.clientId = id;
+    clientPicker_->setCurrentId(id);
+    refresh();
+}
+
+QJsonObject InvoiceCreateScreen::client() const {
+    for (const QJsonValue& v : clients_)
+        if (v.toObject().value("id").toVariant().toString() == form_.clientId) return v.toObject();
+    return {};
+}
+
+void InvoiceCreateScreen::addLine() {
+    form_.lines << invoice_create::LineForm{};
+    rebuildLines();
+    refresh();
+}
+
+void InvoiceCreateScreen::setLine(int row, const QString& description, const QString& quantity, const QString& unitPrice) {
+    if (row < 0 || row >= form_.lines.size()) return;
+    form_.lines[row].description = description;
+    form_.lines[row].quantity = invoice_create::quantityFrom(quantity);
+    form_.lines[row].unitPrice = invoice_create::priceFrom(unitPrice);
+    rebuildLines();
+    refresh();
+}
+
+void InvoiceCreateScreen::pickService(int row, const QJsonObject& s) {
+    if (row < 0 || row >= form_.lines.size()) return;
+    invoice_create::LineForm& l = form_.lines[row];
+    l.serviceId = s.value("id").toInteger();
+    l.unlinked = false;
+    l.description = s.value("name").toString();
+    l.serviceDescription = s.value("description").toString();
+    l.unitPrice = Money::fromJsonOrZero(s.value("unit_price"));
+    rebuildLines();
+    refresh();
+}
+
+void InvoiceCreateScreen::rebuildLines() {
+    while (QLayoutItem* item = lines_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    for (int row = 0; row < form_.lines.size(); ++row) {
+        const invoice_create::LineForm& l = form_.lines[row];
+        auto* box = form::card();
+        box->setObjectName(QStringLiteral("line-%1").arg(row));
+        auto* g = new QGridLayout(box);
+        g->setContentsMargins(12, 10, 12, 10);
+        g->setHorizontalSpacing(10);
+        auto* descriptionLabel = form::fieldLabel(l.serviceId > 0 ? "Description / Service  • Linked" : "Description / Service");
+        g->addWidget(descriptionLabel, 0, 0, 1, 2);
+        auto* description = form::input("Item description", "lineDescription");
+        description->setText(l.description);
+        g->addWidget(description, 1, 0);
+        auto* picker = new QComboBox;
+        picker->setObjectName("servicePicker");
+        picker->setMinimumHeight(38);
+        picker->addItem(services_.isEmpty() ? "No matching services" : "Choose a service…");
+        for (const QJsonValue& v : services_) {
+            const QJsonObject s = v.toObject();
+            picker->addItem(form::menuText(s.value("name").toString() + "  —  " + Money::fromJsonOrZero(s.value("unit_price")).display(s.value("currency").toString("ZAR"))));
+        }
+        connect(picker, &QComboBox::activated, this, [this, row](int i) {
+            if (i > 0) pickService(row, services_.at(i - 1).toObject());
+        });
+        g->addWidget(picker, 1, 1);
+        if (l.serviceId > 0) {
+            auto* unlink = new QPushButton("Remove link");
+            unlink->setProperty("kind", "ghost");
+            connect(unlink, &QPushButton::clicked, this, [this, row] {
+                form_.lines[row].serviceId = 0;
+                form_.lines[row].unlinked = true;
+                form_.lines[row].serviceDescription.clear();
+                rebuildLines();
+                refresh();
+            });
+            g->addWidget(unlink, 0, 1, Qt::AlignRight);
+            if (!l.serviceDescription.isEmpty()) {
+                auto* extra = form::text(l.serviceDescription, "muted");
+                extra->setTextFormat(Qt::PlainText);
+                g->addWidget(extra, 2, 0, 1, 2);
+            }
+        }
+        auto* figures = new QHBoxLayout;
+        auto* quantity = form::input("1", "lineQuantity");
+        quantity->setText(QString::number(l.quantity));
+        auto* price = form::input("0.00", "linePrice");
+        price->setText(l.unitPrice.plain());
+        auto* total = form::text(l.unitPrice.times(l.quantity, 0).value_or(Money()).display(form_.currency), "fieldLabel");
+        total->setObjectName("lineTotal");
+        auto* remove = new QPushButton;
+        remove->setIcon(icons::icon("x", app_.appearance->colour("text")));
+        remove->setToolTip("Remove item");
+        remove->setEnabled(form_.lines.size() > 1);
+        connect(remove, &QPushButton::clicked, this, [this, row] {
+            if (form_.lines.size() <= 1) return;
+            form_.lines.removeAt(row);
+            rebuildLines();
+            refresh();
+        });
+        for (auto [label, w] : QList<QPair<QString, QWidget*>>{{"Quantity", quantity}, {"Unit Price", price}, {"Total", total}}) {
+            auto* col = new QVBoxLayout;
+            form::addField(col, label, w);
+            figures->addLayout(col, 1);
+        }
+        figures->addWidget(remove, 0, Qt::AlignBottom);
+        g->addLayout(figures, 3, 0, 1, 2);
+        g->setColumnStretch(0, 3);
+        g->setColumnStretch(1, 2);
+        // Typing changes the form at once; leaving a figure writes it back as read.
+        connect(description, &QLineEdit::textEdited, this, [this, row](const QString& t) {
+            form_.lines[row].description = t;
+            refresh();
+        });
+        const auto readFigures = [this, row, quantity, price, total] {
+            form_.lines[row].quantity = invoice_create::quantityFrom(quantity->text());
+            form_.lines[row].unitPrice = invoice_create::priceFrom(price->text());
+            total->setText(form_.lines[row].unitPrice.times(form_.lines[row].quantity, 0).value_or(Money()).display(form_.currency));
+            refresh();
+        };
+        connect(quantity, &QLineEdit::textEdited, this, readFigures);
+        connect(price, &QLineEdit::textEdited, this, readFigures);
+        connect(quantity, &QLineEdit::editingFinished, quantity, [this, row, quantity] { quantity->setText(QString::number(form_.lines[row].quantity)); });
+        connect(price, &QLineEdit::editingFinished, price, [this, row, price] { price->setText(form_.lines[row].unitPrice.plain()); });
+        lines_->addWidget(box);
+    }
+}
+
+bool InvoiceCreateScreen::complete(int step) const {
+    switch (step) {
+    case Details: return !form_.clientId.isEmpty() && !form_.number.isEmpty() && form_.issueDate.isValid() && form_.dueDate.isValid();
+    case Items: return !invoice_create::activeLines(form_).isEmpty();
+    case Extras: return true;
+    default: return !form_.clientId.isEmpty() && form_.dueDate.isValid() && !invoice_create::activeLines(form_).isEmpty();
+    }
+}
+
+void InvoiceCreateScreen::showStep(int step) {
+    step_ = std::clamp(step, 0, 3);
+    pages_->setCurrentIndex(step_);
+    refresh();
+}
+
+QString InvoiceCreateScreen::html() const {
+    const InvoiceDocumentData data = invoice_create::document(form_, client(), app_.session->portfolio(), template_);
+    return invoice_renderer::render(template_, data);
+}
+
+QString InvoiceCreateScreen::snapshotText() const { return snapshot_->text(); }
+bool InvoiceCreateScreen::previewShown() const { return preview_ && preview_->widget()->isVisible(); }
+
+void InvoiceCreateScreen::refresh() {
+    number_->setText(form_.number);
+    for (int i = 0; i < 4; ++i) {
+        const QString badge = i == Extras ? "Optional" : complete(i) ? "Ready" : "Required";
+        stepButtons_[i]->setText(QStringLiteral("Step %1 • %2\n%3\n%4").arg(i + 1).arg(badge, kSteps[i].label, kSteps[i].description));
+        stepButtons_[i]->setChecked(i == step_);
+    }
+    currentStep_->setText(QStringLiteral("Current step: %1 — %2").arg(kSteps[step_].label, kSteps[step_].description));
+    previous_->setEnabled(step_ > 0);
+    stepCount_->setText(QStringLiteral("Step %1 of 4").arg(step_ + 1));
+    continue_->setText(step_ < Review ? QStringLiteral("Continue to %1").arg(kSteps[step_ + 1].label) : QStringLiteral("Create Invoice"));
+    continue_->setEnabled(step_ == Extras || complete(step_));
+    createReview_->setEnabled(complete(Review));
+
+    const QJsonObject c = client();
+    const QString name = invoice_create::clientName(c);
+    const Totals t = invoice_create::totals(form_);
+    const qsizetype active = invoice_create::activeLines(form_).size();
+    const QString due = form_.dueDate.isValid() ? form_.dueDate.toString("d MMM yyyy") : QStringLiteral("-");
+    snapshot_->setText(QStringLiteral("Client: %1\nSubtotal: %2\nTax (%3%): %4\nTotal: %5\nItems: %6 line items\nDue: %7")
+                           .arg(name.isEmpty() ? QStringLiteral("Not selected") : name, t.subtotal.display(form_.currency),
+                                form_.taxRate.plain(), t.tax.display(form_.currency), t.total.display(form_.currency))
+                           .arg(active)
+                           .arg(due));
+    templateName_->setText(template_.value("name").toString("NorvyMinimal"));
+    reviewSummary_->setText(QStringLiteral("Client: %1\nInvoice Total: %2\nTemplate: %3 — %4\nLine Items: %5 active items • Due %6")
+                                .arg(name.isEmpty() ? QStringLiteral("No client selected") : name, t.total.display(form_.currency),
+                                     template_.value("name").toString("NorvyMinimal"), template_.value("title").toString("Invoice"))
+                                .arg(active)
+                                .arg(due));
+    if (step_ == Review) {
+        previewTitle_->setText("Live Invoice View • " + (form_.number.isEmpty() ? QStringLiteral("Draft") : form_.number));
+        previewTiming_->hide();
+        renderPreview();
+    } else {
+        previewTitle_->setText("Preview Timing");
+        previewTiming_->setText("Full invoice preview appears on Review\n\nComplete the invoice details, items, and extras first. The full live "
+                                "invoice preview will appear in the final confirmation step before sending.");
+        previewTiming_->show();
+        if (preview_) preview_->widget()->hide();
+    }
+}
+
+void InvoiceCreateScreen::renderPreview() {
+    if (!preview_) {
+        QString error;
+        preview_ = DocumentView::create(previewBox_, &error);
+        if (!preview_) {
+            previewTiming_->setText(error);
+            previewTiming_->show();
+            return;
+        }
+        preview_->widget()->setObjectName("invoicePreview");
+        preview_->widget()->setMinimumHeight(std::max(520, int(std::lround(1123 * 0.58))));
+        previewBox_->layout()->addWidget(preview_->widget());
+    }
+    preview_->widget()->show();
+    QString page = html();
+    page.replace("</head>", invoice_renderer::previewStyle(template_, 0.58) + "</head>");
+    preview_->setHtml(page, [](bool) {});
+}
+
+ConfirmDialog* InvoiceCreateScreen::submit() {
+    if (!complete(Review)) return nullptr;
+    const QJsonObject c = client();
+    const bool email = !invoice_create::clientEmail(c).isEmpty();
+    const Totals t = invoice_create::totals(form_);
+    const QString message =
+        QStringLiteral("Review the invoice details below before creating and %1 the document.\n\nClient: %2\nInvoice Number: %3\nTotal: %4\n"
+                       "Delivery: %5\nTemplate: %6 — %7 line items, due %8")
+            .arg(email ? "sending" : "generating", invoice_create::clientName(c), form_.number.isEmpty() ? QStringLiteral("Draft") : form_.number,
+                 t.total.display(form_.currency), email ? "Create and email PDF" : "Create and generate PDF",
+                 template_.value("name").toString("NorvyMinimal"))
+            .arg(invoice_create::activeLines(form_).size())
+            .arg(form_.dueDate.toString("d MMM yyyy"));
+    auto* d = ConfirmDialog::ask(this, "Confirm Invoice Creation", message, "Confirm and Create",
+                                 [this](ConfirmDialog::Done done) { create(std::move(done)); }, false);
+    d->setObjectName("confirmInvoiceCreation");
+    d->setBusyText("Creating Invoice...");
+    return d;
+}
+
+void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int attempt) {
+    const QJsonObject c = client();
+    const bool email = !invoice_create::clientEmail(c).isEmpty();
+    const QJsonObject body = invoice_create::body(form_, c, html(), template_);
+    invoice_ops::createInvoice(*app_.service, app_.session->portfolio().value("id").toInteger(), body, this,
+                               [this, done, attempt, email](const ServiceResult& result) {
+                                   const Reply r = Reply::read(result, "Failed to create invoice");
+                                   // The time-based number can meet one in use: take a fresh one and send again.
+                                   if (invoice_create::numberTaken(result) && attempt + 1 < kMaxNumberAttempts) {
+                                       form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch() + 1 + attempt);
+                                       refresh();
+                                       return create(done, attempt + 1);
+                                   }
+                                   if (!r) {
+                                       done(r.error.isEmpty() ? QStringLiteral("Unable to complete this action right now.") : r.error);
+                                       banners_->setError(r.error);
+                                       return;
+                                   }
+                                   done({});
+                                   const QString text = invoice_create::createdId(r) == 0 ? QStringLiteral("Invoice created successfully")
+                                                        : email ? QStringLiteral("Invoice created and PDF sent successfully.")
+                                                                : QStringLiteral("Invoice created and PDF generated successfully.");
+                                   // Left once this answer is done with: the list replaces this screen.
+                                   Router* router = app_.router;
+                                   const auto toList = [router, text] {
+                                       QTimer::singleShot(0, router, [router, text] { router->replace("/billing", {{"success", text}}); });
+                                   };
+                                   const QByteArray pdf = QByteArray::fromBase64(r.payload.value("pdf_base64").toString().toLatin1());
+                                   if (pdf.isEmpty()) return toList();
+                                   // "download": offered for saving first.
+                                   auto* network = new QNetworkAccessManager(this);
+                                   pdf_files::savePdf(*network, pdf_request::Result{pdf, {}, {}},
+                                                      r.payload.value("filename").toString(form_.number + ".pdf"), this,
+                                                      [toList](const QString&) { toList(); });
+                               });
+}

@@ -1,0 +1,522 @@
+#include "CatalogueScreen.h"
+
+#include "CatalogueRules.h"
+#include "CategoryDialog.h"
+#include "Money.h"
+#include "ServiceDialog.h"
+#include "ServicePlanDialog.h"
+#include "identity/AuthSession.h"
+#include "service/CatalogueOperations.h"
+#include "ui/Appearance.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
+#include "ui/RecordListView.h"
+#include "ui/StatCard.h"
+#include "ui/StateView.h"
+#include "ui/StatusBanners.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+using catalogue_rules::flag;
+
+QString createdText(const QJsonObject& s) {
+    QString text = s.value("created_at").toString();
+    if (text.contains(' ') && !text.contains('T')) text.replace(text.indexOf(' '), 1, 'T');
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return t.isValid() ? t.toLocalTime().date().toString("d MMM yyyy") : QStringLiteral("—");
+}
+
+QIcon dot(const QColor& colour) {
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(1, 1, 10, 10);
+    return QIcon(p);
+}
+
+QList<RecordColumn> columns() {
+    RecordColumn menu = RecordColumn::of("", {}, 44).as(RecordColumn::Actions);
+    menu.actions = {"menu"};
+    menu.actionTips = {"Actions"};
+    return {RecordColumn::of("Name", "name").emphasised(),
+            RecordColumn::computed("Group", catalogue_rules::groupName, 110),
+            RecordColumn::computed("Price", [](const QJsonObject& s) {
+                return catalogue_rules::priceText(s) + ' ' + s.value("currency").toString("ZAR");
+            }, 140),
+            RecordColumn::computed("Billing", catalogue_rules::billingText, 136),
+            RecordColumn::computed("Service Plan", [](const QJsonObject&) { return QStringLiteral("Not linked"); }, 96),
+            RecordColumn::computed("SKU", [](const QJsonObject& s) {
+                return s.value("sku").toString().isEmpty() ? QStringLiteral("-") : s.value("sku").toString();
+            }, 72),
+            RecordColumn::computed("Usage", [](const QJsonObject& s) { return QString::number(s.value("usage_count").toInteger()); }, 56),
+            RecordColumn::computed("Status", [](const QJsonObject& s) {
+                return flag(s.value("is_active")) ? QStringLiteral("Active") : QStringLiteral("Inactive");
+            }, 84).toned([](const QJsonObject& s) { return flag(s.value("is_active")) ? QStringLiteral("good") : QStringLiteral("muted"); }),
+            RecordColumn::computed("Created", createdText, 100),
+            menu};
+}
+} // namespace
+
+CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
+    setObjectName("catalogueScreen");
+    auto* v = form::scrollPage(this);
+
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(form::heading("Services & Products"));
+    subtitle_ = form::line({});
+    subtitle_->setObjectName("catalogueCounts");
+    titles->addWidget(subtitle_);
+    top->addLayout(titles, 1);
+    auto* addGroup = new QPushButton(" Add Category");
+    addGroup->setObjectName("addCategory");
+    addGroup->setIcon(icons::icon("folder", app_.appearance->colour("text")));
+    connect(addGroup, &QPushButton::clicked, this, &CatalogueScreen::openAddCategory);
+    auto* add = form::primary(" Add Service");
+    add->setObjectName("addService");
+    add->setIcon(icons::icon("plus", app_.appearance->colour("onPrimary")));
+    connect(add, &QPushButton::clicked, this, &CatalogueScreen::openAddService);
+    top->addWidget(addGroup, 0, Qt::AlignTop);
+    top->addWidget(add, 0, Qt::AlignTop);
+    v->addLayout(top);
+    banners_ = new StatusBanners;
+    v->addWidget(banners_);
+
+    // Four across on a wide window, wrapping two by two on a narrow one.
+    auto* cardRow = new QWidget;
+    auto* cards = new QGridLayout(cardRow);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(16);
+    for (const char* name : {"Groups", "Services", "Average", "Total Value"}) {
+        auto* card = new StatCard(name);
+        card->setMinimumWidth(150);
+        figures_.insert(name, card);
+    }
+    cards_ = cards;
+    arrangeCards(4);
+    v->addWidget(cardRow);
+    v->addWidget(buildFilters());
+
+    tabs_ = new QTabBar;
+    tabs_->setObjectName("groupTabs");
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    tabs_->setUsesScrollButtons(true);
+    connect(tabs_, &QTabBar::currentChanged, this, [this] { refresh(); });
+    v->addWidget(tabs_);
+    v->addWidget(buildGroupCard());
+
+    list_ = new RecordListView(columns());
+    list_->table()->setObjectName("serviceTable");
+    list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
+    connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& s) { showMenu(s); });
+    connect(list_, &RecordListView::activated, this, [this](const QJsonObject& s) { openEditService(s); });
+    connect(list_, &RecordListView::actionRequested, this, [this] {
+        if (filtering()) {
+            search_->clear();
+            status_->setCurrentIndex(0);
+            billing_->setCurrentIndex(0);
+        } else {
+            openAddService();
+        }
+    });
+    connect(list_->state(), &StateView::retryRequested, this, &CatalogueScreen::reloadAll);
+    v->addWidget(list_);
+
+    pager_ = new QWidget;
+    auto* pl = new QHBoxLayout(pager_);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pageLabel_ = form::text({}, "muted");
+    pageLabel_->setObjectName("cataloguePager");
+    prev_ = new QPushButton("Prev");
+    next_ = new QPushButton("Next");
+    connect(prev_, &QPushButton::clicked, this, [this] { loadPage(page_ - 1); });
+    connect(next_, &QPushButton::clicked, this, [this] { loadPage(page_ + 1); });
+    pl->addWidget(pageLabel_, 1);
+    pl->addWidget(prev_);
+    pl->addWidget(next_);
+    pager_->hide();
+    v->addWidget(pager_);
+    v->addStretch();
+
+    connect(app_.session, &AuthSession::portfolioChanged, this, &CatalogueScreen::reloadAll);
+    reloadAll();
+}
+
+QWidget* CatalogueScreen::buildFilters() {
+    auto* box = form::card();
+    auto* fl = new FlowLayout(box, 10);
+    fl->setContentsMargins(16, 12, 16, 12);
+    search_ = form::input("Search services or groups...", "catalogueSearch");
+    search_->setMinimumWidth(260);
+    search_->addAction(icons::icon("search", app_.appearance->colour("muted")), QLineEdit::LeadingPosition);
+    status_ = new QComboBox;
+    status_->setObjectName("statusFilter");
+    for (const auto& [text, value] : QList<QPair<QString, QString>>{{"All Statuses", ""}, {"Active", "active"}, {"Inactive", "inactive"}})
+        status_->addItem(text, value);
+    billing_ = new QComboBox;
+    billing_->setObjectName("billingFilter");
+    for (const auto& [text, value] : QList<QPair<QString, QString>>{{"All Billing", ""}, {"Once-off", "one_off"}, {"Recurring", "recurring"}})
+        billing_->addItem(text, value);
+    clear_ = new QPushButton("Clear");
+    clear_->setProperty("kind", "ghost");
+    clear_->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{search_, status_, billing_, clear_}) {
+        w->setMinimumHeight(38);
+        fl->addWidget(w);
+    }
+    connect(search_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(status_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(billing_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        search_->clear();
+        status_->setCurrentIndex(0);
+        billing_->setCurrentIndex(0);
+    });
+    return box;
+}
+
+QWidget* CatalogueScreen::buildGroupCard() {
+    groupCard_ = form::card();
+    groupCard_->setObjectName("groupCard");
+    auto* h = new QHBoxLayout(groupCard_);
+    h->setContentsMargins(16, 10, 16, 10);
+    auto* texts = new QVBoxLayout;
+    groupTitle_ = form::text({}, "cardTitle");
+    groupTitle_->setTextFormat(Qt::PlainText);
+    groupText_ = form::text({}, "muted");
+    groupText_->setTextFormat(Qt::PlainText);
+    groupText_->setWordWrap(true);
+    texts->addWidget(groupTitle_);
+    texts->addWidget(groupText_);
+    h->addLayout(texts, 1);
+    auto* edit = new QPushButton("Edit Category");
+    edit->setObjectName("editCategory");
+    auto* remove = new QPushButton("Delete");
+    remove->setObjectName("deleteCategory");
+    remove->setProperty("kind", "danger");
+    h->addWidget(edit, 0, Qt::AlignVCenter);
+    h->addWidget(remove, 0, Qt::AlignVCenter);
+    const auto currentGroup = [this] {
+        const qint64 id = tabs_->tabData(tabs_->currentIndex()).toString().toLongLong();
+        for (const QJsonValue& g : groups_)
+            if (g.toObject().value("id").toInteger() == id) return g.toObject();
+        return QJsonObject{};
+    };
+    connect(edit, &QPushButton::clicked, this, [this, currentGroup] { openEditCategory(currentGroup()); });
+    connect(remove, &QPushButton::clicked, this, [this, currentGroup] { askDeleteGroup(currentGroup()); });
+    groupCard_->hide();
+    return groupCard_;
+}
+
+void CatalogueScreen::arrangeCards(int across) {
+    if (across == across_) return;
+    across_ = across;
+    int i = 0;
+    for (const char* name : {"Groups", "Services", "Average", "Total Value"}) {
+        cards_->addWidget(figures_.value(name), i / across, i % across);
+        ++i;
+    }
+}
+
+void CatalogueScreen::resizeEvent(QResizeEvent* event) {
+    arrangeCards(width() < 900 ? 2 : 4);
+    Screen::resizeEvent(event);
+}
+
+QString CatalogueScreen::figure(const QString& name) const { return figures_.contains(name) ? figures_.value(name)->value() : QString(); }
+QString CatalogueScreen::subtitle() const { return subtitle_->text(); }
+
+void CatalogueScreen::reloadAll() {
+    if (app_.session->portfolio().value("id").toInteger() <= 0) return markReady();
+    loadGroups();
+    loadPage(1);
+}
+
+void CatalogueScreen::loadGroups() {
+    ++pending_;
+    catalogue_ops::getCategories(*app_.service, app_.session->portfolio().value("id").toInteger(), this, [this](const Reply& r) {
+        if (!r) banners_->setError(r.error);
+        groups_ = r ? r.list({"categories"}) : QJsonArray{};
+        loaded();
+    });
+}
+
+void CatalogueScreen::loadPage(int page) {
+    ++pending_;
+    page_ = std::max(1, page);
+    for (StatCard* card : figures_) card->setLoading();
+    list_->state()->showLoading("Loading services...");
+    catalogue_ops::getProducts(*app_.service, app_.session->portfolio().value("id").toInteger(), page_, {}, "Failed to load products",
+                               this, [this](const Reply& r) {
+                                   failed_ = !r;
+                                   if (!r) {
+                                       banners_->setError(r.error);
+                                       services_ = {};
+                                   } else {
+                                       services_ = r.list({"products"});
+                                       const QJsonObject p = r.payload.value("pagination").toObject();
+                                       total_ = p.value("total").toInteger(services_.size());
+                                       pages_ = std::max(1, p.value("total_pages").toInt(p.value("pages").toInt(1)));
+                                       page_ = std::max(1, p.value("current_page").toInt(page_));
+                                   }
+                                   loaded();
+                               });
+}
+
+void CatalogueScreen::loaded() {
+    if (--pending_ > 0) return;
+    if (failed_) {
+        for (StatCard* card : figures_) card->setUnavailable();
+        list_->state()->showError(banners_->error().isEmpty() ? QStringLiteral("Failed to load products") : banners_->error());
+        subtitle_->clear();
+        pager_->hide();
+        return markReady();
+    }
+    refresh();
+    markReady();
+}
+
+bool CatalogueScreen::filtering() const {
+    return !search_->text().trimmed().isEmpty() || status_->currentIndex() > 0 || billing_->currentIndex() > 0;
+}
+
+QJsonArray CatalogueScreen::filtered() const {
+    const QString needle = search_->text().trimmed().toLower();
+    const QString status = status_->currentData().toString(), billing = billing_->currentData().toString();
+    QJsonArray out;
+    for (const QJsonValue& v : services_) {
+        const QJsonObject s = v.toObject();
+        if (status == "active" && !flag(s.value("is_active"))) continue;
+        if (status == "inactive" && flag(s.value("is_active"))) continue;
+        if (!billing.isEmpty() && s.value("billing_type").toString("one_off") != billing) continue;
+        if (!needle.isEmpty()) {
+            const QString hay = QStringList{s.value("name").toString(), s.value("description").toString(),
+                                            s.value("category_name").toString(), s.value("sku").toString()}
+                                    .join('\n')
+                                    .toLower();
+            if (!hay.contains(needle)) continue;
+        }
+        out.append(s);
+    }
+    return out;
+}
+
+void CatalogueScreen::refresh() {
+    if (failed_) return;
+    const QJsonArray rows = filtered();
+    clear_->setVisible(filtering());
+
+    // Figures over the loaded services; a price that is no number makes the sums unknown.
+    qint64 activeServices = 0, activeGroups = 0;
+    std::optional<Money> sum = Money();
+    for (const QJsonValue& v : services_) {
+        const QJsonObject s = v.toObject();
+        activeServices += flag(s.value("is_active")) ? 1 : 0;
+        const auto price = Money::fromJson(s.value("unit_price"));
+        sum = sum && price ? sum->plus(*price) : std::nullopt;
+    }
+    for (const QJsonValue& g : groups_) activeGroups += flag(g.toObject().value("is_active")) ? 1 : 0;
+    figures_["Groups"]->setValue(QString::number(groups_.size()), QStringLiteral("%1 active").arg(activeGroups));
+    figures_["Services"]->setValue(QString::number(total_), QStringLiteral("%1 active").arg(activeServices));
+    if (sum && !services_.isEmpty()) {
+        const qint64 n = services_.size(), cents = sum->cents(); // the mean to the cent, half away from zero
+        figures_["Average"]->setValue(Money::fromCents((cents >= 0 ? cents + n / 2 : cents - n / 2) / n).display(), "per service");
+        figures_["Total Value"]->setValue(sum->display(), "all services");
+    } else if (!sum) {
+        figures_["Average"]->setValue("—", "per service");
+        figures_["Total Value"]->setValue("—", "all services");
+    } else {
+        figures_["Average"]->setValue(Money().display(), "per service");
+        figures_["Total Value"]->setValue(Money().display(), "all services");
+    }
+    subtitle_->setText(QStringLiteral("%1 services • %2 groups").arg(total_).arg(groups_.size()));
+
+    // Tabs: All, each group with its count of filtered services, and the ungrouped ones.
+    const QString chosen = tabs_->currentIndex() >= 0 ? tabs_->tabData(tabs_->currentIndex()).toString() : QStringLiteral("all");
+    QHash<qint64, int> counts;
+    int ungrouped = 0;
+    for (const QJsonValue& v : rows) {
+        const qint64 g = v.toObject().value("category_id").toInteger();
+        if (g > 0) ++counts[g];
+        else ++ungrouped;
+    }
+    const QSignalBlocker block(tabs_);
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+    tabs_->addTab(QStringLiteral("All (%1)").arg(rows.size()));
+    tabs_->setTabData(0, "all");
+    for (const QJsonValue& v : groups_) {
+        const QJsonObject g = v.toObject();
+        const int i = tabs_->addTab(dot(catalogue_rules::groupColour(g.value("name").toString())),
+                                    QStringLiteral("%1 (%2)").arg(form::menuText(g.value("name").toString())).arg(counts.value(g.value("id").toInteger())));
+        tabs_->setTabData(i, QString::number(g.value("id").toInteger()));
+    }
+    if (ungrouped > 0) {
+        const int i = tabs_->addTab(QStringLiteral("Uncategorised (%1)").arg(ungrouped));
+        tabs_->setTabData(i, "none");
+    }
+    int current = 0;
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabData(i).toString() == chosen) current = i;
+    tabs_->setCurrentIndex(current);
+
+    const QString tab = tabs_->tabData(current).toString();
+    QJsonArray shown;
+    for (const QJsonValue& v : rows) {
+        const qint64 g = v.toObject().value("category_id").toInteger();
+        if (tab == "all" || (tab == "none" && g <= 0) || (g > 0 && QString::number(g) == tab)) shown.append(v);
+    }
+    groupCard_->setVisible(tab != "all" && tab != "none");
+    for (const QJsonValue& v : groups_) {
+        const QJsonObject g = v.toObject();
+        if (QString::number(g.value("id").toInteger()) != tab) continue;
+        groupTitle_->setText(g.value("name").toString());
+        const qint64 n = g.value("product_count").toInteger();
+        QString text = QStringLiteral("%1 service%2").arg(n).arg(n == 1 ? "" : "s");
+        if (!g.value("description").toString().isEmpty()) text += " • " + g.value("description").toString();
+        groupText_->setText(text);
+    }
+    if (tab == "all" && filtering()) list_->setEmptyText("No services found", "Try adjusting your search or filters.", "Clear filters");
+    else if (tab == "all") list_->setEmptyText("No products", "Get started by creating your first product.", "Add Product");
+    else if (tab == "none") list_->setEmptyText("No ungrouped services");
+    else list_->setEmptyText("No services in this group", {}, filtering() ? "Clear filters" : QString());
+    list_->showRecords(shown);
+    pageLabel_->setText(QStringLiteral("Page %1 of %2 • %3 total").arg(page_).arg(pages_).arg(total_));
+    prev_->setEnabled(page_ > 1);
+    next_->setEnabled(page_ < pages_);
+    pager_->setVisible(pages_ > 1);
+}
+
+ServiceDialog* CatalogueScreen::openAddService() {
+    auto* d = new ServiceDialog(app_, groups_, {}, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &ServiceDialog::groupCreated, this, [this](const QJsonObject& g) {
+        groups_.prepend(g);
+        refresh();
+    });
+    connect(d, &ServiceDialog::saved, this, [this](const QJsonObject& s) {
+        services_.prepend(s);
+        ++total_;
+        refresh();
+        loadGroups(); // its group may be new, and its count changed
+    });
+    d->open();
+    return d;
+}
+
+ServiceDialog* CatalogueScreen::openEditService(const QJsonObject& service) {
+    auto* d = new ServiceDialog(app_, groups_, service, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &ServiceDialog::saved, this, [this](const QJsonObject&) {
+        banners_->setSuccess("Product updated successfully");
+        loadGroups();
+        loadPage(page_);
+    });
+    d->open();
+    return d;
+}
+
+CategoryDialog* CatalogueScreen::openAddCategory() {
+    auto* d = new CategoryDialog(app_, {}, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &CategoryDialog::saved, this, [this](const QJsonObject& g) {
+        groups_.prepend(g);
+        refresh();
+    });
+    d->open();
+    return d;
+}
+
+CategoryDialog* CatalogueScreen::openEditCategory(const QJsonObject& group) {
+    if (group.isEmpty()) return nullptr;
+    auto* d = new CategoryDialog(app_, group, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &CategoryDialog::saved, this, [this](const QJsonObject&) {
+        banners_->setSuccess("Category updated successfully");
+        reloadAll();
+    });
+    d->open();
+    return d;
+}
+
+void CatalogueScreen::toggleActive(const QJsonObject& service, const std::function<void(const QString&)>& answered) {
+    const bool active = !flag(service.value("is_active"));
+    const qint64 id = service.value("id").toInteger();
+    catalogue_ops::setProductActive(*app_.service, app_.session->portfolio().value("id").toInteger(), id, active, this,
+                                    [this, id, active, answered](const Reply& r) {
+                                        if (!r) banners_->setError(r.error);
+                                        else
+                                            for (qsizetype i = 0; i < services_.size(); ++i)
+                                                if (services_.at(i).toObject().value("id").toInteger() == id) {
+                                                    QJsonObject s = services_.at(i).toObject();
+                                                    s.insert("is_active", active ? 1 : 0);
+                                                    services_.replace(i, s);
+                                                }
+                                        refresh();
+                                        if (answered) answered(r ? QString() : r.error);
+                                    });
+}
+
+void CatalogueScreen::showMenu(const QJsonObject& service) {
+    QMenu menu(this);
+    menu.addAction("Edit", this, [this, service] { openEditService(service); });
+    menu.addAction("Link service plan", this, [this, service] {
+        auto* d = new ServicePlanDialog(app_, service, this);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        connect(d, &ServicePlanDialog::linked, banners_, &StatusBanners::setSuccess);
+        d->open();
+    });
+    menu.addAction(flag(service.value("is_active")) ? "Archive" : "Restore", this, [this, service] { toggleActive(service); });
+    menu.addAction("Delete", this, [this, service] { askDelete(service); });
+    menu.exec(QCursor::pos());
+}
+
+void CatalogueScreen::askDelete(const QJsonObject& service) {
+    auto* d = ConfirmDialog::ask(this, "Delete product?", "This will permanently remove the product. This action cannot be undone.",
+                                 "Delete", [this, service](ConfirmDialog::Done done) {
+                                     const qint64 id = service.value("id").toInteger();
+                                     catalogue_ops::deleteProduct(*app_.service, app_.session->portfolio().value("id").toInteger(), id, this,
+                                                                  [this, id, done](const Reply& r) {
+                                                                      if (!r) return done(r.error);
+                                                                      for (qsizetype i = 0; i < services_.size(); ++i)
+                                                                          if (services_.at(i).toObject().value("id").toInteger() == id) services_.removeAt(i--);
+                                                                      total_ = std::max<qint64>(0, total_ - 1);
+                                                                      banners_->setSuccess("Product deleted successfully");
+                                                                      refresh();
+                                                                      done({});
+                                                                  });
+                                 });
+    d->setBusyText("Deleting...");
+}
+
+void CatalogueScreen::askDeleteGroup(const QJsonObject& group) {
+    if (group.isEmpty()) return;
+    auto* d = ConfirmDialog::ask(this, "Delete category?", "This action cannot be undone. Products linked may lose their category.",
+                                 "Delete", [this, group](ConfirmDialog::Done done) {
+                                     catalogue_ops::deleteCategory(*app_.service, app_.session->portfolio().value("id").toInteger(),
+                                                                   group.value("id").toInteger(), this, [this, done](const Reply& r) {
+                                                                       if (!r) return done(r.error);
+                                                                       banners_->setSuccess("Category deleted successfully");
+                                                                       done({});
+                                                                       reloadAll();
+                                                                   });
+                                 });
+    d->setBusyText("Deleting...");
+}

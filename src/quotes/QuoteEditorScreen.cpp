@@ -1,0 +1,554 @@
+#include "QuoteEditorScreen.h"
+
+#include "Money.h"
+#include "QuoteRules.h"
+#include "app/Router.h"
+#include "billing/InvoiceRules.h"
+#include "clients/ClientPicker.h"
+#include "clients/ClientRules.h"
+#include "identity/AuthSession.h"
+#include "service/CatalogueOperations.h"
+#include "service/QuoteOperations.h"
+#include "service/Reply.h"
+#include "service/RoleOperations.h"
+#include "ui/Appearance.h"
+#include "ui/DialogFrame.h"
+#include "ui/Icons.h"
+#include "ui/FormParts.h"
+#include "ui/StateView.h"
+#include "ui/StatusBanners.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kServiceWidth = 100, kQuantityWidth = 56, kPriceWidth = 100, kTotalWidth = 104, kRemoveWidth = 36;
+constexpr int kPreviewWidth = 300, kSideBySide = 1080; // the preview goes under the form on narrower screens
+
+QDateEdit* dateEdit(const QString& name) {
+    auto* d = new QDateEdit;
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("d MMM yyyy");
+    return d;
+}
+
+QFrame* titledCard(const QString& title, QVBoxLayout*& body) {
+    QFrame* card = form::card();
+    body = new QVBoxLayout(card);
+    body->setContentsMargins(20, 16, 20, 16);
+    body->setSpacing(10);
+    body->addWidget(form::text(title, "cardTitle"));
+    return card;
+}
+
+// "15", "15.5": a rate as people read it.
+QString rateText(const QString& typed) {
+    const auto d = Decimal::parse(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed.trimmed(), 2);
+    return d ? QString::number(d->toDouble(), 'f', 1) : QStringLiteral("0.0");
+}
+} // namespace
+
+QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
+    : app_(args.app), creating_(!args.params.contains("quoteId")) {
+    setObjectName(creating_ ? "quoteCreateScreen" : "quoteEditorScreen");
+    quoteId_ = args.params.value("quoteId").toLongLong();
+    auto* page = form::scrollPage(this);
+
+    auto* top = new QHBoxLayout;
+    auto* back = new QPushButton("Back");
+    back->setProperty("kind", "ghost");
+    connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate(creating_ ? "/billing" : "/quotes"); });
+    top->addWidget(back, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(form::heading(creating_ ? "Create New Quote" : "Edit Quote"));
+    titles->addWidget(form::line(creating_ ? "Create a quotation for your client and send or email it for approval"
+                                           : "Update the quotation details and items"));
+    top->addLayout(titles, 1);
+    page->addLayout(top);
+
+    banners_ = new StatusBanners;
+    page->addWidget(banners_);
+    lockNotice_ = form::text({}, "badge");
+    lockNotice_->setProperty("tone", "warn");
+    lockNotice_->hide();
+    page->addWidget(lockNotice_);
+    state_ = new StateView;
+    state_->hide();
+    page->addWidget(state_);
+    connect(state_, &StateView::retryRequested, this, &QuoteEditorScreen::load);
+
+    form_ = new QWidget;
+    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, form_);
+    auto* columns = columns_;
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(16);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(16);
+    left->addWidget(detailsCard());
+    left->addWidget(itemsCard());
+    left->addWidget(extrasCard());
+    columns->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    preview_ = previewCard();
+    right->addWidget(preview_);
+    right->addStretch();
+    columns->addLayout(right);
+    page->addWidget(form_);
+    page->addStretch();
+
+    connect(app_.session, &AuthSession::portfolioChanged, this, &QuoteEditorScreen::load);
+    load();
+}
+
+void QuoteEditorScreen::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    const bool wide = width() >= kSideBySide;
+    columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    preview_->setMinimumWidth(wide ? kPreviewWidth : 0);
+    preview_->setMaximumWidth(wide ? kPreviewWidth : QWIDGETSIZE_MAX);
+}
+
+qint64 QuoteEditorScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
+QString QuoteEditorScreen::currency() const { return client_rules::portfolioCurrency(app_.session->portfolio()); }
+
+QWidget* QuoteEditorScreen::detailsCard() {
+    QVBoxLayout* v;
+    QFrame* card = titledCard("Quote Details", v);
+    client_ = new ClientPicker(app_);
+    client_->setObjectName("quoteClient");
+    client_->setPlaceholder("Search clients...");
+    client_->setEmptyText("No client found.");
+    auto* clientRow = new QHBoxLayout;
+    clientRow->addWidget(client_, 1);
+    if (creating_) {
+        auto* manage = new QPushButton("Manage Clients");
+        connect(manage, &QPushButton::clicked, this, [this] { app_.router->navigate("/clients"); });
+        clientRow->addWidget(manage);
+    }
+    v->addWidget(form::fieldLabel(creating_ ? "Client *" : "Client"));
+    v->addLayout(clientRow);
+    connect(client_, &ClientPicker::changed, this, [this] {
+        if (creating_) submit_->setEnabled(!client_->currentId().isEmpty() && !busy_);
+    });
+
+    auto* dates = new QGridLayout;
+    issue_ = dateEdit("quoteIssueDate");
+    expiry_ = dateEdit("quoteExpiryDate");
+    dates->addWidget(form::fieldLabel(creating_ ? "Issue Date *" : "Issue Date"), 0, 0);
+    dates->addWidget(issue_, 1, 0);
+    dates->addWidget(form::fieldLabel("Expiry Date"), 0, 1);
+    dates->addWidget(expiry_, 1, 1);
+    v->addLayout(dates);
+    // A week after the issue date whenever the expiry date would fall before it.
+    connect(issue_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { expiry_->setDate(invoice_rules::dueAfterIssueChange(d, expiry_->date())); });
+    return card;
+}
+
+QWidget* QuoteEditorScreen::itemsCard() {
+    QVBoxLayout* v;
+    QFrame* card = titledCard("Quote Items", v);
+    // one row of headings over the lines
+    auto* headings = new QHBoxLayout;
+    headings->addWidget(form::fieldLabel("Description / Service"), 1);
+    for (const auto& [text, width] : QList<QPair<QString, int>>{{"", kServiceWidth}, {"Quantity", kQuantityWidth}, {"Unit Price", kPriceWidth},
+                                                                {"Total", kTotalWidth}, {"", kRemoveWidth}}) {
+        QLabel* label = form::fieldLabel(text);
+        label->setFixedWidth(width);
+        if (text == "Total") label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        headings->addWidget(label);
+    }
+    v->addLayout(headings);
+    lineBox_ = new QVBoxLayout;
+    lineBox_->setSpacing(8);
+    v->addLayout(lineBox_);
+    addLine_ = new QPushButton("Add Item");
+    addLine_->setObjectName("addQuoteItem");
+    connect(addLine_, &QPushButton::clicked, this, [this] { addLine(); });
+    v->addWidget(addLine_, 0, Qt::AlignLeft);
+    return card;
+}
+
+void QuoteEditorScreen::addLine(const QJsonObject& item) {
+    LineEditors l;
+    l.row = new QWidget;
+    auto* h = new QHBoxLayout(l.row);
+    h->setContentsMargins(0, 0, 0, 0);
+    l.description = form::input("Item description");
+    l.description->setText(item.value("description").toString());
+    l.description->setCursorPosition(0); // the start of a long description shows
+    l.description->setMinimumWidth(100);
+    l.serviceId = item.value("service_id").toInteger();
+    l.service = new QComboBox;
+    l.service->setToolTip("Search services...");
+    fillServices(l.service);
+    l.quantity = new QSpinBox;
+    l.quantity->setRange(1, 1000000);
+    l.quantity->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    const double quantity = item.value("quantity").toVariant().toString().toDouble(); // unreadable is 1
+    l.quantity->setValue(quantity >= 1 ? int(quantity) : 1);
+    l.unitPrice = form::input("0,00");
+    l.unitPrice->setText(Money::fromJsonOrZero(item.value("unit_price")).plain());
+    l.total = form::text({});
+    l.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l.remove = new QPushButton;
+    l.remove->setIcon(icons::icon("x", app_.appearance->colour("danger")));
+    l.remove->setToolTip("Remove");
+    l.remove->setAccessibleName("Remove");
+    l.remove->setProperty("kind", "ghost");
+    h->addWidget(l.description, 1);
+    for (const auto& [w, width] : QList<QPair<QWidget*, int>>{{l.service, kServiceWidth}, {l.quantity, kQuantityWidth}, {l.unitPrice, kPriceWidth},
+                                                              {l.total, kTotalWidth}, {l.remove, kRemoveWidth}}) {
+        w->setFixedWidth(width);
+        h->addWidget(w);
+    }
+    lineBox_->addWidget(l.row);
+    QWidget* row = l.row;
+    connect(l.remove, &QPushButton::clicked, this, [this, row] {
+        if (lines_.size() <= 1) return;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (lines_[i].row == row) lines_.removeAt(i);
+        row->deleteLater();
+        recompute();
+    });
+    connect(l.description, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
+    QComboBox* box = l.service;
+    connect(l.service, &QComboBox::activated, this, [this, row, box](int index) {
+        if (index <= 0 || index > services_.size()) return;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (lines_[i].row == row) pickService(int(i), services_.at(index - 1).toObject());
+        box->setCurrentIndex(0);
+    });
+    connect(l.quantity, &QSpinBox::valueChanged, this, &QuoteEditorScreen::recompute);
+    connect(l.unitPrice, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
+    lines_.append(l);
+    setLocked(locked_);
+    recompute();
+}
+
+QWidget* QuoteEditorScreen::extrasCard() {
+    QVBoxLayout* v;
+    QFrame* card = titledCard("Additional Information", v);
+    auto* g = new QGridLayout;
+    taxRate_ = form::input("0", "quoteTaxRate");
+    taxRate_->setText("0");
+    discount_ = form::input("0,00", "quoteDiscount");
+    discount_->setText("0");
+    terms_ = form::input("Valid for 7 days", "quoteTerms");
+    notes_ = new QPlainTextEdit;
+    notes_->setObjectName("quoteNotes");
+    notes_->setFixedHeight(80);
+    g->addWidget(form::fieldLabel(creating_ ? "Tax Rate (VAT) (%)" : "Tax Rate (%)"), 0, 0);
+    g->addWidget(taxRate_, 1, 0);
+    g->addWidget(form::fieldLabel("Discount Amount"), 0, 1);
+    g->addWidget(discount_, 1, 1);
+    v->addLayout(g);
+    form::addField(v, "Terms", terms_);
+    form::addField(v, "Notes", notes_);
+    connect(taxRate_, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
+    connect(discount_, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
+    return card;
+}
+
+QWidget* QuoteEditorScreen::previewCard() {
+    QVBoxLayout* v;
+    QFrame* card = titledCard("Quote Preview", v);
+    auto* g = new QGridLayout;
+    const auto row = [g](int r, QLabel* label, QLabel*& value, const QString& name) {
+        value = form::text({});
+        value->setObjectName("quote" + name);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(label, r, 0);
+        g->addWidget(value, r, 1);
+    };
+    row(0, form::text("Subtotal"), subtotal_, "Subtotal");
+    taxLabel_ = form::text("Tax");
+    row(1, taxLabel_, tax_, "Tax");
+    row(2, form::text("Discount"), discountValue_, "Discount");
+    auto* totalLabel = form::text("Total", "cardTitle");
+    row(3, totalLabel, total_, "Total");
+    total_->setObjectName("quoteTotal");
+    v->addLayout(g);
+
+    afterCreate_ = new QWidget;
+    auto* av = new QVBoxLayout(afterCreate_);
+    av->setContentsMargins(0, 8, 0, 0);
+    idLabel_ = form::text({}, "fieldLabel");
+    av->addWidget(idLabel_);
+    av->addWidget(form::text("Client Links", "fieldLabel"));
+    respondLink_ = form::text({}, "muted");
+    pdfLink_ = form::text({}, "muted");
+    for (QLabel* l : {respondLink_, pdfLink_}) {
+        l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        l->setOpenExternalLinks(true);
+        av->addWidget(l);
+    }
+    auto* actions = new QHBoxLayout;
+    auto* sent = new QPushButton("Mark as Sent");
+    auto* email = new QPushButton("Email");
+    auto* convert = new QPushButton("Convert to Invoice");
+    for (QPushButton* b : {sent, email, convert}) actions->addWidget(b);
+    av->addLayout(actions);
+    connect(sent, &QPushButton::clicked, this, [this] {
+        quote_ops::sendQuote(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, "Failed to mark as sent");
+            reply ? banners_->setSuccess("Quote marked as sent") : banners_->setError(reply.error);
+        });
+    });
+    connect(email, &QPushButton::clicked, this, [this] {
+        quote_ops::emailQuote(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, "Failed to email quote");
+            reply ? banners_->setSuccess("Email sent to client") : banners_->setError(reply.error);
+        });
+    });
+    connect(convert, &QPushButton::clicked, this, [this] {
+        quote_ops::convertQuoteToInvoice(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, "Failed to convert quote");
+            if (!reply) return banners_->setError(reply.error);
+            const qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
+            if (invoiceId > 0) return app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoiceId));
+            banners_->setSuccess("Converted to invoice successfully");
+        });
+    });
+    afterCreate_->hide();
+    v->addWidget(afterCreate_);
+
+    submit_ = form::primary(creating_ ? "Create Quote" : "Save Changes");
+    submit_->setObjectName("quoteSubmit");
+    connect(submit_, &QPushButton::clicked, this, &QuoteEditorScreen::submit);
+    v->addWidget(submit_);
+    return card;
+}
+
+void QuoteEditorScreen::loadServices() {
+    catalogue_ops::getProducts(*app_.service, pid(), 1, {}, "Failed to fetch services", this, [this](const Reply& r) {
+        if (!r) return banners_->setError(r.error); // lines can still be typed by hand
+        services_ = r.list({"products"});
+        for (const LineEditors& l : lines_) fillServices(l.service);
+    });
+}
+
+void QuoteEditorScreen::fillServices(QComboBox* box) {
+    box->clear();
+    box->addItem(services_.isEmpty() ? "No matching services" : "Service…");
+    for (const QJsonValue& v : services_) box->addItem(form::menuText(v.toObject().value("name").toString()));
+}
+
+void QuoteEditorScreen::pickService(int row, const QJsonObject& service) {
+    if (row < 0 || row >= lines_.size()) return;
+    LineEditors& l = lines_[row];
+    l.serviceId = service.value("id").toInteger();
+    l.description->setText(service.value("name").toString());
+    l.description->setCursorPosition(0);
+    l.unitPrice->setText(Money::fromJsonOrZero(service.value("unit_price")).plain());
+    l.description->setToolTip(service.value("description").toString());
+    recompute();
+}
+
+void QuoteEditorScreen::load() {
+    loadServices();
+    if (creating_) {
+        const QDate today = QDate::currentDate();
+        issue_->setDate(today);
+        expiry_->setDate(today.addDays(7));
+        terms_->setText("Valid for 7 days");
+        if (lines_.isEmpty()) addLine();
+        submit_->setEnabled(false);
+        // The portfolio's default VAT rate, while none was typed.
+        tax_ops::getTaxRates(*app_.service, pid(), this, [this](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, {});
+            for (const QJsonValue& v : reply.list({"items", "rates"}))
+                if (v.toObject().value("is_default").toBool() && Money::parse(taxRate_->text()).value_or(Money()).isZero())
+                    taxRate_->setText(v.toObject().value("percentage").toVariant().toString());
+            markReady();
+        });
+        return;
+    }
+    form_->hide();
+    state_->show();
+    state_->showLoading("Loading quote…");
+    quote_ops::getQuote(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
+        const Reply reply = Reply::read(r, "Failed to load quote");
+        if (!reply) {
+            state_->showError(reply.error);
+            banners_->setError(reply.error);
+            return markReady();
+        }
+        const QJsonObject quote = reply.payload.value("quote").isObject() ? reply.payload.value("quote").toObject() : reply.payload;
+        state_->hide();
+        form_->show();
+        fill(quote);
+        markReady();
+    });
+}
+
+void QuoteEditorScreen::fill(const QJsonObject& q) {
+    client_->setCurrentId(q.value("client_id").toVariant().toString());
+    issue_->setDate(QDate::fromString(q.value("issue_date").toString().left(10), Qt::ISODate));
+    expiry_->setDate(QDate::fromString(q.value("expiry_date").toString().left(10), Qt::ISODate));
+    taxRate_->setText(q.value("tax_rate").toVariant().toString().isEmpty() ? "0" : q.value("tax_rate").toVariant().toString());
+    discount_->setText(Money::fromJsonOrZero(q.value("discount_amount")).plain());
+    terms_->setText(q.value("terms").toString());
+    notes_->setPlainText(q.value("notes").toString());
+    for (const LineEditors& l : lines_) l.row->deleteLater();
+    lines_.clear();
+    for (const QJsonValue& v : q.value("items").toArray()) addLine(v.toObject());
+    if (lines_.isEmpty()) addLine();
+    setLocked(quote_rules::isLocked(q));
+    lockNotice_->setText(quote_rules::lockNotice(q));
+    lockNotice_->setVisible(locked_);
+    recompute();
+}
+
+void QuoteEditorScreen::setLocked(bool locked) {
+    locked_ = locked;
+    for (QWidget* w : QList<QWidget*>{client_, issue_, expiry_, taxRate_, discount_, terms_, notes_, addLine_, submit_})
+        w->setEnabled(!locked);
+    for (const LineEditors& l : lines_)
+        for (QWidget* w : QList<QWidget*>{l.description, l.service, l.quantity, l.unitPrice, l.remove}) w->setEnabled(!locked);
+    if (!locked && creating_) submit_->setEnabled(!client_->currentId().isEmpty() && !busy_);
+}
+
+void QuoteEditorScreen::recompute() {
+    QList<invoice_rules::EditLine> edit;
+    for (const LineEditors& l : lines_)
+        edit.append({l.description->text(), QString::number(l.quantity->value()), l.unitPrice->text()});
+    const invoice_rules::EditTotals t = invoice_rules::editTotals(edit, taxRate_->text(), discount_->text());
+    const QString cur = currency();
+    for (qsizetype i = 0; i < lines_.size() && i < t.lineTotals.size(); ++i) lines_[i].total->setText(t.lineTotals[i].display(cur));
+    for (const LineEditors& l : lines_) l.remove->setEnabled(!locked_ && lines_.size() > 1);
+    subtotal_->setText(t.totals.subtotal.display(cur));
+    taxLabel_->setText("Tax (" + rateText(taxRate_->text()) + "%)");
+    tax_->setText(t.totals.tax.display(cur));
+    discountValue_->setText(t.totals.discount.isZero() ? t.totals.discount.display(cur) : "-" + t.totals.discount.display(cur));
+    total_->setText(t.totals.total.display(cur));
+}
+
+QString QuoteEditorScreen::totalText(const QString& name) const {
+    if (name == "Subtotal") return subtotal_->text();
+    if (name == "Tax") return tax_->text();
+    if (name == "Total") return total_->text();
+    return discountValue_->text();
+}
+
+QJsonObject QuoteEditorScreen::body() const {
+    QJsonObject b;
+    if (!client_->currentId().isEmpty()) b.insert("client_id", client_->currentId().toLongLong());
+    b.insert("issue_date", issue_->date().toString("yyyy-MM-dd"));
+    b.insert("expiry_date", expiry_->date().toString("yyyy-MM-dd"));
+    QJsonArray items;
+    for (const LineEditors& l : lines_) {
+        if (l.description->text().trimmed().isEmpty()) continue; // only lines with a description count
+        QJsonObject line{{"description", l.description->text().trimmed()},
+                         {"quantity", l.quantity->value()},
+                         {"unit_price", Money::parse(l.unitPrice->text()).value_or(Money()).toJson()}};
+        if (l.serviceId > 0) line.insert("service_id", l.serviceId); // kept on edits too: the catalogue counts its use
+        items.append(line);
+    }
+    b.insert("items", items);
+    const auto rate = Decimal::parse(taxRate_->text().trimmed(), 2);
+    if (rate && rate->units != 0) b.insert("tax_rate", rate->plain());
+    const Money discount = Money::parse(discount_->text()).value_or(Money());
+    if (!discount.isZero()) b.insert("discount_amount", discount.toJson());
+    // On an edit, 0 is sent so that clearing a rate or discount sticks.
+    if (!creating_ && !b.contains("tax_rate")) b.insert("tax_rate", 0);
+    if (!creating_ && !b.contains("discount_amount")) b.insert("discount_amount", 0);
+    if (!notes_->toPlainText().trimmed().isEmpty() || !creating_) b.insert("notes", notes_->toPlainText().trimmed());
+    if (!terms_->text().trimmed().isEmpty() || !creating_) b.insert("terms", terms_->text().trimmed());
+    if (creating_) {
+        b.insert("template_name", "Norvy Minimal");
+        b.insert("page", QJsonObject{{"size", "A4"}, {"orientation", "portrait"}});
+    }
+    return b;
+}
+
+void QuoteEditorScreen::submit() {
+    if (busy_ || locked_) return;
+    busy_ = true;
+    submit_->setEnabled(false);
+    submit_->setText(creating_ ? "Creating..." : "Saving…");
+    const auto finish = [this] {
+        busy_ = false;
+        submit_->setText(creating_ ? "Create Quote" : "Save Changes");
+        setLocked(locked_);
+    };
+    if (!creating_) {
+        quote_ops::updateQuote(*app_.service, pid(), quoteId_, body(), this, [this, finish](const ServiceResult& r) {
+            finish();
+            const Reply reply = Reply::read(r, "Failed to update quote");
+            if (!reply) return banners_->setError(reply.error);
+            banners_->setSuccess("Quote updated successfully");
+            fill(reply.payload.value("quote").toObject());
+        });
+        return;
+    }
+    quote_ops::createQuote(*app_.service, pid(), body(), this, [this, finish](const ServiceResult& r) {
+        finish();
+        const Reply reply = Reply::read(r, "Failed to create quote");
+        if (!reply) return banners_->setError(reply.error);
+        const QJsonObject quote = reply.payload.value("quote").toObject();
+        qint64 id = reply.payload.value("quote_id").toInteger();
+        if (id <= 0) id = reply.payload.value("id").toInteger();
+        if (id <= 0) id = quote.value("id").toInteger();
+        if (id <= 0) return banners_->setError("Quote created but no id returned");
+        created(id, quote);
+    });
+}
+
+void QuoteEditorScreen::created(qint64 id, const QJsonObject& quote) {
+    quoteId_ = id;
+    auto* dialog = new DialogFrame("Send Quote to Client", this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->body()->addWidget(form::text("Quote created successfully! Would you like to send it to the client via email?"));
+    QPushButton* skip = dialog->addButton("Skip");
+    QPushButton* send = dialog->addButton("Send Email", "primary");
+    sendDialog_ = dialog;
+    bool* handled = new bool(false);
+    connect(dialog, &QObject::destroyed, this, [handled] { delete handled; });
+    connect(skip, &QPushButton::clicked, dialog, [this, dialog, handled] {
+        *handled = true;
+        dialog->accept();
+        app_.router->navigate("/quotes", {{"success", "Quote created successfully."}});
+    });
+    connect(send, &QPushButton::clicked, dialog, [this, dialog, send, handled] {
+        send->setEnabled(false);
+        send->setText("Sending...");
+        quote_ops::emailQuote(*app_.service, pid(), quoteId_, dialog, [this, dialog, handled](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, "Failed to send email");
+            *handled = true;
+            dialog->accept();
+            app_.router->navigate("/quotes", {{"success", reply ? QStringLiteral("Quote created and email sent to client.") : QStringLiteral("Quote created successfully.")}});
+        });
+    });
+    // Dismissed otherwise: the quote stays on screen with its links and actions.
+    connect(dialog, &QDialog::finished, this, [this, quote, handled] {
+        if (*handled) return;
+        showLinks(quote);
+    });
+    dialog->open();
+}
+
+void QuoteEditorScreen::showLinks(const QJsonObject& quote) {
+    idLabel_->setText(QStringLiteral("Quote ID: %1").arg(quoteId_));
+    const QJsonObject links = quote.value("links").toObject();
+    const auto link = [](const QString& label, const QString& url) {
+        return QStringLiteral("%1: <a href=\"%2\">%2</a>").arg(label, url.toHtmlEscaped());
+    };
+    respondLink_->setText(link("Response page", links.value("respond").toString()));
+    pdfLink_->setText(link("PDF", links.value("download").toString()));
+    afterCreate_->show();
+    setLocked(true); // created: further changes go through the editor
+    submit_->hide();
+}

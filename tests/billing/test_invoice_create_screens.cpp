@@ -1,0 +1,152 @@
+// Creating an invoice on the "/create-invoice" screen as a user would, against
+// the real service with norvy-pdf printing and an SMTP relay on loopback: a
+// catalogue service used on a line raises its usage, the number the screen chose
+// is already taken and a fresh one is used, and the client gets the PDF.
+#include "AppHarness.h"
+#include "PdfFixture.h"
+#include "ServerFixture.h"
+#include "SmtpListener.h"
+#include "app/ScreenHost.h"
+#include "billing/InvoiceCreateScreen.h"
+#include "billing/InvoiceListScreen.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/StatusBanners.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+class InvoiceCreateScreensTest : public QObject {
+    Q_OBJECT
+    PdfFixture pdf;
+    SmtpListener relay;
+    ServerFixture server;
+    QJsonObject me;
+    QString token;
+    qint64 pid = 0, client = 0, service = 0;
+
+    QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
+    QJsonObject data(const QString& method, const QString& tail, const QJsonObject& body = {}) {
+        return server.call(method, path(tail), body, token).body.value("data").toObject();
+    }
+    static void shoot(QWidget* w, const QString& name) {
+        QTest::qWait(400);
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        QVERIFY(w->grab().save(QDir(dir).filePath(name + ".png")));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(pdf.start("screen-key"));
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "screen-key");
+        relay.configure(server);
+        QVERIFY(server.start());
+        me = server.registerUser("invoices@karoodigital.co.za", "Str0ng!pass", "Pieter", "van Wyk");
+        token = me.value("tokens").toObject().value("access_token").toString();
+        pid = me.value("portfolio").toObject().value("id").toInteger();
+        client = data("POST", "/clients", {{"first_name", "Thandeka"}, {"last_name", "Mokoena"}, {"email", "thandeka@umoyafoods.co.za"},
+                                           {"company", "Umoya Foods"}, {"address", "22 Long Street"}, {"city", "Cape Town"},
+                                           {"state", "Western Cape"}, {"zip_code", "8001"}})
+                     .value("client").toObject().value("id").toInteger();
+        service = data("POST", "/products", {{"name", "Logo design"}, {"description", "Three concepts and two rounds of changes"},
+                                             {"unit_price", "2 500,00"}})
+                      .value("product").toObject().value("id").toInteger();
+        data("POST", "/products", {{"name", "Catering for 40"}, {"unit_price", "617.25"}});
+        data("POST", "/tax/rates", {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", 1}});
+        QVERIFY(client > 0 && service > 0);
+    }
+
+    void a_catalogue_service_on_a_new_invoice_sent_by_email() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open(QStringLiteral("/create-invoice?client_id=%1").arg(client));
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        auto* s = qobject_cast<InvoiceCreateScreen*>(w.host()->currentScreen());
+        QVERIFY(s);
+        // The client from the address, the default rate, and nothing to send yet.
+        QVERIFY2(s->snapshotText().contains("Client: Umoya Foods"), qPrintable(s->snapshotText()));
+        QCOMPARE(s->form().taxRate.toDouble(), 15.0);
+        QVERIFY(s->complete(InvoiceCreateScreen::Details));
+        QVERIFY(!s->complete(InvoiceCreateScreen::Review));
+        shoot(&w, "invoice-create-details");
+
+        s->showStep(InvoiceCreateScreen::Items);
+        QJsonObject logo;
+        for (const QJsonValue& v : s->services())
+            if (v.toObject().value("id").toInteger() == service) logo = v.toObject();
+        s->pickService(0, logo);
+        s->addLine(); // left blank: neither sent, shown nor counted
+        s->setLine(1, "", "0", "abc");
+        QCOMPARE(s->form().lines[1].quantity, 1);
+        s->setLine(0, "Logo design", "2", "2500");
+        QVERIFY(s->complete(InvoiceCreateScreen::Items));
+        shoot(&w, "invoice-create-items");
+
+        s->showStep(InvoiceCreateScreen::Extras);
+        s->chooseTaxRate(0);
+        QCOMPARE(s->taxChoice()->currentText(), QString("None (0%)"));
+        QCOMPARE(s->form().taxRate.toDouble(), 0.0);
+        s->chooseTaxRate(1);
+        QCOMPARE(s->taxChoice()->currentText(), QString("VAT (15.0%)"));
+
+        s->showStep(InvoiceCreateScreen::Review);
+        QVERIFY(s->snapshotText().contains("Total: R"));
+        QVERIFY(s->snapshotText().replace(QChar(0xA0), ' ').contains("R 5 750,00")); // 2 × 2 500 + 15 %
+        QVERIFY(s->html().contains("Three concepts and two rounds of changes"));
+        shoot(&w, "invoice-create-review");
+        w.resize(900, 900);
+        shoot(&w, "invoice-create-review-narrow");
+        w.resize(1366, 768);
+
+        // Another invoice takes the screen's number first: the screen tries a fresh one.
+        const QString taken = s->form().number;
+        QCOMPARE(server.call("POST", path("/invoices"), {{"client_id", client}, {"invoice_number", taken},
+                                                         {"items", QJsonArray{QJsonObject{{"description", "Deposit"}, {"unit_price", 100}}}}},
+                             token).status,
+                 201);
+        ConfirmDialog* confirm = s->submit();
+        QVERIFY(confirm);
+        shoot(confirm, "invoice-create-confirm");
+        confirm->confirmButton()->click();
+        const QPointer<ConfirmDialog> asked = confirm;
+        QTRY_VERIFY2_WITH_TIMEOUT(app.path() == "/billing", qPrintable(asked ? asked->error() : QString()), 20000);
+        QVERIFY(app.waitSettled());
+        QVERIFY(qobject_cast<InvoiceListScreen*>(w.host()->currentScreen()));
+
+        const QJsonArray invoices = data("GET", "/invoices").value("invoices").toArray();
+        QCOMPARE(invoices.size(), 2);
+        QJsonObject made;
+        for (const QJsonValue& v : invoices)
+            if (v.toObject().value("invoice_number").toString() != taken) made = v.toObject();
+        QVERIFY(made.value("invoice_number").toString().startsWith("INV-"));
+        QCOMPARE(made.value("total_amount").toString(), QString("5750.00"));
+        QCOMPARE(made.value("status").toString(), QString("sent"));
+        const QJsonObject stored = data("GET", QStringLiteral("/invoices/%1").arg(made.value("id").toInteger())).value("invoice").toObject();
+        QCOMPARE(stored.value("items").toArray().size(), 1);
+        QCOMPARE(stored.value("items").toArray().first().toObject().value("service_id").toInteger(), service);
+        QCOMPARE(data("GET", QStringLiteral("/products/%1").arg(service)).value("product").toObject().value("usage_count").toInt(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 1, 15000);
+        const QList<SmtpListener::Part> parts = SmtpListener::parts(relay.messages.first());
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts[1].fileName, made.value("invoice_number").toString() + ".pdf");
+        QVERIFY(parts[1].content.startsWith("%PDF-"));
+        QVERIFY(QString::fromUtf8(parts[0].content).contains("/v1/public/invoice/"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the document engine needs it before the application
+    QApplication app(argc, argv);
+    InvoiceCreateScreensTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_invoice_create_screens.moc"

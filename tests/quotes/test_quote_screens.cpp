@@ -1,0 +1,329 @@
+// The quote screens against the real service: the whole life of a quote (create,
+// e-mail with the PDF, the client's answer through the response screen, convert,
+// the invoice opens), the editor locked once answered, an edit saved, the list's
+// filters, and the response screen's edge cases. With NORVY_SCREENSHOT_DIR set,
+// saves the list, the editor and the response screen in light and dark.
+#include "AppHarness.h"
+#include "PdfFixture.h"
+#include "ServerFixture.h"
+#include "app/Router.h"
+#include "app/ScreenHost.h"
+#include "billing/InvoiceDetailScreen.h"
+#include "clients/ClientPicker.h"
+#include "quotes/QuoteEditorScreen.h"
+#include "quotes/QuoteListScreen.h"
+#include "quotes/QuoteRespondScreen.h"
+#include "ui/RecordListView.h"
+#include "ui/StatusBanners.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QtTest>
+
+class QuoteScreensTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    PdfFixture pdf;
+    QJsonObject payload;
+    QString token, base;
+    qint64 pid = 0, thandi = 0, pieter = 0, delivery = 0;
+
+    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
+    qint64 client(const QString& first, const QString& last, const QString& company) {
+        return server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+                           {{"first_name", first}, {"last_name", last}, {"email", first.toLower() + "@example.co.za"},
+                            {"company", company}, {"address", "14 Juta Street"}, {"city", "Johannesburg"},
+                            {"state", "Gauteng"}, {"zip_code", "2001"}},
+                           token)
+            .body.value("data").toObject().value("client").toObject().value("id").toInteger();
+    }
+    QJsonObject quote(qint64 cid, int issued, int expires, const QJsonArray& items, const QString& answer = {}) {
+        const QJsonObject q = server.call("POST", base, {{"client_id", cid}, {"issue_date", day(issued)}, {"expiry_date", day(expires)},
+                                                          {"tax_rate", 15}, {"items", items}}, token)
+                                  .body.value("data").toObject().value("quote").toObject();
+        if (!answer.isEmpty()) server.call("POST", "/quotes/respond?action=" + answer + "&token=" + q.value("token").toString());
+        return q;
+    }
+    QJsonObject stored(qint64 id) {
+        return server.call("GET", QStringLiteral("%1/%2").arg(base).arg(id), {}, token).body.value("data").toObject().value("quote").toObject();
+    }
+    static QJsonArray lines(const QList<std::tuple<QString, int, QString>>& l) {
+        QJsonArray out;
+        for (const auto& [d, q, p] : l) out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
+        return out;
+    }
+    void save(QWidget* w, const QString& name, const QString& theme) {
+        QTest::qWait(250);
+        const QImage image = w->grab().toImage();
+        QVERIFY(!image.isNull());
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        QVERIFY(image.save(QDir(dir).filePath(name + "-" + theme + ".png")));
+    }
+    template <typename T> T* screen(AppHarness& app) { return qobject_cast<T*>(app.window().host()->currentScreen()); }
+    static bool waitFor(const std::function<bool()>& done, int ms = 15000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) QTest::qWait(20);
+        return done();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(pdf.start("screens-key"));
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "screens-key");
+        QVERIFY(server.start());
+        payload = server.registerUser("quotes@example.co.za", "Str0ng!pass", "Thandi", "Nkosi");
+        token = payload.value("tokens").toObject().value("access_token").toString();
+        pid = payload.value("portfolio").toObject().value("id").toInteger();
+        base = QStringLiteral("/portfolios/%1/quotes").arg(pid);
+        thandi = client("Thandi", "Mokoena", "Mokoena Bakery");
+        pieter = client("Pieter", "van der Merwe", "Karoo Solar (Pty) Ltd");
+        delivery = server.call("POST", QStringLiteral("/portfolios/%1/products").arg(pid),
+                               {{"name", "Delivery to Rosebank"}, {"unit_price", "150.00"}, {"description", "Same-day delivery"}}, token)
+                       .body.value("data").toObject().value("product").toObject().value("id").toInteger();
+        QVERIFY(delivery > 0);
+        quote(pieter, -2, 12, lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"}, {"Hybrid inverter, 5 kVA", 1, "18999.99"}}));
+        quote(thandi, -10, 4, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
+        quote(pieter, -30, -2, lines({{"Site visit", 2, "950.00"}}));
+        quote(thandi, -5, 9, lines({{"Catering for 40 guests", 40, "185.50"}}), "decline");
+    }
+
+    void wholeLifeOfAQuote() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/create-quote");
+        QVERIFY(app.waitSettled());
+        auto* editor = screen<QuoteEditorScreen>(app);
+        QVERIFY(editor);
+        QVERIFY(!editor->submitButton()->isEnabled()); // no client yet
+        QCOMPARE(editor->expiryDate()->date(), QDate::currentDate().addDays(7));
+        QVERIFY(waitFor([&] { return !editor->client()->isLoading(); }));
+        editor->client()->choose(QString::number(thandi));
+        QVERIFY(editor->submitButton()->isEnabled());
+        editor->lines()[0].description->setText("Birthday cake, chocolate");
+        editor->lines()[0].quantity->setValue(2);
+        editor->lines()[0].unitPrice->setText("650,00");
+        editor->addLine();
+        editor->lines()[1].unitPrice->setText("999"); // no description: neither sent nor counted
+        editor->addLine();
+        QVERIFY(waitFor([&] { return editor->lines()[2].service->count() > 1; })); // the catalogue has loaded
+        editor->lines()[2].service->setCurrentIndex(1);
+        emit editor->lines()[2].service->activated(1);
+        QCOMPARE(editor->lines()[2].description->text(), "Delivery to Rosebank");
+        QCOMPARE(editor->lines()[2].unitPrice->text(), "150.00");
+        editor->taxRateField()->setText("15");
+        editor->discountField()->setText("50");
+        QCOMPARE(editor->totalText("Subtotal"), QStringLiteral("R\u00a01\u00a0450,00"));
+        QCOMPARE(editor->totalText("Tax"), QStringLiteral("R\u00a0217,50"));
+        QCOMPARE(editor->totalText("Total"), QStringLiteral("R\u00a01\u00a0617,50"));
+        QCOMPARE(editor->body().value("items").toArray().size(), 2);
+
+        editor->submit();
+        QVERIFY(waitFor([&] { return editor->sendDialog() != nullptr; }));
+        const qint64 id = editor->quoteId();
+        QCOMPARE(stored(id).value("total_amount").toString(), "1617.50"); // the service agrees
+        QCOMPARE(stored(id).value("items").toArray().last().toObject().value("service_id").toInteger(), delivery);
+        QPushButton* send = nullptr;
+        for (QPushButton* b : editor->sendDialog()->findChildren<QPushButton*>())
+            if (b->text() == "Send Email") send = b;
+        QVERIFY(send);
+        send->click();
+        QVERIFY(waitFor([&] { return app.path() == "/quotes"; }));
+        QVERIFY(app.waitSettled());
+        auto* list = screen<QuoteListScreen>(app);
+        QCOMPARE(list->banners()->success(), "Quote created and email sent to client.");
+
+        // the client's mail: the PDF and the answer links
+        const QJsonObject mail = server.outbox().last().toObject();
+        QCOMPARE(mail.value("to").toString(), "thandi@example.co.za");
+        QCOMPARE(mail.value("attachments").toArray().first().toObject().value("content_type").toString(), "application/pdf");
+        const QString quoteToken = stored(id).value("token").toString();
+        QVERIFY(mail.value("body").toString().contains(quoteToken + "?action=accept"));
+
+        // the client answers through the response screen
+        AppHarness client(server.baseUrl());
+        client.open("/quotes/respond?token=" + quoteToken + "&action=ACCEPT");
+        QVERIFY(client.waitSettled());
+        auto* respond = screen<QuoteRespondScreen>(client);
+        QVERIFY(waitFor([&] { return respond->resultCard() != nullptr; }));
+        QCOMPARE(respond->banners()->success(), "Quote accepted successfully.");
+        QVERIFY2(respond->resultText().contains("Quotation Accepted"), qPrintable(respond->resultText()));
+        QVERIFY(respond->resultText().contains(QStringLiteral("R\u00a01\u00a0617,50")));
+        QCOMPARE(stored(id).value("status").toString(), "accepted");
+
+        // the business converts it, and the invoice opens
+        list->list()->reload();
+        QVERIFY(waitFor([&] {
+            for (const QJsonValue& v : list->list()->records())
+                if (v.toObject().value("id").toInteger() == id) return v.toObject().value("status").toString() == "accepted";
+            return false;
+        }));
+        list->convert(stored(id));
+        QVERIFY(waitFor([&] { return app.path().startsWith("/invoice/"); }));
+        QVERIFY(app.waitSettled());
+        auto* invoice = screen<InvoiceDetailScreen>(app);
+        QVERIFY(waitFor([&] { return !invoice->invoice().isEmpty(); }));
+        QCOMPARE(invoice->invoice().value("total_amount").toString(), "1617.50");
+        QCOMPARE(invoice->invoice().value("client_id").toInteger(), thandi);
+        QCOMPARE(stored(id).value("invoice_id").toInteger(), invoice->invoice().value("id").toInteger());
+    }
+
+    void editorLockedOnceAnswered() {
+        const QJsonObject q = quote(thandi, 0, 7, lines({{"Cupcakes", 24, "25.50"}}), "accept");
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open(QStringLiteral("/quote/%1").arg(q.value("id").toInteger()));
+        QVERIFY(app.waitSettled());
+        auto* editor = screen<QuoteEditorScreen>(app);
+        QVERIFY(editor->isLocked());
+        QCOMPARE(editor->lockNotice()->text(), "This quote has been accepted. Editing is disabled.");
+        QVERIFY(!editor->submitButton()->isEnabled());
+        QVERIFY(!editor->lines()[0].description->isEnabled());
+        QVERIFY(!editor->taxRateField()->isEnabled());
+    }
+
+    void editAndSave() {
+        QJsonArray items = lines({{"Panels", 2, "100.00"}});
+        items.append(QJsonObject{{"description", "Delivery to Rosebank"}, {"quantity", 1}, {"unit_price", "150.00"}, {"service_id", delivery}});
+        const QJsonObject q = quote(pieter, 0, 7, items);
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open(QStringLiteral("/quote/%1").arg(q.value("id").toInteger()));
+        QVERIFY(app.waitSettled());
+        auto* editor = screen<QuoteEditorScreen>(app);
+        QVERIFY(!editor->isLocked());
+        QCOMPARE(editor->lines()[0].quantity->value(), 2);
+        editor->lines()[0].unitPrice->setText("120");
+        editor->taxRateField()->setText("0"); // cleared: sent as 0 so it sticks
+        editor->issueDate()->setDate(QDate::currentDate().addDays(30)); // past the expiry date: it follows
+        QCOMPARE(editor->expiryDate()->date(), QDate::currentDate().addDays(37));
+        editor->submit();
+        QVERIFY(waitFor([&] { return editor->banners()->success() == "Quote updated successfully"; }));
+        const QJsonObject s = stored(q.value("id").toInteger());
+        QCOMPARE(s.value("total_amount").toString(), "390.00");
+        QCOMPARE(s.value("items").toArray().last().toObject().value("service_id").toInteger(), delivery); // the link survives
+        QCOMPARE(s.value("expiry_date").toString(), day(37));
+    }
+
+    void listFilters() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/quotes");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<QuoteListScreen>(app);
+        QVERIFY(waitFor([&] { return list->list()->total() >= 4; }));
+        list->statusFilter()->setCurrentIndex(list->statusFilter()->findData("expired"));
+        QVERIFY(waitFor([&] { return list->list()->total() == 1; }));
+        QCOMPARE(list->lastQuery().queryItemValue("status"), "expired");
+        list->statusFilter()->setCurrentIndex(0);
+        list->search()->setText("karoo solar");
+        QTest::keyClick(list->search(), Qt::Key_Return);
+        QVERIFY(waitFor([&] { return list->lastQuery().queryItemValue("search", QUrl::FullyDecoded) == "karoo solar"; }));
+        QVERIFY(waitFor([&] {
+            const QJsonArray rows = list->list()->records();
+            return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QJsonValue& v) {
+                return v.toObject().value("client_company").toString() == "Karoo Solar (Pty) Ltd";
+            });
+        }));
+        // "Today" keeps only what was issued today, from the page the service sent
+        list->search()->clear();
+        QTest::keyClick(list->search(), Qt::Key_Return);
+        list->dateFilter()->setCurrentIndex(1);
+        QVERIFY(waitFor([&] {
+            const QJsonArray rows = list->list()->records();
+            return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QJsonValue& v) {
+                return v.toObject().value("issue_date").toString() == QDate::currentDate().toString("yyyy-MM-dd");
+            });
+        }));
+    }
+
+    void respondScreenEdges() {
+        AppHarness app(server.baseUrl());
+        app.open("/quotes/respond");
+        QVERIFY(app.waitSettled());
+        auto* respond = screen<QuoteRespondScreen>(app);
+        QCOMPARE(respond->banners()->error(), "Missing token. Please use the link provided in your quotation email.");
+        QVERIFY(respond->invalidLink()->isVisibleTo(respond));
+        QVERIFY(!respond->acceptButton()->isVisibleTo(respond));
+
+        const QJsonObject q = quote(thandi, 0, 7, lines({{"Scones", 12, "15.00"}}));
+        app.open("/quotes/respond?token=" + q.value("token").toString() + "&action=maybe");
+        QVERIFY(app.waitSettled());
+        respond = screen<QuoteRespondScreen>(app);
+        QVERIFY(respond->acceptButton()->isVisibleTo(respond));
+        QCOMPARE(stored(q.value("id").toInteger()).value("status").toString(), "draft"); // nothing sent yet
+        respond->declineButton()->click();
+        QVERIFY(waitFor([&] { return respond->resultCard() != nullptr; }));
+        QVERIFY(respond->resultText().contains("Quotation Declined"));
+        // a second answer is refused, and the buttons stay for nothing worse than a message
+        respond->respond("accept");
+        QVERIFY(waitFor([&] { return !respond->banners()->error().isEmpty(); }));
+        QCOMPARE(respond->banners()->error(), "This quote has already been declined.");
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        app.storeSession(payload);
+        AppWindow& w = app.open("/quotes");
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        auto* list = screen<QuoteListScreen>(app);
+        QVERIFY(waitFor([&] { return list->list()->total() > 0; }));
+        save(&w, "quote-list", theme);
+        w.resize(900, 768);
+        save(&w, "quote-list-narrow", theme);
+        w.resize(1366, 768);
+        QDialog* del = list->askDelete(list->list()->records().first().toObject());
+        save(del, "quote-delete-dialog", theme);
+        del->reject();
+
+        const QJsonObject open = quote(pieter, 0, 7, lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"},
+                                                            {"Hybrid inverter, 5 kVA", 1, "18999.99"}, {"Site visit", 2, "950.00"}}));
+        w.context().router->navigate(QStringLiteral("/quote/%1").arg(open.value("id").toInteger()));
+        QVERIFY(app.waitSettled());
+        save(&w, "quote-editor", theme);
+        w.resize(900, 768);
+        save(&w, "quote-editor-narrow", theme);
+        w.resize(1366, 768);
+        const QJsonObject answered = quote(thandi, 0, 7, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
+        w.context().router->navigate(QStringLiteral("/quote/%1").arg(answered.value("id").toInteger()));
+        QVERIFY(app.waitSettled());
+        save(&w, "quote-editor-locked", theme);
+        w.context().router->navigate("/create-quote");
+        QVERIFY(app.waitSettled());
+        save(&w, "quote-create", theme);
+
+        const QJsonObject toAnswer = quote(thandi, 0, 7, lines({{"Scones", 12, "15.00"}}));
+        AppHarness client(server.baseUrl());
+        client.storeValues({{"lumo-theme", theme}});
+        AppWindow& cw = client.open("/quotes/respond?token=" + toAnswer.value("token").toString());
+        cw.resize(1366, 768);
+        QVERIFY(client.waitSettled());
+        save(&cw, "quote-respond-ask", theme);
+        screen<QuoteRespondScreen>(client)->respond("accept");
+        QVERIFY(waitFor([&] { return screen<QuoteRespondScreen>(client)->resultCard() != nullptr; }));
+        save(&cw, "quote-respond-accepted", theme);
+    }
+};
+
+QTEST_MAIN(QuoteScreensTest)
+#include "test_quote_screens.moc"
