@@ -1,5 +1,6 @@
 #include "Authorisation.h"
 
+#include "MemberBaseline.h"
 #include "RoleTemplates.h"
 #include "Tokens.h"
 #include "http/HttpError.h"
@@ -74,7 +75,7 @@ bool decide(const MemberRow& m, const Grants& g, const QString& key) {
     if (g.byRole.contains(key)) return g.byRole.value(key);
     if (g.byDefault.contains(key)) return g.byDefault.value(key);
     if (m.hasAssignedRole) return false;
-    return role_templates::matchesAny(role_templates::baseline(m.role), key);
+    return role_templates::matchesAny(member_baseline::patterns(m.role), key);
 }
 } // namespace
 

@@ -14,10 +14,17 @@
 namespace payment_notifications {
 namespace {
 
+// Posted text as it may appear in a log line: short, one line, printable.
+QString loggable(const QString& text) {
+    QString out = text.left(64);
+    for (QChar& c : out)
+        if (!c.isPrint()) c = '?';
+    return out.isEmpty() ? QStringLiteral("-") : out;
+}
+
 // The log names the payment and the reason, never a credential or the signature.
 Outcome refuse(int status, const QString& reason, const QString& paymentId, const QString& remote) {
-    qWarning().noquote() << "PayFast notification refused:" << reason << "payment" << (paymentId.isEmpty() ? "-" : paymentId)
-                         << "from" << remote;
+    qWarning().noquote() << "PayFast notification refused:" << reason << "payment" << loggable(paymentId) << "from" << remote;
     return Outcome{status, reason, false};
 }
 
@@ -46,13 +53,13 @@ Outcome handle(const QByteArray& body, const QString& remote) {
         return refuse(400, "the amount is not what was asked", paymentId, remote);
     const QString status = payfast::value(posted, "payment_status");
     if (session->value("status").toString() != "pending") {
-        qInfo().noquote() << "PayFast notification repeated for payment" << paymentId << "(" + status + "): already processed";
+        qInfo().noquote() << "PayFast notification repeated for payment" << paymentId << "(" + loggable(status) + "): already processed";
         return Outcome{200, "Already processed", false};
     }
     if (!payfast::confirmedByPayFast(payfast::notificationParams(posted), gateway->testMode))
         return refuse(400, "PayFast did not confirm it", paymentId, remote);
     if (status != "COMPLETE") {
-        qInfo().noquote() << "PayFast notification for payment" << paymentId << "with status" << status << ": nothing recorded";
+        qInfo().noquote() << "PayFast notification for payment" << paymentId << "with status" << loggable(status) << ": nothing recorded";
         return Outcome{200, "Noted", false};
     }
 

@@ -20,6 +20,7 @@
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
 #include "identity/PermissionsScreen.h"
+#include "identity/RolesScreen.h"
 #include "identity/PortfolioDetailScreen.h"
 #include "identity/PortfolioListScreen.h"
 #include "identity/SignupScreen.h"
@@ -160,7 +161,7 @@ const std::vector<RouteEntry>& table() {
         r("/settings/profile", true, "Profile"),
         r("/settings", true, "Portfolio settings"),
         r("/settings/users", true, "Users and invitations", make<UsersScreen>()),
-        r("/settings/roles", true, "Roles"),
+        r("/settings/roles", true, "Roles", make<RolesScreen>()),
         r("/settings/permissions", true, "Permissions", make<PermissionsScreen>()),
         r("/login", false, "Sign in", make<LoginScreen>()),
         r("/signup", false, "Sign up", make<SignupScreen>()),

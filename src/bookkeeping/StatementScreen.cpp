@@ -4,7 +4,17 @@
 #include "ui/StatusBanners.h"
 #include "identity/AuthSession.h"
 #include "service/Envelope.h"
+#include "service/Reply.h"
+#include "service/ServiceClient.h"
 #include "service/StatementOperations.h"
+#include "billing/documents/PdfFiles.h"
+#include "billing/documents/PdfRequest.h"
+#include "ui/DialogFrame.h"
+
+#include <StatementDocument.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
 
 #include <Money.h>
 #include <QDateEdit>
@@ -25,6 +35,15 @@ QString absolute(const QJsonValue& v) {
     return (m.isNegative() ? Money::fromCents(-m.cents()) : m).display();
 }
 QDate monthEnd(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
+
+statement_document::Kind documentKind(StatementScreen::Kind k) {
+    return k == StatementScreen::BalanceSheet ? statement_document::Kind::BalanceSheet
+           : k == StatementScreen::ProfitLoss ? statement_document::Kind::ProfitLoss
+                                              : statement_document::Kind::TrialBalance;
+}
+QString title(StatementScreen::Kind k) {
+    return k == StatementScreen::BalanceSheet ? "Balance Sheet" : k == StatementScreen::ProfitLoss ? "Profit & Loss" : "Trial Balance";
+}
 } // namespace
 
 StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.app), kind_(kind) {
@@ -65,6 +84,18 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     auto* refresh = new QPushButton("Refresh");
     connect(refresh, &QPushButton::clicked, this, &StatementScreen::load);
     controls->addWidget(refresh);
+    print_ = new QPushButton("Print");
+    print_->setObjectName("printStatement");
+    connect(print_, &QPushButton::clicked, this, [this] { makePdf(true); });
+    controls->addWidget(print_);
+    download_ = new QPushButton("Download PDF");
+    download_->setObjectName("downloadStatement");
+    connect(download_, &QPushButton::clicked, this, [this] { makePdf(false); });
+    controls->addWidget(download_);
+    email_ = form::primary("Email PDF");
+    email_->setObjectName("emailStatement");
+    connect(email_, &QPushButton::clicked, this, &StatementScreen::emailPdf);
+    controls->addWidget(email_);
     v->addLayout(controls);
 
     auto* cards = new QGridLayout;
@@ -208,9 +239,109 @@ void StatementScreen::show() {
         }
         addRow("Net Income", money(s.value("net_income")), {}, true);
     }
+    for (QPushButton* b : {print_, download_, email_}) b->setEnabled(!statement_.isEmpty());
     status_->setVisible(kind_ != ProfitLoss);
     status_->setText(balanced ? "Balanced" : "Out of Balance");
     status_->setProperty("tone", balanced ? "good" : "alarm");
     status_->style()->unpolish(status_);
     status_->style()->polish(status_);
+}
+
+void StatementScreen::makePdf(bool print) {
+    if (statement_.isEmpty()) return;
+    const auto kind = documentKind(kind_);
+    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const QString name = statement_document::fileName(kind, pid, statement_);
+    const auto page = statement_document::page(kind, statement_, false);
+    const QString html = statement_document::html(kind, statement_, statement_document::business(app_.session->portfolio()),
+                                                  QDateTime::currentDateTime());
+    QPushButton* busy = print ? print_ : download_;
+    const QString idle = busy->text();
+    busy->setEnabled(false);
+    busy->setText(print ? "Preparing…" : "Downloading…");
+    pdf_request::Options options;
+    options.fileNamePrefix = name.chopped(4);
+    options.format = page.format;
+    options.margin = page.margin;
+    pdf_request::requestPdf(*app_.service->network(), html, options, this, [this, print, name, busy, idle](const pdf_request::Result& r) {
+        auto finish = [busy, idle](const QString&) {
+            busy->setText(idle);
+            busy->setEnabled(true);
+        };
+        if (!r.ok()) {
+            finish({});
+            return banners_->setError(r.error);
+        }
+        if (print) {
+            finish({});
+            if (const QString failed = pdf_files::openPdf(r.pdf, name); !failed.isEmpty()) banners_->setError(failed);
+            return;
+        }
+        pdf_files::savePdf(*app_.service->network(), r, name, this, [this, finish](const QString& failure) {
+            finish(failure);
+            if (!failure.isEmpty()) banners_->setError(failure);
+            else banners_->setSuccess(title(kind_) + " PDF downloaded successfully");
+        });
+    });
+}
+
+void StatementScreen::emailPdf() {
+    auto* dialog = new DialogFrame(kind_ == BalanceSheet ? "Send Balance Sheet Report"
+                                   : kind_ == ProfitLoss ? "Send Profit & Loss Report"
+                                                         : "Send Trial Balance Report",
+                                   this);
+    dialog->setObjectName("emailStatementDialog");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* to = form::input("accounts@example.co.za", "recipientEmail");
+    form::addField(dialog->body(), "Recipient Email", to, true);
+    auto* name = form::input(kind_ == BalanceSheet ? "Board" : kind_ == ProfitLoss ? "CFO" : "Finance", "recipientName");
+    form::addField(dialog->body(), "Recipient Name (optional)", name);
+    QCheckBox* monthly = nullptr;
+    const QString to_date = to_->date().toString("yyyy-MM-dd");
+    if (kind_ == ProfitLoss) {
+        dialog->body()->addWidget(form::text(QStringLiteral("Period: %1 – %2").arg(from_->date().toString("d MMM yyyy"), to_->date().toString("d MMM yyyy")), "muted"));
+        monthly = new QCheckBox("Monthly breakdown");
+        monthly->setObjectName("monthlyBreakdown");
+        dialog->body()->addWidget(monthly);
+    } else {
+        if (kind_ == BalanceSheet) dialog->body()->addWidget(form::text("Report Details:", "fieldLabel"));
+        dialog->body()->addWidget(form::text("As of date: " + to_->date().toString("d MMM yyyy"), "muted"));
+        if (kind_ == BalanceSheet) dialog->body()->addWidget(form::text("The report will be sent as a PDF attachment.", "muted"));
+    }
+    auto* cancel = dialog->addButton("Cancel");
+    auto* send = dialog->addButton(kind_ == BalanceSheet ? "Send Report" : "Send Email", "primary");
+    send->setObjectName("sendStatement");
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(send, &QPushButton::clicked, dialog, [=, this] {
+        const QString address = to->text().trimmed();
+        if (address.isEmpty()) return dialog->setError("Please enter recipient email");
+        QJsonObject body{{"to_email", address}};
+        if (!name->text().trimmed().isEmpty()) body.insert("to_name", name->text().trimmed());
+        if (kind_ == ProfitLoss) {
+            body.insert("start_date", from_->date().toString("yyyy-MM-dd"));
+            body.insert("end_date", to_date);
+            if (monthly->isChecked()) body.insert("breakdown", "monthly");
+        } else {
+            body.insert("as_of_date", to_date);
+        }
+        const QString idle = send->text();
+        send->setEnabled(false);
+        send->setText("Sending…");
+        dialog->setError({});
+        const QPointer<DialogFrame> guard(dialog);
+        const QString path = kind_ == BalanceSheet ? "balance-sheet" : kind_ == ProfitLoss ? "profit-loss" : "trial-balance";
+        statement_ops::emailStatement(*app_.service, app_.session->portfolio().value("id").toInteger(), path, body, this,
+                                      [this, guard, send, idle](const ServiceResult& result) {
+                                          const Reply r = Reply::read(result, "Failed to send " + title(kind_) + " email");
+                                          if (!guard) return;
+                                          if (!r) {
+                                              send->setText(idle);
+                                              send->setEnabled(true);
+                                              return guard->setError(r.error);
+                                          }
+                                          banners_->setSuccess(title(kind_) + " email sent successfully");
+                                          guard->accept();
+                                      });
+    });
+    dialog->open();
 }

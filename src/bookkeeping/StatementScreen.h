@@ -24,6 +24,9 @@ public:
 
 private:
     void load();
+    // The statement's document through the PDF service: saved where the user chooses, or opened to print.
+    void makePdf(bool print);
+    void emailPdf();
     void show();
     void addRow(const QString& name, const QString& first, const QString& second = {}, bool emphasised = false);
 
@@ -35,4 +38,5 @@ private:
     QHash<QString, QLabel*> figures_;
     QLabel* status_;
     QTableWidget* table_;
+    class QPushButton *print_, *download_, *email_;
 };

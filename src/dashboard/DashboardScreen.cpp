@@ -96,6 +96,7 @@ DashboardScreen::DashboardScreen(const ScreenArgs& args) : app_(args.app), locat
     failure_->setObjectName("dashboardFailure");
     failure_->hide();
     connect(failure_, &StateView::retryRequested, this, &DashboardScreen::load);
+    connect(failure_, &StateView::actionRequested, this, [this] { app_.router->navigate("/portfolios"); });
     v->addWidget(failure_);
 
     auto* panelBox = new QWidget;
@@ -186,7 +187,14 @@ QString DashboardScreen::currency() const { return client_rules::portfolioCurren
 
 void DashboardScreen::load() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
-    if (pid <= 0) return markReady();
+    if (pid <= 0) { // nothing to sum up yet
+        for (StatCard* c : cardOrder_) c->setUnavailable();
+        failure_->showEmpty("No portfolio yet", "Create a portfolio to see its figures here.", "Go to Portfolios");
+        failure_->show();
+        panelBox_->hide();
+        lowerBox_->hide();
+        return markReady();
+    }
     for (StatCard* c : cardOrder_) c->setLoading();
     for (QLabel* b : badges_) b->hide();
     paidBar_->setValue(0);

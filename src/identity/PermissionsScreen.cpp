@@ -1,6 +1,7 @@
 #include "PermissionsScreen.h"
 
 #include "AuthSession.h"
+#include "TeamRules.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
 #include "ui/StatusBanners.h"
@@ -31,17 +32,6 @@ QJsonArray listFrom(const QJsonObject& reply, const QStringList& paths) {
     return {};
 }
 
-QString keyOf(const QJsonObject& d) {
-    const QString key = d.value("key").toString();
-    return key.isEmpty() ? d.value("controller").toString() + '.' + d.value("method").toString() : key;
-}
-
-QString memberLabel(const QJsonObject& m) {
-    const QString name = (m.value("first_name").toString() + ' ' + m.value("last_name").toString()).trimmed();
-    if (!name.isEmpty()) return name;
-    if (!m.value("email").toString().isEmpty()) return m.value("email").toString();
-    return QStringLiteral("User #%1").arg(m.value("id").toInteger());
-}
 } // namespace
 
 QList<QPair<QString, QJsonArray>> PermissionsScreen::groups(const QJsonArray& definitions) {
@@ -49,7 +39,7 @@ QList<QPair<QString, QJsonArray>> PermissionsScreen::groups(const QJsonArray& de
     for (const QJsonValue& v : definitions) {
         const QJsonObject d = v.toObject();
         QString group = d.value("controller").toString();
-        if (group.isEmpty()) group = keyOf(d).contains('.') ? keyOf(d).section('.', 0, 0) : QString();
+        if (group.isEmpty()) group = team_rules::permissionKey(d).contains('.') ? team_rules::permissionKey(d).section('.', 0, 0) : QString();
         if (group.isEmpty()) group = "Other";
         byName[group].append(d);
     }
@@ -164,7 +154,7 @@ void PermissionsScreen::load() {
             int chosen = -1, self = -1;
             for (int i = 0; i < members_.size(); ++i) {
                 const QJsonObject m = members_.at(i).toObject();
-                member_->addItem(memberLabel(m), m.value("id").toInteger());
+                member_->addItem(team_rules::memberLabel(m), m.value("id").toInteger());
                 if (m.value("id").toInteger() == wanted_) chosen = i;
                 if (m.value("id").toInteger() == app_.session->user().value("id").toInteger()) self = i;
             }
@@ -225,7 +215,7 @@ void PermissionsScreen::showCategories() {
         if (!n) table->setItem(0, 0, new QTableWidgetItem("No permissions in this category."));
         for (int row = 0; row < n; ++row) {
             const QJsonObject d = defs.at(row).toObject();
-            const QString key = keyOf(d), description = d.value("description").toString();
+            const QString key = team_rules::permissionKey(d), description = d.value("description").toString();
             auto* item = new QTableWidgetItem(description.isEmpty() ? "-" : description);
             item->setToolTip(key);
             table->setItem(row, 0, item);

@@ -1,5 +1,6 @@
 #include "PortfolioSetup.h"
 
+#include "RoleTemplates.h"
 #include "core/LocalStore.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
@@ -12,11 +13,6 @@
 
 namespace portfolio_setup {
 namespace {
-const QStringList kAdminPrefixes = {"authcontroller",     "portfoliocontroller", "clientcontroller",      "projectcontroller",
-                                    "taskcontroller",     "invoicecontroller",   "paymentcontroller",     "bookkeepingcontroller",
-                                    "employeecontroller", "contractcontroller",  "documentcontroller",    "settingscontroller",
-                                    "reportcontroller",   "notificationcontroller", "productcontroller", "policycontroller"};
-
 QJsonArray listIn(const QJsonObject& reply, const char* key) {
     const QJsonObject data = reply.value("data").toObject();
     if (data.value(key).isArray()) return data.value(key).toArray();
@@ -74,8 +70,8 @@ struct Run : std::enable_shared_from_this<Run> {
             for (const QJsonValue& v : listIn(r.envelope(), "roles"))
                 if (v.toObject().value("name").toString().compare("administrator", Qt::CaseInsensitive) == 0) return self->finish();
             role_ops::createRole(self->service, self->pid,
-                                 {{"name", "Administrator"},
-                                  {"description", "Full system access with ability to manage all settings, users, and configurations"},
+                                 {{"name", role_templates::byId("admin").name},
+                                  {"description", role_templates::byId("admin").description},
                                   {"is_default", false}},
                                  self->context, [self](const ServiceResult& created) {
                                      const QJsonObject reply = created.envelope();
@@ -96,14 +92,13 @@ struct Run : std::enable_shared_from_this<Run> {
         auto self = shared_from_this();
         role_ops::getPermissionDefinitions(service, pid, context, [self](const ServiceResult& r) {
             if (!r.ok) return self->finish();
-            const QJsonArray defs = listIn(r.envelope(), "definitions");
-            for (const QString& prefix : kAdminPrefixes)
-                for (const QJsonValue& v : defs) {
-                    const QJsonObject d = v.toObject();
-                    const QString key = d.contains("key") ? d.value("key").toString()
-                                                          : d.value("controller").toString() + '.' + d.value("method").toString();
-                    if (key.toLower().startsWith(prefix + '.')) self->grants.append(key);
-                }
+            QStringList keys;
+            for (const QJsonValue& v : listIn(r.envelope(), "definitions")) {
+                const QJsonObject d = v.toObject();
+                keys << (d.contains("key") ? d.value("key").toString()
+                                           : d.value("controller").toString() + '.' + d.value("method").toString());
+            }
+            self->grants = role_templates::keysFor(role_templates::byId("admin"), keys);
             self->grantNext();
         });
     }

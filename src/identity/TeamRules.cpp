@@ -27,4 +27,16 @@ QString invitationStatus(const QJsonObject& invitation, const QDateTime& now) {
     return "Pending";
 }
 
+QString memberLabel(const QJsonObject& m) {
+    const QString name = (m.value("first_name").toString() + ' ' + m.value("last_name").toString()).trimmed();
+    if (!name.isEmpty()) return name;
+    if (!m.value("email").toString().isEmpty()) return m.value("email").toString();
+    return QStringLiteral("User #%1").arg(m.value("id").toInteger());
+}
+
+QString permissionKey(const QJsonObject& d) {
+    const QString key = d.value("key").toString();
+    return key.isEmpty() ? d.value("controller").toString() + '.' + d.value("method").toString() : key;
+}
+
 } // namespace team_rules

@@ -112,19 +112,10 @@ UsersScreen::UsersScreen(const ScreenArgs& args) : app_(args.app) {
 
     QVBoxLayout* how = nullptr;
     v->addWidget(section("How it works", "Three steps to share this portfolio", nullptr, &how));
-    auto* steps = new QHBoxLayout;
-    const QList<QPair<QString, QString>> texts = {
-        {"Send Invitations", "Invite users by email and assign them a role. They'll receive a secure link to join your portfolio."},
-        {"Track Invitations", "Monitor pending invitations, resend if needed, or revoke access before they accept."},
-        {"Manage Users", "View active members, update their roles anytime, or remove users who no longer need access."}};
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* step = new QVBoxLayout;
-        step->addWidget(form::text(QStringLiteral("%1. %2").arg(i + 1).arg(texts[i].first), "fieldLabel"));
-        step->addWidget(form::text(texts[i].second, "muted"));
-        step->addStretch();
-        steps->addLayout(step, 1);
-    }
-    how->addLayout(steps);
+    how->addLayout(form::numberedSteps(
+        {{"Send Invitations", "Invite users by email and assign them a role. They'll receive a secure link to join your portfolio."},
+         {"Track Invitations", "Monitor pending invitations, resend if needed, or revoke access before they accept."},
+         {"Manage Users", "View active members, update their roles anytime, or remove users who no longer need access."}}));
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName("usersTabs");

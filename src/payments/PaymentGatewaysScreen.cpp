@@ -74,7 +74,6 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
     list_ = new RecordListView(columns());
     list_->table()->setObjectName("gatewayTable");
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
-    list_->setEmptyText("No payment gateways yet", "Add a gateway to accept online payments on your invoices.", "Add Gateway");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
             payment_ops::getPaymentGateways(*app_.service, portfolioId(), ctx, [done](const ServiceResult& r) {
@@ -82,12 +81,15 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
             });
         },
         {"gateways"}, 0);
-    list_->onLoaded([this](const Reply&) { markReady(); });
+    // "Configured Gateways" shows once there is one.
+    list_->onLoaded([this](const Reply&) {
+        configured_->setVisible(!list_->records().isEmpty());
+        markReady();
+    });
     list_->onFailed([this](const QString& error) {
         banners_->setError(error);
         markReady();
     });
-    connect(list_, &RecordListView::actionRequested, this, &PaymentGatewaysScreen::openAdd);
     connect(list_, &RecordListView::activated, this, &PaymentGatewaysScreen::openEdit);
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& g) {
         if (action == 0) openEdit(g);

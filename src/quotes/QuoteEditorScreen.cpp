@@ -11,6 +11,7 @@
 #include "service/QuoteOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
+#include "service/TemplateOperations.h"
 #include "ui/Appearance.h"
 #include "ui/DialogFrame.h"
 #include "ui/Icons.h"
@@ -34,6 +35,7 @@
 
 namespace {
 constexpr int kServiceWidth = 100, kQuantityWidth = 56, kPriceWidth = 100, kTotalWidth = 104, kRemoveWidth = 36;
+const QString kBuiltInTemplate = QStringLiteral("__kivo_minimal_theme__");
 constexpr int kPreviewWidth = 300, kSideBySide = 1080; // the preview goes under the form on narrower screens
 
 QDateEdit* dateEdit(const QString& name) {
@@ -325,6 +327,13 @@ QWidget* QuoteEditorScreen::previewCard() {
     afterCreate_->hide();
     v->addWidget(afterCreate_);
 
+    if (creating_) {
+        template_ = new QComboBox;
+        template_->setObjectName("quoteTemplate");
+        template_->addItem("Norvy Minimal", kBuiltInTemplate);
+        form::addField(v, "Quote Template", template_);
+    }
+
     submit_ = form::primary(creating_ ? "Create Quote" : "Save Changes");
     submit_->setObjectName("quoteSubmit");
     connect(submit_, &QPushButton::clicked, this, &QuoteEditorScreen::submit);
@@ -366,6 +375,14 @@ void QuoteEditorScreen::load() {
         terms_->setText("Valid for 7 days");
         if (lines_.isEmpty()) addLine();
         submit_->setEnabled(false);
+        template_ops::listInvoiceTemplates(*app_.service, pid(), this, [this](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, "Failed to load templates");
+            if (!reply) return banners_->setError(reply.error);
+            while (template_->count() > 1) template_->removeItem(1);
+            for (const QJsonValue& v : reply.list({"templates", "items"}))
+                template_->addItem(form::menuText(v.toObject().value("name").toString()),
+                                   v.toObject().value("id").toVariant().toString());
+        });
         // The portfolio's default VAT rate, while none was typed.
         tax_ops::getTaxRates(*app_.service, pid(), this, [this](const ServiceResult& r) {
             const Reply reply = Reply::read(r, {});
@@ -468,7 +485,8 @@ QJsonObject QuoteEditorScreen::body() const {
     if (!notes_->toPlainText().trimmed().isEmpty() || !creating_) b.insert("notes", notes_->toPlainText().trimmed());
     if (!terms_->text().trimmed().isEmpty() || !creating_) b.insert("terms", terms_->text().trimmed());
     if (creating_) {
-        b.insert("template_name", "Norvy Minimal");
+        b.insert("template_id", template_->currentData().toString());
+        b.insert("template_name", template_->currentText());
         b.insert("page", QJsonObject{{"size", "A4"}, {"orientation", "portrait"}});
     }
     return b;

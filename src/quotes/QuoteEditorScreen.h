@@ -47,6 +47,8 @@ public:
     QLineEdit* taxRateField() const { return taxRate_; }
     QLineEdit* discountField() const { return discount_; }
     QPushButton* submitButton() const { return submit_; }
+    // The template the quote's document is drawn with: the built-in one first, then the saved ones.
+    QComboBox* templateChooser() const { return template_; }
     StatusBanners* banners() const { return banners_; }
     QString totalText(const QString& name) const; // "Subtotal", "Tax", "Discount", "Total"
     bool isLocked() const { return locked_; }
@@ -98,5 +100,6 @@ private:
     QWidget* afterCreate_;
     QLabel *idLabel_, *respondLink_, *pdfLink_;
     QPushButton* submit_;
+    QComboBox* template_ = nullptr;
     class QDialog* sendDialog_ = nullptr;
 };

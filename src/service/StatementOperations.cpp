@@ -19,4 +19,8 @@ void getTrialBalance(ServiceClient& c, qint64 pid, const QString& asOfDate, QObj
     c.request(statement(pid, "trial-balance?as_of_date=" + asOfDate), {}, ctx, std::move(done));
 }
 
+void emailStatement(ServiceClient& c, qint64 pid, const QString& name, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+    c.request(statement(pid, name + "/email?portfolio_id=" + QString::number(pid)), ServiceClient::json("POST", body), ctx, std::move(done));
+}
+
 } // namespace statement_ops

@@ -100,6 +100,18 @@ QPushButton* link(const QString& text) {
     return b;
 }
 
+QHBoxLayout* numberedSteps(const QList<QPair<QString, QString>>& steps) {
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < steps.size(); ++i) {
+        auto* step = new QVBoxLayout;
+        step->addWidget(text(QStringLiteral("%1. %2").arg(i + 1).arg(steps[i].first), "fieldLabel"));
+        step->addWidget(text(steps[i].second, "muted"));
+        step->addStretch();
+        row->addLayout(step, 1);
+    }
+    return row;
+}
+
 void addField(QVBoxLayout* layout, const QString& label, QWidget* field, bool required) {
     auto* box = new QVBoxLayout;
     box->setSpacing(6);

@@ -1,8 +1,11 @@
 #pragma once
 #include <QLineEdit>
+#include <QList>
+#include <QPair>
 #include <QPushButton>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -28,6 +31,8 @@ inline QString menuText(QString text) { return text.replace('&', QStringLiteral(
 QScrollArea* scrolling(QWidget* content);
 // Caps a dialog's height to the screen it opens on, so its buttons stay in view.
 void keepOnScreen(QWidget* dialog);
+// Numbered steps side by side ("1. Title" over its sentence), for a "How it works" card.
+QHBoxLayout* numberedSteps(const QList<QPair<QString, QString>>& steps);
 // Label above field, added to the layout.
 void addField(QVBoxLayout* layout, const QString& label, QWidget* field, bool required = false);
 

@@ -57,17 +57,6 @@ class InvoiceCreateServiceTest : public QObject {
                 {"html", document(number)}, {"filename", number + ".pdf"}, {"delivery", delivery},
                 {"page", QJsonObject{{"size", "A4"}, {"orientation", "portrait"}}}};
     }
-    static QString pdfText(const QByteArray& bytes) {
-        QTemporaryDir dir;
-        QFile f(dir.filePath("invoice.pdf"));
-        if (!f.open(QIODevice::WriteOnly)) return {};
-        f.write(bytes);
-        f.close();
-        QProcess text;
-        text.start("pdftotext", {"-layout", f.fileName(), "-"});
-        text.waitForFinished(20000);
-        return QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xA0), ' ');
-    }
     int invoices() {
         return data(server.call("GET", QStringLiteral("/portfolios/%1/invoices").arg(pid), {}, token)).value("invoices").toArray().size();
     }
@@ -107,7 +96,7 @@ private slots:
         QCOMPARE(parts[1].fileName, QString("INV-482913.pdf"));
         QVERIFY(parts[1].contentType.startsWith("application/pdf"));
         QVERIFY(parts[1].content.startsWith("%PDF-"));
-        const QString printed = pdfText(parts[1].content);
+        const QString printed = PdfFixture::text(parts[1].content);
         for (const QString& expected : {"INV-482913", "Umoya Foods", "Catering for 40", "R 1 419,68"})
             QVERIFY2(printed.contains(expected), qPrintable(expected + " missing from:\n" + printed));
     }
@@ -132,7 +121,7 @@ private slots:
         QCOMPARE(data(a).value("filename").toString(), QString("INV-500001.pdf"));
         const QByteArray file = QByteArray::fromBase64(data(a).value("pdf_base64").toString().toLatin1());
         QVERIFY(file.startsWith("%PDF-"));
-        QVERIFY(pdfText(file).contains("INV-500001")); // the document as sent is what is printed
+        QVERIFY(PdfFixture::text(file).contains("INV-500001")); // the document as sent is what is printed
         QCOMPARE(server.outbox().size(), mails);
     }
 

@@ -1,5 +1,6 @@
 // The bookkeeping screens driven as a user would, against the real service.
 #include "AppHarness.h"
+#include "PdfFixture.h"
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
@@ -8,6 +9,7 @@
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
+#include "ui/DialogFrame.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
 #include "bookkeeping/TransactionsScreen.h"
 
@@ -18,11 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QDialog>
 #include <QtTest>
 
 class LedgerScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
+    PdfFixture pdf;
     QJsonObject me;
     QString token, base;
     QHash<QString, qint64> ids;
@@ -56,6 +60,9 @@ class LedgerScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY(pdf.start("ledger-key"));
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "ledger-key");
         QVERIFY(server.start());
         me = server.registerUser("books@example.co.za", "Str0ng!pass", "Nomsa", "Dlamini");
         token = me.value("tokens").toObject().value("access_token").toString();
@@ -328,6 +335,22 @@ private slots:
         bs->setDates({}, QDate(2026, 3, 31));
         QTRY_COMPARE(bs->figure("Total Assets"), Money::fromCents(1250075).display());
         QCOMPARE(bs->figure("Liabilities + Equity"), Money::fromCents(1250075).display());
+
+        // E-mailed from its dialog: an empty recipient is refused, then the PDF goes to the outbox.
+        bs->findChild<QPushButton*>("emailStatement")->click();
+        auto* dialog = bs->findChild<DialogFrame*>("emailStatementDialog");
+        QVERIFY(dialog);
+        auto* send = dialog->findChild<QPushButton*>("sendStatement");
+        const int before = server.outbox().size();
+        send->click();
+        QCOMPARE(dialog->error(), "Please enter recipient email");
+        QCOMPARE(server.outbox().size(), before);
+        dialog->findChild<QLineEdit*>("recipientEmail")->setText("bookkeeper@example.co.za");
+        send->click();
+        QTRY_VERIFY_WITH_TIMEOUT(server.outbox().size() == before + 1, 20000);
+        const QJsonObject mail = server.outbox().last().toObject();
+        QCOMPARE(mail.value("to").toString(), "bookkeeper@example.co.za");
+        QCOMPARE(mail.value("attachments").toArray().first().toObject().value("content_type").toString(), "application/pdf");
     }
 
     // The journal listed with its filters, one account's transactions reached

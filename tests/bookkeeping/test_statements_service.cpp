@@ -1,6 +1,8 @@
 // Financial statements over real HTTP: a small business's year worked out by
 // hand to the cent, and the statements' identities on random balanced ledgers.
+#include "PdfFixture.h"
 #include "ServerFixture.h"
+#include "SmtpListener.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -13,6 +15,8 @@ qint64 cents(const QJsonValue& v) { return qRound64(v.toDouble() * 100); }
 class StatementsServiceTest : public QObject {
     Q_OBJECT
     ServerFixture server;
+    PdfFixture pdf;
+    SmtpListener relay;
     struct Book {
         QString token;
         qint64 pid = 0;
@@ -54,6 +58,10 @@ class StatementsServiceTest : public QObject {
 private slots:
     void initTestCase() {
         if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        QVERIFY(pdf.start("statements-key"));
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "statements-key");
+        relay.configure(server);
         QVERIFY(server.start());
         shop = signUp("shop@example.co.za");
         const QList<std::tuple<QString, QString, QString>> chart = {
@@ -134,6 +142,34 @@ private slots:
         QCOMPARE(tb.value("accounts").toArray().size(), 13);
         // before anything was posted the trial balance is empty
         QCOMPARE(get(shop, "/trial-balance?as_of_date=2025-02-28").value("accounts").toArray().size(), 0);
+    }
+
+    // Each statement as a PDF with its figures in South African form, and e-mailed as an attachment.
+    void statementsAsPdf() {
+        const QList<std::tuple<QString, QString, QStringList>> cases = {
+            {"/balance-sheet/pdf?as_of_date=2026-02-28", "balance-sheet", {"Balance Sheet", "R 170 100,00", "R 87 600,00", "Balanced"}},
+            {"/trial-balance/pdf?as_of_date=2026-02-28", "trial-balance", {"Trial Balance", "R 256 350,50", "Loans Payable", "2111"}},
+            {"/profit-loss/pdf?start_date=2025-03-01&end_date=2026-02-28&breakdown=monthly", "profit-loss",
+             {"Profit & Loss", "R 25 749,50", "Mar 25", "Feb 26", "Gross Profit"}}};
+        for (const auto& [path, name, texts] : cases) {
+            const auto a = call(shop, "GET", path);
+            QCOMPARE(a.status, 200);
+            QVERIFY2(a.raw.startsWith("%PDF-"), qPrintable(path));
+            const QString printed = PdfFixture::text(a.raw);
+            for (const QString& t : texts) QVERIFY2(printed.contains(t), qPrintable(t + " missing from " + name + ":\n" + printed));
+        }
+
+        QCOMPARE(call(shop, "POST", "/trial-balance/email", {{"as_of_date", "2026-02-28"}}).status, 422);
+        QCOMPARE(call(shop, "POST", "/trial-balance/email", {{"to_email", "not an address"}}).status, 422);
+        const auto sent = call(shop, "POST", "/trial-balance/email",
+                               {{"to_email", "auditor@example.co.za"}, {"to_name", "Auditor"}, {"as_of_date", "2026-02-28"}});
+        QCOMPARE(sent.status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 1, 15000);
+        const QList<SmtpListener::Part> parts = SmtpListener::parts(relay.messages.first());
+        QCOMPARE(parts.size(), 2);
+        QVERIFY(QString::fromUtf8(parts[0].content).contains("Dear Auditor"));
+        QCOMPARE(parts[1].fileName, QStringLiteral("trial-balance_%1_2026-02-28.pdf").arg(shop.pid));
+        QVERIFY(PdfFixture::text(parts[1].content).contains("R 256 350,50"));
     }
 
     // The next year opens with last year's profit in equity; the March profit is the change in it.

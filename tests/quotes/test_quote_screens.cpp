@@ -35,7 +35,7 @@ class QuoteScreensTest : public QObject {
     PdfFixture pdf;
     QJsonObject payload;
     QString token, base;
-    qint64 pid = 0, thandi = 0, pieter = 0, delivery = 0;
+    qint64 pid = 0, thandi = 0, pieter = 0, delivery = 0, teal = 0;
 
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
@@ -94,6 +94,10 @@ private slots:
                                {{"name", "Delivery to Rosebank"}, {"unit_price", "150.00"}, {"description", "Same-day delivery"}}, token)
                        .body.value("data").toObject().value("product").toObject().value("id").toInteger();
         QVERIFY(delivery > 0);
+        teal = server.call("POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
+                           {{"name", "Teal"}, {"template_json", "{\"title\":\"QUOTATION\",\"palette\":{\"primary\":\"#01847e\"}}"}}, token)
+                   .body.value("data").toObject().value("template").toObject().value("id").toInteger();
+        QVERIFY(teal > 0);
         quote(pieter, -2, 12, lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"}, {"Hybrid inverter, 5 kVA", 1, "18999.99"}}));
         quote(thandi, -10, 4, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
         quote(pieter, -30, -2, lines({{"Site visit", 2, "950.00"}}));
@@ -129,12 +133,15 @@ private slots:
         QCOMPARE(editor->totalText("Tax"), QStringLiteral("R\u00a0217,50"));
         QCOMPARE(editor->totalText("Total"), QStringLiteral("R\u00a01\u00a0617,50"));
         QCOMPARE(editor->body().value("items").toArray().size(), 2);
+        QVERIFY(waitFor([&] { return editor->templateChooser()->count() == 2; })); // built-in, then the saved one
+        editor->templateChooser()->setCurrentIndex(1);
 
         editor->submit();
         QVERIFY(waitFor([&] { return editor->sendDialog() != nullptr; }));
         const qint64 id = editor->quoteId();
         QCOMPARE(stored(id).value("total_amount").toString(), "1617.50"); // the service agrees
         QCOMPARE(stored(id).value("items").toArray().last().toObject().value("service_id").toInteger(), delivery);
+        QCOMPARE(stored(id).value("template_id").toInteger(), teal); // its PDF is drawn with the chosen template
         QPushButton* send = nullptr;
         for (QPushButton* b : editor->sendDialog()->findChildren<QPushButton*>())
             if (b->text() == "Send Email") send = b;

@@ -272,6 +272,13 @@ private slots:
         QCOMPARE(invoiceCount(), before + 1);
     }
 
+    void aClientsQuotesGoWithTheClient() {
+        const qint64 cid = client("Lwazi", "Ndlovu", "Ndlovu Plumbing", "lwazi@ndlovu.co.za");
+        const QJsonObject q = create({{"client_id", cid}});
+        QCOMPARE(server.call("DELETE", QStringLiteral("/portfolios/%1/clients/%2").arg(pid).arg(cid), {}, token).status, 200);
+        QCOMPARE(server.call("GET", path(q), {}, token).status, 404);
+    }
+
     void otherPortfoliosSeeNothing() {
         const QJsonObject q = create();
         const QString theirs = QStringLiteral("/portfolios/%1/quotes/%2").arg(otherPid).arg(q.value("id").toInteger());

@@ -1,5 +1,8 @@
 #include "PdfFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -24,4 +27,16 @@ bool PdfFixture::start(const QString& key, const QStringList& extraArgs) {
         if (m.hasMatch()) port_ = m.captured(1).toInt();
     }
     return port_ > 0;
+}
+
+QString PdfFixture::text(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("document.pdf"));
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(pdf);
+    f.close();
+    QProcess text;
+    text.start("pdftotext", {"-layout", f.fileName(), "-"});
+    text.waitForFinished(20000);
+    return QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xA0), ' ');
 }

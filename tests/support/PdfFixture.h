@@ -11,6 +11,8 @@ public:
     int port() const { return port_; }
     QString generateUrl() const { return QStringLiteral("http://127.0.0.1:%1/generate-pdf").arg(port_); }
     QProcess& process() { return process_; }
+    // The text of a PDF as pdftotext lays it out, no-break spaces read as spaces.
+    static QString text(const QByteArray& pdf);
 
 private:
     QProcess process_;

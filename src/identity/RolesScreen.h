@@ -1,0 +1,56 @@
+#pragma once
+#include "app/AppContext.h"
+#include "ui/Screen.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QSet>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBox;
+class QVBoxLayout;
+class StatusBanners;
+struct Reply;
+
+// "/settings/roles": the portfolio's roles, the permissions each allows (by
+// category, searchable, in bulk), new roles from templates, and assigning a
+// role to a member.
+class RolesScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit RolesScreen(const ScreenArgs& args);
+    // The keys a role's permission entries allow: plain keys, or objects whose
+    // `allowed` is 1, true, "1" or "true".
+    static QSet<QString> allowedKeys(const QJsonArray& entries);
+
+private:
+    void load();
+    void showRoles();
+    void select(qint64 roleId);
+    void showPermissions();
+    void setAllowed(const QStringList& keys, bool allowed);
+    void createRole();
+    void fillAssignChoices();
+    bool manager() const;
+    qint64 pid() const;
+    bool failed(const Reply& r);
+    QJsonArray shownDefinitions() const; // the definitions that pass the search
+
+    AppContext& app_;
+    StatusBanners* banners_;
+    QVBoxLayout* roleList_;
+    QLabel *rolesState_, *permissionsTitle_, *permissionsState_;
+    QLineEdit* search_;
+    QPushButton *selectAll_, *clearAll_, *newRole_;
+    QToolBox* sections_;
+    QComboBox *assignUser_, *assignRole_;
+    QPushButton *assign_, *clearRole_;
+    QJsonArray roles_, definitions_, members_;
+    QHash<qint64, QSet<QString>> rolePermissions_;
+    qint64 selected_ = 0;
+    QString openSection_;
+    bool loadingRoles_ = true, loadingPermissions_ = false, bulk_ = false;
+};
