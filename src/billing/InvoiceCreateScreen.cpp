@@ -13,6 +13,7 @@
 #include "service/ClientOperations.h"
 #include "service/InvoiceOperations.h"
 #include "service/RoleOperations.h"
+#include "service/TemplateOperations.h"
 #include "service/ServiceClient.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
@@ -332,13 +333,22 @@ QWidget* InvoiceCreateScreen::buildRail() {
     auto* note = form::text("The selected template controls the live preview and the generated invoice HTML.", "muted");
     note->setWordWrap(true);
     tv->addWidget(note);
-    auto* chooser = new QComboBox;
+    auto* chooser = templateChoice_ = new QComboBox;
     chooser->setObjectName("templateChoice");
     chooser->addItem("NorvyMinimal", "builtin");
     const QJsonObject draft = QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
     if (!draft.isEmpty()) chooser->addItem("Current draft", "draft");
     connect(chooser, &QComboBox::currentIndexChanged, this, [this, chooser, draft] {
-        template_ = invoice_template::normalize(chooser->currentData().toString() == "draft" ? draft : invoice_template::builtIn());
+        const QString choice = chooser->currentData().toString();
+        QJsonObject chosen = invoice_template::builtIn();
+        if (choice == "draft") chosen = draft;
+        if (choice.startsWith("saved:")) {
+            const QJsonObject saved = savedTemplates_.at(choice.mid(6).toInt()).toObject();
+            chosen = saved.value("template").isObject() ? saved.value("template").toObject()
+                                                        : QJsonDocument::fromJson(saved.value("template_json").toString().toUtf8()).object();
+            if (!chosen.contains("name")) chosen.insert("name", saved.value("name"));
+        }
+        template_ = invoice_template::normalize(chosen);
         refresh();
     });
     tv->addWidget(chooser);
@@ -351,7 +361,7 @@ QWidget* InvoiceCreateScreen::buildRail() {
 void InvoiceCreateScreen::load() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     if (pid <= 0) return markReady();
-    auto pending = std::make_shared<int>(3);
+    auto pending = std::make_shared<int>(4);
     const auto settled = [this, pending] {
         if (--*pending == 0) {
             refresh();
@@ -368,6 +378,15 @@ void InvoiceCreateScreen::load() {
         if (!r) banners_->setError(r.error);
         services_ = r.list({"products"});
         rebuildLines();
+        settled();
+    });
+    template_ops::listInvoiceTemplates(*app_.service, pid, this, [this, settled](const ServiceResult& result) {
+        const Reply r = Reply::read(result, "Failed to load invoice templates");
+        if (!r) banners_->setError(r.error);
+        savedTemplates_ = r.list({"templates", "items"});
+        for (qsizetype i = 0; i < savedTemplates_.size(); ++i)
+            templateChoice_->addItem(form::menuText(savedTemplates_.at(i).toObject().value("name").toString("Saved invoice template")),
+                                     QStringLiteral("saved:%1").arg(i));
         settled();
     });
     tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const ServiceResult& result) {

@@ -64,7 +64,7 @@ private:
     AppContext& app_;
     invoice_create::Form form_;
     QJsonObject template_;
-    QJsonArray clients_, services_, rates_;
+    QJsonArray clients_, services_, rates_, savedTemplates_;
     bool ratesLoaded_ = false;
     int step_ = Details;
 
@@ -75,7 +75,7 @@ private:
     QLineEdit *number_, *discount_, *terms_, *taxNumber_;
     QDateEdit *issue_, *due_;
     QVBoxLayout* lines_;
-    QComboBox* tax_;
+    QComboBox *tax_, *templateChoice_;
     QPlainTextEdit* notes_;
     QLabel *reviewSummary_, *snapshot_, *templateName_, *previewTitle_, *previewTiming_, *currentStep_, *stepCount_;
     QWidget* previewBox_;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -60,6 +61,10 @@ private slots:
                       .value("product").toObject().value("id").toInteger();
         data("POST", "/products", {{"name", "Catering for 40"}, {"unit_price", "617.25"}});
         data("POST", "/tax/rates", {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", 1}});
+        QCOMPARE(server.call("POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
+                             {{"name", "Karoo Teal"}, {"template_json", QString::fromUtf8(QJsonDocument(QJsonObject{{"title", "TAX INVOICE"}}).toJson(QJsonDocument::Compact))}}, token)
+                     .status,
+                 201);
         QVERIFY(client > 0 && service > 0);
     }
 
@@ -76,6 +81,11 @@ private slots:
         QCOMPARE(s->form().taxRate.toDouble(), 15.0);
         QVERIFY(s->complete(InvoiceCreateScreen::Details));
         QVERIFY(!s->complete(InvoiceCreateScreen::Review));
+        auto* templates = s->findChild<QComboBox*>("templateChoice");
+        QCOMPARE(templates->itemText(templates->count() - 1), QString("Karoo Teal")); // the portfolio's saved templates
+        templates->setCurrentIndex(templates->count() - 1);
+        QVERIFY(s->html().contains("TAX INVOICE"));
+        templates->setCurrentIndex(0);
         shoot(&w, "invoice-create-details");
 
         s->showStep(InvoiceCreateScreen::Items);
