@@ -181,6 +181,7 @@ QWidget* InvoiceCreateScreen::buildDetails() {
     dates->addLayout(il, 1);
     dates->addLayout(dl, 1);
     v->addLayout(dates);
+    v->addStretch();
     issue_->setDate(form_.issueDate);
     due_->setDate(form_.dueDate);
     connect(issue_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
@@ -212,6 +213,7 @@ QWidget* InvoiceCreateScreen::buildItems() {
     lines_ = new QVBoxLayout;
     lines_->setSpacing(12);
     v->addLayout(lines_);
+    v->addStretch();
     return page;
 }
 
@@ -255,6 +257,7 @@ QWidget* InvoiceCreateScreen::buildExtras() {
         refresh();
     });
     form::addField(v, "Notes", notes_);
+    v->addStretch();
     return page;
 }
 
@@ -291,6 +294,7 @@ QWidget* InvoiceCreateScreen::buildReview() {
     buttons->addWidget(cancel);
     buttons->addWidget(createReview_);
     v->addLayout(buttons);
+    v->addStretch();
     return page;
 }
 
@@ -299,6 +303,16 @@ QWidget* InvoiceCreateScreen::buildRail() {
     auto* v = new QVBoxLayout(rail);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(16);
+    // The document first: on review it is what is checked before sending.
+    previewBox_ = form::card();
+    auto* pv = new QVBoxLayout(previewBox_);
+    pv->setContentsMargins(18, 14, 18, 14);
+    previewTitle_ = form::text({}, "cardTitle");
+    pv->addWidget(previewTitle_);
+    previewTiming_ = form::text({}, "muted");
+    previewTiming_->setWordWrap(true);
+    pv->addWidget(previewTiming_);
+    v->addWidget(previewBox_);
     auto* snap = form::card();
     auto* sv = new QVBoxLayout(snap);
     sv->setContentsMargins(18, 14, 18, 14);
@@ -330,15 +344,6 @@ QWidget* InvoiceCreateScreen::buildRail() {
     tv->addWidget(chooser);
     v->addWidget(tpl);
 
-    previewBox_ = form::card();
-    auto* pv = new QVBoxLayout(previewBox_);
-    pv->setContentsMargins(18, 14, 18, 14);
-    previewTitle_ = form::text({}, "cardTitle");
-    pv->addWidget(previewTitle_);
-    previewTiming_ = form::text({}, "muted");
-    previewTiming_->setWordWrap(true);
-    pv->addWidget(previewTiming_);
-    v->addWidget(previewBox_);
     v->addStretch();
     return rail;
 }
@@ -605,7 +610,11 @@ void InvoiceCreateScreen::renderPreview() {
     }
     preview_->widget()->show();
     QString page = html();
-    page.replace("</head>", invoice_renderer::previewStyle(template_, 0.58) + "</head>");
+    // At most 0.58 of its size, and narrower when the rail is: zoom shrinks the page's
+    // layout too, so it stays centred in the frame instead of overflowing it.
+    const double fit = std::min(0.58, std::max(0.2, (previewBox_->width() - 60) / 794.0));
+    page.replace("</head>", invoice_renderer::previewStyle(template_, 1.0) +
+                                QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>").arg(fit, 0, 'f', 3));
     preview_->setHtml(page, [](bool) {});
 }
 

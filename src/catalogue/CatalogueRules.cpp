@@ -2,6 +2,8 @@
 
 #include "Money.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <cmath>
 
 namespace catalogue_rules {
@@ -23,6 +25,17 @@ QColor groupColour(const QString& name) {
     for (const QChar c : name) h = c.unicode() + double(qint32(quint32(int32(h)) << 5)) - h;
     const int hue = int(std::fmod(std::fabs(h), 360.0));
     return QColor::fromHslF(hue / 360.0, 0.65, 0.55);
+}
+
+QIcon groupIcon(const QString& name) {
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(groupColour(name));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(1, 1, 10, 10);
+    return QIcon(p);
 }
 
 QString priceText(const QJsonObject& s) {

@@ -2,6 +2,7 @@
 #include "service/Reply.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QJsonObject>
 #include <QString>
 
@@ -14,6 +15,8 @@ bool flag(const QJsonValue& value);
 
 // A group's colour from its name: the same name gives the same colour everywhere.
 QColor groupColour(const QString& name);
+// A small dot in that colour, for choices and tabs.
+QIcon groupIcon(const QString& name);
 
 // "R 1 234,50" in the service's currency (ZAR by default); "—" when the price is not a number.
 QString priceText(const QJsonObject& service);

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -40,16 +39,6 @@ QString createdText(const QJsonObject& s) {
     return t.isValid() ? t.toLocalTime().date().toString("d MMM yyyy") : QStringLiteral("—");
 }
 
-QIcon dot(const QColor& colour) {
-    QPixmap p(12, 12);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(1, 1, 10, 10);
-    return QIcon(p);
-}
 
 QList<RecordColumn> columns() {
     RecordColumn menu = RecordColumn::of("", {}, 44).as(RecordColumn::Actions);
@@ -364,7 +353,7 @@ void CatalogueScreen::refresh() {
     tabs_->setTabData(0, "all");
     for (const QJsonValue& v : groups_) {
         const QJsonObject g = v.toObject();
-        const int i = tabs_->addTab(dot(catalogue_rules::groupColour(g.value("name").toString())),
+        const int i = tabs_->addTab(catalogue_rules::groupIcon(g.value("name").toString()),
                                     QStringLiteral("%1 (%2)").arg(form::menuText(g.value("name").toString())).arg(counts.value(g.value("id").toInteger())));
         tabs_->setTabData(i, QString::number(g.value("id").toInteger()));
     }

@@ -12,24 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-QIcon dot(const QColor& colour) {
-    QPixmap p(12, 12);
-    p.fill(Qt::transparent);
-    QPainter painter(&p);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(1, 1, 10, 10);
-    return QIcon(p);
-}
 QComboBox* choice(const QString& objectName, const QList<QPair<QString, QString>>& items) {
     auto* c = new QComboBox;
     c->setObjectName(objectName);
@@ -154,7 +142,7 @@ ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJ
 
 void ServiceDialog::addGroup(const QJsonObject& g) {
     const QString name = g.value("name").toString();
-    group_->addItem(dot(catalogue_rules::groupColour(name)), form::menuText(name), QString::number(g.value("id").toInteger()));
+    group_->addItem(catalogue_rules::groupIcon(name), form::menuText(name), QString::number(g.value("id").toInteger()));
 }
 
 QJsonObject ServiceDialog::body() const {

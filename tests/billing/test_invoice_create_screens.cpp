@@ -101,6 +101,8 @@ private slots:
         QVERIFY(s->snapshotText().contains("Total: R"));
         QVERIFY(s->snapshotText().replace(QChar(0xA0), ' ').contains("R 5 750,00")); // 2 × 2 500 + 15 %
         QVERIFY(s->html().contains("Three concepts and two rounds of changes"));
+        QTest::qWait(1500); // the document view draws the preview
+        QVERIFY(s->previewShown());
         shoot(&w, "invoice-create-review");
         w.resize(900, 900);
         shoot(&w, "invoice-create-review-narrow");
