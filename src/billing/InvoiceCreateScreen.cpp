@@ -654,6 +654,7 @@ ConfirmDialog* InvoiceCreateScreen::submit() {
                                  [this](ConfirmDialog::Done done) { create(std::move(done)); }, false);
     d->setObjectName("confirmInvoiceCreation");
     d->setBusyText("Creating Invoice...");
+    d->resize(520, 440); // the whole summary in view
     return d;
 }
 

@@ -20,6 +20,7 @@ TaxRateDialog::TaxRateDialog(AppContext& app, const QJsonObject& rate, QWidget* 
     setObjectName(editing ? "editTaxRateDialog" : "createTaxRateDialog");
     if (!editing) setSubtitle("Add a new tax rate to your portfolio");
     setMinimumWidth(440);
+    resize(460, 460);
     if (!editing) body()->addWidget(form::text("Rate Details", "cardTitle"));
     name_ = form::input(editing ? QString() : "e.g., Standard VAT", "rateName");
     form::addField(body(), "Name", name_, true);
