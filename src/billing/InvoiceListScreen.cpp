@@ -106,7 +106,7 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     if (const QString text = args.location.state.value("success").toString(); !text.isEmpty()) {
         banners_->setSuccess(text);
         // shown once: the history entry forgets it
-        QTimer::singleShot(0, this, [this, loc = args.location] { app_.router->replace(loc.path); });
+        app_.router->forgetState();
     }
 
     help_ = helpCard(this, [this] { app_.router->navigate("/create-invoice"); }, [this] { help_->hide(); });

@@ -132,6 +132,10 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.path() == "/billing", qPrintable(asked ? asked->error() : QString()), 20000);
         QVERIFY(app.waitSettled());
         QVERIFY(qobject_cast<InvoiceListScreen*>(w.host()->currentScreen()));
+        // The success text stays on the list (shown once, not rebuilt away).
+        QTest::qWait(100);
+        auto* banners = w.host()->currentScreen()->findChild<StatusBanners*>();
+        QVERIFY(banners && !banners->success().isEmpty());
 
         const QJsonArray invoices = data("GET", "/invoices").value("invoices").toArray();
         QCOMPARE(invoices.size(), 2);
