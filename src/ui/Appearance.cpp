@@ -26,6 +26,8 @@ struct Palette {
     const char* dangerFill;
     const char* success;
     const char* successFill;
+    const char* warn;
+    const char* warnFill;
     const char* sidebar;
     const char* sidebarText;
     const char* sidebarActive;
@@ -33,9 +35,9 @@ struct Palette {
 };
 
 const Palette kLight{"#f4f6f9", "#ffffff", "#eef2f7", "#dde3ea", "#1c2733", "#5b6b7c", "#1b4c76", "#163e61", "#ffffff",
-                     "#d9eb94", "#c0392b", "#fdecea", "#1e7b4f", "#e6f4ec", "#ffffff", "#334155", "#e8f0f8", "#2f7fb8"};
+                     "#d9eb94", "#c0392b", "#fdecea", "#1e7b4f", "#e6f4ec", "#8a5a00", "#fff4d6", "#ffffff", "#334155", "#e8f0f8", "#2f7fb8"};
 const Palette kDark{"#0f1620", "#17212d", "#1f2b39", "#2a3746", "#e4eaf1", "#93a3b5", "#4f9ad6", "#6aaee3", "#0b1520",
-                    "#c5dd6d", "#f08476", "#3a1d1b", "#5fcf95", "#143325", "#131c27", "#c8d3df", "#1f3347", "#6aaee3"};
+                    "#c5dd6d", "#f08476", "#3a1d1b", "#5fcf95", "#143325", "#f2c46d", "#3a2c10", "#131c27", "#c8d3df", "#1f3347", "#6aaee3"};
 
 QString fill(QString qss, const Palette& p, bool compact) {
     const QList<QPair<const char*, const char*>> colours = {
@@ -43,7 +45,7 @@ QString fill(QString qss, const Palette& p, bool compact) {
         {"@border", p.border},       {"@text", p.text},             {"@muted", p.muted},
         {"@primaryHover", p.primaryHover}, {"@primary", p.primary}, {"@onPrimary", p.onPrimary},
         {"@accent", p.accent},       {"@dangerFill", p.dangerFill}, {"@danger", p.danger},
-        {"@successFill", p.successFill}, {"@success", p.success},   {"@sidebarText", p.sidebarText},
+        {"@successFill", p.successFill}, {"@success", p.success},   {"@warnFill", p.warnFill}, {"@warn", p.warn},   {"@sidebarText", p.sidebarText},
         {"@sidebarActive", p.sidebarActive}, {"@sidebar", p.sidebar}, {"@focus", p.focus}};
     for (const auto& [name, value] : colours) qss.replace(name, value);
     qss.replace("@pad", compact ? "6px 10px" : "9px 14px");
@@ -160,7 +162,7 @@ QLabel#badge[tone] { border-radius: 9px; padding: 2px 10px; font-size: 12px; fon
 QLabel#badge[tone="good"] { background: @successFill; color: @success; }
 QLabel#badge[tone="alarm"] { background: @dangerFill; color: @danger; }
 QLabel#badge[tone="info"] { background: @sidebarActive; color: @primary; }
-QLabel#badge[tone="warn"] { background: #fff4d6; color: #8a5a00; }
+QLabel#badge[tone="warn"] { background: @warnFill; color: @warn; }
 QFrame#dialogSide { background: @sidebarActive; border-right: 1px solid @border; }
 QLabel#stepDot { color: @muted; }
 QLabel#stepDot[state="current"] { color: @primary; font-weight: 700; }
