@@ -51,7 +51,7 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     auto* v = form::scrollPage(this);
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(form::heading(kind == BalanceSheet ? "Balance Sheet" : kind == ProfitLoss ? "Profit & Loss" : "Trial Balance"));
+    titles->addWidget(form::heading(title(kind)));
     titles->addWidget(form::line(kind == BalanceSheet ? "Financial position snapshot for your selected reporting date."
                                  : kind == ProfitLoss ? "Financial performance analysis across your selected reporting period."
                                                       : "Account balances verification report for your selected reporting date."));
