@@ -6,15 +6,15 @@
 #include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "clients/ClientListScreen.h"
-#include "ui/RecordListView.h"
 #include "core/Config.h"
 #include "identity/AuthSession.h"
+#include "ui/RecordListView.h"
 
+#include "BenchSupport.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include "BenchSupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -32,26 +32,33 @@ struct Account {
 };
 
 Account signUp(httplib::Client& http, const QString& email) {
-    const QByteArray body = QJsonDocument(QJsonObject{{"first_name", "Bench"}, {"last_name", "Mark"}, {"email", email},
+    const QByteArray body = QJsonDocument(QJsonObject{{"first_name", "Bench"},
+                                                      {"last_name", "Mark"},
+                                                      {"email", email},
                                                       {"password", "Str0ng!pass"}})
                                 .toJson(QJsonDocument::Compact);
     auto r = http.Post("/v1/auth/register", body.toStdString(), "application/json");
-    const QJsonObject data = QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject();
+    const QJsonObject data =
+        QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject();
     return {data, data.value("tokens").toObject().value("access_token").toString().toStdString(),
             data.value("portfolio").toObject().value("id").toInteger()};
 }
 
 void seed(httplib::Client& http, const Account& a, int count) {
-    static const char* firsts[] = {"Thandi", "Pieter", "Aisha", "Sipho", "Megan", "Kagiso", "Lindiwe", "Johan"};
+    static const char* firsts[] = {"Thandi", "Pieter", "Aisha",   "Sipho",
+                                   "Megan",  "Kagiso", "Lindiwe", "Johan"};
     const std::string path = "/v1/portfolios/" + std::to_string(a.pid) + "/clients";
     for (int i = 0; i < count; ++i) {
-        const QByteArray body = QJsonDocument(QJsonObject{{"first_name", firsts[i % 8]},
-                                                          {"last_name", QStringLiteral("Client%1").arg(i)},
-                                                          {"email", QStringLiteral("c%1@example.co.za").arg(i)},
-                                                          {"company", QStringLiteral("Firm %1").arg(i)},
-                                                          {"address", "1 Main Road"}, {"city", "Durban"}, {"state", "KZN"},
-                                                          {"zip_code", "4001"}})
-                                    .toJson(QJsonDocument::Compact);
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"first_name", firsts[i % 8]},
+                                      {"last_name", QStringLiteral("Client%1").arg(i)},
+                                      {"email", QStringLiteral("c%1@example.co.za").arg(i)},
+                                      {"company", QStringLiteral("Firm %1").arg(i)},
+                                      {"address", "1 Main Road"},
+                                      {"city", "Durban"},
+                                      {"state", "KZN"},
+                                      {"zip_code", "4001"}})
+                .toJson(QJsonDocument::Compact);
         http.Post(path, body.toStdString(), "application/json");
     }
 }
@@ -75,14 +82,16 @@ int main(int argc, char** argv) {
     std::printf("seeded 10,000 clients in %.1f s\n", seeding.elapsed() / 1000.0);
     std::fflush(stdout);
     QList<double> search;
-    const std::string path = "/v1/portfolios/" + std::to_string(big.pid) + "/clients?search=client12&page=1&limit=20";
+    const std::string path =
+        "/v1/portfolios/" + std::to_string(big.pid) + "/clients?search=client12&page=1&limit=20";
     for (int i = 0; i < runs * 5; ++i) {
         QElapsedTimer t;
         t.start();
         http.Get(path);
         search << t.nsecsElapsed() / 1e6;
     }
-    std::printf("getClients, search over 10,000 clients: median %.2f ms over %lld calls\n", median(search), qsizetype(search.size()));
+    std::printf("getClients, search over 10,000 clients: median %.2f ms over %lld calls\n", median(search),
+                qsizetype(search.size()));
 
     http.set_bearer_token_auth(small.token.c_str());
     seed(http, small, 1000);
@@ -100,18 +109,23 @@ int main(int argc, char** argv) {
         window.show();
         AppContext& ctx = window.context();
         // sign in as the seeded account, as a completed sign-in would leave it
-        ctx.session->login(small.payload.value("user").toObject(), small.payload.value("portfolio").toObject(),
-                           small.payload.value("available_portfolios").toArray(), small.payload.value("tokens").toObject());
-        while (!window.host() || !window.host()->isSettled()) QTest::qWait(5);
+        ctx.session->login(
+            small.payload.value("user").toObject(), small.payload.value("portfolio").toObject(),
+            small.payload.value("available_portfolios").toArray(), small.payload.value("tokens").toObject());
+        while (!window.host() || !window.host()->isSettled())
+            QTest::qWait(5);
         QElapsedTimer t;
         t.start();
         ctx.router->navigate("/clients");
         auto* list = qobject_cast<ClientListScreen*>(window.host()->currentScreen());
-        while (list->rows().isEmpty() || list->list()->total() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (list->rows().isEmpty() || list->list()->total() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         window.repaint(); // the first page of the table drawn, with the count of all 1,000
         screen << t.nsecsElapsed() / 1e6;
     }
-    std::printf("client list screen on 1,000 clients, navigation to table drawn: median %.1f ms over %d runs\n", median(screen), runs);
+    std::printf(
+        "client list screen on 1,000 clients, navigation to table drawn: median %.1f ms over %d runs\n",
+        median(screen), runs);
     server.terminate();
     server.waitForFinished();
     return 0;

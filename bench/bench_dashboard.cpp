@@ -18,7 +18,8 @@
 
 namespace {
 QJsonObject data(const httplib::Result& r) {
-    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject() : QJsonObject{};
+    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject()
+             : QJsonObject{};
 }
 
 // Generates the invoices and their payments inside the database in two
@@ -33,7 +34,8 @@ bool seed(const QString& file, qint64 pid, int count) {
         const auto run = [&](const QString& statement, const QVariantList& binds) {
             QSqlQuery q(db);
             q.prepare(statement);
-            for (const QVariant& b : binds) q.addBindValue(b);
+            for (const QVariant& b : binds)
+                q.addBindValue(b);
             if (!q.exec()) {
                 std::printf("seeding failed: %s\n", qPrintable(q.lastError().text()));
                 ok = false;
@@ -42,18 +44,24 @@ bool seed(const QString& file, qint64 pid, int count) {
         db.transaction();
         run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1), "
             "c(first) AS (SELECT MIN(id) FROM clients WHERE portfolio_id = ?), "
-            "v AS (SELECT i, CASE WHEN i % 6 < 3 THEN 'paid' WHEN i % 6 = 3 THEN 'sent' WHEN i % 6 = 4 THEN 'pending' "
+            "v AS (SELECT i, CASE WHEN i % 6 < 3 THEN 'paid' WHEN i % 6 = 3 THEN 'sent' WHEN i % 6 = 4 THEN "
+            "'pending' "
             "ELSE 'draft' END AS status, date('now', '-' || (i % 1460) || ' days') AS issued, "
             "(50000 + (i % 997) * 1000) * 115 / 100 AS total FROM n) "
-            "INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, due_date, subtotal_cents, "
-            "tax_rate_bp, tax_cents, discount_cents, total_cents, paid_cents, currency, paid_at, created_at, updated_at) "
-            "SELECT ?, (SELECT first FROM c) + i % 200, 'HIST-' || printf('%06d', i), status, issued, date(issued, '+30 days'), "
+            "INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, due_date, "
+            "subtotal_cents, "
+            "tax_rate_bp, tax_cents, discount_cents, total_cents, paid_cents, currency, paid_at, created_at, "
+            "updated_at) "
+            "SELECT ?, (SELECT first FROM c) + i % 200, 'HIST-' || printf('%06d', i), status, issued, "
+            "date(issued, '+30 days'), "
             "total * 100 / 115, 1500, total - total * 100 / 115, 0, total, "
             "CASE WHEN status = 'paid' THEN total WHEN i % 12 = 3 THEN total / 2 ELSE 0 END, 'ZAR', "
-            "CASE WHEN status = 'paid' THEN issued || 'T10:00:00.000Z' END, issued || 'T09:00:00.000Z', issued || 'T09:00:00.000Z' "
+            "CASE WHEN status = 'paid' THEN issued || 'T10:00:00.000Z' END, issued || 'T09:00:00.000Z', "
+            "issued || 'T09:00:00.000Z' "
             "FROM v",
             {count, pid, pid});
-        run("INSERT INTO invoice_payments (portfolio_id, invoice_id, client_id, transaction_ref, status, payment_method, "
+        run("INSERT INTO invoice_payments (portfolio_id, invoice_id, client_id, transaction_ref, status, "
+            "payment_method, "
             "amount_cents, currency, payment_date, paid_at, notes, created_at) "
             "SELECT portfolio_id, id, client_id, 'PAY-' || id, 'COMPLETE', 'eft', paid_cents, 'ZAR', "
             "MIN(date(issue_date, '+12 days'), date('now')), created_at, '', created_at FROM invoices "
@@ -71,7 +79,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 20;
     QTemporaryDir dir;
-    dir.setAutoRemove(qEnvironmentVariableIsEmpty("NORVY_BENCH_KEEP")); // keeps the database for a closer look
+    dir.setAutoRemove(
+        qEnvironmentVariableIsEmpty("NORVY_BENCH_KEEP")); // keeps the database for a closer look
     const QString file = dir.filePath("bench.db");
     QProcess server;
     const int port = startBenchServer(server, file);
@@ -80,28 +89,35 @@ int main(int argc, char** argv) {
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
     const QJsonObject account = data(http.Post("/v1/auth/register",
-                                               QJsonDocument(QJsonObject{{"first_name", "Bench"}, {"last_name", "Mark"},
+                                               QJsonDocument(QJsonObject{{"first_name", "Bench"},
+                                                                         {"last_name", "Mark"},
                                                                          {"email", "dashboard@example.co.za"},
                                                                          {"password", "Str0ng!pass"}})
                                                    .toJson(QJsonDocument::Compact)
                                                    .toStdString(),
                                                "application/json"));
     const qint64 pid = account.value("portfolio").toObject().value("id").toInteger();
-    http.set_bearer_token_auth(account.value("tokens").toObject().value("access_token").toString().toStdString().c_str());
+    http.set_bearer_token_auth(
+        account.value("tokens").toObject().value("access_token").toString().toStdString().c_str());
     const std::string base = "/v1/portfolios/" + std::to_string(pid);
     for (int i = 0; i < 200; ++i)
         http.Post(base + "/clients",
-                  QJsonDocument(QJsonObject{{"first_name", "Client"}, {"last_name", QString::number(i)},
+                  QJsonDocument(QJsonObject{{"first_name", "Client"},
+                                            {"last_name", QString::number(i)},
                                             {"email", QStringLiteral("c%1@example.co.za").arg(i)},
-                                            {"company", QStringLiteral("Firm %1 (Pty) Ltd").arg(i)}, {"address", "1 Main Road"},
-                                            {"city", "Durban"}, {"state", "KwaZulu-Natal"}, {"zip_code", "4001"}})
+                                            {"company", QStringLiteral("Firm %1 (Pty) Ltd").arg(i)},
+                                            {"address", "1 Main Road"},
+                                            {"city", "Durban"},
+                                            {"state", "KwaZulu-Natal"},
+                                            {"zip_code", "4001"}})
                       .toJson(QJsonDocument::Compact)
                       .toStdString(),
                   "application/json");
     QElapsedTimer seeding;
     seeding.start();
     if (!seed(file, pid, 100000)) return 1;
-    std::printf("seeded 100,000 invoices and their payments in %.1f s (%s)\n", seeding.elapsed() / 1000.0, qPrintable(file));
+    std::printf("seeded 100,000 invoices and their payments in %.1f s (%s)\n", seeding.elapsed() / 1000.0,
+                qPrintable(file));
 
     const std::string path = base + "/dashboard/overview?portfolio_id=" + std::to_string(pid);
     QList<double> times;
@@ -115,12 +131,14 @@ int main(int argc, char** argv) {
         last = data(r);
         if (i == 0) std::printf("first call: %.1f ms\n", times.first());
     }
-    std::printf("dashboard overview over 100,000 invoices: median %.1f ms, slowest %.1f ms (%d calls)\n", median(times),
-                *std::max_element(times.begin(), times.end()), runs);
+    std::printf("dashboard overview over 100,000 invoices: median %.1f ms, slowest %.1f ms (%d calls)\n",
+                median(times), *std::max_element(times.begin(), times.end()), runs);
     const QJsonObject f = last.value("financials").toObject(), t = last.value("totals").toObject();
-    std::printf("it answered: %lld issued invoices, billed R %s, paid R %s, outstanding R %s, overdue R %s, received all time R %s\n",
+    std::printf("it answered: %lld issued invoices, billed R %s, paid R %s, outstanding R %s, overdue R %s, "
+                "received all time R %s\n",
                 t.value("invoices").toInteger(), qPrintable(f.value("billed_total").toString()),
-                qPrintable(f.value("paid_total").toString()), qPrintable(f.value("outstanding_total").toString()),
+                qPrintable(f.value("paid_total").toString()),
+                qPrintable(f.value("outstanding_total").toString()),
                 qPrintable(f.value("overdue_amount").toString()),
                 qPrintable(last.value("revenue").toObject().value("all_time").toString()));
     server.terminate();

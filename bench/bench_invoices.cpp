@@ -2,13 +2,13 @@
 // 100,000 invoices of one portfolio, the list searched and paged among them,
 // and a payment recorded. Prints medians; nothing asserts on time.
 //   bench_invoices [runs]
+#include "BenchSupport.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include "BenchSupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,8 +21,10 @@
 
 namespace {
 QJsonObject post(httplib::Client& http, const std::string& path, const QJsonObject& body) {
-    auto r = http.Post(path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
-    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject() : QJsonObject{};
+    auto r =
+        http.Post(path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject()
+             : QJsonObject{};
 }
 
 double timed(httplib::Client& http, const std::string& path, int runs) {
@@ -47,10 +49,13 @@ void seedInvoices(const QString& file, qint64 pid, const QList<qint64>& clients,
         db.open();
         db.transaction();
         QSqlQuery inv(db), item(db);
-        inv.prepare("INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, due_date, subtotal_cents, "
-                    "tax_rate_bp, tax_cents, discount_cents, total_cents, paid_cents, currency, paid_at, created_at, updated_at) "
+        inv.prepare("INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, "
+                    "due_date, subtotal_cents, "
+                    "tax_rate_bp, tax_cents, discount_cents, total_cents, paid_cents, currency, paid_at, "
+                    "created_at, updated_at) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1500, ?, 0, ?, ?, 'ZAR', ?, ?, ?)");
-        item.prepare("INSERT INTO invoice_items (invoice_id, sort_order, description, quantity_units, unit_price_cents, "
+        item.prepare("INSERT INTO invoice_items (invoice_id, sort_order, description, quantity_units, "
+                     "unit_price_cents, "
                      "total_cents) VALUES (?, 0, 'Consulting', 10000, ?, ?)");
         const QStringList statuses = {"paid", "paid", "paid", "sent", "pending", "draft"};
         const QDate today = QDate::currentDate();
@@ -97,19 +102,31 @@ int main(int argc, char** argv) {
     httplib::Client http("127.0.0.1", port);
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
-    const QJsonObject account = post(http, "/v1/auth/register", {{"first_name", "Bench"}, {"last_name", "Mark"},
-                                                                 {"email", "invoices@example.co.za"}, {"password", "Str0ng!pass"}});
-    const std::string token = account.value("tokens").toObject().value("access_token").toString().toStdString();
+    const QJsonObject account = post(http, "/v1/auth/register",
+                                     {{"first_name", "Bench"},
+                                      {"last_name", "Mark"},
+                                      {"email", "invoices@example.co.za"},
+                                      {"password", "Str0ng!pass"}});
+    const std::string token =
+        account.value("tokens").toObject().value("access_token").toString().toStdString();
     const qint64 pid = account.value("portfolio").toObject().value("id").toInteger();
     http.set_bearer_token_auth(token.c_str());
     const std::string base = "/v1/portfolios/" + std::to_string(pid);
     QList<qint64> clients;
     for (int i = 0; i < 200; ++i)
-        clients << post(http, base + "/clients", {{"first_name", "Client"}, {"last_name", QString::number(i)},
-                                                  {"email", QStringLiteral("c%1@example.co.za").arg(i)},
-                                                  {"company", QStringLiteral("Firm %1 (Pty) Ltd").arg(i)}, {"address", "1 Main Road"},
-                                                  {"city", "Durban"}, {"state", "KwaZulu-Natal"}, {"zip_code", "4001"}})
-                       .value("client").toObject().value("id").toInteger();
+        clients << post(http, base + "/clients",
+                        {{"first_name", "Client"},
+                         {"last_name", QString::number(i)},
+                         {"email", QStringLiteral("c%1@example.co.za").arg(i)},
+                         {"company", QStringLiteral("Firm %1 (Pty) Ltd").arg(i)},
+                         {"address", "1 Main Road"},
+                         {"city", "Durban"},
+                         {"state", "KwaZulu-Natal"},
+                         {"zip_code", "4001"}})
+                       .value("client")
+                       .toObject()
+                       .value("id")
+                       .toInteger();
     QElapsedTimer seeding;
     seeding.start();
     seedInvoices(file, pid, clients, 100000);
@@ -118,25 +135,36 @@ int main(int argc, char** argv) {
 
     std::printf("figures over 100,000 invoices (GET …/invoices/summary): median %.1f ms over %d calls\n",
                 timed(http, base + "/invoices/summary", runs), runs);
-    std::printf("list, first page of 8: median %.1f ms\n", timed(http, base + "/invoices?page=1&per_page=8", runs));
+    std::printf("list, first page of 8: median %.1f ms\n",
+                timed(http, base + "/invoices?page=1&per_page=8", runs));
     std::printf("list, overdue filter, page 50: median %.1f ms\n",
                 timed(http, base + "/invoices?status=overdue&page=50&per_page=8", runs));
-    std::printf("list, search \"firm 12\": median %.1f ms\n", timed(http, base + "/invoices?search=firm%2012&page=1&per_page=8", runs));
+    std::printf("list, search \"firm 12\": median %.1f ms\n",
+                timed(http, base + "/invoices?search=firm%2012&page=1&per_page=8", runs));
     std::printf("portfolio detail with its stats: median %.1f ms\n", timed(http, base, runs));
-    std::printf("clients overview (aging, top customers): median %.1f ms\n", timed(http, base + "/clients/overview", runs));
+    std::printf("clients overview (aging, top customers): median %.1f ms\n",
+                timed(http, base + "/clients/overview", runs));
     std::printf("clients sorted by Top Billed: median %.1f ms\n",
                 timed(http, base + "/clients?sort=total_billed%20DESC&page=1&limit=20", runs));
 
-    const qint64 iid = post(http, base + "/invoices", {{"client_id", clients.first()}, {"status", "sent"},
-                                                        {"items", QJsonArray{QJsonObject{{"description", "Support"}, {"quantity", 1},
-                                                                                         {"unit_price", 1000000}}}}})
-                           .value("invoice").toObject().value("id").toInteger();
+    const qint64 iid =
+        post(http, base + "/invoices",
+             {{"client_id", clients.first()},
+              {"status", "sent"},
+              {"items", QJsonArray{QJsonObject{
+                            {"description", "Support"}, {"quantity", 1}, {"unit_price", 1000000}}}}})
+            .value("invoice")
+            .toObject()
+            .value("id")
+            .toInteger();
     QList<double> pay;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         post(http, base + "/invoices/" + std::to_string(iid) + "/record-payment",
-             {{"amount", 10}, {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")}, {"payment_method", "eft"}});
+             {{"amount", 10},
+              {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
+              {"payment_method", "eft"}});
         pay << t.nsecsElapsed() / 1e6;
     }
     std::printf("record a payment: median %.1f ms\n", median(pay));

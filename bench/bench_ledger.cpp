@@ -2,13 +2,13 @@
 // (one at a time, and in batches of 1,000), then the balances of every account
 // over 1,000,000 postings. Prints medians; nothing asserts on time.
 //   build/bin/bench_ledger [runs]
+#include "BenchSupport.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include "BenchSupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,7 +21,8 @@
 
 namespace {
 QJsonObject post(httplib::Client& http, const std::string& path, const QJsonObject& body) {
-    auto r = http.Post(path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    auto r =
+        http.Post(path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
     return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject{};
 }
 
@@ -46,26 +47,43 @@ int main(int argc, char** argv) {
     http.set_tcp_nodelay(true);
     http.set_read_timeout(120);
     const QJsonObject me = post(http, "/v1/auth/register",
-                                {{"first_name", "Bench"}, {"last_name", "Mark"}, {"email", "ledger@example.co.za"}, {"password", "Str0ng!pass"}})
-                               .value("data").toObject();
+                                {{"first_name", "Bench"},
+                                 {"last_name", "Mark"},
+                                 {"email", "ledger@example.co.za"},
+                                 {"password", "Str0ng!pass"}})
+                               .value("data")
+                               .toObject();
     http.set_bearer_token_auth(me.value("tokens").toObject().value("access_token").toString().toStdString());
     const qint64 pid = me.value("portfolio").toObject().value("id").toInteger();
     const std::string base = "/v1/portfolios/" + std::to_string(pid) + "/bookkeeping";
     QList<qint64> accounts;
     for (int i = 0; i < 40; ++i) // the size of the template chart
         accounts << post(http, base + "/accounts",
-                         {{"account_code", QString::number(1100 + i)}, {"account_name", QStringLiteral("Account %1").arg(i)},
-                          {"account_type", i < 10 ? "asset" : i < 20 ? "liability" : i < 25 ? "equity" : i < 30 ? "revenue" : "expense"}})
-                        .value("data").toObject().value("account").toObject().value("id").toInteger();
+                         {{"account_code", QString::number(1100 + i)},
+                          {"account_name", QStringLiteral("Account %1").arg(i)},
+                          {"account_type", i < 10   ? "asset"
+                                           : i < 20 ? "liability"
+                                           : i < 25 ? "equity"
+                                           : i < 30 ? "revenue"
+                                                    : "expense"}})
+                        .value("data")
+                        .toObject()
+                        .value("account")
+                        .toObject()
+                        .value("id")
+                        .toInteger();
 
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < 10000; ++i) post(http, base + "/transactions", entry(i, accounts[i % 40], accounts[(i + 7) % 40]));
-    std::printf("10,000 entries posted one at a time: %.1f s (%.2f ms each)\n", t.elapsed() / 1000.0, t.elapsed() / 10000.0);
+    for (int i = 0; i < 10000; ++i)
+        post(http, base + "/transactions", entry(i, accounts[i % 40], accounts[(i + 7) % 40]));
+    std::printf("10,000 entries posted one at a time: %.1f s (%.2f ms each)\n", t.elapsed() / 1000.0,
+                t.elapsed() / 10000.0);
     t.restart();
     for (int b = 0; b < 10; ++b) {
         QJsonArray rows;
-        for (int i = 0; i < 1000; ++i) rows.append(entry(b * 1000 + i, accounts[i % 40], accounts[(i + 3) % 40]));
+        for (int i = 0; i < 1000; ++i)
+            rows.append(entry(b * 1000 + i, accounts[i % 40], accounts[(i + 3) % 40]));
         post(http, base + "/transactions/batch", {{"transactions", rows}});
     }
     std::printf("10,000 entries posted in 10 batches of 1,000: %.1f s\n", t.elapsed() / 1000.0);
@@ -81,18 +99,23 @@ int main(int argc, char** argv) {
         t.restart();
         db.transaction();
         QSqlQuery e(db), l(db);
-        e.prepare("INSERT INTO journal_entries (portfolio_id, transaction_date, description, total_cents, line_count, created_at, "
-                  "updated_at) VALUES (?, ?, ?, ?, 2, '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z')");
-        l.prepare("INSERT INTO journal_lines (entry_id, portfolio_id, account_id, line_no, transaction_date, debit_cents, credit_cents) "
+        e.prepare(
+            "INSERT INTO journal_entries (portfolio_id, transaction_date, description, total_cents, "
+            "line_count, created_at, "
+            "updated_at) VALUES (?, ?, ?, ?, 2, '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z')");
+        l.prepare("INSERT INTO journal_lines (entry_id, portfolio_id, account_id, line_no, transaction_date, "
+                  "debit_cents, credit_cents) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < 480000; ++i) {
             const QString date = QDate(2020, 1, 1).addDays(i % 2500).toString("yyyy-MM-dd");
             const qint64 cents = 100 + (i * 7919) % 1000000;
-            e.addBindValue(pid), e.addBindValue(date), e.addBindValue(QStringLiteral("Seeded %1").arg(i)), e.addBindValue(cents);
+            e.addBindValue(pid), e.addBindValue(date), e.addBindValue(QStringLiteral("Seeded %1").arg(i)),
+                e.addBindValue(cents);
             e.exec();
             const qint64 id = e.lastInsertId().toLongLong();
             for (int side = 0; side < 2; ++side) {
-                l.addBindValue(id), l.addBindValue(pid), l.addBindValue(accounts[(i + side * 11) % 40]), l.addBindValue(side + 1);
+                l.addBindValue(id), l.addBindValue(pid), l.addBindValue(accounts[(i + side * 11) % 40]),
+                    l.addBindValue(side + 1);
                 l.addBindValue(date), l.addBindValue(side ? 0 : cents), l.addBindValue(side ? cents : 0);
                 l.exec();
             }
@@ -118,10 +141,12 @@ int main(int argc, char** argv) {
         http.Get(base + "/transactions?page=50&per_page=25");
         page << t.nsecsElapsed() / 1e6;
         t.restart();
-        http.Get(base + "/transactions?per_page=25&account_id=" + std::to_string(accounts[5]) + "&start_date=2024-01-01&end_date=2024-03-31");
+        http.Get(base + "/transactions?per_page=25&account_id=" + std::to_string(accounts[5]) +
+                 "&start_date=2024-01-01&end_date=2024-03-31");
         filtered << t.nsecsElapsed() / 1e6;
     }
-    std::printf("getAccounts, balances of 40 accounts over 1,000,000 postings: median %.1f ms\n", median(balances));
+    std::printf("getAccounts, balances of 40 accounts over 1,000,000 postings: median %.1f ms\n",
+                median(balances));
     std::printf("getTransactions, page 50 of 510,000 entries: median %.1f ms\n", median(page));
     std::printf("getTransactions, one account over a quarter: median %.1f ms\n", median(filtered));
     server.terminate();

@@ -39,7 +39,8 @@ double treeRssMiB(qint64 root) {
         if (!status.open(QIODevice::ReadOnly)) continue;
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("PPid:")) parent.insert(pid, line.mid(5).trimmed().toLongLong());
-            if (line.startsWith("VmRSS:")) rssKb.insert(pid, line.mid(6).trimmed().split(' ').first().toLongLong());
+            if (line.startsWith("VmRSS:"))
+                rssKb.insert(pid, line.mid(6).trimmed().split(' ').first().toLongLong());
         }
     }
     qint64 total = 0;
@@ -62,8 +63,9 @@ int main(int argc, char** argv) {
 
     QFile data(QStringLiteral(NORVY_DOCUMENT_FIXTURES) + "/invoice-data.json");
     data.open(QIODevice::ReadOnly);
-    const QString html = invoice_renderer::render(invoice_template::normalize({}),
-                                                  InvoiceDocumentData::fromJson(QJsonDocument::fromJson(data.readAll()).object()));
+    const QString html = invoice_renderer::render(
+        invoice_template::normalize({}),
+        InvoiceDocumentData::fromJson(QJsonDocument::fromJson(data.readAll()).object()));
     QFile page(dir.filePath("invoice.html"));
     page.open(QIODevice::WriteOnly);
     page.write(html.toUtf8());
@@ -81,14 +83,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 300 && port == 0; ++i) {
         service.waitForReadyRead(100);
         out += service.readAllStandardOutput();
-        if (const auto m = listening.match(QString::fromUtf8(out)); m.hasMatch()) port = m.captured(1).toInt();
+        if (const auto m = listening.match(QString::fromUtf8(out)); m.hasMatch())
+            port = m.captured(1).toInt();
     }
     if (port == 0) {
         std::fprintf(stderr, "norvy-pdf did not start\n");
         return 1;
     }
-    const std::string body = QJsonDocument(QJsonObject{{"html", html}, {"options", QJsonObject{{"format", "A4"}}}})
-                                 .toJson(QJsonDocument::Compact).toStdString();
+    const std::string body =
+        QJsonDocument(QJsonObject{{"html", html}, {"options", QJsonObject{{"format", "A4"}}}})
+            .toJson(QJsonDocument::Compact)
+            .toStdString();
     auto generate = [&]() {
         httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(120, 0);
@@ -96,7 +101,8 @@ int main(int argc, char** argv) {
         return r && r->status == 200 && r->body.rfind("%PDF-", 0) == 0;
     };
 
-    for (int i = 0; i < 4; ++i) generate(); // every warm page has printed once
+    for (int i = 0; i < 4; ++i)
+        generate(); // every warm page has printed once
     QList<double> ours;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
     }
 
     std::printf("one-page invoice, warm norvy-pdf:   median %7.1f ms over %d\n", median(ours), runs);
-    std::printf("same HTML, chromium --print-to-pdf: median %7.1f ms over %d\n", median(chromium), chromiumRuns);
+    std::printf("same HTML, chromium --print-to-pdf: median %7.1f ms over %d\n", median(chromium),
+                chromiumRuns);
     std::printf("ratio norvy-pdf / chromium:         %.3f (goal <= 0.05)\n", median(ours) / median(chromium));
 
     const double idleMiB = treeRssMiB(service.processId());
@@ -137,13 +144,19 @@ int main(int argc, char** argv) {
     QElapsedTimer wall;
     wall.start();
     std::vector<std::thread> clients;
-    for (int i = 0; i < 20; ++i) clients.emplace_back([&] { if (!generate()) ++failed; });
-    for (auto& c : clients) c.join();
+    for (int i = 0; i < 20; ++i)
+        clients.emplace_back([&] {
+            if (!generate()) ++failed;
+        });
+    for (auto& c : clients)
+        c.join();
     const double seconds = wall.nsecsElapsed() / 1e9;
     sampling = false;
     sampler.join();
-    std::printf("20 invoices at once:                %.2f s, %.1f PDFs/s, %d failed\n", seconds, 20 / seconds, failed.load());
-    std::printf("norvy-pdf memory (with its browser processes): idle %.0f MiB, peak %.0f MiB\n", idleMiB, peakMiB.load());
+    std::printf("20 invoices at once:                %.2f s, %.1f PDFs/s, %d failed\n", seconds, 20 / seconds,
+                failed.load());
+    std::printf("norvy-pdf memory (with its browser processes): idle %.0f MiB, peak %.0f MiB\n", idleMiB,
+                peakMiB.load());
 
     service.terminate();
     service.waitForFinished(10000);

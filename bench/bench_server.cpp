@@ -34,9 +34,14 @@ double milliseconds(const QString& text) {
 
 // wrk against one address; errors are socket errors, time-outs and answers other than 2xx.
 Load wrk(const QString& url, int connections, double seconds, const QString& token) {
-    QStringList args{"-t", "2", "-c", QString::number(connections), "-d", QStringLiteral("%1s").arg(seconds), "--latency",
-                     "--timeout", "5s"};
-    if (!token.isEmpty()) args << "-H" << "Authorization: Bearer " + token;
+    QStringList args{"-t",        "2",
+                     "-c",        QString::number(connections),
+                     "-d",        QStringLiteral("%1s").arg(seconds),
+                     "--latency", "--timeout",
+                     "5s"};
+    if (!token.isEmpty())
+        args << "-H"
+             << "Authorization: Bearer " + token;
     QProcess p;
     p.start("wrk", args << url);
     p.waitForFinished(int(seconds * 1000) + 30000);
@@ -45,8 +50,10 @@ Load wrk(const QString& url, int connections, double seconds, const QString& tok
     l.rate = QRegularExpression("Requests/sec:\\s+([0-9.]+)").match(out).captured(1).toDouble();
     l.p50 = milliseconds(QRegularExpression("\\s50%\\s+(\\S+)").match(out).captured(1));
     l.p99 = milliseconds(QRegularExpression("\\s99%\\s+(\\S+)").match(out).captured(1));
-    const auto socket = QRegularExpression("connect (\\d+), read (\\d+), write (\\d+), timeout (\\d+)").match(out);
-    for (int i = 1; i <= 4; ++i) l.errors += socket.captured(i).toLong();
+    const auto socket =
+        QRegularExpression("connect (\\d+), read (\\d+), write (\\d+), timeout (\\d+)").match(out);
+    for (int i = 1; i <= 4; ++i)
+        l.errors += socket.captured(i).toLong();
     l.errors += QRegularExpression("Non-2xx or 3xx responses: (\\d+)").match(out).captured(1).toLong();
     return l;
 }
@@ -57,12 +64,16 @@ bool seedClients(const QString& file, qint64 portfolioId, int count) {
     db.setDatabaseName(file);
     db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
     if (!db.open()) return false;
-    static const QStringList firsts = {"Thandi", "Pieter", "Aisha", "Sipho", "Megan", "Kagiso", "Lindiwe", "Johan"};
-    static const QStringList cities = {"Johannesburg", "Cape Town", "Durban", "Pretoria", "Gqeberha", "Bloemfontein"};
+    static const QStringList firsts = {"Thandi", "Pieter", "Aisha",   "Sipho",
+                                       "Megan",  "Kagiso", "Lindiwe", "Johan"};
+    static const QStringList cities = {"Johannesburg", "Cape Town", "Durban",
+                                       "Pretoria",     "Gqeberha",  "Bloemfontein"};
     QSqlQuery q(db);
     db.transaction();
-    q.prepare("INSERT INTO clients (portfolio_id, client_number, first_name, last_name, email, company, address, city, state, "
-              "zip_code, country, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, '1 Main Road', ?, 'Gauteng', '2000', "
+    q.prepare("INSERT INTO clients (portfolio_id, client_number, first_name, last_name, email, company, "
+              "address, city, state, "
+              "zip_code, country, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, '1 Main Road', ?, "
+              "'Gauteng', '2000', "
               "'South Africa', '2026-12-01 08:00:00', '2026-12-01 08:00:00')");
     for (int i = 0; i < count; ++i) {
         q.addBindValue(portfolioId);
@@ -70,7 +81,8 @@ bool seedClients(const QString& file, qint64 portfolioId, int count) {
         q.addBindValue(firsts[i % firsts.size()]);
         q.addBindValue(QStringLiteral("Client%1").arg(i, 6, 10, QChar('0')));
         q.addBindValue(QStringLiteral("client%1@example.co.za").arg(i));
-        q.addBindValue(i % 10 == 0 ? QStringLiteral("Acme %1 (Pty) Ltd").arg(i) : QStringLiteral("Firm %1").arg(i));
+        q.addBindValue(i % 10 == 0 ? QStringLiteral("Acme %1 (Pty) Ltd").arg(i)
+                                   : QStringLiteral("Firm %1").arg(i));
         q.addBindValue(cities[i % cities.size()]);
         if (!q.exec()) {
             std::fprintf(stderr, "seeding failed: %s\n", qPrintable(q.lastError().text()));
@@ -95,10 +107,14 @@ int main(int argc, char** argv) {
     }
     httplib::Client http("127.0.0.1", port);
     auto signUp = [&](const char* email) {
-        const std::string body = std::string(R"({"first_name":"Bench","last_name":"Mark","password":"Str0ng!pass","email":")") +
-                                 email + "\"}";
+        const std::string body =
+            std::string(R"({"first_name":"Bench","last_name":"Mark","password":"Str0ng!pass","email":")") +
+            email + "\"}";
         const auto reg = http.Post("/v1/auth/register", body, "application/json");
-        return QJsonDocument::fromJson(QByteArray::fromStdString(reg->body)).object().value("data").toObject();
+        return QJsonDocument::fromJson(QByteArray::fromStdString(reg->body))
+            .object()
+            .value("data")
+            .toObject();
     };
     // The reads in a portfolio of 10,000 clients; the search over one of 100,000.
     const QJsonObject payload = signUp("bench@example.co.za");
@@ -112,19 +128,22 @@ int main(int argc, char** argv) {
 
     const QString base = QStringLiteral("http://127.0.0.1:%1/v1").arg(port);
     const QString list = QStringLiteral("%1/portfolios/%2/clients").arg(base).arg(pid);
-    std::printf("norvy-server on 127.0.0.1, SQLite, default workers, %u cores; reads in a portfolio of 10,000 clients\n",
+    std::printf("norvy-server on 127.0.0.1, SQLite, default workers, %u cores; reads in a portfolio of "
+                "10,000 clients\n",
                 std::thread::hardware_concurrency());
-    std::printf("| request | connections | requests/s | share of /health | p50 ms | p99 ms | errors |\n|---|---|---|---|---|---|---|\n");
+    std::printf("| request | connections | requests/s | share of /health | p50 ms | p99 ms | errors "
+                "|\n|---|---|---|---|---|---|---|\n");
     for (int connections : {8, 200}) {
         const Load ceiling = wrk(base + "/health", connections, seconds, {});
-        const QList<QPair<QString, QString>> reads = {{"GET /health", base + "/health"},
-                                                      {"GET /portfolios", base + "/portfolios"},
-                                                      {"clients page of 20", list + "?page=2&limit=20"},
-                                                      {"clients search \"acme 99\"", list + "?search=acme%2099&limit=20"}};
+        const QList<QPair<QString, QString>> reads = {
+            {"GET /health", base + "/health"},
+            {"GET /portfolios", base + "/portfolios"},
+            {"clients page of 20", list + "?page=2&limit=20"},
+            {"clients search \"acme 99\"", list + "?search=acme%2099&limit=20"}};
         for (const auto& [name, url] : reads) {
             const Load l = name == "GET /health" ? ceiling : wrk(url, connections, seconds, token);
-            std::printf("| %s | %d | %.0f | %.0f %% | %.2f | %.2f | %ld |\n", qPrintable(name), connections, l.rate,
-                        100 * l.rate / ceiling.rate, l.p50, l.p99, l.errors);
+            std::printf("| %s | %d | %.0f | %.0f %% | %.2f | %.2f | %ld |\n", qPrintable(name), connections,
+                        l.rate, 100 * l.rate / ceiling.rate, l.p50, l.p99, l.errors);
         }
     }
 
@@ -133,7 +152,8 @@ int main(int argc, char** argv) {
     one.set_bearer_token_auth(bigToken.toStdString());
     one.set_keep_alive(true);
     QList<double> times;
-    const std::string searchPath = QStringLiteral("/v1/portfolios/%1/clients?search=client0042&limit=20").arg(bigPid).toStdString();
+    const std::string searchPath =
+        QStringLiteral("/v1/portfolios/%1/clients?search=client0042&limit=20").arg(bigPid).toStdString();
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer t;
         t.start();
@@ -141,14 +161,17 @@ int main(int argc, char** argv) {
         if (!r || r->status != 200) return 1;
         times << t.nsecsElapsed() / 1e6;
     }
-    std::printf("\nclients search page over %d clients, one at a time: %.1f ms median of 50\n", clients, median(times));
+    std::printf("\nclients search page over %d clients, one at a time: %.1f ms median of 50\n", clients,
+                median(times));
 
     const std::string login = R"({"email":"bench@example.co.za","password":"Str0ng!pass"})";
     QElapsedTimer t;
     t.start();
     int signIns = 0;
-    while (t.elapsed() < seconds * 1000) signIns += one.Post("/v1/auth/login", login, "application/json")->status == 200;
-    std::printf("sign-ins, one client: %.1f/s (Argon2id, libsodium interactive cost)\n", signIns / (t.nsecsElapsed() / 1e9));
+    while (t.elapsed() < seconds * 1000)
+        signIns += one.Post("/v1/auth/login", login, "application/json")->status == 200;
+    std::printf("sign-ins, one client: %.1f/s (Argon2id, libsodium interactive cost)\n",
+                signIns / (t.nsecsElapsed() / 1e9));
     server.terminate();
     server.waitForFinished();
     return 0;

@@ -57,7 +57,8 @@ Run measure(const QString& program, const QStringList& args, const QProcessEnvir
     clock.start();
     p.start(program, args);
     p.waitForStarted();
-    while (p.state() != QProcess::NotRunning) p.waitForFinished(10);
+    while (p.state() != QProcess::NotRunning)
+        p.waitForFinished(10);
     p.waitForFinished(60000);
     if (closing.isValid()) run.exitMs = closing.nsecsElapsed() / 1e6;
     return run;

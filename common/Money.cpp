@@ -6,7 +6,9 @@
 namespace {
 const QChar kNoBreak(0x00A0);
 
-bool isBlank(QChar c) { return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar('\''); }
+bool isBlank(QChar c) {
+    return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar('\'');
+}
 
 std::optional<Money> checked(__int128 cents) {
     if (cents > Money::kMaxCents || cents < -Money::kMaxCents) return std::nullopt;
@@ -15,7 +17,8 @@ std::optional<Money> checked(__int128 cents) {
 
 __int128 pow10(int n) {
     __int128 p = 1;
-    while (n-- > 0) p *= 10;
+    while (n-- > 0)
+        p *= 10;
     return p;
 }
 
@@ -35,7 +38,8 @@ std::optional<std::pair<__int128, int>> readNumber(const QString& s, int maxDeci
         const QChar other = sep == '.' ? ',' : '.';
         const QString before = s.left(last), after = s.mid(last + 1);
         const bool repeated = before.contains(sep);
-        const bool thousands = !repeated && sep == ',' && after.size() == 3 && !before.contains(other) && !before.isEmpty();
+        const bool thousands =
+            !repeated && sep == ',' && after.size() == 3 && !before.contains(other) && !before.isEmpty();
         if (!repeated && !thousands) {
             if (after.isEmpty() || after.size() > maxDecimals || after.contains(' ')) return std::nullopt;
             whole = before;
@@ -57,10 +61,12 @@ std::optional<std::pair<__int128, int>> readNumber(const QString& s, int maxDeci
         whole.remove(groupSep);
     }
     QString digits = whole + fraction;
-    while (digits.size() > 1 && digits.front() == '0') digits.remove(0, 1);
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove(0, 1);
     if (digits.size() > 30) return std::nullopt;
     __int128 units = 0;
-    for (QChar c : digits) units = units * 10 + (c.unicode() - '0');
+    for (QChar c : digits)
+        units = units * 10 + (c.unicode() - '0');
     return std::make_pair(units, int(fraction.size()));
 }
 
@@ -68,8 +74,10 @@ std::optional<std::pair<__int128, int>> readNumber(const QString& s, int maxDeci
 QString bare(QStringView text, bool& negative) {
     QString s;
     for (QChar c : text)
-        if (!isBlank(c)) s += c;
-        else s += ' ';
+        if (!isBlank(c))
+            s += c;
+        else
+            s += ' ';
     s = s.simplified();
     negative = false;
     if (s.startsWith('(') && s.endsWith(')')) {
@@ -137,8 +145,12 @@ Money Money::fromJsonOrZero(const QJsonValue& value) {
     return Money::fromCents(100).times(d->units, d->decimals).value_or(Money());
 }
 
-std::optional<Money> Money::plus(Money other) const { return checked(__int128(cents_) + other.cents_); }
-std::optional<Money> Money::minus(Money other) const { return checked(__int128(cents_) - other.cents_); }
+std::optional<Money> Money::plus(Money other) const {
+    return checked(__int128(cents_) + other.cents_);
+}
+std::optional<Money> Money::minus(Money other) const {
+    return checked(__int128(cents_) - other.cents_);
+}
 
 std::optional<Money> Money::times(qint64 units, int decimals) const {
     if (decimals < 0 || decimals > 18) return std::nullopt;
@@ -164,10 +176,15 @@ QString Money::displayWhole(const QString& currency) const {
 
 QString Money::plain() const {
     const qint64 magnitude = cents_ < 0 ? -cents_ : cents_;
-    return QStringLiteral("%1%2.%3").arg(cents_ < 0 ? "-" : "").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QChar('0'));
+    return QStringLiteral("%1%2.%3")
+        .arg(cents_ < 0 ? "-" : "")
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QChar('0'));
 }
 
-QJsonValue Money::toJson() const { return QJsonValue(double(cents_) / 100.0); }
+QJsonValue Money::toJson() const {
+    return QJsonValue(double(cents_) / 100.0);
+}
 
 std::optional<Decimal> Decimal::parse(QStringView text, int maxDecimals) {
     bool negative = false;
@@ -195,14 +212,19 @@ QString Decimal::plain() const {
     const qint64 magnitude = units < 0 ? -units : units;
     const qint64 scale = qint64(pow10(decimals));
     QString fraction = QStringLiteral("%1").arg(magnitude % scale, decimals, 10, QChar('0'));
-    while (fraction.endsWith('0')) fraction.chop(1);
+    while (fraction.endsWith('0'))
+        fraction.chop(1);
     const QString whole = (units < 0 ? "-" : "") + QString::number(magnitude / scale);
     return fraction.isEmpty() ? whole : whole + '.' + fraction;
 }
 
-double Decimal::toDouble() const { return double(units) / double(pow10(decimals)); }
+double Decimal::toDouble() const {
+    return double(units) / double(pow10(decimals));
+}
 
-std::optional<Money> lineTotal(const Line& line) { return line.unitPrice.times(line.quantity.units, line.quantity.decimals); }
+std::optional<Money> lineTotal(const Line& line) {
+    return line.unitPrice.times(line.quantity.units, line.quantity.decimals);
+}
 
 std::optional<Totals> documentTotals(const QList<Line>& lines, Decimal taxRate, Money discount) {
     Totals t;

@@ -35,7 +35,9 @@ public:
     // Amount × a decimal factor (a quantity "1.5", a percentage "15"/100), half-up
     // (away from zero) to the cent: 0.5 × R 0,25 = R 0,13.
     std::optional<Money> times(qint64 units, int decimals) const;
-    std::optional<Money> percent(qint64 rateUnits, int rateDecimals) const { return times(rateUnits, rateDecimals + 2); }
+    std::optional<Money> percent(qint64 rateUnits, int rateDecimals) const {
+        return times(rateUnits, rateDecimals + 2);
+    }
 
     // "R 1 234,50" (no-break spaces, the en-ZA form); "-R 12,00" below zero.
     QString display(const QString& currency = "ZAR") const;

@@ -8,10 +8,14 @@ bool isStrongPassword(const QString& password) {
     if (password.size() < 8) return false;
     bool lower = false, upper = false, digit = false, other = false;
     for (const QChar c : password) {
-        if (c.isLower()) lower = true;
-        else if (c.isUpper()) upper = true;
-        else if (c.isDigit()) digit = true;
-        else if (!c.isLetter()) other = true;
+        if (c.isLower())
+            lower = true;
+        else if (c.isUpper())
+            upper = true;
+        else if (c.isDigit())
+            digit = true;
+        else if (!c.isLetter())
+            other = true;
     }
     return lower && upper && digit && other;
 }
@@ -23,7 +27,8 @@ QString passwordMessage() {
 std::optional<QString> normaliseWebsite(const QString& value) {
     QString v = value.trimmed();
     if (v.isEmpty()) return QString();
-    if (!v.startsWith("http://", Qt::CaseInsensitive) && !v.startsWith("https://", Qt::CaseInsensitive)) v = "https://" + v;
+    if (!v.startsWith("http://", Qt::CaseInsensitive) && !v.startsWith("https://", Qt::CaseInsensitive))
+        v = "https://" + v;
     static const QRegularExpression shape(
         "^https?://([A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,}(:[0-9]{1,5})?(/\\S*)?$",
         QRegularExpression::CaseInsensitiveOption);

@@ -17,7 +17,9 @@ QUrl DocumentScheme::add(quint64 id, const QByteArray& html) {
     return QUrl(QStringLiteral("%1://job/%2").arg(name, key));
 }
 
-void DocumentScheme::remove(quint64 id) { documents_.remove(QString::number(id)); }
+void DocumentScheme::remove(quint64 id) {
+    documents_.remove(QString::number(id));
+}
 
 void DocumentScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();

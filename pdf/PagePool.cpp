@@ -82,7 +82,8 @@ void PagePool::enqueue(Pending pending) {
 }
 
 void PagePool::runNext() {
-    while (!free_.isEmpty() && !queue_.isEmpty()) print(free_.takeLast(), queue_.dequeue());
+    while (!free_.isEmpty() && !queue_.isEmpty())
+        print(free_.takeLast(), queue_.dequeue());
 }
 
 void PagePool::print(QWebEnginePage* page, Pending pending) {
@@ -115,10 +116,14 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
             finish({{}, 422, "The document could not be loaded."});
             return;
         }
-        page->printToPdf([finish](const QByteArray& pdf) {
-            if (pdf.isEmpty()) finish({{}, 500, "The document could not be printed."});
-            else finish({pdf, 200, {}});
-        }, state->job.layout);
+        page->printToPdf(
+            [finish](const QByteArray& pdf) {
+                if (pdf.isEmpty())
+                    finish({{}, 500, "The document could not be printed."});
+                else
+                    finish({pdf, 200, {}});
+            },
+            state->job.layout);
     });
     timer->start(kTimeoutMs);
     page->load(guarded->document);

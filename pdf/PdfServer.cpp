@@ -17,16 +17,20 @@ constexpr size_t kBodyLimit = PdfServer::kHtmlLimit + 2 * 1024 * 1024;
 
 void fail(httplib::Response& res, int status, const QString& message) {
     res.status = status;
-    res.set_content(QJsonDocument(QJsonObject{{"message", message}}).toJson(QJsonDocument::Compact).toStdString(),
-                    "application/json; charset=utf-8");
+    res.set_content(
+        QJsonDocument(QJsonObject{{"message", message}}).toJson(QJsonDocument::Compact).toStdString(),
+        "application/json; charset=utf-8");
 }
 
-QByteArray digest(const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Sha256); }
+QByteArray digest(const QByteArray& text) {
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+}
 
 // Compares fixed-size digests without an early exit, so timing tells nothing about the key.
 bool sameDigest(const QByteArray& a, const QByteArray& b) {
     unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) diff |= (unsigned char)(a[i] ^ b[i]);
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        diff |= (unsigned char)(a[i] ^ b[i]);
     return diff == 0;
 }
 
@@ -35,8 +39,10 @@ QString fileSafe(const QString& prefix) {
     QString s = prefix.trimmed().toLower();
     if (s.endsWith(".pdf")) s.chop(4);
     s.replace(other, "-");
-    while (s.startsWith('-')) s.remove(0, 1);
-    while (s.endsWith('-')) s.chop(1);
+    while (s.startsWith('-'))
+        s.remove(0, 1);
+    while (s.endsWith('-'))
+        s.chop(1);
     return s.isEmpty() ? QStringLiteral("invoice-document") : s.left(100);
 }
 
@@ -52,7 +58,8 @@ PdfServer::PdfServer(PagePool& pool, QByteArray apiKey, int threads)
     server_->set_keep_alive_timeout(10);
 
     server_->Get("/health", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"status":"ok","message":"The PDF service is ready."})", "application/json; charset=utf-8");
+        res.set_content(R"({"status":"ok","message":"The PDF service is ready."})",
+                        "application/json; charset=utf-8");
     });
     server_->Post("/generate-pdf", [this](const httplib::Request& req, httplib::Response& res) {
         if (!sameDigest(digest(QByteArray::fromStdString(req.get_header_value("x-api-key"))), keyDigest_))
@@ -65,14 +72,16 @@ PdfServer::PdfServer(PagePool& pool, QByteArray apiKey, int threads)
         const QByteArray html = body.value("html").toString().toUtf8();
         if (!body.value("html").isString() || html.trimmed().isEmpty())
             return fail(res, 400, "The html field is required and must be a non-empty string.");
-        if (html.size() > kHtmlLimit) return fail(res, 413, "The HTML payload exceeds the 10 MB PDF service limit.");
+        if (html.size() > kHtmlLimit)
+            return fail(res, 413, "The HTML payload exceeds the 10 MB PDF service limit.");
         const auto layout = pageLayoutFromOptions(body.value("options").toObject());
         if (!layout) return fail(res, 400, "The page margins must be lengths such as 10mm.");
 
         auto promise = std::make_shared<std::promise<PdfResult>>();
         std::future<PdfResult> future = promise->get_future();
         pool_.submit({html, *layout}, [promise](const PdfResult& r) { promise->set_value(r); });
-        // The pool answers every job within its own time-out; this bound only guards against a stalled browser.
+        // The pool answers every job within its own time-out; this bound only guards against a stalled
+        // browser.
         if (future.wait_for(std::chrono::seconds(120)) != std::future_status::ready)
             return fail(res, 504, "Rendering the document took too long.");
         const PdfResult result = future.get();
@@ -81,16 +90,20 @@ PdfServer::PdfServer(PagePool& pool, QByteArray apiKey, int threads)
         res.set_header("Content-Disposition", ("attachment; filename=\"" + name + "\"").toStdString());
         res.set_content(result.pdf.toStdString(), "application/pdf");
     });
-    server_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        // A form-encoded body meets the library's smaller form limit: only JSON is read here.
-        if (res.status == 413 && req.get_header_value("Content-Type").find("json") == std::string::npos)
-            fail(res, 415, "Send the request as application/json.");
-        else if (res.status == 413) fail(res, 413, "The HTML payload exceeds the 10 MB PDF service limit.");
-        else if (res.status == 404) fail(res, 404, "Not found.");
-        else fail(res, res.status, "The request was refused.");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    server_->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            // A form-encoded body meets the library's smaller form limit: only JSON is read here.
+            if (res.status == 413 && req.get_header_value("Content-Type").find("json") == std::string::npos)
+                fail(res, 415, "Send the request as application/json.");
+            else if (res.status == 413)
+                fail(res, 413, "The HTML payload exceeds the 10 MB PDF service limit.");
+            else if (res.status == 404)
+                fail(res, 404, "Not found.");
+            else
+                fail(res, res.status, "The request was refused.");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 }
 
 PdfServer::~PdfServer() = default;
@@ -100,6 +113,10 @@ int PdfServer::bind(const QString& host, int port) {
     return server_->bind_to_port(host.toStdString(), port) ? port : -1;
 }
 
-bool PdfServer::run() { return server_->listen_after_bind(); }
+bool PdfServer::run() {
+    return server_->listen_after_bind();
+}
 
-void PdfServer::stop() { server_->stop(); }
+void PdfServer::stop() {
+    server_->stop();
+}

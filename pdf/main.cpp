@@ -17,7 +17,9 @@
 
 namespace {
 int g_signalPipe[2];
-void onSignal(int) { (void)!::write(g_signalPipe[1], "x", 1); }
+void onSignal(int) {
+    (void)!::write(g_signalPipe[1], "x", 1);
+}
 } // namespace
 
 int main(int argc, char** argv) {

@@ -29,7 +29,7 @@ void registerDashboardRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
-    registerQuotePublicRoutes(router); // before /public/:folder/:name, which would take its pages
+    registerQuotePublicRoutes(router);   // before /public/:folder/:name, which would take its pages
     registerPublicPaymentRoutes(router); // before the public files' "/public/:folder/:name"
     registerAuthRoutes(router);
     registerGoogleRoutes(router);

@@ -1,12 +1,12 @@
 // norvy-server: the back-end service, JSON over HTTP under /v1.
+#include "Routes.h"
 #include "core/Demo.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
-#include "core/SmtpSender.h"
 #include "core/ServerConfig.h"
+#include "core/SmtpSender.h"
 #include "http/HttpServer.h"
 #include "identity/Authorisation.h"
-#include "Routes.h"
 #include "storage/Database.h"
 
 #include <QCommandLineParser>
@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <sodium.h>
 #include <thread>
-
 
 namespace {
 
@@ -38,7 +37,8 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.port = pick("port", "SERVER_PORT", QString::number(c.port)).toInt();
     c.threads = pick("threads", "SERVER_THREADS", "0").toInt();
     if (c.threads <= 0) c.threads = 16 * qMax(1, QThread::idealThreadCount());
-    c.connectionsPerAddress = env("SERVER_CONNECTIONS_PER_ADDRESS", QString::number(c.connectionsPerAddress)).toInt();
+    c.connectionsPerAddress =
+        env("SERVER_CONNECTIONS_PER_ADDRESS", QString::number(c.connectionsPerAddress)).toInt();
     c.database.driver = pick("db-driver", "DB_DRIVER", "sqlite");
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     c.database.sqlitePath = pick("database", "DB_PATH", dataDir + "/norvy.db");
@@ -56,10 +56,13 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.secretKey = QByteArray::fromBase64(env("SECRET_KEY").toLatin1());
     c.quiet = args.isSet("quiet");
     c.payfastUrl = pick("payfast-url", "PAYFAST_URL", {});
-    while (c.payfastUrl.endsWith('/')) c.payfastUrl.chop(1);
-    if (const QString sources = pick("payfast-sources", "PAYFAST_SOURCES", {}); !sources.trimmed().isEmpty()) {
+    while (c.payfastUrl.endsWith('/'))
+        c.payfastUrl.chop(1);
+    if (const QString sources = pick("payfast-sources", "PAYFAST_SOURCES", {});
+        !sources.trimmed().isEmpty()) {
         c.payfastSources.clear();
-        for (const QString& s : sources.split(',', Qt::SkipEmptyParts)) c.payfastSources << s.trimmed();
+        for (const QString& s : sources.split(',', Qt::SkipEmptyParts))
+            c.payfastSources << s.trimmed();
     }
     return c;
 }
@@ -96,17 +99,20 @@ int main(int argc, char** argv) {
     QCommandLineParser args;
     args.setApplicationDescription("Norvy back-end service");
     args.addHelpOption();
-    args.addOptions({{"host", "Address to listen on (default 127.0.0.1).", "host"},
-                     {"port", "Port to listen on; 0 picks a free one (default 8080).", "port"},
-                     {"threads", "Worker threads (default sixteen for each core).", "count"},
-                     {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
-                     {"database", "SQLite database file.", "path"},
-                     {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
-                     {"demo", "Seed a demo account and portfolio, then serve."},
-                     {"outbox", "Print the e-mail outbox and exit."},
-                     {"quiet", "Write no request log lines."},
-                     {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).", "url"},
-                     {"payfast-sources", "Comma-separated hosts or addresses PayFast notifications may come from.", "list"}});
+    args.addOptions(
+        {{"host", "Address to listen on (default 127.0.0.1).", "host"},
+         {"port", "Port to listen on; 0 picks a free one (default 8080).", "port"},
+         {"threads", "Worker threads (default sixteen for each core).", "count"},
+         {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
+         {"database", "SQLite database file.", "path"},
+         {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
+         {"demo", "Seed a demo account and portfolio, then serve."},
+         {"outbox", "Print the e-mail outbox and exit."},
+         {"quiet", "Write no request log lines."},
+         {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).",
+          "url"},
+         {"payfast-sources", "Comma-separated hosts or addresses PayFast notifications may come from.",
+          "list"}});
     args.process(app);
 
     if (sodium_init() < 0) {
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "norvy-server: NORVY_SECRET_KEY must hold at least 32 bytes (base64)\n");
         return 1;
     }
-    if (config.database.driver == "sqlite") QDir().mkpath(QFileInfo(config.database.sqlitePath).absolutePath());
+    if (config.database.driver == "sqlite")
+        QDir().mkpath(QFileInfo(config.database.sqlitePath).absolutePath());
     database::configure(config.database);
     try {
         database::migrate();
@@ -141,8 +148,12 @@ int main(int argc, char** argv) {
     if (args.isSet("demo")) demo::seed(env("DEMO_PASSWORD"));
 
     std::unique_ptr<SmtpSender> mail;
-    const SmtpSettings smtp{env("SMTP_HOST"),     env("SMTP_PORT", "587").toInt(), env("SMTP_SECURITY", "starttls"),
-                            env("SMTP_USER"),     env("SMTP_PASSWORD"),            env("SMTP_FROM")};
+    const SmtpSettings smtp{env("SMTP_HOST"),
+                            env("SMTP_PORT", "587").toInt(),
+                            env("SMTP_SECURITY", "starttls"),
+                            env("SMTP_USER"),
+                            env("SMTP_PASSWORD"),
+                            env("SMTP_FROM")};
     if (smtp.configured()) {
         mail = std::make_unique<SmtpSender>(smtp);
         outbox::setWaker([sender = mail.get()] { sender->wake(); });
@@ -161,8 +172,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     stopOnSignals(server);
-    if (config.serviceLinkBase.isEmpty()) config.serviceLinkBase = QStringLiteral("http://%1:%2").arg(config.host).arg(port);
-    while (config.serviceLinkBase.endsWith('/')) config.serviceLinkBase.chop(1);
+    if (config.serviceLinkBase.isEmpty())
+        config.serviceLinkBase = QStringLiteral("http://%1:%2").arg(config.host).arg(port);
+    while (config.serviceLinkBase.endsWith('/'))
+        config.serviceLinkBase.chop(1);
     // One line a parent process reads to learn the port.
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);

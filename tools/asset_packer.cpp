@@ -30,17 +30,19 @@ int main(int argc, char** argv) {
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
         size_t packedSize = BrotliEncoderMaxCompressedSize(bytes.size()) + 64;
         std::vector<unsigned char> packed(packedSize);
-        if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(),
-                                   &packedSize, packed.data()))
+        if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                                   bytes.size(), bytes.data(), &packedSize, packed.data()))
             return fail("cannot compress " + rel);
         packed.resize(packedSize);
         std::vector<unsigned char> check(bytes.size() + 1);
         size_t checkSize = check.size();
-        if (BrotliDecoderDecompress(packed.size(), packed.data(), &checkSize, check.data()) != BROTLI_DECODER_RESULT_SUCCESS ||
+        if (BrotliDecoderDecompress(packed.size(), packed.data(), &checkSize, check.data()) !=
+                BROTLI_DECODER_RESULT_SUCCESS ||
             checkSize != bytes.size() || !std::equal(bytes.begin(), bytes.end(), check.begin()))
             return fail("compressed " + rel + " does not read back");
         data << "const unsigned char a" << i << "[] = {";
-        for (size_t k = 0; k < packed.size(); ++k) data << (k % 24 ? "" : "\n") << int(packed[k]) << ',';
+        for (size_t k = 0; k < packed.size(); ++k)
+            data << (k % 24 ? "" : "\n") << int(packed[k]) << ',';
         data << "};\n";
         table << "    {\"/" << rel << "\", a" << i << ", " << packed.size() << ", " << bytes.size() << "},\n";
     }

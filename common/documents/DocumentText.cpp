@@ -11,12 +11,23 @@ QString escapeHtml(const QString& text) {
     out.reserve(text.size() + 16);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -64,10 +75,14 @@ Sides marginSides(const QString& text) {
     const QStringList p = text.trimmed().split(blanks, Qt::SkipEmptyParts);
     auto at = [&](int i) { return i < p.size() ? p[i] : QStringLiteral("10mm"); };
     switch (p.size()) {
-    case 1: return {p[0], p[0], p[0], p[0]};
-    case 2: return {p[0], p[1], p[0], p[1]};
-    case 3: return {p[0], p[1], p[2], p[1]};
-    default: return {at(0), at(1), at(2), at(3)};
+    case 1:
+        return {p[0], p[0], p[0], p[0]};
+    case 2:
+        return {p[0], p[1], p[0], p[1]};
+    case 3:
+        return {p[0], p[1], p[2], p[1]};
+    default:
+        return {at(0), at(1), at(2), at(3)};
     }
 }
 
@@ -80,7 +95,8 @@ QString assetAddress(const QString& text, const QString& apiBaseUrl, const QStri
     if (lower.startsWith("http://") || lower.startsWith("https://") || lower.startsWith("data:")) return t;
     const QString path = t.startsWith('/') ? t : "/" + t;
     QString base = path.startsWith("/public/") ? apiBaseUrl : publicApiBaseUrl;
-    while (base.endsWith('/')) base.chop(1);
+    while (base.endsWith('/'))
+        base.chop(1);
     const QString joined = base + path;
     return joined.startsWith("http://") || joined.startsWith("https://") ? joined : QString();
 }

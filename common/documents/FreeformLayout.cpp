@@ -20,9 +20,13 @@ struct Placed {
 
 const QStringList kCards = {"summary", "from", "bill_to", "text", "totals", "notes", "payment_instruction"};
 
-QString safe(QString v) { return v.remove('<').remove('>').remove('{').remove('}').remove(';').remove('"'); }
+QString safe(QString v) {
+    return v.remove('<').remove('>').remove('{').remove('}').remove(';').remove('"');
+}
 
-bool setText(const QJsonObject& style, const char* key) { return !style.value(key).toString().trimmed().isEmpty(); }
+bool setText(const QJsonObject& style, const char* key) {
+    return !style.value(key).toString().trimmed().isEmpty();
+}
 
 QList<Placed> collect(const Context& c) {
     QList<Placed> out;
@@ -34,8 +38,8 @@ QList<Placed> collect(const Context& c) {
             auto pick = [&e](const char* key, double fallback) {
                 return e.value(key).isDouble() ? e.value(key).toDouble() : fallback;
             };
-            out.append({e, kind, pick("x", d.x()), pick("y", d.y()), pick("w", d.width()), pick("h", d.height()),
-                        pick("z", double(out.size() + 1))});
+            out.append({e, kind, pick("x", d.x()), pick("y", d.y()), pick("w", d.width()),
+                        pick("h", d.height()), pick("z", double(out.size() + 1))});
         }
     std::stable_sort(out.begin(), out.end(), [](const Placed& a, const Placed& b) { return a.z < b.z; });
     return out;
@@ -77,14 +81,16 @@ void fitItems(QList<Placed>& all, int itemCount) {
 
 void growNotes(QList<Placed>& all, const QStringList& notes) {
     bool any = false;
-    for (const QString& n : notes) any = any || !n.trimmed().isEmpty();
+    for (const QString& n : notes)
+        any = any || !n.trimmed().isEmpty();
     if (!any) return;
     for (Placed& p : all) {
         if (p.kind != "notes") continue;
         const double width = p.e.value("w").isDouble() ? p.w : 40;
         const int perLine = std::max(22, int(std::floor(1.1 * width)));
         int lines = 0;
-        for (const QString& n : notes) lines += std::max(1, int(std::ceil(double(n.size()) / perLine)));
+        for (const QString& n : notes)
+            lines += std::max(1, int(std::ceil(double(n.size()) / perLine)));
         lines = std::max(1, lines);
         const double needed = std::max(p.h, 4.8 + 2.15 * lines);
         if (needed - p.h > 0.5) {
@@ -103,7 +109,9 @@ QString row(const QString& label, const QString& value, bool stacked, const QStr
            "</span></div>";
 }
 
-QString sectionTitle(const QString& text) { return "<div class=\"section-title\">" + escapeHtml(text) + "</div>"; }
+QString sectionTitle(const QString& text) {
+    return "<div class=\"section-title\">" + escapeHtml(text) + "</div>";
+}
 
 QString labelFor(const Context& c, const QString& key, const char* fallback) {
     const QString l = c.group("labels", key.toUtf8().constData());
@@ -111,7 +119,8 @@ QString labelFor(const Context& c, const QString& key, const char* fallback) {
 }
 
 QString partyCard(const DocumentParty& p, const QString& title, const QString& badge) {
-    QString s = sectionTitle(title) + "<p class=\"party-name\"><strong>" + escapeHtml(p.name) + "</strong></p>";
+    QString s =
+        sectionTitle(title) + "<p class=\"party-name\"><strong>" + escapeHtml(p.name) + "</strong></p>";
     for (const QString& line : p.lines)
         if (!line.trimmed().isEmpty()) s += "<p>" + escapeHtml(line) + "</p>";
     return s + badge;
@@ -120,7 +129,8 @@ QString partyCard(const DocumentParty& p, const QString& title, const QString& b
 QString itemsTable(const Context& c) {
     const QJsonArray columns = c.tpl.value("item_columns").toArray();
     QString s = "<table class=\"items\"><colgroup>";
-    for (const QJsonValue& v : columns) s += "<col style=\"width:" + safe(v.toObject().value("width").toString()) + "\">";
+    for (const QJsonValue& v : columns)
+        s += "<col style=\"width:" + safe(v.toObject().value("width").toString()) + "\">";
     s += "</colgroup><thead><tr>";
     for (const QJsonValue& v : columns)
         s += "<th style=\"text-align:" + safe(v.toObject().value("align").toString("left")) + "\">" +
@@ -138,11 +148,16 @@ QString itemsTable(const Context& c) {
                 cell = "<strong>" + escapeHtml(item.title) + "</strong>";
                 if (!item.description.trimmed().isEmpty())
                     cell += "<div class=\"item-desc\">" + escapeHtml(item.description) + "</div>";
-            } else if (key == "quantity") cell = escapeHtml(item.quantity);
-            else if (key == "unit_price") cell = escapeHtml(c.money(item.unitPrice));
-            else if (key == "total_price") cell = escapeHtml(c.money(item.totalPrice));
-            else cell = "-";
-            s += "<td style=\"text-align:" + safe(v.toObject().value("align").toString("left")) + "\">" + cell + "</td>";
+            } else if (key == "quantity")
+                cell = escapeHtml(item.quantity);
+            else if (key == "unit_price")
+                cell = escapeHtml(c.money(item.unitPrice));
+            else if (key == "total_price")
+                cell = escapeHtml(c.money(item.totalPrice));
+            else
+                cell = "-";
+            s += "<td style=\"text-align:" + safe(v.toObject().value("align").toString("left")) + "\">" +
+                 cell + "</td>";
         }
         s += "</tr>";
     }
@@ -154,10 +169,14 @@ QString totalsCard(const Context& c) {
     for (const QJsonValue& entry : c.tpl.value("totals").toArray()) {
         const QString key = entryKey(entry);
         QString value = "-";
-        if (key == "subtotal") value = c.money(c.data->subtotal);
-        else if (key == "tax_amount") value = c.money(c.data->taxAmount);
-        else if (key == "total_amount" || key == "balance_due") value = c.money(c.data->totalAmount);
-        else if (key == "amount_paid") value = c.money(Money());
+        if (key == "subtotal")
+            value = c.money(c.data->subtotal);
+        else if (key == "tax_amount")
+            value = c.money(c.data->taxAmount);
+        else if (key == "total_amount" || key == "balance_due")
+            value = c.money(c.data->totalAmount);
+        else if (key == "amount_paid")
+            value = c.money(Money());
         s += row(entryLabel(entry), value, false, key == "balance_due" ? " balance" : "");
     }
     return s;
@@ -169,7 +188,8 @@ QString contents(const Context& c, const Placed& p) {
     if (k == "logo") return c.logoMarkup;
     if (k == "brand") {
         QString s = "<div class=\"stack\"><div class=\"canvas-accent\">" + escapeHtml(c.title) +
-                    "</div><div class=\"canvas-heading\">" + escapeHtml(d.brandMark.isEmpty() ? "Plimor" : d.brandMark) + "</div>";
+                    "</div><div class=\"canvas-heading\">" +
+                    escapeHtml(d.brandMark.isEmpty() ? "Plimor" : d.brandMark) + "</div>";
         if (!c.subtitle.isEmpty()) s += "<p class=\"subtitle\">" + escapeHtml(c.subtitle) + "</p>";
         return s + "</div>";
     }
@@ -186,7 +206,8 @@ QString contents(const Context& c, const Placed& p) {
     }
     if (k == "invoice_meta") {
         QJsonArray fields = p.e.value("fields").toArray();
-        if (fields.isEmpty()) fields.append(QJsonObject{{"key", "invoice_number"}, {"label", "Invoice Number"}});
+        if (fields.isEmpty())
+            fields.append(QJsonObject{{"key", "invoice_number"}, {"label", "Invoice Number"}});
         const bool stacked = !p.e.value("inline").toBool(true);
         QString s = "<div class=\"stack\">";
         for (const QJsonValue& f : fields) {
@@ -262,8 +283,10 @@ QString boxStyle(const Context& c, const Placed& p) {
     add("border-radius", value("border_radius", radius));
     const QString borderWidth = value("border_width", width);
     if (!borderWidth.isEmpty() && borderWidth != "0" && borderWidth != "0px")
-        s += "border:" + safe(borderWidth) + " solid " + safe(value("border_color", c.group("palette", "border"))) + ";";
-    else if (card || table) s += "border:0;";
+        s += "border:" + safe(borderWidth) + " solid " +
+             safe(value("border_color", c.group("palette", "border"))) + ";";
+    else if (card || table)
+        s += "border:0;";
     if (st.value("shadow").toBool()) s += "box-shadow:0 18px 45px rgba(19, 35, 47, 0.12);";
     add("font-family", value("font_family", {}));
     add("font-size", value("font_size", {}));
@@ -298,12 +321,12 @@ Layout freeform(const Context& c) {
 
     QString body = "<div class=\"canvas\">\n";
     for (const Placed& p : all) {
-        QString place = "left:" + num(p.x) + "%;top:" + num(p.y) + "%;width:" + num(p.w) + "%;height:" + num(p.h) +
-                        "%;z-index:" + num(p.z) + ";";
+        QString place = "left:" + num(p.x) + "%;top:" + num(p.y) + "%;width:" + num(p.w) +
+                        "%;height:" + num(p.h) + "%;z-index:" + num(p.z) + ";";
         const QString align = p.e.value("align").toString();
         if (!align.isEmpty()) place += "text-align:" + safe(align) + ";";
-        body += "<div class=\"canvas-block " + p.kind + "\" style=\"" + place + "\"><div class=\"" + boxClass(p) +
-                "\" style=\"" + boxStyle(c, p) + "\">" + contents(c, p) + "</div></div>\n";
+        body += "<div class=\"canvas-block " + p.kind + "\" style=\"" + place + "\"><div class=\"" +
+                boxClass(p) + "\" style=\"" + boxStyle(c, p) + "\">" + contents(c, p) + "</div></div>\n";
     }
     body += "</div>\n";
 
@@ -328,31 +351,41 @@ Layout freeform(const Context& c) {
     css += ".kv{display:flex;justify-content:space-between;align-items:baseline;gap:12px;}\n";
     css += ".kv.stacked{flex-direction:column;align-items:flex-start;gap:3px;}\n";
     css += ".kv.stacked .value{text-align:left;}\n";
-    css += ".label,.section-title{font-size:var(--b-label-size," + labelSize + ");letter-spacing:" +
-           safe(c.group("spacing", "section_label_spacing")) + ";" + (upper ? "text-transform:uppercase;" : "") + "}\n";
+    css += ".label,.section-title{font-size:var(--b-label-size," + labelSize +
+           ");letter-spacing:" + safe(c.group("spacing", "section_label_spacing")) + ";" +
+           (upper ? "text-transform:uppercase;" : "") + "}\n";
     css += ".label{color:var(--b-label,var(--muted));}\n";
-    css += ".section-title{margin:0 0 10px;color:var(--b-accent,var(--brand));font-weight:" + heading + ";}\n";
+    css +=
+        ".section-title{margin:0 0 10px;color:var(--b-accent,var(--brand));font-weight:" + heading + ";}\n";
     css += ".value{text-align:right;font-weight:var(--b-weight," + heading + ");}\n";
-    css += ".kv.balance{color:var(--b-accent,var(--accent));border-top:1px solid var(--b-accent,var(--accent));"
-           "padding-top:8px;margin-top:6px;}\n";
-    css += ".canvas-title{margin:0;font-size:var(--b-title-size," + safe(type.value("title_font_size").toString()) +
+    css +=
+        ".kv.balance{color:var(--b-accent,var(--accent));border-top:1px solid var(--b-accent,var(--accent));"
+        "padding-top:8px;margin-top:6px;}\n";
+    css += ".canvas-title{margin:0;font-size:var(--b-title-size," +
+           safe(type.value("title_font_size").toString()) +
            ");line-height:var(--b-line-height,1.02);font-weight:var(--b-weight," + heading +
            ");letter-spacing:var(--b-letter-spacing,normal);color:var(--b-accent,var(--ink));}\n";
     css += ".canvas-accent{color:var(--b-accent,var(--accent));font-size:var(--b-label-size," + labelSize +
            ");font-weight:" + heading + ";" + (upper ? "text-transform:uppercase;" : "") + "}\n";
     css += ".canvas-heading{font-size:var(--b-title-size," + safe(type.value("title_font_size").toString()) +
            ");font-weight:" + heading + ";line-height:1.05;}\n";
-    css += ".subtitle{color:var(--muted);font-size:" + safe(type.value("subtitle_font_size").toString()) + ";}\n";
-    css += "p{margin:0;font-size:" + base + ";line-height:var(--b-line-height," + safe(type.value("line_height").toString()) + ");}\n";
-    // A one-line text element (footer lines, the number under the title) shows its whole line rather than clipping it.
+    css += ".subtitle{color:var(--muted);font-size:" + safe(type.value("subtitle_font_size").toString()) +
+           ";}\n";
+    css += "p{margin:0;font-size:" + base + ";line-height:var(--b-line-height," +
+           safe(type.value("line_height").toString()) + ");}\n";
+    // A one-line text element (footer lines, the number under the title) shows its whole line rather than
+    // clipping it.
     css += ".copy{white-space:pre;}\n.canvas-block.text{overflow:visible;}\n";
     css += ".party-name{color:var(--b-accent,var(--ink));font-size:var(--b-title-size," + base + ");}\n";
     css += "table.items{width:100%;border-collapse:collapse;table-layout:fixed;}\n";
-    css += "table.items th{padding:" + safe(c.group("spacing", "table_cell_padding")) + ";background:" +
-           safe(c.group("palette", "table_header_bg")) + ";color:" + safe(c.group("palette", "table_header_text")) +
-           ";font-size:var(--b-label-size," + labelSize + ");font-weight:" + heading + ";letter-spacing:" +
-           safe(c.group("spacing", "section_label_spacing")) + ";" + (upper ? "text-transform:uppercase;" : "") + "}\n";
-    css += "table.items td{padding:" + safe(c.group("spacing", "table_cell_padding")) + ";vertical-align:top;}\n";
+    css += "table.items th{padding:" + safe(c.group("spacing", "table_cell_padding")) +
+           ";background:" + safe(c.group("palette", "table_header_bg")) +
+           ";color:" + safe(c.group("palette", "table_header_text")) + ";font-size:var(--b-label-size," +
+           labelSize + ");font-weight:" + heading +
+           ";letter-spacing:" + safe(c.group("spacing", "section_label_spacing")) + ";" +
+           (upper ? "text-transform:uppercase;" : "") + "}\n";
+    css += "table.items td{padding:" + safe(c.group("spacing", "table_cell_padding")) +
+           ";vertical-align:top;}\n";
     if (tableBorders) css += "table.items tbody tr + tr td{border-top:" + bw + " solid var(--line);}\n";
     css += "table.items tr.alt td{background:" + safe(c.group("palette", "table_alt_row_bg")) + ";}\n";
     css += ".item-desc{color:var(--muted);font-size:calc(" + base + " - 1px);}\n";
@@ -360,12 +393,16 @@ Layout freeform(const Context& c) {
     css += ".canvas-image{width:100%;height:100%;object-fit:cover;}\n";
     css += ".image-placeholder{height:100%;border:1px dashed var(--line);display:flex;align-items:center;"
            "justify-content:center;color:var(--muted);}\n";
-    css += ".brand-mark{display:inline-block;background:linear-gradient(135deg," + safe(c.group("palette", "primary")) +
-           ",#0aa39b);color:#ffffff;font-weight:700;text-transform:uppercase;letter-spacing:0.08em;padding:10px 14px;"
-           "border-radius:" + safe(c.group("borders", "pill_radius")) + ";}\n";
-    css += ".pill{display:inline-block;margin-top:8px;text-transform:uppercase;font-weight:700;font-size:12px;"
-           "color:#755100;background:rgba(255,188,51,0.22);padding:8px 12px;border-radius:" +
+    css += ".brand-mark{display:inline-block;background:linear-gradient(135deg," +
+           safe(c.group("palette", "primary")) +
+           ",#0aa39b);color:#ffffff;font-weight:700;text-transform:uppercase;letter-spacing:0.08em;padding:"
+           "10px 14px;"
+           "border-radius:" +
            safe(c.group("borders", "pill_radius")) + ";}\n";
+    css +=
+        ".pill{display:inline-block;margin-top:8px;text-transform:uppercase;font-weight:700;font-size:12px;"
+        "color:#755100;background:rgba(255,188,51,0.22);padding:8px 12px;border-radius:" +
+        safe(c.group("borders", "pill_radius")) + ";}\n";
     return {css, body};
 }
 

@@ -6,12 +6,14 @@ namespace {
 
 QStringList texts(const QJsonValue& v) {
     QStringList out;
-    for (const QJsonValue& line : v.toArray()) out << line.toString();
+    for (const QJsonValue& line : v.toArray())
+        out << line.toString();
     return out;
 }
 
 DocumentParty party(const QJsonObject& o) {
-    return {o.value("title").toString(), o.value("name").toString(), texts(o.value("lines")), o.value("badge").toString()};
+    return {o.value("title").toString(), o.value("name").toString(), texts(o.value("lines")),
+            o.value("badge").toString()};
 }
 
 QJsonObject partyJson(const DocumentParty& p) {

@@ -36,24 +36,45 @@ const QHash<QString, KindInfo>& kindTable() {
 
 // The members an element style may set; all text except shadow.
 const QStringList& styleMembers() {
-    static const QStringList members = {
-        "text_color", "label_color", "label_background", "label_font_weight", "label_letter_spacing", "accent_color",
-        "background_color", "border_color", "font_family", "font_size", "label_font_size", "title_font_size",
-        "font_weight", "font_style", "text_transform", "text_align", "letter_spacing", "line_height", "border_radius",
-        "border_width", "padding", "opacity", "width", "height"};
+    static const QStringList members = {"text_color",
+                                        "label_color",
+                                        "label_background",
+                                        "label_font_weight",
+                                        "label_letter_spacing",
+                                        "accent_color",
+                                        "background_color",
+                                        "border_color",
+                                        "font_family",
+                                        "font_size",
+                                        "label_font_size",
+                                        "title_font_size",
+                                        "font_weight",
+                                        "font_style",
+                                        "text_transform",
+                                        "text_align",
+                                        "letter_spacing",
+                                        "line_height",
+                                        "border_radius",
+                                        "border_width",
+                                        "padding",
+                                        "opacity",
+                                        "width",
+                                        "height"};
     return members;
 }
 
 QJsonObject emptyStyle() {
     QJsonObject s;
-    for (const QString& m : styleMembers()) s.insert(m, "");
+    for (const QString& m : styleMembers())
+        s.insert(m, "");
     s.insert("scale", "1");
     s.insert("shadow", false);
     return s;
 }
 
 QJsonObject overlay(QJsonObject base, const QJsonObject& over) {
-    for (auto it = over.begin(); it != over.end(); ++it) base.insert(it.key(), it.value());
+    for (auto it = over.begin(); it != over.end(); ++it)
+        base.insert(it.key(), it.value());
     return base;
 }
 
@@ -86,12 +107,18 @@ QStringList sectionsOrder(const QJsonValue& input, const QJsonArray& fallback) {
     };
     for (const QJsonValue& v : list) {
         const QString name = v.toString();
-        if (name == "header") for (const char* k : {"logo", "brand", "summary"}) add(k);
-        else if (name == "parties") for (const char* k : {"from", "bill_to"}) add(k);
-        else add(name);
+        if (name == "header")
+            for (const char* k : {"logo", "brand", "summary"})
+                add(k);
+        else if (name == "parties")
+            for (const char* k : {"from", "bill_to"})
+                add(k);
+        else
+            add(name);
     }
     if (out.isEmpty())
-        for (const QJsonValue& v : fallback) out << v.toString();
+        for (const QJsonValue& v : fallback)
+            out << v.toString();
     return out;
 }
 
@@ -140,7 +167,8 @@ QJsonArray rowsFromSections(const QStringList& order, const QJsonObject& visibil
         if (QStringList{"logo", "title", "brand", "summary", "from", "bill_to"}.contains(k)) continue;
         QJsonObject e = element(k, 1);
         if (k == "totals") e.insert("align", "right");
-        if (k == "text") e.insert("text", "Add a custom note, legal copy, payment reminder, or promotional message here.");
+        if (k == "text")
+            e.insert("text", "Add a custom note, legal copy, payment reminder, or promotional message here.");
         rows.append(QJsonObject{{"items", QJsonArray{e}}});
     }
     return rows;
@@ -159,15 +187,19 @@ const QJsonObject& pdfTest() {
 }
 
 const QStringList& kinds() {
-    static const QStringList list = {"logo",  "title", "brand", "summary", "invoice_meta", "divider", "spacer",
-                                     "from",  "bill_to", "text", "items", "totals", "notes", "payment_instruction",
-                                     "image"};
+    static const QStringList list = {
+        "logo", "title", "brand",  "summary", "invoice_meta",        "divider", "spacer", "from", "bill_to",
+        "text", "items", "totals", "notes",   "payment_instruction", "image"};
     return list;
 }
 
-bool isKind(const QString& kind) { return kindTable().contains(kind); }
+bool isKind(const QString& kind) {
+    return kindTable().contains(kind);
+}
 
-int defaultSpan(const QString& kind) { return kindTable().value(kind, kindTable().value("text")).span; }
+int defaultSpan(const QString& kind) {
+    return kindTable().value(kind, kindTable().value("text")).span;
+}
 
 QRectF defaultPlacement(const QString& kind) {
     return kindTable().value(kind, kindTable().value("text")).placement;
@@ -178,12 +210,14 @@ QJsonObject normalize(const QJsonObject& input) {
     if (input.isEmpty()) return d;
     QJsonObject out = overlay(d, input); // every other top-level member: the input's, else the built-in's
 
-    for (const char* group : {"visibility", "page", "palette", "typography", "logo", "layout", "spacing", "borders", "labels"})
+    for (const char* group :
+         {"visibility", "page", "palette", "typography", "logo", "layout", "spacing", "borders", "labels"})
         out.insert(group, overlay(d.value(group).toObject(), input.value(group).toObject()));
     for (const char* list : {"summary_fields", "item_columns", "totals"})
         out.insert(list, input.value(list).isArray() ? input.value(list) : d.value(list));
 
-    const QStringList order = sectionsOrder(input.value("sections_order"), d.value("sections_order").toArray());
+    const QStringList order =
+        sectionsOrder(input.value("sections_order"), d.value("sections_order").toArray());
     out.insert("sections_order", QJsonArray::fromStringList(order));
 
     const QJsonObject inGrid = input.value("grid").toObject();
@@ -196,7 +230,8 @@ QJsonObject normalize(const QJsonObject& input) {
         for (const QJsonValue& row : inGrid.value("rows").toArray()) {
             QJsonArray items;
             for (const QJsonValue& e : row.toObject().value("items").toArray())
-                if (isKind(e.toObject().value("component").toString())) items.append(cleanElement(e.toObject(), columns));
+                if (isKind(e.toObject().value("component").toString()))
+                    items.append(cleanElement(e.toObject(), columns));
             if (!items.isEmpty()) rows.append(QJsonObject{{"items", items}});
         }
     } else {
@@ -212,7 +247,8 @@ QJsonObject normalize(const QJsonObject& input) {
     const QJsonObject inStyles = input.value("component_styles").toObject();
     QStringList named = dStyles.keys() + inStyles.keys();
     for (const QString& kind : named)
-        styles.insert(kind, overlay(overlay(emptyStyle(), dStyles.value(kind).toObject()), inStyles.value(kind).toObject()));
+        styles.insert(kind, overlay(overlay(emptyStyle(), dStyles.value(kind).toObject()),
+                                    inStyles.value(kind).toObject()));
     out.insert("component_styles", styles);
     return out;
 }

@@ -6,7 +6,9 @@
 
 namespace render_parts {
 
-QString Context::money(Money amount) const { return document_text::formatDocumentMoney(amount, currency); }
+QString Context::money(Money amount) const {
+    return document_text::formatDocumentMoney(amount, currency);
+}
 
 QString token(const Context& c, const QString& rawName, bool textOnly) {
     const InvoiceDocumentData& d = *c.data;
@@ -62,7 +64,8 @@ QString entryLabel(const QJsonValue& entry) {
 
 QString num(double value) {
     QString s = QString::number(value, 'f', 4);
-    while (s.endsWith('0')) s.chop(1);
+    while (s.endsWith('0'))
+        s.chop(1);
     if (s.endsWith('.')) s.chop(1);
     return s == "-0" ? "0" : s;
 }

@@ -14,7 +14,9 @@ struct Context {
     QString logoMarkup, badgeMarkup, notesMarkup;
     QString title, subtitle;
 
-    QString group(const char* name, const char* key) const { return tpl.value(name).toObject().value(key).toString(); }
+    QString group(const char* name, const char* key) const {
+        return tpl.value(name).toObject().value(key).toString();
+    }
     QString money(Money amount) const;
 };
 

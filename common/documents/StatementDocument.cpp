@@ -13,11 +13,19 @@ namespace {
 
 using document_text::escapeHtml;
 
-Money amount(const QJsonValue& v) { return Money::fromJsonOrZero(v); }
+Money amount(const QJsonValue& v) {
+    return Money::fromJsonOrZero(v);
+}
 // Sums of figures the service already keeps within bounds.
-Money add(Money a, Money b) { return Money::fromCents(a.cents() + b.cents()); }
-Money absolute(Money m) { return m.isNegative() ? Money::fromCents(-m.cents()) : m; }
-QString rand(Money m, const QString& currency = "ZAR") { return document_text::formatDocumentMoney(m, currency); }
+Money add(Money a, Money b) {
+    return Money::fromCents(a.cents() + b.cents());
+}
+Money absolute(Money m) {
+    return m.isNegative() ? Money::fromCents(-m.cents()) : m;
+}
+QString rand(Money m, const QString& currency = "ZAR") {
+    return document_text::formatDocumentMoney(m, currency);
+}
 
 QString longDate(const QString& iso) {
     const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
@@ -61,19 +69,23 @@ tr.total td{font-weight:700;border-top:1.5px solid #9aa5b1}
 )css";
 
 QString pageRule(const Page& p) {
-    return QStringLiteral("@page{size:%1%2;margin:%3}").arg(p.format, p.landscape ? " landscape" : "", p.margin);
+    return QStringLiteral("@page{size:%1%2;margin:%3}")
+        .arg(p.format, p.landscape ? " landscape" : "", p.margin);
 }
 
-QString hero(const Business& b, const QString& eyebrow, const QString& title, const QString& subtitle, const QStringList& chips,
-             const QString& side) {
-    const QString logo = b.logoUrl.startsWith("https://") || b.logoUrl.startsWith("http://") || b.logoUrl.startsWith("data:image/")
+QString hero(const Business& b, const QString& eyebrow, const QString& title, const QString& subtitle,
+             const QStringList& chips, const QString& side) {
+    const QString logo = b.logoUrl.startsWith("https://") || b.logoUrl.startsWith("http://") ||
+                                 b.logoUrl.startsWith("data:image/")
                              ? "<img src=\"" + escapeHtml(b.logoUrl) + "\" alt=\"\">"
                              : escapeHtml(b.initials());
-    return QStringLiteral("<div class=\"hero\"><div class=\"who\"><div class=\"logo\">%1</div><div><div class=\"eyebrow\">%2</div>"
-                          "<h1>%3</h1><div class=\"sub\">%4</div><div><b>%5</b> · %6</div><div class=\"chips\">%7</div></div></div>"
+    return QStringLiteral("<div class=\"hero\"><div class=\"who\"><div class=\"logo\">%1</div><div><div "
+                          "class=\"eyebrow\">%2</div>"
+                          "<h1>%3</h1><div class=\"sub\">%4</div><div><b>%5</b> · %6</div><div "
+                          "class=\"chips\">%7</div></div></div>"
                           "<div class=\"side\">%8</div></div>")
-        .arg(logo, escapeHtml(eyebrow), escapeHtml(title), escapeHtml(subtitle), escapeHtml(b.name), escapeHtml(b.role),
-             chips.join(QString()), side);
+        .arg(logo, escapeHtml(eyebrow), escapeHtml(title), escapeHtml(subtitle), escapeHtml(b.name),
+             escapeHtml(b.role), chips.join(QString()), side);
 }
 
 QStringList detailChips(const Business& b, const QList<QPair<QString, QString>>& first = {}) {
@@ -81,7 +93,8 @@ QStringList detailChips(const Business& b, const QList<QPair<QString, QString>>&
     QList<QPair<QString, QString>> all = first;
     all += {{"Industry", b.industry}, {"Email", b.email}, {"Phone", b.phone}, {"Address", b.address}};
     for (const auto& [label, value] : all)
-        if (!value.isEmpty()) chips << "<span class=\"chip\">" + escapeHtml(label) + ": " + escapeHtml(value) + "</span>";
+        if (!value.isEmpty())
+            chips << "<span class=\"chip\">" + escapeHtml(label) + ": " + escapeHtml(value) + "</span>";
     return chips;
 }
 
@@ -90,10 +103,13 @@ QString sideItem(const QString& label, const QString& value) {
 }
 
 QString card(const QString& label, const QString& value, const QString& tone = {}) {
-    return QStringLiteral("<div class=\"card\"><span>%1</span><b class=\"%2\">%3</b></div>").arg(escapeHtml(label), tone, escapeHtml(value));
+    return QStringLiteral("<div class=\"card\"><span>%1</span><b class=\"%2\">%3</b></div>")
+        .arg(escapeHtml(label), tone, escapeHtml(value));
 }
 
-QString tone(Money m) { return m.isNegative() ? "neg" : m.cents() > 0 ? "pos" : QString(); }
+QString tone(Money m) {
+    return m.isNegative() ? "neg" : m.cents() > 0 ? "pos" : QString();
+}
 
 QString accountName(const QJsonObject& a) {
     const QString name = a.value("account_name").toString();
@@ -101,7 +117,8 @@ QString accountName(const QJsonObject& a) {
 }
 
 QString document(const Page& p, const QString& title, const QString& body) {
-    return QStringLiteral("<!DOCTYPE html><html lang=\"en-ZA\"><head><meta charset=\"utf-8\"><title>%1</title><style>%2%3</style></head>"
+    return QStringLiteral("<!DOCTYPE html><html lang=\"en-ZA\"><head><meta "
+                          "charset=\"utf-8\"><title>%1</title><style>%2%3</style></head>"
                           "<body>%4</body></html>")
         .arg(escapeHtml(title), pageRule(p), QString::fromLatin1(kStyle), body);
 }
@@ -121,30 +138,46 @@ QString balanceSheet(const QJsonObject& s, const Business& b, const QDateTime& a
         for (const QJsonValue& v : part.value("accounts").toArray()) {
             const Money a = amount(v.toObject().value("amount"));
             rows += "<tr><td>" + escapeHtml(accountName(v.toObject())) + "</td><td class=\"num\">" +
-                    escapeHtml(rand(QLatin1String(key) == QLatin1String("assets") ? a : absolute(a))) + "</td></tr>";
+                    escapeHtml(rand(QLatin1String(key) == QLatin1String("assets") ? a : absolute(a))) +
+                    "</td></tr>";
         }
-        if (withIncome) rows += "<tr><td>Net Income</td><td class=\"num\">" + escapeHtml(rand(absolute(netIncome))) + "</td></tr>";
+        if (withIncome)
+            rows += "<tr><td>Net Income</td><td class=\"num\">" + escapeHtml(rand(absolute(netIncome))) +
+                    "</td></tr>";
         if (rows.isEmpty()) rows = "<tr><td colspan=\"2\" class=\"muted\">No accounts to display</td></tr>";
-        const Money total = withIncome ? add(amount(part.value("total")), netIncome) : amount(part.value("total"));
-        return "<h2>" + escapeHtml(title) + "</h2><table><tr><th>Account</th><th class=\"num\">Amount</th></tr>" + rows +
-               "<tr class=\"total\"><td>Total " + escapeHtml(title) + "</td><td class=\"num\">" + escapeHtml(rand(total)) + "</td></tr></table>";
+        const Money total =
+            withIncome ? add(amount(part.value("total")), netIncome) : amount(part.value("total"));
+        return "<h2>" + escapeHtml(title) +
+               "</h2><table><tr><th>Account</th><th class=\"num\">Amount</th></tr>" + rows +
+               "<tr class=\"total\"><td>Total " + escapeHtml(title) + "</td><td class=\"num\">" +
+               escapeHtml(rand(total)) + "</td></tr></table>";
     };
-    QString body = hero(b, "Bookkeeping Statement", "Balance Sheet",
-                        "A landscape summary of assets, liabilities, and equity with branded portfolio details prepared for export and sharing.",
-                        detailChips(b),
-                        sideItem("Reporting Date", longDate(s.value("as_of_date").toString())) +
-                            sideItem("Exported", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")) +
-                            sideItem("Balance Status", balanced ? "Balanced" : "Out of Balance"));
-    body += "<div class=\"cards\">" + card("Currency", "ZAR") + card("Total Assets", rand(assets)) + card(rightLabel, rand(rightSide)) +
+    QString body =
+        hero(b, "Bookkeeping Statement", "Balance Sheet",
+             "A landscape summary of assets, liabilities, and equity with branded portfolio details prepared "
+             "for export and sharing.",
+             detailChips(b),
+             sideItem("Reporting Date", longDate(s.value("as_of_date").toString())) +
+                 sideItem("Exported", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")) +
+                 sideItem("Balance Status", balanced ? "Balanced" : "Out of Balance"));
+    body += "<div class=\"cards\">" + card("Currency", "ZAR") + card("Total Assets", rand(assets)) +
+            card(rightLabel, rand(rightSide)) +
             card("Difference", rand(amount(s.value("difference"))), balanced ? QString() : "neg") + "</div>";
-    body += "<div class=\"columns\"><div>" + section("Assets", "assets", false) + "</div><div>" + section("Liabilities", "liabilities", false) +
-            section("Equity", "equity", showIncome) + "</div></div>";
-    body += "<div class=\"footer\"><b>Accounting Equation Review</b><p>Assets should equal liabilities plus equity" +
-            QString(showIncome ? ", including current net income," : "") + " for the statement to be considered balanced.</p>";
-    if (!balanced) body += "<p class=\"neg\">Difference detected: " + escapeHtml(rand(amount(s.value("difference")))) + "</p>";
-    body += "<b>Equation Summary</b><table><tr><td>Total Assets</td><td class=\"num\">" + escapeHtml(rand(assets)) + "</td></tr><tr><td>" +
-            escapeHtml(rightLabel) + "</td><td class=\"num\">" + escapeHtml(rand(rightSide)) + "</td></tr><tr><td>Status</td><td class=\"num\">" +
-            (balanced ? "Balanced" : "Review Needed") + "</td></tr></table></div>";
+    body += "<div class=\"columns\"><div>" + section("Assets", "assets", false) + "</div><div>" +
+            section("Liabilities", "liabilities", false) + section("Equity", "equity", showIncome) +
+            "</div></div>";
+    body += "<div class=\"footer\"><b>Accounting Equation Review</b><p>Assets should equal liabilities plus "
+            "equity" +
+            QString(showIncome ? ", including current net income," : "") +
+            " for the statement to be considered balanced.</p>";
+    if (!balanced)
+        body += "<p class=\"neg\">Difference detected: " + escapeHtml(rand(amount(s.value("difference")))) +
+                "</p>";
+    body += "<b>Equation Summary</b><table><tr><td>Total Assets</td><td class=\"num\">" +
+            escapeHtml(rand(assets)) + "</td></tr><tr><td>" + escapeHtml(rightLabel) +
+            "</td><td class=\"num\">" + escapeHtml(rand(rightSide)) +
+            "</td></tr><tr><td>Status</td><td class=\"num\">" + (balanced ? "Balanced" : "Review Needed") +
+            "</td></tr></table></div>";
     return body;
 }
 
@@ -172,47 +205,59 @@ Lines linesOf(const QJsonArray& months, const QString& section) {
 }
 
 QString profitLoss(const QJsonObject& s, const Business& b, const QDateTime& at, bool monthly) {
-    const Money revenue = amount(s.value("revenue")), expenses = add(amount(s.value("expenses")), amount(s.value("cost_of_sales")));
+    const Money revenue = amount(s.value("revenue")),
+                expenses = add(amount(s.value("expenses")), amount(s.value("cost_of_sales")));
     const Money gross = amount(s.value("gross_profit")), net = amount(s.value("net_income"));
     const double margin = revenue.cents() ? double(net.cents()) * 100.0 / double(revenue.cents()) : 0.0;
-    const QString period = longDate(s.value("start_date").toString()) + " – " + longDate(s.value("end_date").toString());
-    QString body = hero(b, "Financial Report", "Profit & Loss",
-                        "Financial performance analysis for the selected reporting period, prepared for download as a PDF.",
-                        detailChips(b, {{"Period", period}}),
-                        sideItem("Reporting Snapshot", monthly ? "Monthly Breakdown" : "Summary View") +
-                            sideItem("Generated on", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")));
-    body += "<div class=\"cards\">" + card("Revenue", rand(revenue), "pos") + card("Expenses", rand(expenses), "neg") +
-            card("Gross Profit", rand(gross), tone(gross)) + card("Net Income", rand(net), tone(net)) +
+    const QString period =
+        longDate(s.value("start_date").toString()) + " – " + longDate(s.value("end_date").toString());
+    QString body = hero(
+        b, "Financial Report", "Profit & Loss",
+        "Financial performance analysis for the selected reporting period, prepared for download as a PDF.",
+        detailChips(b, {{"Period", period}}),
+        sideItem("Reporting Snapshot", monthly ? "Monthly Breakdown" : "Summary View") +
+            sideItem("Generated on", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")));
+    body += "<div class=\"cards\">" + card("Revenue", rand(revenue), "pos") +
+            card("Expenses", rand(expenses), "neg") + card("Gross Profit", rand(gross), tone(gross)) +
+            card("Net Income", rand(net), tone(net)) +
             card("Profit Margin", QString::number(margin, 'f', 1) + "%", tone(net)) + "</div>";
 
     const QJsonArray months = s.value("months").toArray();
     QStringList keys;
-    for (const QJsonValue& m : months) keys << m.toObject().value("month").toString();
+    for (const QJsonValue& m : months)
+        keys << m.toObject().value("month").toString();
     if (!monthly) keys.clear(); // one "Total" column
-    const Lines rev = linesOf(months, "revenue"), cos = linesOf(months, "cost_of_sales"), exp = linesOf(months, "expenses");
+    const Lines rev = linesOf(months, "revenue"), cos = linesOf(months, "cost_of_sales"),
+                exp = linesOf(months, "expenses");
     auto sum = [](const QMap<QString, Money>& byMonth) {
         Money total;
-        for (const Money& m : byMonth) total = add(total, m);
+        for (const Money& m : byMonth)
+            total = add(total, m);
         return total;
     };
     auto cells = [&](const std::function<Money(const QString&)>& at, Money total) {
         QString out;
-        for (const QString& k : keys) out += "<td class=\"num\">" + (at(k).isZero() ? QString("–") : escapeHtml(rand(at(k)))) + "</td>";
+        for (const QString& k : keys)
+            out += "<td class=\"num\">" + (at(k).isZero() ? QString("–") : escapeHtml(rand(at(k)))) + "</td>";
         return out + "<td class=\"num\">" + escapeHtml(rand(total)) + "</td>";
     };
     const int span = int(keys.size()) + 2;
     QString rows;
     auto block = [&](const QString& title, const Lines& l, const QString& totalLabel) {
-        rows += "<tr class=\"head\"><td colspan=\"" + QString::number(span) + "\">" + escapeHtml(title) + "</td></tr>";
+        rows += "<tr class=\"head\"><td colspan=\"" + QString::number(span) + "\">" + escapeHtml(title) +
+                "</td></tr>";
         for (const QString& name : l.names)
             rows += "<tr><td>" + escapeHtml(name) + "</td>" +
-                    cells([&](const QString& k) { return l.byMonth.value(name).value(k); }, sum(l.byMonth.value(name))) + "</tr>";
+                    cells([&](const QString& k) { return l.byMonth.value(name).value(k); },
+                          sum(l.byMonth.value(name))) +
+                    "</tr>";
         rows += "<tr class=\"total\"><td>" + escapeHtml(totalLabel) + "</td>" +
                 cells([&](const QString& k) { return l.totals.value(k); }, sum(l.totals)) + "</tr>";
     };
     auto figureRow = [&](const QString& label, const QString& key) {
         QMap<QString, Money> byMonth;
-        for (const QJsonValue& m : months) byMonth[m.toObject().value("month").toString()] = amount(m.toObject().value(key));
+        for (const QJsonValue& m : months)
+            byMonth[m.toObject().value("month").toString()] = amount(m.toObject().value(key));
         rows += "<tr class=\"total\"><td>" + escapeHtml(label) + "</td>" +
                 cells([&](const QString& k) { return byMonth.value(k); }, amount(s.value(key))) + "</tr>";
     };
@@ -223,11 +268,16 @@ QString profitLoss(const QJsonObject& s, const Business& b, const QDateTime& at,
     figureRow("Net Income", "net_income");
     QString head = "<tr><th>Account</th>";
     for (const QString& k : keys)
-        head += "<th class=\"num\">" + escapeHtml(QLocale(QLocale::English).toString(QDate::fromString(k + "-01", Qt::ISODate), "MMM yy")) + "</th>";
+        head += "<th class=\"num\">" +
+                escapeHtml(
+                    QLocale(QLocale::English).toString(QDate::fromString(k + "-01", Qt::ISODate), "MMM yy")) +
+                "</th>";
     head += "<th class=\"num\">Total</th></tr>";
-    body += monthly ? QStringLiteral("<h2>Detailed Monthly Statement</h2><p class=\"note\">Revenue, cost of sales, expenses, and calculated "
+    body += monthly ? QStringLiteral("<h2>Detailed Monthly Statement</h2><p class=\"note\">Revenue, cost of "
+                                     "sales, expenses, and calculated "
                                      "lines across each visible month.</p>")
-                    : QStringLiteral("<h2>Statement Summary</h2><p class=\"note\">Revenue, expenses, and net income for the selected "
+                    : QStringLiteral("<h2>Statement Summary</h2><p class=\"note\">Revenue, expenses, and net "
+                                     "income for the selected "
                                      "reporting period.</p>");
     body += QString(keys.size() > 4 ? "<table class=\"wide\">" : "<table>") + head + rows + "</table>";
     return body;
@@ -240,32 +290,38 @@ QString trialBalance(const QJsonObject& s, const Business& b, const QDateTime& a
     const Money difference = amount(totals.value("difference"));
     const bool balanced = s.value("is_balanced").toBool();
     const QString date = longDate(s.value("as_of_date").toString());
-    QString body = hero(b, "Financial Report", "Trial Balance",
-                        "Account balances verification report prepared for export on the selected reporting date.",
-                        detailChips(b, {{"Date", date}}),
-                        sideItem("Reporting Snapshot", balanced ? "Balanced" : "Out of Balance") +
-                            sideItem("Generated on", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")));
-    body += "<div class=\"cards\">" + card("Currency", currency) + card("Total Debit", rand(debit, currency)) +
-            card("Total Credit", rand(credit, currency)) + card("Difference", rand(difference, currency), balanced ? QString() : "neg") + "</div>";
-    body += "<h2>Ledger Balances</h2><p class=\"note\">Debit and credit balances for all accounts with non-zero values as of the selected "
+    QString body =
+        hero(b, "Financial Report", "Trial Balance",
+             "Account balances verification report prepared for export on the selected reporting date.",
+             detailChips(b, {{"Date", date}}),
+             sideItem("Reporting Snapshot", balanced ? "Balanced" : "Out of Balance") +
+                 sideItem("Generated on", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")));
+    body += "<div class=\"cards\">" + card("Currency", currency) +
+            card("Total Debit", rand(debit, currency)) + card("Total Credit", rand(credit, currency)) +
+            card("Difference", rand(difference, currency), balanced ? QString() : "neg") + "</div>";
+    body += "<h2>Ledger Balances</h2><p class=\"note\">Debit and credit balances for all accounts with "
+            "non-zero values as of the selected "
             "reporting date.</p>";
-    body += "<table><tr><th>Account Name</th><th class=\"num\">Debit (" + escapeHtml(currency) + ")</th><th class=\"num\">Credit (" +
-            escapeHtml(currency) + ")</th></tr>";
+    body += "<table><tr><th>Account Name</th><th class=\"num\">Debit (" + escapeHtml(currency) +
+            ")</th><th class=\"num\">Credit (" + escapeHtml(currency) + ")</th></tr>";
     const QJsonArray accounts = s.value("accounts").toArray();
-    if (accounts.isEmpty()) body += "<tr><td colspan=\"3\" class=\"muted\">No account balances to display</td></tr>";
+    if (accounts.isEmpty())
+        body += "<tr><td colspan=\"3\" class=\"muted\">No account balances to display</td></tr>";
     for (const QJsonValue& v : accounts) {
         const QJsonObject a = v.toObject();
         const Money d = amount(a.value("debit_balance")), c = amount(a.value("credit_balance"));
-        body += "<tr><td>" + escapeHtml(accountName(a)) + "<span class=\"code\">" + escapeHtml(a.value("account_code").toString()) +
-                "</span></td><td class=\"num\">" + (d.cents() ? escapeHtml(rand(d, currency)) : QString()) + "</td><td class=\"num\">" +
+        body += "<tr><td>" + escapeHtml(accountName(a)) + "<span class=\"code\">" +
+                escapeHtml(a.value("account_code").toString()) + "</span></td><td class=\"num\">" +
+                (d.cents() ? escapeHtml(rand(d, currency)) : QString()) + "</td><td class=\"num\">" +
                 (c.cents() ? escapeHtml(rand(c, currency)) : QString()) + "</td></tr>";
     }
-    body += "<tr class=\"total\"><td>Totals</td><td class=\"num\">" + escapeHtml(rand(debit, currency)) + "</td><td class=\"num\">" +
-            escapeHtml(rand(credit, currency)) + "</td></tr></table>";
+    body += "<tr class=\"total\"><td>Totals</td><td class=\"num\">" + escapeHtml(rand(debit, currency)) +
+            "</td><td class=\"num\">" + escapeHtml(rand(credit, currency)) + "</td></tr></table>";
     if (absolute(difference).cents() >= 1)
-        body += "<p class=\"neg\">Difference: " + escapeHtml(rand(difference, currency)) + " (Debits - Credits)</p>";
-    body += "<div class=\"footer\">" + QString(balanced ? "Balanced (Debits = Credits)" : "Out of Balance") + " — As of " + escapeHtml(date) +
-            "</div>";
+        body += "<p class=\"neg\">Difference: " + escapeHtml(rand(difference, currency)) +
+                " (Debits - Credits)</p>";
+    body += "<div class=\"footer\">" + QString(balanced ? "Balanced (Debits = Credits)" : "Out of Balance") +
+            " — As of " + escapeHtml(date) + "</div>";
     return body;
 }
 
@@ -274,21 +330,25 @@ QString trialBalance(const QJsonObject& s, const Business& b, const QDateTime& a
 QString Business::initials() const {
     const QStringList words = name.split(' ', Qt::SkipEmptyParts);
     QString out;
-    for (int i = 0; i < qMin(2, int(words.size())); ++i) out += words[i].at(0).toUpper();
+    for (int i = 0; i < qMin(2, int(words.size())); ++i)
+        out += words[i].at(0).toUpper();
     return out.isEmpty() ? "PF" : out;
 }
 
 Business business(const QJsonObject& p) {
     Business b;
     auto text = [&](const char* key) { return p.value(key).toString().trimmed(); };
-    b.name = !text("trading_name").isEmpty() ? text("trading_name") : !text("name").isEmpty() ? text("name") : "Portfolio";
+    b.name = !text("trading_name").isEmpty() ? text("trading_name")
+             : !text("name").isEmpty()       ? text("name")
+                                             : "Portfolio";
     b.role = text("role").isEmpty() ? "Active workspace" : text("role");
     b.logoUrl = text("logo_url");
     b.industry = text("industry");
     b.email = text("email");
     b.phone = !text("phone_number").isEmpty() ? text("phone_number") : text("phone");
     QStringList address;
-    for (const char* key : {"address_street", "address_city", "address_province", "address_postal_code", "address_country"})
+    for (const char* key :
+         {"address_street", "address_city", "address_province", "address_postal_code", "address_country"})
         if (!text(key).isEmpty()) address << text(key);
     b.address = address.join(", ");
     b.currency = text("currency").isEmpty() ? "ZAR" : text("currency");
@@ -297,29 +357,43 @@ Business business(const QJsonObject& p) {
 
 Page page(Kind kind, const QJsonObject& statement, bool monthly) {
     switch (kind) {
-    case Kind::BalanceSheet: return {"A4", true, "0"};
-    case Kind::TrialBalance: return {"A4", false, "2mm"};
-    case Kind::ProfitLoss: return {"A4", monthly && statement.value("months").toArray().size() > 4, "4mm"};
+    case Kind::BalanceSheet:
+        return {"A4", true, "0"};
+    case Kind::TrialBalance:
+        return {"A4", false, "2mm"};
+    case Kind::ProfitLoss:
+        return {"A4", monthly && statement.value("months").toArray().size() > 4, "4mm"};
     }
     return {};
 }
 
-QString html(Kind kind, const QJsonObject& statement, const Business& b, const QDateTime& generatedAt, bool monthly) {
+QString html(Kind kind, const QJsonObject& statement, const Business& b, const QDateTime& generatedAt,
+             bool monthly) {
     const Page p = page(kind, statement, monthly);
     // Pages without a margin of their own keep their content off the paper's edge.
     const QString inset = p.margin == "0" ? "<div style=\"padding:10mm\">" : "<div>";
     switch (kind) {
-    case Kind::BalanceSheet: return document(p, "Balance Sheet", inset + balanceSheet(statement, b, generatedAt) + "</div>");
-    case Kind::ProfitLoss: return document(p, "Profit & Loss", inset + profitLoss(statement, b, generatedAt, monthly) + "</div>");
-    case Kind::TrialBalance: return document(p, "Trial Balance", inset + trialBalance(statement, b, generatedAt) + "</div>");
+    case Kind::BalanceSheet:
+        return document(p, "Balance Sheet", inset + balanceSheet(statement, b, generatedAt) + "</div>");
+    case Kind::ProfitLoss:
+        return document(p, "Profit & Loss",
+                        inset + profitLoss(statement, b, generatedAt, monthly) + "</div>");
+    case Kind::TrialBalance:
+        return document(p, "Trial Balance", inset + trialBalance(statement, b, generatedAt) + "</div>");
     }
     return {};
 }
 
 QString fileName(Kind kind, qint64 portfolioId, const QJsonObject& s, bool monthly) {
     switch (kind) {
-    case Kind::BalanceSheet: return QStringLiteral("balance-sheet_%1_%2.pdf").arg(portfolioId).arg(s.value("as_of_date").toString());
-    case Kind::TrialBalance: return QStringLiteral("trial-balance_%1_%2.pdf").arg(portfolioId).arg(s.value("as_of_date").toString());
+    case Kind::BalanceSheet:
+        return QStringLiteral("balance-sheet_%1_%2.pdf")
+            .arg(portfolioId)
+            .arg(s.value("as_of_date").toString());
+    case Kind::TrialBalance:
+        return QStringLiteral("trial-balance_%1_%2.pdf")
+            .arg(portfolioId)
+            .arg(s.value("as_of_date").toString());
     case Kind::ProfitLoss:
         return QStringLiteral("profit-loss_%1_%2_%3%4.pdf")
             .arg(portfolioId)

@@ -12,9 +12,15 @@ namespace client_billing {
 namespace {
 
 // Sums arrive as integers (SQLite) or numeric text (PostgreSQL).
-qint64 cents(const QJsonValue& v) { return v.isString() ? v.toString().toLongLong() : v.toInteger(); }
-QString amount(qint64 c) { return Money::fromCents(c).plain(); }
-QString amount(const QJsonValue& v) { return amount(cents(v)); }
+qint64 cents(const QJsonValue& v) {
+    return v.isString() ? v.toString().toLongLong() : v.toInteger();
+}
+QString amount(qint64 c) {
+    return Money::fromCents(c).plain();
+}
+QString amount(const QJsonValue& v) {
+    return amount(cents(v));
+}
 
 const QString kBilled = QStringLiteral("i.status <> 'draft'");
 const QString kOwed = QStringLiteral("i.status NOT IN ('draft', 'paid')");
@@ -33,10 +39,14 @@ QJsonObject rfm(const QJsonObject& row, const QString& today) {
     const qint64 recency = last.isValid() ? last.daysTo(QDate::fromString(today, "yyyy-MM-dd")) : -1;
     QString segment = "new";
     if (frequency > 0) {
-        if (recency <= 30 && frequency >= 3) segment = "champion";
-        else if (recency <= 90) segment = "active";
-        else if (recency <= 180) segment = "at_risk";
-        else segment = "lost";
+        if (recency <= 30 && frequency >= 3)
+            segment = "champion";
+        else if (recency <= 90)
+            segment = "active";
+        else if (recency <= 180)
+            segment = "at_risk";
+        else
+            segment = "lost";
     }
     return QJsonObject{{"recency_days", recency >= 0 ? QJsonValue(recency) : QJsonValue::Null},
                        {"frequency", frequency},
@@ -47,16 +57,20 @@ QJsonObject rfm(const QJsonObject& row, const QString& today) {
 } // namespace
 
 QString figureColumns() {
-    return QStringLiteral("(SELECT COALESCE(SUM(i.total_cents), 0) FROM invoices i WHERE i.client_id = c.id AND %1) AS billed_cents, "
-                          "(SELECT COALESCE(SUM(i.total_cents - i.paid_cents), 0) FROM invoices i WHERE i.client_id = c.id AND %2) "
-                          "AS owed_cents, "
-                          "(SELECT COUNT(*) FROM invoices i WHERE i.client_id = c.id AND %1) AS invoice_count, "
-                          "(SELECT MAX(i.issue_date) FROM invoices i WHERE i.client_id = c.id AND %1) AS last_invoice")
+    return QStringLiteral(
+               "(SELECT COALESCE(SUM(i.total_cents), 0) FROM invoices i WHERE i.client_id = c.id AND %1) AS "
+               "billed_cents, "
+               "(SELECT COALESCE(SUM(i.total_cents - i.paid_cents), 0) FROM invoices i WHERE i.client_id = "
+               "c.id AND %2) "
+               "AS owed_cents, "
+               "(SELECT COUNT(*) FROM invoices i WHERE i.client_id = c.id AND %1) AS invoice_count, "
+               "(SELECT MAX(i.issue_date) FROM invoices i WHERE i.client_id = c.id AND %1) AS last_invoice")
         .arg(kBilled, kOwed);
 }
 
 QJsonObject withFigures(QJsonObject client, const QJsonObject& row, bool withRfm, const QString& today) {
-    for (const char* key : {"billed_cents", "owed_cents", "invoice_count", "last_invoice"}) client.remove(key);
+    for (const char* key : {"billed_cents", "owed_cents", "invoice_count", "last_invoice"})
+        client.remove(key);
     client.insert("total_billed", amount(row.value("billed_cents")));
     client.insert("outstanding", amount(row.value("owed_cents")));
     client.insert("invoice_count", cents(row.value("invoice_count")));
@@ -67,20 +81,25 @@ QJsonObject withFigures(QJsonObject client, const QJsonObject& row, bool withRfm
 QJsonObject overview(qint64 pid) {
     const QDate today = QDate::fromString(invoice_records::today(pid), "yyyy-MM-dd");
     const auto ago = [&](int days) { return today.addDays(-days).toString("yyyy-MM-dd"); };
-    const auto r = sql::one(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN %1 THEN i.total_cents ELSE 0 END), 0) AS billed, "
-                                           "COALESCE(SUM(CASE WHEN %2 THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS owed, "
-                                           "COALESCE(SUM(CASE WHEN %2 AND %3 >= ? THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS a30, "
-                                           "COALESCE(SUM(CASE WHEN %2 AND %3 < ? AND %3 >= ? THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS a60, "
-                                           "COALESCE(SUM(CASE WHEN %2 AND %3 < ? AND %3 >= ? THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS a90, "
-                                           "COALESCE(SUM(CASE WHEN %2 AND %3 < ? THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS older "
-                                           "FROM invoices i WHERE i.portfolio_id = ?")
-                                .arg(kBilled, kOwed, kDay),
-                            {ago(30), ago(30), ago(60), ago(60), ago(90), ago(90), pid});
+    const auto r = sql::one(
+        QStringLiteral(
+            "SELECT COALESCE(SUM(CASE WHEN %1 THEN i.total_cents ELSE 0 END), 0) AS billed, "
+            "COALESCE(SUM(CASE WHEN %2 THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS owed, "
+            "COALESCE(SUM(CASE WHEN %2 AND %3 >= ? THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS a30, "
+            "COALESCE(SUM(CASE WHEN %2 AND %3 < ? AND %3 >= ? THEN i.total_cents - i.paid_cents ELSE 0 END), "
+            "0) AS a60, "
+            "COALESCE(SUM(CASE WHEN %2 AND %3 < ? AND %3 >= ? THEN i.total_cents - i.paid_cents ELSE 0 END), "
+            "0) AS a90, "
+            "COALESCE(SUM(CASE WHEN %2 AND %3 < ? THEN i.total_cents - i.paid_cents ELSE 0 END), 0) AS older "
+            "FROM invoices i WHERE i.portfolio_id = ?")
+            .arg(kBilled, kOwed, kDay),
+        {ago(30), ago(30), ago(60), ago(60), ago(90), ago(90), pid});
     QJsonArray top;
-    for (const QJsonValue& v : sql::all("SELECT * FROM (SELECT c.id, c.first_name, c.last_name, c.company, " + figureColumns() +
-                                            " FROM clients c WHERE c.portfolio_id = ?) t WHERE billed_cents > 0 "
-                                            "ORDER BY billed_cents DESC, id ASC LIMIT 5",
-                                        {pid})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT * FROM (SELECT c.id, c.first_name, c.last_name, c.company, " + figureColumns() +
+                      " FROM clients c WHERE c.portfolio_id = ?) t WHERE billed_cents > 0 "
+                      "ORDER BY billed_cents DESC, id ASC LIMIT 5",
+                  {pid})) {
         const QJsonObject c = v.toObject();
         top.append(QJsonObject{{"id", c.value("id")},
                                {"name", clientName(c)},
@@ -88,23 +107,25 @@ QJsonObject overview(qint64 pid) {
                                {"billed", amount(c.value("billed_cents"))},
                                {"outstanding", amount(c.value("owed_cents"))}});
     }
-    return QJsonObject{
-        {"financials", QJsonObject{{"billed_total", amount(r->value("billed"))}, {"outstanding_total", amount(r->value("owed"))}}},
-        {"aging", QJsonObject{{"0-30 days", amount(r->value("a30"))},
-                              {"31-60 days", amount(r->value("a60"))},
-                              {"61-90 days", amount(r->value("a90"))},
-                              {"90+ days", amount(r->value("older"))}}},
-        {"top", QJsonObject{{"clients", top}}}};
+    return QJsonObject{{"financials", QJsonObject{{"billed_total", amount(r->value("billed"))},
+                                                  {"outstanding_total", amount(r->value("owed"))}}},
+                       {"aging", QJsonObject{{"0-30 days", amount(r->value("a30"))},
+                                             {"31-60 days", amount(r->value("a60"))},
+                                             {"61-90 days", amount(r->value("a90"))},
+                                             {"90+ days", amount(r->value("older"))}}},
+                       {"top", QJsonObject{{"clients", top}}}};
 }
 
 QJsonArray invoices(qint64 pid, qint64 cid) {
     QJsonArray rows;
-    for (const QJsonValue& v : sql::all(QStringLiteral("SELECT i.id, i.invoice_number, i.issue_date, i.due_date, i.total_cents, "
-                                                       "i.paid_cents, i.currency, CASE WHEN %1 THEN 'overdue' ELSE i.status END AS shown "
-                                                       "FROM invoices i WHERE i.client_id = ? AND i.portfolio_id = ? "
-                                                       "ORDER BY i.issue_date DESC, i.id DESC")
-                                            .arg(invoice_records::overdueCondition()),
-                                        {invoice_records::today(pid), cid, pid})) {
+    for (const QJsonValue& v :
+         sql::all(QStringLiteral(
+                      "SELECT i.id, i.invoice_number, i.issue_date, i.due_date, i.total_cents, "
+                      "i.paid_cents, i.currency, CASE WHEN %1 THEN 'overdue' ELSE i.status END AS shown "
+                      "FROM invoices i WHERE i.client_id = ? AND i.portfolio_id = ? "
+                      "ORDER BY i.issue_date DESC, i.id DESC")
+                      .arg(invoice_records::overdueCondition()),
+                  {invoice_records::today(pid), cid, pid})) {
         const QJsonObject i = v.toObject();
         rows.append(QJsonObject{{"id", i.value("id")},
                                 {"invoice_number", i.value("invoice_number")},
@@ -131,25 +152,31 @@ QJsonObject summary(qint64 pid, qint64 cid, const QString& from, const QString& 
         binds << to;
     }
     const auto r = sql::one(
-        QStringLiteral("SELECT COUNT(*) AS n, "
-                       "COALESCE(SUM(CASE WHEN status <> 'draft' THEN total_cents ELSE 0 END), 0) AS billed, "
-                       "COALESCE(SUM(paid_cents), 0) AS received, "
-                       "COALESCE(SUM(CASE WHEN status NOT IN ('draft', 'paid') THEN total_cents - paid_cents ELSE 0 END), 0) AS owed, "
-                       "COALESCE(SUM(CASE WHEN status = 'paid' THEN 1 ELSE 0 END), 0) AS paid_n, "
-                       "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS paid_c, "
-                       "COALESCE(SUM(CASE WHEN od = 1 THEN 1 ELSE 0 END), 0) AS overdue_n, "
-                       "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents ELSE 0 END), 0) AS overdue_c, "
-                       "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN 1 ELSE 0 END), 0) AS draft_n, "
-                       "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN total_cents ELSE 0 END), 0) AS draft_c, "
-                       "COALESCE(SUM(CASE WHEN status IN ('sent', 'pending') AND od = 0 THEN 1 ELSE 0 END), 0) AS pending_n, "
-                       "COALESCE(SUM(CASE WHEN status IN ('sent', 'pending') AND od = 0 THEN total_cents ELSE 0 END), 0) AS pending_c, "
-                       "MAX(created_at) AS last_invoice "
-                       "FROM (SELECT i.*, CASE WHEN %1 THEN 1 ELSE 0 END AS od FROM invoices i WHERE i.client_id = ? AND "
-                       "i.portfolio_id = ?%2) x")
+        QStringLiteral(
+            "SELECT COUNT(*) AS n, "
+            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN total_cents ELSE 0 END), 0) AS billed, "
+            "COALESCE(SUM(paid_cents), 0) AS received, "
+            "COALESCE(SUM(CASE WHEN status NOT IN ('draft', 'paid') THEN total_cents - paid_cents ELSE 0 "
+            "END), 0) AS owed, "
+            "COALESCE(SUM(CASE WHEN status = 'paid' THEN 1 ELSE 0 END), 0) AS paid_n, "
+            "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS paid_c, "
+            "COALESCE(SUM(CASE WHEN od = 1 THEN 1 ELSE 0 END), 0) AS overdue_n, "
+            "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents ELSE 0 END), 0) AS overdue_c, "
+            "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN 1 ELSE 0 END), 0) AS draft_n, "
+            "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN total_cents ELSE 0 END), 0) AS draft_c, "
+            "COALESCE(SUM(CASE WHEN status IN ('sent', 'pending') AND od = 0 THEN 1 ELSE 0 END), 0) AS "
+            "pending_n, "
+            "COALESCE(SUM(CASE WHEN status IN ('sent', 'pending') AND od = 0 THEN total_cents ELSE 0 END), "
+            "0) AS pending_c, "
+            "MAX(created_at) AS last_invoice "
+            "FROM (SELECT i.*, CASE WHEN %1 THEN 1 ELSE 0 END AS od FROM invoices i WHERE i.client_id = ? "
+            "AND "
+            "i.portfolio_id = ?%2) x")
             .arg(invoice_records::overdueCondition(), within),
         binds);
-    const QVariant lastPayment =
-        sql::scalar("SELECT MAX(payment_date) FROM invoice_payments WHERE client_id = ? AND UPPER(status) = 'COMPLETE'", {cid});
+    const QVariant lastPayment = sql::scalar(
+        "SELECT MAX(payment_date) FROM invoice_payments WHERE client_id = ? AND UPPER(status) = 'COMPLETE'",
+        {cid});
     const auto count = [&](const char* n, const char* c) {
         return QJsonObject{{"count", cents(r->value(n))}, {"amount", amount(r->value(c))}};
     };
@@ -163,7 +190,8 @@ QJsonObject summary(qint64 pid, qint64 cid, const QString& from, const QString& 
                                {"draft", count("draft_n", "draft_c")},
                                {"overdue", count("overdue_n", "overdue_c")}}},
         {"dates", QJsonObject{{"last_invoice", r->value("last_invoice")},
-                              {"last_payment", lastPayment.isNull() ? QJsonValue::Null : QJsonValue(lastPayment.toString())}}}};
+                              {"last_payment", lastPayment.isNull() ? QJsonValue::Null
+                                                                    : QJsonValue(lastPayment.toString())}}}};
 }
 
 QJsonArray timeline(qint64 pid, qint64 cid) {
@@ -171,38 +199,53 @@ QJsonArray timeline(qint64 pid, qint64 cid) {
     const auto add = [&](const QString& statement, const QString& type, const QString& title) {
         for (const QJsonValue& v : sql::all(statement, {cid, pid})) {
             const QJsonObject r = v.toObject();
-            QJsonObject e{{"id", r.value("id")}, {"type", type}, {"date", r.value("created_at")},
-                          {"created_at", r.value("created_at")}, {"reference", r.value("reference")},
+            QJsonObject e{{"id", r.value("id")},
+                          {"type", type},
+                          {"date", r.value("created_at")},
+                          {"created_at", r.value("created_at")},
+                          {"reference", r.value("reference")},
                           {"title", title.arg(r.value("reference").toString())}};
             if (r.contains("cents")) e.insert("amount", amount(r.value("cents")));
             if (r.contains("status")) e.insert("status", r.value("status"));
             events << e;
         }
     };
-    add("SELECT c.id, c.created_at, c.client_number AS reference FROM clients c WHERE c.id = ? AND c.portfolio_id = ?", "client",
-        "Became a client (%1)");
-    add("SELECT i.id, i.created_at, i.invoice_number AS reference, i.total_cents AS cents, i.status FROM invoices i "
+    add("SELECT c.id, c.created_at, c.client_number AS reference FROM clients c WHERE c.id = ? AND "
+        "c.portfolio_id = ?",
+        "client", "Became a client (%1)");
+    add("SELECT i.id, i.created_at, i.invoice_number AS reference, i.total_cents AS cents, i.status FROM "
+        "invoices i "
         "WHERE i.client_id = ? AND i.portfolio_id = ?",
         "invoice", "Invoice %1");
-    add("SELECT p.id, p.created_at, p.transaction_ref AS reference, p.amount_cents AS cents, p.status FROM invoice_payments p "
+    add("SELECT p.id, p.created_at, p.transaction_ref AS reference, p.amount_cents AS cents, p.status FROM "
+        "invoice_payments p "
         "WHERE p.client_id = ? AND p.portfolio_id = ?",
         "payment", "Payment %1");
-    add("SELECT e.id, e.created_at, e.type AS reference, e.amount_cents AS cents FROM client_credit_entries e JOIN clients c ON "
+    add("SELECT e.id, e.created_at, e.type AS reference, e.amount_cents AS cents FROM client_credit_entries "
+        "e JOIN clients c ON "
         "c.id = e.client_id WHERE e.client_id = ? AND c.portfolio_id = ?",
         "credit", "Credit: %1");
     std::stable_sort(events.begin(), events.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value("created_at").toString() > b.value("created_at").toString();
     });
     QJsonArray out;
-    for (const QJsonObject& e : events) out.append(e);
+    for (const QJsonObject& e : events)
+        out.append(e);
     return out;
 }
 
-bool hasInvoices(qint64 cid) { return sql::scalar("SELECT id FROM invoices WHERE client_id = ? LIMIT 1", {cid}).isValid(); }
+bool hasInvoices(qint64 cid) {
+    return sql::scalar("SELECT id FROM invoices WHERE client_id = ? LIMIT 1", {cid}).isValid();
+}
 
 QJsonObject payments(const Request& request, qint64 cid, const QString& listName, int defaultLimit) {
-    ListQuery list(request, ListSpec{"p.*, i.invoice_number", "invoice_payments p JOIN invoices i ON i.id = p.invoice_id", {},
-                                     {{"created_at DESC", "p.created_at DESC, p.id DESC"}}, "created_at DESC", defaultLimit, 500});
+    ListQuery list(request, ListSpec{"p.*, i.invoice_number",
+                                     "invoice_payments p JOIN invoices i ON i.id = p.invoice_id",
+                                     {},
+                                     {{"created_at DESC", "p.created_at DESC, p.id DESC"}},
+                                     "created_at DESC",
+                                     defaultLimit,
+                                     500});
     list.where("p.client_id = ?", {cid});
     const ListQuery::Page page = list.run(invoice_records::paymentJson);
     return QJsonObject{{listName, page.rows}, {"items", page.rows}, {"pagination", page.pagination()}};

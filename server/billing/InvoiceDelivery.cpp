@@ -17,7 +17,8 @@ QString safeFileName(const QString& wanted) {
     if (name.endsWith(".pdf", Qt::CaseInsensitive)) name.chop(4);
     name.replace(QRegularExpression("[^A-Za-z0-9._-]+"), "-");
     name = name.left(100);
-    while (name.startsWith('.') || name.startsWith('-')) name.remove(0, 1);
+    while (name.startsWith('.') || name.startsWith('-'))
+        name.remove(0, 1);
     return (name.isEmpty() ? QStringLiteral("invoice") : name) + ".pdf";
 }
 } // namespace
@@ -31,15 +32,19 @@ Plan read(const QJsonObject& body, qint64 portfolioId, qint64 clientId) {
     plan.recipientEmail = v.text("recipient_email");
     plan.recipientName = v.text("recipient_name");
     plan.fileName = safeFileName(v.text("filename"));
-    if (body.contains("html") && !body.value("html").isString()) v.reject("html", "The html must be the document's HTML text.");
+    if (body.contains("html") && !body.value("html").isString())
+        v.reject("html", "The html must be the document's HTML text.");
     if (!delivery.isEmpty() && plan.html.trimmed().isEmpty() && !v.hasErrors())
         v.reject("html", "The html field is required to deliver the invoice.");
     if (!plan.recipientEmail.isEmpty() && !Validation::isEmail(plan.recipientEmail))
         v.reject("recipient_email", "The recipient_email must be an e-mail address.");
     if (plan.email && plan.recipientEmail.isEmpty()) {
-        plan.recipientEmail = sql::scalar("SELECT email FROM clients WHERE id = ? AND portfolio_id = ?", {clientId, portfolioId})
-                                  .toString().trimmed();
-        if (plan.recipientEmail.isEmpty()) v.reject("recipient_email", "The client has no e-mail address to send the invoice to.");
+        plan.recipientEmail = sql::scalar("SELECT email FROM clients WHERE id = ? AND portfolio_id = ?",
+                                          {clientId, portfolioId})
+                                  .toString()
+                                  .trimmed();
+        if (plan.recipientEmail.isEmpty())
+            v.reject("recipient_email", "The client has no e-mail address to send the invoice to.");
     }
     v.check();
     return plan;
@@ -47,11 +52,13 @@ Plan read(const QJsonObject& body, qint64 portfolioId, qint64 clientId) {
 
 QByteArray print(const Plan& plan) {
     const auto printed = pdf_service::print(plan.html, plan.fileName.chopped(4));
-    if (printed.pdf.isEmpty()) throw HttpError{502, "The invoice's PDF could not be made: " + printed.message, {}};
+    if (printed.pdf.isEmpty())
+        throw HttpError{502, "The invoice's PDF could not be made: " + printed.message, {}};
     return printed.pdf;
 }
 
-void mail(const Plan& plan, const QJsonObject& inv, const QString& business, const QByteArray& pdf, const QString& payLink) {
+void mail(const Plan& plan, const QJsonObject& inv, const QString& business, const QByteArray& pdf,
+          const QString& payLink) {
     const QString number = inv.value("invoice_number").toString();
     const QString currency = inv.value("currency").toString();
     QString name = plan.recipientName;

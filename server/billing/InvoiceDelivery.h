@@ -9,10 +9,10 @@
 namespace invoice_delivery {
 
 struct Plan {
-    QString html;      // empty: the invoice is stored without a document
+    QString html;       // empty: the invoice is stored without a document
     bool email = false; // else "download"
     QString recipientEmail, recipientName;
-    QString fileName;   // "INV-123456.pdf"
+    QString fileName; // "INV-123456.pdf"
 };
 
 // Reads html, delivery, recipient_email, recipient_name and filename (422 naming
@@ -23,6 +23,7 @@ Plan read(const QJsonObject& body, qint64 portfolioId, qint64 clientId);
 QByteArray print(const Plan& plan);
 
 // Puts the message with the PDF and the pay link into the outbox.
-void mail(const Plan& plan, const QJsonObject& invoice, const QString& business, const QByteArray& pdf, const QString& payLink);
+void mail(const Plan& plan, const QJsonObject& invoice, const QString& business, const QByteArray& pdf,
+          const QString& payLink);
 
 } // namespace invoice_delivery

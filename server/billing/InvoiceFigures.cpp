@@ -13,8 +13,12 @@ namespace invoice_figures {
 namespace {
 
 // Sums arrive as integers (SQLite) or numeric text (PostgreSQL).
-qint64 cents(const QJsonValue& v) { return v.isString() ? v.toString().toLongLong() : v.toInteger(); }
-QString amount(qint64 c) { return Money::fromCents(c).plain(); }
+qint64 cents(const QJsonValue& v) {
+    return v.isString() ? v.toString().toLongLong() : v.toInteger();
+}
+QString amount(qint64 c) {
+    return Money::fromCents(c).plain();
+}
 
 } // namespace
 
@@ -29,20 +33,26 @@ QJsonObject portfolioSummary(qint64 pid) {
         QStringLiteral(
             "SELECT COUNT(*) AS n, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS revenue, "
-            "COALESCE(SUM(CASE WHEN status = 'paid' AND paid_at >= ? AND paid_at < ? THEN total_cents ELSE 0 END), 0) AS month, "
-            "COALESCE(SUM(CASE WHEN status NOT IN ('paid', 'draft') THEN total_cents - paid_cents ELSE 0 END), 0) AS outstanding, "
+            "COALESCE(SUM(CASE WHEN status = 'paid' AND paid_at >= ? AND paid_at < ? THEN total_cents ELSE 0 "
+            "END), 0) AS month, "
+            "COALESCE(SUM(CASE WHEN status NOT IN ('paid', 'draft') THEN total_cents - paid_cents ELSE 0 "
+            "END), 0) AS outstanding, "
             "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents - paid_cents ELSE 0 END), 0) AS overdue_owed, "
             "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents ELSE 0 END), 0) AS overdue_total, "
             "COALESCE(SUM(od), 0) AS overdue_count, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN 1 ELSE 0 END), 0) AS paid_count, "
             "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN 1 ELSE 0 END), 0) AS draft_count, "
-            "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN total_cents ELSE 0 END), 0) AS draft_total, "
+            "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN total_cents ELSE 0 END), 0) AS "
+            "draft_total, "
             "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 THEN 1 ELSE 0 END), 0) AS sent_count, "
-            "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 THEN total_cents ELSE 0 END), 0) AS sent_total, "
+            "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 THEN total_cents ELSE 0 END), 0) AS "
+            "sent_total, "
             "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN 1 ELSE 0 END), 0) AS pending_count, "
-            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN total_cents ELSE 0 END), 0) AS pending_total, "
+            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN total_cents ELSE 0 END), 0) AS "
+            "pending_total, "
             "COALESCE(SUM(total_cents), 0) AS all_total "
-            "FROM (SELECT i.status, i.total_cents, i.paid_cents, i.paid_at, CASE WHEN %1 THEN 1 ELSE 0 END AS od "
+            "FROM (SELECT i.status, i.total_cents, i.paid_cents, i.paid_at, CASE WHEN %1 THEN 1 ELSE 0 END "
+            "AS od "
             "FROM invoices i WHERE i.portfolio_id = ?) x")
             .arg(invoice_records::overdueCondition()),
         {from, to, today, pid});
@@ -61,12 +71,13 @@ QJsonObject portfolioSummary(qint64 pid) {
     const int year = now.date().year();
     QList<qint64> paid(12, 0), unpaid(12, 0);
     const QString day = "COALESCE(NULLIF(i.issue_date, ''), SUBSTR(i.created_at, 1, 10))";
-    for (const QJsonValue& v : sql::all(QStringLiteral("SELECT SUBSTR(%1, 6, 2) AS m, CASE WHEN i.status = 'paid' THEN 1 ELSE 0 END "
-                                                       "AS p, COALESCE(SUM(i.total_cents), 0) AS total FROM invoices i WHERE "
-                                                       "i.portfolio_id = ? AND %1 >= ? AND %1 < ? GROUP BY SUBSTR(%1, 6, 2), "
-                                                       "CASE WHEN i.status = 'paid' THEN 1 ELSE 0 END")
-                                            .arg(day),
-                                        {pid, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-01-01").arg(year + 1)})) {
+    for (const QJsonValue& v : sql::all(
+             QStringLiteral("SELECT SUBSTR(%1, 6, 2) AS m, CASE WHEN i.status = 'paid' THEN 1 ELSE 0 END "
+                            "AS p, COALESCE(SUM(i.total_cents), 0) AS total FROM invoices i WHERE "
+                            "i.portfolio_id = ? AND %1 >= ? AND %1 < ? GROUP BY SUBSTR(%1, 6, 2), "
+                            "CASE WHEN i.status = 'paid' THEN 1 ELSE 0 END")
+                 .arg(day),
+             {pid, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-01-01").arg(year + 1)})) {
         const QJsonObject m = v.toObject();
         const int month = m.value("m").toString().toInt();
         if (month < 1 || month > 12) continue;
@@ -79,18 +90,18 @@ QJsonObject portfolioSummary(qint64 pid) {
                                    {"paid", amount(paid[i])},
                                    {"unpaid", amount(unpaid[i])}});
 
-    return QJsonObject{
-        {"figures", QJsonObject{{"total_revenue", amount(paidTotal)},
-                                {"paid_this_month", amount(cents(r->value("month")))},
-                                {"outstanding", amount(cents(r->value("outstanding")))},
-                                {"overdue", amount(cents(r->value("overdue_owed")))}}},
-        {"status_counts", statusCounts},
-        {"status_amounts", QJsonObject{{"paid", amount(paidTotal)},
-                                       {"overdue", amount(overdueTotal)},
-                                       {"unpaid", amount(cents(r->value("all_total")) - paidTotal - overdueTotal)}}},
-        {"monthly", monthly},
-        {"year", year},
-        {"invoice_count", cents(r->value("n"))}};
+    return QJsonObject{{"figures", QJsonObject{{"total_revenue", amount(paidTotal)},
+                                               {"paid_this_month", amount(cents(r->value("month")))},
+                                               {"outstanding", amount(cents(r->value("outstanding")))},
+                                               {"overdue", amount(cents(r->value("overdue_owed")))}}},
+                       {"status_counts", statusCounts},
+                       {"status_amounts", QJsonObject{{"paid", amount(paidTotal)},
+                                                      {"overdue", amount(overdueTotal)},
+                                                      {"unpaid", amount(cents(r->value("all_total")) -
+                                                                        paidTotal - overdueTotal)}}},
+                       {"monthly", monthly},
+                       {"year", year},
+                       {"invoice_count", cents(r->value("n"))}};
 }
 
 QJsonObject portfolioStats(qint64 pid) {
@@ -105,13 +116,17 @@ QJsonObject portfolioStats(qint64 pid) {
 QJsonArray recentActivity(qint64 pid) {
     QJsonArray activity;
     for (const QJsonValue& v : sql::all(
-             "SELECT * FROM (SELECT i.id, 'invoice' AS type, i.invoice_number AS reference, i.total_cents AS cents, "
+             "SELECT * FROM (SELECT i.id, 'invoice' AS type, i.invoice_number AS reference, i.total_cents AS "
+             "cents, "
              "i.created_at FROM invoices i WHERE i.portfolio_id = ? UNION ALL SELECT c.id, 'client' AS type, "
-             "TRIM(c.first_name || ' ' || c.last_name) AS reference, NULL AS cents, c.created_at FROM clients c WHERE "
+             "TRIM(c.first_name || ' ' || c.last_name) AS reference, NULL AS cents, c.created_at FROM "
+             "clients c WHERE "
              "c.portfolio_id = ?) a ORDER BY created_at DESC, id DESC LIMIT 10",
              {pid, pid})) {
         const QJsonObject a = v.toObject();
-        QJsonObject entry{{"id", a.value("id")}, {"type", a.value("type")}, {"reference", a.value("reference")},
+        QJsonObject entry{{"id", a.value("id")},
+                          {"type", a.value("type")},
+                          {"reference", a.value("reference")},
                           {"created_at", a.value("created_at")}};
         if (!a.value("cents").isNull()) entry.insert("amount", amount(cents(a.value("cents"))));
         activity.append(entry);
@@ -120,10 +135,12 @@ QJsonArray recentActivity(qint64 pid) {
 }
 
 QJsonObject portfolioListFigures(qint64 pid) {
-    const auto r = sql::one("SELECT COUNT(*) AS n, COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) "
-                            "AS revenue FROM invoices WHERE portfolio_id = ?",
-                            {pid});
-    return QJsonObject{{"invoice_count", cents(r->value("n"))}, {"total_revenue", amount(cents(r->value("revenue")))}};
+    const auto r = sql::one(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) "
+        "AS revenue FROM invoices WHERE portfolio_id = ?",
+        {pid});
+    return QJsonObject{{"invoice_count", cents(r->value("n"))},
+                       {"total_revenue", amount(cents(r->value("revenue")))}};
 }
 
 } // namespace invoice_figures

@@ -66,7 +66,8 @@ QJsonObject paymentJson(const QJsonObject& row);
 // Writes a new invoice and its lines inside the caller's transaction, as its
 // first statements; answers its id. An empty number takes the portfolio's next
 // free one ("INV-00001"); a number in use is refused (422).
-qint64 insert(qint64 portfolioId, qint64 userId, const Form& form, const QString& number, const QString& paidAt);
+qint64 insert(qint64 portfolioId, qint64 userId, const Form& form, const QString& number,
+              const QString& paidAt);
 // Replaces the invoice's fields and lines, in order, inside the caller's transaction.
 void replace(qint64 invoiceId, const Form& form, const QString& paidAt);
 

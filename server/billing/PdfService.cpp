@@ -15,15 +15,22 @@ Printed print(const QString& html, const QString& fileNamePrefix) {
     httplib::Client client(url.host().toStdString(), url.port(80));
     client.set_connection_timeout(5, 0);
     client.set_read_timeout(60, 0);
-    const QJsonObject body{{"html", html},
-                           {"options", QJsonObject{{"format", "A4"}, {"printBackground", true}, {"preferCSSPageSize", true}}},
-                           {"fileNamePrefix", fileNamePrefix}};
-    const auto reply = client.Post(url.path(QUrl::FullyEncoded).toStdString(), {{"x-api-key", key.toStdString()}},
-                                   QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    const QJsonObject body{
+        {"html", html},
+        {"options", QJsonObject{{"format", "A4"}, {"printBackground", true}, {"preferCSSPageSize", true}}},
+        {"fileNamePrefix", fileNamePrefix}};
+    const auto reply =
+        client.Post(url.path(QUrl::FullyEncoded).toStdString(), {{"x-api-key", key.toStdString()}},
+                    QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
     if (!reply) return {{}, "The PDF service could not be reached."};
     if (reply->status != 200 || reply->get_header_value("Content-Type") != "application/pdf") {
-        const QString message = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body)).object().value("message").toString();
-        return {{}, message.isEmpty() ? QString("The PDF service failed (status %1).").arg(reply->status) : message};
+        const QString message = QJsonDocument::fromJson(QByteArray::fromStdString(reply->body))
+                                    .object()
+                                    .value("message")
+                                    .toString();
+        return {{},
+                message.isEmpty() ? QString("The PDF service failed (status %1).").arg(reply->status)
+                                  : message};
     }
     return {QByteArray::fromStdString(reply->body), {}};
 }

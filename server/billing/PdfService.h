@@ -7,8 +7,8 @@
 namespace pdf_service {
 
 struct Printed {
-    QByteArray pdf;   // empty on failure
-    QString message;  // why it failed
+    QByteArray pdf;  // empty on failure
+    QString message; // why it failed
 };
 
 // The document printed on the page its own style sheet names; A4 when it names none.

@@ -21,31 +21,36 @@ QJsonObject toJson(const QJsonObject& row) {
 
 QJsonArray list(qint64 portfolioId) {
     QJsonArray out;
-    for (const QJsonValue& v : sql::all("SELECT " + kColumns + " FROM invoice_templates WHERE portfolio_id = ? ORDER BY id",
-                                        {portfolioId}))
+    for (const QJsonValue& v :
+         sql::all("SELECT " + kColumns + " FROM invoice_templates WHERE portfolio_id = ? ORDER BY id",
+                  {portfolioId}))
         out.append(toJson(v.toObject()));
     return out;
 }
 
 QJsonObject get(qint64 portfolioId, qint64 templateId) {
-    const auto row = sql::one("SELECT " + kColumns + " FROM invoice_templates WHERE id = ? AND portfolio_id = ?",
-                              {templateId, portfolioId});
+    const auto row =
+        sql::one("SELECT " + kColumns + " FROM invoice_templates WHERE id = ? AND portfolio_id = ?",
+                 {templateId, portfolioId});
     if (!row) throw HttpError{404, "Invoice template not found", {}};
     return toJson(*row);
 }
 
 std::optional<QJsonObject> templateObject(qint64 portfolioId, qint64 templateId) {
-    const QVariant json = sql::scalar("SELECT template_json FROM invoice_templates WHERE id = ? AND portfolio_id = ?",
-                                      {templateId, portfolioId});
+    const QVariant json =
+        sql::scalar("SELECT template_json FROM invoice_templates WHERE id = ? AND portfolio_id = ?",
+                    {templateId, portfolioId});
     if (json.isNull()) return std::nullopt;
     return QJsonDocument::fromJson(json.toString().toUtf8()).object();
 }
 
-qint64 insert(qint64 portfolioId, qint64 userId, const QString& name, const QString& description, const QString& json) {
+qint64 insert(qint64 portfolioId, qint64 userId, const QString& name, const QString& description,
+              const QString& json) {
     const QString now = clock_text::now();
-    return sql::insert("INSERT INTO invoice_templates (portfolio_id, name, description, template_json, created_by, "
-                       "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       {portfolioId, name, description, json, userId, now, now});
+    return sql::insert(
+        "INSERT INTO invoice_templates (portfolio_id, name, description, template_json, created_by, "
+        "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {portfolioId, name, description, json, userId, now, now});
 }
 
 void update(qint64 portfolioId, qint64 templateId, const QJsonObject& changes) {
@@ -58,7 +63,8 @@ void update(qint64 portfolioId, qint64 templateId, const QJsonObject& changes) {
         }
     sets << "updated_at = ?";
     values << clock_text::now() << templateId << portfolioId;
-    sql::run("UPDATE invoice_templates SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?", values);
+    sql::run("UPDATE invoice_templates SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?",
+             values);
 }
 
 void remove(qint64 portfolioId, qint64 templateId) {

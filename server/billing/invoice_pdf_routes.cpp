@@ -22,13 +22,15 @@ Reply customPdf(Request& req) {
     QJsonObject tpl = invoice_template::pdfTest();
     const QJsonValue sent = req.body.value("template");
     if (sent.isObject()) {
-        if (QJsonDocument(sent.toObject()).toJson(QJsonDocument::Compact).size() > template_records::kMaxTemplateBytes)
+        if (QJsonDocument(sent.toObject()).toJson(QJsonDocument::Compact).size() >
+            template_records::kMaxTemplateBytes)
             throw validationError({{"template", QJsonArray{"The template may be at most 256 KB."}}});
         tpl = sent.toObject();
     } else if (!sent.isUndefined() && !sent.isNull()) {
         throw validationError({{"template", QJsonArray{"The template must be a JSON object."}}});
     }
-    const QString html = invoice_renderer::render(tpl, invoice_document::fromInvoice(invoice, portfolio.value_or(QJsonObject{})));
+    const QString html = invoice_renderer::render(
+        tpl, invoice_document::fromInvoice(invoice, portfolio.value_or(QJsonObject{})));
     const auto printed = pdf_service::print(html, req.body.value("filename").toString("invoice-custom.pdf"));
     if (printed.pdf.isEmpty()) return envelope::fail(502, printed.message);
     Reply reply;

@@ -40,10 +40,11 @@ Reply listInvoices(Request& req) {
     list.where("i.portfolio_id = ?", {pid});
     if (const QString search = req.queryValue("search").trimmed().left(200); !search.isEmpty()) {
         const QString pattern = ListQuery::likePattern(search);
-        list.where("(LOWER(i.invoice_number) LIKE ? ESCAPE '\\' OR i.client_id IN (SELECT c.id FROM clients c WHERE "
-                   "c.portfolio_id = ? AND (LOWER(c.first_name || ' ' || c.last_name) LIKE ? ESCAPE '\\' OR "
-                   "LOWER(c.company) LIKE ? ESCAPE '\\')))",
-                   {pattern, pid, pattern, pattern});
+        list.where(
+            "(LOWER(i.invoice_number) LIKE ? ESCAPE '\\' OR i.client_id IN (SELECT c.id FROM clients c WHERE "
+            "c.portfolio_id = ? AND (LOWER(c.first_name || ' ' || c.last_name) LIKE ? ESCAPE '\\' OR "
+            "LOWER(c.company) LIKE ? ESCAPE '\\')))",
+            {pattern, pid, pattern, pattern});
     }
     // The status filter is the status a reader sees: overdue follows from the due date.
     const QString status = req.queryValue("status").trimmed().toLower();
@@ -51,24 +52,31 @@ Reply listInvoices(Request& req) {
         list.where(invoice_records::overdueCondition(), {invoice_records::today(pid)});
     } else if (invoice_records::storedStatuses().contains(status)) {
         list.where("i.status = ?", {status});
-        if (status != "paid") list.where("NOT " + invoice_records::overdueCondition(), {invoice_records::today(pid)});
+        if (status != "paid")
+            list.where("NOT " + invoice_records::overdueCondition(), {invoice_records::today(pid)});
     } else if (!status.isEmpty() && status != "all") {
-        throw validationError({{"status", QJsonArray{"The status must be draft, sent, pending, paid or overdue."}}});
+        throw validationError(
+            {{"status", QJsonArray{"The status must be draft, sent, pending, paid or overdue."}}});
     }
     if (!req.queryValue("client_id").isEmpty()) {
         bool ok = false;
         const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
-        if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
+        if (!ok || cid <= 0)
+            throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
         list.where("i.client_id = ?", {cid});
     }
     const ListQuery::Page page = list.run();
-    return envelope::ok(QJsonObject{{"invoices", invoice_records::listJson(page.rows)}, {"pagination", page.pagination()}});
+    return envelope::ok(
+        QJsonObject{{"invoices", invoice_records::listJson(page.rows)}, {"pagination", page.pagination()}});
 }
 
-Reply summary(Request& req) { return envelope::ok(invoice_figures::portfolioSummary(req.membership.portfolioId)); }
+Reply summary(Request& req) {
+    return envelope::ok(invoice_figures::portfolioSummary(req.membership.portfolioId));
+}
 
 Reply showInvoice(Request& req) {
-    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(req.membership.portfolioId, req.idParam("iid"))}});
+    return envelope::ok(
+        QJsonObject{{"invoice", invoice_records::invoice(req.membership.portfolioId, req.idParam("iid"))}});
 }
 
 // Stores an invoice with its lines and totals and gives it its pay token. With its
@@ -77,11 +85,13 @@ Reply showInvoice(Request& req) {
 Reply createInvoice(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QString number = req.body.value("invoice_number").toString().trimmed();
-    if (number.size() > 50) throw validationError({{"invoice_number", QJsonArray{"The invoice number is too long."}}});
+    if (number.size() > 50)
+        throw validationError({{"invoice_number", QJsonArray{"The invoice number is too long."}}});
     invoice_records::Form form = invoice_records::readForm(req.body, pid);
     product_records::checkLines(pid, req.body.value("items").toArray());
     const invoice_delivery::Plan plan = invoice_delivery::read(req.body, pid, form.clientId);
-    if (plan.email && !req.body.contains("status")) form.status = "sent"; // e-mailed now, so no longer a draft
+    if (plan.email && !req.body.contains("status"))
+        form.status = "sent"; // e-mailed now, so no longer a draft
     const QString paidAt = invoice_records::settle(form, 0, {}, form.currency);
     const QByteArray pdf = plan.html.isEmpty() ? QByteArray() : invoice_delivery::print(plan);
     sql::Transaction tx;
@@ -92,7 +102,8 @@ Reply createInvoice(Request& req) {
     const QJsonObject invoice = invoice_records::invoice(pid, id);
     QJsonObject data{{"invoice", invoice}, {"invoice_id", id}, {"id", id}, {"pay_link", payLink}};
     if (plan.email) {
-        const auto portfolio = sql::one("SELECT name, trading_name FROM portfolios WHERE id = ?", {pid}).value_or(QJsonObject{});
+        const auto portfolio =
+            sql::one("SELECT name, trading_name FROM portfolios WHERE id = ?", {pid}).value_or(QJsonObject{});
         const QString business = portfolio.value("trading_name").toString().trimmed().isEmpty()
                                      ? portfolio.value("name").toString()
                                      : portfolio.value("trading_name").toString();
@@ -104,7 +115,10 @@ Reply createInvoice(Request& req) {
         data.insert("filename", plan.fileName);
         data.insert("pdf_base64", QString::fromLatin1(pdf.toBase64()));
     }
-    return envelope::ok(data, plan.email ? "Invoice created and sent to " + plan.recipientEmail : "Invoice created successfully", 201);
+    return envelope::ok(data,
+                        plan.email ? "Invoice created and sent to " + plan.recipientEmail
+                                   : "Invoice created successfully",
+                        201);
 }
 
 Reply updateInvoice(Request& req) {
@@ -116,7 +130,8 @@ Reply updateInvoice(Request& req) {
                                                    current.value("paid_at").toString(), form.currency);
     invoice_records::replace(iid, form, paidAt);
     tx.commit();
-    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}}, "Invoice updated successfully");
+    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}},
+                        "Invoice updated successfully");
 }
 
 Reply deleteInvoice(Request& req) {
@@ -125,8 +140,10 @@ Reply deleteInvoice(Request& req) {
     const QJsonObject current = invoice_records::lock(pid, iid);
     // Money received stays on record: an invoice with payments is not deleted.
     if (sql::scalar("SELECT COUNT(*) FROM invoice_payments WHERE invoice_id = ?", {iid}).toLongLong() > 0)
-        throw HttpError{422, "Invoice " + current.value("invoice_number").toString() +
-                                 " has payments recorded against it and cannot be deleted.", {}};
+        throw HttpError{422,
+                        "Invoice " + current.value("invoice_number").toString() +
+                            " has payments recorded against it and cannot be deleted.",
+                        {}};
     sql::run("DELETE FROM invoices WHERE id = ?", {iid});
     tx.commit();
     return envelope::ok(QJsonObject{{"id", iid}}, "Invoice deleted successfully");
@@ -142,18 +159,23 @@ Reply resendInvoice(Request& req) {
     const QString email = inv.value("client_email").toString();
     if (email.isEmpty()) throw HttpError{422, "The client has no e-mail address to send the invoice to.", {}};
     sql::run("UPDATE invoices SET sent_at = ? WHERE id = ?", {clock_text::now(), iid});
-    const QString business = sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {pid}).toString();
+    const QString business =
+        sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {pid}).toString();
     const QString number = inv.value("invoice_number").toString();
     const QString currency = inv.value("currency").toString();
-    const auto money = [&](const char* field) { return Money::fromJsonOrZero(inv.value(field)).display(currency); };
+    const auto money = [&](const char* field) {
+        return Money::fromJsonOrZero(inv.value(field)).display(currency);
+    };
     const QString payLink = invoice_records::payLink(invoice_records::payToken(iid));
     tx.commit();
-    outbox::put(email, QStringLiteral("Invoice %1 from %2").arg(number, business),
-                QStringLiteral("Dear %1,\n\nPlease find invoice %2 for %3, due on %4. Amount still owing: %5.\n\n"
-                               "View and pay it online: %6\n\n%7\n")
-                    .arg(inv.value("client_name").toString(), number, money("total_amount"),
-                         inv.value("due_date").toString(), money("balance_due"), payLink, business));
-    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}}, "Invoice sent to " + email);
+    outbox::put(
+        email, QStringLiteral("Invoice %1 from %2").arg(number, business),
+        QStringLiteral("Dear %1,\n\nPlease find invoice %2 for %3, due on %4. Amount still owing: %5.\n\n"
+                       "View and pay it online: %6\n\n%7\n")
+            .arg(inv.value("client_name").toString(), number, money("total_amount"),
+                 inv.value("due_date").toString(), money("balance_due"), payLink, business));
+    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}},
+                        "Invoice sent to " + email);
 }
 
 } // namespace

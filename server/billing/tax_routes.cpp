@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString kSelect = QStringLiteral(
-    "SELECT id, portfolio_id, name, code, percentage_bp, is_default, is_active, created_at, updated_at FROM tax_rates ");
+const QString kSelect = QStringLiteral("SELECT id, portfolio_id, name, code, percentage_bp, is_default, "
+                                       "is_active, created_at, updated_at FROM tax_rates ");
 
 QJsonObject rateJson(const QJsonObject& row) {
     QJsonObject r = row;
@@ -29,7 +29,8 @@ QJsonObject rate(qint64 pid, qint64 id) {
 
 Reply listRates(Request& req) {
     QJsonArray rates;
-    for (const QJsonValue& v : sql::all(kSelect + "WHERE portfolio_id = ? ORDER BY id", {req.membership.portfolioId}))
+    for (const QJsonValue& v :
+         sql::all(kSelect + "WHERE portfolio_id = ? ORDER BY id", {req.membership.portfolioId}))
         rates.append(rateJson(v.toObject()));
     return envelope::ok(QJsonObject{{"items", rates}, {"rates", rates}});
 }
@@ -39,14 +40,16 @@ std::optional<int> percentageBp(Validation& v) {
     const auto p = v.decimal("percentage", 0, 100, 2);
     if (!p) return std::nullopt;
     qint64 units = p->units;
-    for (int i = p->decimals; i < 2; ++i) units *= 10;
+    for (int i = p->decimals; i < 2; ++i)
+        units *= 10;
     return int(units);
 }
 
 // A code in use by another rate of the portfolio is refused, as the unique index would.
 void checkCode(qint64 pid, const QString& code, qint64 exceptId) {
     if (code.isEmpty()) return;
-    if (sql::scalar("SELECT id FROM tax_rates WHERE portfolio_id = ? AND LOWER(code) = LOWER(?) AND id <> ?", {pid, code, exceptId})
+    if (sql::scalar("SELECT id FROM tax_rates WHERE portfolio_id = ? AND LOWER(code) = LOWER(?) AND id <> ?",
+                    {pid, code, exceptId})
             .isValid()) {
         const QString message = QStringLiteral("A tax rate with the code \"%1\" already exists.").arg(code);
         throw HttpError{409, message, {{"code", QJsonArray{message}}}};
@@ -62,7 +65,8 @@ Reply createRate(Request& req) {
         if (v.text(field).isEmpty()) missing << field;
     if (!missing.isEmpty()) {
         QJsonObject errors;
-        for (const QString& f : missing) errors.insert(f, QJsonArray{QStringLiteral("The %1 field is missing.").arg(f)});
+        for (const QString& f : missing)
+            errors.insert(f, QJsonArray{QStringLiteral("The %1 field is missing.").arg(f)});
         throw HttpError{400, "Missing fields: " + missing.join(", "), errors};
     }
     const QString name = v.required("name");
@@ -74,10 +78,12 @@ Reply createRate(Request& req) {
     const QString now = clock_text::now();
     sql::Transaction tx;
     checkCode(pid, code, 0);
-    if (isDefault) sql::run("UPDATE tax_rates SET is_default = 0 WHERE portfolio_id = ? AND is_default = 1", {pid});
-    const qint64 id = sql::insert("INSERT INTO tax_rates (portfolio_id, name, code, percentage_bp, is_default, is_active, "
-                                  "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                  {pid, name, code, *bp, isDefault ? 1 : 0, isActive ? 1 : 0, now, now});
+    if (isDefault)
+        sql::run("UPDATE tax_rates SET is_default = 0 WHERE portfolio_id = ? AND is_default = 1", {pid});
+    const qint64 id =
+        sql::insert("INSERT INTO tax_rates (portfolio_id, name, code, percentage_bp, is_default, is_active, "
+                    "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {pid, name, code, *bp, isDefault ? 1 : 0, isActive ? 1 : 0, now, now});
     tx.commit();
     return envelope::ok(QJsonObject{{"rate", rate(pid, id)}}, "Tax rate created", 201);
 }
@@ -91,13 +97,17 @@ Reply updateRate(Request& req) {
     Validation v(req.body);
     const QString name = v.has("name") ? v.required("name") : current.value("name").toString();
     const QString code = v.has("code") ? v.text("code", 50) : current.value("code").toString();
-    const int bp = v.has("percentage") ? percentageBp(v).value_or(0) : qRound(current.value("percentage").toDouble() * 100);
+    const int bp = v.has("percentage") ? percentageBp(v).value_or(0)
+                                       : qRound(current.value("percentage").toDouble() * 100);
     const bool isDefault = v.boolean("is_default").value_or(current.value("is_default").toBool());
     const bool isActive = v.boolean("is_active").value_or(current.value("is_active").toBool());
     v.check();
     checkCode(pid, code, id);
-    if (isDefault) sql::run("UPDATE tax_rates SET is_default = 0 WHERE portfolio_id = ? AND is_default = 1 AND id <> ?", {pid, id});
-    sql::run("UPDATE tax_rates SET name = ?, code = ?, percentage_bp = ?, is_default = ?, is_active = ?, updated_at = ? WHERE id = ?",
+    if (isDefault)
+        sql::run("UPDATE tax_rates SET is_default = 0 WHERE portfolio_id = ? AND is_default = 1 AND id <> ?",
+                 {pid, id});
+    sql::run("UPDATE tax_rates SET name = ?, code = ?, percentage_bp = ?, is_default = ?, is_active = ?, "
+             "updated_at = ? WHERE id = ?",
              {name, code, bp, isDefault ? 1 : 0, isActive ? 1 : 0, clock_text::now(), id});
     tx.commit();
     return envelope::ok(QJsonObject{{"rate", rate(pid, id)}}, "Tax rate updated");
@@ -117,5 +127,6 @@ void registerTaxRoutes(Router& router) {
     router.add("GET", base, Access::portfolio("settingscontroller.gettaxsettings"), listRates);
     router.add("POST", base, Access::portfolio("settingscontroller.updatetaxsettings"), createRate);
     router.add("PATCH", base + "/:id", Access::portfolio("settingscontroller.updatetaxsettings"), updateRate);
-    router.add("DELETE", base + "/:id", Access::portfolio("settingscontroller.updatetaxsettings"), deleteRate);
+    router.add("DELETE", base + "/:id", Access::portfolio("settingscontroller.updatetaxsettings"),
+               deleteRate);
 }

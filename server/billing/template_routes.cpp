@@ -19,8 +19,9 @@ std::optional<QString> templateText(const QJsonObject& body, Validation& v, bool
         if (required) v.reject("template_json", "The template_json field is required.");
         return std::nullopt;
     }
-    const QString text = value.isObject() ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact))
-                                          : value.toString();
+    const QString text =
+        value.isObject() ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact))
+                         : value.toString();
     if (text.toUtf8().size() > template_records::kMaxTemplateBytes) {
         v.reject("template_json", "The template may be at most 256 KB.");
         return std::nullopt;
@@ -39,7 +40,8 @@ Reply listTemplates(Request& req) {
 }
 
 Reply showTemplate(Request& req) {
-    return envelope::ok(QJsonObject{{"template", template_records::get(req.membership.portfolioId, req.idParam("tid"))}});
+    return envelope::ok(
+        QJsonObject{{"template", template_records::get(req.membership.portfolioId, req.idParam("tid"))}});
 }
 
 Reply createTemplate(Request& req) {
@@ -50,7 +52,8 @@ Reply createTemplate(Request& req) {
     v.check();
     const qint64 pid = req.membership.portfolioId;
     const qint64 id = template_records::insert(pid, req.caller.id, name, description, *json);
-    return envelope::ok(QJsonObject{{"template", template_records::get(pid, id)}}, "Invoice template created", 201);
+    return envelope::ok(QJsonObject{{"template", template_records::get(pid, id)}}, "Invoice template created",
+                        201);
 }
 
 Reply updateTemplate(Request& req) {
@@ -63,7 +66,8 @@ Reply updateTemplate(Request& req) {
     if (const auto json = templateText(req.body, v, false)) changes.insert("template_json", *json);
     v.check();
     template_records::update(pid, tid, changes);
-    return envelope::ok(QJsonObject{{"template", template_records::get(pid, tid)}}, "Invoice template updated");
+    return envelope::ok(QJsonObject{{"template", template_records::get(pid, tid)}},
+                        "Invoice template updated");
 }
 
 Reply deleteTemplate(Request& req) {
@@ -76,9 +80,14 @@ Reply deleteTemplate(Request& req) {
 } // namespace
 
 void registerTemplateRoutes(Router& router) {
-    router.add("GET", "/invoice-templates", Access::portfolio("invoicetemplatecontroller.index"), listTemplates);
-    router.add("POST", "/invoice-templates", Access::portfolio("invoicetemplatecontroller.store"), createTemplate);
-    router.add("GET", "/invoice-templates/:tid", Access::portfolio("invoicetemplatecontroller.show"), showTemplate);
-    router.add("PATCH", "/invoice-templates/:tid", Access::portfolio("invoicetemplatecontroller.update"), updateTemplate);
-    router.add("DELETE", "/invoice-templates/:tid", Access::portfolio("invoicetemplatecontroller.destroy"), deleteTemplate);
+    router.add("GET", "/invoice-templates", Access::portfolio("invoicetemplatecontroller.index"),
+               listTemplates);
+    router.add("POST", "/invoice-templates", Access::portfolio("invoicetemplatecontroller.store"),
+               createTemplate);
+    router.add("GET", "/invoice-templates/:tid", Access::portfolio("invoicetemplatecontroller.show"),
+               showTemplate);
+    router.add("PATCH", "/invoice-templates/:tid", Access::portfolio("invoicetemplatecontroller.update"),
+               updateTemplate);
+    router.add("DELETE", "/invoice-templates/:tid", Access::portfolio("invoicetemplatecontroller.destroy"),
+               deleteTemplate);
 }

@@ -15,13 +15,15 @@ const QStringList& types() {
 }
 
 QJsonObject account(qint64 portfolioId, qint64 accountId) {
-    const auto row = sql::one("SELECT * FROM ledger_accounts WHERE id = ? AND portfolio_id = ?", {accountId, portfolioId});
+    const auto row =
+        sql::one("SELECT * FROM ledger_accounts WHERE id = ? AND portfolio_id = ?", {accountId, portfolioId});
     if (!row) throw HttpError{404, "Account not found", {}};
     return *row;
 }
 
 bool hasPostings(qint64 accountId) {
-    return sql::one("SELECT 1 AS found FROM journal_lines WHERE account_id = ? LIMIT 1", {accountId}).has_value();
+    return sql::one("SELECT 1 AS found FROM journal_lines WHERE account_id = ? LIMIT 1", {accountId})
+        .has_value();
 }
 
 QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonObject* existing) {
@@ -30,9 +32,13 @@ QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonOb
     static const QRegularExpression codeShape("^[1-9][0-9]{1,11}$");
     const QString code = v.text("account_code");
     if (!existing) {
-        if (code.isEmpty()) v.reject("account_code", "The account_code field is required.");
-        else if (!codeShape.match(code).hasMatch()) v.reject("account_code", "The account code must be digits, such as 1100.");
-        else if (sql::one("SELECT 1 AS found FROM ledger_accounts WHERE portfolio_id = ? AND account_code = ?", {portfolioId, code}))
+        if (code.isEmpty())
+            v.reject("account_code", "The account_code field is required.");
+        else if (!codeShape.match(code).hasMatch())
+            v.reject("account_code", "The account code must be digits, such as 1100.");
+        else if (sql::one(
+                     "SELECT 1 AS found FROM ledger_accounts WHERE portfolio_id = ? AND account_code = ?",
+                     {portfolioId, code}))
             v.reject("account_code", "The account code is already in use.");
         out.insert("account_code", code);
     } else if (body.contains("account_code") && code != existing->value("account_code").toString()) {
@@ -40,14 +46,18 @@ QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonOb
     }
     if (!existing || body.contains("account_name")) {
         const QString name = v.text("account_name");
-        if (name.isEmpty()) v.reject("account_name", "Account name is required");
-        else if (name.size() > 255) v.reject("account_name", "The account name is too long.");
+        if (name.isEmpty())
+            v.reject("account_name", "Account name is required");
+        else if (name.size() > 255)
+            v.reject("account_name", "The account name is too long.");
         out.insert("account_name", name);
     }
     if (!existing || body.contains("account_type")) {
         const QString type = v.text("account_type");
-        if (type.isEmpty()) v.reject("account_type", "Account type is required");
-        else if (!types().contains(type)) v.reject("account_type", "The account type must be one of: " + types().join(", ") + ".");
+        if (type.isEmpty())
+            v.reject("account_type", "Account type is required");
+        else if (!types().contains(type))
+            v.reject("account_type", "The account type must be one of: " + types().join(", ") + ".");
         out.insert("account_type", type);
     }
     if (body.contains("description")) {
@@ -57,17 +67,20 @@ QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonOb
     }
     if (body.contains("is_active")) {
         const QJsonValue a = body.value("is_active");
-        if (!a.isBool() && !a.isDouble() && !a.isNull()) v.reject("is_active", "The is_active field must be true or false.");
+        if (!a.isBool() && !a.isDouble() && !a.isNull())
+            v.reject("is_active", "The is_active field must be true or false.");
         out.insert("is_active", a.isNull() || a.toBool() || a.toInt() != 0 ? 1 : 0);
     }
     if (body.contains("parent_account_id")) {
         const QJsonValue p = body.value("parent_account_id");
-        if (p.isNull()) out.insert("parent_account_id", QJsonValue::Null);
+        if (p.isNull())
+            out.insert("parent_account_id", QJsonValue::Null);
         else {
             const qint64 parent = p.toInteger();
             const bool self = existing && parent == existing->value("id").toInteger();
             if (parent <= 0 || self ||
-                !sql::one("SELECT 1 AS found FROM ledger_accounts WHERE id = ? AND portfolio_id = ?", {parent, portfolioId}))
+                !sql::one("SELECT 1 AS found FROM ledger_accounts WHERE id = ? AND portfolio_id = ?",
+                          {parent, portfolioId}))
                 v.reject("parent_account_id", "The parent account is not an account of this portfolio.");
             out.insert("parent_account_id", parent);
         }
@@ -77,7 +90,8 @@ QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonOb
 }
 
 QHash<qint64, Totals> totals(qint64 portfolioId, const QString& from, const QString& to, qint64 accountId) {
-    QString statement = "SELECT account_id, SUM(debit_cents) AS d, SUM(credit_cents) AS c FROM journal_lines WHERE portfolio_id = ?";
+    QString statement = "SELECT account_id, SUM(debit_cents) AS d, SUM(credit_cents) AS c FROM journal_lines "
+                        "WHERE portfolio_id = ?";
     QVariantList binds{portfolioId};
     if (accountId > 0) {
         statement += " AND account_id = ?";
@@ -93,7 +107,8 @@ QHash<qint64, Totals> totals(qint64 portfolioId, const QString& from, const QStr
     }
     QSqlQuery q = sql::run(statement + " GROUP BY account_id", binds);
     QHash<qint64, Totals> out;
-    while (q.next()) out.insert(q.value(0).toLongLong(), Totals{q.value(1).toLongLong(), q.value(2).toLongLong()});
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), Totals{q.value(1).toLongLong(), q.value(2).toLongLong()});
     return out;
 }
 

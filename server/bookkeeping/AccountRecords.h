@@ -24,7 +24,8 @@ struct Totals {
 };
 // Debits and credits per account over the postings dated from `from` to `to`
 // (YYYY-MM-DD, both included; empty means open-ended), of one account when given.
-QHash<qint64, Totals> totals(qint64 portfolioId, const QString& from = {}, const QString& to = {}, qint64 accountId = 0);
+QHash<qint64, Totals> totals(qint64 portfolioId, const QString& from = {}, const QString& to = {},
+                             qint64 accountId = 0);
 
 // The record as the program reads it; current_balance is debits less credits.
 QJsonObject toJson(const QJsonObject& row, const Totals& totals);

@@ -20,7 +20,9 @@ void reject(QJsonObject& errors, const QString& field, const QString& message) {
     errors.insert(field, list);
 }
 
-QString text(const QJsonValue& v) { return v.isString() ? v.toString().trimmed() : QString(); }
+QString text(const QJsonValue& v) {
+    return v.isString() ? v.toString().trimmed() : QString();
+}
 
 // A side of a line: absent, null or empty text is zero.
 std::optional<qint64> side(const QJsonValue& v) {
@@ -64,34 +66,43 @@ QJsonObject headerJson(const QJsonObject& row) {
 QJsonObject snapshot(qint64 entryId) {
     const auto header = sql::one("SELECT * FROM journal_entries WHERE id = ?", {entryId});
     QJsonObject s = *header;
-    s.insert("lines", sql::all("SELECT account_id, description, debit_cents, credit_cents FROM journal_lines WHERE entry_id = ? "
-                               "ORDER BY line_no",
-                               {entryId}));
+    s.insert(
+        "lines",
+        sql::all(
+            "SELECT account_id, description, debit_cents, credit_cents FROM journal_lines WHERE entry_id = ? "
+            "ORDER BY line_no",
+            {entryId}));
     return s;
 }
 
 void insertLines(qint64 portfolioId, qint64 entryId, const Entry& e) {
     int n = 0;
     for (const Line& l : e.lines)
-        sql::run("INSERT INTO journal_lines (entry_id, portfolio_id, account_id, line_no, transaction_date, description, "
-                 "debit_cents, credit_cents) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                 {entryId, portfolioId, l.accountId, ++n, e.date, l.description, l.debitCents, l.creditCents});
+        sql::run(
+            "INSERT INTO journal_lines (entry_id, portfolio_id, account_id, line_no, transaction_date, "
+            "description, "
+            "debit_cents, credit_cents) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {entryId, portfolioId, l.accountId, ++n, e.date, l.description, l.debitCents, l.creditCents});
 }
 
 } // namespace
 
 qint64 Entry::totalCents() const {
     qint64 sum = 0;
-    for (const Line& l : lines) sum += l.debitCents;
+    for (const Line& l : lines)
+        sum += l.debitCents;
     return sum;
 }
 
 Ledger::Ledger(qint64 portfolioId) : portfolioId_(portfolioId) {
     QSqlQuery q = sql::run("SELECT id, is_active FROM ledger_accounts WHERE portfolio_id = ?", {portfolioId});
-    while (q.next()) active_.insert(q.value(0).toLongLong(), q.value(1).toInt() != 0);
-    QSqlQuery p = sql::run("SELECT start_date, end_date FROM financial_periods WHERE portfolio_id = ? AND status = ?",
-                           {portfolioId, "locked"});
-    while (p.next()) lockedPeriods_.append({p.value(0).toString(), p.value(1).toString()});
+    while (q.next())
+        active_.insert(q.value(0).toLongLong(), q.value(1).toInt() != 0);
+    QSqlQuery p =
+        sql::run("SELECT start_date, end_date FROM financial_periods WHERE portfolio_id = ? AND status = ?",
+                 {portfolioId, "locked"});
+    while (p.next())
+        lockedPeriods_.append({p.value(0).toString(), p.value(1).toString()});
 }
 
 bool Ledger::locked(const QString& date) const {
@@ -100,22 +111,26 @@ bool Ledger::locked(const QString& date) const {
     return false;
 }
 
-Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& prefix, QJsonObject& errors) const {
+Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& prefix,
+                   QJsonObject& errors) const {
     Entry e = base ? *base : Entry{};
     const auto has = [&](const char* key) { return !base || body.contains(key); };
     if (has("transaction_date")) {
         const QString raw = text(body.value("transaction_date"));
         const QString date = raw.left(10);
         const QDate d = QDate::fromString(date, "yyyy-MM-dd");
-        if (raw.isEmpty()) reject(errors, prefix + "transaction_date", "Date required");
+        if (raw.isEmpty())
+            reject(errors, prefix + "transaction_date", "Date required");
         else if (!d.isValid() || d.year() < 1900 || (raw.size() > 10 && raw.at(10) != 'T'))
             reject(errors, prefix + "transaction_date", "The date must be written YYYY-MM-DD.");
         e.date = date;
     }
     if (has("description")) {
         e.description = text(body.value("description"));
-        if (e.description.isEmpty()) reject(errors, prefix + "description", "Description required");
-        else if (e.description.size() > 500) reject(errors, prefix + "description", "The description is too long.");
+        if (e.description.isEmpty())
+            reject(errors, prefix + "description", "Description required");
+        else if (e.description.size() > 500)
+            reject(errors, prefix + "description", "The description is too long.");
     }
     if (body.contains("new_reference_number") && !text(body.value("new_reference_number")).isEmpty())
         e.reference = text(body.value("new_reference_number"));
@@ -135,7 +150,8 @@ Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& pr
     if (has("entries")) {
         e.lines.clear();
         const QJsonArray lines = body.value("entries").toArray();
-        if (lines.size() < 2) reject(errors, prefix + "entries", "At least two lines with amounts are required");
+        if (lines.size() < 2)
+            reject(errors, prefix + "entries", "At least two lines with amounts are required");
         if (lines.size() > kMaxLines) reject(errors, prefix + "entries", "An entry holds at most 500 lines.");
         qint64 debits = 0, credits = 0;
         bool sidesRead = true;
@@ -144,10 +160,12 @@ Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& pr
             const QString at = QStringLiteral("%1entries.%2.").arg(prefix).arg(i);
             Line line;
             line.accountId = l.value("account_id").isString() ? l.value("account_id").toString().toLongLong()
-                                                               : l.value("account_id").toInteger();
+                                                              : l.value("account_id").toInteger();
             line.description = text(l.value("description")).left(500);
-            if (!active_.contains(line.accountId)) reject(errors, at + "account_id", "The account is not an account of this portfolio.");
-            else if (!active_.value(line.accountId)) reject(errors, at + "account_id", "The account is inactive.");
+            if (!active_.contains(line.accountId))
+                reject(errors, at + "account_id", "The account is not an account of this portfolio.");
+            else if (!active_.value(line.accountId))
+                reject(errors, at + "account_id", "The account is inactive.");
             const auto debit = side(l.value("debit_amount")), credit = side(l.value("credit_amount"));
             if (!debit || !credit || *debit < 0 || *credit < 0) {
                 reject(errors, at + (!debit || *debit < 0 ? "debit_amount" : "credit_amount"),
@@ -155,8 +173,10 @@ Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& pr
                 sidesRead = false;
                 continue;
             }
-            if (*debit > 0 && *credit > 0) reject(errors, at + "debit_amount", "A line cannot have both debit and credit");
-            else if (*debit == 0 && *credit == 0) reject(errors, at + "debit_amount", "The line needs a debit or a credit amount.");
+            if (*debit > 0 && *credit > 0)
+                reject(errors, at + "debit_amount", "A line cannot have both debit and credit");
+            else if (*debit == 0 && *credit == 0)
+                reject(errors, at + "debit_amount", "The line needs a debit or a credit amount.");
             line.debitCents = *debit;
             line.creditCents = *credit;
             debits += *debit; // each side is below a trillion rand, so 500 of them cannot overflow
@@ -172,44 +192,57 @@ Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& pr
 }
 
 Entry load(qint64 portfolioId, qint64 entryId) {
-    const auto row = sql::one("SELECT * FROM journal_entries WHERE id = ? AND portfolio_id = ?", {entryId, portfolioId});
+    const auto row =
+        sql::one("SELECT * FROM journal_entries WHERE id = ? AND portfolio_id = ?", {entryId, portfolioId});
     if (!row) throw HttpError{404, "Transaction not found", {}};
-    Entry e{row->value("transaction_date").toString(), row->value("description").toString(),
-            row->value("reference_number").toString(), row->value("status").toString(),
-            row->value("source_type").toString(), row->value("source_id").toString(), {}};
-    QSqlQuery q = sql::run("SELECT account_id, description, debit_cents, credit_cents FROM journal_lines WHERE entry_id = ? "
-                           "ORDER BY line_no",
-                           {entryId});
+    Entry e{row->value("transaction_date").toString(),
+            row->value("description").toString(),
+            row->value("reference_number").toString(),
+            row->value("status").toString(),
+            row->value("source_type").toString(),
+            row->value("source_id").toString(),
+            {}};
+    QSqlQuery q = sql::run(
+        "SELECT account_id, description, debit_cents, credit_cents FROM journal_lines WHERE entry_id = ? "
+        "ORDER BY line_no",
+        {entryId});
     while (q.next())
-        e.lines.append(Line{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toLongLong()});
+        e.lines.append(Line{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(),
+                            q.value(3).toLongLong()});
     return e;
 }
 
 qint64 post(qint64 portfolioId, qint64 userId, const Entry& e) {
     const QString now = clock_text::now();
-    const qint64 id = sql::insert(
-        "INSERT INTO journal_entries (portfolio_id, transaction_date, description, reference_number, status, source_type, "
-        "source_id, total_cents, line_count, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {portfolioId, e.date, e.description, e.reference, e.status, e.sourceType, e.sourceId, e.totalCents(),
-         int(e.lines.size()), userId > 0 ? QVariant(userId) : QVariant(), now, now});
+    const qint64 id = sql::insert("INSERT INTO journal_entries (portfolio_id, transaction_date, description, "
+                                  "reference_number, status, source_type, "
+                                  "source_id, total_cents, line_count, created_by, created_at, updated_at) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  {portfolioId, e.date, e.description, e.reference, e.status, e.sourceType,
+                                   e.sourceId, e.totalCents(), int(e.lines.size()),
+                                   userId > 0 ? QVariant(userId) : QVariant(), now, now});
     insertLines(portfolioId, id, e);
     return id;
 }
 
 void revise(qint64 portfolioId, qint64 entryId, qint64 userId, const Entry* e) {
     const QString now = clock_text::now();
-    sql::run("INSERT INTO journal_entry_revisions (entry_id, portfolio_id, action, before_json, changed_by, changed_at) "
+    sql::run("INSERT INTO journal_entry_revisions (entry_id, portfolio_id, action, before_json, changed_by, "
+             "changed_at) "
              "VALUES (?, ?, ?, ?, ?, ?)",
              {entryId, portfolioId, e ? "update" : "delete",
-              QString::fromUtf8(QJsonDocument(snapshot(entryId)).toJson(QJsonDocument::Compact)), userId, now});
+              QString::fromUtf8(QJsonDocument(snapshot(entryId)).toJson(QJsonDocument::Compact)), userId,
+              now});
     if (!e) {
         sql::run("DELETE FROM journal_entries WHERE id = ? AND portfolio_id = ?", {entryId, portfolioId});
         return;
     }
-    sql::run("UPDATE journal_entries SET transaction_date = ?, description = ?, reference_number = ?, status = ?, source_type = ?, "
-             "source_id = ?, total_cents = ?, line_count = ?, updated_at = ? WHERE id = ? AND portfolio_id = ?",
-             {e->date, e->description, e->reference, e->status, e->sourceType, e->sourceId, e->totalCents(),
-              int(e->lines.size()), now, entryId, portfolioId});
+    sql::run(
+        "UPDATE journal_entries SET transaction_date = ?, description = ?, reference_number = ?, status = ?, "
+        "source_type = ?, "
+        "source_id = ?, total_cents = ?, line_count = ?, updated_at = ? WHERE id = ? AND portfolio_id = ?",
+        {e->date, e->description, e->reference, e->status, e->sourceType, e->sourceId, e->totalCents(),
+         int(e->lines.size()), now, entryId, portfolioId});
     sql::run("DELETE FROM journal_lines WHERE entry_id = ?", {entryId});
     insertLines(portfolioId, entryId, *e);
 }
@@ -223,11 +256,12 @@ QJsonArray withLines(const QJsonArray& rows) {
         ids << r.toObject().value("id").toInteger();
     }
     QHash<qint64, QJsonArray> lines;
-    for (const QJsonValue& v : sql::all("SELECT l.id, l.entry_id, l.account_id, l.description, l.debit_cents, l.credit_cents, "
-                                        "a.account_code, a.account_name, a.account_type FROM journal_lines l "
-                                        "JOIN ledger_accounts a ON a.id = l.account_id WHERE l.entry_id IN (" +
-                                            marks.join(", ") + ") ORDER BY l.entry_id, l.line_no",
-                                        ids)) {
+    for (const QJsonValue& v :
+         sql::all("SELECT l.id, l.entry_id, l.account_id, l.description, l.debit_cents, l.credit_cents, "
+                  "a.account_code, a.account_name, a.account_type FROM journal_lines l "
+                  "JOIN ledger_accounts a ON a.id = l.account_id WHERE l.entry_id IN (" +
+                      marks.join(", ") + ") ORDER BY l.entry_id, l.line_no",
+                  ids)) {
         const QJsonObject l = v.toObject();
         lines[l.value("entry_id").toInteger()].append(lineJson(l));
     }
@@ -241,7 +275,8 @@ QJsonArray withLines(const QJsonArray& rows) {
 }
 
 QJsonObject record(qint64 portfolioId, qint64 entryId) {
-    const auto row = sql::one("SELECT * FROM journal_entries WHERE id = ? AND portfolio_id = ?", {entryId, portfolioId});
+    const auto row =
+        sql::one("SELECT * FROM journal_entries WHERE id = ? AND portfolio_id = ?", {entryId, portfolioId});
     if (!row) throw HttpError{404, "Transaction not found", {}};
     return withLines(QJsonArray{*row}).first().toObject();
 }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kDate = "yyyy-MM-dd";
 
-QJsonValue rand(qint64 cents) { return Money::fromCents(cents).toJson(); }
+QJsonValue rand(qint64 cents) {
+    return Money::fromCents(cents).toJson();
+}
 
 struct Account {
     qint64 id = 0;
@@ -21,14 +23,19 @@ struct Account {
 
 QList<Account> chart(qint64 portfolioId) {
     QList<Account> out;
-    QSqlQuery q = sql::run("SELECT id, account_code, account_name, account_type FROM ledger_accounts WHERE portfolio_id = ? "
-                           "ORDER BY account_code, id",
-                           {portfolioId});
-    while (q.next()) out.append(Account{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    QSqlQuery q = sql::run(
+        "SELECT id, account_code, account_name, account_type FROM ledger_accounts WHERE portfolio_id = ? "
+        "ORDER BY account_code, id",
+        {portfolioId});
+    while (q.next())
+        out.append(Account{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                           q.value(3).toString()});
     return out;
 }
 
-bool isProfitOrLoss(const QString& type) { return type == "revenue" || type == "cost_of_sales" || type == "expense"; }
+bool isProfitOrLoss(const QString& type) {
+    return type == "revenue" || type == "cost_of_sales" || type == "expense";
+}
 
 // Revenue less costs: credits less debits over every profit-or-loss account.
 qint64 profit(const QList<Account>& accounts, const QHash<qint64, account_records::Totals>& totals) {
@@ -39,7 +46,11 @@ qint64 profit(const QList<Account>& accounts, const QHash<qint64, account_record
 }
 
 QJsonObject row(const Account& a, qint64 cents) {
-    return {{"account_id", a.id}, {"account_code", a.code}, {"account_name", a.name}, {"account_type", a.type}, {"amount", rand(cents)}};
+    return {{"account_id", a.id},
+            {"account_code", a.code},
+            {"account_name", a.name},
+            {"account_type", a.type},
+            {"amount", rand(cents)}};
 }
 
 struct Section {
@@ -52,18 +63,22 @@ struct Section {
     QJsonObject json() const { return {{"accounts", accounts}, {"total", rand(total)}}; }
 };
 
-QDate clampedDate(int year, int month, int day) { return QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth())); }
+QDate clampedDate(int year, int month, int day) {
+    return QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth()));
+}
 
 } // namespace
 
 QDate yearStart(qint64 portfolioId, const QDate& day) {
     const QString d = day.toString(kDate);
-    if (const auto p = sql::one("SELECT start_date FROM financial_periods WHERE portfolio_id = ? AND start_date <= ? AND end_date >= ? "
+    if (const auto p = sql::one("SELECT start_date FROM financial_periods WHERE portfolio_id = ? AND "
+                                "start_date <= ? AND end_date >= ? "
                                 "ORDER BY start_date DESC LIMIT 1",
                                 {portfolioId, d, d}))
         return QDate::fromString(p->value("start_date").toString(), kDate);
     QDate cycle(2000, 3, 1);
-    if (const auto p = sql::one("SELECT start_date FROM financial_periods WHERE portfolio_id = ? ORDER BY start_date DESC LIMIT 1",
+    if (const auto p = sql::one("SELECT start_date FROM financial_periods WHERE portfolio_id = ? ORDER BY "
+                                "start_date DESC LIMIT 1",
                                 {portfolioId}))
         cycle = QDate::fromString(p->value("start_date").toString(), kDate);
     const QDate thisYear = clampedDate(day.year(), cycle.month(), cycle.day());
@@ -80,12 +95,18 @@ QJsonObject trialBalance(qint64 portfolioId, const QDate& asOf) {
         const qint64 debit = balance > 0 ? balance : 0, credit = balance < 0 ? -balance : 0;
         debits += debit;
         credits += credit;
-        rows.append(QJsonObject{{"account_id", a.id}, {"account_code", a.code}, {"account_name", a.name}, {"account_type", a.type},
-                                {"debit_balance", rand(debit)}, {"credit_balance", rand(credit)}});
+        rows.append(QJsonObject{{"account_id", a.id},
+                                {"account_code", a.code},
+                                {"account_name", a.name},
+                                {"account_type", a.type},
+                                {"debit_balance", rand(debit)},
+                                {"credit_balance", rand(credit)}});
     }
     return {{"as_of_date", asOf.toString(kDate)},
             {"accounts", rows},
-            {"totals", QJsonObject{{"total_debits", rand(debits)}, {"total_credits", rand(credits)}, {"difference", rand(debits - credits)}}},
+            {"totals", QJsonObject{{"total_debits", rand(debits)},
+                                   {"total_credits", rand(credits)},
+                                   {"difference", rand(debits - credits)}}},
             {"is_balanced", debits == credits}};
 }
 
@@ -98,14 +119,20 @@ QJsonObject balanceSheet(qint64 portfolioId, const QDate& asOf) {
     for (const Account& a : accounts) {
         if (!now.contains(a.id)) continue;
         const qint64 balance = now.value(a.id).balance();
-        if (a.type == "asset") assets.add(row(a, balance), balance);
-        else if (a.type == "liability") liabilities.add(row(a, -balance), -balance);
-        else if (a.type == "equity") equity.add(row(a, -balance), -balance);
+        if (a.type == "asset")
+            assets.add(row(a, balance), balance);
+        else if (a.type == "liability")
+            liabilities.add(row(a, -balance), -balance);
+        else if (a.type == "equity")
+            equity.add(row(a, -balance), -balance);
     }
     const qint64 earlier = profit(accounts, before);
     if (earlier != 0)
-        equity.add(QJsonObject{{"account_id", QJsonValue::Null}, {"account_code", ""},
-                               {"account_name", "Retained earnings from earlier years"}, {"account_type", "equity"}, {"amount", rand(earlier)}},
+        equity.add(QJsonObject{{"account_id", QJsonValue::Null},
+                               {"account_code", ""},
+                               {"account_name", "Retained earnings from earlier years"},
+                               {"account_type", "equity"},
+                               {"amount", rand(earlier)}},
                    earlier);
     const qint64 netIncome = profit(accounts, now) - earlier;
     const qint64 liabilitiesAndEquity = liabilities.total + equity.total + netIncome;
@@ -123,18 +150,22 @@ QJsonObject balanceSheet(qint64 portfolioId, const QDate& asOf) {
 QJsonObject profitLoss(qint64 portfolioId, const QDate& from, const QDate& to) {
     const QList<Account> accounts = chart(portfolioId);
     QHash<qint64, Account> byId;
-    for (const Account& a : accounts) byId.insert(a.id, a);
+    for (const Account& a : accounts)
+        byId.insert(a.id, a);
     // month → account → debits less credits
     QMap<QString, QMap<QString, QPair<qint64, qint64>>> months; // account code ordering within a month
-    for (QDate m(from.year(), from.month(), 1); m <= to; m = m.addMonths(1)) months[m.toString("yyyy-MM")];
-    QSqlQuery q = sql::run("SELECT account_id, SUBSTR(transaction_date, 1, 7) AS month, SUM(debit_cents) - SUM(credit_cents) "
-                           "FROM journal_lines WHERE portfolio_id = ? AND transaction_date >= ? AND transaction_date <= ? "
-                           "GROUP BY account_id, SUBSTR(transaction_date, 1, 7)",
-                           {portfolioId, from.toString(kDate), to.toString(kDate)});
+    for (QDate m(from.year(), from.month(), 1); m <= to; m = m.addMonths(1))
+        months[m.toString("yyyy-MM")];
+    QSqlQuery q = sql::run(
+        "SELECT account_id, SUBSTR(transaction_date, 1, 7) AS month, SUM(debit_cents) - SUM(credit_cents) "
+        "FROM journal_lines WHERE portfolio_id = ? AND transaction_date >= ? AND transaction_date <= ? "
+        "GROUP BY account_id, SUBSTR(transaction_date, 1, 7)",
+        {portfolioId, from.toString(kDate), to.toString(kDate)});
     while (q.next()) {
         const Account a = byId.value(q.value(0).toLongLong());
         if (!isProfitOrLoss(a.type)) continue;
-        months[q.value(1).toString()].insert(a.code + '\x1f' + QString::number(a.id), {a.id, q.value(2).toLongLong()});
+        months[q.value(1).toString()].insert(a.code + '\x1f' + QString::number(a.id),
+                                             {a.id, q.value(2).toLongLong()});
     }
     qint64 revenue = 0, costs = 0, expenses = 0;
     QJsonArray monthList;
@@ -142,9 +173,12 @@ QJsonObject profitLoss(qint64 portfolioId, const QDate& from, const QDate& to) {
         Section rev, cos, exp;
         for (const auto& [id, balance] : m.value()) {
             const Account& a = byId[id];
-            if (a.type == "revenue") rev.add(row(a, -balance), -balance);
-            else if (a.type == "cost_of_sales") cos.add(row(a, balance), balance);
-            else exp.add(row(a, balance), balance);
+            if (a.type == "revenue")
+                rev.add(row(a, -balance), -balance);
+            else if (a.type == "cost_of_sales")
+                cos.add(row(a, balance), balance);
+            else
+                exp.add(row(a, balance), balance);
         }
         revenue += rev.total;
         costs += cos.total;

@@ -20,13 +20,16 @@ Reply listAccounts(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const auto totals = account_records::totals(pid);
     QJsonArray accounts;
-    for (const QJsonValue& row : sql::all("SELECT * FROM ledger_accounts WHERE portfolio_id = ? ORDER BY account_code, id", {pid}))
-        accounts.append(account_records::toJson(row.toObject(), totals.value(row.toObject().value("id").toInteger())));
+    for (const QJsonValue& row :
+         sql::all("SELECT * FROM ledger_accounts WHERE portfolio_id = ? ORDER BY account_code, id", {pid}))
+        accounts.append(
+            account_records::toJson(row.toObject(), totals.value(row.toObject().value("id").toInteger())));
     return envelope::ok(QJsonObject{{"accounts", accounts}});
 }
 
 Reply showAccount(Request& req) {
-    return envelope::ok(QJsonObject{{"account", withBalance(req.membership.portfolioId, req.idParam("aid"))}});
+    return envelope::ok(
+        QJsonObject{{"account", withBalance(req.membership.portfolioId, req.idParam("aid"))}});
 }
 
 // Two callers creating one code at once: the unique index decides, and the
@@ -41,14 +44,16 @@ Reply createAccount(Request& req) {
     const QString now = clock_text::now();
     qint64 id = 0;
     try {
-        id = sql::insert("INSERT INTO ledger_accounts (portfolio_id, account_code, account_name, account_type, parent_account_id, "
+        id = sql::insert("INSERT INTO ledger_accounts (portfolio_id, account_code, account_name, "
+                         "account_type, parent_account_id, "
                          "description, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                          {pid, f.value("account_code").toString(), f.value("account_name").toString(),
                           f.value("account_type").toString(),
                           f.value("parent_account_id").isNull() || !f.contains("parent_account_id")
                               ? QVariant()
                               : QVariant(f.value("parent_account_id").toInteger()),
-                          f.value("description").toString(), f.contains("is_active") ? f.value("is_active").toInt() : 1, now, now});
+                          f.value("description").toString(),
+                          f.contains("is_active") ? f.value("is_active").toInt() : 1, now, now});
     } catch (const DatabaseError&) {
         if (sql::one("SELECT 1 AS found FROM ledger_accounts WHERE portfolio_id = ? AND account_code = ?",
                      {pid, f.value("account_code").toString()}))
@@ -77,13 +82,16 @@ Reply deleteAccount(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("aid");
     account_records::account(pid, id);
     const auto refuse = [] {
-        throw HttpError{409, "This account has postings and cannot be deleted. Deactivate it instead.",
+        throw HttpError{409,
+                        "This account has postings and cannot be deleted. Deactivate it instead.",
                         {{"account", QJsonArray{"The account has postings."}}}};
     };
     if (account_records::hasPostings(id)) refuse();
     try { // a posting that lands meanwhile is held off by the lines' foreign key
         sql::Transaction tx;
-        sql::run("UPDATE ledger_accounts SET parent_account_id = NULL WHERE parent_account_id = ? AND portfolio_id = ?", {id, pid});
+        sql::run("UPDATE ledger_accounts SET parent_account_id = NULL WHERE parent_account_id = ? AND "
+                 "portfolio_id = ?",
+                 {id, pid});
         sql::run("DELETE FROM ledger_accounts WHERE id = ? AND portfolio_id = ?", {id, pid});
         tx.commit();
     } catch (const DatabaseError&) {
@@ -100,7 +108,10 @@ void registerAccountRoutes(Router& router) {
     router.add("GET", base, Access::portfolio("bookkeepingcontroller.getaccounts"), listAccounts);
     router.add("POST", base, Access::portfolio("bookkeepingcontroller.createaccount"), createAccount);
     router.add("GET", base + "/:aid", Access::portfolio("bookkeepingcontroller.getaccounts"), showAccount);
-    router.add("PATCH", base + "/:aid", Access::portfolio("bookkeepingcontroller.updateaccount"), updateAccount);
-    router.add("PUT", base + "/:aid", Access::portfolio("bookkeepingcontroller.updateaccount"), updateAccount);
-    router.add("DELETE", base + "/:aid", Access::portfolio("bookkeepingcontroller.deleteaccount"), deleteAccount);
+    router.add("PATCH", base + "/:aid", Access::portfolio("bookkeepingcontroller.updateaccount"),
+               updateAccount);
+    router.add("PUT", base + "/:aid", Access::portfolio("bookkeepingcontroller.updateaccount"),
+               updateAccount);
+    router.add("DELETE", base + "/:aid", Access::portfolio("bookkeepingcontroller.deleteaccount"),
+               deleteAccount);
 }

@@ -26,10 +26,14 @@ QJsonObject page(Request& req) {
         asked.query.removeAllQueryItems("per_page");
         asked.query.addQueryItem("per_page", QString::number(kAllRows));
     }
-    ListQuery list(asked, ListSpec{"e.*", "journal_entries e", {"e.description", "e.reference_number"},
+    ListQuery list(asked, ListSpec{"e.*",
+                                   "journal_entries e",
+                                   {"e.description", "e.reference_number"},
                                    {{"transaction_date DESC", "e.transaction_date DESC, e.id DESC"},
                                     {"transaction_date ASC", "e.transaction_date ASC, e.id ASC"}},
-                                   "transaction_date DESC", 25, kAllRows});
+                                   "transaction_date DESC",
+                                   25,
+                                   kAllRows});
     list.where("e.portfolio_id = ?", {req.membership.portfolioId});
     list.oneOf("status", "e.status", {"allocated", "unallocated"});
     list.dateFrom("start_date", "e.transaction_date");
@@ -37,8 +41,10 @@ QJsonObject page(Request& req) {
     if (const QString account = req.queryValue("account_id"); !account.isEmpty()) {
         bool ok = false;
         const qint64 aid = account.toLongLong(&ok);
-        if (!ok || aid <= 0) throw validationError({{"account_id", QJsonArray{"The account_id must be an account's id."}}});
-        list.where("EXISTS (SELECT 1 FROM journal_lines l WHERE l.entry_id = e.id AND l.account_id = ?)", {aid});
+        if (!ok || aid <= 0)
+            throw validationError({{"account_id", QJsonArray{"The account_id must be an account's id."}}});
+        list.where("EXISTS (SELECT 1 FROM journal_lines l WHERE l.entry_id = e.id AND l.account_id = ?)",
+                   {aid});
     }
     const ListQuery::Page p = list.run();
     QJsonObject pagination = p.pagination();
@@ -48,7 +54,8 @@ QJsonObject page(Request& req) {
 
 Reply listTransactions(Request& req) {
     const QJsonObject p = page(req);
-    return envelope::ok(QJsonObject{{"transactions", p.value("rows")}, {"pagination", p.value("pagination")}});
+    return envelope::ok(
+        QJsonObject{{"transactions", p.value("rows")}, {"pagination", p.value("pagination")}});
 }
 
 Reply listJournalEntries(Request& req) {
@@ -68,7 +75,9 @@ Reply create(Request& req) {
     sql::Transaction tx;
     const qint64 id = post(ledger.portfolioId(), req.caller.id, e);
     tx.commit();
-    return envelope::ok(QJsonObject{{"transaction_id", id}, {"id", id}, {"posted_lines", int(e.lines.size())},
+    return envelope::ok(QJsonObject{{"transaction_id", id},
+                                    {"id", id},
+                                    {"posted_lines", int(e.lines.size())},
                                     {"transaction", record(ledger.portfolioId(), id)}},
                         "Transaction created", 201);
 }
@@ -78,13 +87,17 @@ Reply create(Request& req) {
 Reply createBatch(Request& req) {
     const Ledger ledger(req.membership.portfolioId);
     const QJsonArray rows = req.body.value("transactions").toArray();
-    if (rows.isEmpty()) throw validationError({{"transactions", QJsonArray{"At least one transaction is required."}}});
-    if (rows.size() > kMaxBatch) throw validationError({{"transactions", QJsonArray{"A batch holds at most 1000 transactions."}}});
+    if (rows.isEmpty())
+        throw validationError({{"transactions", QJsonArray{"At least one transaction is required."}}});
+    if (rows.size() > kMaxBatch)
+        throw validationError({{"transactions", QJsonArray{"A batch holds at most 1000 transactions."}}});
     QJsonObject errors;
     QList<Entry> entries;
     for (int i = 0; i < rows.size(); ++i)
-        entries.append(ledger.read(rows.at(i).toObject(), nullptr, QStringLiteral("transactions.%1.").arg(i), errors));
-    if (!errors.isEmpty()) throw validationError(errors, "No transaction was posted: fix the rows named in errors.");
+        entries.append(
+            ledger.read(rows.at(i).toObject(), nullptr, QStringLiteral("transactions.%1.").arg(i), errors));
+    if (!errors.isEmpty())
+        throw validationError(errors, "No transaction was posted: fix the rows named in errors.");
     QJsonArray created;
     sql::Transaction tx;
     for (const Entry& e : entries)
@@ -102,7 +115,8 @@ Reply update(Request& req, bool converting) {
     const qint64 id = req.idParam("tid");
     Entry before = load(ledger.portfolioId(), id);
     if (ledger.locked(before.date))
-        throw validationError({{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});
+        throw validationError(
+            {{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});
     QJsonObject body = req.body;
     if (converting && !body.contains("status")) body.insert("status", "allocated");
     QJsonObject errors;
@@ -111,14 +125,16 @@ Reply update(Request& req, bool converting) {
     sql::Transaction tx;
     revise(ledger.portfolioId(), id, req.caller.id, &after);
     tx.commit();
-    return envelope::ok(QJsonObject{{"transaction", record(ledger.portfolioId(), id)}}, "Transaction updated");
+    return envelope::ok(QJsonObject{{"transaction", record(ledger.portfolioId(), id)}},
+                        "Transaction updated");
 }
 
 Reply deleteEntry(Request& req) {
     const Ledger ledger(req.membership.portfolioId);
     const qint64 id = req.idParam("tid");
     if (ledger.locked(load(ledger.portfolioId(), id).date))
-        throw validationError({{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});
+        throw validationError(
+            {{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});
     sql::Transaction tx;
     revise(ledger.portfolioId(), id, req.caller.id, nullptr);
     tx.commit();
@@ -128,9 +144,10 @@ Reply deleteEntry(Request& req) {
 Reply revisions(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("tid");
     QJsonArray out;
-    for (const QJsonValue& v : sql::all("SELECT id, action, before_json, changed_by, changed_at FROM journal_entry_revisions "
-                                        "WHERE entry_id = ? AND portfolio_id = ? ORDER BY id",
-                                        {id, pid})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT id, action, before_json, changed_by, changed_at FROM journal_entry_revisions "
+                  "WHERE entry_id = ? AND portfolio_id = ? ORDER BY id",
+                  {id, pid})) {
         QJsonObject r = v.toObject();
         r.insert("before", QJsonDocument::fromJson(r.take("before_json").toString().toUtf8()).object());
         out.append(r);

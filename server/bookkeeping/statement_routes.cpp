@@ -22,7 +22,8 @@ QDate dateValue(const Values& values, const QString& key, const QDate& fallback)
     const QString text = values(key).trimmed();
     if (text.isEmpty()) return fallback;
     const QDate d = QDate::fromString(text.left(10), "yyyy-MM-dd");
-    if (!d.isValid() || d.year() < 1900) throw validationError({{key, QJsonArray{"The date must be written YYYY-MM-DD."}}});
+    if (!d.isValid() || d.year() < 1900)
+        throw validationError({{key, QJsonArray{"The date must be written YYYY-MM-DD."}}});
     return d;
 }
 
@@ -39,19 +40,26 @@ std::pair<QDate, QDate> periodRange(qint64 pid, const QString& period) {
         return {start, start.addMonths(3).addDays(-1)};
     }
     if (!period.isEmpty())
-        throw validationError({{"period", QJsonArray{"The period must be current_month, last_month, this_year, last_year or current_quarter."}}});
+        throw validationError({{"period", QJsonArray{"The period must be current_month, last_month, "
+                                                     "this_year, last_year or current_quarter."}}});
     const QDate start = statement_records::yearStart(pid, today);
     return {start, start.addYears(1).addDays(-1)};
 }
 
 QJsonObject compute(Kind kind, qint64 pid, const Values& values) {
-    if (kind == Kind::TrialBalance) return statement_records::trialBalance(pid, dateValue(values, "as_of_date", QDate::currentDate()));
-    if (kind == Kind::BalanceSheet) return statement_records::balanceSheet(pid, dateValue(values, "as_of_date", QDate::currentDate()));
-    const auto [start, end] = periodRange(pid, values("start_date").isEmpty() ? values("period").trimmed() : QString());
+    if (kind == Kind::TrialBalance)
+        return statement_records::trialBalance(pid, dateValue(values, "as_of_date", QDate::currentDate()));
+    if (kind == Kind::BalanceSheet)
+        return statement_records::balanceSheet(pid, dateValue(values, "as_of_date", QDate::currentDate()));
+    const auto [start, end] =
+        periodRange(pid, values("start_date").isEmpty() ? values("period").trimmed() : QString());
     const QDate from = dateValue(values, "start_date", start);
-    const QDate to = dateValue(values, "end_date", values("start_date").isEmpty() ? end : from.addYears(1).addDays(-1));
-    if (to < from) throw validationError({{"end_date", QJsonArray{"The end date must not be before the start date."}}});
-    if (from.addYears(10) < to) throw validationError({{"end_date", QJsonArray{"A statement covers at most ten years."}}});
+    const QDate to =
+        dateValue(values, "end_date", values("start_date").isEmpty() ? end : from.addYears(1).addDays(-1));
+    if (to < from)
+        throw validationError({{"end_date", QJsonArray{"The end date must not be before the start date."}}});
+    if (from.addYears(10) < to)
+        throw validationError({{"end_date", QJsonArray{"A statement covers at most ten years."}}});
     return statement_records::profitLoss(pid, from, to);
 }
 
@@ -75,7 +83,9 @@ std::pair<QByteArray, QString> printed(Request& req, Kind kind, const Values& va
 }
 
 Handler read(Kind kind) {
-    return [kind](Request& req) { return envelope::ok(compute(kind, req.membership.portfolioId, queryValues(req))); };
+    return [kind](Request& req) {
+        return envelope::ok(compute(kind, req.membership.portfolioId, queryValues(req)));
+    };
 }
 
 Handler pdf(Kind kind) {
@@ -85,7 +95,8 @@ Handler pdf(Kind kind) {
         reply.file = bytes;
         reply.contentType = "application/pdf";
         const bool inline_ = req.queryValue("inline") == "1";
-        reply.headers = {{"Content-Disposition", (inline_ ? "inline" : "attachment") + QByteArray("; filename=\"") + name.toLatin1() + "\""}};
+        reply.headers = {{"Content-Disposition", (inline_ ? "inline" : "attachment") +
+                                                     QByteArray("; filename=\"") + name.toLatin1() + "\""}};
         return reply;
     };
 }
@@ -94,7 +105,8 @@ Handler email(Kind kind, const QString& title) {
     return [kind, title](Request& req) {
         Validation v(req.body);
         const QString to = v.required("to_email");
-        if (!to.isEmpty() && !Validation::isEmail(to)) v.reject("to_email", "The to_email must be a valid email address.");
+        if (!to.isEmpty() && !Validation::isEmail(to))
+            v.reject("to_email", "The to_email must be a valid email address.");
         const QString toName = v.text("to_name", 120);
         v.check();
         const Values values = [&req](const QString& key) {
@@ -102,9 +114,10 @@ Handler email(Kind kind, const QString& title) {
             return value.isString() ? value.toString() : QString();
         };
         const auto [bytes, name] = printed(req, kind, values);
-        const QString business = sql::scalar("SELECT COALESCE(NULLIF(trading_name, ''), name) FROM portfolios WHERE id = ?",
-                                             {req.membership.portfolioId})
-                                     .toString();
+        const QString business =
+            sql::scalar("SELECT COALESCE(NULLIF(trading_name, ''), name) FROM portfolios WHERE id = ?",
+                        {req.membership.portfolioId})
+                .toString();
         outbox::put(to, QStringLiteral("%1 from %2").arg(title, business),
                     QStringLiteral("%1,\n\nPlease find the %2 of %3 attached as a PDF (%4).\n\n%3\n")
                         .arg(toName.isEmpty() ? "Hello" : "Dear " + toName, title, business, name),
@@ -120,9 +133,10 @@ void registerStatementRoutes(Router& router) {
     const struct {
         QString path, permission, title;
         Kind kind;
-    } statements[] = {{"/trial-balance", "bookkeepingcontroller.trialbalance", "Trial Balance", Kind::TrialBalance},
-                      {"/balance-sheet", "bookkeepingcontroller.balancesheet", "Balance Sheet", Kind::BalanceSheet},
-                      {"/profit-loss", "bookkeepingcontroller.profitloss", "Profit & Loss", Kind::ProfitLoss}};
+    } statements[] = {
+        {"/trial-balance", "bookkeepingcontroller.trialbalance", "Trial Balance", Kind::TrialBalance},
+        {"/balance-sheet", "bookkeepingcontroller.balancesheet", "Balance Sheet", Kind::BalanceSheet},
+        {"/profit-loss", "bookkeepingcontroller.profitloss", "Profit & Loss", Kind::ProfitLoss}};
     for (const auto& s : statements) {
         router.add("GET", base + s.path, Access::portfolio(s.permission), read(s.kind));
         router.add("GET", base + s.path + "/pdf", Access::portfolio(s.permission), pdf(s.kind));

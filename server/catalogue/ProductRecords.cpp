@@ -10,8 +10,12 @@
 
 namespace product_records {
 
-QString columns() { return "p.*, c.name AS category_name, " + catalogue_usage::countSql("p") + " AS usage_count"; }
-QString tables() { return "products p LEFT JOIN product_categories c ON c.id = p.category_id"; }
+QString columns() {
+    return "p.*, c.name AS category_name, " + catalogue_usage::countSql("p") + " AS usage_count";
+}
+QString tables() {
+    return "products p LEFT JOIN product_categories c ON c.id = p.category_id";
+}
 
 QJsonObject json(const QJsonObject& r) {
     QJsonObject p = r;
@@ -23,7 +27,9 @@ QJsonObject json(const QJsonObject& r) {
 }
 
 QJsonObject product(qint64 portfolioId, qint64 productId) {
-    const auto row = sql::one("SELECT " + columns() + " FROM " + tables() + " WHERE p.id = ? AND p.portfolio_id = ?", {productId, portfolioId});
+    const auto row =
+        sql::one("SELECT " + columns() + " FROM " + tables() + " WHERE p.id = ? AND p.portfolio_id = ?",
+                 {productId, portfolioId});
     if (!row) throw HttpError{404, "Product not found", {}};
     return json(*row);
 }
@@ -32,8 +38,8 @@ qint64 save(qint64 pid, const QJsonObject& body, const QJsonObject& current) {
     const bool creating = current.isEmpty();
     Validation v(body);
     const QString name = creating || v.has("name") ? v.required("name") : current.value("name").toString();
-    const QString description =
-        v.has("description") ? v.text("description", Validation::kLongText) : current.value("description").toString();
+    const QString description = v.has("description") ? v.text("description", Validation::kLongText)
+                                                     : current.value("description").toString();
     const Money price = v.money("unit_price").value_or(Money::fromJsonOrZero(current.value("unit_price")));
     QString currency = v.oneOf("currency", {"ZAR", "USD", "EUR", "GBP"});
     if (currency.isEmpty()) currency = current.value("currency").toString("ZAR");
@@ -43,18 +49,24 @@ qint64 save(qint64 pid, const QJsonObject& body, const QJsonObject& current) {
     // The period belongs to recurring services only; a once-off service keeps none.
     QString period = v.oneOf("billing_period", {"monthly", "yearly"});
     if (period.isEmpty()) period = current.value("billing_period").toString("monthly");
-    const bool active = v.boolean("is_active").value_or(creating || current.value("is_active").toInteger() != 0);
+    const bool active =
+        v.boolean("is_active").value_or(creating || current.value("is_active").toInteger() != 0);
 
     // The category: a number chooses one of the portfolio's; a name finds or makes one.
-    QVariant categoryId = current.value("category_id").isDouble() ? QVariant(current.value("category_id").toInteger()) : QVariant();
+    QVariant categoryId = current.value("category_id").isDouble()
+                              ? QVariant(current.value("category_id").toInteger())
+                              : QVariant();
     const QJsonValue chosen = body.value("category_id");
     if (chosen.isNull() && body.contains("category_id")) {
         categoryId = QVariant();
     } else if (!chosen.isUndefined()) {
         const auto id = v.integer("category_id", 1, std::numeric_limits<qint64>::max());
-        if (id && !sql::scalar("SELECT id FROM product_categories WHERE id = ? AND portfolio_id = ?", {*id, pid}).isValid())
+        if (id &&
+            !sql::scalar("SELECT id FROM product_categories WHERE id = ? AND portfolio_id = ?", {*id, pid})
+                 .isValid())
             v.reject("category_id", "The selected category does not exist.");
-        else if (id) categoryId = *id;
+        else if (id)
+            categoryId = *id;
     }
     const QString categoryName = v.text("category");
     v.check();
@@ -62,15 +74,25 @@ qint64 save(qint64 pid, const QJsonObject& body, const QJsonObject& current) {
         categoryId = category_records::findOrCreate(pid, categoryName);
 
     const QString now = clock_text::now();
-    const QVariantList values = {name, description, price.cents(), currency, sku, billingType,
-                                 billingType == "recurring" ? QVariant(period) : QVariant(), active ? 1 : 0, categoryId, now};
+    const QVariantList values = {name,
+                                 description,
+                                 price.cents(),
+                                 currency,
+                                 sku,
+                                 billingType,
+                                 billingType == "recurring" ? QVariant(period) : QVariant(),
+                                 active ? 1 : 0,
+                                 categoryId,
+                                 now};
     if (creating)
-        return sql::insert("INSERT INTO products (name, description, unit_price_cents, currency, sku, billing_type, "
-                           "billing_period, is_active, category_id, updated_at, created_at, portfolio_id) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           values + QVariantList{now, pid});
+        return sql::insert(
+            "INSERT INTO products (name, description, unit_price_cents, currency, sku, billing_type, "
+            "billing_period, is_active, category_id, updated_at, created_at, portfolio_id) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values + QVariantList{now, pid});
     const qint64 id = current.value("id").toInteger();
-    sql::run("UPDATE products SET name = ?, description = ?, unit_price_cents = ?, currency = ?, sku = ?, billing_type = ?, "
+    sql::run("UPDATE products SET name = ?, description = ?, unit_price_cents = ?, currency = ?, sku = ?, "
+             "billing_type = ?, "
              "billing_period = ?, is_active = ?, category_id = ?, updated_at = ? WHERE id = ?",
              values + QVariantList{id});
     return id;
@@ -82,8 +104,11 @@ void checkLines(qint64 pid, const QJsonArray& items) {
         const QJsonValue service = items.at(i).toObject().value("service_id");
         if (service.isUndefined() || service.isNull()) continue;
         if (!service.isDouble() || service.toInteger() <= 0 ||
-            !sql::scalar("SELECT id FROM products WHERE id = ? AND portfolio_id = ?", {service.toInteger(), pid}).isValid())
-            errors.insert(QStringLiteral("items.%1.service_id").arg(i), QJsonArray{"The selected service does not exist."});
+            !sql::scalar("SELECT id FROM products WHERE id = ? AND portfolio_id = ?",
+                         {service.toInteger(), pid})
+                 .isValid())
+            errors.insert(QStringLiteral("items.%1.service_id").arg(i),
+                          QJsonArray{"The selected service does not exist."});
     }
     if (!errors.isEmpty()) throw validationError(errors);
 }

@@ -16,8 +16,9 @@ QString countSql(const QString& a) {
     };
     QStringList counts;
     for (const Lines& s : sources)
-        counts << QStringLiteral("(SELECT COUNT(*) FROM %1 l JOIN %2 d ON d.id = l.%3 WHERE l.service_id = %4.id AND "
-                                 "d.portfolio_id = %4.portfolio_id)")
+        counts << QStringLiteral(
+                      "(SELECT COUNT(*) FROM %1 l JOIN %2 d ON d.id = l.%3 WHERE l.service_id = %4.id AND "
+                      "d.portfolio_id = %4.portfolio_id)")
                       .arg(s.lines, s.documents, s.documentKey, a);
     return "(" + counts.join(" + ") + ")";
 }

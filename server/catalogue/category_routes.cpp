@@ -12,7 +12,8 @@
 namespace {
 
 bool nameInUse(qint64 pid, const QString& name, qint64 exceptId) {
-    return sql::scalar("SELECT id FROM product_categories WHERE portfolio_id = ? AND LOWER(name) = LOWER(?) AND id <> ?",
+    return sql::scalar("SELECT id FROM product_categories WHERE portfolio_id = ? AND LOWER(name) = LOWER(?) "
+                       "AND id <> ?",
                        {pid, name, exceptId})
         .isValid();
 }
@@ -29,13 +30,18 @@ Reply createCategory(Request& req) {
     const bool active = v.boolean("is_active").value_or(true);
     v.check();
     sql::Transaction tx;
-    if (nameInUse(pid, name, 0)) throw HttpError{409, category_records::nameTaken(name), {{"name", QJsonArray{category_records::nameTaken(name)}}}};
+    if (nameInUse(pid, name, 0))
+        throw HttpError{409,
+                        category_records::nameTaken(name),
+                        {{"name", QJsonArray{category_records::nameTaken(name)}}}};
     const QString now = clock_text::now();
-    const qint64 id = sql::insert("INSERT INTO product_categories (portfolio_id, name, description, is_active, created_at, "
-                                  "updated_at) VALUES (?, ?, ?, ?, ?, ?)",
-                                  {pid, name, description, active ? 1 : 0, now, now});
+    const qint64 id =
+        sql::insert("INSERT INTO product_categories (portfolio_id, name, description, is_active, created_at, "
+                    "updated_at) VALUES (?, ?, ?, ?, ?, ?)",
+                    {pid, name, description, active ? 1 : 0, now, now});
     tx.commit();
-    return envelope::ok(QJsonObject{{"category", category_records::category(pid, id)}}, "Category created", 201);
+    return envelope::ok(QJsonObject{{"category", category_records::category(pid, id)}}, "Category created",
+                        201);
 }
 
 Reply updateCategory(Request& req) {
@@ -44,15 +50,20 @@ Reply updateCategory(Request& req) {
     const QJsonObject current = category_records::category(pid, id);
     Validation v(req.body);
     const QString name = v.has("name") ? v.required("name") : current.value("name").toString();
-    const QString description =
-        v.has("description") ? v.text("description", Validation::kLongText) : current.value("description").toString();
+    const QString description = v.has("description") ? v.text("description", Validation::kLongText)
+                                                     : current.value("description").toString();
     const bool active = v.boolean("is_active").value_or(current.value("is_active").toInteger() != 0);
     v.check();
-    if (nameInUse(pid, name, id)) throw HttpError{409, category_records::nameTaken(name), {{"name", QJsonArray{category_records::nameTaken(name)}}}};
-    sql::run("UPDATE product_categories SET name = ?, description = ?, is_active = ?, updated_at = ? WHERE id = ?",
-             {name, description, active ? 1 : 0, clock_text::now(), id});
+    if (nameInUse(pid, name, id))
+        throw HttpError{409,
+                        category_records::nameTaken(name),
+                        {{"name", QJsonArray{category_records::nameTaken(name)}}}};
+    sql::run(
+        "UPDATE product_categories SET name = ?, description = ?, is_active = ?, updated_at = ? WHERE id = ?",
+        {name, description, active ? 1 : 0, clock_text::now(), id});
     tx.commit();
-    return envelope::ok(QJsonObject{{"category", category_records::category(pid, id)}}, "Category updated successfully");
+    return envelope::ok(QJsonObject{{"category", category_records::category(pid, id)}},
+                        "Category updated successfully");
 }
 
 // Its products stay in the catalogue, ungrouped.

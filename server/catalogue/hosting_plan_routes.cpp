@@ -10,7 +10,9 @@
 
 namespace {
 
-Reply listPlans(Request&) { return envelope::ok(QJsonObject{{"items", QJsonArray{}}}); }
+Reply listPlans(Request&) {
+    return envelope::ok(QJsonObject{{"items", QJsonArray{}}});
+}
 
 Reply linkPlan(Request& req) {
     Validation v(req.body);
@@ -27,5 +29,6 @@ Reply linkPlan(Request& req) {
 
 void registerHostingPlanRoutes(Router& router) {
     router.add("GET", "/hosting-manager/service-plans", Access::signedIn(), listPlans);
-    router.add("POST", "/hosting-manager/service-plans/link-service", Access::portfolio("productcontroller.update"), linkPlan);
+    router.add("POST", "/hosting-manager/service-plans/link-service",
+               Access::portfolio("productcontroller.update"), linkPlan);
 }

@@ -19,12 +19,21 @@ const QHash<QString, QString>& sortOrders() {
 }
 
 Reply listProducts(Request& req) {
-    ListQuery list(req, ListSpec{product_records::columns(), product_records::tables(),
-                                 {"p.name", "p.description", "p.sku", "c.name"}, sortOrders(), "created_at DESC", 20, 100, {}, {}});
+    ListQuery list(req, ListSpec{product_records::columns(),
+                                 product_records::tables(),
+                                 {"p.name", "p.description", "p.sku", "c.name"},
+                                 sortOrders(),
+                                 "created_at DESC",
+                                 20,
+                                 100,
+                                 {},
+                                 {}});
     list.where("p.portfolio_id = ?", {req.membership.portfolioId});
     const QString status = req.queryValue("status");
-    if (status == "active" || status == "inactive") list.where("p.is_active = ?", {status == "active" ? 1 : 0});
-    else if (!status.isEmpty()) throw validationError({{"status", QJsonArray{"The status must be active or inactive."}}});
+    if (status == "active" || status == "inactive")
+        list.where("p.is_active = ?", {status == "active" ? 1 : 0});
+    else if (!status.isEmpty())
+        throw validationError({{"status", QJsonArray{"The status must be active or inactive."}}});
     list.oneOf("billing_type", "p.billing_type", {"one_off", "recurring"});
     list.exact("category_id", "p.category_id");
     const ListQuery::Page page = list.run(product_records::json);
@@ -32,7 +41,8 @@ Reply listProducts(Request& req) {
 }
 
 Reply showProduct(Request& req) {
-    return envelope::ok(QJsonObject{{"product", product_records::product(req.membership.portfolioId, req.idParam("id"))}});
+    return envelope::ok(
+        QJsonObject{{"product", product_records::product(req.membership.portfolioId, req.idParam("id"))}});
 }
 
 Reply createProduct(Request& req) {
@@ -49,7 +59,8 @@ Reply updateProduct(Request& req) {
     sql::Transaction tx;
     const qint64 id = product_records::save(pid, req.body, product_records::product(pid, req.idParam("id")));
     tx.commit();
-    return envelope::ok(QJsonObject{{"product", product_records::product(pid, id)}}, "Product updated successfully");
+    return envelope::ok(QJsonObject{{"product", product_records::product(pid, id)}},
+                        "Product updated successfully");
 }
 
 // Lines that used the product keep their own description and price; only the link goes.

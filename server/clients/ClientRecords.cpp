@@ -9,9 +9,10 @@
 
 namespace client_records {
 namespace {
-const QStringList kText = {"first_name", "last_name", "email", "phone", "company", "address", "city",
-                           "state",      "zip_code",  "country", "notes", "tax_number"};
-const QStringList kRequired = {"first_name", "last_name", "email", "company", "address", "city", "state", "zip_code"};
+const QStringList kText = {"first_name", "last_name", "email",    "phone",   "company", "address",
+                           "city",       "state",     "zip_code", "country", "notes",   "tax_number"};
+const QStringList kRequired = {"first_name", "last_name", "email", "company",
+                               "address",    "city",      "state", "zip_code"};
 const QList<int> kTerms = {15, 30, 45, 60, 90};
 } // namespace
 
@@ -24,7 +25,8 @@ QJsonObject toJson(const QJsonObject& row) {
 }
 
 QJsonObject client(qint64 portfolioId, qint64 clientId) {
-    const auto row = sql::one("SELECT * FROM clients WHERE id = ? AND portfolio_id = ?", {clientId, portfolioId});
+    const auto row =
+        sql::one("SELECT * FROM clients WHERE id = ? AND portfolio_id = ?", {clientId, portfolioId});
     if (!row) throw HttpError{404, "Client not found", {}};
     return toJson(*row);
 }
@@ -33,17 +35,22 @@ QJsonObject validated(const QJsonObject& body, bool creating) {
     Validation v(body);
     QJsonObject out;
     for (const QString& f : kText)
-        if (body.contains(f)) out.insert(f, v.text(f, f == "notes" ? Validation::kLongText : Validation::kShortText));
-    if (!body.contains("company") && body.contains("company_name")) out.insert("company", v.text("company_name"));
+        if (body.contains(f))
+            out.insert(f, v.text(f, f == "notes" ? Validation::kLongText : Validation::kShortText));
+    if (!body.contains("company") && body.contains("company_name"))
+        out.insert("company", v.text("company_name"));
     for (const QString& f : kRequired)
         if ((creating || out.contains(f)) && out.value(f).toString().isEmpty())
             v.reject(f, QStringLiteral("The %1 field is required.").arg(f));
-    if (out.contains("email") && !out.value("email").toString().isEmpty() && !Validation::isEmail(out.value("email").toString()))
+    if (out.contains("email") && !out.value("email").toString().isEmpty() &&
+        !Validation::isEmail(out.value("email").toString()))
         v.reject("email", "Please enter a valid email address");
     if (body.contains("payment_terms")) {
-        const int terms = body.value("payment_terms").isString() ? body.value("payment_terms").toString().toInt()
-                                                                 : body.value("payment_terms").toInt();
-        if (!kTerms.contains(terms)) v.reject("payment_terms", "The payment terms must be 15, 30, 45, 60 or 90 days.");
+        const int terms = body.value("payment_terms").isString()
+                              ? body.value("payment_terms").toString().toInt()
+                              : body.value("payment_terms").toInt();
+        if (!kTerms.contains(terms))
+            v.reject("payment_terms", "The payment terms must be 15, 30, 45, 60 or 90 days.");
         out.insert("payment_terms", terms);
     }
     if (body.contains("is_active")) {

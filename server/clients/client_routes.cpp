@@ -1,10 +1,10 @@
 // Clients of a portfolio: the filtered list, the record, the overview and
 // details, the credit ledger, and the client reports.
 #include "ClientRecords.h"
+#include "Money.h"
 #include "billing/ClientBilling.h"
 #include "billing/InvoiceRecords.h"
 #include "core/Clock.h"
-#include "Money.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
@@ -37,20 +37,31 @@ int positive(const QString& text, int fallback, int maximum) {
 Reply listClients(Request& req) {
     // Unpaged callers (pickers, global search) get the whole list up to a cap; the list screen pages.
     const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
-    ListQuery list(req, ListSpec{"c.*, " + client_billing::figureColumns(), "clients c",
-                                 {"c.first_name", "c.last_name", "c.email", "c.company", "c.phone", "c.first_name || ' ' || c.last_name"},
-                                 sortOrders(), "created_at DESC", paged ? 20 : 5000, 5000, "clients_search", "c.id"});
+    ListQuery list(req, ListSpec{"c.*, " + client_billing::figureColumns(),
+                                 "clients c",
+                                 {"c.first_name", "c.last_name", "c.email", "c.company", "c.phone",
+                                  "c.first_name || ' ' || c.last_name"},
+                                 sortOrders(),
+                                 "created_at DESC",
+                                 paged ? 20 : 5000,
+                                 5000,
+                                 "clients_search",
+                                 "c.id"});
     list.where("c.portfolio_id = ?", {req.membership.portfolioId});
     const QString status = req.queryValue("status");
-    if (status == "active" || status == "inactive") list.where("c.is_active = ?", {status == "active" ? 1 : 0});
-    else if (!status.isEmpty()) throw validationError({{"status", QJsonArray{"The status must be active or inactive."}}});
+    if (status == "active" || status == "inactive")
+        list.where("c.is_active = ?", {status == "active" ? 1 : 0});
+    else if (!status.isEmpty())
+        throw validationError({{"status", QJsonArray{"The status must be active or inactive."}}});
     const QString country = req.queryValue("country").trimmed();
     if (!country.isEmpty()) list.where("LOWER(c.country) = ?", {country.toLower().left(255)});
     const QString terms = req.queryValue("payment_terms");
     if (!terms.isEmpty()) {
         bool ok = false;
         const int days = terms.toInt(&ok);
-        if (!ok) throw validationError({{"payment_terms", QJsonArray{"The payment terms must be a number of days."}}});
+        if (!ok)
+            throw validationError(
+                {{"payment_terms", QJsonArray{"The payment terms must be a number of days."}}});
         list.where("c.payment_terms = ?", {days});
     }
     list.dateFrom("created_after", "c.created_at");
@@ -77,13 +88,16 @@ Reply createClient(Request& req) {
     const qint64 id = sql::insert(QStringLiteral("INSERT INTO clients (%1) VALUES (%2)")
                                       .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")),
                                   values);
-    sql::run("UPDATE clients SET client_number = ? WHERE id = ?", {QStringLiteral("CL-%1").arg(id, 5, 10, QChar('0')), id});
+    sql::run("UPDATE clients SET client_number = ? WHERE id = ?",
+             {QStringLiteral("CL-%1").arg(id, 5, 10, QChar('0')), id});
     tx.commit();
-    return envelope::ok(QJsonObject{{"client", client_records::client(req.membership.portfolioId, id)}}, "Client created", 201);
+    return envelope::ok(QJsonObject{{"client", client_records::client(req.membership.portfolioId, id)}},
+                        "Client created", 201);
 }
 
 Reply showClient(Request& req) {
-    return envelope::ok(QJsonObject{{"client", client_records::client(req.membership.portfolioId, req.idParam("cid"))}});
+    return envelope::ok(
+        QJsonObject{{"client", client_records::client(req.membership.portfolioId, req.idParam("cid"))}});
 }
 
 Reply updateClient(Request& req) {
@@ -118,18 +132,23 @@ Reply deleteClient(Request& req) {
 
 Reply overview(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    const auto counts = sql::one("SELECT COUNT(*) AS total, SUM(CASE WHEN is_active = 1 THEN 1 ELSE 0 END) AS active "
-                                 "FROM clients WHERE portfolio_id = ?",
-                                 {pid});
+    const auto counts =
+        sql::one("SELECT COUNT(*) AS total, SUM(CASE WHEN is_active = 1 THEN 1 ELSE 0 END) AS active "
+                 "FROM clients WHERE portfolio_id = ?",
+                 {pid});
     QJsonObject o = client_billing::overview(pid);
     o.insert("totals", QJsonObject{{"clients", counts->value("total").toInteger()}});
     o.insert("statuses", QJsonObject{{"active", counts->value("active").toInteger()}});
     return envelope::ok(o);
 }
 
-Reply details(Request& req) { return envelope::ok(client_records::details(req.membership.portfolioId, req.idParam("cid"))); }
+Reply details(Request& req) {
+    return envelope::ok(client_records::details(req.membership.portfolioId, req.idParam("cid")));
+}
 
-qint64 balance(qint64 cid) { return sql::scalar("SELECT credit_balance_cents FROM clients WHERE id = ?", {cid}).toLongLong(); }
+qint64 balance(qint64 cid) {
+    return sql::scalar("SELECT credit_balance_cents FROM clients WHERE id = ?", {cid}).toLongLong();
+}
 
 Reply credits(Request& req) {
     const qint64 cid = req.idParam("cid");
@@ -150,15 +169,17 @@ Reply creditHistory(Request& req) {
                                  200});
     list.where("e.client_id = ?", {cid});
     const ListQuery::Page page = list.run([](const QJsonObject& r) {
-        return QJsonObject{{"id", r.value("id")},
-                           {"type", r.value("type")},
-                           {"amount", Money::fromCents(r.value("amount_cents").toInteger()).toJson()},
-                           {"balance_after", Money::fromCents(r.value("balance_after_cents").toInteger()).toJson()},
-                           {"notes", r.value("notes")},
-                           {"date", r.value("created_at")},
-                           {"created_at", r.value("created_at")}};
+        return QJsonObject{
+            {"id", r.value("id")},
+            {"type", r.value("type")},
+            {"amount", Money::fromCents(r.value("amount_cents").toInteger()).toJson()},
+            {"balance_after", Money::fromCents(r.value("balance_after_cents").toInteger()).toJson()},
+            {"notes", r.value("notes")},
+            {"date", r.value("created_at")},
+            {"created_at", r.value("created_at")}};
     });
-    return envelope::ok(QJsonObject{{"history", page.rows}, {"items", page.rows}, {"pagination", page.pagination()}});
+    return envelope::ok(
+        QJsonObject{{"history", page.rows}, {"items", page.rows}, {"pagination", page.pagination()}});
 }
 
 Reply changeCredits(Request& req, bool adding) {
@@ -173,25 +194,32 @@ Reply changeCredits(Request& req, bool adding) {
     const qint64 cents = amount->cents();
     sql::Transaction tx; // the balance and its history change together or not at all
     // The balance stays within the largest amount: an addition that would pass it is refused.
-    const int changed = adding ? sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents + ? WHERE id = ? "
-                                          "AND credit_balance_cents <= ?",
-                                          {cents, cid, Money::kMaxCents - cents}).numRowsAffected()
-                               : sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents - ? WHERE id = ? "
-                                          "AND credit_balance_cents >= ?",
-                                          {cents, cid, cents}).numRowsAffected();
+    const int changed =
+        adding ? sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents + ? WHERE id = ? "
+                          "AND credit_balance_cents <= ?",
+                          {cents, cid, Money::kMaxCents - cents})
+                     .numRowsAffected()
+               : sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents - ? WHERE id = ? "
+                          "AND credit_balance_cents >= ?",
+                          {cents, cid, cents})
+                     .numRowsAffected();
     if (changed != 1 && adding)
-        throw validationError({{"amount", QJsonArray{"The balance may not pass " + Money::fromCents(Money::kMaxCents).display() + "."}}});
+        throw validationError({{"amount", QJsonArray{"The balance may not pass " +
+                                                     Money::fromCents(Money::kMaxCents).display() + "."}}});
     if (changed != 1) {
         const QString available = Money::fromCents(balance(cid)).plain();
-        throw validationError({{"amount", QJsonArray{"The amount is more than the available credit of " + available + "."}}},
-                              "Cannot remove more credit than the client has (" + available + " available).");
+        throw validationError(
+            {{"amount", QJsonArray{"The amount is more than the available credit of " + available + "."}}},
+            "Cannot remove more credit than the client has (" + available + " available).");
     }
     const qint64 after = balance(cid);
-    sql::run("INSERT INTO client_credit_entries (client_id, type, amount_cents, balance_after_cents, notes, created_by, created_at) "
+    sql::run("INSERT INTO client_credit_entries (client_id, type, amount_cents, balance_after_cents, notes, "
+             "created_by, created_at) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
              {cid, adding ? "add" : "remove", cents, after, notes, req.caller.id, clock_text::now()});
     tx.commit();
-    return envelope::ok(QJsonObject{{"balance", Money::fromCents(after).toJson()}}, adding ? "Credit added" : "Credit removed");
+    return envelope::ok(QJsonObject{{"balance", Money::fromCents(after).toJson()}},
+                        adding ? "Credit added" : "Credit removed");
 }
 
 Reply payments(Request& req, const QString& listName, int defaultLimit) {
@@ -203,40 +231,49 @@ Reply payments(Request& req, const QString& listName, int defaultLimit) {
 // Products and e-mail notifications of a client: none are kept yet.
 Reply emptyPage(Request& req, const char* listName, int defaultLimit) {
     client_records::client(req.membership.portfolioId, req.idParam("cid"));
-    const int page = positive(req.queryValue("page"), 1, 1000000), limit = positive(req.queryValue("limit"), defaultLimit, 500);
-    return envelope::ok(QJsonObject{{listName, QJsonArray{}},
-                                    {"items", QJsonArray{}},
-                                    {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", 0}, {"pages", 1}}}});
+    const int page = positive(req.queryValue("page"), 1, 1000000),
+              limit = positive(req.queryValue("limit"), defaultLimit, 500);
+    return envelope::ok(QJsonObject{
+        {listName, QJsonArray{}},
+        {"items", QJsonArray{}},
+        {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", 0}, {"pages", 1}}}});
 }
 
 // Client reports name the client and portfolio in the query.
 Reply clientReport(Request& req, const QString& kind) {
     bool ok = false;
     const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
-    if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id field is required."}}});
+    if (!ok || cid <= 0)
+        throw validationError({{"client_id", QJsonArray{"The client_id field is required."}}});
     const QJsonObject details = client_records::details(req.membership.portfolioId, cid);
     if (kind == "overview") return envelope::ok(details);
     if (kind == "financial-summary") {
-        const QString from = req.queryValue("start_date").trimmed(), to = req.queryValue("end_date").trimmed();
-        for (const auto& [key, value] : QList<QPair<QString, QString>>{{"start_date", from}, {"end_date", to}})
+        const QString from = req.queryValue("start_date").trimmed(),
+                      to = req.queryValue("end_date").trimmed();
+        for (const auto& [key, value] :
+             QList<QPair<QString, QString>>{{"start_date", from}, {"end_date", to}})
             if (!value.isEmpty() && !QDate::fromString(value, "yyyy-MM-dd").isValid())
                 throw validationError({{key, QJsonArray{"The " + key + " must be a date as YYYY-MM-DD."}}});
-        return envelope::ok(QJsonObject{{"client_id", cid},
-                                        {"start_date", from},
-                                        {"end_date", to},
-                                        {"financial_summary", client_billing::summary(req.membership.portfolioId, cid, from, to)}});
+        return envelope::ok(QJsonObject{
+            {"client_id", cid},
+            {"start_date", from},
+            {"end_date", to},
+            {"financial_summary", client_billing::summary(req.membership.portfolioId, cid, from, to)}});
     }
     if (kind == "timeline")
-        return envelope::ok(QJsonObject{{"client_id", cid}, {"timeline", client_billing::timeline(req.membership.portfolioId, cid)}});
+        return envelope::ok(QJsonObject{
+            {"client_id", cid}, {"timeline", client_billing::timeline(req.membership.portfolioId, cid)}});
     const QString format = req.queryValue("format").isEmpty() ? "json" : req.queryValue("format");
-    if (format != "json" && format != "csv") throw validationError({{"format", QJsonArray{"The format must be json or csv."}}});
+    if (format != "json" && format != "csv")
+        throw validationError({{"format", QJsonArray{"The format must be json or csv."}}});
     return envelope::ok(QJsonObject{{"format", format}, {"report", details}});
 }
 
 Reply projectPerformance(Request& req) {
     bool ok = false;
     const qint64 projectId = req.queryValue("project_id").toLongLong(&ok);
-    if (!ok || projectId <= 0) throw validationError({{"project_id", QJsonArray{"The project_id field is required."}}});
+    if (!ok || projectId <= 0)
+        throw validationError({{"project_id", QJsonArray{"The project_id field is required."}}});
     throw HttpError{404, "Project not found", {}}; // no projects are kept yet
 }
 
@@ -253,7 +290,8 @@ void registerClientRoutes(Router& router) {
     router.add("DELETE", base + "/:cid", Access::portfolio("clientcontroller.destroy"), deleteClient);
     router.add("GET", base + "/:cid/details", Access::portfolio("clientcontroller.show"), details);
     router.add("GET", base + "/:cid/credits", Access::portfolio("clientcontroller.getcredits"), credits);
-    router.add("GET", base + "/:cid/credits/history", Access::portfolio("clientcontroller.getcredits"), creditHistory);
+    router.add("GET", base + "/:cid/credits/history", Access::portfolio("clientcontroller.getcredits"),
+               creditHistory);
     router.add("POST", base + "/:cid/credits/add", Access::portfolio("clientcontroller.addcredits"),
                [](Request& r) { return changeCredits(r, true); });
     router.add("POST", base + "/:cid/credits/remove", Access::portfolio("clientcontroller.removecredits"),
@@ -264,10 +302,13 @@ void registerClientRoutes(Router& router) {
                [](Request& r) { return payments(r, "payments", 20); });
     router.add("GET", base + "/:cid/products", Access::portfolio("clientcontroller.getproducts"),
                [](Request& r) { return emptyPage(r, "products", 50); });
-    router.add("GET", base + "/:cid/email-notifications", Access::portfolio("clientcontroller.getemailnotifications"),
+    router.add("GET", base + "/:cid/email-notifications",
+               Access::portfolio("clientcontroller.getemailnotifications"),
                [](Request& r) { return emptyPage(r, "notifications", 50); });
     for (const char* kind : {"overview", "financial-summary", "timeline", "export"})
-        router.add("GET", QStringLiteral("/client-reports/%1").arg(kind), Access::portfolio("reportcontroller.clients"),
+        router.add("GET", QStringLiteral("/client-reports/%1").arg(kind),
+                   Access::portfolio("reportcontroller.clients"),
                    [kind = QString(kind)](Request& r) { return clientReport(r, kind); });
-    router.add("GET", "/client-reports/project-performance", Access::portfolio("reportcontroller.projects"), projectPerformance);
+    router.add("GET", "/client-reports/project-performance", Access::portfolio("reportcontroller.projects"),
+               projectPerformance);
 }

@@ -16,7 +16,8 @@ struct Attachment {
     QByteArray content;
 };
 
-void put(const QString& to, const QString& subject, const QString& body, const QList<Attachment>& attachments = {});
+void put(const QString& to, const QString& subject, const QString& body,
+         const QList<Attachment>& attachments = {});
 // Every message, opened, newest last: id, to, subject, body, created_at, sent_at, and
 // attachments as [{file_name, content_type, size}].
 QJsonArray read();

@@ -24,8 +24,9 @@ QString seal(const QString& text) {
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          plain.size(), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), plain.size(), nonce,
+                          reinterpret_cast<const unsigned char*>(key.constData()));
     return QString::fromLatin1(out.toBase64());
 }
 
@@ -36,7 +37,8 @@ QString unseal(const QString& sealed) {
     if (in.size() < head) return {};
     QByteArray plain(in.size() - head, Qt::Uninitialized);
     const auto* nonce = reinterpret_cast<const unsigned char*>(in.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES,
                                    in.size() - crypto_secretbox_NONCEBYTES, nonce,
                                    reinterpret_cast<const unsigned char*>(key.constData())) != 0)
         return {};

@@ -13,11 +13,13 @@ QByteArray serverKey(const QByteArray& configured) {
     QByteArray key(32, Qt::Uninitialized);
     randombytes_buf(key.data(), key.size());
     // Two servers starting together: the first insert wins and both read it back.
-    const QString insert = database::isPostgres()
-                               ? "INSERT INTO server_secrets (name, value) VALUES ('server_key', ?) ON CONFLICT DO NOTHING"
-                               : "INSERT OR IGNORE INTO server_secrets (name, value) VALUES ('server_key', ?)";
+    const QString insert =
+        database::isPostgres()
+            ? "INSERT INTO server_secrets (name, value) VALUES ('server_key', ?) ON CONFLICT DO NOTHING"
+            : "INSERT OR IGNORE INTO server_secrets (name, value) VALUES ('server_key', ?)";
     sql::run(insert, {QString::fromLatin1(key.toBase64())});
-    return QByteArray::fromBase64(sql::scalar("SELECT value FROM server_secrets WHERE name = 'server_key'").toString().toLatin1());
+    return QByteArray::fromBase64(
+        sql::scalar("SELECT value FROM server_secrets WHERE name = 'server_key'").toString().toLatin1());
 }
 
 } // namespace secrets

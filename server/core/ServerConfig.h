@@ -10,7 +10,7 @@
 struct ServerConfig {
     QString host = "127.0.0.1";
     int port = 8080;
-    int threads = 0;               // workers running handlers; 0 picks sixteen for each core
+    int threads = 0;                 // workers running handlers; 0 picks sixteen for each core
     int connectionsPerAddress = 256; // open connections one address may hold; 0 for no cap
     size_t bodyLimit = 6 * 1024 * 1024;
     DatabaseConfig database;
@@ -29,7 +29,8 @@ struct ServerConfig {
     // sandbox address by the gateway's mode. Tests point it at a stand-in.
     QString payfastUrl;
     // Where PayFast's notifications may come from: host names (resolved on each notification) or addresses.
-    QStringList payfastSources = {"www.payfast.co.za", "w1w.payfast.co.za", "w2w.payfast.co.za", "sandbox.payfast.co.za"};
+    QStringList payfastSources = {"www.payfast.co.za", "w1w.payfast.co.za", "w2w.payfast.co.za",
+                                  "sandbox.payfast.co.za"};
 
     static ServerConfig& current();
 };

@@ -59,7 +59,8 @@ QByteArray dotStuffed(const QByteArray& text) {
 QByteArray base64Lines(const QByteArray& bytes) {
     const QByteArray text = bytes.toBase64();
     QByteArray out;
-    for (qsizetype at = 0; at < text.size(); at += 76) out += text.mid(at, 76) + "\r\n";
+    for (qsizetype at = 0; at < text.size(); at += 76)
+        out += text.mid(at, 76) + "\r\n";
     return out;
 }
 
@@ -77,7 +78,8 @@ QByteArray contentType(const QString& type) {
 
 // The message's content: plain text alone, or the text and its files as multipart/mixed.
 QByteArray mimeBody(const QString& body, const QList<outbox::Attachment>& files) {
-    const QByteArray text = "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    const QByteArray text =
+        "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
     if (files.isEmpty()) return text + dotStuffed(body.toUtf8());
     const QByteArray boundary = "norvy-" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
     QByteArray out = "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
@@ -126,27 +128,30 @@ void SmtpSender::wake() {
 int SmtpSender::sendWaiting() {
     int sent = 0;
     const QString stale = clock_text::inSeconds(-600); // a claim nobody finished in ten minutes
-    const QJsonArray waiting = sql::all(
-        "SELECT id FROM outbox WHERE sent_at IS NULL AND attempts < ? AND (claimed_at IS NULL OR claimed_at < ?) ORDER BY id",
-        {kMaxAttempts, stale});
+    const QJsonArray waiting = sql::all("SELECT id FROM outbox WHERE sent_at IS NULL AND attempts < ? AND "
+                                        "(claimed_at IS NULL OR claimed_at < ?) ORDER BY id",
+                                        {kMaxAttempts, stale});
     for (const QJsonValue& row : waiting) {
         const qint64 id = row.toObject().value("id").toInteger();
-        if (sql::run("UPDATE outbox SET claimed_at = ?, attempts = attempts + 1 WHERE id = ? AND sent_at IS NULL AND "
+        if (sql::run("UPDATE outbox SET claimed_at = ?, attempts = attempts + 1 WHERE id = ? AND sent_at IS "
+                     "NULL AND "
                      "(claimed_at IS NULL OR claimed_at < ?)",
                      {clock_text::now(), id, stale})
                 .numRowsAffected() != 1)
             continue;
         const QJsonObject message = outbox::open(id);
         QString error;
-        if (send(message.value("to").toString(), message.value("subject").toString(), message.value("body").toString(),
-                 outbox::attachments(id), error)) {
-            sql::run("UPDATE outbox SET sent_at = ?, last_error = NULL WHERE id = ?", {clock_text::now(), id});
+        if (send(message.value("to").toString(), message.value("subject").toString(),
+                 message.value("body").toString(), outbox::attachments(id), error)) {
+            sql::run("UPDATE outbox SET sent_at = ?, last_error = NULL WHERE id = ?",
+                     {clock_text::now(), id});
             ++sent;
         } else {
             // Released again after a pause: the claim is dated back so it goes stale in a minute.
             sql::run("UPDATE outbox SET last_error = ?, claimed_at = ? WHERE id = ?",
                      {error.left(500), clock_text::inSeconds(-540), id});
-            std::fprintf(stderr, "outbox: message %lld not sent: %s\n", static_cast<long long>(id), qPrintable(error.left(200)));
+            std::fprintf(stderr, "outbox: message %lld not sent: %s\n", static_cast<long long>(id),
+                         qPrintable(error.left(200)));
         }
     }
     return sent;
@@ -154,7 +159,8 @@ int SmtpSender::sendWaiting() {
 
 bool SmtpSender::send(const QString& to, const QString& subject, const QString& body,
                       const QList<outbox::Attachment>& files, QString& error) {
-    if (to.contains('\r') || to.contains('\n') || to.contains('>')) return error = "the address is not one address", false;
+    if (to.contains('\r') || to.contains('\n') || to.contains('>'))
+        return error = "the address is not one address", false;
     QSslSocket socket;
     Conversation smtp(socket);
     auto failed = [&] {
@@ -177,11 +183,12 @@ bool SmtpSender::send(const QString& to, const QString& subject, const QString& 
         if (!smtp.say("EHLO norvy-server", 250)) return failed();
     }
     if (!settings_.user.isEmpty()) {
-        const QByteArray plain = QByteArray(1, '\0') + settings_.user.toUtf8() + QByteArray(1, '\0') + settings_.password.toUtf8();
+        const QByteArray plain =
+            QByteArray(1, '\0') + settings_.user.toUtf8() + QByteArray(1, '\0') + settings_.password.toUtf8();
         if (!smtp.say("AUTH PLAIN " + plain.toBase64(), 235)) return failed();
     }
-    if (!smtp.say("MAIL FROM:<" + settings_.from.toUtf8() + ">", 250) || !smtp.say("RCPT TO:<" + to.toUtf8() + ">", 250) ||
-        !smtp.say("DATA", 354))
+    if (!smtp.say("MAIL FROM:<" + settings_.from.toUtf8() + ">", 250) ||
+        !smtp.say("RCPT TO:<" + to.toUtf8() + ">", 250) || !smtp.say("DATA", 354))
         return failed();
     QByteArray data;
     data += "From: Norvy <" + settings_.from.toUtf8() + ">\r\n";

@@ -29,8 +29,8 @@ public:
     int sendWaiting();
 
 private:
-    bool send(const QString& to, const QString& subject, const QString& body, const QList<outbox::Attachment>& files,
-              QString& error);
+    bool send(const QString& to, const QString& subject, const QString& body,
+              const QList<outbox::Attachment>& files, QString& error);
     SmtpSettings settings_;
     std::atomic<bool> stop_ = false;
     std::mutex mutex_;

@@ -15,7 +15,9 @@ namespace {
 const QStringList kFolders = {"logos", "avatars"};
 const QRegularExpression kName("^[A-Za-z0-9_-]{20,64}\\.(png|jpg|webp|gif)$");
 
-QString folderPath(const QString& folder) { return QDir(ServerConfig::current().storageRoot).filePath(folder); }
+QString folderPath(const QString& folder) {
+    return QDir(ServerConfig::current().storageRoot).filePath(folder);
+}
 } // namespace
 
 QString pictureKind(const QByteArray& b) {
@@ -28,7 +30,8 @@ QString pictureKind(const QByteArray& b) {
 
 QString storePicture(const UploadedFile& file, const QString& folder, const QString& field) {
     if (file.content.size() > kPictureLimit)
-        throw validationError({{field, QJsonArray{"Logo file exceeds 5MB limit"}}}, "Logo file exceeds 5MB limit");
+        throw validationError({{field, QJsonArray{"Logo file exceeds 5MB limit"}}},
+                              "Logo file exceeds 5MB limit");
     const QString kind = pictureKind(file.content);
     if (kind.isEmpty())
         throw validationError({{field, QJsonArray{"The file must be a PNG, JPEG, WebP or GIF picture."}}},
@@ -53,7 +56,10 @@ std::optional<std::pair<QByteArray, QByteArray>> read(const QString& folder, con
     QFile f(QDir(folderPath(folder)).filePath(name));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QString kind = name.section('.', -1);
-    const QByteArray type = kind == "png" ? "image/png" : kind == "jpg" ? "image/jpeg" : kind == "gif" ? "image/gif" : "image/webp";
+    const QByteArray type = kind == "png"   ? "image/png"
+                            : kind == "jpg" ? "image/jpeg"
+                            : kind == "gif" ? "image/gif"
+                                            : "image/webp";
     return std::make_pair(f.readAll(), type);
 }
 

@@ -5,9 +5,12 @@
 namespace {
 // The path names the portfolio; a `portfolio_id` in the query is not read, so
 // it cannot point the figures anywhere else.
-Reply overview(Request& req) { return envelope::ok(dashboard::overview(req.membership.portfolioId)); }
+Reply overview(Request& req) {
+    return envelope::ok(dashboard::overview(req.membership.portfolioId));
+}
 } // namespace
 
 void registerDashboardRoutes(Router& router) {
-    router.add("GET", "/portfolios/:pid/dashboard/overview", Access::portfolio("reportcontroller.dashboard"), overview);
+    router.add("GET", "/portfolios/:pid/dashboard/overview", Access::portfolio("reportcontroller.dashboard"),
+               overview);
 }

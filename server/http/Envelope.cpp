@@ -20,6 +20,8 @@ Reply fail(int status, const QString& message, const QJsonObject& errors) {
     return reply;
 }
 
-QByteArray serialise(const Reply& reply) { return QJsonDocument(reply.body).toJson(QJsonDocument::Compact); }
+QByteArray serialise(const Reply& reply) {
+    return QJsonDocument(reply.body).toJson(QJsonDocument::Compact);
+}
 
 } // namespace envelope

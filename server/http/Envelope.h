@@ -1,16 +1,16 @@
 #pragma once
 #include <QJsonObject>
-#include <QList>
-#include <utility>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <utility>
 
 // The reply every route answers with: success, message, data, errors.
 struct Reply {
     int status = 200;
     QJsonObject body;
-    QByteArray file;        // a file's bytes instead of the envelope (public files)
-    QByteArray contentType; // set together with file
+    QByteArray file;                                  // a file's bytes instead of the envelope (public files)
+    QByteArray contentType;                           // set together with file
     QList<std::pair<QByteArray, QByteArray>> headers; // more response headers (a page's security policy)
 };
 

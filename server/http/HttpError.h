@@ -11,6 +11,7 @@ struct HttpError {
 };
 
 // 422 naming the fields that failed validation.
-inline HttpError validationError(const QJsonObject& fieldErrors, const QString& message = "Validation failed") {
+inline HttpError validationError(const QJsonObject& fieldErrors,
+                                 const QString& message = "Validation failed") {
     return HttpError{422, message, fieldErrors};
 }

@@ -9,18 +9,18 @@
 #include "storage/Database.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <cstring>
 #include <microhttpd.h>
 #include <netdb.h>
 #include <strings.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -56,8 +56,8 @@ struct Exchange {
 
 MHD_Result queueReply(MHD_Connection* connection, const Reply& reply) {
     const QByteArray bytes = reply.contentType.isEmpty() ? envelope::serialise(reply) : reply.file;
-    MHD_Response* response =
-        MHD_create_response_from_buffer(size_t(bytes.size()), const_cast<char*>(bytes.constData()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response = MHD_create_response_from_buffer(
+        size_t(bytes.size()), const_cast<char*>(bytes.constData()), MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
     if (reply.contentType.isEmpty()) {
         MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
@@ -68,13 +68,16 @@ MHD_Result queueReply(MHD_Connection* connection, const Reply& reply) {
         const bool picture = reply.contentType.startsWith("image/");
         MHD_add_response_header(response, "Cache-Control", picture ? "public, max-age=86400" : "no-store");
     }
-    for (const auto& [name, value] : reply.headers) MHD_add_response_header(response, name.constData(), value.constData());
+    for (const auto& [name, value] : reply.headers)
+        MHD_add_response_header(response, name.constData(), value.constData());
     const MHD_Result queued = MHD_queue_response(connection, unsigned(reply.status), response);
     MHD_destroy_response(response);
     return queued;
 }
 
-Reply tooLarge() { return envelope::fail(413, "The request body is too large"); }
+Reply tooLarge() {
+    return envelope::fail(413, "The request body is too large");
+}
 
 const char* header(MHD_Connection* connection, const char* name) {
     return MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
@@ -150,7 +153,8 @@ Reply dispatch(const Router& router, const Request& received) {
             if (!retry) throw;
             if (e.kind == DatabaseError::Duplicate) duplicateRetried = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt)));
     }
 }
 
@@ -165,11 +169,14 @@ Reply runRequest(const Router& router, Exchange& ex) {
     } catch (const DatabaseError& e) {
         // A racing twin won: the loser hears a conflict, never a failure of the service.
         if (e.kind == DatabaseError::Duplicate) return envelope::fail(409, "This record already exists");
-        if (e.kind == DatabaseError::Busy) return envelope::fail(503, "The service is busy; please try again");
-        std::fprintf(stderr, "internal error on %s %s: %s\n", qPrintable(req.method), qPrintable(req.path), e.what());
+        if (e.kind == DatabaseError::Busy)
+            return envelope::fail(503, "The service is busy; please try again");
+        std::fprintf(stderr, "internal error on %s %s: %s\n", qPrintable(req.method), qPrintable(req.path),
+                     e.what());
         return envelope::fail(500, "Internal server error");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "internal error on %s %s: %s\n", qPrintable(req.method), qPrintable(req.path), e.what());
+        std::fprintf(stderr, "internal error on %s %s: %s\n", qPrintable(req.method), qPrintable(req.path),
+                     e.what());
         return envelope::fail(500, "Internal server error");
     }
 }
@@ -208,7 +215,7 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
     if (*uploadSize > 0) {
         ex->received += *uploadSize;
         if (ex->received > limit + kDiscardLimit) return MHD_NO; // closes the connection
-        if (ex->received > limit && !ex->tooLarge) { // nothing more is kept
+        if (ex->received > limit && !ex->tooLarge) {             // nothing more is kept
             ex->tooLarge = true;
             ex->body = QByteArray();
             ex->formText.clear();
@@ -217,7 +224,8 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
         if (ex->tooLarge) {
             // thrown away
         } else if (ex->form) {
-            if (!ex->formBroken && MHD_post_process(ex->form, uploadData, *uploadSize) != MHD_YES) ex->formBroken = true;
+            if (!ex->formBroken && MHD_post_process(ex->form, uploadData, *uploadSize) != MHD_YES)
+                ex->formBroken = true;
             if (ex->keepRaw) ex->body.append(uploadData, qsizetype(*uploadSize));
         } else {
             ex->body.append(uploadData, qsizetype(*uploadSize));
@@ -258,7 +266,8 @@ void onCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationC
 } // namespace
 
 HttpServer::HttpServer(const Router& router, HttpSettings settings) : router_(router), settings_(settings) {
-    for (int i = 0; i < qMax(1, settings_.workers); ++i) workers_.emplace_back([this] { work(); });
+    for (int i = 0; i < qMax(1, settings_.workers); ++i)
+        workers_.emplace_back([this] { work(); });
 }
 
 HttpServer::~HttpServer() {
@@ -310,16 +319,16 @@ int HttpServer::bind(const QString& host, int port) {
     if (getaddrinfo(host.toUtf8().constData(), service.constData(), &hints, &found) != 0 || !found) return -1;
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     if (found->ai_family == AF_INET6) flags |= MHD_USE_IPv6;
-    daemon_ = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, onRequest, this,                                  //
-        MHD_OPTION_SOCK_ADDR, found->ai_addr,                                         //
-        MHD_OPTION_THREAD_POOL_SIZE, unsigned(qMax(1, settings_.ioThreads)),          //
-        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(qMax(1, settings_.idleSeconds)),      //
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(qMax(0, settings_.connectionsPerAddress)), //
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kHeaderMemory,                            //
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, kBacklog,                                     //
-        MHD_OPTION_NOTIFY_COMPLETED, onCompleted, nullptr,                            //
-        MHD_OPTION_END);
+    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, onRequest, this,                             //
+                               MHD_OPTION_SOCK_ADDR, found->ai_addr,                                    //
+                               MHD_OPTION_THREAD_POOL_SIZE, unsigned(qMax(1, settings_.ioThreads)),     //
+                               MHD_OPTION_CONNECTION_TIMEOUT, unsigned(qMax(1, settings_.idleSeconds)), //
+                               MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                               unsigned(qMax(0, settings_.connectionsPerAddress)), //
+                               MHD_OPTION_CONNECTION_MEMORY_LIMIT, kHeaderMemory,  //
+                               MHD_OPTION_LISTEN_BACKLOG_SIZE, kBacklog,           //
+                               MHD_OPTION_NOTIFY_COMPLETED, onCompleted, nullptr,  //
+                               MHD_OPTION_END);
     freeaddrinfo(found);
     if (!daemon_) return -1;
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);

@@ -31,23 +31,29 @@ footer{margin-top:20px;text-align:center;color:#7b8794;font-size:.85rem}
 )css";
 } // namespace
 
-QString escape(const QString& text) { return text.toHtmlEscaped().replace('\'', "&#39;"); }
+QString escape(const QString& text) {
+    return text.toHtmlEscaped().replace('\'', "&#39;");
+}
 
 Reply reply(int status, const QString& title, const QString& bodyHtml, const QStringList& formTargets) {
-    const QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                                        "<meta name=\"referrer\" content=\"no-referrer\">"
-                                        "<title>%1</title><style>%2</style></head><body><main><div class=\"card\">"
-                                        "<div class=\"brand\">Norvy</div>%3</div><footer>Sent with Norvy</footer></main></body></html>\n")
-                             .arg(escape(title), QString::fromLatin1(kStyle), bodyHtml);
+    const QString html =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+            "<meta name=\"referrer\" content=\"no-referrer\">"
+            "<title>%1</title><style>%2</style></head><body><main><div class=\"card\">"
+            "<div class=\"brand\">Norvy</div>%3</div><footer>Sent with Norvy</footer></main></body></html>\n")
+            .arg(escape(title), QString::fromLatin1(kStyle), bodyHtml);
     Reply r;
     r.status = status;
     r.file = html.toUtf8();
     r.contentType = "text/html; charset=utf-8";
     QByteArray formAction = "'self'";
-    for (const QString& target : formTargets) formAction += ' ' + target.toLatin1();
-    r.headers = {{"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; img-src 'self' data:; form-action " +
-                                                 formAction + "; base-uri 'none'; frame-ancestors 'none'"},
+    for (const QString& target : formTargets)
+        formAction += ' ' + target.toLatin1();
+    r.headers = {{"Content-Security-Policy",
+                  "default-src 'none'; style-src 'unsafe-inline'; img-src 'self' data:; form-action " +
+                      formAction + "; base-uri 'none'; frame-ancestors 'none'"},
                  {"X-Frame-Options", "DENY"},
                  {"Referrer-Policy", "no-referrer"}};
     return r;

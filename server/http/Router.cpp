@@ -6,7 +6,9 @@
 #include <QSet>
 
 namespace {
-QStringList split(const QString& path) { return path.split('/', Qt::SkipEmptyParts); }
+QStringList split(const QString& path) {
+    return path.split('/', Qt::SkipEmptyParts);
+}
 } // namespace
 
 void Router::add(const QString& method, const QString& pattern, Access access, Handler handler) {
@@ -24,8 +26,10 @@ const Router::Route* Router::match(Request& request, bool& pathKnown) const {
         bool same = true;
         for (int i = 0; i < parts.size() && same; ++i) {
             const QString& seg = route.segments[i];
-            if (seg.startsWith(':')) params.insert(seg.mid(1), parts[i]);
-            else same = seg == parts[i];
+            if (seg.startsWith(':'))
+                params.insert(seg.mid(1), parts[i]);
+            else
+                same = seg == parts[i];
         }
         if (!same) continue;
         pathKnown = true;
@@ -45,7 +49,8 @@ Reply Router::dispatch(Request& request) const {
     }
     try {
         if (route->access.kind != Access::Public) authorisation::authenticate(request);
-        if (route->access.kind == Access::Portfolio) authorisation::authorise(request, route->access.permission);
+        if (route->access.kind == Access::Portfolio)
+            authorisation::authorise(request, route->access.permission);
         return route->handler(request);
     } catch (const HttpError& e) {
         return envelope::fail(e.status, e.message, e.errors);
@@ -64,7 +69,8 @@ QStringList Router::permissionKeys() const {
 QStringList Router::readOnlyKeys() const {
     QSet<QString> reads, writes;
     for (const auto& route : routes_)
-        if (route.access.kind == Access::Portfolio) (route.method == "GET" ? reads : writes).insert(route.access.permission);
+        if (route.access.kind == Access::Portfolio)
+            (route.method == "GET" ? reads : writes).insert(route.access.permission);
     QStringList list(reads.begin(), reads.end());
     list.removeIf([&](const QString& key) { return writes.contains(key); });
     list.sort();

@@ -7,14 +7,18 @@
 QString Validation::text(const QString& field, int maxLength) {
     const QJsonValue v = body_.value(field);
     QString out;
-    if (v.isString()) out = v.toString().trimmed();
-    else if (v.isDouble()) out = QString::number(v.toDouble(), 'g', 15);
+    if (v.isString())
+        out = v.toString().trimmed();
+    else if (v.isDouble())
+        out = QString::number(v.toDouble(), 'g', 15);
     if (out.contains(QChar(0))) {
         reject(field, QStringLiteral("The %1 field contains a character that is not allowed.").arg(field));
         return {};
     }
     if (out.size() > maxLength) {
-        reject(field, QStringLiteral("The %1 field may not be longer than %2 characters.").arg(field).arg(maxLength));
+        reject(
+            field,
+            QStringLiteral("The %1 field may not be longer than %2 characters.").arg(field).arg(maxLength));
         return out.left(maxLength);
     }
     return out;
@@ -22,7 +26,8 @@ QString Validation::text(const QString& field, int maxLength) {
 
 QString Validation::required(const QString& field, int maxLength) {
     const QString value = text(field, maxLength);
-    if (value.isEmpty() && !errors_.contains(field)) reject(field, QStringLiteral("The %1 field is required.").arg(field));
+    if (value.isEmpty() && !errors_.contains(field))
+        reject(field, QStringLiteral("The %1 field is required.").arg(field));
     return value;
 }
 
@@ -31,7 +36,8 @@ std::optional<bool> Validation::boolean(const QString& field) {
     if (v.isUndefined() || v.isNull()) return std::nullopt;
     if (v.isBool()) return v.toBool();
     if (v.isDouble() && (v.toDouble() == 0 || v.toDouble() == 1)) return v.toDouble() == 1;
-    if (v.isString() && QStringList{"true", "false", "1", "0"}.contains(v.toString())) return v.toString() == "true" || v.toString() == "1";
+    if (v.isString() && QStringList{"true", "false", "1", "0"}.contains(v.toString()))
+        return v.toString() == "true" || v.toString() == "1";
     reject(field, QStringLiteral("The %1 field must be true or false.").arg(field));
     return std::nullopt;
 }
@@ -49,7 +55,10 @@ std::optional<qint64> Validation::integer(const QString& field, qint64 minimum, 
         n = v.toString().trimmed().toLongLong(&ok);
     }
     if (!ok || n < minimum || n > maximum) {
-        reject(field, QStringLiteral("The %1 field must be a whole number from %2 to %3.").arg(field).arg(minimum).arg(maximum));
+        reject(field, QStringLiteral("The %1 field must be a whole number from %2 to %3.")
+                          .arg(field)
+                          .arg(minimum)
+                          .arg(maximum));
         return std::nullopt;
     }
     return n;
@@ -71,13 +80,17 @@ std::optional<Money> Validation::money(const QString& field, bool allowNegative)
     return m;
 }
 
-std::optional<Decimal> Validation::decimal(const QString& field, double minimum, double maximum, int maxDecimals) {
+std::optional<Decimal> Validation::decimal(const QString& field, double minimum, double maximum,
+                                           int maxDecimals) {
     const QJsonValue v = body_.value(field);
     if (v.isUndefined() || v.isNull()) return std::nullopt;
     const auto d = Decimal::fromJson(v, maxDecimals);
     if (!d || d->toDouble() < minimum || d->toDouble() > maximum) {
         reject(field, QStringLiteral("The %1 field must be a number from %2 to %3 with at most %4 decimals.")
-                          .arg(field).arg(minimum).arg(maximum).arg(maxDecimals));
+                          .arg(field)
+                          .arg(minimum)
+                          .arg(maximum)
+                          .arg(maxDecimals));
         return std::nullopt;
     }
     return d;
@@ -85,7 +98,8 @@ std::optional<Decimal> Validation::decimal(const QString& field, double minimum,
 
 std::optional<QDate> Validation::date(const QString& field) {
     const QJsonValue v = body_.value(field);
-    if (v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())) return std::nullopt;
+    if (v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty()))
+        return std::nullopt;
     const QString text = v.toString().trimmed().left(10);
     const QDate d = QDate::fromString(text, "yyyy-MM-dd");
     if (!v.isString() || !d.isValid() || d.year() < 1900 || d.year() > 2200) {

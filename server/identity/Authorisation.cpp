@@ -21,7 +21,8 @@ qint64 portfolioIdOf(const Request& request) {
         const QJsonValue v = request.body.value("portfolio_id");
         text = v.isDouble() ? QString::number(v.toInteger()) : v.toString();
     }
-    if (text.isEmpty()) throw validationError({{"portfolio_id", QJsonArray{"The portfolio_id field is required."}}});
+    if (text.isEmpty())
+        throw validationError({{"portfolio_id", QJsonArray{"The portfolio_id field is required."}}});
     bool ok = false;
     const qint64 id = text.toLongLong(&ok);
     if (!ok || id <= 0) throw HttpError{404, "Portfolio not found", {}};
@@ -35,11 +36,13 @@ struct MemberRow {
 };
 
 std::optional<MemberRow> member(qint64 portfolioId, qint64 userId) {
-    const auto row = sql::one("SELECT m.role, m.role_id, p.owner_id FROM portfolio_members m JOIN portfolios p ON p.id = m.portfolio_id "
+    const auto row = sql::one("SELECT m.role, m.role_id, p.owner_id FROM portfolio_members m JOIN portfolios "
+                              "p ON p.id = m.portfolio_id "
                               "WHERE m.portfolio_id = ? AND m.user_id = ?",
                               {portfolioId, userId});
     if (!row) return std::nullopt;
-    const bool owner = row->value("owner_id").toInteger() == userId || row->value("role").toString() == "owner";
+    const bool owner =
+        row->value("owner_id").toInteger() == userId || row->value("role").toString() == "owner";
     return MemberRow{row->value("role").toString(), owner, !row->value("role_id").isNull()};
 }
 
@@ -53,10 +56,15 @@ Grants grants(qint64 pid, qint64 uid, const QString& wanted) {
     const QString key = wanted.isEmpty() ? QStringLiteral("") : wanted; // bound as text, never NULL
     const QString oneKey = " AND (CAST(? AS TEXT) = '' OR permission_key = ?)";
     const auto rows = sql::all(
-        "SELECT 0 AS source, permission_key, allowed FROM member_permissions WHERE portfolio_id = ? AND user_id = ?" + oneKey +
-            " UNION ALL SELECT 1, rp.permission_key, rp.allowed FROM portfolio_members pm JOIN role_permissions rp"
-            " ON rp.role_id = pm.role_id WHERE pm.portfolio_id = ? AND pm.user_id = ?" + QString(oneKey).replace("permission_key", "rp.permission_key") +
-            " UNION ALL SELECT 2, permission_key, allowed FROM portfolio_permissions WHERE portfolio_id = ?" + oneKey,
+        "SELECT 0 AS source, permission_key, allowed FROM member_permissions WHERE portfolio_id = ? AND "
+        "user_id = ?" +
+            oneKey +
+            " UNION ALL SELECT 1, rp.permission_key, rp.allowed FROM portfolio_members pm JOIN "
+            "role_permissions rp"
+            " ON rp.role_id = pm.role_id WHERE pm.portfolio_id = ? AND pm.user_id = ?" +
+            QString(oneKey).replace("permission_key", "rp.permission_key") +
+            " UNION ALL SELECT 2, permission_key, allowed FROM portfolio_permissions WHERE portfolio_id = ?" +
+            oneKey,
         {pid, uid, key, key, pid, uid, key, key, pid, key, key});
     Grants g;
     for (const QJsonValue& v : rows) {
@@ -83,7 +91,9 @@ void setCatalogue(const QStringList& keys, const QStringList& readOnlyKeys) {
     g_catalogue = keys;
     g_readOnly = QSet<QString>(readOnlyKeys.begin(), readOnlyKeys.end());
 }
-const QStringList& catalogue() { return g_catalogue; }
+const QStringList& catalogue() {
+    return g_catalogue;
+}
 
 int rank(const QString& memberRole) {
     const QString r = memberRole.toLower();
@@ -105,8 +115,9 @@ int rankNeeded(const QString& permission) {
     if (key == "portfoliocontroller.destroy") return 3;
     // The portfolio and its team are the administrators' to run; members may
     // see the portfolio, its members, its roles and what they hold.
-    static const QSet<QString> openPortfolioKeys = {"portfoliocontroller.show", "portfoliocontroller.getusers",
-                                                    "portfoliocontroller.getroles", "portfoliocontroller.getpermissions"};
+    static const QSet<QString> openPortfolioKeys = {
+        "portfoliocontroller.show", "portfoliocontroller.getusers", "portfoliocontroller.getroles",
+        "portfoliocontroller.getpermissions"};
     if (controller == "portfoliocontroller" && !openPortfolioKeys.contains(key)) return 2;
     // A member's own notifications are theirs to read and mark.
     if (controller == "notificationcontroller") return 0;
@@ -117,7 +128,8 @@ int rankNeeded(const QString& permission) {
 
 int rankNeeded(const QStringList& permissions) {
     int needed = 0;
-    for (const QString& key : permissions) needed = std::max(needed, rankNeeded(key));
+    for (const QString& key : permissions)
+        needed = std::max(needed, rankNeeded(key));
     return std::min(needed, 2); // what only the owner may do is simply never held by a role's members
 }
 
@@ -131,7 +143,8 @@ void authenticate(Request& request) {
     if (!claims) throw HttpError{401, "Token is invalid or has expired", {}};
     const auto user = sql::one("SELECT id, email, global_role FROM users WHERE id = ?", {claims->userId});
     if (!user) throw HttpError{401, "Token is invalid or has expired", {}};
-    request.caller = Caller{claims->userId, user->value("email").toString(), user->value("global_role").toString()};
+    request.caller =
+        Caller{claims->userId, user->value("email").toString(), user->value("global_role").toString()};
 }
 
 bool holds(qint64 portfolioId, qint64 userId, const QString& permission) {

@@ -6,13 +6,21 @@ namespace member_baseline {
 
 const QStringList& patterns(const QString& memberRole) {
     // An editor works on the records but not on the portfolio, its settings or its team.
-    static const QStringList editor = {"authcontroller",    "clientcontroller",  "projectcontroller",
-                                       "taskcontroller",    "invoicecontroller", "paymentcontroller",
-                                       "productcontroller", "reportcontroller",  "notificationcontroller",
-                                       "portfoliocontroller.show", "portfoliocontroller.getusers"};
+    static const QStringList editor = {"authcontroller",
+                                       "clientcontroller",
+                                       "projectcontroller",
+                                       "taskcontroller",
+                                       "invoicecontroller",
+                                       "paymentcontroller",
+                                       "productcontroller",
+                                       "reportcontroller",
+                                       "notificationcontroller",
+                                       "portfoliocontroller.show",
+                                       "portfoliocontroller.getusers"};
     static const QStringList viewer = [] {
         QStringList p = role_templates::byId("viewer").patterns;
-        p << "portfoliocontroller.show" << "notificationcontroller";
+        p << "portfoliocontroller.show"
+          << "notificationcontroller";
         return p;
     }();
     static const QStringList none;

@@ -64,8 +64,12 @@ void verifyNothing(const QString& password) {
     verify(dummy, password);
 }
 
-bool strongEnough(const QString& password) { return rules::isStrongPassword(password); }
+bool strongEnough(const QString& password) {
+    return rules::isStrongPassword(password);
+}
 
-QString strengthMessage() { return rules::passwordMessage(); }
+QString strengthMessage() {
+    return rules::passwordMessage();
+}
 
 } // namespace passwords

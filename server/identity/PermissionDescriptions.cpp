@@ -81,14 +81,26 @@ const QHash<QString, QString>& known() {
 
 // The things a controller looks after, for keys without a description of their own.
 QString subject(const QString& controller) {
-    static const QHash<QString, QString> nouns = {
-        {"portfoliocontroller", "the portfolio"}, {"clientcontroller", "clients"},     {"invoicecontroller", "invoices"},
-        {"paymentcontroller", "payments"},         {"bookkeepingcontroller", "the books"}, {"employeecontroller", "employees"},
-        {"payrollcontroller", "payroll"},          {"contractcontroller", "contracts"},  {"documentcontroller", "HR documents"},
-        {"policycontroller", "policies"},          {"projectcontroller", "projects"},    {"taskcontroller", "tasks"},
-        {"settingscontroller", "settings"},        {"reportcontroller", "reports"},      {"notificationcontroller", "notifications"},
-        {"productcontroller", "products and services"}, {"leadcontroller", "leads"},    {"calendarcontroller", "the calendar"},
-        {"quotecontroller", "quotes"},             {"canvascontroller", "business model canvases"}};
+    static const QHash<QString, QString> nouns = {{"portfoliocontroller", "the portfolio"},
+                                                  {"clientcontroller", "clients"},
+                                                  {"invoicecontroller", "invoices"},
+                                                  {"paymentcontroller", "payments"},
+                                                  {"bookkeepingcontroller", "the books"},
+                                                  {"employeecontroller", "employees"},
+                                                  {"payrollcontroller", "payroll"},
+                                                  {"contractcontroller", "contracts"},
+                                                  {"documentcontroller", "HR documents"},
+                                                  {"policycontroller", "policies"},
+                                                  {"projectcontroller", "projects"},
+                                                  {"taskcontroller", "tasks"},
+                                                  {"settingscontroller", "settings"},
+                                                  {"reportcontroller", "reports"},
+                                                  {"notificationcontroller", "notifications"},
+                                                  {"productcontroller", "products and services"},
+                                                  {"leadcontroller", "leads"},
+                                                  {"calendarcontroller", "the calendar"},
+                                                  {"quotecontroller", "quotes"},
+                                                  {"canvascontroller", "business model canvases"}};
     QString noun = nouns.value(controller);
     if (noun.isEmpty()) {
         noun = controller;

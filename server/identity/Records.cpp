@@ -8,10 +8,13 @@
 namespace records {
 namespace {
 const char* kPortfolioColumns =
-    "p.id, p.owner_id, p.name, p.trading_name, p.description, p.company_type, p.industry, p.registration_number, "
-    "p.tax_number, p.registration_date, p.phone_number, p.email, p.website_url, p.address_street, p.address_city, "
+    "p.id, p.owner_id, p.name, p.trading_name, p.description, p.company_type, p.industry, "
+    "p.registration_number, "
+    "p.tax_number, p.registration_date, p.phone_number, p.email, p.website_url, p.address_street, "
+    "p.address_city, "
     "p.address_province, p.address_postal_code, p.address_country, p.currency, p.timezone, p.color_primary, "
-    "p.color_secondary, p.color_tertiary, p.status, p.notes, p.logo_url, p.logo_version, p.created_at, p.updated_at, "
+    "p.color_secondary, p.color_tertiary, p.status, p.notes, p.logo_url, p.logo_version, p.created_at, "
+    "p.updated_at, "
     "m.role";
 
 qint64 clientCount(qint64 portfolioId) {
@@ -26,9 +29,10 @@ QJsonObject withMemberFields(QJsonObject p) {
 } // namespace
 
 QJsonObject user(qint64 userId) {
-    const auto row = sql::one("SELECT id, email, first_name, last_name, phone, global_role, profile_image, created_at "
-                              "FROM users WHERE id = ?",
-                              {userId});
+    const auto row =
+        sql::one("SELECT id, email, first_name, last_name, phone, global_role, profile_image, created_at "
+                 "FROM users WHERE id = ?",
+                 {userId});
     if (!row) throw HttpError{404, "User not found", {}};
     QJsonObject u = *row;
     u.insert("name", (u.value("first_name").toString() + ' ' + u.value("last_name").toString()).trimmed());
@@ -38,10 +42,11 @@ QJsonObject user(qint64 userId) {
 }
 
 QJsonObject portfolio(qint64 portfolioId, qint64 userId) {
-    const auto row = sql::one(QStringLiteral("SELECT %1 FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
-                                             "WHERE p.id = ? AND m.user_id = ?")
-                                  .arg(kPortfolioColumns),
-                              {portfolioId, userId});
+    const auto row = sql::one(
+        QStringLiteral("SELECT %1 FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
+                       "WHERE p.id = ? AND m.user_id = ?")
+            .arg(kPortfolioColumns),
+        {portfolioId, userId});
     if (!row) throw HttpError{404, "Portfolio not found", {}};
     return withMemberFields(*row);
 }
@@ -58,17 +63,19 @@ QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId) {
 
 QJsonArray portfoliosOf(qint64 userId) {
     QJsonArray list;
-    const QJsonArray rows = sql::all(
-        QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM portfolio_members x WHERE x.portfolio_id = p.id) AS member_count "
-                       "FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id WHERE m.user_id = ? ORDER BY p.id")
-            .arg(kPortfolioColumns),
-        {userId});
+    const QJsonArray rows = sql::all(QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM portfolio_members x "
+                                                    "WHERE x.portfolio_id = p.id) AS member_count "
+                                                    "FROM portfolios p JOIN portfolio_members m ON "
+                                                    "m.portfolio_id = p.id WHERE m.user_id = ? ORDER BY p.id")
+                                         .arg(kPortfolioColumns),
+                                     {userId});
     for (const QJsonValue& v : rows) {
         QJsonObject p = withMemberFields(v.toObject());
         const qint64 pid = p.value("id").toInteger();
-        p.insert("users", sql::all("SELECT u.id, u.first_name, u.last_name, u.email, m.role FROM portfolio_members m "
-                                   "JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? ORDER BY u.id",
-                                   {pid}));
+        p.insert("users",
+                 sql::all("SELECT u.id, u.first_name, u.last_name, u.email, m.role FROM portfolio_members m "
+                          "JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? ORDER BY u.id",
+                          {pid}));
         p.remove("member_count");
         p.insert("client_count", clientCount(pid));
         const QJsonObject figures = invoice_figures::portfolioListFigures(pid);
@@ -80,9 +87,10 @@ QJsonArray portfoliosOf(qint64 userId) {
 }
 
 qint64 firstPortfolioOf(qint64 userId) {
-    const QVariant id = sql::scalar("SELECT p.id FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
-                                    "WHERE m.user_id = ? ORDER BY CASE WHEN p.owner_id = ? THEN 0 ELSE 1 END, p.id LIMIT 1",
-                                    {userId, userId});
+    const QVariant id =
+        sql::scalar("SELECT p.id FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
+                    "WHERE m.user_id = ? ORDER BY CASE WHEN p.owner_id = ? THEN 0 ELSE 1 END, p.id LIMIT 1",
+                    {userId, userId});
     return id.isValid() ? id.toLongLong() : 0;
 }
 

@@ -9,7 +9,8 @@
 namespace team_rules {
 
 Member member(qint64 portfolioId, qint64 userId) {
-    const auto row = sql::one("SELECT m.role, m.role_id, p.owner_id FROM portfolio_members m JOIN portfolios p ON p.id = m.portfolio_id "
+    const auto row = sql::one("SELECT m.role, m.role_id, p.owner_id FROM portfolio_members m JOIN portfolios "
+                              "p ON p.id = m.portfolio_id "
                               "WHERE m.portfolio_id = ? AND m.user_id = ?",
                               {portfolioId, userId});
     if (!row) throw HttpError{404, "User not found in this portfolio", {}};
@@ -20,7 +21,8 @@ Member member(qint64 portfolioId, qint64 userId) {
 
 Member otherMember(const Request& request, qint64 userId) {
     const Member m = member(request.membership.portfolioId, userId);
-    if (userId == request.caller.id) throw HttpError{422, "You cannot change your own role or permissions", {}};
+    if (userId == request.caller.id)
+        throw HttpError{422, "You cannot change your own role or permissions", {}};
     if (m.role == "owner") throw HttpError{422, "The owner's role and permissions cannot be changed", {}};
     mustNotOutrank(request, authorisation::rank(m.role));
     return m;
@@ -31,7 +33,8 @@ void mustHold(const Request& request, const QStringList& keys) {
     const QStringList held = authorisation::effective(request.membership.portfolioId, request.caller.id);
     for (const QString& key : keys)
         if (!held.contains(key))
-            throw HttpError{403, "You cannot grant or take a permission you do not hold",
+            throw HttpError{403,
+                            "You cannot grant or take a permission you do not hold",
                             {{"required_permissions", QJsonArray{key}}}};
 }
 

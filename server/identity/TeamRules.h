@@ -9,7 +9,7 @@
 namespace team_rules {
 struct Member {
     qint64 userId = 0;
-    QString role;        // "owner", "admin", "editor", "viewer"
+    QString role;          // "owner", "admin", "editor", "viewer"
     QVariant assignedRole; // the role's id, or null
 };
 

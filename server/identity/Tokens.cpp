@@ -15,20 +15,23 @@ namespace {
 constexpr auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 QByteArray sign(const QByteArray& data) {
-    return QMessageAuthenticationCode::hash(data, ServerConfig::current().secretKey, QCryptographicHash::Sha256)
+    return QMessageAuthenticationCode::hash(data, ServerConfig::current().secretKey,
+                                            QCryptographicHash::Sha256)
         .toBase64(b64);
 }
 } // namespace
 
 QString issueAccess(qint64 userId, const QString& email, qint64 sessionId) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const QByteArray header = QJsonDocument(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}).toJson(QJsonDocument::Compact);
-    const QByteArray payload = QJsonDocument(QJsonObject{{"sub", QString::number(userId)},
-                                                         {"email", email},
-                                                         {"sid", QString::number(sessionId)},
-                                                         {"iat", now},
-                                                         {"exp", now + ServerConfig::current().accessTokenSeconds}})
-                                   .toJson(QJsonDocument::Compact);
+    const QByteArray header =
+        QJsonDocument(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}).toJson(QJsonDocument::Compact);
+    const QByteArray payload =
+        QJsonDocument(QJsonObject{{"sub", QString::number(userId)},
+                                  {"email", email},
+                                  {"sid", QString::number(sessionId)},
+                                  {"iat", now},
+                                  {"exp", now + ServerConfig::current().accessTokenSeconds}})
+            .toJson(QJsonDocument::Compact);
     const QByteArray body = header.toBase64(b64) + '.' + payload.toBase64(b64);
     return QString::fromLatin1(body + '.' + sign(body));
 }
@@ -37,14 +40,17 @@ std::optional<AccessClaims> verifyAccess(const QString& token) {
     const QList<QByteArray> parts = token.toLatin1().split('.');
     if (parts.size() != 3) return std::nullopt;
     const QByteArray expected = sign(parts[0] + '.' + parts[1]);
-    if (expected.size() != parts[2].size() || sodium_memcmp(expected.constData(), parts[2].constData(), expected.size()) != 0)
+    if (expected.size() != parts[2].size() ||
+        sodium_memcmp(expected.constData(), parts[2].constData(), expected.size()) != 0)
         return std::nullopt;
     const QJsonObject claims =
         QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
     AccessClaims c{claims.value("sub").toString().toLongLong(), claims.value("email").toString(),
                    claims.value("sid").toString().toLongLong(), claims.value("exp").toInteger()};
-    if (c.userId <= 0 || c.sessionId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch()) return std::nullopt;
-    if (!sql::scalar("SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND ended_at IS NULL", {c.sessionId, c.userId})
+    if (c.userId <= 0 || c.sessionId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch())
+        return std::nullopt;
+    if (!sql::scalar("SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND ended_at IS NULL",
+                     {c.sessionId, c.userId})
              .isValid())
         return std::nullopt;
     return c;
@@ -60,13 +66,15 @@ std::optional<AccessClaims> fromHeader(const QString& authorization) {
 void endSession(qint64 sessionId) {
     const QString now = clock_text::now();
     sql::run("UPDATE sessions SET ended_at = ? WHERE id = ? AND ended_at IS NULL", {now, sessionId});
-    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE session_id = ? AND revoked_at IS NULL", {now, sessionId});
+    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE session_id = ? AND revoked_at IS NULL",
+             {now, sessionId});
 }
 
 void endSessionsOf(qint64 userId) {
     const QString now = clock_text::now();
     sql::run("UPDATE sessions SET ended_at = ? WHERE user_id = ? AND ended_at IS NULL", {now, userId});
-    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL", {now, userId});
+    sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL",
+             {now, userId});
 }
 
 QString randomToken() {
@@ -86,10 +94,12 @@ bool sameText(const QString& a, const QString& b) {
 
 QJsonObject issueSet(qint64 userId, const QString& email, qint64 sessionId) {
     const QString now = clock_text::now();
-    if (sessionId <= 0) sessionId = sql::insert("INSERT INTO sessions (user_id, created_at) VALUES (?, ?)", {userId, now});
+    if (sessionId <= 0)
+        sessionId = sql::insert("INSERT INTO sessions (user_id, created_at) VALUES (?, ?)", {userId, now});
     const QString refresh = randomToken();
     const int days = ServerConfig::current().refreshTokenDays;
-    sql::run("INSERT INTO refresh_tokens (user_id, session_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?, ?)",
+    sql::run("INSERT INTO refresh_tokens (user_id, session_id, token_hash, expires_at, created_at) VALUES "
+             "(?, ?, ?, ?, ?)",
              {userId, sessionId, digest(refresh), clock_text::inSeconds(qint64(days) * 86400), now});
     return QJsonObject{{"access_token", issueAccess(userId, email, sessionId)},
                        {"refresh_token", refresh},

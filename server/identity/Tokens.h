@@ -21,11 +21,11 @@ QString issueAccess(qint64 userId, const QString& email, qint64 sessionId);
 std::optional<AccessClaims> verifyAccess(const QString& token);
 // The claims of an "Authorization: Bearer …" header, checked as verifyAccess does.
 std::optional<AccessClaims> fromHeader(const QString& authorization);
-void endSession(qint64 sessionId);      // and its refresh tokens
-void endSessionsOf(qint64 userId);      // every session and refresh token of the user
-QString randomToken();                                          // 32 random bytes, base64url
-QString digest(const QString& token);                           // SHA-256, hex
-bool sameText(const QString& a, const QString& b);             // constant-time
+void endSession(qint64 sessionId);                 // and its refresh tokens
+void endSessionsOf(qint64 userId);                 // every session and refresh token of the user
+QString randomToken();                             // 32 random bytes, base64url
+QString digest(const QString& token);              // SHA-256, hex
+bool sameText(const QString& a, const QString& b); // constant-time
 
 // A full token set as sign-in answers carry it, with a new stored refresh token, in the
 // given session or (0) a new one.

@@ -23,15 +23,20 @@ Reply registerUser(Request& req) {
     const QString email = v.required("email").toLower();
     const QString password = req.body.value("password").toString();
     const QString phone = v.text("phone");
-    if (!email.isEmpty() && !Validation::isEmail(email)) v.reject("email", "Please enter a valid email address");
-    if (password.isEmpty()) v.reject("password", "The password field is required.");
-    else if (!passwords::strongEnough(password)) v.reject("password", passwords::strengthMessage());
+    if (!email.isEmpty() && !Validation::isEmail(email))
+        v.reject("email", "Please enter a valid email address");
+    if (password.isEmpty())
+        v.reject("password", "The password field is required.");
+    else if (!passwords::strongEnough(password))
+        v.reject("password", passwords::strengthMessage());
     if (!phone.isEmpty() && !QRegularExpression("^\\+?[0-9]{1,16}$").match(phone).hasMatch())
         v.reject("phone", "Please enter a valid phone number");
     for (const char* f : {"first_name", "last_name"})
-        if (v.text(f).size() > 100) v.reject(f, QStringLiteral("The %1 may not be longer than 100 characters.").arg(f));
+        if (v.text(f).size() > 100)
+            v.reject(f, QStringLiteral("The %1 may not be longer than 100 characters.").arg(f));
     const QString taken = "The email has already been taken.";
-    if (!v.hasErrors() && sql::scalar("SELECT COUNT(*) FROM users WHERE email = ?", {email}).toInt() > 0) v.reject("email", taken);
+    if (!v.hasErrors() && sql::scalar("SELECT COUNT(*) FROM users WHERE email = ?", {email}).toInt() > 0)
+        v.reject("email", taken);
     v.check();
 
     const QString hash = passwords::hash(password);
@@ -41,21 +46,24 @@ Reply registerUser(Request& req) {
     sql::Transaction tx;
     qint64 userId = 0;
     try { // a registration of the same e-mail running alongside may have got there first
-        userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, phone, affiliate_code, "
-                             "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                             {email, hash, first, last, phone.isEmpty() ? QVariant() : phone,
-                              affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
+        userId = sql::insert(
+            "INSERT INTO users (email, password_hash, first_name, last_name, phone, affiliate_code, "
+            "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {email, hash, first, last, phone.isEmpty() ? QVariant() : phone,
+             affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
     } catch (const DatabaseError& e) {
         if (e.kind != DatabaseError::Duplicate) throw;
         throw validationError({{"email", QJsonArray{taken}}});
     }
     const QString business = first + "'s Business";
     const qint64 portfolioId =
-        sql::insert("INSERT INTO portfolios (owner_id, name, trading_name, email, phone_number, registration_date, created_at, "
+        sql::insert("INSERT INTO portfolios (owner_id, name, trading_name, email, phone_number, "
+                    "registration_date, created_at, "
                     "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                     {userId, business, business, email, phone, now.left(10), now, now});
-    sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
-             {portfolioId, userId, now});
+    sql::run(
+        "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
+        {portfolioId, userId, now});
     const QJsonObject payload = records::signInPayload(userId);
     tx.commit();
     return envelope::ok(payload, "Registration successful", 201);
@@ -81,8 +89,9 @@ Reply refresh(Request& req) {
     if (token.isEmpty()) return envelope::fail(200, "No refresh token provided");
     const QString digest = tokens::digest(token);
     sql::Transaction tx;
-    const auto row = sql::one("SELECT id, user_id, session_id, expires_at, revoked_at FROM refresh_tokens WHERE token_hash = ?",
-                              {digest});
+    const auto row = sql::one(
+        "SELECT id, user_id, session_id, expires_at, revoked_at FROM refresh_tokens WHERE token_hash = ?",
+        {digest});
     if (!row) return envelope::fail(200, "Invalid or expired refresh token");
     const qint64 userId = row->value("user_id").toInteger();
     if (!row->value("revoked_at").isNull()) {
@@ -92,11 +101,13 @@ Reply refresh(Request& req) {
         tx.commit();
         return envelope::fail(200, "Invalid or expired refresh token");
     }
-    if (row->value("expires_at").toString() <= clock_text::now()) return envelope::fail(200, "Invalid or expired refresh token");
+    if (row->value("expires_at").toString() <= clock_text::now())
+        return envelope::fail(200, "Invalid or expired refresh token");
     // Only one of two concurrent renewals with the same token may win.
-    const int changed = sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL",
-                                 {clock_text::now(), row->value("id").toInteger()})
-                            .numRowsAffected();
+    const int changed =
+        sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL",
+                 {clock_text::now(), row->value("id").toInteger()})
+            .numRowsAffected();
     if (changed != 1) return envelope::fail(200, "Invalid or expired refresh token");
     const QString email = sql::scalar("SELECT email FROM users WHERE id = ?", {userId}).toString();
     // The session goes on (tokens from before sessions were kept start one).
@@ -108,13 +119,16 @@ Reply refresh(Request& req) {
     return reply;
 }
 
-Reply profile(Request& req) { return envelope::ok(QJsonObject{{"user", records::user(req.caller.id)}}); }
+Reply profile(Request& req) {
+    return envelope::ok(QJsonObject{{"user", records::user(req.caller.id)}});
+}
 
 Reply me(Request& req) {
     const qint64 pid = records::firstPortfolioOf(req.caller.id);
-    return envelope::ok(QJsonObject{{"user", records::user(req.caller.id)},
-                                    {"portfolio", pid ? records::portfolio(pid, req.caller.id) : QJsonObject{}},
-                                    {"available_portfolios", records::portfoliosOf(req.caller.id)}});
+    return envelope::ok(
+        QJsonObject{{"user", records::user(req.caller.id)},
+                    {"portfolio", pid ? records::portfolio(pid, req.caller.id) : QJsonObject{}},
+                    {"available_portfolios", records::portfoliosOf(req.caller.id)}});
 }
 
 Reply forgotPassword(Request& req) {
@@ -126,10 +140,12 @@ Reply forgotPassword(Request& req) {
     const auto row = sql::one("SELECT id, first_name FROM users WHERE email = ?", {email});
     if (row && allowed) {
         const QString token = tokens::randomToken();
-        sql::run("INSERT INTO password_resets (user_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?)",
-                 {row->value("id").toInteger(), tokens::digest(token), clock_text::inSeconds(3600), clock_text::now()});
-        const QString link = ServerConfig::current().publicLinkBase + "/reset-password?token=" +
-                             QString::fromLatin1(QUrl::toPercentEncoding(token));
+        sql::run(
+            "INSERT INTO password_resets (user_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?)",
+            {row->value("id").toInteger(), tokens::digest(token), clock_text::inSeconds(3600),
+             clock_text::now()});
+        const QString link = ServerConfig::current().publicLinkBase +
+                             "/reset-password?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
         outbox::put(email, "Reset your Norvy password",
                     QStringLiteral("Hello %1,\n\nSomeone asked to reset the password of your Norvy account. "
                                    "Open this link within one hour to choose a new one:\n\n%2\n\n"
@@ -143,12 +159,15 @@ Reply resetPassword(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     const QString password = req.body.value("password").toString();
-    if (password.isEmpty()) v.reject("password", "The password field is required.");
-    else if (!passwords::strongEnough(password)) v.reject("password", passwords::strengthMessage());
+    if (password.isEmpty())
+        v.reject("password", "The password field is required.");
+    else if (!passwords::strongEnough(password))
+        v.reject("password", passwords::strengthMessage());
     v.check();
     const QString invalid = "This password reset link is invalid or has expired.";
-    const auto row = sql::one("SELECT id, user_id, expires_at FROM password_resets WHERE token_hash = ? AND used_at IS NULL",
-                              {tokens::digest(token)});
+    const auto row = sql::one(
+        "SELECT id, user_id, expires_at FROM password_resets WHERE token_hash = ? AND used_at IS NULL",
+        {tokens::digest(token)});
     if (!row || row->value("expires_at").toString() <= clock_text::now())
         throw validationError({{"token", QJsonArray{invalid}}}, invalid);
     const QString hash = passwords::hash(password); // before the transaction: nobody waits on it
@@ -156,7 +175,8 @@ Reply resetPassword(Request& req) {
     const QString now = clock_text::now();
     const qint64 userId = row->value("user_id").toInteger();
     // Of several uses of one link at once, only the first gets past here.
-    if (sql::run("UPDATE password_resets SET used_at = ? WHERE id = ? AND used_at IS NULL", {now, row->value("id").toInteger()})
+    if (sql::run("UPDATE password_resets SET used_at = ? WHERE id = ? AND used_at IS NULL",
+                 {now, row->value("id").toInteger()})
             .numRowsAffected() != 1)
         throw validationError({{"token", QJsonArray{invalid}}}, invalid);
     sql::run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", {hash, now, userId});
@@ -173,8 +193,9 @@ Reply logout(Request& req) {
     if (const auto claims = tokens::fromHeader(req.authorization)) tokens::endSession(claims->sessionId);
     const QString token = req.body.value("refresh_token").toString();
     if (!token.isEmpty()) {
-        const QVariant session = sql::scalar("SELECT session_id FROM refresh_tokens WHERE token_hash = ? AND user_id = ?",
-                                             {tokens::digest(token), req.caller.id});
+        const QVariant session =
+            sql::scalar("SELECT session_id FROM refresh_tokens WHERE token_hash = ? AND user_id = ?",
+                        {tokens::digest(token), req.caller.id});
         if (session.isValid() && !session.isNull()) tokens::endSession(session.toLongLong());
     }
     tx.commit();
@@ -196,8 +217,10 @@ void registerAuthRoutes(Router& router) {
     router.add("GET", "/auth/profile", Access::signedIn(), profile);
     router.add("GET", "/auth/me", Access::signedIn(), me);
     router.add("POST", "/auth/logout", Access::signedIn(), logout);
-    router.add("POST", "/auth/desktop/exchange", Access::open(), [](Request&) { return notConfigured("Desktop hand-off"); });
+    router.add("POST", "/auth/desktop/exchange", Access::open(),
+               [](Request&) { return notConfigured("Desktop hand-off"); });
     router.add("POST", "/auth/desktop/handshake", Access::signedIn(),
                [](Request&) { return notConfigured("Desktop hand-off"); });
-    router.add("POST", "/auth/handoff/init", Access::open(), [](Request&) { return notConfigured("Browser hand-off"); });
+    router.add("POST", "/auth/handoff/init", Access::open(),
+               [](Request&) { return notConfigured("Browser hand-off"); });
 }

@@ -71,8 +71,9 @@ QHash<QString, PublicKey> fetchKeys() {
         if (k.value("kty").toString() != "RSA" || k.value("kid").toString().isEmpty()) continue;
         if (k.contains("use") && k.value("use").toString() != "sig") continue;
         const auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
-        keys.insert(k.value("kid").toString(), PublicKey{QByteArray::fromBase64(k.value("n").toString().toLatin1(), b64),
-                                                         QByteArray::fromBase64(k.value("e").toString().toLatin1(), b64)});
+        keys.insert(k.value("kid").toString(),
+                    PublicKey{QByteArray::fromBase64(k.value("n").toString().toLatin1(), b64),
+                              QByteArray::fromBase64(k.value("e").toString().toLatin1(), b64)});
     }
     return keys;
 }
@@ -99,18 +100,23 @@ bool verifyWith(const PublicKey& key, const QByteArray& data, const QByteArray& 
     if (key.modulus.size() < 256) return false; // RSA keys under 2048 bits are refused
     bool valid = false;
     OSSL_PARAM_BLD* build = OSSL_PARAM_BLD_new();
-    BIGNUM* n = BN_bin2bn(reinterpret_cast<const unsigned char*>(key.modulus.constData()), int(key.modulus.size()), nullptr);
-    BIGNUM* e = BN_bin2bn(reinterpret_cast<const unsigned char*>(key.exponent.constData()), int(key.exponent.size()), nullptr);
+    BIGNUM* n = BN_bin2bn(reinterpret_cast<const unsigned char*>(key.modulus.constData()),
+                          int(key.modulus.size()), nullptr);
+    BIGNUM* e = BN_bin2bn(reinterpret_cast<const unsigned char*>(key.exponent.constData()),
+                          int(key.exponent.size()), nullptr);
     OSSL_PARAM* params = nullptr;
     EVP_PKEY_CTX* fromData = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
     EVP_PKEY* pkey = nullptr;
     EVP_MD_CTX* md = EVP_MD_CTX_new();
     if (build && n && e && fromData && md && OSSL_PARAM_BLD_push_BN(build, OSSL_PKEY_PARAM_RSA_N, n) &&
-        OSSL_PARAM_BLD_push_BN(build, OSSL_PKEY_PARAM_RSA_E, e) && (params = OSSL_PARAM_BLD_to_param(build)) &&
-        EVP_PKEY_fromdata_init(fromData) == 1 && EVP_PKEY_fromdata(fromData, &pkey, EVP_PKEY_PUBLIC_KEY, params) == 1 &&
+        OSSL_PARAM_BLD_push_BN(build, OSSL_PKEY_PARAM_RSA_E, e) &&
+        (params = OSSL_PARAM_BLD_to_param(build)) && EVP_PKEY_fromdata_init(fromData) == 1 &&
+        EVP_PKEY_fromdata(fromData, &pkey, EVP_PKEY_PUBLIC_KEY, params) == 1 &&
         EVP_DigestVerifyInit(md, nullptr, EVP_sha256(), nullptr, pkey) == 1)
-        valid = EVP_DigestVerify(md, reinterpret_cast<const unsigned char*>(signature.constData()), size_t(signature.size()),
-                                 reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())) == 1;
+        valid = EVP_DigestVerify(md, reinterpret_cast<const unsigned char*>(signature.constData()),
+                                 size_t(signature.size()),
+                                 reinterpret_cast<const unsigned char*>(data.constData()),
+                                 size_t(data.size())) == 1;
     EVP_MD_CTX_free(md);
     EVP_PKEY_free(pkey);
     EVP_PKEY_CTX_free(fromData);

@@ -3,9 +3,9 @@
 // Google identity, else linked by its verified e-mail address, else created
 // with a first portfolio, and the answer is the sign-in payload.
 #include "Records.h"
-#include "google_token.h"
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
+#include "google_token.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -16,8 +16,8 @@ namespace {
 const QString kProvider = "google";
 
 std::optional<qint64> userWithIdentity(const QString& subject) {
-    const QVariant id =
-        sql::scalar("SELECT user_id FROM user_identities WHERE provider = ? AND subject = ?", {kProvider, subject});
+    const QVariant id = sql::scalar("SELECT user_id FROM user_identities WHERE provider = ? AND subject = ?",
+                                    {kProvider, subject});
     if (!id.isValid() || id.isNull()) return std::nullopt;
     return id.toLongLong();
 }
@@ -33,17 +33,19 @@ qint64 createAccount(const google_token::Identity& id, const QString& affiliate,
     const QString now = clock_text::now();
     const QString first = id.givenName.isEmpty() ? id.email.section('@', 0, 0) : id.givenName.left(100);
     const QString last = id.familyName.left(100);
-    const qint64 userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, profile_image, "
-                                      "affiliate_code, created_at, updated_at) VALUES (?, '', ?, ?, ?, ?, ?, ?)",
-                                      {id.email, first, last, picture.isEmpty() ? QVariant() : picture,
-                                       affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
+    const qint64 userId =
+        sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, profile_image, "
+                    "affiliate_code, created_at, updated_at) VALUES (?, '', ?, ?, ?, ?, ?, ?)",
+                    {id.email, first, last, picture.isEmpty() ? QVariant() : picture,
+                     affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
     const QString business = first + "'s Business";
-    const qint64 portfolioId =
-        sql::insert("INSERT INTO portfolios (owner_id, name, trading_name, email, phone_number, registration_date, created_at, "
-                    "updated_at) VALUES (?, ?, ?, ?, '', ?, ?, ?)",
-                    {userId, business, business, id.email, now.left(10), now, now});
-    sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
-             {portfolioId, userId, now});
+    const qint64 portfolioId = sql::insert("INSERT INTO portfolios (owner_id, name, trading_name, email, "
+                                           "phone_number, registration_date, created_at, "
+                                           "updated_at) VALUES (?, ?, ?, ?, '', ?, ?, ?)",
+                                           {userId, business, business, id.email, now.left(10), now, now});
+    sql::run(
+        "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
+        {portfolioId, userId, now});
     return userId;
 }
 
@@ -56,7 +58,8 @@ qint64 signIn(const google_token::Identity& id, const QString& affiliate) {
     link(userId, id.subject);
     // A linked account without a picture takes the one from Google.
     if (known && !id.picture.isEmpty())
-        sql::run("UPDATE users SET profile_image = ? WHERE id = ? AND profile_image IS NULL", {id.picture, userId});
+        sql::run("UPDATE users SET profile_image = ? WHERE id = ? AND profile_image IS NULL",
+                 {id.picture, userId});
     tx.commit();
     return userId;
 }
@@ -78,7 +81,8 @@ Reply googleSignIn(Request& req) {
     // Linking by an address Google has not verified would hand the account to
     // whoever typed it.
     if (!identity->emailVerified)
-        return envelope::fail(200, "Your Google account's email address is not verified. Verify it with Google, or sign in with your password.");
+        return envelope::fail(200, "Your Google account's email address is not verified. Verify it with "
+                                   "Google, or sign in with your password.");
     qint64 userId = 0;
     try {
         userId = signIn(*identity, affiliate);
@@ -92,4 +96,6 @@ Reply googleSignIn(Request& req) {
 }
 } // namespace
 
-void registerGoogleRoutes(Router& router) { router.add("POST", "/auth/google", Access::open(), googleSignIn); }
+void registerGoogleRoutes(Router& router) {
+    router.add("POST", "/auth/google", Access::open(), googleSignIn);
+}

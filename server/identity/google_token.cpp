@@ -1,7 +1,7 @@
 #include "google_token.h"
 
-#include "google_keys.h"
 #include "core/ServerConfig.h"
+#include "google_keys.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -14,7 +14,8 @@ namespace {
 constexpr qint64 kLeewaySeconds = 60; // clocks of issuer and server differ a little
 
 std::optional<QJsonObject> decodePart(const QByteArray& part) {
-    const auto decoded = QByteArray::fromBase64Encoding(part, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(part, QByteArray::Base64UrlEncoding |
+                                                                  QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(*decoded);
     if (!doc.isObject()) return std::nullopt;
@@ -45,8 +46,8 @@ std::optional<Identity> verify(const QString& idToken, QString* refusal) {
     if (token.size() > 16384 || parts.size() != 3) return refuse(refusal, "not a signed token");
     const auto header = decodePart(parts[0]);
     const auto claims = decodePart(parts[1]);
-    const auto signature =
-        QByteArray::fromBase64Encoding(parts[2], QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto signature = QByteArray::fromBase64Encoding(
+        parts[2], QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!header || !claims || !signature) return refuse(refusal, "unreadable token");
     // Only RS256: a token may not choose a weaker algorithm ("none", HS256 with the public key).
     if (header->value("alg").toString() != "RS256") return refuse(refusal, "algorithm is not RS256");

@@ -20,17 +20,20 @@ namespace {
 const QStringList kAssignable = {"admin", "editor", "viewer"};
 constexpr int kInvitationDays = 7;
 const QString kInvitationSelect =
-    "SELECT i.id, i.portfolio_id, i.email, i.role, i.role_id, r.name AS role_title, i.token_sealed, i.created_at, i.expires_at, "
+    "SELECT i.id, i.portfolio_id, i.email, i.role, i.role_id, r.name AS role_title, i.token_sealed, "
+    "i.created_at, i.expires_at, "
     "i.accepted_at, i.revoked_at FROM invitations i LEFT JOIN roles r ON r.id = i.role_id";
 
 QJsonArray members(qint64 pid) {
     QJsonArray out;
-    for (const QJsonValue& v : sql::all("SELECT u.id, u.first_name, u.last_name, u.email, u.global_role, m.role, m.role_id "
-                                        "FROM portfolio_members m JOIN users u ON u.id = m.user_id "
-                                        "WHERE m.portfolio_id = ? ORDER BY u.id",
-                                        {pid})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT u.id, u.first_name, u.last_name, u.email, u.global_role, m.role, m.role_id "
+                  "FROM portfolio_members m JOIN users u ON u.id = m.user_id "
+                  "WHERE m.portfolio_id = ? ORDER BY u.id",
+                  {pid})) {
         QJsonObject m = v.toObject();
-        m.insert("name", (m.value("first_name").toString() + ' ' + m.value("last_name").toString()).trimmed());
+        m.insert("name",
+                 (m.value("first_name").toString() + ' ' + m.value("last_name").toString()).trimmed());
         m.insert("portfolio_role", m.value("role"));
         out.append(m);
     }
@@ -38,16 +41,18 @@ QJsonArray members(qint64 pid) {
 }
 
 QString acceptUrl(const QString& token) {
-    return ServerConfig::current().publicLinkBase + "/accept-invite?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
+    return ServerConfig::current().publicLinkBase +
+           "/accept-invite?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
 void mailInvitation(const QString& email, const QString& portfolioName, const QString& token) {
-    outbox::put(email, "You are invited to " + portfolioName + " on Norvy",
-                QStringLiteral("Hello,\n\nYou have been invited to work in %1 on Norvy. Open this link to accept "
-                               "(it is valid for %2 days):\n\n%3\n")
-                    .arg(portfolioName)
-                    .arg(kInvitationDays)
-                    .arg(acceptUrl(token)));
+    outbox::put(
+        email, "You are invited to " + portfolioName + " on Norvy",
+        QStringLiteral("Hello,\n\nYou have been invited to work in %1 on Norvy. Open this link to accept "
+                       "(it is valid for %2 days):\n\n%3\n")
+            .arg(portfolioName)
+            .arg(kInvitationDays)
+            .arg(acceptUrl(token)));
 }
 
 Reply listMembers(Request& req) {
@@ -64,7 +69,8 @@ Reply changeRole(Request& req) {
     team_rules::otherMember(req, userId);
     team_rules::mustNotOutrank(req, authorisation::rank(role));
     // What the member holds is read on each request, so a lower role limits them at once.
-    sql::run("UPDATE portfolio_members SET role = ? WHERE portfolio_id = ? AND user_id = ?", {role, pid, userId});
+    sql::run("UPDATE portfolio_members SET role = ? WHERE portfolio_id = ? AND user_id = ?",
+             {role, pid, userId});
     return envelope::ok(QJsonObject{{"users", members(pid)}}, "Role updated");
 }
 
@@ -112,12 +118,16 @@ QJsonObject invitationJson(const QJsonObject& row, bool withLink) {
 }
 
 // The portfolio's default role, when there is one.
-QVariant defaultRole(qint64 pid) { return sql::scalar("SELECT id FROM roles WHERE portfolio_id = ? AND is_default = 1 ORDER BY id LIMIT 1", {pid}); }
+QVariant defaultRole(qint64 pid) {
+    return sql::scalar("SELECT id FROM roles WHERE portfolio_id = ? AND is_default = 1 ORDER BY id LIMIT 1",
+                       {pid});
+}
 
 QStringList roleKeys(const QVariant& roleId) {
     QStringList keys;
     if (roleId.isValid() && !roleId.isNull())
-        for (const QJsonValue& v : sql::all("SELECT permission_key FROM role_permissions WHERE role_id = ? AND allowed = 1", {roleId}))
+        for (const QJsonValue& v : sql::all(
+                 "SELECT permission_key FROM role_permissions WHERE role_id = ? AND allowed = 1", {roleId}))
             keys << v.toObject().value("permission_key").toString();
     return keys;
 }
@@ -130,12 +140,14 @@ Reply invite(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     Validation v(req.body);
     const QString email = v.required("email").toLower();
-    if (!email.isEmpty() && !Validation::isEmail(email)) v.reject("email", "Please enter a valid email address");
+    if (!email.isEmpty() && !Validation::isEmail(email))
+        v.reject("email", "Please enter a valid email address");
     QString role = v.has("role") ? v.oneOf("role", kAssignable) : QString();
     QVariant roleId;
     if (v.has("role_id")) {
         const std::optional<qint64> asked = v.integer("role_id", 1, std::numeric_limits<qint64>::max());
-        if (asked) roleId = sql::scalar("SELECT id FROM roles WHERE id = ? AND portfolio_id = ?", {*asked, pid});
+        if (asked)
+            roleId = sql::scalar("SELECT id FROM roles WHERE id = ? AND portfolio_id = ?", {*asked, pid});
         if (!roleId.isValid()) v.reject("role_id", "The selected role is invalid.");
     } else if (role.isEmpty()) {
         roleId = defaultRole(pid);
@@ -144,41 +156,53 @@ Reply invite(Request& req) {
     const int needed = authorisation::rankNeeded(roleKeys(roleId));
     if (role.isEmpty()) role = authorisation::roleOfRank(needed);
     if (needed > authorisation::rank(role))
-        throw validationError({{"role_id", QJsonArray{QStringLiteral("This role needs the %1 member role.").arg(authorisation::roleOfRank(needed))}}});
+        throw validationError({{"role_id", QJsonArray{QStringLiteral("This role needs the %1 member role.")
+                                                          .arg(authorisation::roleOfRank(needed))}}});
     team_rules::mustNotOutrank(req, authorisation::rank(role));
     team_rules::mustHold(req, roleKeys(roleId));
-    if (sql::scalar("SELECT 1 FROM portfolio_members m JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? AND LOWER(u.email) = ?",
+    if (sql::scalar("SELECT 1 FROM portfolio_members m JOIN users u ON u.id = m.user_id WHERE m.portfolio_id "
+                    "= ? AND LOWER(u.email) = ?",
                     {pid, email})
             .isValid())
-        throw validationError({{"email", QJsonArray{"This user is already a member."}}}, "Already a member of this portfolio");
+        throw validationError({{"email", QJsonArray{"This user is already a member."}}},
+                              "Already a member of this portfolio");
     const auto openOne = [&] {
-        return sql::scalar("SELECT 1 FROM invitations WHERE portfolio_id = ? AND email = ? AND accepted_at IS NULL AND revoked_at IS NULL",
+        return sql::scalar("SELECT 1 FROM invitations WHERE portfolio_id = ? AND email = ? AND accepted_at "
+                           "IS NULL AND revoked_at IS NULL",
                            {pid, email})
             .isValid();
     };
-    const HttpError open = validationError({{"email", QJsonArray{"An invitation to this address is already open; resend it instead."}}},
-                                           "An invitation to this address is already open");
+    const HttpError open = validationError(
+        {{"email", QJsonArray{"An invitation to this address is already open; resend it instead."}}},
+        "An invitation to this address is already open");
     if (openOne()) throw open;
     const QString token = tokens::randomToken();
     qint64 id = 0;
     try {
-        id = sql::insert("INSERT INTO invitations (portfolio_id, email, role, role_id, token_hash, token_sealed, "
-                         "invited_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {pid, email, role, roleId, tokens::digest(token), sealing::seal(token), req.caller.id, clock_text::now(),
-                          clock_text::inSeconds(qint64(kInvitationDays) * 86400)});
+        id = sql::insert(
+            "INSERT INTO invitations (portfolio_id, email, role, role_id, token_hash, token_sealed, "
+            "invited_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {pid, email, role, roleId, tokens::digest(token), sealing::seal(token), req.caller.id,
+             clock_text::now(), clock_text::inSeconds(qint64(kInvitationDays) * 86400)});
     } catch (const DatabaseError&) {
         if (openOne()) throw open; // a parallel call invited the address first
         throw;
     }
-    mailInvitation(email, sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {pid}).toString(), token);
-    return envelope::ok(QJsonObject{{"invitation", invitationJson(*sql::one(kInvitationSelect + QString(" WHERE i.id = ?"), {id}), true)}},
-                        "Invitation sent", 201);
+    mailInvitation(email, sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {pid}).toString(),
+                   token);
+    return envelope::ok(
+        QJsonObject{{"invitation",
+                     invitationJson(*sql::one(kInvitationSelect + QString(" WHERE i.id = ?"), {id}), true)}},
+        "Invitation sent", 201);
 }
 
 Reply listInvitations(Request& req) {
-    const bool withLinks = authorisation::holds(req.membership.portfolioId, req.caller.id, "portfoliocontroller.inviteuser");
+    const bool withLinks =
+        authorisation::holds(req.membership.portfolioId, req.caller.id, "portfoliocontroller.inviteuser");
     QJsonArray list;
-    for (const QJsonValue& v : sql::all(kInvitationSelect + QString(" WHERE i.portfolio_id = ? ORDER BY i.id DESC"), {req.membership.portfolioId}))
+    for (const QJsonValue& v :
+         sql::all(kInvitationSelect + QString(" WHERE i.portfolio_id = ? ORDER BY i.id DESC"),
+                  {req.membership.portfolioId}))
         list.append(invitationJson(v.toObject(), withLinks));
     return envelope::ok(list);
 }
@@ -189,7 +213,8 @@ QJsonObject invitationForManager(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     v.check();
-    const auto row = sql::one("SELECT id, portfolio_id, email, expires_at, accepted_at, revoked_at FROM invitations WHERE token_hash = ?",
+    const auto row = sql::one("SELECT id, portfolio_id, email, expires_at, accepted_at, revoked_at FROM "
+                              "invitations WHERE token_hash = ?",
                               {tokens::digest(token)});
     if (!row) throw HttpError{404, "Invitation not found", {}};
     req.params.insert("pid", QString::number(row->value("portfolio_id").toInteger()));
@@ -205,10 +230,13 @@ Reply resendInvitation(Request& req) {
     const QJsonObject inv = invitationForManager(req);
     const QString state = invitationState(inv);
     if (state == "revoked" || state == "accepted") throw invitationUnusable(state);
-    sql::run("UPDATE invitations SET expires_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL",
-             {clock_text::inSeconds(qint64(kInvitationDays) * 86400), inv.value("id").toInteger()});
+    sql::run(
+        "UPDATE invitations SET expires_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL",
+        {clock_text::inSeconds(qint64(kInvitationDays) * 86400), inv.value("id").toInteger()});
     mailInvitation(inv.value("email").toString(),
-                   sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {inv.value("portfolio_id").toInteger()}).toString(),
+                   sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?",
+                               {inv.value("portfolio_id").toInteger()})
+                       .toString(),
                    inv.value("token").toString());
     return envelope::ok(QJsonObject{}, "Invitation resent");
 }
@@ -218,16 +246,19 @@ Reply revokeInvitation(Request& req) {
     const QString state = invitationState(inv);
     if (state == "revoked" || state == "accepted") throw invitationUnusable(state);
     const QString now = clock_text::now();
-    if (sql::run("UPDATE invitations SET revoked_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL",
+    if (sql::run("UPDATE invitations SET revoked_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at "
+                 "IS NULL",
                  {now, inv.value("id").toInteger()})
             .numRowsAffected() != 1)
-        throw invitationUnusable(invitationState(*sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
-                                                           {inv.value("id").toInteger()})));
+        throw invitationUnusable(invitationState(
+            *sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
+                      {inv.value("id").toInteger()})));
     return envelope::ok(QJsonObject{{"revoked_at", now}}, "Invitation revoked");
 }
 
 HttpError signInFirst() {
-    return HttpError{409, "An account uses this e-mail address: sign in to accept the invitation",
+    return HttpError{409,
+                     "An account uses this e-mail address: sign in to accept the invitation",
                      {{"error_code", "sign_in_required"}}};
 }
 
@@ -238,9 +269,10 @@ Reply acceptInvitation(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     v.check();
-    const auto inv = sql::one("SELECT id, portfolio_id, email, role, role_id, expires_at, accepted_at, revoked_at "
-                              "FROM invitations WHERE token_hash = ?",
-                              {tokens::digest(token)});
+    const auto inv =
+        sql::one("SELECT id, portfolio_id, email, role, role_id, expires_at, accepted_at, revoked_at "
+                 "FROM invitations WHERE token_hash = ?",
+                 {tokens::digest(token)});
     if (!inv) throw HttpError{404, "Invitation not found", {{"token", QJsonArray{"Invitation not found"}}}};
     if (const QString state = invitationState(*inv); state != "pending") throw invitationUnusable(state);
     const QString email = inv->value("email").toString();
@@ -250,57 +282,77 @@ Reply acceptInvitation(Request& req) {
     if (!req.authorization.isEmpty()) {
         authorisation::authenticate(req);
         if (req.caller.email.toLower() != email)
-            throw HttpError{409, "This invitation was sent to another e-mail address", {{"error_code", "wrong_account"}}};
+            throw HttpError{
+                409, "This invitation was sent to another e-mail address", {{"error_code", "wrong_account"}}};
         userId = req.caller.id;
-        if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId}).isValid())
+        if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
+                        {pid, userId})
+                .isValid())
             throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
     } else {
         if (sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) throw signInFirst();
         first = v.required("first_name");
         last = v.required("last_name");
         const QString password = req.body.value("password").toString();
-        if (password.isEmpty()) v.reject("password", "The password field is required.");
-        else if (!passwords::strongEnough(password)) v.reject("password", passwords::strengthMessage());
+        if (password.isEmpty())
+            v.reject("password", "The password field is required.");
+        else if (!passwords::strongEnough(password))
+            v.reject("password", passwords::strengthMessage());
         v.check();
         passwordHash = passwords::hash(password);
     }
     const QString tier = inv->value("role").toString();
-    const QVariant roleId = inv->value("role_id").isNull() ? QVariant() : QVariant(inv->value("role_id").toInteger());
+    const QVariant roleId =
+        inv->value("role_id").isNull() ? QVariant() : QVariant(inv->value("role_id").toInteger());
     const QString now = clock_text::now();
     try {
         sql::Transaction tx;
         // Claiming the invitation first makes parallel acceptances wait here and find it taken.
-        if (sql::run("UPDATE invitations SET accepted_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL AND expires_at > ?",
+        if (sql::run("UPDATE invitations SET accepted_at = ? WHERE id = ? AND accepted_at IS NULL AND "
+                     "revoked_at IS NULL AND expires_at > ?",
                      {now, inv->value("id").toInteger(), now})
                 .numRowsAffected() != 1)
-            throw invitationUnusable(invitationState(*sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
-                                                               {inv->value("id").toInteger()})));
+            throw invitationUnusable(invitationState(
+                *sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
+                          {inv->value("id").toInteger()})));
         if (!userId)
-            userId = sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
-                                 "VALUES (?, ?, ?, ?, ?, ?)",
-                                 {email, passwordHash, first, last, now, now});
-        sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, role_id, created_at) VALUES (?, ?, ?, ?, ?)",
+            userId = sql::insert(
+                "INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                {email, passwordHash, first, last, now, now});
+        sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, role_id, created_at) VALUES "
+                 "(?, ?, ?, ?, ?)",
                  {pid, userId, tier, roleId, now});
         tx.commit();
     } catch (const DatabaseError&) {
         // A parallel registration took the address, or a parallel invitation added the member.
-        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) throw signInFirst();
-        if (req.caller.id && sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId}).isValid())
+        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid())
+            throw signInFirst();
+        if (req.caller.id &&
+            sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
+                        {pid, userId})
+                .isValid())
             throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
         throw;
     }
-    return envelope::ok(QJsonObject{{"portfolio_id", pid}, {"new_account", req.caller.id == 0}}, "Invitation accepted");
+    return envelope::ok(QJsonObject{{"portfolio_id", pid}, {"new_account", req.caller.id == 0}},
+                        "Invitation accepted");
 }
 
 } // namespace
 
 void registerMemberRoutes(Router& router) {
-    router.add("GET", "/portfolios/:pid/users", Access::portfolio("portfoliocontroller.getusers"), listMembers);
+    router.add("GET", "/portfolios/:pid/users", Access::portfolio("portfoliocontroller.getusers"),
+               listMembers);
     router.add("POST", "/portfolios/:pid/users", Access::portfolio("portfoliocontroller.adduser"), invite);
-    router.add("PATCH", "/portfolios/:pid/users/:uid", Access::portfolio("portfoliocontroller.updateuserrole"), changeRole);
-    router.add("DELETE", "/portfolios/:pid/users/:uid", Access::portfolio("portfoliocontroller.removeuser"), removeMember);
-    router.add("POST", "/portfolios/:pid/invite", Access::portfolio("portfoliocontroller.inviteuser"), invite);
-    router.add("GET", "/portfolios/:pid/invitations", Access::portfolio("portfoliocontroller.getinvitations"), listInvitations);
+    router.add("PATCH", "/portfolios/:pid/users/:uid",
+               Access::portfolio("portfoliocontroller.updateuserrole"), changeRole);
+    router.add("DELETE", "/portfolios/:pid/users/:uid", Access::portfolio("portfoliocontroller.removeuser"),
+               removeMember);
+    router.add("POST", "/portfolios/:pid/invite", Access::portfolio("portfoliocontroller.inviteuser"),
+               invite);
+    router.add("GET", "/portfolios/:pid/invitations", Access::portfolio("portfoliocontroller.getinvitations"),
+               listInvitations);
     router.add("POST", "/portfolios/invitations/resend", Access::signedIn(), resendInvitation);
     router.add("POST", "/portfolios/invitations/revoke", Access::signedIn(), revokeInvitation);
     router.add("POST", "/portfolios/invitations/accept", Access::open(), acceptInvitation);

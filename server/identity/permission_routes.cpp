@@ -15,11 +15,12 @@ Reply definitions(Request&) {
     QJsonArray items;
     for (const QString& key : authorisation::catalogue()) {
         const qsizetype dot = key.indexOf('.');
-        items.append(QJsonObject{{"key", key},
-                                 {"controller", key.left(dot)},
-                                 {"method", key.mid(dot + 1)},
-                                 {"description", permission_descriptions::describe(key)},
-                                 {"minimum_role", authorisation::roleOfRank(authorisation::rankNeeded(key))}});
+        items.append(
+            QJsonObject{{"key", key},
+                        {"controller", key.left(dot)},
+                        {"method", key.mid(dot + 1)},
+                        {"description", permission_descriptions::describe(key)},
+                        {"minimum_role", authorisation::roleOfRank(authorisation::rankNeeded(key))}});
     }
     return envelope::ok(QJsonObject{{"items", items}, {"definitions", items}});
 }
@@ -32,16 +33,17 @@ Reply effective(Request& req) {
         if (!ok) throw HttpError{404, "User not found in this portfolio", {}};
         team_rules::member(req.membership.portfolioId, userId);
     }
-    return envelope::ok(
-        QJsonObject{{"user_id", userId},
-                    {"permissions", QJsonArray::fromStringList(authorisation::effective(req.membership.portfolioId, userId))}});
+    return envelope::ok(QJsonObject{{"user_id", userId},
+                                    {"permissions", QJsonArray::fromStringList(authorisation::effective(
+                                                        req.membership.portfolioId, userId))}});
 }
 
 // A permission_key from the catalogue and allowed (true when missing).
 std::pair<QString, bool> keyAndState(const QJsonObject& body) {
     Validation v(body);
     const QString key = v.required("permission_key");
-    if (!key.isEmpty() && !authorisation::catalogue().contains(key)) v.reject("permission_key", "Unknown permission.");
+    if (!key.isEmpty() && !authorisation::catalogue().contains(key))
+        v.reject("permission_key", "Unknown permission.");
     const std::optional<bool> allowed = v.boolean("allowed");
     v.check();
     return {key, allowed.value_or(true)};
@@ -58,14 +60,18 @@ Reply grantToMember(Request& req) {
     team_rules::mustHold(req, {key});
     const int needed = authorisation::rankNeeded(key);
     if (allowed && needed > authorisation::rank(target.role))
-        throw validationError({{"permission_key", QJsonArray{QStringLiteral("A member with the %1 role cannot hold this permission; "
-                                                                             "change their role first.")
-                                                                  .arg(target.role)}}},
-                              "This permission is above the member's role");
+        throw validationError(
+            {{"permission_key",
+              QJsonArray{QStringLiteral("A member with the %1 role cannot hold this permission; "
+                                        "change their role first.")
+                             .arg(target.role)}}},
+            "This permission is above the member's role");
     sql::Transaction tx;
-    sql::run("DELETE FROM member_permissions WHERE portfolio_id = ? AND user_id = ? AND permission_key = ?", {pid, *userId, key});
-    sql::run("INSERT INTO member_permissions (portfolio_id, user_id, permission_key, allowed) VALUES (?, ?, ?, ?)",
-             {pid, *userId, key, allowed ? 1 : 0});
+    sql::run("DELETE FROM member_permissions WHERE portfolio_id = ? AND user_id = ? AND permission_key = ?",
+             {pid, *userId, key});
+    sql::run(
+        "INSERT INTO member_permissions (portfolio_id, user_id, permission_key, allowed) VALUES (?, ?, ?, ?)",
+        {pid, *userId, key, allowed ? 1 : 0});
     tx.commit();
     return envelope::ok(QJsonObject{{"user_id", *userId}, {"permission_key", key}, {"allowed", allowed}},
                         allowed ? "Permission granted" : "Permission revoked");
@@ -73,7 +79,8 @@ Reply grantToMember(Request& req) {
 
 void setDefault(qint64 pid, const QString& key, bool allowed) {
     sql::run("DELETE FROM portfolio_permissions WHERE portfolio_id = ? AND permission_key = ?", {pid, key});
-    sql::run("INSERT INTO portfolio_permissions (portfolio_id, permission_key, allowed) VALUES (?, ?, ?)", {pid, key, allowed ? 1 : 0});
+    sql::run("INSERT INTO portfolio_permissions (portfolio_id, permission_key, allowed) VALUES (?, ?, ?)",
+             {pid, key, allowed ? 1 : 0});
 }
 
 // Default grants reach every member up to what their member role allows.
@@ -89,10 +96,12 @@ Reply grantDefault(Request& req) {
 
 // Every permission the caller holds becomes a default grant.
 Reply grantAll(Request& req) {
-    const QStringList held = req.membership.isOwner ? authorisation::catalogue()
-                                                    : authorisation::effective(req.membership.portfolioId, req.caller.id);
+    const QStringList held = req.membership.isOwner
+                                 ? authorisation::catalogue()
+                                 : authorisation::effective(req.membership.portfolioId, req.caller.id);
     sql::Transaction tx;
-    for (const QString& key : held) setDefault(req.membership.portfolioId, key, true);
+    for (const QString& key : held)
+        setDefault(req.membership.portfolioId, key, true);
     tx.commit();
     return envelope::ok(QJsonObject{{"granted", held.size()}}, "All permissions granted");
 }
@@ -101,9 +110,14 @@ Reply grantAll(Request& req) {
 
 void registerPermissionRoutes(Router& router) {
     const QString base = "/portfolios/:pid/permissions";
-    router.add("GET", base + "/definitions", Access::portfolio("portfoliocontroller.getpermissions"), definitions);
-    router.add("GET", base + "/effective", Access::portfolio("portfoliocontroller.getpermissions"), effective);
-    router.add("POST", base + "/user/grant", Access::portfolio("portfoliocontroller.grantuserpermission"), grantToMember);
-    router.add("POST", base + "/grant", Access::portfolio("portfoliocontroller.grantpermission"), grantDefault);
-    router.add("POST", base + "/grant-all", Access::portfolio("portfoliocontroller.grantpermission"), grantAll);
+    router.add("GET", base + "/definitions", Access::portfolio("portfoliocontroller.getpermissions"),
+               definitions);
+    router.add("GET", base + "/effective", Access::portfolio("portfoliocontroller.getpermissions"),
+               effective);
+    router.add("POST", base + "/user/grant", Access::portfolio("portfoliocontroller.grantuserpermission"),
+               grantToMember);
+    router.add("POST", base + "/grant", Access::portfolio("portfoliocontroller.grantpermission"),
+               grantDefault);
+    router.add("POST", base + "/grant-all", Access::portfolio("portfoliocontroller.grantpermission"),
+               grantAll);
 }

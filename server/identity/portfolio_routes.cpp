@@ -12,7 +12,9 @@
 
 namespace {
 
-QVariant bindable(const QJsonValue& v) { return v.isNull() || v.isUndefined() ? QVariant() : QVariant(v.toString()); }
+QVariant bindable(const QJsonValue& v) {
+    return v.isNull() || v.isUndefined() ? QVariant() : QVariant(v.toString());
+}
 
 Reply listPortfolios(Request& req) {
     // The list stands in data and at the top level, where the sign-in looks for it.
@@ -38,20 +40,24 @@ Reply createPortfolio(Request& req) {
         values << bindable(it.value());
     }
     if (!logoPath.isEmpty()) {
-        columns << "logo_url" << "logo_version";
+        columns << "logo_url"
+                << "logo_version";
         values << logoPath << now;
     }
     sql::Transaction tx;
     const qint64 pid = sql::insert(QStringLiteral("INSERT INTO portfolios (%1) VALUES (%2)")
                                        .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")),
                                    values);
-    sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
-             {pid, req.caller.id, now});
+    sql::run(
+        "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
+        {pid, req.caller.id, now});
     tx.commit();
     return portfolioReply(pid, req.caller.id, "Portfolio created successfully", 201);
 }
 
-Reply showPortfolio(Request& req) { return portfolioReply(req.membership.portfolioId, req.caller.id, "OK"); }
+Reply showPortfolio(Request& req) {
+    return portfolioReply(req.membership.portfolioId, req.caller.id, "OK");
+}
 
 Reply updatePortfolio(Request& req) {
     const qint64 pid = req.membership.portfolioId;
@@ -69,7 +75,8 @@ Reply updatePortfolio(Request& req) {
         values << bindable(it.value());
     }
     if (!newLogo.isEmpty() || removeLogo) {
-        sets << "logo_url = ?" << "logo_version = ?";
+        sets << "logo_url = ?"
+             << "logo_version = ?";
         values << (newLogo.isEmpty() ? QVariant() : QVariant(newLogo)) << now;
     }
     values << pid;
@@ -79,7 +86,10 @@ Reply updatePortfolio(Request& req) {
 }
 
 Reply deletePortfolio(Request& req) {
-    if (!req.membership.isOwner) throw HttpError{403, "Only the portfolio's owner may delete it", {{"required_permissions", QJsonArray{"portfoliocontroller.destroy"}}}};
+    if (!req.membership.isOwner)
+        throw HttpError{403,
+                        "Only the portfolio's owner may delete it",
+                        {{"required_permissions", QJsonArray{"portfoliocontroller.destroy"}}}};
     const qint64 pid = req.membership.portfolioId;
     const QString logo = sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
     sql::Transaction tx; // everything that belongs to the portfolio goes with it
@@ -96,17 +106,20 @@ Reply uploadLogo(Request& req, const QString& field) {
     const QString stored = uploads::storePicture(*file, "logos", field);
     const QString old = sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
     const QString now = clock_text::now();
-    sql::run("UPDATE portfolios SET logo_url = ?, logo_version = ?, updated_at = ? WHERE id = ?", {stored, now, now, pid});
+    sql::run("UPDATE portfolios SET logo_url = ?, logo_version = ?, updated_at = ? WHERE id = ?",
+             {stored, now, now, pid});
     if (!old.isEmpty()) uploads::remove(old);
-    return envelope::ok(QJsonObject{{"logo_url", stored}, {"public_logo_url", "/public" + stored}, {"logo_version", now}},
-                        "Logo uploaded");
+    return envelope::ok(
+        QJsonObject{{"logo_url", stored}, {"public_logo_url", "/public" + stored}, {"logo_version", now}},
+        "Logo uploaded");
 }
 
 Reply deleteLogo(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QString old = sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
     const QString now = clock_text::now();
-    sql::run("UPDATE portfolios SET logo_url = NULL, logo_version = ?, updated_at = ? WHERE id = ?", {now, now, pid});
+    sql::run("UPDATE portfolios SET logo_url = NULL, logo_version = ?, updated_at = ? WHERE id = ?",
+             {now, now, pid});
     if (!old.isEmpty()) uploads::remove(old);
     return envelope::ok(QJsonObject{}, "Logo removed");
 }
@@ -128,11 +141,13 @@ void registerPortfolioRoutes(Router& router) {
     router.add("GET", "/portfolios/:pid", Access::portfolio("portfoliocontroller.show"), showPortfolio);
     router.add("PATCH", "/portfolios/:pid", Access::portfolio("portfoliocontroller.update"), updatePortfolio);
     router.add("PUT", "/portfolios/:pid", Access::portfolio("portfoliocontroller.update"), updatePortfolio);
-    router.add("DELETE", "/portfolios/:pid", Access::portfolio("portfoliocontroller.destroy"), deletePortfolio);
+    router.add("DELETE", "/portfolios/:pid", Access::portfolio("portfoliocontroller.destroy"),
+               deletePortfolio);
     router.add("POST", "/portfolios/:pid/logo", Access::portfolio("portfoliocontroller.uploadlogo"),
                [](Request& r) { return uploadLogo(r, "logo"); });
     router.add("POST", "/portfolios/:pid/logo/avatar", Access::portfolio("portfoliocontroller.uploadlogo"),
                [](Request& r) { return uploadLogo(r, "avatar"); });
-    router.add("DELETE", "/portfolios/:pid/logo", Access::portfolio("portfoliocontroller.deletelogo"), deleteLogo);
+    router.add("DELETE", "/portfolios/:pid/logo", Access::portfolio("portfoliocontroller.deletelogo"),
+               deleteLogo);
     router.add("GET", "/public/:folder/:name", Access::open(), publicFile);
 }

@@ -19,19 +19,23 @@ QJsonObject roleJson(QJsonObject r) {
 
 Reply listRoles(Request& req) {
     QJsonArray roles;
-    for (const QJsonValue& v : sql::all("SELECT id, name, description, is_default, created_at FROM roles WHERE portfolio_id = ? "
-                                        "ORDER BY id",
-                                        {req.membership.portfolioId}))
+    for (const QJsonValue& v :
+         sql::all("SELECT id, name, description, is_default, created_at FROM roles WHERE portfolio_id = ? "
+                  "ORDER BY id",
+                  {req.membership.portfolioId}))
         roles.append(roleJson(v.toObject()));
     return envelope::ok(QJsonObject{{"roles", roles}, {"items", roles}});
 }
 
 bool nameTaken(qint64 pid, const QString& name, qint64 exceptId = 0) {
-    return sql::scalar("SELECT 1 FROM roles WHERE portfolio_id = ? AND LOWER(name) = LOWER(?) AND id <> ?", {pid, name, exceptId})
+    return sql::scalar("SELECT 1 FROM roles WHERE portfolio_id = ? AND LOWER(name) = LOWER(?) AND id <> ?",
+                       {pid, name, exceptId})
         .isValid();
 }
 
-HttpError nameTakenError() { return validationError({{"name", QJsonArray{"A role with this name already exists."}}}); }
+HttpError nameTakenError() {
+    return validationError({{"name", QJsonArray{"A role with this name already exists."}}});
+}
 
 Reply createRole(Request& req) {
     Validation v(req.body);
@@ -45,20 +49,24 @@ Reply createRole(Request& req) {
     try {
         sql::Transaction tx;
         if (isDefault) sql::run("UPDATE roles SET is_default = 0 WHERE portfolio_id = ?", {pid});
-        id = sql::insert("INSERT INTO roles (portfolio_id, name, description, is_default, created_at) VALUES (?, ?, ?, ?, ?)",
+        id = sql::insert("INSERT INTO roles (portfolio_id, name, description, is_default, created_at) VALUES "
+                         "(?, ?, ?, ?, ?)",
                          {pid, name, description, isDefault ? 1 : 0, clock_text::now()});
         tx.commit();
     } catch (const DatabaseError&) {
         if (nameTaken(pid, name)) throw nameTakenError(); // a parallel call took the name first
         throw;
     }
-    const QJsonObject role{{"id", id}, {"name", name}, {"description", description}, {"is_default", isDefault}};
+    const QJsonObject role{
+        {"id", id}, {"name", name}, {"description", description}, {"is_default", isDefault}};
     return envelope::ok(QJsonObject{{"role", role}, {"id", id}}, "Role created", 201);
 }
 
 qint64 roleOf(Request& req, const QString& param = "rid") {
     const qint64 rid = req.idParam(param);
-    if (!sql::scalar("SELECT 1 FROM roles WHERE id = ? AND portfolio_id = ?", {rid, req.membership.portfolioId}).isValid())
+    if (!sql::scalar("SELECT 1 FROM roles WHERE id = ? AND portfolio_id = ?",
+                     {rid, req.membership.portfolioId})
+             .isValid())
         throw HttpError{404, "Role not found", {}};
     return rid;
 }
@@ -70,7 +78,8 @@ Reply updateRole(Request& req) {
     QVariantList values;
     if (v.has("name")) {
         const QString name = v.required("name", kNameLength);
-        if (!name.isEmpty() && nameTaken(pid, name, rid)) v.reject("name", "A role with this name already exists.");
+        if (!name.isEmpty() && nameTaken(pid, name, rid))
+            v.reject("name", "A role with this name already exists.");
         sets << "name = ?";
         values << name;
     }
@@ -87,20 +96,23 @@ Reply updateRole(Request& req) {
             sets << "is_default = ?";
             values << (*isDefault ? 1 : 0);
         }
-        if (!sets.isEmpty()) sql::run(QStringLiteral("UPDATE roles SET %1 WHERE id = ?").arg(sets.join(", ")), values << rid);
+        if (!sets.isEmpty())
+            sql::run(QStringLiteral("UPDATE roles SET %1 WHERE id = ?").arg(sets.join(", ")), values << rid);
         tx.commit();
     } catch (const DatabaseError&) {
         if (v.has("name") && nameTaken(pid, v.text("name", kNameLength), rid)) throw nameTakenError();
         throw;
     }
-    const auto row = sql::one("SELECT id, name, description, is_default, created_at FROM roles WHERE id = ?", {rid});
+    const auto row =
+        sql::one("SELECT id, name, description, is_default, created_at FROM roles WHERE id = ?", {rid});
     return envelope::ok(QJsonObject{{"role", roleJson(*row)}}, "Role updated");
 }
 
 // Members holding the role fall back to the baseline of their member role.
 Reply deleteRole(Request& req) {
     const qint64 pid = req.membership.portfolioId, rid = roleOf(req);
-    if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ? AND role_id = ?", {pid, req.caller.id, rid})
+    if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ? AND role_id = ?",
+                    {pid, req.caller.id, rid})
             .isValid())
         throw HttpError{422, "You cannot delete the role you hold yourself", {}};
     sql::run("DELETE FROM roles WHERE id = ?", {rid});
@@ -109,7 +121,8 @@ Reply deleteRole(Request& req) {
 
 QStringList allowedKeys(qint64 rid) {
     QStringList keys;
-    for (const QJsonValue& v : sql::all("SELECT permission_key FROM role_permissions WHERE role_id = ? AND allowed = 1 ORDER BY permission_key",
+    for (const QJsonValue& v : sql::all("SELECT permission_key FROM role_permissions WHERE role_id = ? AND "
+                                        "allowed = 1 ORDER BY permission_key",
                                         {rid}))
         keys << v.toObject().value("permission_key").toString();
     return keys;
@@ -118,8 +131,11 @@ QStringList allowedKeys(qint64 rid) {
 Reply rolePermissions(Request& req) {
     const qint64 rid = roleOf(req);
     QJsonArray items;
-    for (const QJsonValue& v : sql::all("SELECT permission_key, allowed FROM role_permissions WHERE role_id = ? ORDER BY permission_key", {rid}))
-        items.append(QJsonObject{{"key", v.toObject().value("permission_key")}, {"allowed", v.toObject().value("allowed").toInteger()}});
+    for (const QJsonValue& v : sql::all(
+             "SELECT permission_key, allowed FROM role_permissions WHERE role_id = ? ORDER BY permission_key",
+             {rid}))
+        items.append(QJsonObject{{"key", v.toObject().value("permission_key")},
+                                 {"allowed", v.toObject().value("allowed").toInteger()}});
     return envelope::ok(QJsonObject{{"items", items}});
 }
 
@@ -127,15 +143,18 @@ Reply setRolePermission(Request& req) {
     const qint64 rid = roleOf(req);
     Validation v(req.body);
     const QString key = v.required("permission_key");
-    if (!key.isEmpty() && !authorisation::catalogue().contains(key)) v.reject("permission_key", "Unknown permission.");
+    if (!key.isEmpty() && !authorisation::catalogue().contains(key))
+        v.reject("permission_key", "Unknown permission.");
     const bool allowed = v.boolean("allowed").value_or(true);
     v.check();
     team_rules::mustHold(req, {key});
     sql::Transaction tx;
     sql::run("DELETE FROM role_permissions WHERE role_id = ? AND permission_key = ?", {rid, key});
-    sql::run("INSERT INTO role_permissions (role_id, permission_key, allowed) VALUES (?, ?, ?)", {rid, key, allowed ? 1 : 0});
+    sql::run("INSERT INTO role_permissions (role_id, permission_key, allowed) VALUES (?, ?, ?)",
+             {rid, key, allowed ? 1 : 0});
     tx.commit();
-    return envelope::ok(QJsonObject{{"role_id", rid}, {"permission_key", key}, {"allowed", allowed}}, "Permission saved");
+    return envelope::ok(QJsonObject{{"role_id", rid}, {"permission_key", key}, {"allowed", allowed}},
+                        "Permission saved");
 }
 
 qint64 bodyUserId(Validation& v) {
@@ -160,11 +179,14 @@ Reply assignRole(Request& req) {
     team_rules::mustHold(req, keys);
     const int needed = authorisation::rankNeeded(keys);
     if (needed > authorisation::rank(target.role))
-        throw validationError({{"role_id", QJsonArray{QStringLiteral("The role %1 needs the %2 member role; change the member's role "
-                                                                      "first.")
-                                                           .arg(role->value("name").toString(), authorisation::roleOfRank(needed))}}},
-                              "The role is above the member's role");
-    sql::run("UPDATE portfolio_members SET role_id = ? WHERE portfolio_id = ? AND user_id = ?", {*rid, pid, userId});
+        throw validationError(
+            {{"role_id",
+              QJsonArray{QStringLiteral("The role %1 needs the %2 member role; change the member's role "
+                                        "first.")
+                             .arg(role->value("name").toString(), authorisation::roleOfRank(needed))}}},
+            "The role is above the member's role");
+    sql::run("UPDATE portfolio_members SET role_id = ? WHERE portfolio_id = ? AND user_id = ?",
+             {*rid, pid, userId});
     return envelope::ok(QJsonObject{{"user_id", userId}, {"role_id", *rid}}, "Role assigned");
 }
 
@@ -173,7 +195,8 @@ Reply clearRole(Request& req) {
     const qint64 userId = bodyUserId(v);
     v.check();
     team_rules::otherMember(req, userId);
-    sql::run("UPDATE portfolio_members SET role_id = NULL WHERE portfolio_id = ? AND user_id = ?", {req.membership.portfolioId, userId});
+    sql::run("UPDATE portfolio_members SET role_id = NULL WHERE portfolio_id = ? AND user_id = ?",
+             {req.membership.portfolioId, userId});
     return envelope::ok(QJsonObject{{"user_id", userId}}, "Role cleared");
 }
 
@@ -187,6 +210,8 @@ void registerRoleRoutes(Router& router) {
     router.add("POST", base + "/clear", Access::portfolio("portfoliocontroller.assignrole"), clearRole);
     router.add("PATCH", base + "/:rid", Access::portfolio("portfoliocontroller.updaterole"), updateRole);
     router.add("DELETE", base + "/:rid", Access::portfolio("portfoliocontroller.deleterole"), deleteRole);
-    router.add("GET", base + "/:rid/permissions", Access::portfolio("portfoliocontroller.getroles"), rolePermissions);
-    router.add("POST", base + "/:rid/permissions", Access::portfolio("portfoliocontroller.setrolepermission"), setRolePermission);
+    router.add("GET", base + "/:rid/permissions", Access::portfolio("portfoliocontroller.getroles"),
+               rolePermissions);
+    router.add("POST", base + "/:rid/permissions", Access::portfolio("portfoliocontroller.setrolepermission"),
+               setRolePermission);
 }

@@ -29,7 +29,8 @@ QJsonArray list(qint64 portfolioId);
 QJsonArray publicList(qint64 portfolioId);
 // Creates from a request body (422 naming the fields); answers the listed form.
 QJsonObject create(qint64 portfolioId, const QJsonObject& body);
-// Changes only what the body carries; empty key or passphrase keep the stored ones. 404 when not the portfolio's.
+// Changes only what the body carries; empty key or passphrase keep the stored ones. 404 when not the
+// portfolio's.
 QJsonObject update(qint64 portfolioId, qint64 gatewayId, const QJsonObject& body);
 void remove(qint64 portfolioId, qint64 gatewayId);
 

@@ -20,7 +20,9 @@ QString md5(const QString& text) {
 }
 
 QString withPassphrase(QString params, const QString& passphrase) {
-    if (!passphrase.isEmpty()) params += (params.isEmpty() ? "" : "&") + QStringLiteral("passphrase=") + encode(passphrase.trimmed());
+    if (!passphrase.isEmpty())
+        params +=
+            (params.isEmpty() ? "" : "&") + QStringLiteral("passphrase=") + encode(passphrase.trimmed());
     return params;
 }
 
@@ -41,7 +43,8 @@ QString encode(const QString& value) {
     static const char hex[] = "0123456789ABCDEF";
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.') {
             out += QChar(c);
         } else if (c == ' ') {
             out += '+';
@@ -56,7 +59,8 @@ QString encode(const QString& value) {
 
 QString paramString(const Fields& fields) {
     QStringList parts;
-    for (const auto& [name, value] : fields) parts << name + '=' + encode(value);
+    for (const auto& [name, value] : fields)
+        parts << name + '=' + encode(value);
     return parts.join('&');
 }
 
@@ -67,7 +71,9 @@ QString signature(const Fields& fields, const QString& passphrase) {
     return md5(withPassphrase(paramString(signed_), passphrase));
 }
 
-QString notificationParams(const Fields& posted) { return paramString(beforeSignature(posted)); }
+QString notificationParams(const Fields& posted) {
+    return paramString(beforeSignature(posted));
+}
 
 QString notificationSignature(const Fields& posted, const QString& passphrase) {
     return md5(withPassphrase(notificationParams(posted), passphrase));
@@ -78,7 +84,9 @@ Fields parseForm(const QByteArray& body) {
     for (const QByteArray& pair : body.split('&')) {
         if (pair.isEmpty()) continue;
         const qsizetype eq = pair.indexOf('=');
-        auto decode = [](QByteArray part) { return QString::fromUtf8(QByteArray::fromPercentEncoding(part.replace('+', ' '))); };
+        auto decode = [](QByteArray part) {
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(part.replace('+', ' ')));
+        };
         fields.append({decode(eq < 0 ? pair : pair.left(eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1))});
     }
     return fields;
@@ -93,10 +101,13 @@ QString value(const Fields& fields, const QString& name) {
 QString base(bool testMode) {
     const QString configured = ServerConfig::current().payfastUrl;
     if (!configured.isEmpty()) return configured;
-    return testMode ? QStringLiteral("https://sandbox.payfast.co.za") : QStringLiteral("https://www.payfast.co.za");
+    return testMode ? QStringLiteral("https://sandbox.payfast.co.za")
+                    : QStringLiteral("https://www.payfast.co.za");
 }
 
-QString processUrl(bool testMode) { return base(testMode) + "/eng/process"; }
+QString processUrl(bool testMode) {
+    return base(testMode) + "/eng/process";
+}
 
 bool fromAcceptedSource(const QString& remoteAddress) {
     const QHostAddress from(remoteAddress);

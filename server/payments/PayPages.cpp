@@ -14,7 +14,9 @@ namespace {
 
 using public_page::escape;
 
-QString money(const QJsonValue& amount, const QString& currency) { return escape(Money::fromJsonOrZero(amount).display(currency)); }
+QString money(const QJsonValue& amount, const QString& currency) {
+    return escape(Money::fromJsonOrZero(amount).display(currency));
+}
 
 QString shownDate(const QJsonValue& day) {
     const QDate d = QDate::fromString(day.toString().left(10), "yyyy-MM-dd");
@@ -31,8 +33,8 @@ QString gatewayForm(const QString& action, const payfast::Fields& fields, const 
     QString html = "<form method=\"post\" action=\"" + escape(action) + "\" id=\"gatewayForm\">";
     for (const auto& [name, value] : fields)
         html += "<input type=\"hidden\" name=\"" + escape(name) + "\" value=\"" + escape(value) + "\">";
-    return html + "<div class=\"actions\"><button type=\"submit\" class=\"primary\" id=\"payNow\">" + escape(buttonText) +
-           "</button></div></form>";
+    return html + "<div class=\"actions\"><button type=\"submit\" class=\"primary\" id=\"payNow\">" +
+           escape(buttonText) + "</button></div></form>";
 }
 
 QString notes(const QList<QPair<QString, QString>>& items) {
@@ -47,51 +49,69 @@ QString notes(const QList<QPair<QString, QString>>& items) {
 Reply invoicePage(const QJsonObject& details) {
     const QJsonObject p = details.value("portfolio").toObject(), inv = details.value("invoice").toObject();
     const QString currency = inv.value("currency").toString(p.value("currency").toString("ZAR"));
-    const QString business = p.value("trading_name").toString().isEmpty() ? p.value("name").toString() : p.value("trading_name").toString();
+    const QString business = p.value("trading_name").toString().isEmpty()
+                                 ? p.value("name").toString()
+                                 : p.value("trading_name").toString();
     const QString number = inv.value("invoice_number").toString("Pending");
-    QString html = "<h1>Invoice " + escape(number) + "</h1><p class=\"muted\">From " + escape(business) + "</p>";
+    QString html =
+        "<h1>Invoice " + escape(number) + "</h1><p class=\"muted\">From " + escape(business) + "</p>";
     QStringList contact;
-    if (const QString reg = p.value("registration_number").toString(); !reg.isEmpty()) contact << "Reg: " + reg;
+    if (const QString reg = p.value("registration_number").toString(); !reg.isEmpty())
+        contact << "Reg: " + reg;
     if (const QString tax = p.value("tax_number").toString(); !tax.isEmpty()) contact << "Tax: " + tax;
     for (const char* key : {"email", "phone_number"})
         if (const QString v = p.value(key).toString(); !v.isEmpty()) contact << v;
-    for (QString& line : contact) line = escape(line);
+    for (QString& line : contact)
+        line = escape(line);
     if (!contact.isEmpty()) html += "<p class=\"muted\">" + contact.join("<br>") + "</p>";
     QString billTo = inv.value("company").toString().trimmed();
-    if (billTo.isEmpty()) billTo = (inv.value("first_name").toString() + ' ' + inv.value("last_name").toString()).trimmed();
+    if (billTo.isEmpty())
+        billTo = (inv.value("first_name").toString() + ' ' + inv.value("last_name").toString()).trimmed();
     if (billTo.isEmpty()) billTo = "Invoice recipient";
-    html += notes({{"Bill To", billTo}, {"Invoice Date", shownDate(inv.value("issue_date"))}, {"Due Date", shownDate(inv.value("due_date"))}});
+    html += notes({{"Bill To", billTo},
+                   {"Invoice Date", shownDate(inv.value("issue_date"))},
+                   {"Due Date", shownDate(inv.value("due_date"))}});
 
-    html += "<table id=\"items\"><thead><tr><th>Description</th><th class=\"amount\">Qty</th><th class=\"amount\">Price</th>"
+    html += "<table id=\"items\"><thead><tr><th>Description</th><th class=\"amount\">Qty</th><th "
+            "class=\"amount\">Price</th>"
             "<th class=\"amount\">Amount</th></tr></thead><tbody>";
     for (const QJsonValue& v : details.value("items").toArray()) {
         const QJsonObject i = v.toObject();
         html += "<tr><td>" + escape(i.value("description").toString()) + "</td><td class=\"amount\">" +
-                escape(i.value("quantity").toString()) + "</td><td class=\"amount\">" + money(i.value("unit_price"), currency) +
-                "</td><td class=\"amount\">" + money(i.value("total_price"), currency) + "</td></tr>";
+                escape(i.value("quantity").toString()) + "</td><td class=\"amount\">" +
+                money(i.value("unit_price"), currency) + "</td><td class=\"amount\">" +
+                money(i.value("total_price"), currency) + "</td></tr>";
     }
-    html += "</tbody><tfoot><tr><td colspan=\"3\">Total</td><td class=\"amount\">" + money(inv.value("total_amount"), currency) +
+    html += "</tbody><tfoot><tr><td colspan=\"3\">Total</td><td class=\"amount\">" +
+            money(inv.value("total_amount"), currency) +
             "</td></tr><tr><td colspan=\"3\">Amount due</td><td class=\"amount\" id=\"amountDue\">" +
             money(inv.value("balance_due"), currency) + "</td></tr></tfoot></table>";
 
-    const bool paid = inv.value("status").toString() == "paid" || Money::fromJsonOrZero(inv.value("balance_due")).cents() <= 0;
+    const bool paid = inv.value("status").toString() == "paid" ||
+                      Money::fromJsonOrZero(inv.value("balance_due")).cents() <= 0;
     QStringList targets;
     if (paid) {
-        html += "<div class=\"notice ok\">This invoice is already paid. No payment methods are available.</div>";
+        html +=
+            "<div class=\"notice ok\">This invoice is already paid. No payment methods are available.</div>";
     } else {
         try {
-            const QJsonObject session = payment_sessions::start(p.value("id").toInteger(), inv.value("id").toInteger(), {});
+            const QJsonObject session =
+                payment_sessions::start(p.value("id").toInteger(), inv.value("id").toInteger(), {});
             const auto form = payment_sessions::form(session.value("payment_id").toString());
             if (!form) throw HttpError{422, "No payment methods are available for this portfolio.", {}};
-            html += "<p>Invoice " + escape(number) + " will be submitted to " + escape(form->gatewayName) + " for <span class=\"total\">" +
-                    escape(form->amount.display(currency)) + "</span>.</p>";
-            html += "<p class=\"muted\">You will be redirected to the provider to complete payment securely.</p>";
+            html += "<p>Invoice " + escape(number) + " will be submitted to " + escape(form->gatewayName) +
+                    " for <span class=\"total\">" + escape(form->amount.display(currency)) + "</span>.</p>";
+            html +=
+                "<p class=\"muted\">You will be redirected to the provider to complete payment securely.</p>";
             html += gatewayForm(form->action, form->fields, "Pay now");
             targets << origin(form->action);
         } catch (const HttpError& e) {
-            const bool noGateway = e.errors.contains("gateway_type") || e.errors.contains("gateway_id") || e.status == 422;
+            const bool noGateway =
+                e.errors.contains("gateway_type") || e.errors.contains("gateway_id") || e.status == 422;
             html += "<div class=\"notice info\">" +
-                    escape(noGateway ? QStringLiteral("No payment methods are available for this portfolio.") : e.message) + "</div>";
+                    escape(noGateway ? QStringLiteral("No payment methods are available for this portfolio.")
+                                     : e.message) +
+                    "</div>";
         }
     }
     return public_page::reply(200, "Invoice Payment Request - " + business, html, targets);
@@ -102,45 +122,53 @@ Reply checkoutPage(const QString& paymentId) {
     if (!form) return notFoundPage();
     const QJsonObject inv = invoice_records::row(form->portfolioId, form->invoiceId);
     const QString number = inv.value("invoice_number").toString();
-    QString html = "<h1>Proceed to payment gateway</h1><p>Invoice " + escape(number) + " will be submitted to " +
-                   escape(form->gatewayName) + " for <span class=\"total\">" + escape(form->amount.display(inv.value("currency").toString())) +
-                   "</span>.</p><p class=\"muted\">You will be taken to PayFast to complete this payment securely.</p>";
+    QString html =
+        "<h1>Proceed to payment gateway</h1><p>Invoice " + escape(number) + " will be submitted to " +
+        escape(form->gatewayName) + " for <span class=\"total\">" +
+        escape(form->amount.display(inv.value("currency").toString())) +
+        "</span>.</p><p class=\"muted\">You will be taken to PayFast to complete this payment securely.</p>";
     html += gatewayForm(form->action, form->fields, "Proceed to PayFast");
     return public_page::reply(200, "Proceed to payment gateway", html, {origin(form->action)});
 }
 
 Reply completePage(const QString& payToken) {
-    QString html = "<h1>Payment complete</h1><p>Your payment was processed successfully. The issuing business can now reconcile "
+    QString html = "<h1>Payment complete</h1><p>Your payment was processed successfully. The issuing "
+                   "business can now reconcile "
                    "this invoice against the completed transaction.</p>";
     html += notes({{"Secure checkout", "The payment was handled by the hosted gateway flow."},
                    {"Invoice updated", "The payer can safely close this tab once they are done."},
                    {"Next step", "Return home or leave the window. No further action is required here."}});
-    html += "<p class=\"muted\">Thank you. If the business shares a formal receipt or confirmation email separately, it should "
+    html += "<p class=\"muted\">Thank you. If the business shares a formal receipt or confirmation email "
+            "separately, it should "
             "arrive through their normal billing workflow.</p>";
     if (!payToken.isEmpty())
-        html += "<div class=\"actions\"><a class=\"button secondary\" href=\"" + escape(invoice_records::payLink(payToken)) +
-                "\">View invoice</a></div>";
+        html += "<div class=\"actions\"><a class=\"button secondary\" href=\"" +
+                escape(invoice_records::payLink(payToken)) + "\">View invoice</a></div>";
     return public_page::reply(200, "Payment complete", html);
 }
 
 Reply cancelledPage(const QString& payToken) {
-    QString html = "<h1>Payment cancelled</h1><p>The checkout session was cancelled before payment completed. No charges were "
+    QString html = "<h1>Payment cancelled</h1><p>The checkout session was cancelled before payment "
+                   "completed. No charges were "
                    "made to the payer account.</p>";
-    html += notes({{"No payment captured", "The invoice remains unpaid until a new checkout attempt succeeds."},
-                   {"You can retry", "Go back to the invoice page to select a gateway and restart the flow."},
-                   {"Exit safely", "You can return home if you do not want to continue right now."}});
-    html += "<p class=\"muted\">If the payer cancelled by mistake, restart from the invoice payment link and choose a gateway again. "
+    html +=
+        notes({{"No payment captured", "The invoice remains unpaid until a new checkout attempt succeeds."},
+               {"You can retry", "Go back to the invoice page to select a gateway and restart the flow."},
+               {"Exit safely", "You can return home if you do not want to continue right now."}});
+    html += "<p class=\"muted\">If the payer cancelled by mistake, restart from the invoice payment link and "
+            "choose a gateway again. "
             "The invoice amount has not changed.</p>";
     if (!payToken.isEmpty())
-        html += "<div class=\"actions\"><a class=\"button primary\" href=\"" + escape(invoice_records::payLink(payToken)) +
-                "\">Try again</a></div>";
+        html += "<div class=\"actions\"><a class=\"button primary\" href=\"" +
+                escape(invoice_records::payLink(payToken)) + "\">Try again</a></div>";
     return public_page::reply(200, "Payment cancelled", html);
 }
 
 Reply notFoundPage() {
-    return public_page::reply(404, "Payment link not found",
-                              "<h1>Payment link not found</h1><p>This payment link is not valid or has already been used. "
-                              "Ask the business for a new link.</p>");
+    return public_page::reply(
+        404, "Payment link not found",
+        "<h1>Payment link not found</h1><p>This payment link is not valid or has already been used. "
+        "Ask the business for a new link.</p>");
 }
 
 } // namespace pay_pages

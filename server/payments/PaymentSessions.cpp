@@ -17,20 +17,24 @@ namespace {
 
 constexpr int kItemNameLength = 100; // PayFast's limit
 
-QString link(const QString& path) { return ServerConfig::current().serviceLinkBase + "/v1" + path; }
+QString link(const QString& path) {
+    return ServerConfig::current().serviceLinkBase + "/v1" + path;
+}
 
 QString newPaymentId() {
     unsigned char bytes[16];
     randombytes_buf(bytes, sizeof bytes);
-    return "NVP-" + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex());
+    return "NVP-" +
+           QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toHex());
 }
 
 // The form PayFast's checkout takes, in its documented order, signed.
 payfast::Fields fieldsFor(const QJsonObject& session, const gateway_records::Gateway& g) {
     const QString token = invoice_records::payToken(session.value("invoice_id").toInteger());
-    const auto client = sql::one("SELECT c.first_name, c.last_name, c.email FROM invoices i JOIN clients c ON c.id = i.client_id "
-                                 "WHERE i.id = ?",
-                                 {session.value("invoice_id").toInteger()});
+    const auto client = sql::one(
+        "SELECT c.first_name, c.last_name, c.email FROM invoices i JOIN clients c ON c.id = i.client_id "
+        "WHERE i.id = ?",
+        {session.value("invoice_id").toInteger()});
     payfast::Fields f = {{"merchant_id", g.merchantId},
                          {"merchant_key", g.merchantKey},
                          {"return_url", completeUrl(token)},
@@ -39,7 +43,8 @@ payfast::Fields fieldsFor(const QJsonObject& session, const gateway_records::Gat
     if (client) {
         f.append({"name_first", client->value("first_name").toString().left(100)});
         f.append({"name_last", client->value("last_name").toString().left(100)});
-        if (const QString email = client->value("email").toString(); Validation::isEmail(email) && email.size() <= 100)
+        if (const QString email = client->value("email").toString();
+            Validation::isEmail(email) && email.size() <= 100)
             f.append({"email_address", email});
     }
     f.append({"m_payment_id", session.value("payment_ref").toString()});
@@ -54,10 +59,18 @@ payfast::Fields fieldsFor(const QJsonObject& session, const gateway_records::Gat
 
 } // namespace
 
-QString completeUrl(const QString& payToken) { return link("/public/payment/complete?invoice=" + QUrl::toPercentEncoding(payToken)); }
-QString cancelledUrl(const QString& payToken) { return link("/public/payment/cancelled?invoice=" + QUrl::toPercentEncoding(payToken)); }
-QString notifyUrl() { return link("/public/payments/payfast/notify"); }
-QString checkoutUrl(const QString& paymentId) { return link("/public/payment/checkout/" + QUrl::toPercentEncoding(paymentId)); }
+QString completeUrl(const QString& payToken) {
+    return link("/public/payment/complete?invoice=" + QUrl::toPercentEncoding(payToken));
+}
+QString cancelledUrl(const QString& payToken) {
+    return link("/public/payment/cancelled?invoice=" + QUrl::toPercentEncoding(payToken));
+}
+QString notifyUrl() {
+    return link("/public/payments/payfast/notify");
+}
+QString checkoutUrl(const QString& paymentId) {
+    return link("/public/payment/checkout/" + QUrl::toPercentEncoding(paymentId));
+}
 
 Ask read(const QJsonObject& body) {
     Validation v(body);
@@ -74,10 +87,14 @@ QJsonObject start(qint64 pid, qint64 iid, const Ask& ask) {
     const QJsonObject inv = invoice_records::row(pid, iid);
     const QString number = inv.value("invoice_number").toString();
     const QString currency = inv.value("currency").toString();
-    const Money owed = Money::fromCents(inv.value("total_cents").toInteger() - inv.value("paid_cents").toInteger());
-    if (owed.cents() <= 0) throw validationError({{"amount", QJsonArray{"This invoice is already paid."}}}, "This invoice is already paid.");
+    const Money owed =
+        Money::fromCents(inv.value("total_cents").toInteger() - inv.value("paid_cents").toInteger());
+    if (owed.cents() <= 0)
+        throw validationError({{"amount", QJsonArray{"This invoice is already paid."}}},
+                              "This invoice is already paid.");
     if (ask.amount && *ask.amount != owed) {
-        const QString text = QStringLiteral("The amount must be the %1 still owed on invoice %2.").arg(owed.display(currency), number);
+        const QString text = QStringLiteral("The amount must be the %1 still owed on invoice %2.")
+                                 .arg(owed.display(currency), number);
         throw validationError({{"amount", QJsonArray{text}}}, text);
     }
     const gateway_records::Gateway g = gateway_records::choose(pid, ask.gatewayId, ask.gatewayType);
@@ -85,16 +102,19 @@ QJsonObject start(qint64 pid, qint64 iid, const Ask& ask) {
         const QString text = QStringLiteral("Online payment through %1 is not available yet.").arg(g.name);
         throw validationError({{"gateway_id", QJsonArray{text}}}, text);
     }
-    const QString itemName = (ask.itemName.isEmpty() ? "Invoice #" + number : ask.itemName).left(kItemNameLength);
+    const QString itemName =
+        (ask.itemName.isEmpty() ? "Invoice #" + number : ask.itemName).left(kItemNameLength);
 
     sql::Transaction tx;
-    auto session = sql::one("SELECT * FROM payment_sessions WHERE invoice_id = ? AND gateway_id = ? AND amount_cents = ? AND "
-                            "item_name = ? AND status = 'pending' ORDER BY id DESC LIMIT 1",
-                            {iid, g.id, owed.cents(), itemName});
+    auto session = sql::one(
+        "SELECT * FROM payment_sessions WHERE invoice_id = ? AND gateway_id = ? AND amount_cents = ? AND "
+        "item_name = ? AND status = 'pending' ORDER BY id DESC LIMIT 1",
+        {iid, g.id, owed.cents(), itemName});
     if (!session) {
-        const qint64 id = sql::insert("INSERT INTO payment_sessions (portfolio_id, invoice_id, gateway_id, payment_ref, amount_cents, "
-                                      "item_name, status, created_at) VALUES (?, ?, ?, ?, ?, ?, 'pending', ?)",
-                                      {pid, iid, g.id, newPaymentId(), owed.cents(), itemName, clock_text::now()});
+        const qint64 id = sql::insert(
+            "INSERT INTO payment_sessions (portfolio_id, invoice_id, gateway_id, payment_ref, amount_cents, "
+            "item_name, status, created_at) VALUES (?, ?, ?, ?, ?, ?, 'pending', ?)",
+            {pid, iid, g.id, newPaymentId(), owed.cents(), itemName, clock_text::now()});
         session = sql::one("SELECT * FROM payment_sessions WHERE id = ?", {id});
     }
     tx.commit();
@@ -121,15 +141,23 @@ QJsonObject start(qint64 pid, qint64 iid, const Ask& ask) {
 }
 
 std::optional<Form> form(const QString& paymentId) {
-    const auto session = sql::one("SELECT * FROM payment_sessions WHERE payment_ref = ? AND status = 'pending'", {paymentId});
+    const auto session =
+        sql::one("SELECT * FROM payment_sessions WHERE payment_ref = ? AND status = 'pending'", {paymentId});
     if (!session) return std::nullopt;
-    const auto g = gateway_records::find(session->value("gateway_id").toInteger(), session->value("portfolio_id").toInteger());
+    const auto g = gateway_records::find(session->value("gateway_id").toInteger(),
+                                         session->value("portfolio_id").toInteger());
     if (!g || !g->active || g->type != "payfast") return std::nullopt;
     // What is owed may have changed since (a payment recorded by hand): this form no longer fits.
-    const auto inv = sql::one("SELECT total_cents - paid_cents AS owed FROM invoices WHERE id = ?", {session->value("invoice_id").toInteger()});
-    if (!inv || inv->value("owed").toInteger() != session->value("amount_cents").toInteger()) return std::nullopt;
-    return Form{payfast::processUrl(g->testMode), fieldsFor(*session, *g), session->value("portfolio_id").toInteger(),
-                session->value("invoice_id").toInteger(), g->name, Money::fromCents(session->value("amount_cents").toInteger())};
+    const auto inv = sql::one("SELECT total_cents - paid_cents AS owed FROM invoices WHERE id = ?",
+                              {session->value("invoice_id").toInteger()});
+    if (!inv || inv->value("owed").toInteger() != session->value("amount_cents").toInteger())
+        return std::nullopt;
+    return Form{payfast::processUrl(g->testMode),
+                fieldsFor(*session, *g),
+                session->value("portfolio_id").toInteger(),
+                session->value("invoice_id").toInteger(),
+                g->name,
+                Money::fromCents(session->value("amount_cents").toInteger())};
 }
 
 } // namespace payment_sessions

@@ -10,11 +10,13 @@ QJsonObject details(const QString& payToken) {
     const auto target = invoice_records::invoiceForPayToken(payToken);
     if (!target) return {};
     const QJsonObject inv = invoice_records::invoice(target->portfolioId, target->invoiceId);
-    const auto p = sql::one("SELECT id, name, trading_name, logo_url, registration_number, tax_number, email, phone_number, "
-                            "address_street, address_city, address_province, address_postal_code, address_country, description, "
-                            "website_url, currency FROM portfolios WHERE id = ?",
-                            {target->portfolioId});
-    const auto client = sql::one("SELECT first_name, last_name, company, email FROM clients WHERE id = ?", {inv.value("client_id").toInteger()});
+    const auto p = sql::one(
+        "SELECT id, name, trading_name, logo_url, registration_number, tax_number, email, phone_number, "
+        "address_street, address_city, address_province, address_postal_code, address_country, description, "
+        "website_url, currency FROM portfolios WHERE id = ?",
+        {target->portfolioId});
+    const auto client = sql::one("SELECT first_name, last_name, company, email FROM clients WHERE id = ?",
+                                 {inv.value("client_id").toInteger()});
     QJsonObject invoice{{"id", inv.value("id")},
                         {"invoice_number", inv.value("invoice_number")},
                         {"status", inv.value("status")},

@@ -13,11 +13,13 @@ Reply listGateways(Request& req) {
 
 Reply createGateway(Request& req) {
     const QJsonObject gateway = gateway_records::create(req.membership.portfolioId, req.body);
-    return envelope::ok(QJsonObject{{"gateway", gateway}, {"message", "Gateway created successfully"}}, "Gateway created successfully", 201);
+    return envelope::ok(QJsonObject{{"gateway", gateway}, {"message", "Gateway created successfully"}},
+                        "Gateway created successfully", 201);
 }
 
 Reply updateGateway(Request& req) {
-    const QJsonObject gateway = gateway_records::update(req.membership.portfolioId, req.idParam("gid"), req.body);
+    const QJsonObject gateway =
+        gateway_records::update(req.membership.portfolioId, req.idParam("gid"), req.body);
     return envelope::ok(QJsonObject{{"gateway", gateway}}, "Gateway updated successfully");
 }
 
@@ -34,7 +36,8 @@ Reply invoiceGateways(Request& req) {
 Reply createSession(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
     invoice_records::row(pid, iid); // 404 before 422
-    return envelope::ok(payment_sessions::start(pid, iid, payment_sessions::read(req.body)), "Payment session created");
+    return envelope::ok(payment_sessions::start(pid, iid, payment_sessions::read(req.body)),
+                        "Payment session created");
 }
 
 } // namespace
@@ -43,10 +46,15 @@ void registerGatewayRoutes(Router& router) {
     const QString gateways = "/portfolios/:pid/payment-gateways";
     router.add("GET", gateways, Access::portfolio("settingscontroller.getpaymentgateways"), listGateways);
     router.add("POST", gateways, Access::portfolio("settingscontroller.createpaymentgateway"), createGateway);
-    router.add("POST", gateways + "/:gid", Access::portfolio("settingscontroller.updatepaymentgateway"), updateGateway);
-    router.add("PATCH", gateways + "/:gid", Access::portfolio("settingscontroller.updatepaymentgateway"), updateGateway);
-    router.add("DELETE", gateways + "/:gid", Access::portfolio("settingscontroller.deletepaymentgateway"), deleteGateway);
+    router.add("POST", gateways + "/:gid", Access::portfolio("settingscontroller.updatepaymentgateway"),
+               updateGateway);
+    router.add("PATCH", gateways + "/:gid", Access::portfolio("settingscontroller.updatepaymentgateway"),
+               updateGateway);
+    router.add("DELETE", gateways + "/:gid", Access::portfolio("settingscontroller.deletepaymentgateway"),
+               deleteGateway);
     const QString invoice = "/portfolios/:pid/invoices/:iid";
-    router.add("GET", invoice + "/payment-gateways", Access::portfolio("invoicecontroller.show"), invoiceGateways);
-    router.add("POST", invoice + "/payment-session", Access::portfolio("paymentcontroller.createsession"), createSession);
+    router.add("GET", invoice + "/payment-gateways", Access::portfolio("invoicecontroller.show"),
+               invoiceGateways);
+    router.add("POST", invoice + "/payment-session", Access::portfolio("paymentcontroller.createsession"),
+               createSession);
 }

@@ -17,13 +17,17 @@ QJsonObject detailsOr404(const QString& token) {
     return details;
 }
 
-Reply details(Request& req) { return envelope::ok(detailsOr404(req.queryValue("token"))); }
+Reply details(Request& req) {
+    return envelope::ok(detailsOr404(req.queryValue("token")));
+}
 
-// The program's public pay screen starts its hand-over here, by the token rather than by portfolio and invoice.
+// The program's public pay screen starts its hand-over here, by the token rather than by portfolio and
+// invoice.
 Reply startSession(Request& req) {
     const QJsonObject inv = detailsOr404(req.queryValue("token")).value("invoice").toObject();
     const auto target = invoice_records::invoiceForPayToken(req.queryValue("token").trimmed());
-    return envelope::ok(payment_sessions::start(target->portfolioId, inv.value("id").toInteger(), payment_sessions::read(req.body)),
+    return envelope::ok(payment_sessions::start(target->portfolioId, inv.value("id").toInteger(),
+                                                payment_sessions::read(req.body)),
                         "Payment session created");
 }
 
@@ -32,15 +36,21 @@ Reply payPage(Request& req) {
     return details.isEmpty() ? pay_pages::notFoundPage() : pay_pages::invoicePage(details);
 }
 
-Reply checkoutPage(Request& req) { return pay_pages::checkoutPage(req.params.value("ref")); }
+Reply checkoutPage(Request& req) {
+    return pay_pages::checkoutPage(req.params.value("ref"));
+}
 
 QString knownToken(const Request& req) {
     const QString token = req.queryValue("invoice").trimmed();
     return token.isEmpty() || !invoice_records::invoiceForPayToken(token) ? QString() : token;
 }
 
-Reply completePage(Request& req) { return pay_pages::completePage(knownToken(req)); }
-Reply cancelledPage(Request& req) { return pay_pages::cancelledPage(knownToken(req)); }
+Reply completePage(Request& req) {
+    return pay_pages::completePage(knownToken(req));
+}
+Reply cancelledPage(Request& req) {
+    return pay_pages::cancelledPage(knownToken(req));
+}
 
 Reply notify(Request& req) {
     const auto outcome = payment_notifications::handle(req.rawBody, req.remoteAddress);

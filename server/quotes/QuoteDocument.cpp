@@ -15,9 +15,12 @@ QJsonArray relabelled(const QJsonArray& fields) {
     QJsonArray out;
     for (const QJsonValue& f : fields) {
         const QString key = f.isObject() ? f.toObject().value("key").toString() : f.toString();
-        if (key == "due_date") out.append(QJsonObject{{"key", key}, {"label", "Valid until"}});
-        else if (key == "invoice_number") out.append(QJsonObject{{"key", key}, {"label", "Quote No."}});
-        else out.append(f);
+        if (key == "due_date")
+            out.append(QJsonObject{{"key", key}, {"label", "Valid until"}});
+        else if (key == "invoice_number")
+            out.append(QJsonObject{{"key", key}, {"label", "Quote No."}});
+        else
+            out.append(f);
     }
     return out;
 }
@@ -27,13 +30,15 @@ QString html(qint64 portfolioId, const QJsonObject& quote) {
     const auto portfolio = sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId});
     QJsonObject tpl = invoice_template::builtIn();
     if (const qint64 templateId = quote.value("template_id").toInteger(); templateId > 0)
-        if (const auto saved = template_records::templateObject(portfolioId, templateId)) tpl = invoice_template::normalize(*saved);
+        if (const auto saved = template_records::templateObject(portfolioId, templateId))
+            tpl = invoice_template::normalize(*saved);
     // The invoice document's fields, with the quote's number and expiry date in their places.
     QJsonObject asInvoice = quote;
     asInvoice.insert("invoice_number", quote.value("quote_number"));
     asInvoice.insert("due_date", quote.value("expiry_date"));
     InvoiceDocumentData data = invoice_document::fromInvoice(asInvoice, portfolio.value_or(QJsonObject{}));
-    data.title = tpl.value("title").toString().isEmpty() || tpl.value("title").toString().compare("invoice", Qt::CaseInsensitive) == 0
+    data.title = tpl.value("title").toString().isEmpty() ||
+                         tpl.value("title").toString().compare("invoice", Qt::CaseInsensitive) == 0
                      ? QStringLiteral("Quotation")
                      : tpl.value("title").toString();
     // The summary and the placed fields speak of the quote: its number and the date it is valid until.
@@ -59,7 +64,8 @@ QString html(qint64 portfolioId, const QJsonObject& quote) {
     tpl.insert("labels", labels);
     // A quote owes nothing yet: its totals end at the total, and the VAT line names its rate.
     QString rate = quote.value("tax_rate").toString();
-    while (rate.contains('.') && (rate.endsWith('0') || rate.endsWith('.'))) rate.chop(1);
+    while (rate.contains('.') && (rate.endsWith('0') || rate.endsWith('.')))
+        rate.chop(1);
     tpl.insert("totals", QJsonArray{QJsonObject{{"key", "subtotal"}, {"label", "Subtotal"}},
                                     QJsonObject{{"key", "tax_amount"}, {"label", "VAT " + rate + "%"}},
                                     QJsonObject{{"key", "total_amount"}, {"label", "Total"}}});
@@ -70,6 +76,8 @@ pdf_service::Printed pdf(qint64 portfolioId, const QJsonObject& quote) {
     return pdf_service::print(html(portfolioId, quote), fileName(quote));
 }
 
-QString fileName(const QJsonObject& quote) { return quote.value("quote_number").toString("quote") + ".pdf"; }
+QString fileName(const QJsonObject& quote) {
+    return quote.value("quote_number").toString("quote") + ".pdf";
+}
 
 } // namespace quote_document

@@ -17,7 +17,9 @@ const QString kClientColumns = QStringLiteral(
     "c.first_name AS c_first_name, c.last_name AS c_last_name, c.company AS c_company, c.email AS c_email, "
     "c.phone AS c_phone");
 
-QString amount(const QJsonValue& cents) { return Money::fromCents(cents.toInteger()).plain(); }
+QString amount(const QJsonValue& cents) {
+    return Money::fromCents(cents.toInteger()).plain();
+}
 
 // The quote's stored fields as the invoice form reads them, so an update changes only what it names.
 QJsonObject formOf(const QJsonObject& q) {
@@ -30,20 +32,25 @@ QJsonObject formOf(const QJsonObject& q) {
         if (i.value("service_id").toInteger() > 0) line.insert("service_id", i.value("service_id"));
         items.append(line);
     }
-    return QJsonObject{{"client_id", q.value("client_id")},     {"issue_date", q.value("issue_date")},
-                       {"due_date", q.value("expiry_date")},    {"tax_rate", q.value("tax_rate")},
-                       {"discount_amount", q.value("discount_amount")}, {"notes", q.value("notes")},
-                       {"terms", q.value("terms")},             {"currency", q.value("currency")},
+    return QJsonObject{{"client_id", q.value("client_id")},
+                       {"issue_date", q.value("issue_date")},
+                       {"due_date", q.value("expiry_date")},
+                       {"tax_rate", q.value("tax_rate")},
+                       {"discount_amount", q.value("discount_amount")},
+                       {"notes", q.value("notes")},
+                       {"terms", q.value("terms")},
+                       {"currency", q.value("currency")},
                        {"items", items}};
 }
 
 void writeItems(qint64 quoteId, const QList<invoice_records::Item>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const invoice_records::Item& item = items[i];
-        sql::run("INSERT INTO quote_items (quote_id, sort_order, description, quantity_units, unit_price_cents, total_cents, "
+        sql::run("INSERT INTO quote_items (quote_id, sort_order, description, quantity_units, "
+                 "unit_price_cents, total_cents, "
                  "service_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {quoteId, int(i), item.description, item.quantityUnits, item.unitPrice.cents(), item.total.cents(),
-                  item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
+                 {quoteId, int(i), item.description, item.quantityUnits, item.unitPrice.cents(),
+                  item.total.cents(), item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
     }
 }
 
@@ -54,7 +61,9 @@ const QStringList& storedStatuses() {
     return statuses;
 }
 
-bool isAnswered(const QString& status) { return status == "accepted" || status == "declined"; }
+bool isAnswered(const QString& status) {
+    return status == "accepted" || status == "declined";
+}
 
 QString shownStatus(const QString& stored, const QString& expiryDate, const QString& today) {
     if (!isAnswered(stored) && !expiryDate.isEmpty() && expiryDate < today) return "expired";
@@ -63,7 +72,8 @@ QString shownStatus(const QString& stored, const QString& expiryDate, const QStr
 
 invoice_records::Form readForm(const QJsonObject& body, qint64 portfolioId, const QJsonObject& current) {
     QJsonObject merged = current.isEmpty() ? QJsonObject{{"terms", "Valid for 7 days"}} : formOf(current);
-    for (const char* key : {"client_id", "issue_date", "tax_rate", "discount_amount", "notes", "terms", "currency", "items"})
+    for (const char* key :
+         {"client_id", "issue_date", "tax_rate", "discount_amount", "notes", "terms", "currency", "items"})
         if (body.contains(key)) merged.insert(key, body.value(key));
     if (body.contains("expiry_date")) merged.insert("due_date", body.value("expiry_date"));
     try {
@@ -80,12 +90,17 @@ invoice_records::Form readForm(const QJsonObject& body, qint64 portfolioId, cons
     }
 }
 
-QString listColumns() { return "q.*, " + kClientColumns; }
-QString listFrom() { return QStringLiteral("quotes q JOIN clients c ON c.id = q.client_id"); }
+QString listColumns() {
+    return "q.*, " + kClientColumns;
+}
+QString listFrom() {
+    return QStringLiteral("quotes q JOIN clients c ON c.id = q.client_id");
+}
 
 QJsonObject listJson(const QJsonObject& r, const QString& today) {
     const QString token = r.value("token").toString();
-    const QString name = (r.value("c_first_name").toString() + ' ' + r.value("c_last_name").toString()).trimmed();
+    const QString name =
+        (r.value("c_first_name").toString() + ' ' + r.value("c_last_name").toString()).trimmed();
     return QJsonObject{
         {"id", r.value("id")},
         {"quote_id", r.value("id")},
@@ -119,22 +134,25 @@ QJsonObject listJson(const QJsonObject& r, const QString& today) {
 }
 
 QJsonObject quote(qint64 portfolioId, qint64 quoteId) {
-    const auto r = sql::one("SELECT " + listColumns() + " FROM " + listFrom() + " WHERE q.id = ? AND q.portfolio_id = ?",
-                            {quoteId, portfolioId});
+    const auto r =
+        sql::one("SELECT " + listColumns() + " FROM " + listFrom() + " WHERE q.id = ? AND q.portfolio_id = ?",
+                 {quoteId, portfolioId});
     if (!r) throw HttpError{404, "Quote not found", {}};
     QJsonObject q = listJson(*r, invoice_records::today(portfolioId));
     QJsonArray items;
-    for (const QJsonValue& v : sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, total_cents, "
-                                        "service_id FROM quote_items WHERE quote_id = ? ORDER BY sort_order, id",
-                                        {quoteId})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, total_cents, "
+                  "service_id FROM quote_items WHERE quote_id = ? ORDER BY sort_order, id",
+                  {quoteId})) {
         const QJsonObject i = v.toObject();
-        items.append(QJsonObject{{"id", i.value("id")},
-                                 {"sort_order", i.value("sort_order")},
-                                 {"description", i.value("description")},
-                                 {"quantity", Decimal{i.value("quantity_units").toInteger(), kQuantityDecimals}.plain()},
-                                 {"unit_price", amount(i.value("unit_price_cents"))},
-                                 {"total_price", amount(i.value("total_cents"))},
-                                 {"service_id", i.value("service_id")}});
+        items.append(QJsonObject{
+            {"id", i.value("id")},
+            {"sort_order", i.value("sort_order")},
+            {"description", i.value("description")},
+            {"quantity", Decimal{i.value("quantity_units").toInteger(), kQuantityDecimals}.plain()},
+            {"unit_price", amount(i.value("unit_price_cents"))},
+            {"total_price", amount(i.value("total_cents"))},
+            {"service_id", i.value("service_id")}});
     }
     q.insert("items", items);
     return q;
@@ -142,17 +160,21 @@ QJsonObject quote(qint64 portfolioId, qint64 quoteId) {
 
 QJsonObject lock(qint64 portfolioId, qint64 quoteId) {
     // The write comes first, so what is read next stays true until commit (see invoice_records::lock).
-    if (sql::run("UPDATE quotes SET updated_at = updated_at WHERE id = ? AND portfolio_id = ?", {quoteId, portfolioId})
+    if (sql::run("UPDATE quotes SET updated_at = updated_at WHERE id = ? AND portfolio_id = ?",
+                 {quoteId, portfolioId})
             .numRowsAffected() != 1)
         throw HttpError{404, "Quote not found", {}};
     return quote(portfolioId, quoteId);
 }
 
 QString nextNumber(qint64 portfolioId) {
-    qint64 n = sql::scalar("SELECT COUNT(*) FROM quotes WHERE portfolio_id = ?", {portfolioId}).toLongLong() + 1;
+    qint64 n =
+        sql::scalar("SELECT COUNT(*) FROM quotes WHERE portfolio_id = ?", {portfolioId}).toLongLong() + 1;
     for (;; ++n) {
         const QString number = QStringLiteral("Q-%1").arg(n, 5, 10, QChar('0'));
-        if (!sql::scalar("SELECT id FROM quotes WHERE portfolio_id = ? AND quote_number = ?", {portfolioId, number}).isValid())
+        if (!sql::scalar("SELECT id FROM quotes WHERE portfolio_id = ? AND quote_number = ?",
+                         {portfolioId, number})
+                 .isValid())
             return number;
     }
 }
@@ -162,23 +184,28 @@ qint64 insert(qint64 portfolioId, qint64 userId, const invoice_records::Form& f,
     sql::run("UPDATE portfolios SET updated_at = updated_at WHERE id = ?", {portfolioId});
     const QString now = clock_text::now();
     const qint64 id = sql::insert(
-        "INSERT INTO quotes (portfolio_id, client_id, quote_number, status, issue_date, expiry_date, subtotal_cents, "
-        "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, template_id, token, created_by, "
+        "INSERT INTO quotes (portfolio_id, client_id, quote_number, status, issue_date, expiry_date, "
+        "subtotal_cents, "
+        "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, template_id, token, "
+        "created_by, "
         "created_at, updated_at) VALUES (?, ?, ?, 'draft', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {portfolioId, f.clientId, nextNumber(portfolioId), f.issueDate, f.dueDate, f.totals.subtotal.cents(), f.taxRateBp,
-         f.totals.tax.cents(), f.totals.discount.cents(), f.totals.total.cents(), f.currency, f.notes, f.terms,
-         templateId > 0 ? QVariant(templateId) : QVariant(), tokens::randomToken(), userId > 0 ? QVariant(userId) : QVariant(),
-         now, now});
+        {portfolioId, f.clientId, nextNumber(portfolioId), f.issueDate, f.dueDate, f.totals.subtotal.cents(),
+         f.taxRateBp, f.totals.tax.cents(), f.totals.discount.cents(), f.totals.total.cents(), f.currency,
+         f.notes, f.terms, templateId > 0 ? QVariant(templateId) : QVariant(), tokens::randomToken(),
+         userId > 0 ? QVariant(userId) : QVariant(), now, now});
     writeItems(id, f.items);
     return id;
 }
 
 void replace(qint64 quoteId, const invoice_records::Form& f) {
-    sql::run("UPDATE quotes SET client_id = ?, issue_date = ?, expiry_date = ?, subtotal_cents = ?, tax_rate_bp = ?, "
-             "tax_cents = ?, discount_cents = ?, total_cents = ?, currency = ?, notes = ?, terms = ?, updated_at = ? "
+    sql::run("UPDATE quotes SET client_id = ?, issue_date = ?, expiry_date = ?, subtotal_cents = ?, "
+             "tax_rate_bp = ?, "
+             "tax_cents = ?, discount_cents = ?, total_cents = ?, currency = ?, notes = ?, terms = ?, "
+             "updated_at = ? "
              "WHERE id = ?",
-             {f.clientId, f.issueDate, f.dueDate, f.totals.subtotal.cents(), f.taxRateBp, f.totals.tax.cents(),
-              f.totals.discount.cents(), f.totals.total.cents(), f.currency, f.notes, f.terms, clock_text::now(), quoteId});
+             {f.clientId, f.issueDate, f.dueDate, f.totals.subtotal.cents(), f.taxRateBp,
+              f.totals.tax.cents(), f.totals.discount.cents(), f.totals.total.cents(), f.currency, f.notes,
+              f.terms, clock_text::now(), quoteId});
     sql::run("DELETE FROM quote_items WHERE quote_id = ?", {quoteId});
     writeItems(quoteId, f.items);
 }
@@ -191,9 +218,12 @@ std::optional<Target> forToken(const QString& token) {
 }
 
 QString pageLink(const QString& token) {
-    return ServerConfig::current().serviceLinkBase + "/v1/public/quotes/" + QString::fromLatin1(QUrl::toPercentEncoding(token));
+    return ServerConfig::current().serviceLinkBase + "/v1/public/quotes/" +
+           QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
-QString pdfLink(const QString& token) { return pageLink(token) + "/pdf"; }
+QString pdfLink(const QString& token) {
+    return pageLink(token) + "/pdf";
+}
 
 } // namespace quote_records

@@ -30,7 +30,8 @@ QString listFrom();
 // What a reader sees: an unanswered quote past its expiry date is expired.
 QString shownStatus(const QString& stored, const QString& expiryDate, const QString& today);
 
-// Inside a transaction: takes the quote's write lock first, then reads its row (404 when it is not in the portfolio).
+// Inside a transaction: takes the quote's write lock first, then reads its row (404 when it is not in the
+// portfolio).
 QJsonObject lock(qint64 portfolioId, qint64 quoteId);
 
 // Writes a new quote and its lines inside the caller's transaction; answers its id.

@@ -19,12 +19,16 @@
 namespace {
 
 const QHash<QString, QString>& sortOrders() {
-    static const QHash<QString, QString> orders = {
-        {"created_at DESC", "q.created_at DESC, q.id DESC"},   {"created_at ASC", "q.created_at ASC, q.id ASC"},
-        {"issue_date DESC", "q.issue_date DESC, q.id DESC"},   {"issue_date ASC", "q.issue_date ASC, q.id ASC"},
-        {"expiry_date ASC", "q.expiry_date ASC, q.id ASC"},    {"expiry_date DESC", "q.expiry_date DESC, q.id DESC"},
-        {"total_amount DESC", "q.total_cents DESC, q.id DESC"}, {"total_amount ASC", "q.total_cents ASC, q.id ASC"},
-        {"quote_number ASC", "q.quote_number ASC, q.id ASC"},  {"quote_number DESC", "q.quote_number DESC, q.id DESC"}};
+    static const QHash<QString, QString> orders = {{"created_at DESC", "q.created_at DESC, q.id DESC"},
+                                                   {"created_at ASC", "q.created_at ASC, q.id ASC"},
+                                                   {"issue_date DESC", "q.issue_date DESC, q.id DESC"},
+                                                   {"issue_date ASC", "q.issue_date ASC, q.id ASC"},
+                                                   {"expiry_date ASC", "q.expiry_date ASC, q.id ASC"},
+                                                   {"expiry_date DESC", "q.expiry_date DESC, q.id DESC"},
+                                                   {"total_amount DESC", "q.total_cents DESC, q.id DESC"},
+                                                   {"total_amount ASC", "q.total_cents ASC, q.id ASC"},
+                                                   {"quote_number ASC", "q.quote_number ASC, q.id ASC"},
+                                                   {"quote_number DESC", "q.quote_number DESC, q.id DESC"}};
     return orders;
 }
 
@@ -36,11 +40,18 @@ QString shownDate(const QString& text) {
 Reply listQuotes(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QString today = invoice_records::today(pid);
-    ListQuery list(req, ListSpec{quote_records::listColumns(), quote_records::listFrom(), {}, sortOrders(), "created_at DESC", 20, 100});
+    ListQuery list(req, ListSpec{quote_records::listColumns(),
+                                 quote_records::listFrom(),
+                                 {},
+                                 sortOrders(),
+                                 "created_at DESC",
+                                 20,
+                                 100});
     list.where("q.portfolio_id = ?", {pid});
     if (const QString search = req.queryValue("search").trimmed().left(200); !search.isEmpty()) {
         const QString pattern = ListQuery::likePattern(search);
-        list.where("(LOWER(q.quote_number) LIKE ? ESCAPE '\\' OR LOWER(c.first_name || ' ' || c.last_name) LIKE ? ESCAPE '\\' "
+        list.where("(LOWER(q.quote_number) LIKE ? ESCAPE '\\' OR LOWER(c.first_name || ' ' || c.last_name) "
+                   "LIKE ? ESCAPE '\\' "
                    "OR LOWER(c.company) LIKE ? ESCAPE '\\' OR LOWER(c.email) LIKE ? ESCAPE '\\')",
                    {pattern, pattern, pattern, pattern});
     }
@@ -53,15 +64,18 @@ Reply listQuotes(Request& req) {
     } else if (quote_records::isAnswered(status)) {
         list.where("q.status = ?", {status});
     } else if (!status.isEmpty() && status != "all") {
-        throw validationError({{"status", QJsonArray{"The status must be draft, sent, accepted, declined or expired."}}});
+        throw validationError(
+            {{"status", QJsonArray{"The status must be draft, sent, accepted, declined or expired."}}});
     }
     if (!req.queryValue("client_id").isEmpty()) {
         bool ok = false;
         const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
-        if (!ok || cid <= 0) throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
+        if (!ok || cid <= 0)
+            throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
         list.where("q.client_id = ?", {cid});
     }
-    const ListQuery::Page page = list.run([&today](const QJsonObject& row) { return quote_records::listJson(row, today); });
+    const ListQuery::Page page =
+        list.run([&today](const QJsonObject& row) { return quote_records::listJson(row, today); });
     return envelope::ok(QJsonObject{{"quotes", page.rows}, {"pagination", page.pagination()}});
 }
 
@@ -70,7 +84,8 @@ Reply nextNumber(Request& req) {
 }
 
 Reply showQuote(Request& req) {
-    return envelope::ok(QJsonObject{{"quote", quote_records::quote(req.membership.portfolioId, req.idParam("qid"))}});
+    return envelope::ok(
+        QJsonObject{{"quote", quote_records::quote(req.membership.portfolioId, req.idParam("qid"))}});
 }
 
 qint64 templateId(const Request& req) {
@@ -78,7 +93,9 @@ qint64 templateId(const Request& req) {
     if (!id.isDouble() && !id.isString()) return 0; // built-in templates are named, not numbered
     const qint64 n = id.isDouble() ? id.toInteger() : id.toString().toLongLong();
     if (n <= 0) return 0;
-    if (!sql::scalar("SELECT id FROM invoice_templates WHERE id = ? AND portfolio_id = ?", {n, req.membership.portfolioId}).isValid())
+    if (!sql::scalar("SELECT id FROM invoice_templates WHERE id = ? AND portfolio_id = ?",
+                     {n, req.membership.portfolioId})
+             .isValid())
         throw validationError({{"template_id", QJsonArray{"The selected template does not exist."}}});
     return n;
 }
@@ -91,7 +108,8 @@ Reply createQuote(Request& req) {
     const qint64 id = quote_records::insert(pid, req.caller.id, form, tpl);
     tx.commit();
     const QJsonObject q = quote_records::quote(pid, id);
-    return envelope::ok(QJsonObject{{"quote", q}, {"quote_id", id}, {"token", q.value("token")}}, "Quote created successfully", 201);
+    return envelope::ok(QJsonObject{{"quote", q}, {"quote_id", id}, {"token", q.value("token")}},
+                        "Quote created successfully", 201);
 }
 
 // Answered quotes are final: what the client said yes or no to stays as it was.
@@ -124,17 +142,21 @@ Reply deleteQuote(Request& req) {
 // Sending is for quotes still open: not answered, not expired.
 void refuseClosed(const QJsonObject& q) {
     const QString status = q.value("status").toString();
-    if (quote_records::isAnswered(status)) throw HttpError{422, "This quote has already been " + status + ".", {}};
+    if (quote_records::isAnswered(status))
+        throw HttpError{422, "This quote has already been " + status + ".", {}};
     if (status == "expired")
-        throw HttpError{422, "This quote expired on " + shownDate(q.value("expiry_date").toString()) +
-                                 ". Change its expiry date to send it again.", {}};
+        throw HttpError{422,
+                        "This quote expired on " + shownDate(q.value("expiry_date").toString()) +
+                            ". Change its expiry date to send it again.",
+                        {}};
 }
 
 Reply markSent(Request& req) {
     const qint64 pid = req.membership.portfolioId, qid = req.idParam("qid");
     sql::Transaction tx;
     refuseClosed(quote_records::lock(pid, qid));
-    sql::run("UPDATE quotes SET status = 'sent', sent_at = COALESCE(sent_at, ?) WHERE id = ?", {clock_text::now(), qid});
+    sql::run("UPDATE quotes SET status = 'sent', sent_at = COALESCE(sent_at, ?) WHERE id = ?",
+             {clock_text::now(), qid});
     tx.commit();
     return envelope::ok(QJsonObject{{"quote", quote_records::quote(pid, qid)}}, "Quote marked as sent");
 }
@@ -147,7 +169,8 @@ Reply emailQuote(Request& req) {
     if (email.isEmpty()) throw HttpError{422, "The client has no e-mail address to send the quote to.", {}};
     // The PDF is made before anything changes: without it nothing is sent.
     const pdf_service::Printed printed = quote_document::pdf(pid, q);
-    if (printed.pdf.isEmpty()) return envelope::fail(502, "The quote PDF could not be made: " + printed.message);
+    if (printed.pdf.isEmpty())
+        return envelope::fail(502, "The quote PDF could not be made: " + printed.message);
 
     sql::Transaction tx;
     q = quote_records::lock(pid, qid);
@@ -161,12 +184,15 @@ Reply emailQuote(Request& req) {
                                  : portfolio->value("trading_name").toString();
     const QString number = q.value("quote_number").toString();
     const QString page = quote_records::pageLink(q.value("token").toString());
-    const QString name = q.value("client_name").toString().isEmpty() ? q.value("client_company").toString() : q.value("client_name").toString();
+    const QString name = q.value("client_name").toString().isEmpty() ? q.value("client_company").toString()
+                                                                     : q.value("client_name").toString();
     const QString body =
-        QStringLiteral("Dear %1,\n\n%2 has sent you quote %3 for %4, valid until %5. The quote is attached as a PDF.\n\n"
-                       "To accept the quote: %6?action=accept\nTo decline the quote: %6?action=decline\n"
-                       "To view it online: %6\n\n%2\n")
-            .arg(name, business, number, Money::fromJsonOrZero(q.value("total_amount")).display(q.value("currency").toString()),
+        QStringLiteral(
+            "Dear %1,\n\n%2 has sent you quote %3 for %4, valid until %5. The quote is attached as a PDF.\n\n"
+            "To accept the quote: %6?action=accept\nTo decline the quote: %6?action=decline\n"
+            "To view it online: %6\n\n%2\n")
+            .arg(name, business, number,
+                 Money::fromJsonOrZero(q.value("total_amount")).display(q.value("currency").toString()),
                  shownDate(q.value("expiry_date").toString()), page);
     outbox::put(email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
                 {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});
@@ -182,7 +208,8 @@ Reply quotePdf(Request& req) {
     reply.file = printed.pdf;
     reply.contentType = "application/pdf";
     const QByteArray disposition = req.queryValue("inline") == "1" ? "inline" : "attachment";
-    reply.headers = {{"Content-Disposition", disposition + "; filename=\"" + quote_document::fileName(q).toUtf8() + "\""}};
+    reply.headers = {
+        {"Content-Disposition", disposition + "; filename=\"" + quote_document::fileName(q).toUtf8() + "\""}};
     return reply;
 }
 
@@ -203,14 +230,20 @@ Reply convertQuote(Request& req) {
     }
     if (q.value("status").toString() == "declined")
         throw HttpError{422, "The client declined this quote, so it cannot become an invoice.", {}};
-    QJsonObject form{{"client_id", q.value("client_id")},     {"issue_date", invoice_records::today(pid)},
-                     {"status", "draft"},                     {"tax_rate", q.value("tax_rate")},
-                     {"discount_amount", q.value("discount_amount")}, {"currency", q.value("currency")},
-                     {"notes", q.value("notes")},             {"items", q.value("items")}};
+    QJsonObject form{{"client_id", q.value("client_id")},
+                     {"issue_date", invoice_records::today(pid)},
+                     {"status", "draft"},
+                     {"tax_rate", q.value("tax_rate")},
+                     {"discount_amount", q.value("discount_amount")},
+                     {"currency", q.value("currency")},
+                     {"notes", q.value("notes")},
+                     {"items", q.value("items")}};
     const invoice_records::Form invoice = invoice_records::readForm(form, pid);
     const qint64 invoiceId = invoice_records::insert(pid, req.caller.id, invoice, {}, {});
-    if (sql::run("UPDATE quotes SET invoice_id = ? WHERE id = ? AND invoice_id IS NULL", {invoiceId, qid}).numRowsAffected() != 1)
-        throw DatabaseError("quote already converted", DatabaseError::Busy); // a twin won: run again and answer its invoice
+    if (sql::run("UPDATE quotes SET invoice_id = ? WHERE id = ? AND invoice_id IS NULL", {invoiceId, qid})
+            .numRowsAffected() != 1)
+        throw DatabaseError("quote already converted",
+                            DatabaseError::Busy); // a twin won: run again and answer its invoice
     tx.commit();
     return done(invoiceId, "Quote converted to invoice");
 }
@@ -229,5 +262,6 @@ void registerQuoteRoutes(Router& router) {
     router.add("POST", base + "/:qid/send", Access::portfolio("quotecontroller.send"), markSent);
     router.add("POST", base + "/:qid/email", Access::portfolio("quotecontroller.send"), emailQuote);
     router.add("GET", base + "/:qid/pdf", Access::portfolio("quotecontroller.show"), quotePdf);
-    router.add("POST", base + "/:qid/convert-to-invoice", Access::portfolio("quotecontroller.convert"), convertQuote);
+    router.add("POST", base + "/:qid/convert-to-invoice", Access::portfolio("quotecontroller.convert"),
+               convertQuote);
 }

@@ -60,8 +60,10 @@ QSqlDatabase open() {
     t_connection.name = name;
     if (!database::isPostgres()) {
         QSqlQuery q(db);
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
-            if (!q.exec(pragma)) throw DatabaseError("cannot set up database: " + q.lastError().text().toStdString());
+        for (const char* pragma :
+             {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
+            if (!q.exec(pragma))
+                throw DatabaseError("cannot set up database: " + q.lastError().text().toStdString());
     }
     return db;
 }
@@ -70,7 +72,8 @@ DatabaseError failure(const char* what, const QSqlError& error) {
     const QString code = error.nativeErrorCode();
     const QString text = error.databaseText();
     DatabaseError::Kind kind = DatabaseError::Failed;
-    if (code == "23505" || text.contains("UNIQUE constraint failed")) kind = DatabaseError::Duplicate;
+    if (code == "23505" || text.contains("UNIQUE constraint failed"))
+        kind = DatabaseError::Duplicate;
     else if (code == "40001" || code == "40P01" || code == "55P03" || text.contains("database is locked") ||
              text.contains("database table is locked"))
         kind = DatabaseError::Busy;
@@ -90,10 +93,14 @@ QJsonValue toJson(const QVariant& v) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return QJsonValue(v.toLongLong());
-    case QMetaType::Double: return QJsonValue(v.toDouble());
-    case QMetaType::Bool: return QJsonValue(v.toBool());
-    default: return QJsonValue(v.toString());
+    case QMetaType::ULongLong:
+        return QJsonValue(v.toLongLong());
+    case QMetaType::Double:
+        return QJsonValue(v.toDouble());
+    case QMetaType::Bool:
+        return QJsonValue(v.toBool());
+    default:
+        return QJsonValue(v.toString());
     }
 }
 } // namespace
@@ -106,7 +113,9 @@ void configure(const DatabaseConfig& config) {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
-bool isPostgres() { return g_config.driver == "postgres"; }
+bool isPostgres() {
+    return g_config.driver == "postgres";
+}
 
 QSqlDatabase connection() {
     if (!t_connection.name.isEmpty()) {
@@ -122,7 +131,8 @@ QSqlDatabase connection() {
 }
 
 void migrate() {
-    sql::run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+    sql::run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT "
+             "NULL)");
     if (isPostgres()) sql::run("SELECT pg_advisory_lock(742911)"); // several servers may start at once
     // Every numbered file under migrations/ is compiled in; they run in the order of their numbers.
     // A step that differs between the databases comes as two files, "N_name.sqlite.sql" and
@@ -132,7 +142,8 @@ void migrate() {
         if (name.endsWith(isPostgres() ? ".sqlite.sql" : ".postgres.sql")) continue;
         const QString path = ":/migrations/" + name;
         const int version = QRegularExpression("(\\d{4})_").match(path).captured(1).toInt();
-        if (sql::scalar("SELECT COUNT(*) FROM schema_migrations WHERE version = ?", {version}).toInt() > 0) continue;
+        if (sql::scalar("SELECT COUNT(*) FROM schema_migrations WHERE version = ?", {version}).toInt() > 0)
+            continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) throw DatabaseError("missing migration " + path.toStdString());
         const QString text = dialect(QString::fromUtf8(file.readAll()));
@@ -143,7 +154,8 @@ void migrate() {
             if (s.trimmed().isEmpty()) continue;
             sql::run(s);
         }
-        sql::run("INSERT INTO schema_migrations (version, applied_at) VALUES (?, CURRENT_TIMESTAMP)", {version});
+        sql::run("INSERT INTO schema_migrations (version, applied_at) VALUES (?, CURRENT_TIMESTAMP)",
+                 {version});
         tx.commit();
     }
     if (isPostgres()) sql::run("SELECT pg_advisory_unlock(742911)");
@@ -174,7 +186,8 @@ QSqlQuery& run(const QString& statement, const QVariantList& binds) {
     // A null text is bound as empty text; only an invalid QVariant() binds SQL NULL.
     for (int i = 0; i < binds.size(); ++i) {
         const QVariant& v = binds.at(i);
-        query.bindValue(i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
+        query.bindValue(
+            i, v.typeId() == QMetaType::QString && v.toString().isNull() ? QVariant(QStringLiteral("")) : v);
     }
     if (!query.exec()) {
         const QSqlError error = query.lastError();
@@ -187,7 +200,8 @@ QSqlQuery& run(const QString& statement, const QVariantList& binds) {
 QJsonObject rowToJson(const QSqlQuery& query) {
     const QSqlRecord rec = query.record();
     QJsonObject obj;
-    for (int i = 0; i < rec.count(); ++i) obj.insert(rec.fieldName(i), toJson(query.value(i)));
+    for (int i = 0; i < rec.count(); ++i)
+        obj.insert(rec.fieldName(i), toJson(query.value(i)));
     return obj;
 }
 
@@ -203,7 +217,8 @@ std::optional<QJsonObject> one(const QString& statement, const QVariantList& bin
 QJsonArray all(const QString& statement, const QVariantList& binds) {
     QSqlQuery& q = run(statement, binds);
     QJsonArray rows;
-    while (q.next()) rows.append(rowToJson(q));
+    while (q.next())
+        rows.append(rowToJson(q));
     q.finish();
     return rows;
 }
@@ -224,7 +239,9 @@ qint64 insert(const QString& statement, const QVariantList& binds) {
     return id;
 }
 
-Transaction::Transaction() { run(database::isPostgres() ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN IMMEDIATE"); }
+Transaction::Transaction() {
+    run(database::isPostgres() ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
     if (done_) return;

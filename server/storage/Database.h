@@ -24,7 +24,8 @@ struct DatabaseConfig {
 // chose this transaction to fail (deadlock, serialisation); the caller may run it again.
 struct DatabaseError : std::runtime_error {
     enum Kind { Failed, Duplicate, Busy };
-    explicit DatabaseError(const std::string& what, Kind kind = Failed) : std::runtime_error(what), kind(kind) {}
+    explicit DatabaseError(const std::string& what, Kind kind = Failed)
+        : std::runtime_error(what), kind(kind) {}
     Kind kind;
 };
 

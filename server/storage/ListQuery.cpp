@@ -41,10 +41,12 @@ ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request),
     if (search.contains(QChar(0))) refuse("search", "The search contains a character that is not allowed.");
     if (search.size() >= 3 && !spec_.searchIndex.isEmpty()) {
         if (database::isPostgres()) {
-            where_ << spec_.searchKey + " IN (SELECT id FROM " + spec_.searchIndex + " WHERE words LIKE ? ESCAPE '\\')";
+            where_ << spec_.searchKey + " IN (SELECT id FROM " + spec_.searchIndex +
+                          " WHERE words LIKE ? ESCAPE '\\')";
             binds_ << likePattern(search);
         } else { // the text as one phrase: its trigrams, in order
-            where_ << spec_.searchKey + " IN (SELECT rowid FROM " + spec_.searchIndex + " WHERE words MATCH ?)";
+            where_ << spec_.searchKey + " IN (SELECT rowid FROM " + spec_.searchIndex +
+                          " WHERE words MATCH ?)";
             binds_ << '"' + QString(search).replace('"', "\"\"") + '"';
         }
     } else if (!search.isEmpty() && !spec_.searchColumns.isEmpty()) {
@@ -65,28 +67,32 @@ void ListQuery::where(const QString& condition, const QVariantList& binds) {
 void ListQuery::exact(const QString& key, const QString& column) {
     const QString value = query(key);
     if (value.isEmpty()) return;
-    if (value.size() > 255 || value.contains(QChar(0))) refuse(key, QStringLiteral("The %1 is not a value this list holds.").arg(key));
+    if (value.size() > 255 || value.contains(QChar(0)))
+        refuse(key, QStringLiteral("The %1 is not a value this list holds.").arg(key));
     where(column + " = ?", {value});
 }
 
 void ListQuery::oneOf(const QString& key, const QString& column, const QStringList& allowed) {
     const QString value = query(key).toLower();
     if (value.isEmpty() || value == "all") return;
-    if (!allowed.contains(value)) refuse(key, QStringLiteral("The %1 must be one of: %2.").arg(key, allowed.join(", ")));
+    if (!allowed.contains(value))
+        refuse(key, QStringLiteral("The %1 must be one of: %2.").arg(key, allowed.join(", ")));
     where(column + " = ?", {value});
 }
 
 void ListQuery::dateFrom(const QString& key, const QString& column) {
     const QString value = query(key);
     if (value.isEmpty()) return;
-    if (!QDate::fromString(value.left(10), "yyyy-MM-dd").isValid()) refuse(key, QStringLiteral("The %1 must be a date as YYYY-MM-DD.").arg(key));
+    if (!QDate::fromString(value.left(10), "yyyy-MM-dd").isValid())
+        refuse(key, QStringLiteral("The %1 must be a date as YYYY-MM-DD.").arg(key));
     where(column + " >= ?", {value.left(10)});
 }
 
 void ListQuery::dateTo(const QString& key, const QString& column) {
     const QString value = query(key);
     if (value.isEmpty()) return;
-    if (!QDate::fromString(value.left(10), "yyyy-MM-dd").isValid()) refuse(key, QStringLiteral("The %1 must be a date as YYYY-MM-DD.").arg(key));
+    if (!QDate::fromString(value.left(10), "yyyy-MM-dd").isValid())
+        refuse(key, QStringLiteral("The %1 must be a date as YYYY-MM-DD.").arg(key));
     // A day's end: time stamps of that day sort below "YYYY-MM-DD~".
     where(column + " <= ?", {value.left(10) + "~"});
 }
@@ -104,8 +110,8 @@ ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject
     if (out.total <= qint64(page_ - 1) * limit_) return out;
     QVariantList binds = binds_;
     binds << limit_ << qint64(page_ - 1) * limit_;
-    QSqlQuery& q = sql::run("SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + filter + " ORDER BY " + order_ +
-                                " LIMIT ? OFFSET ?",
+    QSqlQuery& q = sql::run("SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + filter +
+                                " ORDER BY " + order_ + " LIMIT ? OFFSET ?",
                             binds);
     while (q.next()) {
         const QJsonObject row = sql::rowToJson(q);
@@ -117,6 +123,7 @@ ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject
 
 QJsonObject ListQuery::Page::pagination() const {
     const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
-    return QJsonObject{{"page", page},           {"limit", limit},     {"total", total},       {"pages", pages},
-                       {"current_page", page},   {"per_page", limit},  {"last_page", pages},   {"total_pages", pages}};
+    return QJsonObject{{"page", page},       {"limit", limit},       {"total", total},
+                       {"pages", pages},     {"current_page", page}, {"per_page", limit},
+                       {"last_page", pages}, {"total_pages", pages}};
 }

@@ -13,9 +13,9 @@
 // sorts a caller may name (key → ORDER BY text, never the caller's text) and
 // the page sizes.
 struct ListSpec {
-    QString select;               // "c.*"
-    QString from;                 // "clients c"
-    QStringList searchColumns;    // "c.first_name", …, matched case-insensitively
+    QString select;                // "c.*"
+    QString from;                  // "clients c"
+    QStringList searchColumns;     // "c.first_name", …, matched case-insensitively
     QHash<QString, QString> sorts; // "created_at DESC" → "c.created_at DESC, c.id DESC"
     QString defaultSort;
     int defaultLimit = 20;

@@ -1,18 +1,18 @@
 #include "AppWindow.h"
 
 #include "LoadingScreen.h"
-#include "ui/Notices.h"
 #include "LocalServices.h"
 #include "RouteTable.h"
 #include "Router.h"
-#include "ui/Screen.h"
 #include "ScreenHost.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
-#include "ui/Appearance.h"
 #include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
 #include "service/ServiceClient.h"
+#include "ui/Appearance.h"
+#include "ui/Notices.h"
+#include "ui/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,11 +31,12 @@ AppWindow::AppWindow(const AppOptions& options)
     setCentralWidget(pages_);
     pages_->addWidget(starting_);
 
-    std::unique_ptr<CredentialVault> vault = options.vault ? options.vault()
+    std::unique_ptr<CredentialVault> vault = options.vault               ? options.vault()
                                              : options.memoryCredentials ? nullptr
                                                                          : openSystemVault();
     const bool persistent = vault != nullptr;
-    store_ = std::make_unique<LocalStore>(persistent ? std::move(vault) : memoryVault(), options.settingsFile);
+    store_ =
+        std::make_unique<LocalStore>(persistent ? std::move(vault) : memoryVault(), options.settingsFile);
     windowStore_ = std::make_unique<WindowStore>();
     app_.store = store_.get();
     app_.windowStore = windowStore_.get();
@@ -54,10 +55,11 @@ AppWindow::AppWindow(const AppOptions& options)
             !app_.session->isAuthenticated())
             return;
         toldSessionIsTemporary_ = true;
-        app_.notices->notify("This sign-in lasts until you close Norvy",
-                             "No keychain service is running on this computer, so your session is kept in memory only. "
-                             "You will be asked to sign in again next time.",
-                             Notices::Variant::Default, 10000);
+        app_.notices->notify(
+            "This sign-in lasts until you close Norvy",
+            "No keychain service is running on this computer, so your session is kept in memory only. "
+            "You will be asked to sign in again next time.",
+            Notices::Variant::Default, 10000);
     });
 
     // The window is drawn at once: a program with its own service shows the
@@ -83,9 +85,13 @@ AppWindow::AppWindow(const AppOptions& options)
     app_.session->restore();
 }
 
-AppWindow::~AppWindow() { stopServices(); }
+AppWindow::~AppWindow() {
+    stopServices();
+}
 
-bool AppWindow::isSettled() const { return failed_ || host_->isSettled(); }
+bool AppWindow::isSettled() const {
+    return failed_ || host_->isSettled();
+}
 
 void AppWindow::startFailed(const QString& message) {
     failed_ = true;
@@ -107,8 +113,9 @@ void AppWindow::stopServices() {
 void AppWindow::startServices() {
     if (!services_ || servicesStarted_) return;
     servicesStarted_ = true;
-    services_->start(options_.dataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                                   : options_.dataFolder);
+    services_->start(options_.dataFolder.isEmpty()
+                         ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                         : options_.dataFolder);
 }
 
 bool AppWindow::event(QEvent* event) {
@@ -124,9 +131,12 @@ bool AppWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!widget || widget->window() != this) return false;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent*>(event)->button();
-        if (button == Qt::BackButton) app_.router->back();
-        else if (button == Qt::ForwardButton) app_.router->forward();
-        else return false;
+        if (button == Qt::BackButton)
+            app_.router->back();
+        else if (button == Qt::ForwardButton)
+            app_.router->forward();
+        else
+            return false;
         return true;
     }
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {

@@ -19,7 +19,7 @@ struct AppOptions {
     bool memoryCredentials = false; // keep tokens in memory only
     // Tests hand in a vault that already holds a session's tokens.
     std::function<std::unique_ptr<class CredentialVault>()> vault;
-    QString dataFolder;             // empty: the user's data folder
+    QString dataFolder; // empty: the user's data folder
     // Tell the user once when the sign-in cannot outlive this run (no keychain).
     bool tellWhenSessionIsTemporary = true;
 };

@@ -6,7 +6,7 @@ struct AssetData {
     const char* path;            // absolute, "/index.html"
     const unsigned char* packed; // brotli
     std::size_t packedSize;
-    std::size_t size;            // decompressed
+    std::size_t size; // decompressed
 };
 
 extern const AssetData kAssetData[];

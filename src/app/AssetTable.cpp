@@ -10,7 +10,8 @@ namespace {
 const QHash<QString, const AssetData*>& index() {
     static const QHash<QString, const AssetData*> table = [] {
         QHash<QString, const AssetData*> t;
-        for (std::size_t i = 0; i < kAssetCount; ++i) t.insert(QString::fromLatin1(kAssetData[i].path), &kAssetData[i]);
+        for (std::size_t i = 0; i < kAssetCount; ++i)
+            t.insert(QString::fromLatin1(kAssetData[i].path), &kAssetData[i]);
         return t;
     }();
     return table;
@@ -18,10 +19,15 @@ const QHash<QString, const AssetData*>& index() {
 } // namespace
 
 QByteArray contentTypeOf(const QString& path) {
-    static const QHash<QString, QByteArray> types = {
-        {"html", "text/html; charset=utf-8"}, {"css", "text/css; charset=utf-8"}, {"js", "text/javascript; charset=utf-8"},
-        {"svg", "image/svg+xml"},             {"png", "image/png"},               {"ico", "image/x-icon"},
-        {"txt", "text/plain; charset=utf-8"}, {"json", "application/json"},       {"woff2", "font/woff2"}};
+    static const QHash<QString, QByteArray> types = {{"html", "text/html; charset=utf-8"},
+                                                     {"css", "text/css; charset=utf-8"},
+                                                     {"js", "text/javascript; charset=utf-8"},
+                                                     {"svg", "image/svg+xml"},
+                                                     {"png", "image/png"},
+                                                     {"ico", "image/x-icon"},
+                                                     {"txt", "text/plain; charset=utf-8"},
+                                                     {"json", "application/json"},
+                                                     {"woff2", "font/woff2"}};
     return types.value(path.section('.', -1).toLower(), "application/octet-stream");
 }
 
@@ -30,8 +36,8 @@ std::optional<Asset> find(const QString& path) {
     if (!entry) return std::nullopt;
     QByteArray bytes(qsizetype(entry->size), Qt::Uninitialized);
     size_t size = entry->size;
-    if (BrotliDecoderDecompress(entry->packedSize, entry->packed, &size, reinterpret_cast<uint8_t*>(bytes.data())) !=
-            BROTLI_DECODER_RESULT_SUCCESS ||
+    if (BrotliDecoderDecompress(entry->packedSize, entry->packed, &size,
+                                reinterpret_cast<uint8_t*>(bytes.data())) != BROTLI_DECODER_RESULT_SUCCESS ||
         size != entry->size)
         return std::nullopt;
     return Asset{path, bytes, contentTypeOf(path)};

@@ -26,7 +26,9 @@ DocumentView* DocumentView::create(QWidget* parent, QString* error) {
     if (!create && failure.isEmpty()) {
         QLibrary module(modulePath());
         create = reinterpret_cast<document_engine::Create>(module.resolve(document_engine::kEntryPoint));
-        if (!create) failure = QStringLiteral("The document viewer could not be loaded (%1).").arg(module.errorString());
+        if (!create)
+            failure =
+                QStringLiteral("The document viewer could not be loaded (%1).").arg(module.errorString());
     }
     if (!create) {
         if (error) *error = failure;

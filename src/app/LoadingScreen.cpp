@@ -5,7 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-LoadingScreen::LoadingScreen(const QString& text, QWidget* parent) : QWidget(parent), label_(new QLabel(text)) {
+LoadingScreen::LoadingScreen(const QString& text, QWidget* parent)
+    : QWidget(parent), label_(new QLabel(text)) {
     setObjectName("loading");
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
@@ -22,8 +23,12 @@ LoadingScreen::LoadingScreen(const QString& text, QWidget* parent) : QWidget(par
     timer->start(80);
 }
 
-void LoadingScreen::setText(const QString& text) { label_->setText(text); }
-QString LoadingScreen::text() const { return label_->text(); }
+void LoadingScreen::setText(const QString& text) {
+    label_->setText(text);
+}
+QString LoadingScreen::text() const {
+    return label_->text();
+}
 
 void LoadingScreen::setFailed(const QString& text) {
     failed_ = true;

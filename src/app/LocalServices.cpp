@@ -1,5 +1,6 @@
 #include "LocalServices.h"
 
+#include "core/Config.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,28 +9,33 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include "core/Config.h"
 #include <QTimer>
-#include <sys/prctl.h>
 #include <csignal>
+#include <sys/prctl.h>
 
 LocalServices::LocalServices(QObject* parent)
-    : QObject(parent), server_(new QProcess(this)), pdf_(new QProcess(this)), network_(new QNetworkAccessManager(this)) {
+    : QObject(parent), server_(new QProcess(this)), pdf_(new QProcess(this)),
+      network_(new QNetworkAccessManager(this)) {
     connect(server_, &QProcess::readyReadStandardOutput, this, &LocalServices::readOutput);
     connect(server_, &QProcess::readyReadStandardError, this,
             [this] { errors_ = (errors_ + QString::fromUtf8(server_->readAllStandardError())).right(2000); });
     connect(server_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart && !stopping_)
-            emit failed(QStringLiteral("The local Norvy service could not be started (%1).").arg(serverProgram()));
+            emit failed(
+                QStringLiteral("The local Norvy service could not be started (%1).").arg(serverProgram()));
     });
     connect(server_, &QProcess::finished, this, [this](int code) {
         if (stopping_ || !baseUrl_.isEmpty()) return;
         const QString detail = errors_.trimmed().split('\n').last();
-        emit failed(QStringLiteral("The local Norvy service stopped while starting (exit code %1). %2").arg(code).arg(detail));
+        emit failed(QStringLiteral("The local Norvy service stopped while starting (exit code %1). %2")
+                        .arg(code)
+                        .arg(detail));
     });
 }
 
-LocalServices::~LocalServices() { stop(); }
+LocalServices::~LocalServices() {
+    stop();
+}
 
 QString LocalServices::serverProgram() {
     const QString configured = qEnvironmentVariable("NORVY_SERVER_PROGRAM");
@@ -67,8 +73,8 @@ void LocalServices::start(const QString& dataFolder) {
     server_->setProcessEnvironment(env);
     // The service ends with the program even if the program is killed.
     server_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    server_->start(serverProgram(), {"--host", "127.0.0.1", "--port", "0", "--threads", "8", "--quiet", "--database",
-                                     QDir(dataFolder).filePath("norvy.db")});
+    server_->start(serverProgram(), {"--host", "127.0.0.1", "--port", "0", "--threads", "8", "--quiet",
+                                     "--database", QDir(dataFolder).filePath("norvy.db")});
 }
 
 void LocalServices::readOutput() {
@@ -92,7 +98,8 @@ void LocalServices::startPdf() {
     pdf_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     pdf_->setStandardOutputFile(QProcess::nullDevice());
     pdf_->setStandardErrorFile(QProcess::nullDevice());
-    pdf_->start(pdfProgram(), {"--host", "127.0.0.1", "--port", QString::number(pdfPort_), "--public-base", baseUrl_ + "/public/"});
+    pdf_->start(pdfProgram(), {"--host", "127.0.0.1", "--port", QString::number(pdfPort_), "--public-base",
+                               baseUrl_ + "/public/"});
 }
 
 void LocalServices::checkHealth() {

@@ -6,42 +6,40 @@
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
-#include "catalogue/CatalogueScreen.h"
-#include "catalogue/TaxRatesScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
-#include "dashboard/DashboardScreen.h"
+#include "catalogue/CatalogueScreen.h"
+#include "catalogue/TaxRatesScreen.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
+#include "dashboard/DashboardScreen.h"
 #include "frame/GuidesScreen.h"
 #include "identity/AcceptInviteScreen.h"
 #include "identity/LoginScreen.h"
 #include "identity/PasswordScreens.h"
 #include "identity/PermissionsScreen.h"
-#include "identity/RolesScreen.h"
 #include "identity/PortfolioDetailScreen.h"
 #include "identity/PortfolioListScreen.h"
+#include "identity/RolesScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
-#include "quotes/QuoteEditorScreen.h"
-#include "quotes/QuoteListScreen.h"
-#include "quotes/QuoteRespondScreen.h"
 #include "payments/InvoicePayScreen.h"
 #include "payments/PaymentGatewaysScreen.h"
 #include "payments/PaymentReturnScreen.h"
 #include "payments/PublicPayScreen.h"
+#include "quotes/QuoteEditorScreen.h"
+#include "quotes/QuoteListScreen.h"
+#include "quotes/QuoteRespondScreen.h"
 
 namespace routes {
 namespace {
-template <typename T>
-ScreenFactory make() {
+template <typename T> ScreenFactory make() {
     return [](const ScreenArgs& args) { return new T(args); };
 }
 
-template <typename T, typename Variant>
-ScreenFactory make(const Variant& variant) {
+template <typename T, typename Variant> ScreenFactory make(const Variant& variant) {
     return [variant](const ScreenArgs& args) { return new T(args, variant); };
 }
 
@@ -56,7 +54,9 @@ RouteEntry r(const char* pattern, bool guarded, const char* name, ScreenFactory 
 } // namespace
 
 const QList<QuickAction>& quickActions() {
-    const auto go = [](const char* path) { return [path](AppContext& app, QWidget*) { app.router->navigate(path); }; };
+    const auto go = [](const char* path) {
+        return [path](AppContext& app, QWidget*) { app.router->navigate(path); };
+    };
     static const QList<QuickAction> actions = {
         {"Transaction", go("/bookkeeping/transactions/batch")},
         {"Invoice", go("/create-invoice")},
@@ -101,8 +101,10 @@ const std::vector<RouteEntry>& table() {
         r("/invoice/:invoiceId", true, "Invoice", make<InvoiceDetailScreen>()),
         r("/invoice/:invoiceId/pay/:gatewayType", true, "Invoice payment", make<InvoicePayScreen>()),
         r("/public/invoice/:token/pay", false, "Invoice payment", make<PublicPayScreen>()),
-        r("/public/payment/complete", false, "Payment completed", make<PaymentReturnScreen>(PaymentReturnScreen::Complete)),
-        r("/public/payment/cancelled", false, "Payment cancelled", make<PaymentReturnScreen>(PaymentReturnScreen::Cancelled)),
+        r("/public/payment/complete", false, "Payment completed",
+          make<PaymentReturnScreen>(PaymentReturnScreen::Complete)),
+        r("/public/payment/cancelled", false, "Payment cancelled",
+          make<PaymentReturnScreen>(PaymentReturnScreen::Cancelled)),
         r("/settings/payment-gateways", true, "Payment gateways", make<PaymentGatewaysScreen>()),
         r("/bookkeeping", true, "Bookkeeping"),
         r("/bookkeeping/financial", true, "Financial overview"),
@@ -110,11 +112,16 @@ const std::vector<RouteEntry>& table() {
         r("/bookkeeping/accounts/wizard", true, "Accounts wizard"),
         r("/bookkeeping/transactions", true, "Transactions", make<TransactionsScreen>(QString())),
         r("/bookkeeping/transactions/batch", true, "Batch transactions", make<BatchTransactionsScreen>()),
-        r("/bookkeeping/transactions/allocated", true, "Allocated transactions", make<TransactionsScreen>("allocated")),
-        r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions", make<TransactionsScreen>("unallocated")),
-        r("/bookkeeping/balance-sheet", true, "Balance sheet", make<StatementScreen>(StatementScreen::BalanceSheet)),
-        r("/bookkeeping/profit-loss", true, "Profit and loss", make<StatementScreen>(StatementScreen::ProfitLoss)),
-        r("/bookkeeping/trial-balance", true, "Trial balance", make<StatementScreen>(StatementScreen::TrialBalance)),
+        r("/bookkeeping/transactions/allocated", true, "Allocated transactions",
+          make<TransactionsScreen>("allocated")),
+        r("/bookkeeping/transactions/unallocated", true, "Unallocated transactions",
+          make<TransactionsScreen>("unallocated")),
+        r("/bookkeeping/balance-sheet", true, "Balance sheet",
+          make<StatementScreen>(StatementScreen::BalanceSheet)),
+        r("/bookkeeping/profit-loss", true, "Profit and loss",
+          make<StatementScreen>(StatementScreen::ProfitLoss)),
+        r("/bookkeeping/trial-balance", true, "Trial balance",
+          make<StatementScreen>(StatementScreen::TrialBalance)),
         r("/bookkeeping/banking", true, "Bank feeds"),
         r("/connect-bank", true, "Bank connection"),
         r("/banking/mail-importer", true, "Bank e-mail importer"),
@@ -190,8 +197,10 @@ std::optional<RouteMatch> match(const QString& path) {
         QHash<QString, QString> params;
         bool same = true;
         for (int i = 0; i < parts.size() && same; ++i) {
-            if (segments[i].startsWith(':')) params.insert(segments[i].mid(1), QUrl::fromPercentEncoding(parts[i].toUtf8()));
-            else same = segments[i] == parts[i];
+            if (segments[i].startsWith(':'))
+                params.insert(segments[i].mid(1), QUrl::fromPercentEncoding(parts[i].toUtf8()));
+            else
+                same = segments[i] == parts[i];
         }
         if (same) return RouteMatch{&entry, params};
     }

@@ -9,9 +9,9 @@ class Screen;
 using ScreenFactory = std::function<Screen*(const ScreenArgs&)>;
 
 struct RouteEntry {
-    QString pattern;  // "/payroll/employee/:employeeId"
-    bool guarded;     // needs a signed-in user
-    QString name;     // what the screen is, for placeholders and titles
+    QString pattern; // "/payroll/employee/:employeeId"
+    bool guarded;    // needs a signed-in user
+    QString name;    // what the screen is, for placeholders and titles
     ScreenFactory factory;
 };
 

@@ -4,13 +4,14 @@
 #include "NotFoundScreen.h"
 #include "RouteTable.h"
 #include "Router.h"
-#include "ui/Screen.h"
 #include "identity/AuthSession.h"
+#include "ui/Screen.h"
 
 #include <QStackedLayout>
 
 ScreenHost::ScreenHost(AppContext& app, QWidget* parent)
-    : QWidget(parent), app_(app), stack_(new QStackedLayout(this)), loading_(new LoadingScreen("Loading...")) {
+    : QWidget(parent), app_(app), stack_(new QStackedLayout(this)),
+      loading_(new LoadingScreen("Loading...")) {
     stack_->addWidget(loading_);
     connect(app_.router, &Router::locationChanged, this, &ScreenHost::showLocation);
     connect(app_.session, &AuthSession::restored, this, [this] {
@@ -19,9 +20,13 @@ ScreenHost::ScreenHost(AppContext& app, QWidget* parent)
     showLocation(app_.router->current());
 }
 
-bool ScreenHost::isShowingLoading() const { return stack_->currentWidget() == loading_; }
+bool ScreenHost::isShowingLoading() const {
+    return stack_->currentWidget() == loading_;
+}
 
-bool ScreenHost::isSettled() const { return screen_ && screen_->isReady() && stack_->currentWidget() == screen_; }
+bool ScreenHost::isSettled() const {
+    return screen_ && screen_->isReady() && stack_->currentWidget() == screen_;
+}
 
 void ScreenHost::showLocation(const Location& location) {
     const auto match = routes::match(location.path);
@@ -36,8 +41,9 @@ void ScreenHost::showLocation(const Location& location) {
             return;
         }
     }
-    Screen* next = match ? match->entry->factory(ScreenArgs{app_, location, match->params, match->entry->pattern})
-                         : new NotFoundScreen(location.path, *app_.router);
+    Screen* next =
+        match ? match->entry->factory(ScreenArgs{app_, location, match->params, match->entry->pattern})
+              : new NotFoundScreen(location.path, *app_.router);
     if (screen_) {
         stack_->removeWidget(screen_);
         screen_->deleteLater();
@@ -45,8 +51,10 @@ void ScreenHost::showLocation(const Location& location) {
     screen_ = next;
     stack_->addWidget(next);
     stack_->setCurrentWidget(next);
-    if (next->isReady()) emit settled();
-    else connect(next, &Screen::ready, this, [this, next] {
+    if (next->isReady())
+        emit settled();
+    else
+        connect(next, &Screen::ready, this, [this, next] {
             if (screen_ == next) emit settled();
         });
 }

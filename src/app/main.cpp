@@ -26,8 +26,10 @@ void takeScreenshot(AppWindow& window, const QString& file) {
         });
     };
     // A window on a configured service may have settled already while it was made.
-    if (window.isSettled()) save();
-    else QObject::connect(&window, &AppWindow::settled, &window, save, Qt::SingleShotConnection);
+    if (window.isSettled())
+        save();
+    else
+        QObject::connect(&window, &AppWindow::settled, &window, save, Qt::SingleShotConnection);
     QTimer::singleShot(60000, &window, [] {
         std::fprintf(stderr, "norvy: the screen did not finish loading within 60 seconds\n");
         QCoreApplication::exit(1);
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
     args.setApplicationDescription("Norvy business management");
     args.addHelpOption();
     args.addVersionOption();
-    args.addOption({"screenshot", "Open PATH, wait until it has loaded, save the window to FILE and exit.", "file"});
+    args.addOption(
+        {"screenshot", "Open PATH, wait until it has loaded, save the window to FILE and exit.", "file"});
     QCommandLineOption probe("startup-probe");
     probe.setFlags(QCommandLineOption::HiddenFromHelp);
     args.addOption(probe);

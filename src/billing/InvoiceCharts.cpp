@@ -1,8 +1,8 @@
 #include "InvoiceCharts.h"
 
 #include "Money.h"
-#include "ui/FormParts.h"
 #include "ui/Appearance.h"
+#include "ui/FormParts.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -19,7 +19,9 @@
 namespace {
 const QColor kPaid("#10b981"), kUnpaid("#f59e0b"), kOverdue("#ef4444");
 
-double rand(const QJsonValue& v) { return double(Money::fromJsonOrZero(v).cents()) / 100.0; }
+double rand(const QJsonValue& v) {
+    return double(Money::fromJsonOrZero(v).cents()) / 100.0;
+}
 
 QChart* chart(QChartView*& view, QWidget* parent) {
     auto* c = new QChart;
@@ -34,7 +36,8 @@ QChart* chart(QChartView*& view, QWidget* parent) {
 }
 } // namespace
 
-InvoiceCharts::InvoiceCharts(Appearance& appearance, QWidget* parent) : QWidget(parent), appearance_(appearance) {
+InvoiceCharts::InvoiceCharts(Appearance& appearance, QWidget* parent)
+    : QWidget(parent), appearance_(appearance) {
     auto* row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     row_ = row;
     row->setContentsMargins(0, 0, 0, 0);
@@ -71,14 +74,17 @@ InvoiceCharts::InvoiceCharts(Appearance& appearance, QWidget* parent) : QWidget(
     row->addWidget(status, 2);
 }
 
-void InvoiceCharts::setNarrow(bool narrow) { row_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight); }
+void InvoiceCharts::setNarrow(bool narrow) {
+    row_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
 
 void InvoiceCharts::show(const QJsonObject& summary, const QString& currency) {
     const QColor text = appearance_.colour("text"), muted = appearance_.colour("muted");
     year_->setText(QString::number(summary.value("year").toInt()));
 
     monthly_->removeAllSeries();
-    for (QAbstractAxis* axis : monthly_->axes()) monthly_->removeAxis(axis);
+    for (QAbstractAxis* axis : monthly_->axes())
+        monthly_->removeAxis(axis);
     auto* paid = new QBarSet("Paid");
     auto* unpaid = new QBarSet("Unpaid");
     paid->setColor(kPaid);

@@ -22,7 +22,8 @@ QList<LineForm> activeLines(const Form& f) {
 
 Totals totals(const Form& f) {
     QList<Line> lines;
-    for (const LineForm& l : activeLines(f)) lines << Line{Decimal{l.quantity, 0}, l.unitPrice};
+    for (const LineForm& l : activeLines(f))
+        lines << Line{Decimal{l.quantity, 0}, l.unitPrice};
     return documentTotals(lines, f.taxRate, f.discount).value_or(Totals{});
 }
 
@@ -44,7 +45,8 @@ QDate dueAfter(const QDate& issue, const QDate& due) {
 
 QString clientName(const QJsonObject& c) {
     QString name = c.value("company_name").toString(c.value("company").toString()).trimmed();
-    if (name.isEmpty()) name = (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
+    if (name.isEmpty())
+        name = (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
     return name;
 }
 
@@ -54,7 +56,9 @@ QString clientEmail(const QJsonObject& c) {
 }
 
 namespace {
-QString shown(const QDate& d) { return d.isValid() ? QLocale::system().toString(d, "MMM d, yyyy") : QStringLiteral("-"); }
+QString shown(const QDate& d) {
+    return d.isValid() ? QLocale::system().toString(d, "MMM d, yyyy") : QStringLiteral("-");
+}
 QStringList present(const QStringList& texts) {
     QStringList out;
     for (const QString& t : texts)
@@ -63,9 +67,11 @@ QStringList present(const QStringList& texts) {
 }
 } // namespace
 
-InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJsonObject& portfolio, const QJsonObject& tpl) {
+InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJsonObject& portfolio,
+                             const QJsonObject& tpl) {
     InvoiceDocumentData d;
-    d.title = tpl.value("title").toString().isEmpty() ? QStringLiteral("Invoice") : tpl.value("title").toString();
+    d.title =
+        tpl.value("title").toString().isEmpty() ? QStringLiteral("Invoice") : tpl.value("title").toString();
     d.subtitle = tpl.value("subtitle").toString();
     d.invoiceNumber = f.number.isEmpty() ? QStringLiteral("Draft Invoice") : f.number;
     d.issueDate = shown(f.issueDate);
@@ -76,21 +82,25 @@ InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJs
     if (business.isEmpty()) business = "Your Business";
     d.issuer.title = labels.value("from").toString("From");
     d.issuer.name = business;
-    d.issuer.lines = present({portfolio.value("industry").toString(), portfolio.value("email").toString(), portfolio.value("phone").toString()});
+    d.issuer.lines = present({portfolio.value("industry").toString(), portfolio.value("email").toString(),
+                              portfolio.value("phone").toString()});
     if (tpl.value("visibility").toObject().value("status_badge").toBool()) d.issuer.badge = "Draft";
     d.customer.title = labels.value("bill_to").toString("Bill To");
     const QString name = clientName(client);
     d.customer.name = name.isEmpty() ? QStringLiteral("Client") : name;
-    d.customer.lines = present({clientEmail(client), client.value("phone").toString(client.value("phone_number").toString())});
+    d.customer.lines = present(
+        {clientEmail(client), client.value("phone").toString(client.value("phone_number").toString())});
     for (const LineForm& l : activeLines(f)) {
-        const QString extra = !l.serviceDescription.trimmed().isEmpty() &&
-                                      l.serviceDescription.trimmed().compare(l.description.trimmed(), Qt::CaseInsensitive) != 0
-                                  ? l.serviceDescription.trimmed()
-                                  : QString();
+        const QString extra =
+            !l.serviceDescription.trimmed().isEmpty() &&
+                    l.serviceDescription.trimmed().compare(l.description.trimmed(), Qt::CaseInsensitive) != 0
+                ? l.serviceDescription.trimmed()
+                : QString();
         d.items << DocumentItem{l.description.trimmed(), extra, QString::number(l.quantity), l.unitPrice,
                                 l.unitPrice.times(l.quantity, 0).value_or(Money())};
     }
-    d.notes = {f.notes.trimmed().isEmpty() ? tpl.value("footer_note").toString("No notes provided.") : f.notes.trimmed()};
+    d.notes = {f.notes.trimmed().isEmpty() ? tpl.value("footer_note").toString("No notes provided.")
+                                           : f.notes.trimmed()};
     if (d.notes.first().isEmpty()) d.notes = {"No notes provided."};
     if (!f.terms.trimmed().isEmpty()) d.notes << "Terms: " + f.terms.trimmed();
     const Totals t = totals(f);
@@ -101,16 +111,21 @@ InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJs
     d.footerRight = "Reference: " + (f.number.isEmpty() ? QStringLiteral("invoice-draft") : f.number);
     d.currency = f.currency.isEmpty() ? QStringLiteral("ZAR") : f.currency;
     d.brandMark = business;
-    if (const QString logo = portfolio.value("logo_url").toString(); !logo.isEmpty()) d.logoUrl = publicFileUrl(logo);
+    if (const QString logo = portfolio.value("logo_url").toString(); !logo.isEmpty())
+        d.logoUrl = publicFileUrl(logo);
     return d;
 }
 
 QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, const QJsonObject& tpl) {
     QJsonArray items;
     for (const LineForm& l : activeLines(f)) {
-        QJsonObject item{{"description", l.description.trimmed()}, {"quantity", l.quantity}, {"unit_price", l.unitPrice.toJson()}};
-        if (l.serviceId > 0) item.insert("service_id", l.serviceId);
-        else if (l.unlinked) item.insert("service_id", QJsonValue::Null);
+        QJsonObject item{{"description", l.description.trimmed()},
+                         {"quantity", l.quantity},
+                         {"unit_price", l.unitPrice.toJson()}};
+        if (l.serviceId > 0)
+            item.insert("service_id", l.serviceId);
+        else if (l.unlinked)
+            item.insert("service_id", QJsonValue::Null);
         items.append(item);
     }
     const QString email = clientEmail(client), name = clientName(client);
@@ -128,7 +143,8 @@ QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, 
                   {"html", html},
                   {"filename", (f.number.isEmpty() ? QStringLiteral("invoice") : f.number) + ".pdf"},
                   {"delivery", email.isEmpty() ? "download" : "email"},
-                  {"page", QJsonObject{{"size", page.value("size").toString("A4")}, {"orientation", page.value("orientation").toString("portrait")}}}};
+                  {"page", QJsonObject{{"size", page.value("size").toString("A4")},
+                                       {"orientation", page.value("orientation").toString("portrait")}}}};
     if (!email.isEmpty()) b.insert("recipient_email", email);
     if (!name.isEmpty()) b.insert("recipient_name", name);
     return b;
@@ -137,14 +153,16 @@ QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, 
 bool numberTaken(const ServiceResult& r) {
     // A refusal's text is its JSON body; a reply with success false carries the same.
     const QJsonObject reply = r.ok ? r.envelope() : QJsonDocument::fromJson(r.error.toUtf8()).object();
-    return reply.value("success") == QJsonValue(false) && reply.value("errors").toObject().contains("invoice_number");
+    return reply.value("success") == QJsonValue(false) &&
+           reply.value("errors").toObject().contains("invoice_number");
 }
 
 qint64 createdId(const Reply& r) {
     for (const QJsonObject& o : {r.raw.value("data").toObject(), r.raw.value("message").toObject(), r.raw}) {
         if (o.value("invoice_id").toInteger() > 0) return o.value("invoice_id").toInteger();
         if (o.value("id").toInteger() > 0) return o.value("id").toInteger();
-        if (o.value("invoice").toObject().value("id").toInteger() > 0) return o.value("invoice").toObject().value("id").toInteger();
+        if (o.value("invoice").toObject().value("id").toInteger() > 0)
+            return o.value("invoice").toObject().value("id").toInteger();
     }
     return 0;
 }

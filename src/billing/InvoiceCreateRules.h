@@ -50,7 +50,8 @@ QString clientName(const QJsonObject& client);
 QString clientEmail(const QJsonObject& client);
 
 // The document of the invoice in template `tpl` (already normalised).
-InvoiceDocumentData document(const Form& form, const QJsonObject& client, const QJsonObject& portfolio, const QJsonObject& tpl);
+InvoiceDocumentData document(const Form& form, const QJsonObject& client, const QJsonObject& portfolio,
+                             const QJsonObject& tpl);
 // The createInvoice body: the form, its active lines, the document's HTML and its delivery.
 QJsonObject body(const Form& form, const QJsonObject& client, const QString& html, const QJsonObject& tpl);
 // True when the service refused the number as one in use (the form then takes a fresh one).

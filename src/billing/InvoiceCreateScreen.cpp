@@ -13,8 +13,8 @@
 #include "service/ClientOperations.h"
 #include "service/InvoiceOperations.h"
 #include "service/RoleOperations.h"
-#include "service/TemplateOperations.h"
 #include "service/ServiceClient.h"
+#include "service/TemplateOperations.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormParts.h"
@@ -119,8 +119,10 @@ InvoiceCreateScreen::InvoiceCreateScreen(const ScreenArgs& args) : app_(args.app
     continue_ = form::primary({});
     continue_->setObjectName("continueStep");
     connect(continue_, &QPushButton::clicked, this, [this] {
-        if (step_ < Review) showStep(step_ + 1);
-        else submit();
+        if (step_ < Review)
+            showStep(step_ + 1);
+        else
+            submit();
     });
     bh->addWidget(previous_);
     bh->addWidget(stepCount_);
@@ -267,7 +269,8 @@ QWidget* InvoiceCreateScreen::buildReview() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(form::text("Review And Create", "cardTitle"));
-    auto* intro = form::line("Finalize the invoice and choose whether to create the standard invoice flow or generate the custom-styled PDF immediately.");
+    auto* intro = form::line("Finalize the invoice and choose whether to create the standard invoice flow or "
+                             "generate the custom-styled PDF immediately.");
     intro->setWordWrap(true);
     v->addWidget(intro);
     reviewSummary_ = form::text({});
@@ -276,14 +279,16 @@ QWidget* InvoiceCreateScreen::buildReview() {
     reviewSummary_->setWordWrap(true);
     v->addWidget(reviewSummary_);
     v->addWidget(form::text("Ready for final review", "fieldLabel"));
-    auto* ready = form::line("Confirm the live preview, totals, due date, and template choice. Template switching and full template preview "
+    auto* ready = form::line("Confirm the live preview, totals, due date, and template choice. Template "
+                             "switching and full template preview "
                              "are available from the preview rail on the right.");
     ready->setWordWrap(true);
     v->addWidget(ready);
     auto* buttons = new QHBoxLayout;
     auto* studio = new QPushButton("Open Template Studio");
     connect(studio, &QPushButton::clicked, this, [this] {
-        app_.router->navigate("/invoice-templates/studio/new?returnTo=%2Fcreate-invoice&sourceTemplate=" + template_.value("id").toString());
+        app_.router->navigate("/invoice-templates/studio/new?returnTo=%2Fcreate-invoice&sourceTemplate=" +
+                              template_.value("id").toString());
     });
     auto* cancel = new QPushButton("Cancel");
     connect(cancel, &QPushButton::clicked, this, [this] { app_.router->navigate("/billing"); });
@@ -330,13 +335,15 @@ QWidget* InvoiceCreateScreen::buildRail() {
     tv->addWidget(form::text("Template", "cardTitle"));
     templateName_ = form::text({}, "fieldLabel");
     tv->addWidget(templateName_);
-    auto* note = form::text("The selected template controls the live preview and the generated invoice HTML.", "muted");
+    auto* note = form::text("The selected template controls the live preview and the generated invoice HTML.",
+                            "muted");
     note->setWordWrap(true);
     tv->addWidget(note);
     auto* chooser = templateChoice_ = new QComboBox;
     chooser->setObjectName("templateChoice");
     chooser->addItem("NorvyMinimal", "builtin");
-    const QJsonObject draft = QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
+    const QJsonObject draft =
+        QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
     if (!draft.isEmpty()) chooser->addItem("Current draft", "draft");
     connect(chooser, &QComboBox::currentIndexChanged, this, [this, chooser, draft] {
         const QString choice = chooser->currentData().toString();
@@ -344,8 +351,9 @@ QWidget* InvoiceCreateScreen::buildRail() {
         if (choice == "draft") chosen = draft;
         if (choice.startsWith("saved:")) {
             const QJsonObject saved = savedTemplates_.at(choice.mid(6).toInt()).toObject();
-            chosen = saved.value("template").isObject() ? saved.value("template").toObject()
-                                                        : QJsonDocument::fromJson(saved.value("template_json").toString().toUtf8()).object();
+            chosen = saved.value("template").isObject()
+                         ? saved.value("template").toObject()
+                         : QJsonDocument::fromJson(saved.value("template_json").toString().toUtf8()).object();
             if (!chosen.contains("name")) chosen.insert("name", saved.value("name"));
         }
         template_ = invoice_template::normalize(chosen);
@@ -371,24 +379,29 @@ void InvoiceCreateScreen::load() {
     client_ops::getClients(*app_.service, pid, {}, this, [this, settled](const Reply& r) {
         if (!r) banners_->setError(r.error.isEmpty() ? QStringLiteral("Failed to fetch clients") : r.error);
         clients_ = r.list({"clients", "customers"});
-        if (!form_.clientId.isEmpty()) chooseClient(form_.clientId); // the query's client, once the list is here
+        if (!form_.clientId.isEmpty())
+            chooseClient(form_.clientId); // the query's client, once the list is here
         settled();
     });
-    catalogue_ops::getProducts(*app_.service, pid, 1, {}, "Failed to fetch services", this, [this, settled](const Reply& r) {
-        if (!r) banners_->setError(r.error);
-        services_ = r.list({"products"});
-        rebuildLines();
-        settled();
-    });
-    template_ops::listInvoiceTemplates(*app_.service, pid, this, [this, settled](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load invoice templates");
-        if (!r) banners_->setError(r.error);
-        savedTemplates_ = r.list({"templates", "items"});
-        for (qsizetype i = 0; i < savedTemplates_.size(); ++i)
-            templateChoice_->addItem(form::menuText(savedTemplates_.at(i).toObject().value("name").toString("Saved invoice template")),
-                                     QStringLiteral("saved:%1").arg(i));
-        settled();
-    });
+    catalogue_ops::getProducts(*app_.service, pid, 1, {}, "Failed to fetch services", this,
+                               [this, settled](const Reply& r) {
+                                   if (!r) banners_->setError(r.error);
+                                   services_ = r.list({"products"});
+                                   rebuildLines();
+                                   settled();
+                               });
+    template_ops::listInvoiceTemplates(
+        *app_.service, pid, this, [this, settled](const ServiceResult& result) {
+            const Reply r = Reply::read(result, "Failed to load invoice templates");
+            if (!r) banners_->setError(r.error);
+            savedTemplates_ = r.list({"templates", "items"});
+            for (qsizetype i = 0; i < savedTemplates_.size(); ++i)
+                templateChoice_->addItem(
+                    form::menuText(
+                        savedTemplates_.at(i).toObject().value("name").toString("Saved invoice template")),
+                    QStringLiteral("saved:%1").arg(i));
+            settled();
+        });
     tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const ServiceResult& result) {
         const Reply r = Reply::read(result, "Failed to load tax rates");
         rates_ = r ? r.list({"items"}) : QJsonArray{}; // a failure leaves the plain number field
@@ -398,7 +411,8 @@ void InvoiceCreateScreen::load() {
         for (const QJsonValue& v : rates_) {
             const QJsonObject rate = v.toObject();
             const double p = Decimal::fromJson(rate.value("percentage")).value_or(Decimal{}).toDouble();
-            tax_->addItem(form::menuText(QStringLiteral("%1 (%2%)").arg(rate.value("name").toString(), QString::number(p, 'f', 1))));
+            tax_->addItem(form::menuText(
+                QStringLiteral("%1 (%2%)").arg(rate.value("name").toString(), QString::number(p, 'f', 1))));
         }
         tax_->setVisible(!rates_.isEmpty());
         taxNumber_->setVisible(rates_.isEmpty());
@@ -412,8 +426,11 @@ void InvoiceCreateScreen::load() {
 }
 
 void InvoiceCreateScreen::chooseTaxRate(int index) {
-    if (index <= 0 || index > rates_.size()) form_.taxRate = Decimal{0, 0};
-    else form_.taxRate = Decimal::fromJson(rates_.at(index - 1).toObject().value("percentage"), 2).value_or(Decimal{0, 0});
+    if (index <= 0 || index > rates_.size())
+        form_.taxRate = Decimal{0, 0};
+    else
+        form_.taxRate =
+            Decimal::fromJson(rates_.at(index - 1).toObject().value("percentage"), 2).value_or(Decimal{0, 0});
     tax_->setCurrentIndex(std::max(0, std::min(index, int(rates_.size()))));
     refresh();
 }
@@ -436,7 +453,8 @@ void InvoiceCreateScreen::addLine() {
     refresh();
 }
 
-void InvoiceCreateScreen::setLine(int row, const QString& description, const QString& quantity, const QString& unitPrice) {
+void InvoiceCreateScreen::setLine(int row, const QString& description, const QString& quantity,
+                                  const QString& unitPrice) {
     if (row < 0 || row >= form_.lines.size()) return;
     form_.lines[row].description = description;
     form_.lines[row].quantity = invoice_create::quantityFrom(quantity);
@@ -469,7 +487,8 @@ void InvoiceCreateScreen::rebuildLines() {
         auto* g = new QGridLayout(box);
         g->setContentsMargins(12, 10, 12, 10);
         g->setHorizontalSpacing(10);
-        auto* descriptionLabel = form::fieldLabel(l.serviceId > 0 ? "Description / Service  • Linked" : "Description / Service");
+        auto* descriptionLabel =
+            form::fieldLabel(l.serviceId > 0 ? "Description / Service  • Linked" : "Description / Service");
         g->addWidget(descriptionLabel, 0, 0, 1, 2);
         auto* description = form::input("Item description", "lineDescription");
         description->setText(l.description);
@@ -480,7 +499,9 @@ void InvoiceCreateScreen::rebuildLines() {
         picker->addItem(services_.isEmpty() ? "No matching services" : "Choose a service…");
         for (const QJsonValue& v : services_) {
             const QJsonObject s = v.toObject();
-            picker->addItem(form::menuText(s.value("name").toString() + "  —  " + Money::fromJsonOrZero(s.value("unit_price")).display(s.value("currency").toString("ZAR"))));
+            picker->addItem(form::menuText(
+                s.value("name").toString() + "  —  " +
+                Money::fromJsonOrZero(s.value("unit_price")).display(s.value("currency").toString("ZAR"))));
         }
         connect(picker, &QComboBox::activated, this, [this, row](int i) {
             if (i > 0) pickService(row, services_.at(i - 1).toObject());
@@ -508,7 +529,8 @@ void InvoiceCreateScreen::rebuildLines() {
         quantity->setText(QString::number(l.quantity));
         auto* price = form::input("0.00", "linePrice");
         price->setText(l.unitPrice.plain());
-        auto* total = form::text(l.unitPrice.times(l.quantity, 0).value_or(Money()).display(form_.currency), "fieldLabel");
+        auto* total = form::text(l.unitPrice.times(l.quantity, 0).value_or(Money()).display(form_.currency),
+                                 "fieldLabel");
         total->setObjectName("lineTotal");
         auto* remove = new QPushButton;
         remove->setIcon(icons::icon("x", app_.appearance->colour("text")));
@@ -520,7 +542,8 @@ void InvoiceCreateScreen::rebuildLines() {
             rebuildLines();
             refresh();
         });
-        for (auto [label, w] : QList<QPair<QString, QWidget*>>{{"Quantity", quantity}, {"Unit Price", price}, {"Total", total}}) {
+        for (auto [label, w] : QList<QPair<QString, QWidget*>>{
+                 {"Quantity", quantity}, {"Unit Price", price}, {"Total", total}}) {
             auto* col = new QVBoxLayout;
             form::addField(col, label, w);
             figures->addLayout(col, 1);
@@ -537,23 +560,34 @@ void InvoiceCreateScreen::rebuildLines() {
         const auto readFigures = [this, row, quantity, price, total] {
             form_.lines[row].quantity = invoice_create::quantityFrom(quantity->text());
             form_.lines[row].unitPrice = invoice_create::priceFrom(price->text());
-            total->setText(form_.lines[row].unitPrice.times(form_.lines[row].quantity, 0).value_or(Money()).display(form_.currency));
+            total->setText(form_.lines[row]
+                               .unitPrice.times(form_.lines[row].quantity, 0)
+                               .value_or(Money())
+                               .display(form_.currency));
             refresh();
         };
         connect(quantity, &QLineEdit::textEdited, this, readFigures);
         connect(price, &QLineEdit::textEdited, this, readFigures);
-        connect(quantity, &QLineEdit::editingFinished, quantity, [this, row, quantity] { quantity->setText(QString::number(form_.lines[row].quantity)); });
-        connect(price, &QLineEdit::editingFinished, price, [this, row, price] { price->setText(form_.lines[row].unitPrice.plain()); });
+        connect(quantity, &QLineEdit::editingFinished, quantity,
+                [this, row, quantity] { quantity->setText(QString::number(form_.lines[row].quantity)); });
+        connect(price, &QLineEdit::editingFinished, price,
+                [this, row, price] { price->setText(form_.lines[row].unitPrice.plain()); });
         lines_->addWidget(box);
     }
 }
 
 bool InvoiceCreateScreen::complete(int step) const {
     switch (step) {
-    case Details: return !form_.clientId.isEmpty() && !form_.number.isEmpty() && form_.issueDate.isValid() && form_.dueDate.isValid();
-    case Items: return !invoice_create::activeLines(form_).isEmpty();
-    case Extras: return true;
-    default: return !form_.clientId.isEmpty() && form_.dueDate.isValid() && !invoice_create::activeLines(form_).isEmpty();
+    case Details:
+        return !form_.clientId.isEmpty() && !form_.number.isEmpty() && form_.issueDate.isValid() &&
+               form_.dueDate.isValid();
+    case Items:
+        return !invoice_create::activeLines(form_).isEmpty();
+    case Extras:
+        return true;
+    default:
+        return !form_.clientId.isEmpty() && form_.dueDate.isValid() &&
+               !invoice_create::activeLines(form_).isEmpty();
     }
 }
 
@@ -564,24 +598,33 @@ void InvoiceCreateScreen::showStep(int step) {
 }
 
 QString InvoiceCreateScreen::html() const {
-    const InvoiceDocumentData data = invoice_create::document(form_, client(), app_.session->portfolio(), template_);
+    const InvoiceDocumentData data =
+        invoice_create::document(form_, client(), app_.session->portfolio(), template_);
     return invoice_renderer::render(template_, data);
 }
 
-QString InvoiceCreateScreen::snapshotText() const { return snapshot_->text(); }
-bool InvoiceCreateScreen::previewShown() const { return preview_ && preview_->widget()->isVisible(); }
+QString InvoiceCreateScreen::snapshotText() const {
+    return snapshot_->text();
+}
+bool InvoiceCreateScreen::previewShown() const {
+    return preview_ && preview_->widget()->isVisible();
+}
 
 void InvoiceCreateScreen::refresh() {
     number_->setText(form_.number);
     for (int i = 0; i < 4; ++i) {
         const QString badge = i == Extras ? "Optional" : complete(i) ? "Ready" : "Required";
-        stepButtons_[i]->setText(QStringLiteral("Step %1 • %2\n%3\n%4").arg(i + 1).arg(badge, kSteps[i].label, kSteps[i].description));
+        stepButtons_[i]->setText(QStringLiteral("Step %1 • %2\n%3\n%4")
+                                     .arg(i + 1)
+                                     .arg(badge, kSteps[i].label, kSteps[i].description));
         stepButtons_[i]->setChecked(i == step_);
     }
-    currentStep_->setText(QStringLiteral("Current step: %1 — %2").arg(kSteps[step_].label, kSteps[step_].description));
+    currentStep_->setText(
+        QStringLiteral("Current step: %1 — %2").arg(kSteps[step_].label, kSteps[step_].description));
     previous_->setEnabled(step_ > 0);
     stepCount_->setText(QStringLiteral("Step %1 of 4").arg(step_ + 1));
-    continue_->setText(step_ < Review ? QStringLiteral("Continue to %1").arg(kSteps[step_ + 1].label) : QStringLiteral("Create Invoice"));
+    continue_->setText(step_ < Review ? QStringLiteral("Continue to %1").arg(kSteps[step_ + 1].label)
+                                      : QStringLiteral("Create Invoice"));
     continue_->setEnabled(step_ == Extras || complete(step_));
     createReview_->setEnabled(complete(Review));
 
@@ -590,24 +633,30 @@ void InvoiceCreateScreen::refresh() {
     const Totals t = invoice_create::totals(form_);
     const qsizetype active = invoice_create::activeLines(form_).size();
     const QString due = form_.dueDate.isValid() ? form_.dueDate.toString("d MMM yyyy") : QStringLiteral("-");
-    snapshot_->setText(QStringLiteral("Client: %1\nSubtotal: %2\nTax (%3%): %4\nTotal: %5\nItems: %6 line items\nDue: %7")
-                           .arg(name.isEmpty() ? QStringLiteral("Not selected") : name, t.subtotal.display(form_.currency),
-                                form_.taxRate.plain(), t.tax.display(form_.currency), t.total.display(form_.currency))
-                           .arg(active)
-                           .arg(due));
+    snapshot_->setText(
+        QStringLiteral("Client: %1\nSubtotal: %2\nTax (%3%): %4\nTotal: %5\nItems: %6 line items\nDue: %7")
+            .arg(name.isEmpty() ? QStringLiteral("Not selected") : name, t.subtotal.display(form_.currency),
+                 form_.taxRate.plain(), t.tax.display(form_.currency), t.total.display(form_.currency))
+            .arg(active)
+            .arg(due));
     templateName_->setText(template_.value("name").toString("NorvyMinimal"));
-    reviewSummary_->setText(QStringLiteral("Client: %1\nInvoice Total: %2\nTemplate: %3 — %4\nLine Items: %5 active items • Due %6")
-                                .arg(name.isEmpty() ? QStringLiteral("No client selected") : name, t.total.display(form_.currency),
-                                     template_.value("name").toString("NorvyMinimal"), template_.value("title").toString("Invoice"))
-                                .arg(active)
-                                .arg(due));
+    reviewSummary_->setText(
+        QStringLiteral(
+            "Client: %1\nInvoice Total: %2\nTemplate: %3 — %4\nLine Items: %5 active items • Due %6")
+            .arg(name.isEmpty() ? QStringLiteral("No client selected") : name,
+                 t.total.display(form_.currency), template_.value("name").toString("NorvyMinimal"),
+                 template_.value("title").toString("Invoice"))
+            .arg(active)
+            .arg(due));
     if (step_ == Review) {
-        previewTitle_->setText("Live Invoice View • " + (form_.number.isEmpty() ? QStringLiteral("Draft") : form_.number));
+        previewTitle_->setText("Live Invoice View • " +
+                               (form_.number.isEmpty() ? QStringLiteral("Draft") : form_.number));
         previewTiming_->hide();
         renderPreview();
     } else {
         previewTitle_->setText("Preview Timing");
-        previewTiming_->setText("Full invoice preview appears on Review\n\nComplete the invoice details, items, and extras first. The full live "
+        previewTiming_->setText("Full invoice preview appears on Review\n\nComplete the invoice details, "
+                                "items, and extras first. The full live "
                                 "invoice preview will appear in the final confirmation step before sending.");
         previewTiming_->show();
         if (preview_) preview_->widget()->hide();
@@ -632,8 +681,10 @@ void InvoiceCreateScreen::renderPreview() {
     // At most 0.58 of its size, and narrower when the rail is: zoom shrinks the page's
     // layout too, so it stays centred in the frame instead of overflowing it.
     const double fit = std::min(0.58, std::max(0.2, (previewBox_->width() - 60) / 794.0));
-    page.replace("</head>", invoice_renderer::previewStyle(template_, 1.0) +
-                                QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>").arg(fit, 0, 'f', 3));
+    page.replace(
+        "</head>",
+        invoice_renderer::previewStyle(template_, 1.0) +
+            QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>").arg(fit, 0, 'f', 3));
     preview_->setHtml(page, [](bool) {});
 }
 
@@ -643,15 +694,18 @@ ConfirmDialog* InvoiceCreateScreen::submit() {
     const bool email = !invoice_create::clientEmail(c).isEmpty();
     const Totals t = invoice_create::totals(form_);
     const QString message =
-        QStringLiteral("Review the invoice details below before creating and %1 the document.\n\nClient: %2\nInvoice Number: %3\nTotal: %4\n"
+        QStringLiteral("Review the invoice details below before creating and %1 the document.\n\nClient: "
+                       "%2\nInvoice Number: %3\nTotal: %4\n"
                        "Delivery: %5\nTemplate: %6 — %7 line items, due %8")
-            .arg(email ? "sending" : "generating", invoice_create::clientName(c), form_.number.isEmpty() ? QStringLiteral("Draft") : form_.number,
+            .arg(email ? "sending" : "generating", invoice_create::clientName(c),
+                 form_.number.isEmpty() ? QStringLiteral("Draft") : form_.number,
                  t.total.display(form_.currency), email ? "Create and email PDF" : "Create and generate PDF",
                  template_.value("name").toString("NorvyMinimal"))
             .arg(invoice_create::activeLines(form_).size())
             .arg(form_.dueDate.toString("d MMM yyyy"));
-    auto* d = ConfirmDialog::ask(this, "Confirm Invoice Creation", message, "Confirm and Create",
-                                 [this](ConfirmDialog::Done done) { create(std::move(done)); }, false);
+    auto* d = ConfirmDialog::ask(
+        this, "Confirm Invoice Creation", message, "Confirm and Create",
+        [this](ConfirmDialog::Done done) { create(std::move(done)); }, false);
     d->setObjectName("confirmInvoiceCreation");
     d->setBusyText("Creating Invoice...");
     d->resize(520, 440); // the whole summary in view
@@ -662,35 +716,41 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
     const QJsonObject c = client();
     const bool email = !invoice_create::clientEmail(c).isEmpty();
     const QJsonObject body = invoice_create::body(form_, c, html(), template_);
-    invoice_ops::createInvoice(*app_.service, app_.session->portfolio().value("id").toInteger(), body, this,
-                               [this, done, attempt, email](const ServiceResult& result) {
-                                   const Reply r = Reply::read(result, "Failed to create invoice");
-                                   // The time-based number can meet one in use: take a fresh one and send again.
-                                   if (invoice_create::numberTaken(result) && attempt + 1 < kMaxNumberAttempts) {
-                                       form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch() + 1 + attempt);
-                                       refresh();
-                                       return create(done, attempt + 1);
-                                   }
-                                   if (!r) {
-                                       done(r.error.isEmpty() ? QStringLiteral("Unable to complete this action right now.") : r.error);
-                                       banners_->setError(r.error);
-                                       return;
-                                   }
-                                   done({});
-                                   const QString text = invoice_create::createdId(r) == 0 ? QStringLiteral("Invoice created successfully")
-                                                        : email ? QStringLiteral("Invoice created and PDF sent successfully.")
-                                                                : QStringLiteral("Invoice created and PDF generated successfully.");
-                                   // Left once this answer is done with: the list replaces this screen.
-                                   Router* router = app_.router;
-                                   const auto toList = [router, text] {
-                                       QTimer::singleShot(0, router, [router, text] { router->replace("/billing", {{"success", text}}); });
-                                   };
-                                   const QByteArray pdf = QByteArray::fromBase64(r.payload.value("pdf_base64").toString().toLatin1());
-                                   if (pdf.isEmpty()) return toList();
-                                   // "download": offered for saving first.
-                                   auto* network = new QNetworkAccessManager(this);
-                                   pdf_files::savePdf(*network, pdf_request::Result{pdf, {}, {}},
-                                                      r.payload.value("filename").toString(form_.number + ".pdf"), this,
-                                                      [toList](const QString&) { toList(); });
-                               });
+    invoice_ops::createInvoice(
+        *app_.service, app_.session->portfolio().value("id").toInteger(), body, this,
+        [this, done, attempt, email](const ServiceResult& result) {
+            const Reply r = Reply::read(result, "Failed to create invoice");
+            // The time-based number can meet one in use: take a fresh one and send again.
+            if (invoice_create::numberTaken(result) && attempt + 1 < kMaxNumberAttempts) {
+                form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch() + 1 + attempt);
+                refresh();
+                return create(done, attempt + 1);
+            }
+            if (!r) {
+                done(r.error.isEmpty() ? QStringLiteral("Unable to complete this action right now.")
+                                       : r.error);
+                banners_->setError(r.error);
+                return;
+            }
+            done({});
+            const QString text = invoice_create::createdId(r) == 0
+                                     ? QStringLiteral("Invoice created successfully")
+                                 : email ? QStringLiteral("Invoice created and PDF sent successfully.")
+                                         : QStringLiteral("Invoice created and PDF generated successfully.");
+            // Left once this answer is done with: the list replaces this screen.
+            Router* router = app_.router;
+            const auto toList = [router, text] {
+                QTimer::singleShot(0, router, [router, text] {
+                    router->replace("/billing", {{"success", text}});
+                });
+            };
+            const QByteArray pdf =
+                QByteArray::fromBase64(r.payload.value("pdf_base64").toString().toLatin1());
+            if (pdf.isEmpty()) return toList();
+            // "download": offered for saving first.
+            auto* network = new QNetworkAccessManager(this);
+            pdf_files::savePdf(*network, pdf_request::Result{pdf, {}, {}},
+                               r.payload.value("filename").toString(form_.number + ".pdf"), this,
+                               [toList](const QString&) { toList(); });
+        });
 }

@@ -77,7 +77,8 @@ private:
     QVBoxLayout* lines_;
     QComboBox *tax_, *templateChoice_;
     QPlainTextEdit* notes_;
-    QLabel *reviewSummary_, *snapshot_, *templateName_, *previewTitle_, *previewTiming_, *currentStep_, *stepCount_;
+    QLabel *reviewSummary_, *snapshot_, *templateName_, *previewTitle_, *previewTiming_, *currentStep_,
+        *stepCount_;
     QWidget* previewBox_;
     DocumentView* preview_ = nullptr;
     QPushButton *previous_, *continue_, *createReview_;

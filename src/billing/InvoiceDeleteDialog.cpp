@@ -36,7 +36,8 @@ InvoiceDeleteDialog::InvoiceDeleteDialog(const QString& number, QWidget* parent)
     buttons->addWidget(delete_);
     v->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) { delete_->setEnabled(invoice_rules::deleteConfirmed(t)); });
+    connect(field_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { delete_->setEnabled(invoice_rules::deleteConfirmed(t)); });
     connect(delete_, &QPushButton::clicked, this, [this] {
         delete_->setEnabled(false);
         delete_->setText("Deleting…");

@@ -4,15 +4,15 @@
 #include "InvoiceRules.h"
 #include "InvoiceTransactionsCard.h"
 #include "Money.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientRules.h"
 #include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,7 +63,8 @@ void addPair(QGridLayout* grid, int row, const QString& label, QWidget* value) {
 QString clientLabel(const QJsonObject& c) {
     QString label = c.value("company").toString();
     if (label.isEmpty()) label = c.value("company_name").toString();
-    if (label.isEmpty()) label = (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
+    if (label.isEmpty())
+        label = (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
     return label.isEmpty() ? "Unnamed client" : label;
 }
 } // namespace
@@ -79,14 +80,18 @@ InvoiceDetailScreen::InvoiceDetailScreen(const ScreenArgs& args) : app_(args.app
     load();
 }
 
-qint64 InvoiceDetailScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
+qint64 InvoiceDetailScreen::pid() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
 
 QString InvoiceDetailScreen::currency() const {
     const QString own = client_rules::portfolioCurrency(app_.session->portfolio());
     return own.isEmpty() ? invoice_.value("currency").toString("ZAR") : own;
 }
 
-QString InvoiceDetailScreen::money(const QJsonValue& amount) const { return Money::fromJsonOrZero(amount).display(currency()); }
+QString InvoiceDetailScreen::money(const QJsonValue& amount) const {
+    return Money::fromJsonOrZero(amount).display(currency());
+}
 
 void InvoiceDetailScreen::load() {
     if (pid() <= 0 || invoiceId_ <= 0) {
@@ -96,11 +101,16 @@ void InvoiceDetailScreen::load() {
     }
     invoice_ops::getInvoice(*app_.service, pid(), invoiceId_, this, [this](const ServiceResult& r) {
         loading_ = false;
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to fetch invoice")) {
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                     "Failed to fetch invoice")) {
             const QJsonObject found = invoice_rules::invoiceIn(r.envelope());
-            if (found.isEmpty()) banners_->setError("Invoice payload missing");
-            else invoice_ = found;
+            if (found.isEmpty())
+                banners_->setError("Invoice payload missing");
+            else
+                invoice_ = found;
         }
         if (!editing_) render();
         markReady();
@@ -112,11 +122,13 @@ void InvoiceDetailScreen::loadClients() {
         if (!r) return banners_->setError(r.error);
         clients_ = r.list({"clients"});
         if (!client_) return;
-        const qint64 chosen = client_->currentData().toLongLong() ? client_->currentData().toLongLong() : invoice_.value("client_id").toInteger();
+        const qint64 chosen = client_->currentData().toLongLong() ? client_->currentData().toLongLong()
+                                                                  : invoice_.value("client_id").toInteger();
         client_->clear();
         for (const QJsonValue& v : clients_) {
             const QJsonObject c = v.toObject();
-            client_->addItem(clientLabel(c) + "  ·  " + c.value("email").toString(), c.value("id").toInteger());
+            client_->addItem(clientLabel(c) + "  ·  " + c.value("email").toString(),
+                             c.value("id").toInteger());
         }
         client_->setCurrentIndex(std::max(0, client_->findData(chosen)));
     });
@@ -124,7 +136,8 @@ void InvoiceDetailScreen::loadClients() {
 
 void InvoiceDetailScreen::resizeEvent(QResizeEvent* event) {
     Screen::resizeEvent(event);
-    if (columns_) columns_->setDirection(width() < kNarrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (columns_)
+        columns_->setDirection(width() < kNarrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void InvoiceDetailScreen::render() {
@@ -167,8 +180,10 @@ void InvoiceDetailScreen::render() {
         payments_->loadCredit();
         transactions->load();
     });
-    if (!editing_) right->addWidget(payments_);
-    else payments_->hide();
+    if (!editing_)
+        right->addWidget(payments_);
+    else
+        payments_->hide();
     right->addWidget(clientCard());
     right->addWidget(totalsCard());
     if (!invoice_.value("paid_at").toString().isEmpty()) {
@@ -218,7 +233,9 @@ QWidget* InvoiceDetailScreen::header() {
         auto* pdf = new QPushButton("Download PDF");
         pdf->setEnabled(false);
         const bool draft = shown == "draft";
-        auto* sendButton = new QPushButton(draft ? "Draft - Cannot Send" : sending_ ? "Sending..." : "Send Invoice");
+        auto* sendButton = new QPushButton(draft      ? "Draft - Cannot Send"
+                                           : sending_ ? "Sending..."
+                                                      : "Send Invoice");
         sendButton->setObjectName("sendInvoice");
         sendButton->setEnabled(!draft && !sending_);
         if (draft) sendButton->setToolTip("Convert invoice from Draft (edit & change status) before sending");
@@ -226,10 +243,13 @@ QWidget* InvoiceDetailScreen::header() {
         edit->setObjectName("editInvoice");
         connect(sendButton, &QPushButton::clicked, this, &InvoiceDetailScreen::send);
         connect(edit, &QPushButton::clicked, this, &InvoiceDetailScreen::startEditing);
-        for (QPushButton* b : {pdf, sendButton, edit}) row->addWidget(b, 0, Qt::AlignTop);
+        for (QPushButton* b : {pdf, sendButton, edit})
+            row->addWidget(b, 0, Qt::AlignTop);
         if (draft) {
             v->addLayout(row);
-            v->addWidget(form::text("Convert invoice from Draft (edit & change status) before sending", "muted"), 0, Qt::AlignRight);
+            v->addWidget(
+                form::text("Convert invoice from Draft (edit & change status) before sending", "muted"), 0,
+                Qt::AlignRight);
             return box;
         }
     }
@@ -244,12 +264,16 @@ QWidget* InvoiceDetailScreen::informationCard() {
     grid->setHorizontalSpacing(24);
     if (!editing_) {
         const QList<QPair<QString, QString>> pairs = {
-            {"Invoice Number", invoice_.value("invoice_number").toString()}, {"Status", invoice_.value("status").toString()},
-            {"Issue Date", longDate(invoice_.value("issue_date").toString())}, {"Due Date", longDate(invoice_.value("due_date").toString())},
-            {"Terms", invoice_.value("terms").toString()}, {"Notes", invoice_.value("notes").toString()}};
+            {"Invoice Number", invoice_.value("invoice_number").toString()},
+            {"Status", invoice_.value("status").toString()},
+            {"Issue Date", longDate(invoice_.value("issue_date").toString())},
+            {"Due Date", longDate(invoice_.value("due_date").toString())},
+            {"Terms", invoice_.value("terms").toString()},
+            {"Notes", invoice_.value("notes").toString()}};
         for (int i = 0; i < pairs.size(); ++i) {
             grid->addWidget(form::fieldLabel(pairs[i].first), (i / 2) * 2, i % 2);
-            grid->addWidget(form::text(pairs[i].second.isEmpty() ? "—" : pairs[i].second), (i / 2) * 2 + 1, i % 2);
+            grid->addWidget(form::text(pairs[i].second.isEmpty() ? "—" : pairs[i].second), (i / 2) * 2 + 1,
+                            i % 2);
         }
         v->addLayout(grid);
         return card;
@@ -265,7 +289,8 @@ QWidget* InvoiceDetailScreen::informationCard() {
     status_->setCurrentIndex(std::max(0, status_->findData(invoice_.value("status").toString().toLower())));
     issue_ = dateEdit("issueDate", invoice_.value("issue_date").toString());
     due_ = dateEdit("dueDate", invoice_.value("due_date").toString());
-    connect(issue_, &QDateEdit::dateChanged, this, [this](const QDate& d) { due_->setDate(invoice_rules::dueAfterIssueChange(d, due_->date())); });
+    connect(issue_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { due_->setDate(invoice_rules::dueAfterIssueChange(d, due_->date())); });
     terms_ = form::input("Net 7 days", "termsField");
     terms_->setText(invoice_.value("terms").toString());
     notes_ = new QPlainTextEdit(invoice_.value("notes").toString());
@@ -299,7 +324,8 @@ QWidget* InvoiceDetailScreen::itemsCard() {
     }
     auto* head = new QGridLayout;
     const QStringList titles = {"Description", "Quantity", "Unit Price", "Total"};
-    for (int i = 0; i < titles.size(); ++i) head->addWidget(form::fieldLabel(titles[i]), 0, i);
+    for (int i = 0; i < titles.size(); ++i)
+        head->addWidget(form::fieldLabel(titles[i]), 0, i);
     head->setColumnStretch(0, editing_ ? 2 : 3);
     for (int i = 1; i < 4; ++i) {
         head->setColumnStretch(i, 1);
@@ -321,10 +347,12 @@ QWidget* InvoiceDetailScreen::itemsCard() {
         row->addWidget(form::text(money(i.value("unit_price"))), 0, 2);
         row->addWidget(form::text(money(i.value("total_price"))), 0, 3);
         row->setColumnStretch(0, 3);
-        for (int c = 1; c < 4; ++c) row->setColumnStretch(c, 1);
+        for (int c = 1; c < 4; ++c)
+            row->setColumnStretch(c, 1);
         lineBox_->addLayout(row);
     }
-    if (!editing_ && invoice_.value("items").toArray().isEmpty()) v->addWidget(form::text("No items", "muted"));
+    if (!editing_ && invoice_.value("items").toArray().isEmpty())
+        v->addWidget(form::text("No items", "muted"));
     return card;
 }
 
@@ -332,10 +360,12 @@ void InvoiceDetailScreen::addLine(const QJsonObject& item) {
     auto* row = new QWidget;
     auto* g = new QGridLayout(row);
     g->setContentsMargins(0, 0, 0, 0);
-    LineEditors line{form::input("Item description"), form::input("1.00"), form::input("0.00"), form::text("0.00"), row};
+    LineEditors line{form::input("Item description"), form::input("1.00"), form::input("0.00"),
+                     form::text("0.00"), row};
     line.description->setText(item.value("description").toString());
     line.quantity->setText(item.isEmpty() ? "1.00" : item.value("quantity").toString());
-    line.unitPrice->setText(item.isEmpty() ? "0.00" : Money::fromJsonOrZero(item.value("unit_price")).plain());
+    line.unitPrice->setText(item.isEmpty() ? "0.00"
+                                           : Money::fromJsonOrZero(item.value("unit_price")).plain());
     line.total->setText(item.isEmpty() ? money(QJsonValue(0)) : money(item.value("total_price")));
     auto* remove = new QPushButton("Remove");
     remove->setProperty("kind", "danger");
@@ -345,7 +375,8 @@ void InvoiceDetailScreen::addLine(const QJsonObject& item) {
     g->addWidget(line.total, 0, 3);
     g->addWidget(remove, 0, 4);
     g->setColumnStretch(0, 2);
-    for (int c = 1; c < 4; ++c) g->setColumnStretch(c, 1);
+    for (int c = 1; c < 4; ++c)
+        g->setColumnStretch(c, 1);
     for (QLineEdit* e : {line.quantity, line.unitPrice}) {
         e->setMinimumWidth(96);
         e->setAlignment(Qt::AlignRight);
@@ -387,8 +418,9 @@ QWidget* InvoiceDetailScreen::clientCard() {
     client_->setEditable(true);
     client_->setInsertPolicy(QComboBox::NoInsert);
     client_->lineEdit()->setPlaceholderText("Search clients...");
-    client_->addItem(invoice_.value("client_company").toString().isEmpty() ? invoice_.value("client_name").toString()
-                                                                             : invoice_.value("client_company").toString(),
+    client_->addItem(invoice_.value("client_company").toString().isEmpty()
+                         ? invoice_.value("client_name").toString()
+                         : invoice_.value("client_company").toString(),
                      invoice_.value("client_id").toInteger());
     v->addWidget(client_);
     auto* newClient = new QPushButton("New Client");
@@ -418,7 +450,8 @@ QWidget* InvoiceDetailScreen::clientCard() {
             QStringList place;
             for (const char* f : {"city", "state", "zip_code"})
                 if (!c.value(f).toString().isEmpty()) place << c.value(f).toString();
-            for (const QString& l : {c.value("address").toString(), place.join(", "), c.value("country").toString()})
+            for (const QString& l :
+                 {c.value("address").toString(), place.join(", "), c.value("country").toString()})
                 if (!l.isEmpty()) lines << l;
             lines.removeAll(QString());
             return billTo->setText(lines.join('\n'));
@@ -438,7 +471,8 @@ QWidget* InvoiceDetailScreen::totalsCard() {
         taxRate_->setText(invoice_.value("tax_rate").toString());
         discount_ = form::input("0.00", "discountField");
         discount_->setText(Money::fromJsonOrZero(invoice_.value("discount_amount")).plain());
-        for (QLineEdit* e : {taxRate_, discount_}) connect(e, &QLineEdit::textChanged, this, &InvoiceDetailScreen::recompute);
+        for (QLineEdit* e : {taxRate_, discount_})
+            connect(e, &QLineEdit::textChanged, this, &InvoiceDetailScreen::recompute);
         form::addField(v, "Tax Rate (%)", taxRate_);
         form::addField(v, "Discount Amount", discount_);
     }
@@ -463,7 +497,8 @@ QWidget* InvoiceDetailScreen::totalsCard() {
         v->addWidget(holder);
         totals_.insert(key, amount);
         totals_.insert(key + "Label", name);
-        if (key == "Discount") holder->setVisible(Money::fromJsonOrZero(invoice_.value("discount_amount")).cents() > 0);
+        if (key == "Discount")
+            holder->setVisible(Money::fromJsonOrZero(invoice_.value("discount_amount")).cents() > 0);
     }
     return card;
 }
@@ -471,18 +506,23 @@ QWidget* InvoiceDetailScreen::totalsCard() {
 void InvoiceDetailScreen::recompute() {
     if (!editing_ || !taxRate_) return;
     QList<invoice_rules::EditLine> typed;
-    for (const LineEditors& l : lines_) typed << invoice_rules::EditLine{l.description->text(), l.quantity->text(), l.unitPrice->text()};
+    for (const LineEditors& l : lines_)
+        typed << invoice_rules::EditLine{l.description->text(), l.quantity->text(), l.unitPrice->text()};
     const auto t = invoice_rules::editTotals(typed, taxRate_->text(), discount_->text());
-    for (int i = 0; i < lines_.size(); ++i) lines_[i].total->setText(t.lineTotals[i].display(currency()));
+    for (int i = 0; i < lines_.size(); ++i)
+        lines_[i].total->setText(t.lineTotals[i].display(currency()));
     totals_["Subtotal"]->setText(t.totals.subtotal.display(currency()));
-    totals_["TaxLabel"]->setText(QStringLiteral("Tax (%1%):").arg(Decimal::parse(taxRate_->text(), 2).value_or(Decimal{}).plain()));
+    totals_["TaxLabel"]->setText(
+        QStringLiteral("Tax (%1%):").arg(Decimal::parse(taxRate_->text(), 2).value_or(Decimal{}).plain()));
     totals_["Tax"]->setText(t.totals.tax.display(currency()));
     totals_["Discount"]->setText("-" + t.totals.discount.display(currency()));
     totals_["Discount"]->parentWidget()->setVisible(t.totals.discount.cents() > 0);
     totals_["Total"]->setText(t.totals.total.display(currency()));
 }
 
-QString InvoiceDetailScreen::totalText(const QString& name) const { return totals_.contains(name) ? totals_.value(name)->text() : QString(); }
+QString InvoiceDetailScreen::totalText(const QString& name) const {
+    return totals_.contains(name) ? totals_.value(name)->text() : QString();
+}
 
 void InvoiceDetailScreen::startEditing() {
     editing_ = true;
@@ -530,22 +570,23 @@ void InvoiceDetailScreen::save() {
     auto* button = findChild<QPushButton*>("saveInvoice");
     button->setText("Saving...");
     button->setEnabled(false);
-    invoice_ops::updateInvoice(*app_.service, pid(), invoiceId_, form, this, [this, button](const ServiceResult& r) {
-        saving_ = false;
-        const QString failure = invoice_rules::failureText(r, "Failed to update invoice");
-        if (!failure.isEmpty()) { // the form keeps what was typed
-            banners_->setError(failure);
-            button->setText("Save Changes");
-            button->setEnabled(true);
-            return;
-        }
-        const QJsonObject updated = invoice_rules::invoiceIn(r.envelope());
-        if (!updated.isEmpty()) invoice_ = updated;
-        editing_ = false;
-        banners_->setSuccess("Invoice updated successfully");
-        render();
-        load();
-    });
+    invoice_ops::updateInvoice(
+        *app_.service, pid(), invoiceId_, form, this, [this, button](const ServiceResult& r) {
+            saving_ = false;
+            const QString failure = invoice_rules::failureText(r, "Failed to update invoice");
+            if (!failure.isEmpty()) { // the form keeps what was typed
+                banners_->setError(failure);
+                button->setText("Save Changes");
+                button->setEnabled(true);
+                return;
+            }
+            const QJsonObject updated = invoice_rules::invoiceIn(r.envelope());
+            if (!updated.isEmpty()) invoice_ = updated;
+            editing_ = false;
+            banners_->setSuccess("Invoice updated successfully");
+            render();
+            load();
+        });
 }
 
 void InvoiceDetailScreen::send() {

@@ -4,18 +4,18 @@
 #include "InvoiceDeleteDialog.h"
 #include "InvoiceRules.h"
 #include "Money.h"
-#include "ui/FlowLayout.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
-#include "ui/TableDelegates.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientRules.h"
 #include "core/Formats.h"
-#include "ui/Appearance.h"
 #include "identity/AuthSession.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
+#include "ui/Appearance.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
+#include "ui/TableDelegates.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -39,7 +39,8 @@ enum Column { Number, Client, Status, Issued, Due, Amount, Paid, Actions };
 QString usDate(const QString& raw) {
     QDateTime t = QDateTime::fromString(raw, Qt::ISODateWithMs);
     QDate d = t.isValid() ? t.toLocalTime().date() : QDate::fromString(raw.left(10), "yyyy-MM-dd");
-    return d.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(d, "MMM d, yyyy") : QString();
+    return d.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(d, "MMM d, yyyy")
+                       : QString();
 }
 
 QWidget* helpCard(QWidget* parent, const std::function<void()>& create, const std::function<void()>& close) {
@@ -58,8 +59,9 @@ QWidget* helpCard(QWidget* parent, const std::function<void()>& create, const st
     v->addWidget(form::text("Learn how to create and manage invoices on Norvy", "muted"));
     v->addWidget(form::text("Duration: 4:12 • Step-by-step tutorial", "muted"));
     v->addWidget(form::text("What You'll Learn", "fieldLabel"));
-    for (const char* point : {"Create professional invoices with line items and taxes", "Send invoices to clients via email",
-                              "Track payment status and manage due dates", "Accept online payments from your clients"})
+    for (const char* point :
+         {"Create professional invoices with line items and taxes", "Send invoices to clients via email",
+          "Track payment status and manage due dates", "Accept online payments from your clients"})
         v->addWidget(form::text(QStringLiteral("• %1").arg(point)));
     auto* lead = form::text({});
     lead->setObjectName("helpLead");
@@ -89,12 +91,14 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     auto* create = form::primary("Create Invoice");
     QWidget* actionBox = new QWidget;
     actionBox->setLayout(actions);
-    for (QPushButton* b : {createClient, taxRates, guide, online, create}) actions->addWidget(b);
+    for (QPushButton* b : {createClient, taxRates, guide, online, create})
+        actions->addWidget(b);
     top->addWidget(actionBox, 1);
     v->addLayout(top);
     connect(create, &QPushButton::clicked, this, [this] { app_.router->navigate("/create-invoice"); });
     connect(taxRates, &QPushButton::clicked, this, [this] { app_.router->navigate("/billing/tax"); });
-    connect(online, &QPushButton::clicked, this, [this] { app_.router->navigate("/settings/payment-gateways"); });
+    connect(online, &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/settings/payment-gateways"); });
     connect(createClient, &QPushButton::clicked, this, [this] {
         auto* dialog = new NewClientDialog(app_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -109,15 +113,18 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
         app_.router->forgetState();
     }
 
-    help_ = helpCard(this, [this] { app_.router->navigate("/create-invoice"); }, [this] { help_->hide(); });
+    help_ = helpCard(
+        this, [this] { app_.router->navigate("/create-invoice"); }, [this] { help_->hide(); });
     help_->hide();
     v->addWidget(help_);
     connect(guide, &QPushButton::clicked, this, [this] { help_->setVisible(!help_->isVisible()); });
 
     cardGrid_ = new QGridLayout;
     cardGrid_->setSpacing(16);
-    for (const auto& [name, note] : QList<QPair<QString, QString>>{
-             {"Total Revenue", "All time"}, {"Paid Amount", "This month"}, {"Outstanding", "Pending"}, {"Overdue", "Urgent"}}) {
+    for (const auto& [name, note] : QList<QPair<QString, QString>>{{"Total Revenue", "All time"},
+                                                                   {"Paid Amount", "This month"},
+                                                                   {"Outstanding", "Pending"},
+                                                                   {"Overdue", "Urgent"}}) {
         QFrame* card = form::card();
         auto* cv = new QVBoxLayout(card);
         cv->setContentsMargins(18, 14, 18, 14);
@@ -145,7 +152,8 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     status_ = new QComboBox;
     status_->setObjectName("invoiceStatusFilter");
     status_->addItem("All statuses", QString());
-    for (const auto& [value, label] : invoice_rules::statuses()) status_->addItem(label, value);
+    for (const auto& [value, label] : invoice_rules::statuses())
+        status_->addItem(label, value);
     auto* exportButton = new QPushButton("Export"); // no action yet: nothing to export to
     exportButton->setEnabled(false);
     filterRow->addWidget(search_);
@@ -161,7 +169,8 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
 
     table_ = new QTableWidget(0, 8);
     table_->setObjectName("invoiceTable");
-    table_->setHorizontalHeaderLabels({"Invoice #", "Client", "Status", "Issue Date", "Due Date", "Amount", "Paid", ""});
+    table_->setHorizontalHeaderLabels(
+        {"Invoice #", "Client", "Status", "Issue Date", "Due Date", "Amount", "Paid", ""});
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -169,7 +178,13 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     table_->setFocusPolicy(Qt::NoFocus);
     table_->setWordWrap(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (const auto& [column, width] : QList<QPair<int, int>>{{Number, 120}, {Status, 100}, {Issued, 110}, {Due, 110}, {Amount, 130}, {Paid, 110}, {Actions, 130}})
+    for (const auto& [column, width] : QList<QPair<int, int>>{{Number, 120},
+                                                              {Status, 100},
+                                                              {Issued, 110},
+                                                              {Due, 110},
+                                                              {Amount, 130},
+                                                              {Paid, 110},
+                                                              {Actions, 130}})
         table_->setColumnWidth(column, width);
     table_->horizontalHeader()->setSectionResizeMode(Client, QHeaderView::Stretch);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -181,7 +196,8 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
         if (row < 0 || row >= rows_.size()) return;
         const QJsonObject invoice = rows_.at(row).toObject();
         if (column == Actions) {
-            const int x = table_->viewport()->mapFromGlobal(QCursor::pos()).x() - table_->columnViewportPosition(Actions);
+            const int x = table_->viewport()->mapFromGlobal(QCursor::pos()).x() -
+                          table_->columnViewportPosition(Actions);
             if (x > 60) {
                 askDelete(invoice);
                 return;
@@ -215,31 +231,41 @@ void InvoiceListScreen::resizeEvent(QResizeEvent* event) {
     Screen::resizeEvent(event);
     // four cards in a row, or two by two on a narrow window
     const int across = width() < 980 ? 2 : 4;
-    for (int i = 0; i < cards_.size(); ++i) cardGrid_->addWidget(cards_[i], i / across, i % across);
+    for (int i = 0; i < cards_.size(); ++i)
+        cardGrid_->addWidget(cards_[i], i / across, i % across);
     charts_->setNarrow(width() < 980);
 }
 
-QString InvoiceListScreen::currency() const { return client_rules::portfolioCurrency(app_.session->portfolio()); }
+QString InvoiceListScreen::currency() const {
+    return client_rules::portfolioCurrency(app_.session->portfolio());
+}
 
-QString InvoiceListScreen::money(const QJsonValue& amount) const { return Money::fromJsonOrZero(amount).display(currency()); }
+QString InvoiceListScreen::money(const QJsonValue& amount) const {
+    return Money::fromJsonOrZero(amount).display(currency());
+}
 
-QString InvoiceListScreen::figure(const QString& card) const { return figures_.contains(card) ? figures_.value(card)->text() : QString(); }
+QString InvoiceListScreen::figure(const QString& card) const {
+    return figures_.contains(card) ? figures_.value(card)->text() : QString();
+}
 
 QUrlQuery InvoiceListScreen::filters() const {
     QUrlQuery q;
     if (!search_->text().trimmed().isEmpty()) q.addQueryItem("search", search_->text().trimmed());
-    if (!status_->currentData().toString().isEmpty()) q.addQueryItem("status", status_->currentData().toString());
+    if (!status_->currentData().toString().isEmpty())
+        q.addQueryItem("status", status_->currentData().toString());
     return q;
 }
 
 void InvoiceListScreen::loadFigures() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     if (pid <= 0) return;
-    for (QLabel* l : figures_) l->setText("…");
+    for (QLabel* l : figures_)
+        l->setText("…");
     invoice_ops::getInvoiceSummary(*app_.service, pid, this, [this](const ServiceResult& r) {
         const QJsonObject reply = r.envelope();
         if (!r.ok || !reply.value("success").toBool(true)) {
-            for (QLabel* l : figures_) l->setText("—"); // never a made-up zero
+            for (QLabel* l : figures_)
+                l->setText("—"); // never a made-up zero
             return;
         }
         const QJsonObject s = reply.value("data").toObject();
@@ -251,10 +277,13 @@ void InvoiceListScreen::loadFigures() {
         charts_->show(s, currency());
         const bool none = s.value("invoice_count").toInteger() == 0;
         if (none) help_->show();
-        help_->findChild<QLabel*>("helpLead")->setText(
-            none ? "Ready to get started? Create your first invoice and start billing your clients today!"
-                 : "Need help? Watch this tutorial to learn the best way to create and manage your invoices.");
-        help_->findChild<QPushButton*>("helpCreate")->setText(none ? "Create Your First Invoice" : "Create New Invoice");
+        help_->findChild<QLabel*>("helpLead")
+            ->setText(
+                none ? "Ready to get started? Create your first invoice and start billing your clients today!"
+                     : "Need help? Watch this tutorial to learn the best way to create and manage your "
+                       "invoices.");
+        help_->findChild<QPushButton*>("helpCreate")
+            ->setText(none ? "Create Your First Invoice" : "Create New Invoice");
     });
 }
 
@@ -263,20 +292,24 @@ void InvoiceListScreen::loadPage(int page) {
     if (pid <= 0) return markReady();
     page_ = page;
     const int load = ++loads_;
-    invoice_ops::getInvoices(*app_.service, pid, page, kPerPage, filters(), this, [this, load](const ServiceResult& r) {
-        if (load != loads_) return; // a newer filter's answer is on its way
-        rows_ = {};
-        total_ = 0;
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to fetch invoices")) {
-            rows_ = client_rules::listIn(r.envelope(), {"invoices"});
-            const QJsonObject data = r.envelope().value("data").toObject();
-            total_ = data.value("pagination").toObject().value("total").toInteger(rows_.size());
-        }
-        showRows();
-        showPager();
-        markReady();
-    });
+    invoice_ops::getInvoices(
+        *app_.service, pid, page, kPerPage, filters(), this, [this, load](const ServiceResult& r) {
+            if (load != loads_) return; // a newer filter's answer is on its way
+            rows_ = {};
+            total_ = 0;
+            if (!r.ok)
+                banners_->setFailure(r.error);
+            else if (!envelope::replyFailed(
+                         r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                         "Failed to fetch invoices")) {
+                rows_ = client_rules::listIn(r.envelope(), {"invoices"});
+                const QJsonObject data = r.envelope().value("data").toObject();
+                total_ = data.value("pagination").toObject().value("total").toInteger(rows_.size());
+            }
+            showRows();
+            showPager();
+            markReady();
+        });
 }
 
 void InvoiceListScreen::showRows() {
@@ -285,13 +318,21 @@ void InvoiceListScreen::showRows() {
     for (int row = 0; row < rows_.size(); ++row) {
         const QJsonObject inv = rows_.at(row).toObject();
         const QString company = inv.value("client_company").toString();
-        const QString client = inv.value("client_name").toString() + (company.isEmpty() ? QString() : " (" + company + ")");
+        const QString client =
+            inv.value("client_name").toString() + (company.isEmpty() ? QString() : " (" + company + ")");
         const QString shown = invoice_rules::shownStatus(inv);
-        const QString issued = inv.value("issue_date").toString().isEmpty() ? inv.value("created_at").toString() : inv.value("issue_date").toString();
+        const QString issued = inv.value("issue_date").toString().isEmpty()
+                                   ? inv.value("created_at").toString()
+                                   : inv.value("issue_date").toString();
         const QString paid = usDate(inv.value("paid_at").toString());
-        const QStringList cells = {inv.value("invoice_number").toString(), client, invoice_rules::statusLabel(shown),
-                                   usDate(issued), usDate(inv.value("due_date").toString()), money(inv.value("total_amount")),
-                                   paid.isEmpty() ? "—" : paid, "View    Delete"};
+        const QStringList cells = {inv.value("invoice_number").toString(),
+                                   client,
+                                   invoice_rules::statusLabel(shown),
+                                   usDate(issued),
+                                   usDate(inv.value("due_date").toString()),
+                                   money(inv.value("total_amount")),
+                                   paid.isEmpty() ? "—" : paid,
+                                   "View    Delete"};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == Status) item->setData(Qt::UserRole, invoice_rules::statusTone(shown));
@@ -324,7 +365,8 @@ void InvoiceListScreen::showPager() {
     button("Previous", page_ - 1, page_ > 1);
     // the pages near the current one, never a row of hundreds
     const int from = std::max(1, std::min(page_ - 2, pages - 4)), to = std::min(pages, from + 4);
-    for (int p = from; p <= to; ++p) button(QString::number(p), p, true, p == page_);
+    for (int p = from; p <= to; ++p)
+        button(QString::number(p), p, true, p == page_);
     button("Next", page_ + 1, page_ < pages);
 }
 
@@ -332,16 +374,18 @@ QDialog* InvoiceListScreen::askDelete(const QJsonObject& invoice) {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     auto* dialog = new InvoiceDeleteDialog(invoice.value("invoice_number").toString(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &InvoiceDeleteDialog::confirmed, this, [this, dialog, pid, id = invoice.value("id").toInteger()] {
-        invoice_ops::deleteInvoice(*app_.service, pid, id, dialog, [this, dialog](const ServiceResult& r) {
-            const QString failure = invoice_rules::failureText(r, "Failed to delete invoice");
-            if (!failure.isEmpty()) return dialog->fail(failure);
-            dialog->accept();
-            banners_->setSuccess("Invoice deleted successfully");
-            loadFigures();
-            loadPage(rows_.size() == 1 && page_ > 1 ? page_ - 1 : page_);
-        });
-    });
+    connect(dialog, &InvoiceDeleteDialog::confirmed, this,
+            [this, dialog, pid, id = invoice.value("id").toInteger()] {
+                invoice_ops::deleteInvoice(
+                    *app_.service, pid, id, dialog, [this, dialog](const ServiceResult& r) {
+                        const QString failure = invoice_rules::failureText(r, "Failed to delete invoice");
+                        if (!failure.isEmpty()) return dialog->fail(failure);
+                        dialog->accept();
+                        banners_->setSuccess("Invoice deleted successfully");
+                        loadFigures();
+                        loadPage(rows_.size() == 1 && page_ > 1 ? page_ - 1 : page_);
+                    });
+            });
     dialog->open();
     return dialog;
 }

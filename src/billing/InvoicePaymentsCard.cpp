@@ -2,11 +2,11 @@
 
 #include "InvoiceRules.h"
 #include "Money.h"
-#include "ui/FormParts.h"
 #include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
+#include "ui/FormParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,7 +45,8 @@ bool positiveAmount(const QString& text) {
 
 } // namespace
 
-InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& invoice, const QString& currency, QWidget* parent)
+InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& invoice, const QString& currency,
+                                         QWidget* parent)
     : QFrame(parent), app_(app), invoice_(invoice), currency_(currency) {
     setObjectName("card");
     auto* v = new QVBoxLayout(this);
@@ -108,26 +109,33 @@ InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& inv
     v->addWidget(creditError_);
     v->addWidget(creditDone_);
 
-    connect(payAmount_, &QLineEdit::textChanged, this, [this](const QString& t) { record_->setEnabled(positiveAmount(t)); });
-    connect(creditAmount_, &QLineEdit::textChanged, this, [this](const QString& t) { apply_->setEnabled(positiveAmount(t)); });
+    connect(payAmount_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { record_->setEnabled(positiveAmount(t)); });
+    connect(creditAmount_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { apply_->setEnabled(positiveAmount(t)); });
     connect(record_, &QPushButton::clicked, this, &InvoicePaymentsCard::recordPayment);
     connect(apply_, &QPushButton::clicked, this, &InvoicePaymentsCard::applyCredit);
     if (hasClient) loadCredit();
 }
 
-qint64 InvoicePaymentsCard::pid() const { return app_.session->portfolio().value("id").toInteger(); }
+qint64 InvoicePaymentsCard::pid() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
 
 void InvoicePaymentsCard::loadCredit() {
-    client_ops::getClientCredits(*app_.service, pid(), invoice_.value("client_id").toInteger(), this, [this](const ServiceResult& r) {
-        if (!r.ok) return;
-        const QJsonObject reply = r.envelope();
-        const QJsonObject holder = reply.value("data").isObject() ? reply.value("data").toObject()
-                                   : reply.value("message").isObject() ? reply.value("message").toObject() : reply;
-        const QJsonValue balance = holder.contains("balance") ? holder.value("balance") : holder.value("credits");
-        const QString text = Money::fromJsonOrZero(balance).display(currency_);
-        available_->setText(text);
-        creditLine_->setText("Available credit: " + text);
-    });
+    client_ops::getClientCredits(
+        *app_.service, pid(), invoice_.value("client_id").toInteger(), this, [this](const ServiceResult& r) {
+            if (!r.ok) return;
+            const QJsonObject reply = r.envelope();
+            const QJsonObject holder = reply.value("data").isObject()      ? reply.value("data").toObject()
+                                       : reply.value("message").isObject() ? reply.value("message").toObject()
+                                                                           : reply;
+            const QJsonValue balance =
+                holder.contains("balance") ? holder.value("balance") : holder.value("credits");
+            const QString text = Money::fromJsonOrZero(balance).display(currency_);
+            available_->setText(text);
+            creditLine_->setText("Available credit: " + text);
+        });
 }
 
 void InvoicePaymentsCard::recordPayment() {
@@ -140,20 +148,21 @@ void InvoicePaymentsCard::recordPayment() {
     record_->setText("Recording…");
     say(payError_, {});
     say(payDone_, {});
-    invoice_ops::recordInvoicePayment(*app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const ServiceResult& r) {
-        record_->setText("Record Payment");
-        const QString failure = invoice_rules::failureText(r, "Failed to record payment");
-        if (!failure.isEmpty()) {
-            say(payError_, failure); // the values stay for another try
-            record_->setEnabled(positiveAmount(payAmount_->text()));
-            return;
-        }
-        say(payDone_, invoice_rules::textMessage(r.envelope(), "Payment recorded"));
-        payAmount_->clear();
-        payNotes_->clear();
-        payDate_->setDate(QDate::currentDate());
-        emit changed();
-    });
+    invoice_ops::recordInvoicePayment(
+        *app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const ServiceResult& r) {
+            record_->setText("Record Payment");
+            const QString failure = invoice_rules::failureText(r, "Failed to record payment");
+            if (!failure.isEmpty()) {
+                say(payError_, failure); // the values stay for another try
+                record_->setEnabled(positiveAmount(payAmount_->text()));
+                return;
+            }
+            say(payDone_, invoice_rules::textMessage(r.envelope(), "Payment recorded"));
+            payAmount_->clear();
+            payNotes_->clear();
+            payDate_->setDate(QDate::currentDate());
+            emit changed();
+        });
 }
 
 void InvoicePaymentsCard::applyCredit() {
@@ -163,23 +172,34 @@ void InvoicePaymentsCard::applyCredit() {
     apply_->setText("Applying…");
     say(creditError_, {});
     say(creditDone_, {});
-    invoice_ops::applyInvoiceCredit(*app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const ServiceResult& r) {
-        apply_->setText("Apply Credit");
-        const QString failure = invoice_rules::failureText(r, "Failed to apply credit");
-        if (!failure.isEmpty()) {
-            say(creditError_, failure);
-            apply_->setEnabled(positiveAmount(creditAmount_->text()));
-            return;
-        }
-        say(creditDone_, invoice_rules::textMessage(r.envelope(), "Credit applied"));
-        creditAmount_->clear();
-        creditDate_->setDate(QDate::currentDate());
-        emit changed();
-    });
+    invoice_ops::applyInvoiceCredit(
+        *app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const ServiceResult& r) {
+            apply_->setText("Apply Credit");
+            const QString failure = invoice_rules::failureText(r, "Failed to apply credit");
+            if (!failure.isEmpty()) {
+                say(creditError_, failure);
+                apply_->setEnabled(positiveAmount(creditAmount_->text()));
+                return;
+            }
+            say(creditDone_, invoice_rules::textMessage(r.envelope(), "Credit applied"));
+            creditAmount_->clear();
+            creditDate_->setDate(QDate::currentDate());
+            emit changed();
+        });
 }
 
-QString InvoicePaymentsCard::paymentError() const { return payError_->text(); }
-QString InvoicePaymentsCard::paymentSuccess() const { return payDone_->text(); }
-QString InvoicePaymentsCard::creditError() const { return creditError_->text(); }
-QString InvoicePaymentsCard::creditSuccess() const { return creditDone_->text(); }
-QString InvoicePaymentsCard::availableCredit() const { return available_->text(); }
+QString InvoicePaymentsCard::paymentError() const {
+    return payError_->text();
+}
+QString InvoicePaymentsCard::paymentSuccess() const {
+    return payDone_->text();
+}
+QString InvoicePaymentsCard::creditError() const {
+    return creditError_->text();
+}
+QString InvoicePaymentsCard::creditSuccess() const {
+    return creditDone_->text();
+}
+QString InvoicePaymentsCard::availableCredit() const {
+    return available_->text();
+}

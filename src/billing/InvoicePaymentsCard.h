@@ -16,7 +16,8 @@ class QPushButton;
 class InvoicePaymentsCard : public QFrame {
     Q_OBJECT
 public:
-    InvoicePaymentsCard(AppContext& app, const QJsonObject& invoice, const QString& currency, QWidget* parent = nullptr);
+    InvoicePaymentsCard(AppContext& app, const QJsonObject& invoice, const QString& currency,
+                        QWidget* parent = nullptr);
     void loadCredit();
     QLineEdit* paymentAmount() const { return payAmount_; }
     QComboBox* paymentMethod() const { return method_; }

@@ -8,8 +8,11 @@
 namespace invoice_rules {
 
 const QList<QPair<QString, QString>>& statuses() {
-    static const QList<QPair<QString, QString>> list = {
-        {"draft", "Draft"}, {"sent", "Sent"}, {"pending", "Pending"}, {"paid", "Paid"}, {"overdue", "Overdue"}};
+    static const QList<QPair<QString, QString>> list = {{"draft", "Draft"},
+                                                        {"sent", "Sent"},
+                                                        {"pending", "Pending"},
+                                                        {"paid", "Paid"},
+                                                        {"overdue", "Overdue"}};
     return list;
 }
 
@@ -39,7 +42,8 @@ EditTotals editTotals(const QList<EditLine>& lines, const QString& taxRate, cons
     EditTotals out;
     QList<Line> counted;
     for (const EditLine& l : lines) {
-        const Line line{Decimal::parse(l.quantity).value_or(Decimal{}), Money::parse(l.unitPrice).value_or(Money())};
+        const Line line{Decimal::parse(l.quantity).value_or(Decimal{}),
+                        Money::parse(l.unitPrice).value_or(Money())};
         out.lineTotals << lineTotal(line).value_or(Money());
         if (!l.description.trimmed().isEmpty()) counted << line;
     }
@@ -64,7 +68,8 @@ QJsonObject invoiceIn(const QJsonObject& reply) {
 QString failureText(const ServiceResult& r, const QString& fallback) {
     if (!r.ok) return envelope::normaliseError(r.error);
     QString failure;
-    envelope::replyFailed(r.envelope(), [&failure](const QString& t) { failure = t; }, fallback);
+    envelope::replyFailed(
+        r.envelope(), [&failure](const QString& t) { failure = t; }, fallback);
     return failure;
 }
 
@@ -73,17 +78,24 @@ QString textMessage(const QJsonObject& reply, const QString& fallback) {
     return text.isEmpty() ? fallback : text;
 }
 
-bool deleteConfirmed(const QString& typed) { return typed.trimmed().toLower() == "delete"; }
+bool deleteConfirmed(const QString& typed) {
+    return typed.trimmed().toLower() == "delete";
+}
 
 QString pdfFileName(const QJsonObject& invoice) {
     const QString number = invoice.value("invoice_number").toString();
-    return number.isEmpty() ? QStringLiteral("invoice-%1-custom.pdf").arg(invoice.value("id").toInteger()) : number + "-custom.pdf";
+    return number.isEmpty() ? QStringLiteral("invoice-%1-custom.pdf").arg(invoice.value("id").toInteger())
+                            : number + "-custom.pdf";
 }
 
 QString showingText(int page, int perPage, qint64 total) {
     const qint64 first = total == 0 ? 0 : qint64(page - 1) * perPage + 1;
     const qint64 last = std::min<qint64>(total, qint64(page) * perPage);
-    return QStringLiteral("Showing %1-%2 of %3 invoice%4").arg(first).arg(last).arg(total).arg(total == 1 ? "" : "s");
+    return QStringLiteral("Showing %1-%2 of %3 invoice%4")
+        .arg(first)
+        .arg(last)
+        .arg(total)
+        .arg(total == 1 ? "" : "s");
 }
 
 } // namespace invoice_rules

@@ -2,12 +2,12 @@
 
 #include "InvoiceRules.h"
 #include "Money.h"
-#include "ui/FormParts.h"
 #include "clients/ClientRules.h"
 #include "core/Formats.h"
 #include "identity/AuthSession.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
+#include "ui/FormParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +26,8 @@ QString localTime(QString raw) {
 }
 } // namespace
 
-InvoiceTransactionsCard::InvoiceTransactionsCard(AppContext& app, qint64 invoiceId, const QString& currency, QWidget* parent)
+InvoiceTransactionsCard::InvoiceTransactionsCard(AppContext& app, qint64 invoiceId, const QString& currency,
+                                                 QWidget* parent)
     : QFrame(parent), app_(app), invoiceId_(invoiceId), currency_(currency) {
     setObjectName("card");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -41,7 +42,8 @@ InvoiceTransactionsCard::InvoiceTransactionsCard(AppContext& app, qint64 invoice
     state_ = form::text("Loading transactions…", "muted");
     v->addWidget(state_);
     table_ = new QTableWidget(0, 7);
-    table_->setHorizontalHeaderLabels({"Reference", "Status", "Paid At", "Created", "Amount", "Currency", "Gateway Ref"});
+    table_->setHorizontalHeaderLabels(
+        {"Reference", "Status", "Paid At", "Created", "Amount", "Currency", "Gateway Ref"});
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -54,33 +56,47 @@ InvoiceTransactionsCard::InvoiceTransactionsCard(AppContext& app, qint64 invoice
     load();
 }
 
-QString InvoiceTransactionsCard::stateText() const { return state_->isHidden() ? QString() : state_->text(); }
+QString InvoiceTransactionsCard::stateText() const {
+    return state_->isHidden() ? QString() : state_->text();
+}
 
 void InvoiceTransactionsCard::load() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     state_->setText("Loading transactions…");
     state_->show();
-    invoice_ops::listInvoicePaymentTransactions(*app_.service, pid, invoiceId_, 1, 100, "COMPLETE", this, [this](const ServiceResult& r) {
-        const QString failure = invoice_rules::failureText(r, "Failed to load invoice transactions");
-        const QJsonArray rows = failure.isEmpty() ? client_rules::listIn(r.envelope(), {"items", "transactions", "data"}) : QJsonArray{};
-        state_->setText(failure.isEmpty() ? "No transactions" : failure);
-        state_->setVisible(rows.isEmpty());
-        table_->setVisible(!rows.isEmpty());
-        table_->setRowCount(int(rows.size()));
-        for (int i = 0; i < rows.size(); ++i) {
-            const QJsonObject t = rows.at(i).toObject();
-            const QString status = t.value("status").toString();
-            const QStringList cells = {t.value("transaction_ref").toString(t.value("reference").toString()), status,
-                                       localTime(t.value("paid_at").toString()), localTime(t.value("created_at").toString()),
-                                       Money::fromJsonOrZero(t.value("amount")).plain(),
-                                       currency_.isEmpty() ? t.value("currency").toString() : currency_,
-                                       t.value("gateway_reference").toString("—")};
-            for (int c = 0; c < cells.size(); ++c) {
-                auto* item = new QTableWidgetItem(cells[c]);
-                if (c == 1 && QStringList{"complete", "completed"}.contains(status.toLower())) item->setFont([] { QFont f; f.setBold(true); return f; }());
-                table_->setItem(i, c, item);
+    invoice_ops::listInvoicePaymentTransactions(
+        *app_.service, pid, invoiceId_, 1, 100, "COMPLETE", this, [this](const ServiceResult& r) {
+            const QString failure = invoice_rules::failureText(r, "Failed to load invoice transactions");
+            const QJsonArray rows =
+                failure.isEmpty() ? client_rules::listIn(r.envelope(), {"items", "transactions", "data"})
+                                  : QJsonArray{};
+            state_->setText(failure.isEmpty() ? "No transactions" : failure);
+            state_->setVisible(rows.isEmpty());
+            table_->setVisible(!rows.isEmpty());
+            table_->setRowCount(int(rows.size()));
+            for (int i = 0; i < rows.size(); ++i) {
+                const QJsonObject t = rows.at(i).toObject();
+                const QString status = t.value("status").toString();
+                const QStringList cells = {
+                    t.value("transaction_ref").toString(t.value("reference").toString()),
+                    status,
+                    localTime(t.value("paid_at").toString()),
+                    localTime(t.value("created_at").toString()),
+                    Money::fromJsonOrZero(t.value("amount")).plain(),
+                    currency_.isEmpty() ? t.value("currency").toString() : currency_,
+                    t.value("gateway_reference").toString("—")};
+                for (int c = 0; c < cells.size(); ++c) {
+                    auto* item = new QTableWidgetItem(cells[c]);
+                    if (c == 1 && QStringList{"complete", "completed"}.contains(status.toLower()))
+                        item->setFont([] {
+                            QFont f;
+                            f.setBold(true);
+                            return f;
+                        }());
+                    table_->setItem(i, c, item);
+                }
             }
-        }
-        table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() + int(rows.size()) * 36 + 4);
-    });
+            table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() + int(rows.size()) * 36 +
+                                   4);
+        });
 }

@@ -11,7 +11,8 @@ class QTableWidget;
 class InvoiceTransactionsCard : public QFrame {
     Q_OBJECT
 public:
-    InvoiceTransactionsCard(AppContext& app, qint64 invoiceId, const QString& currency, QWidget* parent = nullptr);
+    InvoiceTransactionsCard(AppContext& app, qint64 invoiceId, const QString& currency,
+                            QWidget* parent = nullptr);
     void load();
     QTableWidget* table() const { return table_; }
     QString stateText() const;

@@ -27,7 +27,9 @@ QString typeText(const QString& type) {
     return t;
 }
 
-bool isCreditType(const QString& type) { return type == "revenue" || type == "liability" || type == "equity"; }
+bool isCreditType(const QString& type) {
+    return type == "revenue" || type == "liability" || type == "equity";
+}
 
 QString nextCode(const QString& type, const QJsonArray& accounts) {
     const QChar p = prefix(type);
@@ -44,7 +46,8 @@ QString nextCode(const QString& type, const QJsonArray& accounts) {
         if (!digits.isEmpty()) used.insert(digits.toLongLong());
     }
     qint64 n = 100;
-    while (used.contains(n)) ++n;
+    while (used.contains(n))
+        ++n;
     return p + QString::number(n);
 }
 
@@ -79,7 +82,8 @@ const QList<TemplateAccount>& templateChart() {
         {"Depreciation Expense", "expense", "Periodic allocation of fixed asset cost"},
         {"Bank Charges Expense", "expense", "Monthly bank fees and transaction charges"},
         {"Travel Expense", "expense", "Business travel and accommodation costs"},
-        {"Salaries And Wages Expense", "expense", "Total compensation for employees (if separate from Salaries Expense)"},
+        {"Salaries And Wages Expense", "expense",
+         "Total compensation for employees (if separate from Salaries Expense)"},
         {"Telephone And Internet Expense", "expense", "Telecommunications and internet service costs"},
         {"Rent And Lease Expense", "expense", "Facility and equipment rental / lease payments"},
         {"Electricity Expense", "expense", "Electric utility consumption"},
@@ -101,7 +105,9 @@ QString templateCode(int index, bool sheet) {
 
 Money shownBalance(const QJsonObject& account) {
     const Money b = Money::fromJsonOrZero(account.value("current_balance"));
-    return isCreditType(account.value("account_type").toString()) && b.isNegative() ? Money::fromCents(-b.cents()) : b;
+    return isCreditType(account.value("account_type").toString()) && b.isNegative()
+               ? Money::fromCents(-b.cents())
+               : b;
 }
 
 Summary summarise(const QJsonArray& accounts) {
@@ -110,11 +116,16 @@ Summary summarise(const QJsonArray& accounts) {
         const QJsonObject a = v.toObject();
         const QString type = a.value("account_type").toString();
         const qint64 shown = shownBalance(a).cents();
-        if (type == "asset") assets += shown;
-        else if (type == "liability") liabilities += shown;
-        else if (type == "equity") equity += shown;
-        else if (type == "revenue") revenue += shown;
-        else if (type == "cost_of_sales" || type == "expense") costs += shown;
+        if (type == "asset")
+            assets += shown;
+        else if (type == "liability")
+            liabilities += shown;
+        else if (type == "equity")
+            equity += shown;
+        else if (type == "revenue")
+            revenue += shown;
+        else if (type == "cost_of_sales" || type == "expense")
+            costs += shown;
     }
     return {Money::fromCents(assets), Money::fromCents(liabilities), Money::fromCents(assets - liabilities),
             Money::fromCents(revenue - costs)};

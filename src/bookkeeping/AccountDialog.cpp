@@ -2,10 +2,10 @@
 
 #include "AccountChart.h"
 #include "app/AppContext.h"
-#include "ui/FormParts.h"
 #include "identity/AuthSession.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
+#include "ui/FormParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const QJsonObject& account, QWidget* parent)
+AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const QJsonObject& account,
+                             QWidget* parent)
     : QDialog(parent), app_(app), existing_(existing), account_(account) {
     const bool editing = !account.isEmpty();
     setObjectName(editing ? "editAccountDialog" : "addAccountDialog");
@@ -25,7 +26,8 @@ AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(24, 20, 24, 20);
     v->addWidget(form::heading(editing ? "Edit Account" : "Add New Account"));
-    v->addWidget(form::line(editing ? "Update account details and settings" : "Create a new account for your chart of accounts"));
+    v->addWidget(form::line(editing ? "Update account details and settings"
+                                    : "Create a new account for your chart of accounts"));
     v->addWidget(form::text("Account Details", "cardTitle"));
     error_ = form::text({}, "errorText");
     error_->setObjectName("errorText");
@@ -35,15 +37,18 @@ AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const 
     type_ = new QComboBox;
     type_->setObjectName("account_type");
     type_->addItem(editing ? "Select type" : "Select account type", QString());
-    for (const auto& t : account_chart::types()) type_->addItem(t.formLabel, t.value);
+    for (const auto& t : account_chart::types())
+        type_->addItem(t.formLabel, t.value);
     form::addField(v, "Account Type", type_, true);
-    v->addWidget(form::text("Categorizes the account for financial reporting. Assets & Expenses have debit balances; Liabilities, Equity "
+    v->addWidget(form::text("Categorizes the account for financial reporting. Assets & Expenses have debit "
+                            "balances; Liabilities, Equity "
                             "& Revenue have credit balances.",
                             "muted"));
     code_ = form::input(editing ? QString() : "Select type first", "account_code");
     code_->setReadOnly(true);
     form::addField(v, editing ? "Account Code  (Read-only)" : "Account Code  (Auto-generated)", code_);
-    v->addWidget(form::text(editing ? "Unique identifier for this account. Cannot be changed after creation to maintain data integrity."
+    v->addWidget(form::text(editing ? "Unique identifier for this account. Cannot be changed after creation "
+                                      "to maintain data integrity."
                                     : "Automatically assigned based on account type",
                             "muted"));
     name_ = form::input("e.g., Bank Account - Current", "account_name");
@@ -56,7 +61,8 @@ AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const 
     active_ = new QCheckBox("Active Account");
     active_->setChecked(true);
     v->addWidget(active_);
-    v->addWidget(form::text(editing ? "Inactive accounts are hidden from transaction forms but historical data is preserved. Use this to "
+    v->addWidget(form::text(editing ? "Inactive accounts are hidden from transaction forms but historical "
+                                      "data is preserved. Use this to "
                                       "archive old accounts."
                                     : "Account can be used for transactions",
                             "muted"));
@@ -77,25 +83,35 @@ AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const 
         code_->setText(account.value("account_code").toVariant().toString());
         name_->setText(account.value("account_name").toString());
         description_->setPlainText(account.value("description").toString());
-        active_->setChecked(!account.contains("is_active") || account.value("is_active").toVariant().toBool());
+        active_->setChecked(!account.contains("is_active") ||
+                            account.value("is_active").toVariant().toBool());
     }
     connect(type_, &QComboBox::currentIndexChanged, this, [this, editing] {
         error_->hide();
-        if (!editing) code_->setText(type_->currentData().toString().isEmpty() ? QString()
-                                                                               : account_chart::nextCode(type_->currentData().toString(), existing_));
+        if (!editing)
+            code_->setText(type_->currentData().toString().isEmpty()
+                               ? QString()
+                               : account_chart::nextCode(type_->currentData().toString(), existing_));
     });
     connect(name_, &QLineEdit::textChanged, error_, &QWidget::hide);
     connect(description_, &QTextEdit::textChanged, error_, &QWidget::hide);
 }
 
 void AccountDialog::setField(const QString& name, const QString& value) {
-    if (name == "account_type") type_->setCurrentIndex(std::max(0, type_->findData(value)));
-    else if (name == "account_name") name_->setText(value);
-    else if (name == "description") description_->setPlainText(value);
+    if (name == "account_type")
+        type_->setCurrentIndex(std::max(0, type_->findData(value)));
+    else if (name == "account_name")
+        name_->setText(value);
+    else if (name == "description")
+        description_->setPlainText(value);
 }
 
-QString AccountDialog::code() const { return code_->text(); }
-QString AccountDialog::error() const { return error_->isVisible() ? error_->text() : QString(); }
+QString AccountDialog::code() const {
+    return code_->text();
+}
+QString AccountDialog::error() const {
+    return error_->isVisible() ? error_->text() : QString();
+}
 
 void AccountDialog::save() {
     const auto fail = [this](const QString& text) {
@@ -105,18 +121,22 @@ void AccountDialog::save() {
     if (name_->text().trimmed().isEmpty()) return fail("Account name is required");
     if (type_->currentData().toString().isEmpty()) return fail("Account type is required");
     const bool editing = !account_.isEmpty();
-    const QJsonObject body{{"account_code", code_->text()},
-                           {"account_name", name_->text().trimmed()},
-                           {"account_type", type_->currentData().toString()},
-                           {"parent_account_id", editing ? account_.value("parent_account_id") : QJsonValue::Null},
-                           {"description", description_->toPlainText().trimmed()},
-                           {"is_active", active_->isChecked()}};
+    const QJsonObject body{
+        {"account_code", code_->text()},
+        {"account_name", name_->text().trimmed()},
+        {"account_type", type_->currentData().toString()},
+        {"parent_account_id", editing ? account_.value("parent_account_id") : QJsonValue::Null},
+        {"description", description_->toPlainText().trimmed()},
+        {"is_active", active_->isChecked()}};
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
-    for (QWidget* w : std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_})
+        w->setEnabled(false);
     save_->setText(editing ? "Saving..." : "Creating...");
     const QString failure = editing ? "Failed to update account" : "Failed to create account";
     auto done = [this, fail, failure, editing](const ServiceResult& r) {
-        for (QWidget* w : std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_}) w->setEnabled(true);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_})
+            w->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Account");
         if (r.ok && r.envelope().value("success").toBool()) {
             emit saved();
@@ -125,9 +145,12 @@ void AccountDialog::save() {
         const QJsonObject refusal = QJsonDocument::fromJson(r.error.toUtf8()).object();
         QStringList reasons;
         for (const QJsonValue& list : refusal.value("errors").toObject())
-            for (const QJsonValue& t : list.toArray()) reasons << t.toString();
+            for (const QJsonValue& t : list.toArray())
+                reasons << t.toString();
         fail(reasons.isEmpty() ? (r.ok ? failure : envelope::normaliseError(r.error)) : reasons.join(" "));
     };
-    if (editing) account_ops::updateAccount(*app_.service, pid, account_.value("id").toInteger(), body, this, done);
-    else account_ops::createAccount(*app_.service, pid, body, this, done);
+    if (editing)
+        account_ops::updateAccount(*app_.service, pid, account_.value("id").toInteger(), body, this, done);
+    else
+        account_ops::createAccount(*app_.service, pid, body, this, done);
 }

@@ -17,7 +17,8 @@ class AccountDialog : public QDialog {
     Q_OBJECT
 public:
     // `account` empty: a new account numbered among `existing`.
-    AccountDialog(AppContext& app, const QJsonArray& existing, const QJsonObject& account, QWidget* parent = nullptr);
+    AccountDialog(AppContext& app, const QJsonArray& existing, const QJsonObject& account,
+                  QWidget* parent = nullptr);
     void setField(const QString& name, const QString& value); // "account_type", "account_name", "description"
     QString code() const;
     QString error() const;

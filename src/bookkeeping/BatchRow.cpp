@@ -23,16 +23,18 @@ BatchRow BatchRow::duplicate() const {
 }
 
 bool BatchRow::isBlank() const {
-    return description.trimmed().isEmpty() && amount.trimmed().isEmpty() && fromAccount.isEmpty() && toAccount.isEmpty() &&
-           categoryAccount.isEmpty();
+    return description.trimmed().isEmpty() && amount.trimmed().isEmpty() && fromAccount.isEmpty() &&
+           toAccount.isEmpty() && categoryAccount.isEmpty();
 }
 
 QString BatchRow::problem() const {
     if (description.trimmed().isEmpty()) return "Description required";
     const auto m = Money::parse(amount);
     if (!m || m->cents() <= 0) return "Amount must be > 0";
-    if (type == "expense" && (fromAccount.isEmpty() || categoryAccount.isEmpty())) return "Need paid from & expense category";
-    if (type == "income" && (toAccount.isEmpty() || categoryAccount.isEmpty())) return "Need deposit to & income category";
+    if (type == "expense" && (fromAccount.isEmpty() || categoryAccount.isEmpty()))
+        return "Need paid from & expense category";
+    if (type == "income" && (toAccount.isEmpty() || categoryAccount.isEmpty()))
+        return "Need deposit to & income category";
     if (type == "transfer" && (fromAccount.isEmpty() || toAccount.isEmpty() || fromAccount == toAccount))
         return "Need distinct from/to accounts";
     return {};
@@ -40,8 +42,10 @@ QString BatchRow::problem() const {
 
 QJsonObject BatchRow::entryBody() const {
     QString debit = categoryAccount, credit = fromAccount;
-    if (type == "income") debit = toAccount, credit = categoryAccount;
-    else if (type == "transfer") debit = toAccount, credit = fromAccount;
+    if (type == "income")
+        debit = toAccount, credit = categoryAccount;
+    else if (type == "transfer")
+        debit = toAccount, credit = fromAccount;
     const QJsonValue value = Money::parse(amount).value_or(Money{}).toJson();
     const auto line = [&](const QString& account, bool debitSide) {
         return QJsonObject{{"account_id", account.toLongLong()},
@@ -66,6 +70,7 @@ void BatchRow::setType(const QString& newType) {
 
 Money batchTotal(const QList<BatchRow>& rows) {
     Money sum;
-    for (const BatchRow& r : rows) sum = sum.plus(Money::parse(r.amount).value_or(Money{})).value_or(sum);
+    for (const BatchRow& r : rows)
+        sum = sum.plus(Money::parse(r.amount).value_or(Money{})).value_or(sum);
     return sum;
 }

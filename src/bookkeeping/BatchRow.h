@@ -7,7 +7,7 @@
 // A plain-language row of the batch grid (an expense, an income or a transfer)
 // and how it becomes a balanced two-line entry. No widgets.
 struct BatchRow {
-    QString key; // unique within the grid
+    QString key;  // unique within the grid
     QString date; // YYYY-MM-DD
     QString description;
     QString reference;

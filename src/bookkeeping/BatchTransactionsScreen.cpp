@@ -1,11 +1,11 @@
 #include "BatchTransactionsScreen.h"
 
-#include "ui/FormParts.h"
-#include "ui/StatusBanners.h"
 #include "identity/AuthSession.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
 #include "service/JournalOperations.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,8 @@
 
 namespace {
 enum Column { Date, Description, Type, Amount, From, To, Ref, Status, Actions };
-const QList<QPair<QString, QString>> kTypes = {{"expense", "Expense"}, {"income", "Income"}, {"transfer", "Transfer"}};
+const QList<QPair<QString, QString>> kTypes = {
+    {"expense", "Expense"}, {"income", "Income"}, {"transfer", "Transfer"}};
 } // namespace
 
 BatchTransactionsScreen::BatchTransactionsScreen(const ScreenArgs& args) : app_(args.app) {
@@ -71,20 +72,29 @@ BatchTransactionsScreen::BatchTransactionsScreen(const ScreenArgs& args) : app_(
     auto* caption = form::text("Filtering lists below", "muted");
     cv->addWidget(caption);
     connect(search_, &QLineEdit::textChanged, this, [this, caption](const QString& t) {
-        caption->setText(t.trimmed().isEmpty() ? "Filtering lists below" : QStringLiteral("Filtering lists below \"%1\"").arg(t.trimmed()));
+        caption->setText(t.trimmed().isEmpty()
+                             ? "Filtering lists below"
+                             : QStringLiteral("Filtering lists below \"%1\"").arg(t.trimmed()));
         rebuild();
     });
 
     grid_ = new QTableWidget(0, 9);
     grid_->setObjectName("batchGrid");
-    grid_->setHorizontalHeaderLabels({"Date", "Description", "Type", "Amount", "From / Deposit", "To / Category", "Ref", "Status", "Actions"});
+    grid_->setHorizontalHeaderLabels({"Date", "Description", "Type", "Amount", "From / Deposit",
+                                      "To / Category", "Ref", "Status", "Actions"});
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->setDefaultSectionSize(48);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    for (const auto& [column, width] : QList<QPair<int, int>>{
-             {Date, 128}, {Type, 100}, {Amount, 100}, {From, 170}, {To, 170}, {Ref, 72}, {Status, 76}, {Actions, 72}})
+    for (const auto& [column, width] : QList<QPair<int, int>>{{Date, 128},
+                                                              {Type, 100},
+                                                              {Amount, 100},
+                                                              {From, 170},
+                                                              {To, 170},
+                                                              {Ref, 72},
+                                                              {Status, 76},
+                                                              {Actions, 72}})
         grid_->setColumnWidth(column, width);
     grid_->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
     grid_->setMinimumHeight(300);
@@ -109,8 +119,11 @@ void BatchTransactionsScreen::loadAccounts() {
     showTotals();
     account_ops::getAccounts(*app_.service, pid, this, [this](const ServiceResult& r) {
         accountsLoading_ = false;
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load accounts"))
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                     "Failed to load accounts"))
             accounts_ = envelope::payloadField(r.envelope(), "accounts").toArray();
         rebuild();
         markReady();
@@ -123,8 +136,8 @@ int BatchTransactionsScreen::indexOf(const QString& key) const {
     return -1;
 }
 
-QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QStringList& types, const QString& placeholder,
-                                         const QString& leaveOut) {
+QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QStringList& types,
+                                         const QString& placeholder, const QString& leaveOut) {
     auto* box = new QComboBox;
     box->setObjectName(QStringLiteral("%1-%2").arg(field).arg(row));
     box->addItem(placeholder, QString());
@@ -136,7 +149,9 @@ QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QS
         const QJsonObject a = v.toObject();
         const QString id = QString::number(a.value("id").toInteger());
         if (!types.contains(a.value("account_type").toString()) || id == leaveOut) continue;
-        if (!filter.isEmpty() && !a.value("account_name").toString().contains(filter, Qt::CaseInsensitive) && id != current) continue;
+        if (!filter.isEmpty() && !a.value("account_name").toString().contains(filter, Qt::CaseInsensitive) &&
+            id != current)
+            continue;
         if (types.size() > 1 && a.value("account_type").toString() != lastType) {
             lastType = a.value("account_type").toString();
             box->insertSeparator(box->count());
@@ -149,23 +164,32 @@ QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QS
         const int i = indexOf(key);
         if (i < 0) return;
         const QString id = box->currentData().toString();
-        (field == "from" ? rows_[i].fromAccount : field == "to" ? rows_[i].toAccount : rows_[i].categoryAccount) = id;
-        if (rows_[i].type == "transfer" && field == "from") rebuild(); // the "To" list leaves out the new "From"
-        else showTotals();
+        (field == "from" ? rows_[i].fromAccount
+         : field == "to" ? rows_[i].toAccount
+                         : rows_[i].categoryAccount) = id;
+        if (rows_[i].type == "transfer" && field == "from")
+            rebuild(); // the "To" list leaves out the new "From"
+        else
+            showTotals();
     });
     return box;
 }
 
 QWidget* BatchTransactionsScreen::statusCell(const BatchRow& r) const {
     QString text = "Ready", hint = "Will be allocated", tone = "muted";
-    if (r.status == "pending") text = "Pending...", hint.clear();
+    if (r.status == "pending")
+        text = "Pending...", hint.clear();
     else if (r.status == "success") {
         text = r.createdId > 0 ? QStringLiteral("Created #%1").arg(r.createdId) : "Success";
         hint = "Lines posted: " + (r.createdLines >= 0 ? QString::number(r.createdLines) : "-");
         tone = "success";
-    } else if (r.status == "error") text = "Error", hint = r.error, tone = "danger";
-    else if (!r.problem().isEmpty()) text = "Draft", hint = r.problem();
-    auto* label = form::text(text, tone == "muted" ? "muted" : tone == "success" ? "successText" : "errorText");
+    } else if (r.status == "error")
+        text = "Error", hint = r.error, tone = "danger";
+    else if (!r.problem().isEmpty())
+        text = "Draft", hint = r.problem();
+    auto* label = form::text(text, tone == "muted"     ? "muted"
+                                   : tone == "success" ? "successText"
+                                                       : "errorText");
     label->setToolTip(hint);
     return label;
 }
@@ -196,7 +220,8 @@ void BatchTransactionsScreen::rebuild() {
         grid_->setCellWidget(i, Description, description);
         auto* type = new QComboBox;
         type->setObjectName(QStringLiteral("type-%1").arg(i));
-        for (const auto& [value, label] : kTypes) type->addItem(label, value);
+        for (const auto& [value, label] : kTypes)
+            type->addItem(label, value);
         type->setCurrentIndex(type->findData(r.type));
         connect(type, &QComboBox::activated, this, [this, key, type] {
             if (const int at = indexOf(key); at >= 0) rows_[at].setType(type->currentData().toString());
@@ -223,7 +248,8 @@ void BatchTransactionsScreen::rebuild() {
             grid_->setCellWidget(i, To, picker(i, "category", {"revenue"}, "Income Cat"));
         } else {
             grid_->setCellWidget(i, From, picker(i, "from", {"asset"}, "Paid From"));
-            grid_->setCellWidget(i, To, picker(i, "category", {"cost_of_sales", "expense"}, "Select Category"));
+            grid_->setCellWidget(i, To,
+                                 picker(i, "category", {"cost_of_sales", "expense"}, "Select Category"));
         }
         auto* ref = form::input("Ref", QStringLiteral("ref-%1").arg(i));
         ref->setText(r.reference);
@@ -262,7 +288,8 @@ void BatchTransactionsScreen::showTotals() {
         grid_->setCellWidget(i, Status, statusCell(rows_[i]));
         anySuccess = anySuccess || rows_[i].status == "success";
     }
-    for (QPushButton* b : clearButtons_) b->setEnabled(anySuccess);
+    for (QPushButton* b : clearButtons_)
+        b->setEnabled(anySuccess);
     for (QPushButton* b : submitButtons_) {
         b->setEnabled(!submitting_ && !accountsLoading_ && !rows_.isEmpty());
         b->setText(submitting_ ? "Submitting..." : "Submit All");
@@ -319,7 +346,9 @@ void BatchTransactionsScreen::submitAll() {
                 rows_[at].createdId = created.at(n).toObject().value("transaction_id").toInteger();
                 rows_[at].createdLines = created.at(n).toObject().value("posted_lines").toInt(-1);
             }
-            banners_->setSuccess(QStringLiteral("Submitted %1/%2 transactions successfully").arg(keys.size()).arg(rows_.size()));
+            banners_->setSuccess(QStringLiteral("Submitted %1/%2 transactions successfully")
+                                     .arg(keys.size())
+                                     .arg(rows_.size()));
             if (autoClear_->isChecked()) return clearSuccessful();
             return rebuild();
         }
@@ -329,7 +358,8 @@ void BatchTransactionsScreen::submitAll() {
         static const QRegularExpression rowKey("^transactions\\.(\\d+)\\.");
         for (auto it = errors.begin(); it != errors.end(); ++it)
             if (const auto m = rowKey.match(it.key()); m.hasMatch())
-                for (const QJsonValue& text : it.value().toArray()) problems[m.captured(1).toInt()] << text.toString();
+                for (const QJsonValue& text : it.value().toArray())
+                    problems[m.captured(1).toInt()] << text.toString();
         for (int n = 0; n < keys.size(); ++n) {
             const int at = indexOf(keys[n]);
             if (at < 0) continue;
@@ -337,8 +367,11 @@ void BatchTransactionsScreen::submitAll() {
             rows_[at].error = problems.value(n).join(" ");
         }
         if (!problems.isEmpty())
-            banners_->setError(QStringLiteral("%1 transaction(s) failed. Nothing was posted; fix them and submit again.").arg(problems.size()));
-        else banners_->setFailure(r.ok ? reply.value("message").toString() : r.error);
+            banners_->setError(
+                QStringLiteral("%1 transaction(s) failed. Nothing was posted; fix them and submit again.")
+                    .arg(problems.size()));
+        else
+            banners_->setFailure(r.ok ? reply.value("message").toString() : r.error);
         rebuild();
     });
 }

@@ -33,7 +33,8 @@ private:
     void loadAccounts();
     void rebuild();
     void showTotals();
-    QWidget* picker(int row, const QString& field, const QStringList& types, const QString& placeholder, const QString& leaveOut = {});
+    QWidget* picker(int row, const QString& field, const QStringList& types, const QString& placeholder,
+                    const QString& leaveOut = {});
     QWidget* statusCell(const BatchRow& r) const;
     int indexOf(const QString& key) const;
     void clearSuccessful();

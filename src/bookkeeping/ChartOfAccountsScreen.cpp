@@ -3,13 +3,13 @@
 #include "AccountChart.h"
 #include "AccountDialog.h"
 #include "TemplateAccountsDialog.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
-#include "ui/TableDelegates.h"
 #include "identity/AuthSession.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
+#include "ui/TableDelegates.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -27,8 +27,8 @@
 
 namespace {
 enum Column { Badge, Code, Name, Type, Description, Balance, Menu };
-const QHash<QString, QString> kTones = {{"asset", "info"},     {"liability", "warn"},     {"equity", "muted"},
-                                        {"revenue", "good"},   {"cost_of_sales", "warn"}, {"expense", "muted"}};
+const QHash<QString, QString> kTones = {{"asset", "info"},   {"liability", "warn"},     {"equity", "muted"},
+                                        {"revenue", "good"}, {"cost_of_sales", "warn"}, {"expense", "muted"}};
 } // namespace
 
 ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args.app) {
@@ -79,11 +79,13 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     tabs_->setDrawBase(false);
     tabs_->addTab("All");
     tabs_->setTabData(0, QString());
-    for (const auto& t : account_chart::types()) tabs_->setTabData(tabs_->addTab(t.tabLabel), t.value);
+    for (const auto& t : account_chart::types())
+        tabs_->setTabData(tabs_->addTab(t.tabLabel), t.value);
     cv->addWidget(tabs_);
     table_ = new QTableWidget(0, 7);
     table_->setObjectName("accountTable");
-    table_->setHorizontalHeaderLabels({"", "Account Code", "Account Name", "Type", "Description", "Current Balance", ""});
+    table_->setHorizontalHeaderLabels(
+        {"", "Account Code", "Account Name", "Type", "Description", "Current Balance", ""});
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -91,7 +93,8 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     table_->setFocusPolicy(Qt::NoFocus);
     table_->verticalHeader()->setDefaultSectionSize(46);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (const auto& [c, w] : QList<QPair<int, int>>{{Badge, 120}, {Code, 130}, {Name, 230}, {Type, 120}, {Balance, 150}, {Menu, 48}})
+    for (const auto& [c, w] : QList<QPair<int, int>>{
+             {Badge, 120}, {Code, 130}, {Name, 230}, {Type, 120}, {Balance, 150}, {Menu, 48}})
         table_->setColumnWidth(c, w);
     table_->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -106,7 +109,8 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
         QMenu menu(this);
         menu.addAction("Edit Account", this, [this, account] { openEdit(account); });
         menu.addAction("View Transactions", this, [this, id] {
-            app_.router->navigate(QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1").arg(id));
+            app_.router->navigate(
+                QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1").arg(id));
         });
         menu.addAction("Delete Account", this, [this, account] { confirmDelete(account); });
         menu.exec(QCursor::pos());
@@ -124,15 +128,20 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     load();
 }
 
-QString ChartOfAccountsScreen::figure(const QString& name) const { return figures_.value(name)->text(); }
+QString ChartOfAccountsScreen::figure(const QString& name) const {
+    return figures_.value(name)->text();
+}
 
 void ChartOfAccountsScreen::load() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     if (pid <= 0) return markReady();
     account_ops::getAccounts(*app_.service, pid, this, [this](const ServiceResult& r) {
         loaded_ = true;
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to fetch accounts"))
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                     "Failed to fetch accounts"))
             accounts_ = envelope::payloadField(r.envelope(), "accounts").toArray();
         show();
         markReady();
@@ -144,7 +153,8 @@ void ChartOfAccountsScreen::show() {
     const auto s = account_chart::summarise(accounts_);
     figures_["Total Assets"]->setText(s.totalAssets.display());
     figures_["Total Liabilities"]->setText(s.totalLiabilities.display());
-    for (const auto& [name, value] : {std::pair{"Net Worth", s.netWorth}, std::pair{"Net Income", s.netIncome}}) {
+    for (const auto& [name, value] :
+         {std::pair{"Net Worth", s.netWorth}, std::pair{"Net Income", s.netIncome}}) {
         figures_[name]->setText(value.display());
         figures_[name]->setProperty("tone", value.isNegative() ? "alarm" : "good");
         figures_[name]->style()->unpolish(figures_[name]);
@@ -152,15 +162,19 @@ void ChartOfAccountsScreen::show() {
     }
     for (int t = 0; t < tabs_->count(); ++t) {
         const QString type = tabs_->tabData(t).toString();
-        const auto count = std::count_if(accounts_.begin(), accounts_.end(),
-                                         [&](const QJsonValue& a) { return type.isEmpty() || a.toObject().value("account_type") == type; });
-        tabs_->setTabText(t, QStringLiteral("%1 (%2)").arg(t == 0 ? "All" : account_chart::types()[t - 1].tabLabel).arg(count));
+        const auto count = std::count_if(accounts_.begin(), accounts_.end(), [&](const QJsonValue& a) {
+            return type.isEmpty() || a.toObject().value("account_type") == type;
+        });
+        tabs_->setTabText(t, QStringLiteral("%1 (%2)")
+                                 .arg(t == 0 ? "All" : account_chart::types()[t - 1].tabLabel)
+                                 .arg(count));
     }
     const QString type = tabs_->tabData(tabs_->currentIndex()).toString();
     QList<QJsonObject> shown;
     for (const QJsonValue& v : accounts_) {
         const QJsonObject a = v.toObject();
-        if ((type.isEmpty() || a.value("account_type") == type) && account_chart::matches(a, search_->text())) shown << a;
+        if ((type.isEmpty() || a.value("account_type") == type) && account_chart::matches(a, search_->text()))
+            shown << a;
     }
     table_->setRowCount(shown.size());
     for (int row = 0; row < shown.size(); ++row) {
@@ -175,14 +189,19 @@ void ChartOfAccountsScreen::show() {
         for (const auto& t : account_chart::types())
             if (t.value == accountType) label = t.formLabel;
         set(Badge, label)->setData(Qt::UserRole, kTones.value(accountType, "muted"));
-        set(Code, a.value("account_code").toVariant().toString())->setData(Qt::UserRole, a.value("id").toInteger());
-        set(Name, a.value("account_name").toString() + (a.value("is_active").toBool(true) ? "" : "  (inactive)"));
+        set(Code, a.value("account_code").toVariant().toString())
+            ->setData(Qt::UserRole, a.value("id").toInteger());
+        set(Name,
+            a.value("account_name").toString() + (a.value("is_active").toBool(true) ? "" : "  (inactive)"));
         set(Type, account_chart::typeText(accountType));
-        set(Description, a.value("description").toString().isEmpty() ? "No description" : a.value("description").toString());
-        set(Balance, account_chart::shownBalance(a).display())->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        set(Description, a.value("description").toString().isEmpty() ? "No description"
+                                                                     : a.value("description").toString());
+        set(Balance, account_chart::shownBalance(a).display())
+            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         set(Menu, "⋯")->setTextAlignment(Qt::AlignCenter);
     }
-    empty_->setText(!search_->text().trimmed().isEmpty() ? "No accounts found matching your search." : "No accounts in this category.");
+    empty_->setText(!search_->text().trimmed().isEmpty() ? "No accounts found matching your search."
+                                                         : "No accounts in this category.");
     empty_->setVisible(loaded_ && shown.isEmpty());
 }
 
@@ -215,8 +234,10 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
     auto* v = new QVBoxLayout(d);
     v->setContentsMargins(24, 20, 24, 20);
     v->addWidget(form::heading("Delete Account"));
-    v->addWidget(form::text(QStringLiteral("Are you sure you want to delete account \"%1\" (%2)? This action cannot be undone.")
-                                .arg(account.value("account_name").toString(), account.value("account_code").toVariant().toString())));
+    v->addWidget(form::text(
+        QStringLiteral("Are you sure you want to delete account \"%1\" (%2)? This action cannot be undone.")
+            .arg(account.value("account_name").toString(),
+                 account.value("account_code").toVariant().toString())));
     auto* error = form::text({}, "errorText");
     error->hide();
     v->addWidget(error);
@@ -242,13 +263,15 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
                                        remove->setText("Delete");
                                        if (r.ok && r.envelope().value("success").toBool()) {
                                            for (int i = 0; i < accounts_.size(); ++i)
-                                               if (accounts_[i].toObject().value("id").toInteger() == id) accounts_.removeAt(i--);
+                                               if (accounts_[i].toObject().value("id").toInteger() == id)
+                                                   accounts_.removeAt(i--);
                                            banners_->setSuccess("Account deleted successfully");
                                            show();
                                            return d->accept();
                                        }
                                        // an account with postings is kept: the service says to deactivate it
-                                       error->setText(r.ok ? "Failed to delete account" : envelope::normaliseError(r.error));
+                                       error->setText(r.ok ? "Failed to delete account"
+                                                           : envelope::normaliseError(r.error));
                                        error->show();
                                    });
     });

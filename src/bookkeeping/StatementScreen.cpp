@@ -1,20 +1,20 @@
 #include "StatementScreen.h"
 
-#include "ui/FormParts.h"
-#include "ui/StatusBanners.h"
+#include "billing/documents/PdfFiles.h"
+#include "billing/documents/PdfRequest.h"
 #include "identity/AuthSession.h"
 #include "service/Envelope.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
 #include "service/StatementOperations.h"
-#include "billing/documents/PdfFiles.h"
-#include "billing/documents/PdfRequest.h"
 #include "ui/DialogFrame.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 
-#include <StatementDocument.h>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <StatementDocument.h>
 
 #include <Money.h>
 #include <QDateEdit>
@@ -29,12 +29,16 @@
 #include <QVBoxLayout>
 
 namespace {
-QString money(const QJsonValue& v) { return Money::fromJsonOrZero(v).display(); }
+QString money(const QJsonValue& v) {
+    return Money::fromJsonOrZero(v).display();
+}
 QString absolute(const QJsonValue& v) {
     const Money m = Money::fromJsonOrZero(v);
     return (m.isNegative() ? Money::fromCents(-m.cents()) : m).display();
 }
-QDate monthEnd(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
+QDate monthEnd(const QDate& d) {
+    return QDate(d.year(), d.month(), d.daysInMonth());
+}
 
 statement_document::Kind documentKind(StatementScreen::Kind k) {
     return k == StatementScreen::BalanceSheet ? statement_document::Kind::BalanceSheet
@@ -42,19 +46,24 @@ statement_document::Kind documentKind(StatementScreen::Kind k) {
                                               : statement_document::Kind::TrialBalance;
 }
 QString title(StatementScreen::Kind k) {
-    return k == StatementScreen::BalanceSheet ? "Balance Sheet" : k == StatementScreen::ProfitLoss ? "Profit & Loss" : "Trial Balance";
+    return k == StatementScreen::BalanceSheet ? "Balance Sheet"
+           : k == StatementScreen::ProfitLoss ? "Profit & Loss"
+                                              : "Trial Balance";
 }
 } // namespace
 
 StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.app), kind_(kind) {
-    setObjectName(kind == BalanceSheet ? "balanceSheetScreen" : kind == ProfitLoss ? "profitLossScreen" : "trialBalanceScreen");
+    setObjectName(kind == BalanceSheet ? "balanceSheetScreen"
+                  : kind == ProfitLoss ? "profitLossScreen"
+                                       : "trialBalanceScreen");
     auto* v = form::scrollPage(this);
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading(title(kind)));
-    titles->addWidget(form::line(kind == BalanceSheet ? "Financial position snapshot for your selected reporting date."
-                                 : kind == ProfitLoss ? "Financial performance analysis across your selected reporting period."
-                                                      : "Account balances verification report for your selected reporting date."));
+    titles->addWidget(form::line(
+        kind == BalanceSheet ? "Financial position snapshot for your selected reporting date."
+        : kind == ProfitLoss ? "Financial performance analysis across your selected reporting period."
+                             : "Account balances verification report for your selected reporting date."));
     top->addLayout(titles, 1);
     status_ = form::text({}, "badge");
     top->addWidget(status_, 0, Qt::AlignTop);
@@ -100,9 +109,10 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
 
     auto* cards = new QGridLayout;
     cards->setSpacing(16);
-    const QStringList names = kind == BalanceSheet ? QStringList{"Total Assets", "Liabilities + Equity", "Net Income", "Difference"}
-                              : kind == ProfitLoss ? QStringList{"Revenue", "Gross Profit", "Expenses", "Net Income"}
-                                                   : QStringList{"Currency", "Total Debit", "Total Credit", "Difference"};
+    const QStringList names =
+        kind == BalanceSheet ? QStringList{"Total Assets", "Liabilities + Equity", "Net Income", "Difference"}
+        : kind == ProfitLoss ? QStringList{"Revenue", "Gross Profit", "Expenses", "Net Income"}
+                             : QStringList{"Currency", "Total Debit", "Total Credit", "Difference"};
     for (int i = 0; i < names.size(); ++i) {
         auto* card = form::card();
         auto* cv = new QVBoxLayout(card);
@@ -119,8 +129,9 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     cv->setContentsMargins(16, 14, 16, 14);
     table_ = new QTableWidget(0, kind == TrialBalance ? 3 : 2);
     table_->setObjectName("statementTable");
-    table_->setHorizontalHeaderLabels(kind == TrialBalance ? QStringList{"Account Name", "Debit (ZAR)", "Credit (ZAR)"}
-                                                           : QStringList{"Account", "Amount (ZAR)"});
+    table_->setHorizontalHeaderLabels(kind == TrialBalance
+                                          ? QStringList{"Account Name", "Debit (ZAR)", "Credit (ZAR)"}
+                                          : QStringList{"Account", "Amount (ZAR)"});
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -129,7 +140,8 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     table_->verticalHeader()->setDefaultSectionSize(36);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int c = 1; c < table_->columnCount(); ++c) table_->setColumnWidth(c, 180);
+    for (int c = 1; c < table_->columnCount(); ++c)
+        table_->setColumnWidth(c, 180);
     table_->setMinimumHeight(420);
     cv->addWidget(table_, 1);
     v->addWidget(card, 1);
@@ -138,7 +150,9 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     load();
 }
 
-QString StatementScreen::figure(const QString& name) const { return figures_.value(name)->text(); }
+QString StatementScreen::figure(const QString& name) const {
+    return figures_.value(name)->text();
+}
 
 void StatementScreen::setDates(const QDate& from, const QDate& to) {
     if (from_) from_->setDate(from);
@@ -153,18 +167,25 @@ void StatementScreen::load() {
         const QString fallback = kind_ == BalanceSheet ? "Failed to load Balance Sheet"
                                  : kind_ == ProfitLoss ? "Failed to load Profit & Loss data"
                                                        : "Failed to load Trial Balance";
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, fallback))
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); }, fallback))
             statement_ = r.envelope().value("data").toObject();
         show();
         markReady();
     };
-    if (kind_ == BalanceSheet) statement_ops::getBalanceSheet(*app_.service, pid, to, this, done);
-    else if (kind_ == TrialBalance) statement_ops::getTrialBalance(*app_.service, pid, to, this, done);
-    else statement_ops::getProfitLoss(*app_.service, pid, from_->date().toString("yyyy-MM-dd"), to, this, done);
+    if (kind_ == BalanceSheet)
+        statement_ops::getBalanceSheet(*app_.service, pid, to, this, done);
+    else if (kind_ == TrialBalance)
+        statement_ops::getTrialBalance(*app_.service, pid, to, this, done);
+    else
+        statement_ops::getProfitLoss(*app_.service, pid, from_->date().toString("yyyy-MM-dd"), to, this,
+                                     done);
 }
 
-void StatementScreen::addRow(const QString& name, const QString& first, const QString& second, bool emphasised) {
+void StatementScreen::addRow(const QString& name, const QString& first, const QString& second,
+                             bool emphasised) {
     const int row = table_->rowCount();
     table_->insertRow(row);
     QStringList cells{name, first};
@@ -193,9 +214,11 @@ void StatementScreen::show() {
         figures_["Difference"]->setText(money(totals.value("difference")));
         for (const QJsonValue& v : s.value("accounts").toArray()) {
             const QJsonObject a = v.toObject();
-            const auto cell = [](const QJsonValue& x) { return Money::fromJsonOrZero(x).isZero() ? QString() : money(x); };
-            addRow(a.value("account_code").toString() + "  " + a.value("account_name").toString(), cell(a.value("debit_balance")),
-                   cell(a.value("credit_balance")));
+            const auto cell = [](const QJsonValue& x) {
+                return Money::fromJsonOrZero(x).isZero() ? QString() : money(x);
+            };
+            addRow(a.value("account_code").toString() + "  " + a.value("account_name").toString(),
+                   cell(a.value("debit_balance")), cell(a.value("credit_balance")));
         }
         addRow("Totals", money(totals.value("total_debits")), money(totals.value("total_credits")), true);
         balanced = Money::fromJsonOrZero(totals.value("difference")).isZero();
@@ -204,42 +227,55 @@ void StatementScreen::show() {
         figures_["Liabilities + Equity"]->setText(money(s.value("total_liabilities_and_equity")));
         figures_["Net Income"]->setText(money(s.value("net_income")));
         figures_["Difference"]->setText(money(s.value("difference")));
-        for (const auto& [key, title] : {std::pair{"assets", "Assets"}, std::pair{"liabilities", "Liabilities"}, std::pair{"equity", "Equity"}}) {
+        for (const auto& [key, title] :
+             {std::pair{"assets", "Assets"}, std::pair{"liabilities", "Liabilities"},
+              std::pair{"equity", "Equity"}}) {
             const QJsonObject section = s.value(key).toObject();
             addRow(title, {}, {}, true);
             for (const QJsonValue& v : section.value("accounts").toArray())
-                addRow("    " + v.toObject().value("account_name").toString(), key == QString("assets") ? money(v.toObject().value("amount"))
-                                                                                                       : absolute(v.toObject().value("amount")));
+                addRow("    " + v.toObject().value("account_name").toString(),
+                       key == QString("assets") ? money(v.toObject().value("amount"))
+                                                : absolute(v.toObject().value("amount")));
             if (key == QString("equity") && !Money::fromJsonOrZero(s.value("net_income")).isZero())
                 addRow("    Net Income", money(s.value("net_income")));
-            addRow("Total " + QString(title), money(key == QString("equity") ? QJsonValue(Money::fromJsonOrZero(section.value("total"))
-                                                                                                     .plus(Money::fromJsonOrZero(s.value("net_income")))
-                                                                                                     .value_or(Money{})
-                                                                                                     .toJson())
-                                                                              : section.value("total")),
+            addRow("Total " + QString(title),
+                   money(key == QString("equity")
+                             ? QJsonValue(Money::fromJsonOrZero(section.value("total"))
+                                              .plus(Money::fromJsonOrZero(s.value("net_income")))
+                                              .value_or(Money{})
+                                              .toJson())
+                             : section.value("total")),
                    {}, true);
         }
         balanced = s.value("is_balanced").toBool(true);
     } else {
         figures_["Revenue"]->setText(money(s.value("revenue")));
         figures_["Gross Profit"]->setText(money(s.value("gross_profit")));
-        figures_["Expenses"]->setText(money(Money::fromJsonOrZero(s.value("expenses")).plus(Money::fromJsonOrZero(s.value("cost_of_sales"))).value_or(Money{}).toJson()));
+        figures_["Expenses"]->setText(money(Money::fromJsonOrZero(s.value("expenses"))
+                                                .plus(Money::fromJsonOrZero(s.value("cost_of_sales")))
+                                                .value_or(Money{})
+                                                .toJson()));
         figures_["Net Income"]->setText(money(s.value("net_income")));
         // the period's accounts, added over its months, grouped as the statement reads
-        for (const auto& [key, title] : {std::pair{"revenue", "Revenue"}, std::pair{"cost_of_sales", "Cost of Sales"}, std::pair{"expenses", "Expenses"}}) {
+        for (const auto& [key, title] :
+             {std::pair{"revenue", "Revenue"}, std::pair{"cost_of_sales", "Cost of Sales"},
+              std::pair{"expenses", "Expenses"}}) {
             QMap<QString, qint64> byName;
             for (const QJsonValue& m : s.value("months").toArray())
                 for (const QJsonValue& a : m.toObject().value(key).toObject().value("accounts").toArray())
-                    byName[a.toObject().value("account_name").toString()] += Money::fromJsonOrZero(a.toObject().value("amount")).cents();
+                    byName[a.toObject().value("account_name").toString()] +=
+                        Money::fromJsonOrZero(a.toObject().value("amount")).cents();
             addRow(title, {}, {}, true);
             for (auto it = byName.begin(); it != byName.end(); ++it)
                 if (it.value() != 0) addRow("    " + it.key(), Money::fromCents(it.value()).display());
             addRow("Total " + QString(title), money(s.value(key)), {}, true);
-            if (key == QString("cost_of_sales")) addRow("Gross Profit", money(s.value("gross_profit")), {}, true);
+            if (key == QString("cost_of_sales"))
+                addRow("Gross Profit", money(s.value("gross_profit")), {}, true);
         }
         addRow("Net Income", money(s.value("net_income")), {}, true);
     }
-    for (QPushButton* b : {print_, download_, email_}) b->setEnabled(!statement_.isEmpty());
+    for (QPushButton* b : {print_, download_, email_})
+        b->setEnabled(!statement_.isEmpty());
     status_->setVisible(kind_ != ProfitLoss);
     status_->setText(balanced ? "Balanced" : "Out of Balance");
     status_->setProperty("tone", balanced ? "good" : "alarm");
@@ -253,8 +289,9 @@ void StatementScreen::makePdf(bool print) {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     const QString name = statement_document::fileName(kind, pid, statement_);
     const auto page = statement_document::page(kind, statement_, false);
-    const QString html = statement_document::html(kind, statement_, statement_document::business(app_.session->portfolio()),
-                                                  QDateTime::currentDateTime());
+    const QString html =
+        statement_document::html(kind, statement_, statement_document::business(app_.session->portfolio()),
+                                 QDateTime::currentDateTime());
     QPushButton* busy = print ? print_ : download_;
     const QString idle = busy->text();
     busy->setEnabled(false);
@@ -263,26 +300,32 @@ void StatementScreen::makePdf(bool print) {
     options.fileNamePrefix = name.chopped(4);
     options.format = page.format;
     options.margin = page.margin;
-    pdf_request::requestPdf(*app_.service->network(), html, options, this, [this, print, name, busy, idle](const pdf_request::Result& r) {
-        auto finish = [busy, idle](const QString&) {
-            busy->setText(idle);
-            busy->setEnabled(true);
-        };
-        if (!r.ok()) {
-            finish({});
-            return banners_->setError(r.error);
-        }
-        if (print) {
-            finish({});
-            if (const QString failed = pdf_files::openPdf(r.pdf, name); !failed.isEmpty()) banners_->setError(failed);
-            return;
-        }
-        pdf_files::savePdf(*app_.service->network(), r, name, this, [this, finish](const QString& failure) {
-            finish(failure);
-            if (!failure.isEmpty()) banners_->setError(failure);
-            else banners_->setSuccess(title(kind_) + " PDF downloaded successfully");
+    pdf_request::requestPdf(
+        *app_.service->network(), html, options, this,
+        [this, print, name, busy, idle](const pdf_request::Result& r) {
+            auto finish = [busy, idle](const QString&) {
+                busy->setText(idle);
+                busy->setEnabled(true);
+            };
+            if (!r.ok()) {
+                finish({});
+                return banners_->setError(r.error);
+            }
+            if (print) {
+                finish({});
+                if (const QString failed = pdf_files::openPdf(r.pdf, name); !failed.isEmpty())
+                    banners_->setError(failed);
+                return;
+            }
+            pdf_files::savePdf(*app_.service->network(), r, name, this,
+                               [this, finish](const QString& failure) {
+                                   finish(failure);
+                                   if (!failure.isEmpty())
+                                       banners_->setError(failure);
+                                   else
+                                       banners_->setSuccess(title(kind_) + " PDF downloaded successfully");
+                               });
         });
-    });
 }
 
 void StatementScreen::emailPdf() {
@@ -294,19 +337,26 @@ void StatementScreen::emailPdf() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* to = form::input("accounts@example.co.za", "recipientEmail");
     form::addField(dialog->body(), "Recipient Email", to, true);
-    auto* name = form::input(kind_ == BalanceSheet ? "Board" : kind_ == ProfitLoss ? "CFO" : "Finance", "recipientName");
+    auto* name = form::input(kind_ == BalanceSheet ? "Board"
+                             : kind_ == ProfitLoss ? "CFO"
+                                                   : "Finance",
+                             "recipientName");
     form::addField(dialog->body(), "Recipient Name (optional)", name);
     QCheckBox* monthly = nullptr;
     const QString to_date = to_->date().toString("yyyy-MM-dd");
     if (kind_ == ProfitLoss) {
-        dialog->body()->addWidget(form::text(QStringLiteral("Period: %1 – %2").arg(from_->date().toString("d MMM yyyy"), to_->date().toString("d MMM yyyy")), "muted"));
+        dialog->body()->addWidget(
+            form::text(QStringLiteral("Period: %1 – %2")
+                           .arg(from_->date().toString("d MMM yyyy"), to_->date().toString("d MMM yyyy")),
+                       "muted"));
         monthly = new QCheckBox("Monthly breakdown");
         monthly->setObjectName("monthlyBreakdown");
         dialog->body()->addWidget(monthly);
     } else {
         if (kind_ == BalanceSheet) dialog->body()->addWidget(form::text("Report Details:", "fieldLabel"));
         dialog->body()->addWidget(form::text("As of date: " + to_->date().toString("d MMM yyyy"), "muted"));
-        if (kind_ == BalanceSheet) dialog->body()->addWidget(form::text("The report will be sent as a PDF attachment.", "muted"));
+        if (kind_ == BalanceSheet)
+            dialog->body()->addWidget(form::text("The report will be sent as a PDF attachment.", "muted"));
     }
     auto* cancel = dialog->addButton("Cancel");
     auto* send = dialog->addButton(kind_ == BalanceSheet ? "Send Report" : "Send Email", "primary");
@@ -329,10 +379,13 @@ void StatementScreen::emailPdf() {
         send->setText("Sending…");
         dialog->setError({});
         const QPointer<DialogFrame> guard(dialog);
-        const QString path = kind_ == BalanceSheet ? "balance-sheet" : kind_ == ProfitLoss ? "profit-loss" : "trial-balance";
-        statement_ops::emailStatement(*app_.service, app_.session->portfolio().value("id").toInteger(), path, body, this,
-                                      [this, guard, send, idle](const ServiceResult& result) {
-                                          const Reply r = Reply::read(result, "Failed to send " + title(kind_) + " email");
+        const QString path = kind_ == BalanceSheet ? "balance-sheet"
+                             : kind_ == ProfitLoss ? "profit-loss"
+                                                   : "trial-balance";
+        statement_ops::emailStatement(*app_.service, app_.session->portfolio().value("id").toInteger(), path,
+                                      body, this, [this, guard, send, idle](const ServiceResult& result) {
+                                          const Reply r = Reply::read(result, "Failed to send " +
+                                                                                  title(kind_) + " email");
                                           if (!guard) return;
                                           if (!r) {
                                               send->setText(idle);

@@ -28,7 +28,8 @@ private:
     void makePdf(bool print);
     void emailPdf();
     void show();
-    void addRow(const QString& name, const QString& first, const QString& second = {}, bool emphasised = false);
+    void addRow(const QString& name, const QString& first, const QString& second = {},
+                bool emphasised = false);
 
     AppContext& app_;
     Kind kind_;

@@ -2,10 +2,10 @@
 
 #include "AccountChart.h"
 #include "app/AppContext.h"
-#include "ui/FormParts.h"
 #include "identity/AuthSession.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
+#include "ui/FormParts.h"
 
 #include <QStyle>
 
@@ -27,9 +27,12 @@ TemplateAccountsDialog::TemplateAccountsDialog(AppContext& app, const QJsonArray
     v->setContentsMargins(24, 20, 24, 20);
     v->addWidget(form::heading("Template Accounts"));
     v->addWidget(form::line("Select baseline template accounts to add to your chart of accounts"));
-    v->addWidget(form::text("Baseline chart suitable for most small businesses. Customize further using the wizard or manual adds.", "muted"));
+    v->addWidget(form::text("Baseline chart suitable for most small businesses. Customize further using the "
+                            "wizard or manual adds.",
+                            "muted"));
     auto* counters = new QHBoxLayout;
-    for (auto [label, target] : {std::pair{"Available", &available_}, std::pair{"Selected", &selected_}, std::pair{"Created", &created_}}) {
+    for (auto [label, target] : {std::pair{"Available", &available_}, std::pair{"Selected", &selected_},
+                                 std::pair{"Created", &created_}}) {
         auto* card = form::card();
         auto* cv = new QVBoxLayout(card);
         cv->addWidget(form::text(label, "muted"));
@@ -45,7 +48,8 @@ TemplateAccountsDialog::TemplateAccountsDialog(AppContext& app, const QJsonArray
     v->addLayout(head);
 
     QSet<QString> names;
-    for (const QJsonValue& a : existing) names.insert(a.toObject().value("account_name").toString().trimmed().toLower());
+    for (const QJsonValue& a : existing)
+        names.insert(a.toObject().value("account_name").toString().trimmed().toLower());
     auto* list = new QWidget;
     auto* lv = new QVBoxLayout(list);
     const auto& chart = account_chart::templateChart();
@@ -61,7 +65,9 @@ TemplateAccountsDialog::TemplateAccountsDialog(AppContext& app, const QJsonArray
         badge->setVisible(duplicate);
         line->addWidget(badge);
         line->addStretch();
-        line->addWidget(form::text(account_chart::typeText(chart[i].type) + "  ·  Code: " + account_chart::templateCode(i, true), "muted"));
+        line->addWidget(form::text(account_chart::typeText(chart[i].type) +
+                                       "  ·  Code: " + account_chart::templateCode(i, true),
+                                   "muted"));
         lv->addLayout(line);
         auto* description = form::text(chart[i].description, "muted");
         description->setContentsMargins(26, 0, 0, 6);
@@ -89,7 +95,8 @@ TemplateAccountsDialog::TemplateAccountsDialog(AppContext& app, const QJsonArray
     buttons->addWidget(create_);
     v->addLayout(buttons);
     connect(toggle_, &QPushButton::clicked, this, [this] {
-        const bool all = selectable() == int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return !r.duplicate; }));
+        const bool all = selectable() == int(std::count_if(rows_.begin(), rows_.end(),
+                                                           [](const Row& r) { return !r.duplicate; }));
         for (Row& r : rows_)
             if (!r.duplicate) r.box->setChecked(!all);
     });
@@ -101,26 +108,39 @@ int TemplateAccountsDialog::created() const {
 }
 
 int TemplateAccountsDialog::selectable() const {
-    return int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.selected && !r.duplicate; }));
+    return int(
+        std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.selected && !r.duplicate; }));
 }
 
 void TemplateAccountsDialog::refresh() {
-    const int available = int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return !r.duplicate; }));
+    const int available =
+        int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return !r.duplicate; }));
     const int selected = selectable(), made = created();
-    const int toSend = int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.selected && !r.duplicate && r.status != "success"; }));
+    const int toSend = int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) {
+        return r.selected && !r.duplicate && r.status != "success";
+    }));
     available_->setText(QString::number(available));
     selected_->setText(QString::number(selected));
     created_->setText(QString::number(made));
     toggle_->setText(available > 0 && selected == available ? "Deselect All" : "Select All");
-    footer_->setText(made > 0 ? QStringLiteral("Successfully created %1 of %2 accounts").arg(made).arg(available)
-                              : QStringLiteral("%1 account%2 selected").arg(selected).arg(selected == 1 ? "" : "s"));
+    footer_->setText(
+        made > 0 ? QStringLiteral("Successfully created %1 of %2 accounts").arg(made).arg(available)
+                 : QStringLiteral("%1 account%2 selected").arg(selected).arg(selected == 1 ? "" : "s"));
     cancel_->setText(made > 0 ? "Done" : "Cancel");
-    create_->setText(running_ ? "Creating..." : made > 0 ? "Create More" : QStringLiteral("Create %1 Account%2").arg(toSend).arg(toSend == 1 ? "" : "s"));
+    create_->setText(running_ ? "Creating..."
+                     : made > 0
+                         ? "Create More"
+                         : QStringLiteral("Create %1 Account%2").arg(toSend).arg(toSend == 1 ? "" : "s"));
     create_->setEnabled(!running_ && toSend > 0);
     for (Row& r : rows_) {
-        const QHash<QString, QString> badges = {{"duplicate", "Already exists"}, {"creating", "Creating"}, {"success", "Added"}, {"error", "Error"}};
+        const QHash<QString, QString> badges = {{"duplicate", "Already exists"},
+                                                {"creating", "Creating"},
+                                                {"success", "Added"},
+                                                {"error", "Error"}};
         r.badge->setText(badges.value(r.status));
-        r.badge->setProperty("tone", r.status == "success" ? "good" : r.status == "error" ? "alarm" : "muted");
+        r.badge->setProperty("tone", r.status == "success" ? "good"
+                                     : r.status == "error" ? "alarm"
+                                                           : "muted");
         r.badge->setToolTip(r.error);
         r.badge->setVisible(badges.contains(r.status));
         r.badge->style()->unpolish(r.badge);
@@ -136,7 +156,8 @@ void TemplateAccountsDialog::createSelected() {
 
 void TemplateAccountsDialog::createNext(int from) {
     int i = from;
-    while (i < rows_.size() && !(rows_[i].selected && !rows_[i].duplicate && rows_[i].status != "success")) ++i;
+    while (i < rows_.size() && !(rows_[i].selected && !rows_[i].duplicate && rows_[i].status != "success"))
+        ++i;
     if (i >= rows_.size()) {
         running_ = false;
         refresh();
@@ -156,7 +177,11 @@ void TemplateAccountsDialog::createNext(int from) {
                                [this, i](const ServiceResult& r) {
                                    const bool ok = r.ok && r.envelope().value("success").toBool();
                                    rows_[i].status = ok ? "success" : "error";
-                                   rows_[i].error = ok ? QString() : r.ok ? "API failure" : (r.error.isEmpty() ? "Request failed" : envelope::normaliseError(r.error));
+                                   rows_[i].error =
+                                       ok     ? QString()
+                                       : r.ok ? "API failure"
+                                              : (r.error.isEmpty() ? "Request failed"
+                                                                   : envelope::normaliseError(r.error));
                                    createNext(i + 1);
                                });
 }

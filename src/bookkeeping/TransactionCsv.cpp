@@ -11,7 +11,9 @@ QString quoted(QString text) {
     text.replace('"', "\"\"");
     return '"' + text + '"';
 }
-QString amount(const QJsonValue& v) { return Money::fromJsonOrZero(v).plain(); }
+QString amount(const QJsonValue& v) {
+    return Money::fromJsonOrZero(v).plain();
+}
 } // namespace
 
 QByteArray write(const QJsonArray& transactions) {

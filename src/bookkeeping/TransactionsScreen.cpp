@@ -1,15 +1,15 @@
 #include "TransactionsScreen.h"
 
 #include "TransactionCsv.h"
-#include "ui/FlowLayout.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
-#include "ui/TableDelegates.h"
 #include "core/Formats.h"
 #include "identity/AuthSession.h"
 #include "service/Envelope.h"
 #include "service/JournalOperations.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
+#include "ui/TableDelegates.h"
 
 #include <Money.h>
 #include <QComboBox>
@@ -29,7 +29,8 @@ namespace {
 enum Column { Date, Description, Reference, Debits, Credits, Lines, Status };
 } // namespace
 
-TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& status) : app_(args.app), status_(status) {
+TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& status)
+    : app_(args.app), status_(status) {
     setObjectName("transactionsScreen");
     accountId_ = args.location.queryValue("account_id").toLongLong();
     auto* v = form::scrollPage(this);
@@ -60,14 +61,16 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     if (status.isEmpty()) {
         statusBox_ = new QComboBox;
         statusBox_->setObjectName("status");
-        for (const auto& [text, value] : QList<QPair<QString, QString>>{{"All", ""}, {"Allocated", "allocated"}, {"Unallocated", "unallocated"}})
+        for (const auto& [text, value] : QList<QPair<QString, QString>>{
+                 {"All", ""}, {"Allocated", "allocated"}, {"Unallocated", "unallocated"}})
             statusBox_->addItem(text, value);
         connect(statusBox_, &QComboBox::activated, this, [this] { goToPage(1); });
         fl->addWidget(statusBox_);
     }
     perPage_ = new QComboBox;
     perPage_->setObjectName("perPage");
-    for (const char* n : {"10", "25", "50"}) perPage_->addItem(n, QString(n));
+    for (const char* n : {"10", "25", "50"})
+        perPage_->addItem(n, QString(n));
     if (status == "allocated") perPage_->addItem("All", "all");
     perPage_->setCurrentIndex(1);
     connect(perPage_, &QComboBox::activated, this, [this] { goToPage(1); });
@@ -82,7 +85,8 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     connect(refresh, &QPushButton::clicked, this, &TransactionsScreen::load);
     fl->addWidget(refresh);
     auto* batch = form::primary("Batch Add");
-    connect(batch, &QPushButton::clicked, this, [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
+    connect(batch, &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
     fl->addWidget(batch);
     v->addWidget(filters);
     debounce_ = new QTimer(this);
@@ -98,7 +102,8 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     cv->addWidget(title_);
     table_ = new QTableWidget(0, 7);
     table_->setObjectName("transactionTable");
-    table_->setHorizontalHeaderLabels({"Date", "Description", "Reference", "Debits", "Credits", "Lines", "Status"});
+    table_->setHorizontalHeaderLabels(
+        {"Date", "Description", "Reference", "Debits", "Credits", "Lines", "Status"});
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -106,7 +111,8 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     table_->setFocusPolicy(Qt::NoFocus);
     table_->verticalHeader()->setDefaultSectionSize(44);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (const auto& [c, w] : QList<QPair<int, int>>{{Date, 120}, {Reference, 120}, {Debits, 140}, {Credits, 140}, {Lines, 70}, {Status, 190}})
+    for (const auto& [c, w] : QList<QPair<int, int>>{
+             {Date, 120}, {Reference, 120}, {Debits, 140}, {Credits, 140}, {Lines, 70}, {Status, 190}})
         table_->setColumnWidth(c, w);
     table_->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -167,9 +173,12 @@ void TransactionsScreen::load() {
     const int load = ++loads_;
     journal_ops::getTransactions(*app_.service, pid, q, this, [this, load](const ServiceResult& r) {
         if (load != loads_) return; // a newer filter's answer is on its way
-        const QString fallback = status_ == "unallocated" ? "Failed to load unallocated transactions" : "Failed to load transactions";
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, fallback)) {
+        const QString fallback = status_ == "unallocated" ? "Failed to load unallocated transactions"
+                                                          : "Failed to load transactions";
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); }, fallback)) {
             rows_ = envelope::payloadField(r.envelope(), "transactions").toArray();
             pagination_ = envelope::payloadField(r.envelope(), "pagination").toObject();
             page_ = std::max(1, pagination_.value("current_page").toInt(page_));
@@ -188,9 +197,12 @@ void TransactionsScreen::show() {
         QStringList lines;
         for (const QJsonValue& l : t.value("lines").toArray()) {
             const QJsonObject o = l.toObject();
-            const Money debit = Money::fromJsonOrZero(o.value("debit_amount")), credit = Money::fromJsonOrZero(o.value("credit_amount"));
-            lines << QStringLiteral("%1 - %2   %3").arg(o.value("account_code").toVariant().toString(), o.value("account_name").toString(),
-                                                      debit.isZero() ? "Cr " + credit.display() : "Dr " + debit.display());
+            const Money debit = Money::fromJsonOrZero(o.value("debit_amount")),
+                        credit = Money::fromJsonOrZero(o.value("credit_amount"));
+            lines << QStringLiteral("%1 - %2   %3")
+                         .arg(o.value("account_code").toVariant().toString(),
+                              o.value("account_name").toString(),
+                              debit.isZero() ? "Cr " + credit.display() : "Dr " + debit.display());
         }
         const auto set = [&](int column, const QString& text) {
             auto* item = new QTableWidgetItem(text);
@@ -200,14 +212,19 @@ void TransactionsScreen::show() {
         };
         set(Date, formats::shortDate(t.value("transaction_date").toString()));
         set(Description, t.value("description").toString());
-        set(Reference, t.value("reference_number").toString().isEmpty() ? "—" : t.value("reference_number").toString());
-        set(Debits, Money::fromJsonOrZero(t.value("total_debits")).display())->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        set(Credits, Money::fromJsonOrZero(t.value("total_credits")).display())->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        set(Reference,
+            t.value("reference_number").toString().isEmpty() ? "—" : t.value("reference_number").toString());
+        set(Debits, Money::fromJsonOrZero(t.value("total_debits")).display())
+            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        set(Credits, Money::fromJsonOrZero(t.value("total_credits")).display())
+            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         set(Lines, QString::number(t.value("posted_lines").toInt()));
         const QString status = t.value("status").toString();
         const bool balanced = t.value("is_balanced").toBool() || t.value("is_balanced").toInt() == 1;
         set(Status, status + (balanced ? " · balanced" : " · unbalanced"))
-            ->setData(Qt::UserRole, status == "allocated" ? "good" : status == "unallocated" ? "warn" : "muted");
+            ->setData(Qt::UserRole, status == "allocated"     ? "good"
+                                    : status == "unallocated" ? "warn"
+                                                              : "muted");
     }
     empty_->setText(status_.isEmpty() ? "No transactions found" : "No transactions");
     empty_->setVisible(rows_.isEmpty());

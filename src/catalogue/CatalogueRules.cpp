@@ -22,7 +22,8 @@ QColor groupColour(const QString& name) {
         return qint32(quint32(qint64(wrapped < 0 ? wrapped + 4294967296.0 : wrapped)));
     };
     double h = 0;
-    for (const QChar c : name) h = c.unicode() + double(qint32(quint32(int32(h)) << 5)) - h;
+    for (const QChar c : name)
+        h = c.unicode() + double(qint32(quint32(int32(h)) << 5)) - h;
     const int hue = int(std::fmod(std::fabs(h), 360.0));
     return QColor::fromHslF(hue / 360.0, 0.65, 0.55);
 }
@@ -68,15 +69,18 @@ QJsonObject serviceBody(const ServiceForm& f) {
     const QString category = f.category.trimmed();
     bool numeric = false;
     const qint64 id = category.toLongLong(&numeric);
-    if (numeric && id > 0) body.insert("category_id", id);
-    else if (!category.isEmpty() && category != "null") body.insert("category", category);
+    if (numeric && id > 0)
+        body.insert("category_id", id);
+    else if (!category.isEmpty() && category != "null")
+        body.insert("category", category);
     return body;
 }
 
-QJsonObject taxRateChanges(const QJsonObject& stored, const QString& name, const QString& code, const QString& percentage,
-                           bool isDefault) {
+QJsonObject taxRateChanges(const QJsonObject& stored, const QString& name, const QString& code,
+                           const QString& percentage, bool isDefault) {
     QJsonObject changes;
-    if (!name.trimmed().isEmpty() && name.trimmed() != stored.value("name").toString()) changes.insert("name", name.trimmed());
+    if (!name.trimmed().isEmpty() && name.trimmed() != stored.value("name").toString())
+        changes.insert("name", name.trimmed());
     if (code.trimmed() != stored.value("code").toString()) changes.insert("code", code.trimmed());
     if (const auto p = Decimal::parse(percentage.trimmed(), 2); p && !percentage.trimmed().isEmpty()) {
         const auto was = Decimal::fromJson(stored.value("percentage"), 4);
@@ -88,7 +92,8 @@ QJsonObject taxRateChanges(const QJsonObject& stored, const QString& name, const
 
 QString taxCreateError(const Reply& r) {
     const QString text = r.error + ' ' + QString::number(r.status);
-    if (r.status == 409 || text.contains("409") || text.contains("exists", Qt::CaseInsensitive)) return "Code already exists";
+    if (r.status == 409 || text.contains("409") || text.contains("exists", Qt::CaseInsensitive))
+        return "Code already exists";
     if (r.status == 400 || text.contains("missing", Qt::CaseInsensitive)) return "Missing fields";
     return r.error.isEmpty() ? QStringLiteral("Failed to create tax rate") : r.error;
 }

@@ -39,8 +39,8 @@ struct ServiceForm {
 QJsonObject serviceBody(const ServiceForm& form);
 
 // What an edited tax rate sends: only the fields that changed (an empty object when none).
-QJsonObject taxRateChanges(const QJsonObject& stored, const QString& name, const QString& code, const QString& percentage,
-                           bool isDefault);
+QJsonObject taxRateChanges(const QJsonObject& stored, const QString& name, const QString& code,
+                           const QString& percentage, bool isDefault);
 // The text a refused tax-rate creation shows.
 QString taxCreateError(const Reply& reply);
 // "15.0%"

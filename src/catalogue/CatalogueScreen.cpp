@@ -39,25 +39,40 @@ QString createdText(const QJsonObject& s) {
     return t.isValid() ? t.toLocalTime().date().toString("d MMM yyyy") : QStringLiteral("—");
 }
 
-
 QList<RecordColumn> columns() {
     RecordColumn menu = RecordColumn::of("", {}, 44).as(RecordColumn::Actions);
     menu.actions = {"menu"};
     menu.actionTips = {"Actions"};
     return {RecordColumn::of("Name", "name").emphasised(),
             RecordColumn::computed("Group", catalogue_rules::groupName, 110),
-            RecordColumn::computed("Price", [](const QJsonObject& s) {
-                return catalogue_rules::priceText(s) + ' ' + s.value("currency").toString("ZAR");
-            }, 140),
+            RecordColumn::computed(
+                "Price",
+                [](const QJsonObject& s) {
+                    return catalogue_rules::priceText(s) + ' ' + s.value("currency").toString("ZAR");
+                },
+                140),
             RecordColumn::computed("Billing", catalogue_rules::billingText, 136),
-            RecordColumn::computed("Service Plan", [](const QJsonObject&) { return QStringLiteral("Not linked"); }, 96),
-            RecordColumn::computed("SKU", [](const QJsonObject& s) {
-                return s.value("sku").toString().isEmpty() ? QStringLiteral("-") : s.value("sku").toString();
-            }, 72),
-            RecordColumn::computed("Usage", [](const QJsonObject& s) { return QString::number(s.value("usage_count").toInteger()); }, 56),
-            RecordColumn::computed("Status", [](const QJsonObject& s) {
-                return flag(s.value("is_active")) ? QStringLiteral("Active") : QStringLiteral("Inactive");
-            }, 84).toned([](const QJsonObject& s) { return flag(s.value("is_active")) ? QStringLiteral("good") : QStringLiteral("muted"); }),
+            RecordColumn::computed(
+                "Service Plan", [](const QJsonObject&) { return QStringLiteral("Not linked"); }, 96),
+            RecordColumn::computed(
+                "SKU",
+                [](const QJsonObject& s) {
+                    return s.value("sku").toString().isEmpty() ? QStringLiteral("-")
+                                                               : s.value("sku").toString();
+                },
+                72),
+            RecordColumn::computed(
+                "Usage",
+                [](const QJsonObject& s) { return QString::number(s.value("usage_count").toInteger()); }, 56),
+            RecordColumn::computed(
+                "Status",
+                [](const QJsonObject& s) {
+                    return flag(s.value("is_active")) ? QStringLiteral("Active") : QStringLiteral("Inactive");
+                },
+                84)
+                .toned([](const QJsonObject& s) {
+                    return flag(s.value("is_active")) ? QStringLiteral("good") : QStringLiteral("muted");
+                }),
             RecordColumn::computed("Created", createdText, 100),
             menu};
 }
@@ -115,7 +130,8 @@ CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
     list_ = new RecordListView(columns());
     list_->table()->setObjectName("serviceTable");
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
-    connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& s) { showMenu(s); });
+    connect(list_, &RecordListView::actionTriggered, this,
+            [this](int, const QJsonObject& s) { showMenu(s); });
     connect(list_, &RecordListView::activated, this, [this](const QJsonObject& s) { openEditService(s); });
     connect(list_, &RecordListView::actionRequested, this, [this] {
         if (filtering()) {
@@ -158,11 +174,13 @@ QWidget* CatalogueScreen::buildFilters() {
     search_->addAction(icons::icon("search", app_.appearance->colour("muted")), QLineEdit::LeadingPosition);
     status_ = new QComboBox;
     status_->setObjectName("statusFilter");
-    for (const auto& [text, value] : QList<QPair<QString, QString>>{{"All Statuses", ""}, {"Active", "active"}, {"Inactive", "inactive"}})
+    for (const auto& [text, value] :
+         QList<QPair<QString, QString>>{{"All Statuses", ""}, {"Active", "active"}, {"Inactive", "inactive"}})
         status_->addItem(text, value);
     billing_ = new QComboBox;
     billing_->setObjectName("billingFilter");
-    for (const auto& [text, value] : QList<QPair<QString, QString>>{{"All Billing", ""}, {"Once-off", "one_off"}, {"Recurring", "recurring"}})
+    for (const auto& [text, value] : QList<QPair<QString, QString>>{
+             {"All Billing", ""}, {"Once-off", "one_off"}, {"Recurring", "recurring"}})
         billing_->addItem(text, value);
     clear_ = new QPushButton("Clear");
     clear_->setProperty("kind", "ghost");
@@ -230,8 +248,12 @@ void CatalogueScreen::resizeEvent(QResizeEvent* event) {
     Screen::resizeEvent(event);
 }
 
-QString CatalogueScreen::figure(const QString& name) const { return figures_.contains(name) ? figures_.value(name)->value() : QString(); }
-QString CatalogueScreen::subtitle() const { return subtitle_->text(); }
+QString CatalogueScreen::figure(const QString& name) const {
+    return figures_.contains(name) ? figures_.value(name)->value() : QString();
+}
+QString CatalogueScreen::subtitle() const {
+    return subtitle_->text();
+}
 
 void CatalogueScreen::reloadAll() {
     if (app_.session->portfolio().value("id").toInteger() <= 0) return markReady();
@@ -241,20 +263,22 @@ void CatalogueScreen::reloadAll() {
 
 void CatalogueScreen::loadGroups() {
     ++pending_;
-    catalogue_ops::getCategories(*app_.service, app_.session->portfolio().value("id").toInteger(), this, [this](const Reply& r) {
-        if (!r) banners_->setError(r.error);
-        groups_ = r ? r.list({"categories"}) : QJsonArray{};
-        loaded();
-    });
+    catalogue_ops::getCategories(*app_.service, app_.session->portfolio().value("id").toInteger(), this,
+                                 [this](const Reply& r) {
+                                     if (!r) banners_->setError(r.error);
+                                     groups_ = r ? r.list({"categories"}) : QJsonArray{};
+                                     loaded();
+                                 });
 }
 
 void CatalogueScreen::loadPage(int page) {
     ++pending_;
     page_ = std::max(1, page);
-    for (StatCard* card : figures_) card->setLoading();
+    for (StatCard* card : figures_)
+        card->setLoading();
     list_->state()->showLoading("Loading services...");
-    catalogue_ops::getProducts(*app_.service, app_.session->portfolio().value("id").toInteger(), page_, {}, "Failed to load products",
-                               this, [this](const Reply& r) {
+    catalogue_ops::getProducts(*app_.service, app_.session->portfolio().value("id").toInteger(), page_, {},
+                               "Failed to load products", this, [this](const Reply& r) {
                                    failed_ = !r;
                                    if (!r) {
                                        banners_->setError(r.error);
@@ -263,7 +287,8 @@ void CatalogueScreen::loadPage(int page) {
                                        services_ = r.list({"products"});
                                        const QJsonObject p = r.payload.value("pagination").toObject();
                                        total_ = p.value("total").toInteger(services_.size());
-                                       pages_ = std::max(1, p.value("total_pages").toInt(p.value("pages").toInt(1)));
+                                       pages_ = std::max(
+                                           1, p.value("total_pages").toInt(p.value("pages").toInt(1)));
                                        page_ = std::max(1, p.value("current_page").toInt(page_));
                                    }
                                    loaded();
@@ -273,8 +298,10 @@ void CatalogueScreen::loadPage(int page) {
 void CatalogueScreen::loaded() {
     if (--pending_ > 0) return;
     if (failed_) {
-        for (StatCard* card : figures_) card->setUnavailable();
-        list_->state()->showError(banners_->error().isEmpty() ? QStringLiteral("Failed to load products") : banners_->error());
+        for (StatCard* card : figures_)
+            card->setUnavailable();
+        list_->state()->showError(banners_->error().isEmpty() ? QStringLiteral("Failed to load products")
+                                                              : banners_->error());
         subtitle_->clear();
         pager_->hide();
         return markReady();
@@ -284,7 +311,8 @@ void CatalogueScreen::loaded() {
 }
 
 bool CatalogueScreen::filtering() const {
-    return !search_->text().trimmed().isEmpty() || status_->currentIndex() > 0 || billing_->currentIndex() > 0;
+    return !search_->text().trimmed().isEmpty() || status_->currentIndex() > 0 ||
+           billing_->currentIndex() > 0;
 }
 
 QJsonArray CatalogueScreen::filtered() const {
@@ -322,12 +350,15 @@ void CatalogueScreen::refresh() {
         const auto price = Money::fromJson(s.value("unit_price"));
         sum = sum && price ? sum->plus(*price) : std::nullopt;
     }
-    for (const QJsonValue& g : groups_) activeGroups += flag(g.toObject().value("is_active")) ? 1 : 0;
-    figures_["Groups"]->setValue(QString::number(groups_.size()), QStringLiteral("%1 active").arg(activeGroups));
+    for (const QJsonValue& g : groups_)
+        activeGroups += flag(g.toObject().value("is_active")) ? 1 : 0;
+    figures_["Groups"]->setValue(QString::number(groups_.size()),
+                                 QStringLiteral("%1 active").arg(activeGroups));
     figures_["Services"]->setValue(QString::number(total_), QStringLiteral("%1 active").arg(activeServices));
     if (sum && !services_.isEmpty()) {
         const qint64 n = services_.size(), cents = sum->cents(); // the mean to the cent, half away from zero
-        figures_["Average"]->setValue(Money::fromCents((cents >= 0 ? cents + n / 2 : cents - n / 2) / n).display(), "per service");
+        figures_["Average"]->setValue(
+            Money::fromCents((cents >= 0 ? cents + n / 2 : cents - n / 2) / n).display(), "per service");
         figures_["Total Value"]->setValue(sum->display(), "all services");
     } else if (!sum) {
         figures_["Average"]->setValue("—", "per service");
@@ -339,22 +370,28 @@ void CatalogueScreen::refresh() {
     subtitle_->setText(QStringLiteral("%1 services • %2 groups").arg(total_).arg(groups_.size()));
 
     // Tabs: All, each group with its count of filtered services, and the ungrouped ones.
-    const QString chosen = tabs_->currentIndex() >= 0 ? tabs_->tabData(tabs_->currentIndex()).toString() : QStringLiteral("all");
+    const QString chosen =
+        tabs_->currentIndex() >= 0 ? tabs_->tabData(tabs_->currentIndex()).toString() : QStringLiteral("all");
     QHash<qint64, int> counts;
     int ungrouped = 0;
     for (const QJsonValue& v : rows) {
         const qint64 g = v.toObject().value("category_id").toInteger();
-        if (g > 0) ++counts[g];
-        else ++ungrouped;
+        if (g > 0)
+            ++counts[g];
+        else
+            ++ungrouped;
     }
     const QSignalBlocker block(tabs_);
-    while (tabs_->count() > 0) tabs_->removeTab(0);
+    while (tabs_->count() > 0)
+        tabs_->removeTab(0);
     tabs_->addTab(QStringLiteral("All (%1)").arg(rows.size()));
     tabs_->setTabData(0, "all");
     for (const QJsonValue& v : groups_) {
         const QJsonObject g = v.toObject();
         const int i = tabs_->addTab(catalogue_rules::groupIcon(g.value("name").toString()),
-                                    QStringLiteral("%1 (%2)").arg(form::menuText(g.value("name").toString())).arg(counts.value(g.value("id").toInteger())));
+                                    QStringLiteral("%1 (%2)")
+                                        .arg(form::menuText(g.value("name").toString()))
+                                        .arg(counts.value(g.value("id").toInteger())));
         tabs_->setTabData(i, QString::number(g.value("id").toInteger()));
     }
     if (ungrouped > 0) {
@@ -370,7 +407,8 @@ void CatalogueScreen::refresh() {
     QJsonArray shown;
     for (const QJsonValue& v : rows) {
         const qint64 g = v.toObject().value("category_id").toInteger();
-        if (tab == "all" || (tab == "none" && g <= 0) || (g > 0 && QString::number(g) == tab)) shown.append(v);
+        if (tab == "all" || (tab == "none" && g <= 0) || (g > 0 && QString::number(g) == tab))
+            shown.append(v);
     }
     groupCard_->setVisible(tab != "all" && tab != "none");
     for (const QJsonValue& v : groups_) {
@@ -382,10 +420,14 @@ void CatalogueScreen::refresh() {
         if (!g.value("description").toString().isEmpty()) text += " • " + g.value("description").toString();
         groupText_->setText(text);
     }
-    if (tab == "all" && filtering()) list_->setEmptyText("No services found", "Try adjusting your search or filters.", "Clear filters");
-    else if (tab == "all") list_->setEmptyText("No products", "Get started by creating your first product.", "Add Product");
-    else if (tab == "none") list_->setEmptyText("No ungrouped services");
-    else list_->setEmptyText("No services in this group", {}, filtering() ? "Clear filters" : QString());
+    if (tab == "all" && filtering())
+        list_->setEmptyText("No services found", "Try adjusting your search or filters.", "Clear filters");
+    else if (tab == "all")
+        list_->setEmptyText("No products", "Get started by creating your first product.", "Add Product");
+    else if (tab == "none")
+        list_->setEmptyText("No ungrouped services");
+    else
+        list_->setEmptyText("No services in this group", {}, filtering() ? "Clear filters" : QString());
     list_->showRecords(shown);
     pageLabel_->setText(QStringLiteral("Page %1 of %2 • %3 total").arg(page_).arg(pages_).arg(total_));
     prev_->setEnabled(page_ > 1);
@@ -445,15 +487,18 @@ CategoryDialog* CatalogueScreen::openEditCategory(const QJsonObject& group) {
     return d;
 }
 
-void CatalogueScreen::toggleActive(const QJsonObject& service, const std::function<void(const QString&)>& answered) {
+void CatalogueScreen::toggleActive(const QJsonObject& service,
+                                   const std::function<void(const QString&)>& answered) {
     const bool active = !flag(service.value("is_active"));
     const qint64 id = service.value("id").toInteger();
-    catalogue_ops::setProductActive(*app_.service, app_.session->portfolio().value("id").toInteger(), id, active, this,
-                                    [this, id, active, answered](const Reply& r) {
-                                        if (!r) banners_->setError(r.error);
+    catalogue_ops::setProductActive(*app_.service, app_.session->portfolio().value("id").toInteger(), id,
+                                    active, this, [this, id, active, answered](const Reply& r) {
+                                        if (!r)
+                                            banners_->setError(r.error);
                                         else
                                             for (qsizetype i = 0; i < services_.size(); ++i)
-                                                if (services_.at(i).toObject().value("id").toInteger() == id) {
+                                                if (services_.at(i).toObject().value("id").toInteger() ==
+                                                    id) {
                                                     QJsonObject s = services_.at(i).toObject();
                                                     s.insert("is_active", active ? 1 : 0);
                                                     services_.replace(i, s);
@@ -472,40 +517,44 @@ void CatalogueScreen::showMenu(const QJsonObject& service) {
         connect(d, &ServicePlanDialog::linked, banners_, &StatusBanners::setSuccess);
         d->open();
     });
-    menu.addAction(flag(service.value("is_active")) ? "Archive" : "Restore", this, [this, service] { toggleActive(service); });
+    menu.addAction(flag(service.value("is_active")) ? "Archive" : "Restore", this,
+                   [this, service] { toggleActive(service); });
     menu.addAction("Delete", this, [this, service] { askDelete(service); });
     menu.exec(QCursor::pos());
 }
 
 void CatalogueScreen::askDelete(const QJsonObject& service) {
-    auto* d = ConfirmDialog::ask(this, "Delete product?", "This will permanently remove the product. This action cannot be undone.",
-                                 "Delete", [this, service](ConfirmDialog::Done done) {
-                                     const qint64 id = service.value("id").toInteger();
-                                     catalogue_ops::deleteProduct(*app_.service, app_.session->portfolio().value("id").toInteger(), id, this,
-                                                                  [this, id, done](const Reply& r) {
-                                                                      if (!r) return done(r.error);
-                                                                      for (qsizetype i = 0; i < services_.size(); ++i)
-                                                                          if (services_.at(i).toObject().value("id").toInteger() == id) services_.removeAt(i--);
-                                                                      total_ = std::max<qint64>(0, total_ - 1);
-                                                                      banners_->setSuccess("Product deleted successfully");
-                                                                      refresh();
-                                                                      done({});
-                                                                  });
-                                 });
+    auto* d = ConfirmDialog::ask(
+        this, "Delete product?", "This will permanently remove the product. This action cannot be undone.",
+        "Delete", [this, service](ConfirmDialog::Done done) {
+            const qint64 id = service.value("id").toInteger();
+            catalogue_ops::deleteProduct(*app_.service, app_.session->portfolio().value("id").toInteger(), id,
+                                         this, [this, id, done](const Reply& r) {
+                                             if (!r) return done(r.error);
+                                             for (qsizetype i = 0; i < services_.size(); ++i)
+                                                 if (services_.at(i).toObject().value("id").toInteger() == id)
+                                                     services_.removeAt(i--);
+                                             total_ = std::max<qint64>(0, total_ - 1);
+                                             banners_->setSuccess("Product deleted successfully");
+                                             refresh();
+                                             done({});
+                                         });
+        });
     d->setBusyText("Deleting...");
 }
 
 void CatalogueScreen::askDeleteGroup(const QJsonObject& group) {
     if (group.isEmpty()) return;
-    auto* d = ConfirmDialog::ask(this, "Delete category?", "This action cannot be undone. Products linked may lose their category.",
-                                 "Delete", [this, group](ConfirmDialog::Done done) {
-                                     catalogue_ops::deleteCategory(*app_.service, app_.session->portfolio().value("id").toInteger(),
-                                                                   group.value("id").toInteger(), this, [this, done](const Reply& r) {
-                                                                       if (!r) return done(r.error);
-                                                                       banners_->setSuccess("Category deleted successfully");
-                                                                       done({});
-                                                                       reloadAll();
-                                                                   });
-                                 });
+    auto* d = ConfirmDialog::ask(
+        this, "Delete category?", "This action cannot be undone. Products linked may lose their category.",
+        "Delete", [this, group](ConfirmDialog::Done done) {
+            catalogue_ops::deleteCategory(*app_.service, app_.session->portfolio().value("id").toInteger(),
+                                          group.value("id").toInteger(), this, [this, done](const Reply& r) {
+                                              if (!r) return done(r.error);
+                                              banners_->setSuccess("Category deleted successfully");
+                                              done({});
+                                              reloadAll();
+                                          });
+        });
     d->setBusyText("Deleting...");
 }

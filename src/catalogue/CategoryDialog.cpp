@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 CategoryDialog::CategoryDialog(AppContext& app, const QJsonObject& category, QWidget* parent)
-    : DialogFrame(category.isEmpty() ? "Add Service Group" : "Edit Category", parent), app_(app), category_(category) {
+    : DialogFrame(category.isEmpty() ? "Add Service Group" : "Edit Category", parent), app_(app),
+      category_(category) {
     const bool editing = !category.isEmpty();
     setObjectName(editing ? "editCategoryDialog" : "addCategoryDialog");
     setSubtitle(editing ? "Update category information" : "Create a new category for organizing services");
@@ -34,17 +35,23 @@ CategoryDialog::CategoryDialog(AppContext& app, const QJsonObject& category, QWi
     save_ = addButton(editing ? "Save Changes" : "Create Group", "primary");
     save_->setObjectName("saveCategory");
     save_->setEnabled(!name_->text().trimmed().isEmpty());
-    connect(name_, &QLineEdit::textChanged, save_, [this](const QString& t) { save_->setEnabled(!t.trimmed().isEmpty()); });
+    connect(name_, &QLineEdit::textChanged, save_,
+            [this](const QString& t) { save_->setEnabled(!t.trimmed().isEmpty()); });
     connect(save_, &QPushButton::clicked, this, &CategoryDialog::save);
 }
 
-void CategoryDialog::setName(const QString& name) { name_->setText(name); }
-void CategoryDialog::setDescription(const QString& text) { description_->setPlainText(text); }
+void CategoryDialog::setName(const QString& name) {
+    name_->setText(name);
+}
+void CategoryDialog::setDescription(const QString& text) {
+    description_->setPlainText(text);
+}
 
 void CategoryDialog::save() {
     if (name_->text().trimmed().isEmpty()) return;
     const bool editing = !category_.isEmpty();
-    const QJsonObject body{{"name", name_->text().trimmed()}, {"description", description_->toPlainText().trimmed()}};
+    const QJsonObject body{{"name", name_->text().trimmed()},
+                           {"description", description_->toPlainText().trimmed()}};
     setError({});
     save_->setEnabled(false);
     save_->setText(editing ? "Saving..." : "Creating...");
@@ -60,6 +67,9 @@ void CategoryDialog::save() {
         setSubtitle("Category created");
         QTimer::singleShot(800, this, &QDialog::accept);
     };
-    if (editing) catalogue_ops::updateCategory(*app_.service, pid, category_.value("id").toInteger(), body, this, done);
-    else catalogue_ops::createCategory(*app_.service, pid, body, this, done);
+    if (editing)
+        catalogue_ops::updateCategory(*app_.service, pid, category_.value("id").toInteger(), body, this,
+                                      done);
+    else
+        catalogue_ops::createCategory(*app_.service, pid, body, this, done);
 }

@@ -22,13 +22,16 @@ QComboBox* choice(const QString& objectName, const QList<QPair<QString, QString>
     auto* c = new QComboBox;
     c->setObjectName(objectName);
     c->setMinimumHeight(38);
-    for (const auto& [value, text] : items) c->addItem(text, value);
+    for (const auto& [value, text] : items)
+        c->addItem(text, value);
     return c;
 }
 } // namespace
 
-ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJsonObject& service, QWidget* parent)
-    : DialogFrame(service.isEmpty() ? "Add New Service" : "Edit Service", parent), app_(app), service_(service) {
+ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJsonObject& service,
+                             QWidget* parent)
+    : DialogFrame(service.isEmpty() ? "Add New Service" : "Edit Service", parent), app_(app),
+      service_(service) {
     const bool editing = !service.isEmpty();
     setObjectName(editing ? "editServiceDialog" : "addServiceDialog");
     setSubtitle(editing ? "Update service or product details" : "Create a new product or service");
@@ -52,7 +55,9 @@ ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJ
     price_ = form::input("0.00", "unitPrice");
     form::addField(left, "Unit Price", price_, true);
     auto* right = new QVBoxLayout;
-    currency_ = choice("currency", {{"ZAR", "ZAR - South African Rand"}, {"USD", "USD - US Dollar"}, {"EUR", "EUR - Euro"},
+    currency_ = choice("currency", {{"ZAR", "ZAR - South African Rand"},
+                                    {"USD", "USD - US Dollar"},
+                                    {"EUR", "EUR - Euro"},
                                     {"GBP", "GBP - British Pound"}});
     form::addField(right, "Currency", currency_);
     priceRow->addLayout(left, 1);
@@ -75,11 +80,13 @@ ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJ
 
     v->addWidget(form::text("Organization", "cardTitle"));
     group_ = choice("category", {{"", "Select category"}, {"new", "Create New Category"}});
-    for (const QJsonValue& g : groups) addGroup(g.toObject());
+    for (const QJsonValue& g : groups)
+        addGroup(g.toObject());
     form::addField(v, "Category", group_);
     if (groups.isEmpty())
         v->addWidget(form::text(QStringLiteral("No categories available. %1")
-                                    .arg(editing ? "Create a category now or leave ungrouped." : "Create a category now or continue without one."),
+                                    .arg(editing ? "Create a category now or leave ungrouped."
+                                                 : "Create a category now or continue without one."),
                                 "muted"));
     auto* newLink = form::link("or create a new category");
     v->addWidget(newLink, 0, Qt::AlignLeft);
@@ -96,7 +103,8 @@ ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJ
     ng->addWidget(createGroupButton, 0, Qt::AlignLeft);
     newGroup_->hide();
     v->addWidget(newGroup_);
-    connect(newLink, &QPushButton::clicked, newGroup_, [this] { newGroup_->setVisible(!newGroup_->isVisible()); });
+    connect(newLink, &QPushButton::clicked, newGroup_,
+            [this] { newGroup_->setVisible(!newGroup_->isVisible()); });
     connect(group_, &QComboBox::currentIndexChanged, this, [this] {
         if (group_->currentData().toString() == "new") {
             newGroup_->show();
@@ -115,22 +123,27 @@ ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJ
     active_->setObjectName("activeService");
     active_->setChecked(true);
     v->addWidget(active_);
-    v->addWidget(form::text(editing ? "Service is available for use" : "Make this service available immediately", "muted"));
+    v->addWidget(form::text(
+        editing ? "Service is available for use" : "Make this service available immediately", "muted"));
     v->addStretch();
 
     connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
     save_ = addButton(editing ? "Save Changes" : "Create Service", "primary");
     save_->setObjectName("saveService");
     connect(save_, &QPushButton::clicked, this, &ServiceDialog::save);
-    connect(name_, &QLineEdit::textChanged, save_, [this](const QString& t) { save_->setEnabled(!t.trimmed().isEmpty()); });
+    connect(name_, &QLineEdit::textChanged, save_,
+            [this](const QString& t) { save_->setEnabled(!t.trimmed().isEmpty()); });
 
     if (editing) {
         name_->setText(service.value("name").toString());
         description_->setPlainText(service.value("description").toString());
         if (const auto price = Money::fromJson(service.value("unit_price"))) price_->setText(price->plain());
-        currency_->setCurrentIndex(std::max(0, currency_->findData(service.value("currency").toString("ZAR"))));
-        billing_->setCurrentIndex(std::max(0, billing_->findData(service.value("billing_type").toString("one_off"))));
-        period_->setCurrentIndex(std::max(0, period_->findData(service.value("billing_period").toString("monthly"))));
+        currency_->setCurrentIndex(
+            std::max(0, currency_->findData(service.value("currency").toString("ZAR"))));
+        billing_->setCurrentIndex(
+            std::max(0, billing_->findData(service.value("billing_type").toString("one_off"))));
+        period_->setCurrentIndex(
+            std::max(0, period_->findData(service.value("billing_period").toString("monthly"))));
         const qint64 group = service.value("category_id").toInteger();
         group_->setCurrentIndex(group > 0 ? std::max(0, group_->findData(QString::number(group))) : 0);
         sku_->setText(service.value("sku").toString());
@@ -142,7 +155,8 @@ ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJ
 
 void ServiceDialog::addGroup(const QJsonObject& g) {
     const QString name = g.value("name").toString();
-    group_->addItem(catalogue_rules::groupIcon(name), form::menuText(name), QString::number(g.value("id").toInteger()));
+    group_->addItem(catalogue_rules::groupIcon(name), form::menuText(name),
+                    QString::number(g.value("id").toInteger()));
 }
 
 QJsonObject ServiceDialog::body() const {
@@ -163,10 +177,12 @@ void ServiceDialog::createGroup(const QString& name, const QString& description)
     if (name.trimmed().isEmpty()) return;
     setError({});
     catalogue_ops::createCategory(*app_.service, app_.session->portfolio().value("id").toInteger(),
-                                  {{"name", name.trimmed()}, {"description", description.trimmed()}}, this, [this](const Reply& r) {
+                                  {{"name", name.trimmed()}, {"description", description.trimmed()}}, this,
+                                  [this](const Reply& r) {
                                       if (!r) return setError(r.error);
                                       const QJsonObject group = r.payload.value("category").toObject();
-                                      if (group.isEmpty()) return setError("No category data returned from server");
+                                      if (group.isEmpty())
+                                          return setError("No category data returned from server");
                                       addGroup(group);
                                       group_->setCurrentIndex(group_->count() - 1);
                                       newGroupName_->clear();
@@ -191,12 +207,15 @@ void ServiceDialog::save() {
         const QJsonObject product = r.payload.value("product").toObject();
         if (!editing && product.isEmpty()) return setError("No product data returned from server");
         QJsonObject shown = service_;
-        for (auto it = sent.begin(); it != sent.end(); ++it) shown.insert(it.key(), it.value());
+        for (auto it = sent.begin(); it != sent.end(); ++it)
+            shown.insert(it.key(), it.value());
         emit saved(product.isEmpty() ? shown : product);
         if (editing) return accept();
         setSubtitle("Product created");
         QTimer::singleShot(800, this, &QDialog::accept);
     };
-    if (editing) catalogue_ops::updateProduct(*app_.service, pid, service_.value("id").toInteger(), sent, this, done);
-    else catalogue_ops::createProduct(*app_.service, pid, sent, this, done);
+    if (editing)
+        catalogue_ops::updateProduct(*app_.service, pid, service_.value("id").toInteger(), sent, this, done);
+    else
+        catalogue_ops::createProduct(*app_.service, pid, sent, this, done);
 }

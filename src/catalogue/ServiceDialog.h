@@ -19,7 +19,8 @@ class ServiceDialog : public DialogFrame {
     Q_OBJECT
 public:
     // `service` empty: a new service. `groups` are the portfolio's groups.
-    ServiceDialog(AppContext& app, const QJsonArray& groups, const QJsonObject& service, QWidget* parent = nullptr);
+    ServiceDialog(AppContext& app, const QJsonArray& groups, const QJsonObject& service,
+                  QWidget* parent = nullptr);
     QLineEdit* nameField() const { return name_; }
     QLineEdit* priceField() const { return price_; }
     QComboBox* groupChoice() const { return group_; }

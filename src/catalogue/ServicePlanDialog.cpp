@@ -29,7 +29,8 @@ ServicePlanDialog::ServicePlanDialog(AppContext& app, const QJsonObject& service
     connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
     link_ = addButton("Link Service Plan", "primary");
     link_->setEnabled(false);
-    connect(choice_, &QComboBox::currentIndexChanged, link_, [this] { link_->setEnabled(choice_->currentData().toLongLong() > 0); });
+    connect(choice_, &QComboBox::currentIndexChanged, link_,
+            [this] { link_->setEnabled(choice_->currentData().toLongLong() > 0); });
     connect(link_, &QPushButton::clicked, this, &ServicePlanDialog::link);
     load();
 }
@@ -59,9 +60,11 @@ void ServicePlanDialog::load() {
             QString kind = p.value("billing_cycle").toString();
             if (kind.isEmpty()) kind = p.value("panel_type").toString();
             if (kind.isEmpty()) kind = "Hosting plan";
-            if (!p.value("panel_plan_guid").toString().isEmpty()) kind += " • " + p.value("panel_plan_guid").toString();
-            const QString linked = p.value("product_id").toInteger() > 0 ? QStringLiteral("Linked to %1").arg(p.value("product_id").toInteger())
-                                                                          : QStringLiteral("Not linked to a service");
+            if (!p.value("panel_plan_guid").toString().isEmpty())
+                kind += " • " + p.value("panel_plan_guid").toString();
+            const QString linked = p.value("product_id").toInteger() > 0
+                                       ? QStringLiteral("Linked to %1").arg(p.value("product_id").toInteger())
+                                       : QStringLiteral("Not linked to a service");
             auto* line = form::text(planLabel(p) + "\n" + kind + "\n" + linked, "muted");
             line->setTextFormat(Qt::PlainText);
             list_->addWidget(line);
@@ -75,12 +78,13 @@ void ServicePlanDialog::link() {
     const QString planText = choice_->currentText();
     link_->setEnabled(false);
     link_->setText("Linking...");
-    catalogue_ops::linkHostingManagerServicePlan(*app_.service, app_.session->portfolio().value("id").toInteger(), planId,
-                                                 service_.value("id").toInteger(), this, [this, planText](const Reply& r) {
-                                                     link_->setEnabled(true);
-                                                     link_->setText("Link Service Plan");
-                                                     if (!r) return setError(r.error);
-                                                     emit linked(QStringLiteral("Linked %1 to %2").arg(service_.value("name").toString(), planText));
-                                                     load();
-                                                 });
+    catalogue_ops::linkHostingManagerServicePlan(
+        *app_.service, app_.session->portfolio().value("id").toInteger(), planId,
+        service_.value("id").toInteger(), this, [this, planText](const Reply& r) {
+            link_->setEnabled(true);
+            link_->setText("Link Service Plan");
+            if (!r) return setError(r.error);
+            emit linked(QStringLiteral("Linked %1 to %2").arg(service_.value("name").toString(), planText));
+            load();
+        });
 }

@@ -8,8 +8,8 @@
 #include "ui/FormParts.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QDoubleValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,10 +43,12 @@ TaxRateDialog::TaxRateDialog(AppContext& app, const QJsonObject& rate, QWidget* 
     connect(save_, &QPushButton::clicked, this, &TaxRateDialog::save);
     if (editing)
         fill(rate.value("name").toString(), rate.value("code").toString(),
-             Decimal::fromJson(rate.value("percentage")).value_or(Decimal{}).plain(), catalogue_rules::flag(rate.value("is_default")));
+             Decimal::fromJson(rate.value("percentage")).value_or(Decimal{}).plain(),
+             catalogue_rules::flag(rate.value("is_default")));
 }
 
-void TaxRateDialog::fill(const QString& name, const QString& code, const QString& percentage, bool isDefault) {
+void TaxRateDialog::fill(const QString& name, const QString& code, const QString& percentage,
+                         bool isDefault) {
     name_->setText(name);
     code_->setText(code);
     percentage_->setText(percentage);
@@ -62,19 +64,22 @@ void TaxRateDialog::save() {
     save_->setEnabled(false);
     const auto finish = [this, editing](const ServiceResult& result) {
         save_->setEnabled(true);
-        const Reply r = Reply::read(result, editing ? "Failed to update tax rate" : "Failed to create tax rate");
+        const Reply r =
+            Reply::read(result, editing ? "Failed to update tax rate" : "Failed to create tax rate");
         if (!r) return setError(editing ? r.error : catalogue_rules::taxCreateError(r));
         emit saved(editing ? "Tax rate updated successfully" : "Tax rate created successfully");
         accept();
     };
     if (editing) {
         tax_ops::updateTaxRate(*app_.service, pid, rate_.value("id").toInteger(),
-                               catalogue_rules::taxRateChanges(rate_, name_->text(), code_->text(), percentage_->text(), default_->isChecked()),
+                               catalogue_rules::taxRateChanges(rate_, name_->text(), code_->text(),
+                                                               percentage_->text(), default_->isChecked()),
                                this, finish);
         return;
     }
-    QJsonObject body{{"name", name_->text().trimmed()},
-                     {"percentage", Decimal::parse(percentage_->text().trimmed(), 2).value_or(Decimal{}).toDouble()}};
+    QJsonObject body{
+        {"name", name_->text().trimmed()},
+        {"percentage", Decimal::parse(percentage_->text().trimmed(), 2).value_or(Decimal{}).toDouble()}};
     if (!code_->text().trimmed().isEmpty()) body.insert("code", code_->text().trimmed());
     if (default_->isChecked()) body.insert("is_default", 1);
     tax_ops::createTaxRate(*app_.service, pid, body, this, finish);

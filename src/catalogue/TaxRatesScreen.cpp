@@ -19,21 +19,38 @@
 #include <QVBoxLayout>
 
 namespace {
-QString yesNo(const QJsonValue& v) { return catalogue_rules::flag(v) ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString yesNo(const QJsonValue& v) {
+    return catalogue_rules::flag(v) ? QStringLiteral("Yes") : QStringLiteral("No");
+}
 
 QList<RecordColumn> columns() {
     RecordColumn actions = RecordColumn::of("Actions", {}, 96).as(RecordColumn::Actions);
     actions.actions = {"document", "x"};
     actions.actionTips = {"Edit", "Delete"};
     return {RecordColumn::of("Name", "name").emphasised(),
-            RecordColumn::computed("Code", [](const QJsonObject& r) {
-                return r.value("code").toString().isEmpty() ? QStringLiteral("—") : r.value("code").toString();
-            }, 140),
-            RecordColumn::computed("Percentage", [](const QJsonObject& r) { return catalogue_rules::percentText(r.value("percentage")); }, 110),
-            RecordColumn::computed("Default", [](const QJsonObject& r) { return yesNo(r.value("is_default")); }, 90)
-                .toned([](const QJsonObject& r) { return catalogue_rules::flag(r.value("is_default")) ? QStringLiteral("info") : QStringLiteral("muted"); }),
-            RecordColumn::computed("Active", [](const QJsonObject& r) { return yesNo(r.value("is_active")); }, 90)
-                .toned([](const QJsonObject& r) { return catalogue_rules::flag(r.value("is_active")) ? QStringLiteral("good") : QStringLiteral("muted"); }),
+            RecordColumn::computed(
+                "Code",
+                [](const QJsonObject& r) {
+                    return r.value("code").toString().isEmpty() ? QStringLiteral("—")
+                                                                : r.value("code").toString();
+                },
+                140),
+            RecordColumn::computed(
+                "Percentage",
+                [](const QJsonObject& r) { return catalogue_rules::percentText(r.value("percentage")); },
+                110),
+            RecordColumn::computed(
+                "Default", [](const QJsonObject& r) { return yesNo(r.value("is_default")); }, 90)
+                .toned([](const QJsonObject& r) {
+                    return catalogue_rules::flag(r.value("is_default")) ? QStringLiteral("info")
+                                                                        : QStringLiteral("muted");
+                }),
+            RecordColumn::computed(
+                "Active", [](const QJsonObject& r) { return yesNo(r.value("is_active")); }, 90)
+                .toned([](const QJsonObject& r) {
+                    return catalogue_rules::flag(r.value("is_active")) ? QStringLiteral("good")
+                                                                       : QStringLiteral("muted");
+                }),
             actions};
 }
 } // namespace
@@ -71,8 +88,10 @@ TaxRatesScreen::TaxRatesScreen(const ScreenArgs& args) : app_(args.app) {
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
     list_->setEmptyText("No rates found.");
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& r) {
-        if (action == 0) openEdit(r);
-        else deleteRate(r);
+        if (action == 0)
+            openEdit(r);
+        else
+            deleteRate(r);
     });
     connect(list_, &RecordListView::activated, this, [this](const QJsonObject& r) { openEdit(r); });
     connect(list_->state(), &StateView::retryRequested, this, &TaxRatesScreen::load);
@@ -107,7 +126,8 @@ void TaxRatesScreen::show() {
     QJsonArray shown;
     for (const QJsonValue& v : rates_) {
         const QJsonObject r = v.toObject();
-        if (needle.isEmpty() || r.value("name").toString().toLower().contains(needle) || r.value("code").toString().toLower().contains(needle))
+        if (needle.isEmpty() || r.value("name").toString().toLower().contains(needle) ||
+            r.value("code").toString().toLower().contains(needle))
             shown.append(r);
     }
     list_->showRecords(shown);
@@ -136,8 +156,8 @@ TaxRateDialog* TaxRatesScreen::openEdit(const QJsonObject& rate) {
 }
 
 void TaxRatesScreen::deleteRate(const QJsonObject& rate) {
-    tax_ops::deleteTaxRate(*app_.service, app_.session->portfolio().value("id").toInteger(), rate.value("id").toInteger(), this,
-                           [this](const ServiceResult& result) {
+    tax_ops::deleteTaxRate(*app_.service, app_.session->portfolio().value("id").toInteger(),
+                           rate.value("id").toInteger(), this, [this](const ServiceResult& result) {
                                const Reply r = Reply::read(result, "Failed to delete tax rate");
                                if (!r) return banners_->setError(r.error);
                                banners_->setSuccess("Tax rate deleted successfully");

@@ -5,20 +5,20 @@
 #include "ClientDialog.h"
 #include "ClientPicker.h"
 #include "ClientRules.h"
-#include "ui/FormParts.h"
-#include "ui/Notices.h"
 #include "app/Router.h"
-#include "ui/SearchTable.h"
-#include "ui/StatusBanners.h"
 #include "core/Formats.h"
 #include "core/LocalStore.h"
-#include "ui/Appearance.h"
-#include "ui/Icons.h"
 #include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
-#include "service/QuoteOperations.h"
 #include "service/Envelope.h"
+#include "service/QuoteOperations.h"
 #include "service/StoredTokens.h"
+#include "ui/Appearance.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
+#include "ui/Notices.h"
+#include "ui/SearchTable.h"
+#include "ui/StatusBanners.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -43,8 +43,6 @@
 namespace {
 constexpr int kPageSize = 20;
 
-
-
 QString statusTone(const QString& status) {
     const QString s = status.toLower();
     if (s == "paid" || s == "active" || s == "accepted") return "good";
@@ -54,8 +52,12 @@ QString statusTone(const QString& status) {
     return "muted";
 }
 
-QString text(const QJsonValue& v) { return v.isUndefined() || v.isNull() ? QString() : v.toVariant().toString(); }
-QString orDash(const QString& s, const QString& dash = "-") { return s.trimmed().isEmpty() ? dash : s; }
+QString text(const QJsonValue& v) {
+    return v.isUndefined() || v.isNull() ? QString() : v.toVariant().toString();
+}
+QString orDash(const QString& s, const QString& dash = "-") {
+    return s.trimmed().isEmpty() ? dash : s;
+}
 
 bool matches(const QJsonObject& row, const QStringList& keys, const QString& needle) {
     if (needle.trimmed().isEmpty()) return true;
@@ -72,26 +74,45 @@ QJsonObject holderOf(const QJsonObject& reply) {
 
 QJsonObject sampleDetails() {
     return QJsonObject{
-        {"client", QJsonObject{{"id", 0}, {"company", "Acme Co"}, {"company_name", "Acme Co"}, {"first_name", "John"},
-                               {"last_name", "Doe"}, {"email", "john@acme.example"}, {"is_active", true}, {"payment_terms", 30}}},
-        {"invoices", QJsonArray{QJsonObject{{"id", 1001}, {"number", "INV-1001"}, {"total_amount", 1200}, {"status", "paid"},
-                                            {"issue_date", "2026-11-01"}, {"due_date", "2026-12-01"}},
-                                QJsonObject{{"id", 1002}, {"number", "INV-1002"}, {"total_amount", 350}, {"status", "draft"},
-                                            {"issue_date", "2026-12-01"}, {"due_date", "2026-12-31"}}}},
+        {"client", QJsonObject{{"id", 0},
+                               {"company", "Acme Co"},
+                               {"company_name", "Acme Co"},
+                               {"first_name", "John"},
+                               {"last_name", "Doe"},
+                               {"email", "john@acme.example"},
+                               {"is_active", true},
+                               {"payment_terms", 30}}},
+        {"invoices", QJsonArray{QJsonObject{{"id", 1001},
+                                            {"number", "INV-1001"},
+                                            {"total_amount", 1200},
+                                            {"status", "paid"},
+                                            {"issue_date", "2026-11-01"},
+                                            {"due_date", "2026-12-01"}},
+                                QJsonObject{{"id", 1002},
+                                            {"number", "INV-1002"},
+                                            {"total_amount", 350},
+                                            {"status", "draft"},
+                                            {"issue_date", "2026-12-01"},
+                                            {"due_date", "2026-12-31"}}}},
         {"financial_summary",
-         QJsonObject{{"totals", QJsonObject{{"gross_billed", 1550}, {"billed_paid", 1200}, {"outstanding", 350}}},
-                     {"counts", QJsonObject{{"total_invoices", 2},
-                                            {"paid", QJsonObject{{"count", 1}, {"amount", 1200}}},
-                                            {"pending", QJsonObject{{"count", 0}, {"amount", 0}}},
-                                            {"draft", QJsonObject{{"count", 1}, {"amount", 350}}},
-                                            {"overdue", QJsonObject{{"count", 0}, {"amount", 0}}}}},
-                     {"dates", QJsonObject{{"last_invoice", "2026-12-01T09:00:00Z"}, {"last_payment", "2026-11-20"}}}}},
-        {"services", QJsonArray{QJsonObject{{"id", 1}, {"name", "Consulting"}, {"description", "Advisory hours"}, {"unit_price", 100}}}}};
+         QJsonObject{
+             {"totals", QJsonObject{{"gross_billed", 1550}, {"billed_paid", 1200}, {"outstanding", 350}}},
+             {"counts", QJsonObject{{"total_invoices", 2},
+                                    {"paid", QJsonObject{{"count", 1}, {"amount", 1200}}},
+                                    {"pending", QJsonObject{{"count", 0}, {"amount", 0}}},
+                                    {"draft", QJsonObject{{"count", 1}, {"amount", 350}}},
+                                    {"overdue", QJsonObject{{"count", 0}, {"amount", 0}}}}},
+             {"dates",
+              QJsonObject{{"last_invoice", "2026-12-01T09:00:00Z"}, {"last_payment", "2026-11-20"}}}}},
+        {"services",
+         QJsonArray{QJsonObject{
+             {"id", 1}, {"name", "Consulting"}, {"description", "Advisory hours"}, {"unit_price", 100}}}}};
 }
 } // namespace
 
 ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
-    : app_(args.app), id_(args.params.value("clientId").toLongLong()), mock_(args.location.queryValue("mock") == "1"),
+    : app_(args.app), id_(args.params.value("clientId").toLongLong()),
+      mock_(args.location.queryValue("mock") == "1"),
       debug_(args.location.queryValue("debug") == "1" || args.location.path.contains("/debug/")) {
     setObjectName("clientDetailScreen");
     auto* v = form::scrollPage(this);
@@ -104,16 +125,19 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
     top->addLayout(titles, 1);
     picker_ = new ClientPicker(app_);
     picker_->setPlaceholder("Search and jump to client…");
-    connect(picker_, &ClientPicker::changed, this, [this](const QString& id) { app_.router->navigate("/clients/" + id); });
+    connect(picker_, &ClientPicker::changed, this,
+            [this](const QString& id) { app_.router->navigate("/clients/" + id); });
     top->addWidget(picker_, 0, Qt::AlignTop);
     auto* invoice = form::primary("Create Invoice");
-    connect(invoice, &QPushButton::clicked, this, [this] { app_.router->navigate(QStringLiteral("/create-invoice?client_id=%1").arg(id_)); });
+    connect(invoice, &QPushButton::clicked, this,
+            [this] { app_.router->navigate(QStringLiteral("/create-invoice?client_id=%1").arg(id_)); });
     auto* edit = new QPushButton("Edit Client");
     edit->setObjectName("editClient");
     connect(edit, &QPushButton::clicked, this, &ClientDetailScreen::openEdit);
     auto* back = new QPushButton("Back");
     connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate("/clients"); });
-    for (QPushButton* b : {invoice, edit, back}) top->addWidget(b, 0, Qt::AlignTop);
+    for (QPushButton* b : {invoice, edit, back})
+        top->addWidget(b, 0, Qt::AlignTop);
     v->addLayout(top);
     banners_ = new StatusBanners;
     v->addWidget(banners_);
@@ -128,13 +152,14 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
     tabs_->setDocumentMode(true);
     summary_ = new QWidget;
     tabs_->addTab(summary_, "Summary");
-    invoices_ = new SearchTable("Search invoices…", {"Number", "Issue date", "Due date", "Amount", "Status"}, "No invoices");
+    invoices_ = new SearchTable("Search invoices…", {"Number", "Issue date", "Due date", "Amount", "Status"},
+                                "No invoices");
     invoices_->setBadgeColumn(4, statusTone);
     connect(invoices_, &SearchTable::searchChanged, this, &ClientDetailScreen::showInvoices);
     tabs_->addTab(invoices_, "Invoices");
-    transactionsTable_ = new SearchTable("Search payments…",
-                                         {"Reference", "Status", "Paid At", "Amount", "Currency", "Description", "Created At"},
-                                         "No payments");
+    transactionsTable_ = new SearchTable(
+        "Search payments…",
+        {"Reference", "Status", "Paid At", "Amount", "Currency", "Description", "Created At"}, "No payments");
     transactionsTable_->setBadgeColumn(1, statusTone);
     connect(transactionsTable_, &SearchTable::searchChanged, this, [this] {
         transactionPage_ = 1;
@@ -145,17 +170,20 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
         loadTransactions();
     });
     tabs_->addTab(transactionsTable_, "Transactions");
-    services_ = new SearchTable("Search services…", {"Name", "Description", "Unit price", "Currency"}, "No services");
+    services_ =
+        new SearchTable("Search services…", {"Name", "Description", "Unit price", "Currency"}, "No services");
     connect(services_, &SearchTable::searchChanged, this, &ClientDetailScreen::showServices);
     tabs_->addTab(services_, "Services");
-    quotesTable_ = new SearchTable("Search quotes…", {"Number", "Issued", "Expires", "Total", "Status", "Actions"}, "No quotes");
+    quotesTable_ = new SearchTable(
+        "Search quotes…", {"Number", "Issued", "Expires", "Total", "Status", "Actions"}, "No quotes");
     quotesTable_->setBadgeColumn(4, statusTone);
     quotesTable_->setRowActions({"Edit", "PDF"}, [this](int row, const QString& action) {
         const qint64 qid = quotes_.at(row).toObject().value("id").toInteger();
         if (action == "Edit") return app_.router->navigate(QStringLiteral("/quote/%1").arg(qid));
         quote_ops::downloadQuotePdf(*app_.service, portfolioId(), qid, this, [](const ServiceResult& r) {
             if (!r.ok) return; // nothing visible on failure
-            const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath("norvy-quote.pdf");
+            const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                     .filePath("norvy-quote.pdf");
             QFile f(path);
             if (!f.open(QIODevice::WriteOnly) || f.write(r.raw) != r.raw.size()) return;
             f.close();
@@ -202,11 +230,14 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
     loadTransactions();
 }
 
-qint64 ClientDetailScreen::portfolioId() const { return app_.session->portfolio().value("id").toInteger(); }
+qint64 ClientDetailScreen::portfolioId() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
 
 QString ClientDetailScreen::money(const QJsonValue& value, const QString& currency) const {
     if (value.isUndefined() || value.isNull()) return "-";
-    const QString code = currency.isEmpty() ? client_rules::portfolioCurrency(app_.session->portfolio()) : currency.toUpper();
+    const QString code =
+        currency.isEmpty() ? client_rules::portfolioCurrency(app_.session->portfolio()) : currency.toUpper();
     return Money::fromJsonOrZero(value).display(code);
 }
 
@@ -229,9 +260,15 @@ void ClientDetailScreen::loadDetails() {
             error_ = envelope::normaliseError(r.error);
             banners_->setFailure(r.error);
         } else {
-            const QJsonObject reply = r.envelope().value("data").toObject(); // the generic read wraps the envelope
-            if (!envelope::replyFailed(QJsonObject{{"data", reply}}, [this](const QString& t) { error_ = t; banners_->setError(t); },
-                                       "Failed to load client details"))
+            const QJsonObject reply =
+                r.envelope().value("data").toObject(); // the generic read wraps the envelope
+            if (!envelope::replyFailed(
+                    QJsonObject{{"data", reply}},
+                    [this](const QString& t) {
+                        error_ = t;
+                        banners_->setError(t);
+                    },
+                    "Failed to load client details"))
                 details_ = reply.value("data").isObject() ? reply.value("data").toObject() : reply;
         }
         showDetails();
@@ -275,7 +312,8 @@ QWidget* ClientDetailScreen::summaryTab() {
             {"Gross billed", money(totals.value("gross_billed"))},
             {"Applied payments", money(totals.value("billed_paid"))},
             {"Outstanding", money(totals.value("outstanding"))},
-            {"Credits balance", balanceLoading_ ? "…" : money(balance_.isUndefined() ? QJsonValue(0) : balance_)}};
+            {"Credits balance",
+             balanceLoading_ ? "…" : money(balance_.isUndefined() ? QJsonValue(0) : balance_)}};
         for (int i = 0; i < items.size(); ++i) {
             QFrame* f = form::card();
             auto* fv = new QVBoxLayout(f);
@@ -296,8 +334,12 @@ QWidget* ClientDetailScreen::summaryTab() {
         int row = 2;
         for (const char* kind : {"paid", "pending", "draft", "overdue"}) {
             const QJsonObject c = counts.value(kind).toObject();
-            iv->addWidget(form::text(QString(kind).left(1).toUpper() + QString(kind).mid(1), "muted"), row, 0);
-            iv->addWidget(form::text(QStringLiteral("%1 (%2)").arg(text(c.value("count"))).arg(money(c.value("amount")))), row++, 1);
+            iv->addWidget(form::text(QString(kind).left(1).toUpper() + QString(kind).mid(1), "muted"), row,
+                          0);
+            iv->addWidget(
+                form::text(
+                    QStringLiteral("%1 (%2)").arg(text(c.value("count"))).arg(money(c.value("amount")))),
+                row++, 1);
         }
         blocks->addWidget(inv, 1);
         QFrame* recent = form::card();
@@ -332,24 +374,28 @@ QWidget* ClientDetailScreen::summaryTab() {
         if (days == terms) termsText = labelText;
     auto* profile = new QGridLayout;
     profile->setSpacing(12);
-    profile->addWidget(block("Profile", {{"Company", orDash(c.value("company_name").toString(c.value("company").toString()))},
-                                         {"First Name", orDash(c.value("first_name").toString())},
-                                         {"Last Name", orDash(c.value("last_name").toString())},
-                                         {"Active", c.value("is_active").toBool() ? "Yes" : "No"}}),
-                       0, 0);
-    profile->addWidget(block("Contact", {{"Email", orDash(c.value("email").toString(c.value("contact_email").toString()))},
-                                         {"Phone", orDash(c.value("phone").toString(c.value("phone_number").toString()))},
-                                         {"Address", orDash(c.value("address").toString())},
-                                         {"City", orDash(c.value("city").toString())},
-                                         {"State", orDash(c.value("state").toString())},
-                                         {"Zip", orDash(c.value("zip_code").toString())},
-                                         {"Country", orDash(c.value("country").toString())}}),
-                       0, 1);
-    profile->addWidget(block("Billing", {{"Payment Terms", termsText},
-                                         {"Tax Number", orDash(c.value("tax_number").toString())},
-                                         {"Created", client_rules::displayDate(c.value("created_at").toString())},
-                                         {"Updated", client_rules::displayDate(c.value("updated_at").toString())}}),
-                       1, 0);
+    profile->addWidget(
+        block("Profile",
+              {{"Company", orDash(c.value("company_name").toString(c.value("company").toString()))},
+               {"First Name", orDash(c.value("first_name").toString())},
+               {"Last Name", orDash(c.value("last_name").toString())},
+               {"Active", c.value("is_active").toBool() ? "Yes" : "No"}}),
+        0, 0);
+    profile->addWidget(
+        block("Contact", {{"Email", orDash(c.value("email").toString(c.value("contact_email").toString()))},
+                          {"Phone", orDash(c.value("phone").toString(c.value("phone_number").toString()))},
+                          {"Address", orDash(c.value("address").toString())},
+                          {"City", orDash(c.value("city").toString())},
+                          {"State", orDash(c.value("state").toString())},
+                          {"Zip", orDash(c.value("zip_code").toString())},
+                          {"Country", orDash(c.value("country").toString())}}),
+        0, 1);
+    profile->addWidget(
+        block("Billing", {{"Payment Terms", termsText},
+                          {"Tax Number", orDash(c.value("tax_number").toString())},
+                          {"Created", client_rules::displayDate(c.value("created_at").toString())},
+                          {"Updated", client_rules::displayDate(c.value("updated_at").toString())}}),
+        1, 0);
     profile->addWidget(block("Notes", {{"", orDash(c.value("notes").toString(), "—")}}), 1, 1);
     v->addLayout(profile);
     v->addStretch();
@@ -363,28 +409,40 @@ void ClientDetailScreen::showInvoices() {
     QList<qint64> ids;
     for (const QJsonValue& v : invoices) {
         const QJsonObject i = v.toObject();
-        if (!matches(i, {"number", "invoice_number", "status", "currency", "issue_date", "due_date", "total_amount", "amount"},
+        if (!matches(i,
+                     {"number", "invoice_number", "status", "currency", "issue_date", "due_date",
+                      "total_amount", "amount"},
                      invoices_->search()))
             continue;
         ids << i.value("id").toInteger();
-        rows << QStringList{orDash(text(i.value("number")).isEmpty() ? text(i.value("invoice_number")) : text(i.value("number"))),
-                            client_rules::displayDate(text(i.value("issue_date")).isEmpty() ? text(i.value("date")) : text(i.value("issue_date"))),
+        rows << QStringList{orDash(text(i.value("number")).isEmpty() ? text(i.value("invoice_number"))
+                                                                     : text(i.value("number"))),
+                            client_rules::displayDate(text(i.value("issue_date")).isEmpty()
+                                                          ? text(i.value("date"))
+                                                          : text(i.value("issue_date"))),
                             client_rules::displayDate(text(i.value("due_date"))),
-                            money(i.contains("total_amount") ? i.value("total_amount") : i.value("amount"), i.value("currency").toString()),
+                            money(i.contains("total_amount") ? i.value("total_amount") : i.value("amount"),
+                                  i.value("currency").toString()),
                             i.value("status").toString()};
     }
     invoices_->setRows(rows);
-    invoices_->onRowClicked([this, ids](int row) { app_.router->navigate(QStringLiteral("/invoice/%1").arg(ids.value(row))); });
+    invoices_->onRowClicked(
+        [this, ids](int row) { app_.router->navigate(QStringLiteral("/invoice/%1").arg(ids.value(row))); });
 }
 
 void ClientDetailScreen::showServices() {
     QList<QStringList> rows;
     for (const QJsonValue& v : details_.value("services").toArray()) {
         const QJsonObject s = v.toObject();
-        if (!matches(s, {"name", "description", "currency", "unit_price", "price"}, services_->search())) continue;
-        const QJsonValue price = s.contains("unit_price") ? s.value("unit_price") : s.contains("price") ? s.value("price") : s.value("unitPrice");
-        rows << QStringList{s.value("name").toString(), s.value("description").toString(), money(price, s.value("currency").toString()),
-                            s.value("currency").toString(client_rules::portfolioCurrency(app_.session->portfolio()))};
+        if (!matches(s, {"name", "description", "currency", "unit_price", "price"}, services_->search()))
+            continue;
+        const QJsonValue price = s.contains("unit_price") ? s.value("unit_price")
+                                 : s.contains("price")    ? s.value("price")
+                                                          : s.value("unitPrice");
+        rows << QStringList{
+            s.value("name").toString(), s.value("description").toString(),
+            money(price, s.value("currency").toString()),
+            s.value("currency").toString(client_rules::portfolioCurrency(app_.session->portfolio()))};
     }
     services_->setRows(rows);
 }
@@ -397,29 +455,39 @@ void ClientDetailScreen::loadQuotes() {
     q.addQueryItem("limit", QString::number(kPageSize));
     q.addQueryItem("client_id", QString::number(id_));
     if (!quotesTable_->search().trimmed().isEmpty())
-        q.addQueryItem("search", QString::fromLatin1(QUrl::toPercentEncoding(quotesTable_->search().trimmed())));
+        q.addQueryItem("search",
+                       QString::fromLatin1(QUrl::toPercentEncoding(quotesTable_->search().trimmed())));
     quotesTable_->setLoading("Loading quotes…");
     quote_ops::listQuotes(*app_.service, pid, q, this, [this, pid](const ServiceResult& r) {
         quotes_ = {};
         int total = 0;
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load quotes") &&
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                     "Failed to load quotes") &&
                  r.envelope().value("success").toBool()) {
             const QJsonObject reply = r.envelope();
             const QJsonObject payload = reply.value("data").isObject() ? reply.value("data").toObject()
-                                        : reply.value("message").isObject() ? reply.value("message").toObject() : reply;
-            quotes_ = payload.value("quotes").isArray() ? payload.value("quotes").toArray()
-                      : payload.value("items").isArray() ? payload.value("items").toArray() : payload.value("data").toArray();
+                                        : reply.value("message").isObject()
+                                            ? reply.value("message").toObject()
+                                            : reply;
+            quotes_ = payload.value("quotes").isArray()  ? payload.value("quotes").toArray()
+                      : payload.value("items").isArray() ? payload.value("items").toArray()
+                                                         : payload.value("data").toArray();
             const QJsonValue t = payload.value("pagination").toObject().value("total");
-            total = !t.isUndefined() ? t.toInt() : payload.contains("total") ? payload.value("total").toInt() : payload.value("count").toInt();
+            total = !t.isUndefined()            ? t.toInt()
+                    : payload.contains("total") ? payload.value("total").toInt()
+                                                : payload.value("count").toInt();
         }
         QList<QStringList> rows;
         for (const QJsonValue& v : quotes_) {
             const QJsonObject q = v.toObject();
-            rows << QStringList{client_rules::quoteNumber(q, pid), client_rules::displayDate(text(q.value("issue_date"))),
-                                client_rules::displayDate(text(q.value("expiry_date"))),
-                                money(q.contains("total_amount") ? q.value("total_amount") : q.value("total")),
-                                q.value("status").toString("draft").toUpper()};
+            rows << QStringList{
+                client_rules::quoteNumber(q, pid), client_rules::displayDate(text(q.value("issue_date"))),
+                client_rules::displayDate(text(q.value("expiry_date"))),
+                money(q.contains("total_amount") ? q.value("total_amount") : q.value("total")),
+                q.value("status").toString("draft").toUpper()};
         }
         quotesTable_->setRows(rows);
         quotePages_ = std::max(1, (total + kPageSize - 1) / kPageSize);
@@ -427,33 +495,42 @@ void ClientDetailScreen::loadQuotes() {
     });
 }
 
-QList<QStringList> ClientDetailScreen::quoteRows() const { return quotesTable_->rows(); }
+QList<QStringList> ClientDetailScreen::quoteRows() const {
+    return quotesTable_->rows();
+}
 
 void ClientDetailScreen::loadTransactions() {
     const qint64 pid = portfolioId();
     if (pid <= 0 || id_ <= 0 || mock_) {
-        transactions_ = mock_ ? QJsonArray{QJsonObject{{"id", 1}, {"transaction_ref", "PAY-1"}, {"status", "paid"}, {"amount", 1200},
-                                                        {"paid_at", "2026-11-20"}, {"description", "INV-1001"}}}
+        transactions_ = mock_ ? QJsonArray{QJsonObject{{"id", 1},
+                                                       {"transaction_ref", "PAY-1"},
+                                                       {"status", "paid"},
+                                                       {"amount", 1200},
+                                                       {"paid_at", "2026-11-20"},
+                                                       {"description", "INV-1001"}}}
                               : QJsonArray{};
         return showTransactions();
     }
     transactionsTable_->setLoading("Loading payments…");
-    client_ops::listClientPaymentTransactions(*app_.service, pid, id_, transactionPage_, kPageSize, this, [this](const ServiceResult& r) {
-        transactions_ = {};
-        int total = 0;
-        if (r.ok) {
-            const QJsonObject holder = holderOf(r.envelope());
-            for (const char* key : {"items", "payments", "transactions", "data"})
-                if (holder.value(key).isArray()) {
-                    transactions_ = holder.value(key).toArray();
-                    break;
-                }
-            const QJsonValue t = holder.value("pagination").toObject().value("total");
-            total = !t.isUndefined() ? t.toInt() : holder.contains("total") ? holder.value("total").toInt() : int(transactions_.size());
-        }
-        transactionPages_ = std::max(1, (total + kPageSize - 1) / kPageSize);
-        showTransactions();
-    });
+    client_ops::listClientPaymentTransactions(
+        *app_.service, pid, id_, transactionPage_, kPageSize, this, [this](const ServiceResult& r) {
+            transactions_ = {};
+            int total = 0;
+            if (r.ok) {
+                const QJsonObject holder = holderOf(r.envelope());
+                for (const char* key : {"items", "payments", "transactions", "data"})
+                    if (holder.value(key).isArray()) {
+                        transactions_ = holder.value(key).toArray();
+                        break;
+                    }
+                const QJsonValue t = holder.value("pagination").toObject().value("total");
+                total = !t.isUndefined()           ? t.toInt()
+                        : holder.contains("total") ? holder.value("total").toInt()
+                                                   : int(transactions_.size());
+            }
+            transactionPages_ = std::max(1, (total + kPageSize - 1) / kPageSize);
+            showTransactions();
+        });
 }
 
 void ClientDetailScreen::showTransactions() {
@@ -461,11 +538,15 @@ void ClientDetailScreen::showTransactions() {
     QList<QStringList> rows;
     for (const QJsonValue& v : transactions_) {
         const QJsonObject t = v.toObject();
-        if (!matches(t, {"invoice_number", "payment_method", "payment_date", "date", "amount", "created_at"}, transactionsTable_->search()))
+        if (!matches(t, {"invoice_number", "payment_method", "payment_date", "date", "amount", "created_at"},
+                     transactionsTable_->search()))
             continue;
-        rows << QStringList{t.value("transaction_ref").toString(t.value("reference").toString()), t.value("status").toString(),
-                            client_rules::displayDate(text(t.value("paid_at")), true), Money::fromJsonOrZero(t.value("amount")).plain(),
-                            t.value("currency").toString(currency), t.value("description").toString(),
+        rows << QStringList{t.value("transaction_ref").toString(t.value("reference").toString()),
+                            t.value("status").toString(),
+                            client_rules::displayDate(text(t.value("paid_at")), true),
+                            Money::fromJsonOrZero(t.value("amount")).plain(),
+                            t.value("currency").toString(currency),
+                            t.value("description").toString(),
                             client_rules::displayDate(text(t.value("created_at")), true)};
     }
     transactionsTable_->setRows(rows);
@@ -501,15 +582,18 @@ QWidget* ClientDetailScreen::creditsTab() {
     addButton_ = form::primary("Add");
     removeButton_ = new QPushButton("Remove");
     removeButton_->setProperty("kind", "danger");
-    for (QPushButton* b : {addButton_, removeButton_}) b->setEnabled(false);
+    for (QPushButton* b : {addButton_, removeButton_})
+        b->setEnabled(false);
     // Enabled only for an amount the money rules read: "150,50", "1 234,50", "R 99".
     connect(creditAmount_, &QLineEdit::textChanged, this, [this](const QString& t) {
         const auto amount = Money::parse(t);
         addButton_->setEnabled(amount && amount->cents() > 0);
         removeButton_->setEnabled(amount && amount->cents() > 0);
     });
-    connect(addButton_, &QPushButton::clicked, this, [this] { addCredit(creditAmount_->text(), creditNotes_->text()); });
-    connect(removeButton_, &QPushButton::clicked, this, [this] { removeCredit(creditAmount_->text(), creditNotes_->text()); });
+    connect(addButton_, &QPushButton::clicked, this,
+            [this] { addCredit(creditAmount_->text(), creditNotes_->text()); });
+    connect(removeButton_, &QPushButton::clicked, this,
+            [this] { removeCredit(creditAmount_->text(), creditNotes_->text()); });
     buttons->addStretch();
     buttons->addWidget(removeButton_);
     buttons->addWidget(addButton_);
@@ -517,7 +601,8 @@ QWidget* ClientDetailScreen::creditsTab() {
     top->addWidget(forms, 1);
     v->addLayout(top);
     v->addWidget(form::text("Credit History", "fieldLabel"));
-    historyTable_ = new SearchTable("Search credits…", {"Date", "Type", "Amount", "Notes"}, "No credit history");
+    historyTable_ =
+        new SearchTable("Search credits…", {"Date", "Type", "Amount", "Notes"}, "No credit history");
     connect(historyTable_, &SearchTable::searchChanged, this, &ClientDetailScreen::showCredits);
     v->addWidget(historyTable_, 1);
     return w;
@@ -541,12 +626,15 @@ void ClientDetailScreen::loadCredits() {
     };
     client_ops::getClientCredits(*app_.service, pid, id_, this, [this, both](const ServiceResult& r) {
         const QJsonObject holder = r.ok ? holderOf(r.envelope()) : QJsonObject{};
-        balance_ = holder.contains("balance") ? holder.value("balance") : holder.contains("credits") ? holder.value("credits") : QJsonValue(0);
+        balance_ = holder.contains("balance")   ? holder.value("balance")
+                   : holder.contains("credits") ? holder.value("credits")
+                                                : QJsonValue(0);
         both();
     });
     client_ops::getClientCreditHistory(*app_.service, pid, id_, this, [this, both](const ServiceResult& r) {
         const QJsonObject holder = r.ok ? holderOf(r.envelope()) : QJsonObject{};
-        history_ = holder.value("history").isArray() ? holder.value("history").toArray() : holder.value("items").toArray();
+        history_ = holder.value("history").isArray() ? holder.value("history").toArray()
+                                                     : holder.value("items").toArray();
         both();
     });
 }
@@ -556,25 +644,38 @@ void ClientDetailScreen::showCredits() {
     QList<QStringList> rows;
     for (const QJsonValue& v : history_) {
         const QJsonObject e = v.toObject();
-        if (!matches(e, {"type", "action", "notes", "date", "created_at", "amount", "change"}, historyTable_->search())) continue;
-        rows << QStringList{client_rules::displayDate(text(e.contains("date") ? e.value("date") : e.value("created_at")), true),
+        if (!matches(e, {"type", "action", "notes", "date", "created_at", "amount", "change"},
+                     historyTable_->search()))
+            continue;
+        rows << QStringList{client_rules::displayDate(
+                                text(e.contains("date") ? e.value("date") : e.value("created_at")), true),
                             e.value("type").toString(e.value("action").toString("entry")),
-                            money(e.contains("amount") ? e.value("amount") : e.value("change")), e.value("notes").toString()};
+                            money(e.contains("amount") ? e.value("amount") : e.value("change")),
+                            e.value("notes").toString()};
     }
     historyTable_->setRows(rows);
 }
 
-QString ClientDetailScreen::balanceText() const { return balanceLabel_->text(); }
-QList<QStringList> ClientDetailScreen::creditHistoryRows() const { return historyTable_->rows(); }
+QString ClientDetailScreen::balanceText() const {
+    return balanceLabel_->text();
+}
+QList<QStringList> ClientDetailScreen::creditHistoryRows() const {
+    return historyTable_->rows();
+}
 
-void ClientDetailScreen::addCredit(const QString& amount, const QString& notes) { changeCredit(true, amount, notes); }
-void ClientDetailScreen::removeCredit(const QString& amount, const QString& notes) { changeCredit(false, amount, notes); }
+void ClientDetailScreen::addCredit(const QString& amount, const QString& notes) {
+    changeCredit(true, amount, notes);
+}
+void ClientDetailScreen::removeCredit(const QString& amount, const QString& notes) {
+    changeCredit(false, amount, notes);
+}
 
 void ClientDetailScreen::changeCredit(bool adding, const QString& amount, const QString& notes) {
     const QString title = adding ? "Failed to add credit" : "Failed to remove credit";
     const auto value = Money::parse(amount);
     if (!value || value->cents() <= 0)
-        return app_.notices->notify(title, "Enter an amount above zero, such as 150,50 or 1 234,50.", Notices::Variant::Destructive);
+        return app_.notices->notify(title, "Enter an amount above zero, such as 150,50 or 1 234,50.",
+                                    Notices::Variant::Destructive);
     auto op = adding ? client_ops::addClientCredits : client_ops::removeClientCredits;
     op(*app_.service, portfolioId(), id_, *value, notes, this, [this, adding, title](const Reply& r) {
         // On failure the form and figures stay as they were, and the reason is shown.
@@ -582,7 +683,8 @@ void ClientDetailScreen::changeCredit(bool adding, const QString& amount, const 
         creditAmount_->clear();
         creditNotes_->clear();
         loadCredits();
-        app_.notices->notify(adding ? "Credit added" : "Credit removed", "Client credits updated successfully");
+        app_.notices->notify(adding ? "Credit added" : "Credit removed",
+                             "Client credits updated successfully");
     });
 }
 
@@ -591,7 +693,8 @@ ClientEditDialog* ClientDetailScreen::openEdit() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &ClientDialog::updated, this, [this](const QJsonObject& merged) {
         QJsonObject client = details_.value("client").toObject();
-        for (const QString& f : client_rules::formFields()) client.insert(f, merged.value(f));
+        for (const QString& f : client_rules::formFields())
+            client.insert(f, merged.value(f));
         client.insert("company_name", merged.value("company"));
         details_.insert("client", client);
         showDetails();
@@ -609,13 +712,12 @@ QString ClientDetailScreen::debugText() const {
     // Whether credentials are present, never what they are.
     const QJsonObject set = stored_tokens::tokenSet(*app_.store);
     const QJsonObject session{{"has_token_set", !set.isEmpty()},
-                              {"has_access_token", !set.value("access_token").toString().isEmpty() || !app_.store->value("access_token").isEmpty()},
+                              {"has_access_token", !set.value("access_token").toString().isEmpty() ||
+                                                       !app_.store->value("access_token").isEmpty()},
                               {"has_refresh_token", !stored_tokens::refreshToken(*app_.store).isEmpty()}};
-    const QJsonObject debug{{"user", app_.session->user()},
-                            {"portfolio", app_.session->portfolio()},
-                            {"session", session},
-                            {"lastApiError", app_.store->json("lastApiError").toObject()},
-                            {"details", details_},
-                            {"error", error_}};
+    const QJsonObject debug{
+        {"user", app_.session->user()}, {"portfolio", app_.session->portfolio()},
+        {"session", session},           {"lastApiError", app_.store->json("lastApiError").toObject()},
+        {"details", details_},          {"error", error_}};
     return QString::fromUtf8(QJsonDocument(debug).toJson(QJsonDocument::Indented));
 }

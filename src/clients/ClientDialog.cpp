@@ -2,12 +2,11 @@
 #include "app/Router.h"
 
 #include "ClientRules.h"
-#include "ui/FormParts.h"
 #include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Envelope.h"
+#include "ui/FormParts.h"
 
-#include <QScrollArea>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,12 +14,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
-const QStringList kStepTitles = {"Personal Information", "Company Information", "Address Information", "Business Terms & Notes"};
+const QStringList kStepTitles = {"Personal Information", "Company Information", "Address Information",
+                                 "Business Terms & Notes"};
 }
 
 ClientDialog::ClientDialog(AppContext& app, Mode mode, const QJsonObject& client, QWidget* parent)
@@ -70,7 +71,8 @@ ClientDialog::ClientDialog(AppContext& app, Mode mode, const QJsonObject& client
                                             {"state", "State", true},
                                             {"zip_code", "ZIP Code", true},
                                             {"country", "Country", false}}));
-    steps_->addWidget(page(kStepTitles[3], {{"payment_terms", "Payment Terms", false}, {"notes", "Notes", false}}));
+    steps_->addWidget(
+        page(kStepTitles[3], {{"payment_terms", "Payment Terms", false}, {"notes", "Notes", false}}));
     main->addWidget(form::scrolling(steps_), 1);
     error_ = new QLabel;
     error_->setObjectName("errorText");
@@ -103,7 +105,8 @@ ClientDialog::ClientDialog(AppContext& app, Mode mode, const QJsonObject& client
     };
     for (QWidget* w : inputs_) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textChanged, this, edited);
-        if (auto* t = qobject_cast<QPlainTextEdit*>(w)) connect(t, &QPlainTextEdit::textChanged, this, edited);
+        if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            connect(t, &QPlainTextEdit::textChanged, this, edited);
         if (auto* c = qobject_cast<QComboBox*>(w)) connect(c, &QComboBox::currentIndexChanged, this, edited);
     }
     showStep(0);
@@ -120,7 +123,8 @@ QWidget* ClientDialog::page(const QString& title, const QList<std::tuple<QString
         if (field == "payment_terms") {
             auto* c = new QComboBox;
             c->setMinimumHeight(38);
-            for (const auto& [days, text] : client_rules::paymentTerms()) c->addItem(text, days);
+            for (const auto& [days, text] : client_rules::paymentTerms())
+                c->addItem(text, days);
             input = c;
         } else if (field == "notes") {
             auto* t = new QPlainTextEdit;
@@ -139,9 +143,12 @@ QWidget* ClientDialog::page(const QString& title, const QList<std::tuple<QString
 
 void ClientDialog::setField(const QString& f, const QString& value) {
     QWidget* w = inputs_.value(f);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(value);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(value);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(std::max(0, c->findData(value.toInt())));
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(value);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(value);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(std::max(0, c->findData(value.toInt())));
 }
 
 QString ClientDialog::field(const QString& f) const {
@@ -160,12 +167,19 @@ QJsonObject ClientDialog::formValues() const {
 }
 
 void ClientDialog::load(const QJsonObject& values) {
-    for (const QString& f : client_rules::formFields()) setField(f, values.value(f).toVariant().toString());
+    for (const QString& f : client_rules::formFields())
+        setField(f, values.value(f).toVariant().toString());
 }
 
-int ClientDialog::step() const { return steps_->currentIndex() + 1; }
-bool ClientDialog::canGoOn() const { return client_rules::missingInStep(step(), formValues()).isEmpty(); }
-QString ClientDialog::error() const { return error_->isVisible() ? error_->text() : QString(); }
+int ClientDialog::step() const {
+    return steps_->currentIndex() + 1;
+}
+bool ClientDialog::canGoOn() const {
+    return client_rules::missingInStep(step(), formValues()).isEmpty();
+}
+QString ClientDialog::error() const {
+    return error_->isVisible() ? error_->text() : QString();
+}
 
 void ClientDialog::setError(const QString& text) {
     error_->setText(text);
@@ -203,13 +217,17 @@ void ClientDialog::submit() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     if (pid <= 0) return setError("No portfolio selected. Please select a portfolio first.");
     for (int s = 1; s <= 4; ++s)
-        if (!client_rules::missingInStep(s, formValues()).isEmpty()) return setError("Please fill in all required fields.");
+        if (!client_rules::missingInStep(s, formValues()).isEmpty())
+            return setError("Please fill in all required fields.");
     busy_ = true;
     save_->setText(mode_ == Mode::Create ? "Creating..." : "Updating...");
     showStep(steps_->currentIndex());
     auto done = [this](const ServiceResult& r) { finished(r); };
-    if (mode_ == Mode::Create) client_ops::createClient(*app_.service, pid, formValues(), this, done);
-    else client_ops::updateClient(*app_.service, pid, client_.value("id").toInteger(), formValues(), this, done);
+    if (mode_ == Mode::Create)
+        client_ops::createClient(*app_.service, pid, formValues(), this, done);
+    else
+        client_ops::updateClient(*app_.service, pid, client_.value("id").toInteger(), formValues(), this,
+                                 done);
 }
 
 void ClientDialog::finished(const ServiceResult& r) {
@@ -231,7 +249,8 @@ void ClientDialog::finished(const ServiceResult& r) {
     } else {
         QJsonObject merged = client_;
         const QJsonObject form = formValues();
-        for (auto it = form.begin(); it != form.end(); ++it) merged.insert(it.key(), it.value());
+        for (auto it = form.begin(); it != form.end(); ++it)
+            merged.insert(it.key(), it.value());
         merged.insert("company_name", form.value("company"));
         emit updated(merged);
     }

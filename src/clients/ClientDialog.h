@@ -56,7 +56,8 @@ private:
 class NewClientDialog : public ClientDialog {
     Q_OBJECT
 public:
-    explicit NewClientDialog(AppContext& app, QWidget* parent = nullptr) : ClientDialog(app, Mode::Create, {}, parent) {}
+    explicit NewClientDialog(AppContext& app, QWidget* parent = nullptr)
+        : ClientDialog(app, Mode::Create, {}, parent) {}
 };
 
 class ClientEditDialog : public ClientDialog {

@@ -43,25 +43,39 @@ QString usDate(const QJsonObject& c) {
 }
 
 QList<RecordColumn> columns() {
-    return {RecordColumn::computed("Name", [](const QJsonObject& c) {
+    return {
+        RecordColumn::computed(
+            "Name",
+            [](const QJsonObject& c) {
                 return (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
-            }, 190).emphasised().sortedBy("first_name ASC"),
-            RecordColumn::computed("Company", [](const QJsonObject& c) {
-                const QString company = c.value("company").toString(c.value("company_name").toString());
-                return company.isEmpty() ? QStringLiteral("—") : company;
-            }),
-            RecordColumn::of("Email", "email"),
-            RecordColumn::of("Phone", "phone", 135),
-            RecordColumn::computed("Status", [](const QJsonObject& c) {
+            },
+            190)
+            .emphasised()
+            .sortedBy("first_name ASC"),
+        RecordColumn::computed("Company",
+                               [](const QJsonObject& c) {
+                                   const QString company =
+                                       c.value("company").toString(c.value("company_name").toString());
+                                   return company.isEmpty() ? QStringLiteral("—") : company;
+                               }),
+        RecordColumn::of("Email", "email"),
+        RecordColumn::of("Phone", "phone", 135),
+        RecordColumn::computed(
+            "Status",
+            [](const QJsonObject& c) {
                 return c.value("is_active").toBool() ? QStringLiteral("Active") : QStringLiteral("Inactive");
-            }, 96).toned([](const QJsonObject& c) { return c.value("is_active").toBool() ? QStringLiteral("good") : QStringLiteral("muted"); }),
-            RecordColumn::computed("Created", usDate, 112).sortedBy("created_at DESC"),
-            [] {
-                RecordColumn a = RecordColumn::of("Actions", {}, 112).as(RecordColumn::Actions);
-                a.actions = {"user", "document", "x"};
-                a.actionTips = {"View Details", "Edit Customer", "Delete Customer"};
-                return a;
-            }()};
+            },
+            96)
+            .toned([](const QJsonObject& c) {
+                return c.value("is_active").toBool() ? QStringLiteral("good") : QStringLiteral("muted");
+            }),
+        RecordColumn::computed("Created", usDate, 112).sortedBy("created_at DESC"),
+        [] {
+            RecordColumn a = RecordColumn::of("Actions", {}, 112).as(RecordColumn::Actions);
+            a.actions = {"user", "document", "x"};
+            a.actionTips = {"View Details", "Edit Customer", "Delete Customer"};
+            return a;
+        }()};
 }
 } // namespace
 
@@ -114,7 +128,8 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
             QUrlQuery q = lastQuery_;
             q.addQueryItem("page", QString::number(page));
             q.addQueryItem("limit", QString::number(limit));
-            client_ops::getClients(*app_.service, app_.session->portfolio().value("id").toInteger(), q, ctx, std::move(done));
+            client_ops::getClients(*app_.service, app_.session->portfolio().value("id").toInteger(), q, ctx,
+                                   std::move(done));
         },
         {"clients", "customers"}, 20);
     list_->onLoaded([this](const Reply&) {
@@ -126,13 +141,14 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
         subtitle_->clear();
         markReady();
     });
-    connect(list_, &RecordListView::activated, this,
-            [this](const QJsonObject& c) { app_.router->navigate(QStringLiteral("/clients/%1").arg(c.value("id").toInteger())); });
-    connect(list_, &RecordListView::sortRequested, this, [this](const QString& key) {
-        sort_->setCurrentIndex(std::max(0, sort_->findData(key)));
+    connect(list_, &RecordListView::activated, this, [this](const QJsonObject& c) {
+        app_.router->navigate(QStringLiteral("/clients/%1").arg(c.value("id").toInteger()));
     });
+    connect(list_, &RecordListView::sortRequested, this,
+            [this](const QString& key) { sort_->setCurrentIndex(std::max(0, sort_->findData(key))); });
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& c) {
-        if (action == 0) return app_.router->navigate(QStringLiteral("/clients/%1").arg(c.value("id").toInteger()));
+        if (action == 0)
+            return app_.router->navigate(QStringLiteral("/clients/%1").arg(c.value("id").toInteger()));
         if (action == 2) return askDelete(c);
         auto* dialog = new ClientEditDialog(app_, c, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -166,8 +182,10 @@ QWidget* ClientListScreen::buildHelp() {
     hv->addWidget(video, 0, Qt::AlignLeft);
     hv->addWidget(form::text("Duration: 3:45 • Step-by-step tutorial", "muted"));
     hv->addWidget(form::text("What You'll Learn", "fieldLabel"));
-    for (const char* point : {"Add new customers with complete contact information", "Manage customer status and track engagement",
-                              "Organize your customer database effectively", "Best practices for customer relationship management"})
+    for (const char* point :
+         {"Add new customers with complete contact information",
+          "Manage customer status and track engagement", "Organize your customer database effectively",
+          "Best practices for customer relationship management"})
         hv->addWidget(form::text(QStringLiteral("✓  %1").arg(point)));
     helpLine_ = form::text({});
     helpLine_->setObjectName("helpLine");
@@ -189,7 +207,8 @@ QWidget* ClientListScreen::buildFilters() {
     search_->addAction(icons::icon("search", app_.appearance->colour("muted")), QLineEdit::LeadingPosition);
     fl->addWidget(search_);
     auto* statusGroup = new QButtonGroup(this);
-    for (const auto& [text, value] : QList<QPair<QString, QString>>{{"All", ""}, {"Active", "active"}, {"Inactive", "inactive"}}) {
+    for (const auto& [text, value] :
+         QList<QPair<QString, QString>>{{"All", ""}, {"Active", "active"}, {"Inactive", "inactive"}}) {
         auto* b = new QPushButton(text);
         b->setObjectName("status-" + (value.isEmpty() ? QString("all") : value));
         b->setCheckable(true);
@@ -215,13 +234,16 @@ QWidget* ClientListScreen::buildFilters() {
     sort_ = new QComboBox;
     sort_->setObjectName("sort");
     sort_->setMinimumHeight(38);
-    for (const auto& [value, text] : QList<QPair<QString, QString>>{
-             {"created_at DESC", "Newest"}, {"created_at ASC", "Oldest"}, {"total_billed DESC", "Top Billed"}, {"first_name ASC", "Name A-Z"}})
+    for (const auto& [value, text] : QList<QPair<QString, QString>>{{"created_at DESC", "Newest"},
+                                                                    {"created_at ASC", "Oldest"},
+                                                                    {"total_billed DESC", "Top Billed"},
+                                                                    {"first_name ASC", "Name A-Z"}})
         sort_->addItem(text, value);
     rfm_ = new QCheckBox("RFM");
     rfm_->setObjectName("rfm");
     rfm_->setMinimumHeight(38);
-    for (QWidget* w : std::initializer_list<QWidget*>{country_, terms_, sort_, rfm_}) fl->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{country_, terms_, sort_, rfm_})
+        fl->addWidget(w);
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
     debounce_->setInterval(350);
@@ -235,17 +257,23 @@ QWidget* ClientListScreen::buildFilters() {
     return filterBox;
 }
 
-const QJsonArray& ClientListScreen::rows() const { return list_->records(); }
+const QJsonArray& ClientListScreen::rows() const {
+    return list_->records();
+}
 
 QString ClientListScreen::money(const QJsonValue& value) const {
     return Money::fromJsonOrZero(value).display(client_rules::portfolioCurrency(app_.session->portfolio()));
 }
 
-QString ClientListScreen::figure(const QString& name) const { return figures_.contains(name) ? figures_.value(name)->value() : QString(); }
+QString ClientListScreen::figure(const QString& name) const {
+    return figures_.contains(name) ? figures_.value(name)->value() : QString();
+}
 
 QUrlQuery ClientListScreen::query() const {
     QUrlQuery q;
-    auto add = [&q](const QString& key, const QString& value) { q.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value))); };
+    auto add = [&q](const QString& key, const QString& value) {
+        q.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    };
     if (!search_->text().trimmed().isEmpty()) add("search", search_->text().trimmed());
     if (!status_.isEmpty()) add("status", status_);
     if (!country_->text().trimmed().isEmpty()) add("country", country_->text().trimmed());
@@ -263,16 +291,19 @@ void ClientListScreen::reloadAll() {
 }
 
 void ClientListScreen::loadOverview() {
-    for (StatCard* card : figures_) card->setLoading();
-    client_ops::getClientsOverview(*app_.service, app_.session->portfolio().value("id").toInteger(), this, [this](const Reply& r) {
-        overview_ = r ? r.payload : QJsonObject{};
-        showOverview(bool(r));
-    });
+    for (StatCard* card : figures_)
+        card->setLoading();
+    client_ops::getClientsOverview(*app_.service, app_.session->portfolio().value("id").toInteger(), this,
+                                   [this](const Reply& r) {
+                                       overview_ = r ? r.payload : QJsonObject{};
+                                       showOverview(bool(r));
+                                   });
 }
 
 void ClientListScreen::showOverview(bool loaded) {
     if (!loaded) { // an honest "—", never zeros
-        for (StatCard* card : figures_) card->setUnavailable();
+        for (StatCard* card : figures_)
+            card->setUnavailable();
         subtitle_->clear();
         overviewCards_->hide();
         return;
@@ -284,10 +315,12 @@ void ClientListScreen::showOverview(bool loaded) {
     const QJsonObject fin = overview_.value("financials").toObject();
     figures_["Outstanding"]->setValue(money(fin.value("outstanding_total")));
     figures_["Billed"]->setValue(money(fin.value("billed_total")));
-    subtitle_->setText(QStringLiteral("%1 customer%2 • %3 active").arg(total).arg(total == 1 ? "" : "s").arg(active));
+    subtitle_->setText(
+        QStringLiteral("%1 customer%2 • %3 active").arg(total).arg(total == 1 ? "" : "s").arg(active));
 
     delete overviewCards_->layout();
-    for (QWidget* w : overviewCards_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->deleteLater();
+    for (QWidget* w : overviewCards_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->deleteLater();
     overviewCards_->show();
     auto* row = new QHBoxLayout(overviewCards_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -326,12 +359,14 @@ void ClientListScreen::showOverview(bool loaded) {
         }
         const QJsonObject t = best.at(i).toObject();
         QString name = t.value("name").toString();
-        if (name.isEmpty()) name = (t.value("first_name").toString() + ' ' + t.value("last_name").toString()).trimmed();
+        if (name.isEmpty())
+            name = (t.value("first_name").toString() + ' ' + t.value("last_name").toString()).trimmed();
         if (name.isEmpty()) name = t.value("company").toString(t.value("client_name").toString("Client"));
         auto* who = form::text(name);
         who->setTextFormat(Qt::PlainText);
         grid->addWidget(who, i + 1, 0);
-        grid->addWidget(form::text(money(t.contains("billed") ? t.value("billed") : t.value("revenue"))), i + 1, 1);
+        grid->addWidget(form::text(money(t.contains("billed") ? t.value("billed") : t.value("revenue"))),
+                        i + 1, 1);
         grid->addWidget(form::text(money(t.value("outstanding"))), i + 1, 2);
     }
     tv->addLayout(grid);
@@ -340,16 +375,19 @@ void ClientListScreen::showOverview(bool loaded) {
 }
 
 void ClientListScreen::showHelp(qint64 total) {
-    // The first-use guide only when the portfolio truly has no customers (not on a failed load, not under a filter).
+    // The first-use guide only when the portfolio truly has no customers (not on a failed load, not under a
+    // filter).
     const bool filtered = lastQuery_.hasQueryItem("search") || lastQuery_.hasQueryItem("status") ||
                           lastQuery_.hasQueryItem("country") || lastQuery_.hasQueryItem("payment_terms");
     if (total == 0 && !filtered) {
         help_->show();
-        helpLine_->setText("<b>Ready to get started?</b> Add your first customer and start building your client portfolio today!");
+        helpLine_->setText("<b>Ready to get started?</b> Add your first customer and start building your "
+                           "client portfolio today!");
         helpAdd_->setText("Add Your First Customer");
         list_->setEmptyText("No customers yet", "Customers you add appear here.");
     } else {
-        helpLine_->setText("<b>Need help?</b> Watch this tutorial to learn the best way to add and manage your customers.");
+        helpLine_->setText(
+            "<b>Need help?</b> Watch this tutorial to learn the best way to add and manage your customers.");
         helpAdd_->setText("Add New Customer");
         list_->setEmptyText("No customers match your search");
     }
@@ -364,11 +402,12 @@ NewClientDialog* ClientListScreen::openCreate() {
 }
 
 void ClientListScreen::askDelete(const QJsonObject& client) {
-    const QString name = (client.value("first_name").toString() + ' ' + client.value("last_name").toString()).trimmed();
-    auto* dialog = ConfirmDialog::ask(this, "Delete Customer", QStringLiteral("Are you sure you want to delete %1?").arg(name),
-                                      "Delete Customer", [this, id = client.value("id").toInteger()](ConfirmDialog::Done done) {
-                                          deleteClient(id, done);
-                                      });
+    const QString name =
+        (client.value("first_name").toString() + ' ' + client.value("last_name").toString()).trimmed();
+    auto* dialog = ConfirmDialog::ask(
+        this, "Delete Customer", QStringLiteral("Are you sure you want to delete %1?").arg(name),
+        "Delete Customer",
+        [this, id = client.value("id").toInteger()](ConfirmDialog::Done done) { deleteClient(id, done); });
     dialog->setBusyText("Deleting...");
     const QString company = client.value("company").toString(client.value("company_name").toString());
     if (!company.isEmpty()) dialog->addNote("Company: " + company);

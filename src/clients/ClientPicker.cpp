@@ -58,7 +58,9 @@ void ClientPicker::setPlaceholder(const QString& text) {
     refreshButton();
 }
 
-void ClientPicker::setSearchPlaceholder(const QString& text) { search_->setPlaceholderText(text); }
+void ClientPicker::setSearchPlaceholder(const QString& text) {
+    search_->setPlaceholderText(text);
+}
 
 void ClientPicker::load() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();

@@ -48,5 +48,6 @@ private:
     QJsonArray clients_;
     qint64 loadedFor_ = 0;
     bool loading_ = false;
-    QString current_, placeholder_ = "Search clients…", empty_ = "No clients found.", heading_ = "Clients", labelField_;
+    QString current_, placeholder_ = "Search clients…", empty_ = "No clients found.", heading_ = "Clients",
+                      labelField_;
 };

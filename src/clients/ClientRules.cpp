@@ -6,7 +6,8 @@
 namespace client_rules {
 
 QString displayName(const QJsonObject& c, const QString& labelField) {
-    if (!labelField.isEmpty() && !c.value(labelField).toString().trimmed().isEmpty()) return c.value(labelField).toString();
+    if (!labelField.isEmpty() && !c.value(labelField).toString().trimmed().isEmpty())
+        return c.value(labelField).toString();
     for (const char* key : {"customer_name", "client_name", "company", "company_name"})
         if (!c.value(key).toString().trimmed().isEmpty()) return c.value(key).toString();
     const QString name = (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
@@ -22,32 +23,40 @@ QString shortName(const QJsonObject& c) {
 }
 
 QString initials(const QJsonObject& c) {
-    return (c.value("first_name").toString().trimmed().left(1) + c.value("last_name").toString().trimmed().left(1)).toUpper();
+    return (c.value("first_name").toString().trimmed().left(1) +
+            c.value("last_name").toString().trimmed().left(1))
+        .toUpper();
 }
 
 QString searchText(const QJsonObject& c) {
     QStringList parts{c.value("id").toVariant().toString(), c.value("client_id").toVariant().toString(),
                       c.value("client_number").toString(), displayName(c)};
-    for (const char* key : {"email", "first_name", "last_name", "customer_name", "client_name", "company", "company_name"})
+    for (const char* key :
+         {"email", "first_name", "last_name", "customer_name", "client_name", "company", "company_name"})
         parts << c.value(key).toString();
     return parts.join(' ').toLower();
 }
 
 const QList<QPair<int, QString>>& paymentTerms() {
-    static const QList<QPair<int, QString>> terms = {
-        {15, "Net 15 days"}, {30, "Net 30 days"}, {45, "Net 45 days"}, {60, "Net 60 days"}, {90, "Net 90 days"}};
+    static const QList<QPair<int, QString>> terms = {{15, "Net 15 days"},
+                                                     {30, "Net 30 days"},
+                                                     {45, "Net 45 days"},
+                                                     {60, "Net 60 days"},
+                                                     {90, "Net 90 days"}};
     return terms;
 }
 
 const QStringList& formFields() {
-    static const QStringList f = {"first_name", "last_name", "email", "phone", "company", "address",
-                                  "city",       "state",     "zip_code", "country", "payment_terms", "notes"};
+    static const QStringList f = {"first_name", "last_name", "email",         "phone",
+                                  "company",    "address",   "city",          "state",
+                                  "zip_code",   "country",   "payment_terms", "notes"};
     return f;
 }
 
 QJsonObject entryDefaults() {
     QJsonObject d;
-    for (const QString& f : formFields()) d.insert(f, "");
+    for (const QString& f : formFields())
+        d.insert(f, "");
     d.insert("country", "USA");
     d.insert("payment_terms", 30);
     return d;
@@ -57,7 +66,8 @@ QJsonObject editValues(const QJsonObject& c) {
     QJsonObject form = entryDefaults();
     for (const QString& f : formFields())
         if (c.contains(f) && !c.value(f).isNull()) form.insert(f, c.value(f));
-    if (form.value("company").toString().isEmpty()) form.insert("company", c.value("company_name").toString());
+    if (form.value("company").toString().isEmpty())
+        form.insert("company", c.value("company_name").toString());
     if (form.value("email").toString().isEmpty()) form.insert("email", c.value("contact_email").toString());
     if (form.value("phone").toString().isEmpty())
         form.insert("phone", c.value("phone_number").toString(c.value("contact_phone").toString()));

@@ -27,7 +27,9 @@ const QHash<QString, QString>& buildValues() {
 }
 } // namespace
 
-void setRuntimeValue(const QString& name, const QString& value) { g_runtimeValues.insert(name, value); }
+void setRuntimeValue(const QString& name, const QString& value) {
+    g_runtimeValues.insert(name, value);
+}
 
 QString value(const QString& name) {
     if (g_runtimeValues.contains(name)) return g_runtimeValues.value(name);
@@ -36,14 +38,18 @@ QString value(const QString& name) {
     return buildValues().value(name);
 }
 
-bool hasConfiguredService() { return !value("API_BASE_URL").isEmpty(); }
+bool hasConfiguredService() {
+    return !value("API_BASE_URL").isEmpty();
+}
 
 QString apiBaseUrl() {
     if (!g_runtimeApiBaseUrl.isEmpty()) return g_runtimeApiBaseUrl;
     return value("API_BASE_URL");
 }
 
-void setApiBaseUrl(const QString& url) { g_runtimeApiBaseUrl = url; }
+void setApiBaseUrl(const QString& url) {
+    g_runtimeApiBaseUrl = url;
+}
 
 QString publicApiBaseUrl() {
     QString base = apiBaseUrl();

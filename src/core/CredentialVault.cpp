@@ -34,11 +34,16 @@ public:
         std::optional<QString> result;
         QEventLoop loop;
         QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* j) {
-            if (j->error() == QKeychain::NoError) result = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
-            else if (j->error() != QKeychain::EntryNotFound) failed_ = true;
+            if (j->error() == QKeychain::NoError)
+                result = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
+            else if (j->error() != QKeychain::EntryNotFound)
+                failed_ = true;
             loop.quit();
         });
-        QTimer::singleShot(10000, &loop, [&] { failed_ = true; loop.quit(); });
+        QTimer::singleShot(10000, &loop, [&] {
+            failed_ = true;
+            loop.quit();
+        });
         job->start();
         loop.exec();
         return result;
@@ -74,4 +79,6 @@ std::unique_ptr<CredentialVault> openSystemVault() {
     return vault;
 }
 
-std::unique_ptr<CredentialVault> memoryVault() { return std::make_unique<MemoryVault>(); }
+std::unique_ptr<CredentialVault> memoryVault() {
+    return std::make_unique<MemoryVault>();
+}

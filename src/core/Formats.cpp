@@ -27,6 +27,8 @@ QString dateTime(const QString& text) {
     return QLocale(QLocale::English, QLocale::SouthAfrica).toString(t.toLocalTime(), "d MMM yyyy, HH:mm");
 }
 
-QString today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
+QString today() {
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
 
 } // namespace formats

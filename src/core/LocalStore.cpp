@@ -8,7 +8,9 @@ namespace {
 const QStringList kCredentialKeys = {"tokens", "access_token", "refresh_token"};
 }
 
-bool LocalStore::isCredentialKey(const QString& key) { return kCredentialKeys.contains(key); }
+bool LocalStore::isCredentialKey(const QString& key) {
+    return kCredentialKeys.contains(key);
+}
 
 LocalStore::LocalStore(std::unique_ptr<CredentialVault> vault, const QString& settingsFile)
     : vault_(std::move(vault)),

@@ -49,7 +49,8 @@ QCategoryAxis* randAxis(const Money& top, double& max) {
     axis->setStartValue(0);
     axis->setRange(0, max);
     for (int i = 0; i <= steps; ++i)
-        axis->append(dashboard_rules::compactRand(Money::fromCents(qint64(std::llround(i * step * 100)))), i * step);
+        axis->append(dashboard_rules::compactRand(Money::fromCents(qint64(std::llround(i * step * 100)))),
+                     i * step);
     return axis;
 }
 

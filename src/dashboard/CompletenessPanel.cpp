@@ -44,9 +44,10 @@ CompletenessPanel::CompletenessPanel(QWidget* parent) : QFrame(parent) {
 
 void CompletenessPanel::show(const dashboard_rules::Completeness& c) {
     badge_->setText(QStringLiteral("%1%").arg(c.progress));
-    sentence_->setText(QStringLiteral("Your portfolio is <b>%1% complete</b>. Complete your profile to unlock full "
-                                      "functionality and better insights.")
-                           .arg(c.progress));
+    sentence_->setText(
+        QStringLiteral("Your portfolio is <b>%1% complete</b>. Complete your profile to unlock full "
+                       "functionality and better insights.")
+            .arg(c.progress));
     count_->setText(QStringLiteral("%1 of %2 fields completed").arg(c.completed).arg(c.total));
     bar_->setValue(c.progress);
     while (QLayoutItem* item = missing_->takeAt(0)) {
@@ -59,11 +60,14 @@ void CompletenessPanel::show(const dashboard_rules::Completeness& c) {
         l->setTextFormat(Qt::PlainText);
         missing_->addWidget(l);
     };
-    for (const QString& label : c.missing.mid(0, 6)) chip(label);
+    for (const QString& label : c.missing.mid(0, 6))
+        chip(label);
     if (c.missing.size() > 6) chip(QStringLiteral("+%1 more").arg(c.missing.size() - 6));
 }
 
-QString CompletenessPanel::badge() const { return badge_->text(); }
+QString CompletenessPanel::badge() const {
+    return badge_->text();
+}
 
 QStringList CompletenessPanel::missingShown() const {
     QStringList out;

@@ -9,7 +9,9 @@
 namespace dashboard_rules {
 namespace {
 
-QJsonObject block(const QJsonObject& summary, const QString& name) { return summary.value(name).toObject(); }
+QJsonObject block(const QJsonObject& summary, const QString& name) {
+    return summary.value(name).toObject();
+}
 
 // A count that may arrive as a number or as text; absent is nothing.
 std::optional<qint64> number(const QJsonValue& v) {
@@ -19,11 +21,14 @@ std::optional<qint64> number(const QJsonValue& v) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-QString monthName(int month) { return QLocale(QLocale::English, QLocale::SouthAfrica).monthName(month, QLocale::ShortFormat); }
+QString monthName(int month) {
+    return QLocale(QLocale::English, QLocale::SouthAfrica).monthName(month, QLocale::ShortFormat);
+}
 
 QList<ChartRow> emptyYear(int year) {
     QList<ChartRow> rows;
-    for (int m = 1; m <= 12; ++m) rows << ChartRow{monthName(m), QStringLiteral("%1-%2").arg(year).arg(m, 2, 10, QChar('0')), {}, {}};
+    for (int m = 1; m <= 12; ++m)
+        rows << ChartRow{monthName(m), QStringLiteral("%1-%2").arg(year).arg(m, 2, 10, QChar('0')), {}, {}};
     return rows;
 }
 
@@ -33,20 +38,23 @@ QList<ChartRow> chartRows(const QJsonObject& summary, const QDate& today) {
     const QJsonValue byMonth = block(summary, "payments").value("by_month_current_year");
     if (byMonth.isObject()) {
         QList<ChartRow> rows = emptyYear(today.year());
-        for (int m = 1; m <= 12; ++m) rows[m - 1].revenue = Money::fromJsonOrZero(byMonth.toObject().value(QString::number(m)));
+        for (int m = 1; m <= 12; ++m)
+            rows[m - 1].revenue = Money::fromJsonOrZero(byMonth.toObject().value(QString::number(m)));
         return rows;
     }
     const QJsonArray revenue = block(summary, "revenue").value("by_month").toArray();
     if (!revenue.isEmpty()) {
         int year = 0;
-        for (const QJsonValue& v : revenue) year = std::max(year, v.toObject().value("month").toString().left(4).toInt());
+        for (const QJsonValue& v : revenue)
+            year = std::max(year, v.toObject().value("month").toString().left(4).toInt());
         QList<ChartRow> rows = emptyYear(year);
         for (const QJsonValue& v : revenue) {
             const QJsonObject e = v.toObject();
             const QString month = e.value("month").toString();
             const int m = month.mid(5, 2).toInt();
             if (month.left(4).toInt() != year || m < 1 || m > 12) continue;
-            const Money value = Money::fromJsonOrZero(e.contains("revenue") ? e.value("revenue") : e.value("amount"));
+            const Money value =
+                Money::fromJsonOrZero(e.contains("revenue") ? e.value("revenue") : e.value("amount"));
             rows[m - 1].revenue = rows[m - 1].revenue.plus(value).value_or(rows[m - 1].revenue);
         }
         return rows;
@@ -57,8 +65,12 @@ QList<ChartRow> chartRows(const QJsonObject& summary, const QDate& today) {
         QList<ChartRow> rows;
         for (const QJsonValue& v : ready) {
             const QJsonObject e = v.toObject();
-            ChartRow row{e.value("month").toString(), e.value("month").toString(), Money::fromJsonOrZero(e.value("revenue")), {}};
-            if (e.contains("target") && !e.value("target").isNull()) row.target = Money::fromJsonOrZero(e.value("target"));
+            ChartRow row{e.value("month").toString(),
+                         e.value("month").toString(),
+                         Money::fromJsonOrZero(e.value("revenue")),
+                         {}};
+            if (e.contains("target") && !e.value("target").isNull())
+                row.target = Money::fromJsonOrZero(e.value("target"));
             rows << row;
         }
         return rows;
@@ -76,12 +88,14 @@ Money amount(const QJsonObject& summary, const QString& name, const QString& fie
 
 InvoiceHealth invoiceHealth(const QJsonObject& summary) {
     const QJsonObject byStatus = block(summary, "invoices").value("by_status").toObject();
-    const QJsonObject paidEntry = byStatus.value("paid").toObject(), overdueEntry = byStatus.value("overdue").toObject();
+    const QJsonObject paidEntry = byStatus.value("paid").toObject(),
+                      overdueEntry = byStatus.value("overdue").toObject();
     const QJsonObject financials = block(summary, "financials");
     InvoiceHealth h;
     h.paidCount = number(paidEntry.value("count")).value_or(0);
     h.overdueCount = number(overdueEntry.value("count")).value_or(0);
-    const qint64 total = number(block(summary, "totals").value("invoices")).value_or(h.paidCount + h.overdueCount);
+    const qint64 total =
+        number(block(summary, "totals").value("invoices")).value_or(h.paidCount + h.overdueCount);
     h.pendingCount = std::max<qint64>(0, total - h.paidCount - h.overdueCount);
 
     const auto first = [](const QJsonValue& preferred, const QJsonValue& fallback) {
@@ -97,15 +111,22 @@ InvoiceHealth invoiceHealth(const QJsonObject& summary) {
 }
 
 Headline headline(const QJsonObject& summary) {
-    const QJsonObject totals = block(summary, "totals"), clients = block(summary, "clients"), tasks = block(summary, "tasks");
+    const QJsonObject totals = block(summary, "totals"), clients = block(summary, "clients"),
+                      tasks = block(summary, "tasks");
     Headline h;
-    h.activeClients = number(clients.value("active_90d")).value_or(number(totals.value("clients")).value_or(0));
+    h.activeClients =
+        number(clients.value("active_90d")).value_or(number(totals.value("clients")).value_or(0));
     h.newClients = number(clients.value("new_30d")).value_or(0);
-    h.activeProjects = number(block(summary, "projects").value("active")).value_or(number(totals.value("projects")).value_or(0));
-    if (const auto pending = number(tasks.value("pending"))) h.openTasks = *pending;
-    else h.openTasks = std::max<qint64>(0, number(tasks.value("total")).value_or(0) - number(tasks.value("completed")).value_or(0));
+    h.activeProjects = number(block(summary, "projects").value("active"))
+                           .value_or(number(totals.value("projects")).value_or(0));
+    if (const auto pending = number(tasks.value("pending")))
+        h.openTasks = *pending;
+    else
+        h.openTasks = std::max<qint64>(0, number(tasks.value("total")).value_or(0) -
+                                              number(tasks.value("completed")).value_or(0));
     h.overdueTasks = number(tasks.value("overdue")).value_or(0);
-    const qint64 billed = std::max<qint64>(100, amount(summary, "financials", "billed_total").cents()); // never below R 1
+    const qint64 billed =
+        std::max<qint64>(100, amount(summary, "financials", "billed_total").cents()); // never below R 1
     const qint64 paid = amount(summary, "financials", "paid_total").cents();
     h.paidOfBilled = int(std::clamp<qint64>(std::llround(100.0 * double(paid) / double(billed)), 0, 100));
     return h;
@@ -124,7 +145,8 @@ QDateTime readTime(const QString& raw) {
 
 QString shownTime(const QString& raw) {
     const QDateTime t = readTime(raw);
-    return t.isValid() ? QLocale(QLocale::English, QLocale::SouthAfrica).toString(t.toLocalTime(), "d MMM yyyy, HH:mm")
+    return t.isValid() ? QLocale(QLocale::English, QLocale::SouthAfrica)
+                             .toString(t.toLocalTime(), "d MMM yyyy, HH:mm")
                        : QStringLiteral("—");
 }
 
@@ -134,28 +156,38 @@ QList<Activity> activity(const QJsonObject& summary, const QString& currency) {
     const auto add = [&](const QString& text, const QString& tone, const QString& time) {
         out << Activity{text.trimmed(), tone, time, readTime(time)};
     };
-    const auto text = [](const QJsonObject& o, const char* key) { return o.value(key).toVariant().toString(); };
+    const auto text = [](const QJsonObject& o, const char* key) {
+        return o.value(key).toVariant().toString();
+    };
     for (const QJsonValue& v : recent.value("invoices").toArray()) {
         const QJsonObject i = v.toObject();
         const QString status = text(i, "status");
         add(QStringLiteral("Invoice %1 %2").arg(text(i, "invoice_number"), status),
-            status == "paid" ? "good" : status == "overdue" ? "warn" : "info", text(i, "created_at"));
+            status == "paid"      ? "good"
+            : status == "overdue" ? "warn"
+                                  : "info",
+            text(i, "created_at"));
     }
     for (const QJsonValue& v : recent.value("payments").toArray()) {
         const QJsonObject p = v.toObject();
-        const QString when = text(p, "payment_date").isEmpty() ? text(p, "created_at") : text(p, "payment_date");
-        add(QStringLiteral("Payment %1 for %2").arg(Money::fromJsonOrZero(p.value("amount")).displayWhole(currency), text(p, "invoice_number")),
+        const QString when =
+            text(p, "payment_date").isEmpty() ? text(p, "created_at") : text(p, "payment_date");
+        add(QStringLiteral("Payment %1 for %2")
+                .arg(Money::fromJsonOrZero(p.value("amount")).displayWhole(currency),
+                     text(p, "invoice_number")),
             "good", when);
     }
     for (const QJsonValue& v : recent.value("tasks").toArray()) {
         const QJsonObject t = v.toObject();
         const QString status = text(t, "status");
-        add(QStringLiteral("Task %1 %2").arg(text(t, "title"), status), status == "completed" ? "good" : "info",
+        add(QStringLiteral("Task %1 %2").arg(text(t, "title"), status),
+            status == "completed" ? "good" : "info",
             text(t, "created_at").isEmpty() ? text(t, "due_date") : text(t, "created_at"));
     }
     for (const QJsonValue& v : recent.value("clients").toArray()) {
         const QJsonObject c = v.toObject();
-        add(QStringLiteral("New client %1 %2").arg(text(c, "first_name"), text(c, "last_name")), "info", text(c, "created_at"));
+        add(QStringLiteral("New client %1 %2").arg(text(c, "first_name"), text(c, "last_name")), "info",
+            text(c, "created_at"));
     }
     std::stable_sort(out.begin(), out.end(), [](const Activity& a, const Activity& b) {
         if (a.at.isValid() != b.at.isValid()) return a.at.isValid();
@@ -183,18 +215,31 @@ QString compactRand(const Money& amount) {
 
 Completeness completeness(const QJsonObject& portfolio) {
     static const QList<std::pair<const char*, const char*>> fields = {
-        {"trading_name", "Trading Name"}, {"industry", "Industry"}, {"email", "Email"},
-        {"company_type", "Company Type"}, {"registration_number", "Registration Number"}, {"tax_number", "Tax Number"},
-        {"registration_date", "Registration Date"}, {"phone_number", "Phone Number"}, {"website_url", "Website"},
-        {"address_street", "Street Address"}, {"address_city", "City"}, {"address_province", "Province"},
-        {"address_postal_code", "Postal Code"}, {"address_country", "Country"}, {"timezone", "Timezone"},
-        {"logo_url", "Logo"}, {"color_primary", "Primary Color"}, {"color_secondary", "Secondary Color"},
+        {"trading_name", "Trading Name"},
+        {"industry", "Industry"},
+        {"email", "Email"},
+        {"company_type", "Company Type"},
+        {"registration_number", "Registration Number"},
+        {"tax_number", "Tax Number"},
+        {"registration_date", "Registration Date"},
+        {"phone_number", "Phone Number"},
+        {"website_url", "Website"},
+        {"address_street", "Street Address"},
+        {"address_city", "City"},
+        {"address_province", "Province"},
+        {"address_postal_code", "Postal Code"},
+        {"address_country", "Country"},
+        {"timezone", "Timezone"},
+        {"logo_url", "Logo"},
+        {"color_primary", "Primary Color"},
+        {"color_secondary", "Secondary Color"},
         {"color_tertiary", "Tertiary Color"}};
     Completeness c;
     c.total = int(fields.size());
     for (int i = 0; i < fields.size(); ++i) {
         const QJsonValue v = portfolio.value(fields[i].first);
-        const bool empty = v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty());
+        const bool empty =
+            v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty());
         if (!empty) {
             ++c.completed;
             continue;

@@ -69,8 +69,8 @@ QString compactRand(const Money& amount);
 struct Completeness {
     int completed = 0;
     int total = 0;
-    int progress = 0;        // whole percent
-    QStringList missing;     // labels of the empty fields, in their order
+    int progress = 0;              // whole percent
+    QStringList missing;           // labels of the empty fields, in their order
     bool essentialMissing = false; // trading name, industry or e-mail empty: the panel shows
 };
 Completeness completeness(const QJsonObject& portfolio);

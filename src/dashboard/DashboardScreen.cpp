@@ -28,15 +28,17 @@
 namespace {
 // title, badge tone, caption
 const QList<std::tuple<QString, QString, QString>> kCards = {
-    {"Billed Total", "good", "All time"},        {"Paid Total", "good", "Collections"},
-    {"Outstanding", "alarm", "Receivables"},     {"Active Clients", "good", "Last 90 days"},
+    {"Billed Total", "good", "All time"},       {"Paid Total", "good", "Collections"},
+    {"Outstanding", "alarm", "Receivables"},    {"Active Clients", "good", "Last 90 days"},
     {"Active Projects", "good", "In progress"}, {"Open Tasks", "alarm", "Work queue"}};
 
 QJsonArray activityRows(const QJsonObject& summary, const QString& currency) {
     static const QHash<QString, QString> symbols = {{"good", "✓"}, {"warn", "!"}, {"info", "i"}};
     QJsonArray rows;
     for (const dashboard_rules::Activity& a : dashboard_rules::activity(summary, currency))
-        rows.append(QJsonObject{{"symbol", symbols.value(a.tone)}, {"tone", a.tone}, {"text", a.text},
+        rows.append(QJsonObject{{"symbol", symbols.value(a.tone)},
+                                {"tone", a.tone},
+                                {"text", a.text},
                                 {"time", dashboard_rules::shownTime(a.time)}});
     return rows;
 }
@@ -64,7 +66,8 @@ DashboardScreen::DashboardScreen(const ScreenArgs& args) : app_(args.app), locat
     completeness_ = new CompletenessPanel;
     completeness_->hide();
     connect(completeness_, &CompletenessPanel::completeRequested, this, [this] {
-        app_.router->navigate(QStringLiteral("/portfolios/%1?edit=true").arg(app_.session->portfolio().value("id").toInteger()));
+        app_.router->navigate(QStringLiteral("/portfolios/%1?edit=true")
+                                  .arg(app_.session->portfolio().value("id").toInteger()));
     });
     v->addWidget(completeness_);
 
@@ -122,23 +125,25 @@ DashboardScreen::DashboardScreen(const ScreenArgs& args) : app_(args.app), locat
     fv->addWidget(form::text("Latest updates from your business operations", "muted"));
     RecordColumn tone = RecordColumn::of({}, "symbol", 72);
     tone.toned([](const QJsonObject& r) { return r.value("tone").toString(); });
-    activity_ = new RecordListView({tone, RecordColumn::of("Activity", "text"), RecordColumn::of("When", "time", 170)});
+    activity_ = new RecordListView(
+        {tone, RecordColumn::of("Activity", "text"), RecordColumn::of("When", "time", 170)});
     activity_->setObjectName("dashboardActivity");
     activity_->setEmptyText("No recent activity", "New invoices, payments and clients will show here.");
     activity_->setSource(
         [this](int, int, QObject* context, ReplyCallback done) {
             const qint64 pid = app_.session->portfolio().value("id").toInteger();
-            dashboard_ops::getDashboardOverview(*app_.service, pid, context, [this, done](const Reply& reply) {
-                Reply shown = reply;
-                if (reply) {
-                    showSummary(reply.payload);
-                    shown.payload.insert("activity", activityRows(reply.payload, currency()));
-                } else {
-                    showFailure(reply.error);
-                }
-                done(shown);
-                finishedPart();
-            });
+            dashboard_ops::getDashboardOverview(
+                *app_.service, pid, context, [this, done](const Reply& reply) {
+                    Reply shown = reply;
+                    if (reply) {
+                        showSummary(reply.payload);
+                        shown.payload.insert("activity", activityRows(reply.payload, currency()));
+                    } else {
+                        showFailure(reply.error);
+                    }
+                    done(shown);
+                    finishedPart();
+                });
         },
         {"activity"}, 0);
     fv->addWidget(activity_);
@@ -180,23 +185,30 @@ void DashboardScreen::showGreeting() {
     const QJsonObject p = app_.session->portfolio();
     QString name = p.value("trading_name").toString().trimmed();
     if (name.isEmpty()) name = p.value("name").toString().trimmed();
-    greetingLine_->setText(QStringLiteral("Here's what's happening with %1 today.").arg(name.isEmpty() ? "your business" : name));
+    greetingLine_->setText(QStringLiteral("Here's what's happening with %1 today.")
+                               .arg(name.isEmpty() ? "your business" : name));
 }
 
-QString DashboardScreen::currency() const { return client_rules::portfolioCurrency(app_.session->portfolio()); }
+QString DashboardScreen::currency() const {
+    return client_rules::portfolioCurrency(app_.session->portfolio());
+}
 
 void DashboardScreen::load() {
     const qint64 pid = app_.session->portfolio().value("id").toInteger();
     if (pid <= 0) { // nothing to sum up yet
-        for (StatCard* c : cardOrder_) c->setUnavailable();
-        failure_->showEmpty("No portfolio yet", "Create a portfolio to see its figures here.", "Go to Portfolios");
+        for (StatCard* c : cardOrder_)
+            c->setUnavailable();
+        failure_->showEmpty("No portfolio yet", "Create a portfolio to see its figures here.",
+                            "Go to Portfolios");
         failure_->show();
         panelBox_->hide();
         lowerBox_->hide();
         return markReady();
     }
-    for (StatCard* c : cardOrder_) c->setLoading();
-    for (QLabel* b : badges_) b->hide();
+    for (StatCard* c : cardOrder_)
+        c->setLoading();
+    for (QLabel* b : badges_)
+        b->hide();
     paidBar_->setValue(0);
     revenue_->setLoading();
     invoices_->setLoading();
@@ -225,8 +237,8 @@ void DashboardScreen::finishedPart() {
 }
 
 void DashboardScreen::showCompleteness() {
-    const dashboard_rules::Completeness c =
-        dashboard_rules::completeness(portfolioRecord_.isEmpty() ? app_.session->portfolio() : portfolioRecord_);
+    const dashboard_rules::Completeness c = dashboard_rules::completeness(
+        portfolioRecord_.isEmpty() ? app_.session->portfolio() : portfolioRecord_);
     completeness_->show(c);
     completeness_->setVisible(c.essentialMissing);
 }
@@ -237,9 +249,9 @@ void DashboardScreen::showSummary(const QJsonObject& s) {
     const Headline h = headline(s);
     const InvoiceHealth health = invoiceHealth(s);
     const auto set = [this](const QString& card, const QString& value, const QString& badge) {
-        cards_.value(card)->setValue(value, std::get<2>(*std::find_if(kCards.begin(), kCards.end(), [&](const auto& c) {
-                                         return std::get<0>(c) == card;
-                                     })));
+        cards_.value(card)->setValue(
+            value, std::get<2>(*std::find_if(kCards.begin(), kCards.end(),
+                                             [&](const auto& c) { return std::get<0>(c) == card; })));
         badges_.value(card)->setText(badge);
         badges_.value(card)->show();
     };
@@ -256,10 +268,12 @@ void DashboardScreen::showSummary(const QJsonObject& s) {
     revenue_->show(s, cur);
     invoices_->show(s, cur);
 
-    const QStringList texts = {"All Systems Operational", QStringLiteral("%1 Pending Invoices").arg(health.pendingCount),
+    const QStringList texts = {"All Systems Operational",
+                               QStringLiteral("%1 Pending Invoices").arg(health.pendingCount),
                                QStringLiteral("%1 Overdue Invoices").arg(health.overdueCount),
                                QStringLiteral("%1 Active Projects").arg(h.activeProjects)};
-    for (int i = 0; i < texts.size(); ++i) statusBadges_[i]->setText(texts[i]);
+    for (int i = 0; i < texts.size(); ++i)
+        statusBadges_[i]->setText(texts[i]);
     statusBox_->show();
 }
 
@@ -270,8 +284,10 @@ void DashboardScreen::showFailure(const QString& error) {
     failure_->show();
     panelBox_->hide();
     lowerBox_->hide();
-    for (StatCard* c : cardOrder_) c->setUnavailable();
-    for (QLabel* b : badges_) b->hide();
+    for (StatCard* c : cardOrder_)
+        c->setUnavailable();
+    for (QLabel* b : badges_)
+        b->hide();
     paidBar_->setValue(0);
     revenue_->setUnavailable();
     invoices_->setUnavailable();
@@ -279,17 +295,21 @@ void DashboardScreen::showFailure(const QString& error) {
 }
 
 QString DashboardScreen::badge(const QString& card) const {
-    return badges_.contains(card) && !badges_.value(card)->isHidden() ? badges_.value(card)->text() : QString();
+    return badges_.contains(card) && !badges_.value(card)->isHidden() ? badges_.value(card)->text()
+                                                                      : QString();
 }
 
 QStringList DashboardScreen::statusBadges() const {
     QStringList out;
     if (statusBox_->isHidden()) return out;
-    for (QLabel* l : statusBadges_) out << l->text();
+    for (QLabel* l : statusBadges_)
+        out << l->text();
     return out;
 }
 
-QString DashboardScreen::greeting() const { return greeting_->text() + '\n' + greetingLine_->text(); }
+QString DashboardScreen::greeting() const {
+    return greeting_->text() + '\n' + greetingLine_->text();
+}
 
 void DashboardScreen::openTour() {
     tour_ = new WelcomeTour(this);
@@ -314,8 +334,10 @@ void DashboardScreen::resizeEvent(QResizeEvent* event) {
     const int across = w >= 1400 ? 6 : w >= 720 ? 3 : 2;
     if (across != across_) {
         across_ = across;
-        for (int i = 0; i < cardOrder_.size(); ++i) cardGrid_->addWidget(cardOrder_[i], i / across, i % across);
-        for (int c = 0; c < 6; ++c) cardGrid_->setColumnStretch(c, c < across ? 1 : 0);
+        for (int i = 0; i < cardOrder_.size(); ++i)
+            cardGrid_->addWidget(cardOrder_[i], i / across, i % across);
+        for (int c = 0; c < 6; ++c)
+            cardGrid_->setColumnStretch(c, c < across ? 1 : 0);
     }
     const bool wide = w >= 1400;
     panels_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);

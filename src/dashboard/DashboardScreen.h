@@ -38,7 +38,9 @@ public:
     StateView* failure() const { return failure_; }
     QStringList statusBadges() const;
     QString greeting() const;
-    class WelcomeTour* tour() const { return tour_; }
+    class WelcomeTour* tour() const {
+        return tour_;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include "ui/FormParts.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
@@ -14,9 +15,8 @@
 #include <QLabel>
 #include <QPieSeries>
 #include <QStackedBarSeries>
-#include <QBarSet>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 const QStringList kStates = {"Paid", "Pending", "Overdue"};
@@ -24,7 +24,8 @@ const QList<QColor> kColours = {chart_parts::kPaid, chart_parts::kPending, chart
 const QStringList kTones = {"good", "warn", "alarm"};
 } // namespace
 
-InvoiceStatusPanel::InvoiceStatusPanel(Appearance& appearance, QWidget* parent) : QFrame(parent), appearance_(appearance) {
+InvoiceStatusPanel::InvoiceStatusPanel(Appearance& appearance, QWidget* parent)
+    : QFrame(parent), appearance_(appearance) {
     setObjectName("card");
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);
@@ -49,7 +50,8 @@ InvoiceStatusPanel::InvoiceStatusPanel(Appearance& appearance, QWidget* parent) 
 
     auto* chipBox = new QWidget;
     auto* chips = new FlowLayout(chipBox);
-    for (int i = 0; i < kStates.size(); ++i) chips->addWidget(label("chip" + kStates[i], "badge", kTones[i]));
+    for (int i = 0; i < kStates.size(); ++i)
+        chips->addWidget(label("chip" + kStates[i], "badge", kTones[i]));
     v->addWidget(chipBox);
 
     auto* chartBox = new QWidget;
@@ -91,7 +93,8 @@ InvoiceStatusPanel::InvoiceStatusPanel(Appearance& appearance, QWidget* parent) 
 
     auto* badgeBox = new QWidget;
     auto* badges = new FlowLayout(badgeBox);
-    for (int i = 0; i < kStates.size(); ++i) badges->addWidget(label("badge" + kStates[i], "badge", kTones[i]));
+    for (int i = 0; i < kStates.size(); ++i)
+        badges->addWidget(label("badge" + kStates[i], "badge", kTones[i]));
     v->addWidget(badgeBox);
     setLoading();
 }
@@ -105,20 +108,26 @@ QLabel* InvoiceStatusPanel::label(const QString& name, const QString& objectName
     return l;
 }
 
-QString InvoiceStatusPanel::text(const QString& name) const { return labels_.contains(name) ? labels_.value(name)->text() : QString(); }
+QString InvoiceStatusPanel::text(const QString& name) const {
+    return labels_.contains(name) ? labels_.value(name)->text() : QString();
+}
 
-void InvoiceStatusPanel::setNarrow(bool narrow) { charts_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight); }
+void InvoiceStatusPanel::setNarrow(bool narrow) {
+    charts_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
 
 void InvoiceStatusPanel::clearCharts() {
     for (QChart* chart : {counts_, ring_}) {
         chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+        for (QAbstractAxis* axis : chart->axes())
+            chart->removeAxis(axis);
     }
     centre_->clear();
 }
 
 void InvoiceStatusPanel::setLoading() {
-    for (QLabel* l : labels_) l->setText("…");
+    for (QLabel* l : labels_)
+        l->setText("…");
     for (const QString& s : kStates) {
         labels_.value("chip" + s)->setText(s + ": …");
         labels_.value("badge" + s)->setText(s + " …");
@@ -127,7 +136,8 @@ void InvoiceStatusPanel::setLoading() {
 }
 
 void InvoiceStatusPanel::setUnavailable() {
-    for (QLabel* l : labels_) l->setText("—");
+    for (QLabel* l : labels_)
+        l->setText("—");
     for (const QString& s : kStates) {
         labels_.value("chip" + s)->setText(s + ": —");
         labels_.value("badge" + s)->setText(s + " —");
@@ -136,9 +146,12 @@ void InvoiceStatusPanel::setUnavailable() {
 }
 
 void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currency) {
-    labels_.value("Billed")->setText(dashboard_rules::amount(summary, "financials", "billed_total").displayWhole(currency));
-    labels_.value("Paid")->setText(dashboard_rules::amount(summary, "financials", "paid_total").displayWhole(currency));
-    labels_.value("Outstanding")->setText(dashboard_rules::amount(summary, "financials", "outstanding_total").displayWhole(currency));
+    labels_.value("Billed")->setText(
+        dashboard_rules::amount(summary, "financials", "billed_total").displayWhole(currency));
+    labels_.value("Paid")->setText(
+        dashboard_rules::amount(summary, "financials", "paid_total").displayWhole(currency));
+    labels_.value("Outstanding")
+        ->setText(dashboard_rules::amount(summary, "financials", "outstanding_total").displayWhole(currency));
 
     const dashboard_rules::InvoiceHealth h = dashboard_rules::invoiceHealth(summary);
     const QList<qint64> counts = {h.paidCount, h.pendingCount, h.overdueCount};
@@ -154,7 +167,8 @@ void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currenc
     qint64 most = 0;
     for (int i = 0; i < kStates.size(); ++i) {
         auto* set = new QBarSet(kStates[i]);
-        for (int j = 0; j < kStates.size(); ++j) *set << double(i == j ? counts[i] : 0);
+        for (int j = 0; j < kStates.size(); ++j)
+            *set << double(i == j ? counts[i] : 0);
         set->setColor(kColours[i]);
         set->setBorderColor(kColours[i]);
         bars->append(set);
@@ -171,7 +185,8 @@ void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currenc
     y->setRange(0, double(step * std::max<qint64>(1, (most + step - 1) / step)));
     y->setTickCount(int(std::max<qint64>(1, (most + step - 1) / step)) + 1);
     y->setLabelFormat("%d");
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) chart_parts::style(axis, appearance_);
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)})
+        chart_parts::style(axis, appearance_);
     counts_->addAxis(x, Qt::AlignBottom);
     counts_->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
@@ -180,9 +195,11 @@ void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currenc
     auto* pie = new QPieSeries;
     pie->setHoleSize(0.62);
     pie->setPieSize(0.9);
-    const bool none = std::all_of(amounts.begin(), amounts.end(), [](const Money& m) { return m.cents() <= 0; });
+    const bool none =
+        std::all_of(amounts.begin(), amounts.end(), [](const Money& m) { return m.cents() <= 0; });
     for (int i = 0; i < kStates.size(); ++i) {
-        QPieSlice* slice = pie->append(kStates[i], none ? 0.0 : std::max(0.0, double(amounts[i].cents()) / 100.0));
+        QPieSlice* slice =
+            pie->append(kStates[i], none ? 0.0 : std::max(0.0, double(amounts[i].cents()) / 100.0));
         slice->setColor(kColours[i]);
         slice->setBorderColor(kColours[i]);
     }
@@ -192,5 +209,6 @@ void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currenc
         empty->setBorderColor(appearance_.colour("border"));
     }
     ring_->addSeries(pie);
-    centre_->setText(QStringLiteral("<div style='font-size:22px; font-weight:700'>%1%</div><div>Paid</div>").arg(h.paidShare));
+    centre_->setText(QStringLiteral("<div style='font-size:22px; font-weight:700'>%1%</div><div>Paid</div>")
+                         .arg(h.paidShare));
 }

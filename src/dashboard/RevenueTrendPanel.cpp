@@ -17,10 +17,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const QList<QPair<QString, QString>> kTiles = {{"Today", "today"}, {"This Month", "this_month"}, {"This Year", "this_year"}, {"All Time", "all_time"}};
+const QList<QPair<QString, QString>> kTiles = {
+    {"Today", "today"}, {"This Month", "this_month"}, {"This Year", "this_year"}, {"All Time", "all_time"}};
 }
 
-RevenueTrendPanel::RevenueTrendPanel(Appearance& appearance, QWidget* parent) : QFrame(parent), appearance_(appearance) {
+RevenueTrendPanel::RevenueTrendPanel(Appearance& appearance, QWidget* parent)
+    : QFrame(parent), appearance_(appearance) {
     setObjectName("card");
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(20, 16, 20, 16);
@@ -50,29 +52,38 @@ RevenueTrendPanel::RevenueTrendPanel(Appearance& appearance, QWidget* parent) : 
 }
 
 void RevenueTrendPanel::setLoading() {
-    for (QLabel* l : tiles_) l->setText("…");
+    for (QLabel* l : tiles_)
+        l->setText("…");
     chart_->removeAllSeries();
 }
 
 void RevenueTrendPanel::setUnavailable() {
-    for (QLabel* l : tiles_) l->setText("—");
+    for (QLabel* l : tiles_)
+        l->setText("—");
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes()) chart_->removeAxis(axis);
+    for (QAbstractAxis* axis : chart_->axes())
+        chart_->removeAxis(axis);
 }
 
-QString RevenueTrendPanel::tile(const QString& name) const { return tiles_.contains(name) ? tiles_.value(name)->text() : QString(); }
-QString RevenueTrendPanel::description() const { return description_->text(); }
+QString RevenueTrendPanel::tile(const QString& name) const {
+    return tiles_.contains(name) ? tiles_.value(name)->text() : QString();
+}
+QString RevenueTrendPanel::description() const {
+    return description_->text();
+}
 
 void RevenueTrendPanel::show(const QJsonObject& summary, const QString& currency) {
     for (const auto& [name, field] : kTiles)
-        tiles_.value(name)->setText(dashboard_rules::amount(summary, "revenue", field).displayWhole(currency));
+        tiles_.value(name)->setText(
+            dashboard_rules::amount(summary, "revenue", field).displayWhole(currency));
 
     const QList<dashboard_rules::ChartRow> rows = dashboard_rules::chartRows(summary, QDate::currentDate());
     const bool targets = dashboard_rules::hasTargets(rows);
     description_->setText(targets ? "Monthly performance vs target" : "Monthly revenue");
 
     chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes()) chart_->removeAxis(axis);
+    for (QAbstractAxis* axis : chart_->axes())
+        chart_->removeAxis(axis);
     auto* revenue = new QBarSet("Revenue");
     revenue->setColor(appearance_.colour("primary"));
     revenue->setBorderColor(appearance_.colour("primary"));
@@ -89,8 +100,10 @@ void RevenueTrendPanel::show(const QJsonObject& summary, const QString& currency
     }
     auto* series = new QBarSeries;
     series->append(revenue);
-    if (targets) series->append(target);
-    else delete target;
+    if (targets)
+        series->append(target);
+    else
+        delete target;
     series->setBarWidth(targets ? 0.8 : 0.6);
     chart_->addSeries(series);
     auto* x = new QBarCategoryAxis;
@@ -99,7 +112,8 @@ void RevenueTrendPanel::show(const QJsonObject& summary, const QString& currency
     x->setTruncateLabels(false); // slanted month names fit however narrow the bars are
     double max = 0;
     QCategoryAxis* y = chart_parts::randAxis(top, max);
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) chart_parts::style(axis, appearance_);
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)})
+        chart_parts::style(axis, appearance_);
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);

@@ -26,22 +26,26 @@ struct Slide {
 };
 const QList<Slide>& slides() {
     static const QList<Slide> s = {
-        {"Projects & Tasks", "Plan work, assign collaborators, track progress, and manage deadlines across projects.",
+        {"Projects & Tasks",
+         "Plan work, assign collaborators, track progress, and manage deadlines across projects.",
          {{"Create projects", "Group tasks by project, set goals, and organize your roadmap."},
           {"Assign collaborators", "Invite teammates, assign work, and manage ownership easily."},
           {"Track progress", "Visualize status in list/board/calendar and update in real time."}},
          "/projects"},
-        {"Invoices & Payments", "Create invoices, track paid vs outstanding, and monitor revenue trends.",
+        {"Invoices & Payments",
+         "Create invoices, track paid vs outstanding, and monitor revenue trends.",
          {{"Generate invoices", "Issue professional invoices with line items and taxes."},
           {"Collect payments", "Record payments and reconcile automatically when possible."},
           {"Monitor cash flow", "See paid vs pending vs overdue amounts at a glance."}},
          "/billing"},
-        {"Clients & CRM", "Keep client records up to date and see recent interactions and activity.",
+        {"Clients & CRM",
+         "Keep client records up to date and see recent interactions and activity.",
          {{"Manage contacts", "Store client details, notes, and contextual activity."},
           {"Search & filter", "Quickly find accounts by name, tags, or activity."},
           {"See activity", "Recent invoices, payments, and tasks roll up per client."}},
          "/clients"},
-        {"Analytics", "See revenue, invoice status distribution, and quick operational stats at a glance.",
+        {"Analytics",
+         "See revenue, invoice status distribution, and quick operational stats at a glance.",
          {{"Revenue trend", "Monthly revenue with comparisons to targets where available."},
           {"Invoice health", "Distribution of paid/pending/overdue counts and amounts."},
           {"KPI snapshots", "High-level metrics with compact, glanceable visuals."}},
@@ -143,7 +147,8 @@ void WelcomeTour::showSlide(int index) {
     }
     progress_->setValue(index + 1);
     QStringList dots;
-    for (int i = 0; i < slides().size(); ++i) dots << (i == index ? "●" : "○");
+    for (int i = 0; i < slides().size(); ++i)
+        dots << (i == index ? "●" : "○");
     dots_->setText(dots.join("  "));
     const bool last = index == slides().size() - 1;
     back_->setVisible(index > 0);
@@ -185,8 +190,8 @@ Celebration::Celebration(QWidget* window) : QWidget(window), started_(QDateTime:
     auto* random = QRandomGenerator::global();
     for (int i = 0; i < 140; ++i)
         pieces_ << Piece{QPointF(random->bounded(width() + 1), -random->bounded(height() / 3 + 1)),
-                         QPointF(random->bounded(120) - 60, 250 + random->bounded(350)), colours[i % colours.size()],
-                         qreal(random->bounded(720))};
+                         QPointF(random->bounded(120) - 60, 250 + random->bounded(350)),
+                         colours[i % colours.size()], qreal(random->bounded(720))};
     auto* frames = new QTimer(this);
     connect(frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     frames->start(33);

@@ -1,11 +1,11 @@
 #include "GuidesScreen.h"
 
 #include "Guides.h"
-#include "ui/Icons.h"
+#include "app/Router.h"
 #include "ui/Appearance.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
-#include "app/Router.h"
+#include "ui/Icons.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
 
 QWidget* counter(const QString& number, const QString& title) {
     QFrame* f = form::card();
@@ -76,9 +75,10 @@ GuidesScreen::GuidesScreen(const ScreenArgs& args) : app_(args.app) {
     auto* hv = new QVBoxLayout(help);
     hv->setContentsMargins(24, 20, 24, 20);
     hv->addWidget(form::text("Need More Help?", "cardTitle"));
-    hv->addWidget(form::text("Can't find what you're looking for? Each feature page also has an in-page <b>How-to Guide</b> button "
-                        "with detailed tutorials and contextual help.",
-                        "muted"));
+    hv->addWidget(form::text("Can't find what you're looking for? Each feature page also has an in-page "
+                             "<b>How-to Guide</b> button "
+                             "with detailed tutorials and contextual help.",
+                             "muted"));
     auto* back = new QPushButton("Back to Dashboard");
     connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate("/dashboard"); });
     hv->addWidget(back, 0, Qt::AlignLeft);
@@ -88,19 +88,24 @@ GuidesScreen::GuidesScreen(const ScreenArgs& args) : app_(args.app) {
     markReady();
 }
 
-void GuidesScreen::setSearch(const QString& text) { search_->setText(text); }
+void GuidesScreen::setSearch(const QString& text) {
+    search_->setText(text);
+}
 
 void GuidesScreen::setCategory(const QString& category) {
     category_ = category;
     refresh();
 }
 
-QStringList GuidesScreen::shownTitles() const { return shown_; }
+QStringList GuidesScreen::shownTitles() const {
+    return shown_;
+}
 
 void GuidesScreen::refresh() {
     // filter buttons
     delete filters_->layout();
-    for (QWidget* w : filters_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->deleteLater();
+    for (QWidget* w : filters_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->deleteLater();
     auto* row = new FlowLayout(filters_);
     auto* filterLabel = new QLabel("Filter:");
     filterLabel->setObjectName("fieldLabel");
@@ -114,13 +119,16 @@ void GuidesScreen::refresh() {
         row->addWidget(b);
     };
     addFilter("All", {});
-    for (const QString& c : guides::categories()) addFilter(QStringLiteral("%1 (%2)").arg(c).arg(guides::filter({}, c).size()), c);
+    for (const QString& c : guides::categories())
+        addFilter(QStringLiteral("%1 (%2)").arg(c).arg(guides::filter({}, c).size()), c);
 
     const QList<guides::Guide> found = guides::filter(search_->text(), category_);
     const bool filtering = !search_->text().trimmed().isEmpty() || !category_.isEmpty();
     summary_->setVisible(filtering);
-    summary_->setText(found.isEmpty() ? "No guides found matching your criteria"
-                                      : QStringLiteral("%1 %2 found").arg(found.size()).arg(found.size() == 1 ? "guide" : "guides"));
+    summary_->setText(
+        found.isEmpty()
+            ? "No guides found matching your criteria"
+            : QStringLiteral("%1 %2 found").arg(found.size()).arg(found.size() == 1 ? "guide" : "guides"));
     while (QLayoutItem* item = cards_->takeAt(0)) {
         if (item->widget()) item->widget()->deleteLater();
         delete item;
@@ -144,13 +152,18 @@ void GuidesScreen::refresh() {
         video->setIcon(icons::icon("play", app_.appearance->colour("primary")));
         video->setProperty("kind", "link");
         video->setCursor(Qt::PointingHandCursor);
-        connect(video, &QPushButton::clicked, this, [url = g.videoUrl()] { QDesktopServices::openUrl(QUrl(url)); });
+        connect(video, &QPushButton::clicked, this,
+                [url = g.videoUrl()] { QDesktopServices::openUrl(QUrl(url)); });
         cv->addWidget(video, 0, Qt::AlignLeft);
         cv->addWidget(form::text("What You'll Learn", "fieldLabel"));
-        for (const QString& point : g.points.mid(0, 3)) cv->addWidget(form::text("✓  " + point));
-        if (g.points.size() > 3) cv->addWidget(form::text(QStringLiteral("+%1 more benefits...").arg(g.points.size() - 3), "muted"));
+        for (const QString& point : g.points.mid(0, 3))
+            cv->addWidget(form::text("✓  " + point));
+        if (g.points.size() > 3)
+            cv->addWidget(
+                form::text(QStringLiteral("+%1 more benefits...").arg(g.points.size() - 3), "muted"));
         auto* start = form::primary("Get Started");
-        connect(start, &QPushButton::clicked, this, [this, target = g.opens] { app_.router->navigate(target); });
+        connect(start, &QPushButton::clicked, this,
+                [this, target = g.opens] { app_.router->navigate(target); });
         cv->addWidget(start);
         cards_->addWidget(c, i / 2, i % 2);
         ++i;

@@ -1,11 +1,11 @@
 #include "Header.h"
 
-#include "ui/Appearance.h"
-#include "ui/FormParts.h"
-#include "ui/Icons.h"
 #include "Sidebar.h"
 #include "app/Router.h"
 #include "identity/AuthSession.h"
+#include "ui/Appearance.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -69,7 +69,9 @@ void Header::setUnreadCount(int count) {
     badge_->setVisible(count > 0);
 }
 
-QString Header::badgeText() const { return badge_ && !badge_->isHidden() ? badge_->text() : QString(); }
+QString Header::badgeText() const {
+    return badge_ && !badge_->isHidden() ? badge_->text() : QString();
+}
 
 QPushButton* Header::portfolioSwitcher() {
     const QJsonObject current = app_.session->portfolio();
@@ -81,7 +83,8 @@ QPushButton* Header::portfolioSwitcher() {
     auto* menu = new QMenu(button);
     const auto detail = [](const QJsonObject& p) {
         const QString industry = p.value("industry").toString();
-        return (industry.isEmpty() ? QStringLiteral("Business") : industry) + " • " + p.value("role").toString();
+        return (industry.isEmpty() ? QStringLiteral("Business") : industry) + " • " +
+               p.value("role").toString();
     };
     if (all.size() > 1) {
         menu->addSection("Switch Portfolio");
@@ -110,17 +113,20 @@ QPushButton* Header::userMenu() {
     auto* menu = new QMenu(button);
     menu->addSection("Layout");
     const QString mode = app_.appearance->layoutMode();
-    for (const auto& [label, value] : QList<QPair<QString, QString>>{{"Default", "default"}, {"Productivity", "work"}, {"Payroll", "payroll"}}) {
+    for (const auto& [label, value] : QList<QPair<QString, QString>>{
+             {"Default", "default"}, {"Productivity", "work"}, {"Payroll", "payroll"}}) {
         QAction* a = menu->addAction(label, this, [this, value] { app_.appearance->setLayoutMode(value); });
         a->setCheckable(true);
         a->setChecked(mode == value);
     }
     QList<QPair<QString, QString>> shortcuts;
-    if (mode == "work") shortcuts = {{"Tasks", "/tasks"}, {"Projects", "/projects"}, {"Planner", "/calendar"}};
+    if (mode == "work")
+        shortcuts = {{"Tasks", "/tasks"}, {"Projects", "/projects"}, {"Planner", "/calendar"}};
     if (mode == "payroll")
-        shortcuts = {{"Employees", "/payroll/employees"}, {"Runs", "/payroll/runs"}, {"Payslips", "/payroll/payslips"},
-                     {"Structure", "/payroll/structure"}, {"Automation", "/payroll/automation"},
-                     {"Leave", "/payroll/leave-management"}, {"Analytics", "/reports/payroll"}};
+        shortcuts = {{"Employees", "/payroll/employees"},   {"Runs", "/payroll/runs"},
+                     {"Payslips", "/payroll/payslips"},     {"Structure", "/payroll/structure"},
+                     {"Automation", "/payroll/automation"}, {"Leave", "/payroll/leave-management"},
+                     {"Analytics", "/reports/payroll"}};
     if (!shortcuts.isEmpty()) menu->addSeparator();
     const QString path = app_.router->current().path;
     for (const auto& [label, target] : shortcuts) {
@@ -130,8 +136,9 @@ QPushButton* Header::userMenu() {
     }
     menu->addSeparator();
     const QJsonObject p = app_.session->portfolio();
-    menu->addAction(form::menuText(app_.session->getUserDisplayName() + "\n" + user.value("email").toString() + "\n" + portfolioName(p) +
-                             " • " + p.value("role").toString()))
+    menu->addAction(form::menuText(app_.session->getUserDisplayName() + "\n" +
+                                   user.value("email").toString() + "\n" + portfolioName(p) + " • " +
+                                   p.value("role").toString()))
         ->setEnabled(false);
     menu->addSeparator();
     menu->addAction("Profile", this, [this] { app_.router->navigate("/settings/profile"); });
@@ -168,7 +175,8 @@ void Header::rebuild() {
     quick->addSection("Quick Actions");
     if (app_.quickActions)
         for (const QuickAction& action : *app_.quickActions)
-            quick->addAction(form::menuText(action.label), this, [this, run = action.run] { run(app_, window()); });
+            quick->addAction(form::menuText(action.label), this,
+                             [this, run = action.run] { run(app_, window()); });
     add->setMenu(quick);
     row->addWidget(add);
 
@@ -213,7 +221,8 @@ void Header::rebuild() {
     badge_->setFixedHeight(16);
     badge_->move(20, 0);
     setUnreadCount(unread_);
-    for (QWidget* w : {static_cast<QWidget*>(refresh), static_cast<QWidget*>(guides), static_cast<QWidget*>(theme), bellBox})
+    for (QWidget* w : {static_cast<QWidget*>(refresh), static_cast<QWidget*>(guides),
+                       static_cast<QWidget*>(theme), bellBox})
         row->addWidget(w);
     row->addWidget(portfolioSwitcher());
     if (!narrow_) row->addWidget(userMenu());

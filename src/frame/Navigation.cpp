@@ -33,25 +33,33 @@ bool isPortfolioDetail(const QString& path) {
 }
 
 bool invoicingActive(const QString& p) {
-    return p == "/billing" || startsWith({"/create-invoice", "/quotes", "/invoice-templates", "/create-quote"})(p);
+    return p == "/billing" ||
+           startsWith({"/create-invoice", "/quotes", "/invoice-templates", "/create-quote"})(p);
 }
-bool payrollActive(const QString& p) { return p.startsWith("/payroll") || p == "/reports/payroll"; }
-bool settingsActive(const QString& p) { return p.startsWith("/settings") || p == "/profile"; }
+bool payrollActive(const QString& p) {
+    return p.startsWith("/payroll") || p == "/reports/payroll";
+}
+bool settingsActive(const QString& p) {
+    return p.startsWith("/settings") || p == "/profile";
+}
 
 QList<Item> payrollItems(bool payrollMode) {
     const QString setup = payrollMode ? "Configuration" : "Setup";
-    const Rule employees = payrollMode ? any({is("/payroll"), is("/payroll/employees"), startsWith({"/payroll/employee/"})})
-                                       : any({is("/payroll"), is("/payroll/employees")});
+    const Rule employees =
+        payrollMode ? any({is("/payroll"), is("/payroll/employees"), startsWith({"/payroll/employee/"})})
+                    : any({is("/payroll"), is("/payroll/employees")});
     return {item("Getting Started", "/payroll/getting-started", "Start Here"),
             item("Employees", "/payroll/employees", "Operations", employees),
-            item("Payroll Runs", "/payroll/runs", "Operations", payrollMode ? startsWith({"/payroll/runs"}) : Rule{}),
-            item("Payslips", "/payroll/payslips", "Operations", startsWith({"/payroll/payslips", "/payroll/payslip/"})),
+            item("Payroll Runs", "/payroll/runs", "Operations",
+                 payrollMode ? startsWith({"/payroll/runs"}) : Rule{}),
+            item("Payslips", "/payroll/payslips", "Operations",
+                 startsWith({"/payroll/payslips", "/payroll/payslip/"})),
             item("Overtime Management", "/payroll/overtime-management", "Variable Pay"),
             item("Commissions Management", "/payroll/commissions-management", "Variable Pay"),
             item("Leave Management", "/payroll/leave-management", "Variable Pay"),
             item("Payroll Types", "/payroll/types", setup,
-                 payrollMode ? any({is("/payroll/types"), is("/payroll/deductions"), is("/payroll/allowances/types"),
-                                    is("/payroll/leave/types")})
+                 payrollMode ? any({is("/payroll/types"), is("/payroll/deductions"),
+                                    is("/payroll/allowances/types"), is("/payroll/leave/types")})
                              : Rule{}),
             item("Structure", "/payroll/structure", setup),
             item("Contributions", "/payroll/employer-contributions", setup),
@@ -59,10 +67,12 @@ QList<Item> payrollItems(bool payrollMode) {
             item("Payroll Analytics", "/reports/payroll", "Insights")};
 }
 
-Entry plain(const QString& id, const QString& title, const QString& icon, const QString& target, int block, Rule active = {}) {
+Entry plain(const QString& id, const QString& title, const QString& icon, const QString& target, int block,
+            Rule active = {}) {
     return Entry{id, title, icon, target, {}, active ? active : is(target), block, {}};
 }
-Entry group(const QString& id, const QString& title, const QString& icon, QList<Item> items, Rule active, int block) {
+Entry group(const QString& id, const QString& title, const QString& icon, QList<Item> items, Rule active,
+            int block) {
     return Entry{id, title, icon, {}, std::move(items), std::move(active), block, {}};
 }
 
@@ -85,13 +95,18 @@ QList<Entry> entries(const QString& mode, const QString& path, bool showAdmin) {
                 heading = i.heading;
                 ++block;
             }
-            static const QHash<QString, QString> icons = {
-                {"/payroll/getting-started", "play"},     {"/payroll/employees", "users"},
-                {"/payroll/runs", "payroll"},             {"/payroll/payslips", "invoice"},
-                {"/payroll/overtime-management", "calendar"}, {"/payroll/commissions-management", "gift"},
-                {"/payroll/leave-management", "calendar"}, {"/payroll/types", "layers"},
-                {"/payroll/structure", "layout"},         {"/payroll/employer-contributions", "briefcase"},
-                {"/payroll/automation", "refresh"},       {"/reports/payroll", "chart"}};
+            static const QHash<QString, QString> icons = {{"/payroll/getting-started", "play"},
+                                                          {"/payroll/employees", "users"},
+                                                          {"/payroll/runs", "payroll"},
+                                                          {"/payroll/payslips", "invoice"},
+                                                          {"/payroll/overtime-management", "calendar"},
+                                                          {"/payroll/commissions-management", "gift"},
+                                                          {"/payroll/leave-management", "calendar"},
+                                                          {"/payroll/types", "layers"},
+                                                          {"/payroll/structure", "layout"},
+                                                          {"/payroll/employer-contributions", "briefcase"},
+                                                          {"/payroll/automation", "refresh"},
+                                                          {"/reports/payroll", "chart"}};
             Entry e = plain(i.target, i.title, icons.value(i.target, "payroll"), i.target, block, i.active);
             e.heading = heading;
             out << e;
@@ -103,16 +118,19 @@ QList<Entry> entries(const QString& mode, const QString& path, bool showAdmin) {
         return out;
     }
     if (mode == "work") {
-        QList<Entry> out{plain("projects", "Projects", "folder", "/projects", 1, startsWith({"/projects", "/project/"})),
-                plain("dashboard", "Dashboard", "home", "/", 100),
-                group("reports", "Reports", "chart",
-                      {item("Payroll Analytics", "/reports/payroll"), item("Task Performance", "/reporting/tasks"),
-                       item("Project Performance", "/reporting/projects")},
-                      startsWith({"/reports", "/reporting"}), 100),
-                plain("affiliates", "Refer and Earn", "gift", "/affiliates", 100),
-                plain("settings", "Settings", "settings", "/settings/profile", 100, settingsActive)};
+        QList<Entry> out{
+            plain("projects", "Projects", "folder", "/projects", 1, startsWith({"/projects", "/project/"})),
+            plain("dashboard", "Dashboard", "home", "/", 100),
+            group("reports", "Reports", "chart",
+                  {item("Payroll Analytics", "/reports/payroll"),
+                   item("Task Performance", "/reporting/tasks"),
+                   item("Project Performance", "/reporting/projects")},
+                  startsWith({"/reports", "/reporting"}), 100),
+            plain("affiliates", "Refer and Earn", "gift", "/affiliates", 100),
+            plain("settings", "Settings", "settings", "/settings/profile", 100, settingsActive)};
         out[0].heading = "Projects";
-        for (int i = 1; i < out.size(); ++i) out[i].heading = "Mode";
+        for (int i = 1; i < out.size(); ++i)
+            out[i].heading = "Mode";
         return out;
     }
     QList<Entry> out;
@@ -121,14 +139,17 @@ QList<Entry> entries(const QString& mode, const QString& path, bool showAdmin) {
         out << group("portfolios", "Portfolios", "briefcase", {item("Overview", path)}, isPortfolioDetail, 1);
     else
         out << plain("portfolios", "Portfolios", "briefcase", "/portfolios", 1);
-    out << plain("projects", "Projects", "folder", "/projects", 2) << plain("tasks", "Tasks", "check", "/tasks", 2)
+    out << plain("projects", "Projects", "folder", "/projects", 2)
+        << plain("tasks", "Tasks", "check", "/tasks", 2)
         << plain("planner", "Planner", "calendar", "/calendar", 2);
-    out << plain("customers", "Customers", "users", "/clients", 3) << plain("services", "Services", "layers", "/services", 3);
-    out << group("invoicing", "Invoicing", "invoice",
-                 {item("Invoices", "/billing"), item("Quotations", "/quotes"), item("Tax Rates", "/billing/tax"),
-                  item("Invoice Templates", "/invoice-templates/studio", {}, startsWith({"/invoice-templates"})),
-                  item("Payment Gateways", "/settings/payment-gateways")},
-                 invoicingActive, 3);
+    out << plain("customers", "Customers", "users", "/clients", 3)
+        << plain("services", "Services", "layers", "/services", 3);
+    out << group(
+        "invoicing", "Invoicing", "invoice",
+        {item("Invoices", "/billing"), item("Quotations", "/quotes"), item("Tax Rates", "/billing/tax"),
+         item("Invoice Templates", "/invoice-templates/studio", {}, startsWith({"/invoice-templates"})),
+         item("Payment Gateways", "/settings/payment-gateways")},
+        invoicingActive, 3);
     out << group("bookkeeping", "Bookkeeping", "book",
                  {item("Overview", "/bookkeeping/financial"), item("Accounts", "/bookkeeping/accounts"),
                   item("Add Transaction", "/bookkeeping/transactions/batch", "Transactions"),
@@ -139,13 +160,15 @@ QList<Entry> entries(const QString& mode, const QString& path, bool showAdmin) {
                   item("Profit & Loss", "/bookkeeping/profit-loss", "Reporting")},
                  startsWith({"/bookkeeping"}), 4);
     out << group("documents", "Documents", "document",
-                 {item("Contracts", "/hr/contracts"), item("Templates", "/hr/templates"), item("Documentation", "/hr/documentation")},
+                 {item("Contracts", "/hr/contracts"), item("Templates", "/hr/templates"),
+                  item("Documentation", "/hr/documentation")},
                  startsWith({"/hr"}), 5);
     out << group("payroll", "Payroll", "payroll", payrollItems(false), payrollActive, 5);
     out << group("reports", "Reports", "chart",
-                 {item("Revenue", "/reports/revenue"), item("Invoices", "/reports/invoices"), item("Clients", "/reports/clients"),
-                  item("Services", "/reports/services"), item("Tax", "/reports/tax"),
-                  item("Payroll Analytics", "/reports/payroll"), item("Task Performance", "/reporting/tasks"),
+                 {item("Revenue", "/reports/revenue"), item("Invoices", "/reports/invoices"),
+                  item("Clients", "/reports/clients"), item("Services", "/reports/services"),
+                  item("Tax", "/reports/tax"), item("Payroll Analytics", "/reports/payroll"),
+                  item("Task Performance", "/reporting/tasks"),
                   item("Project Performance", "/reporting/projects")},
                  startsWith({"/reports"}), 6);
     out << plain("affiliates", "Refer and Earn", "gift", "/affiliates", 7);
@@ -172,20 +195,25 @@ void SidebarState::toggle(const QString& group) {
         open_ = {group};
         return;
     }
-    if (open_.contains(group)) open_.remove(group);
-    else open_ = {group};
+    if (open_.contains(group))
+        open_.remove(group);
+    else
+        open_ = {group};
 }
 
 void SidebarState::locationChanged(const QString& path) {
     for (const char* followed : {"invoicing", "settings"}) {
         const bool belongs = groupsOpenAt(path).contains(followed);
-        if (belongs) open_.insert(followed);
-        else open_.remove(followed);
+        if (belongs)
+            open_.insert(followed);
+        else
+            open_.remove(followed);
     }
 }
 
 QList<Item> bottomBar() {
-    return {item("Home", "/dashboard"), item("Tasks", "/tasks"), item("Payroll", "/payroll", {}, startsWith({"/payroll"})),
+    return {item("Home", "/dashboard"), item("Tasks", "/tasks"),
+            item("Payroll", "/payroll", {}, startsWith({"/payroll"})),
             item("Accounting", "/bookkeeping", {}, startsWith({"/bookkeeping"})),
             item("Contracts", "/hr/contracts", {}, startsWith({"/hr/contracts"}))};
 }

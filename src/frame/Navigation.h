@@ -17,14 +17,14 @@ struct Item {
 };
 
 struct Entry {
-    QString id;       // "invoicing"
-    QString title;    // "Invoicing"
+    QString id;    // "invoicing"
+    QString title; // "Invoicing"
     QString icon;
-    QString target;   // for plain entries
+    QString target;    // for plain entries
     QList<Item> items; // a group's sub-entries
     Rule active;
-    int block = 0;    // entries of one block stand together between dividers
-    QString heading;  // a heading shown above the entry's block ("Operations", "Mode")
+    int block = 0;   // entries of one block stand together between dividers
+    QString heading; // a heading shown above the entry's block ("Operations", "Mode")
     bool isGroup() const { return !items.isEmpty(); }
 };
 

@@ -1,11 +1,11 @@
 #include "Sidebar.h"
 
-#include "ui/Appearance.h"
-#include "ui/Icons.h"
 #include "app/AssetTable.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "identity/AuthSession.h"
+#include "ui/Appearance.h"
+#include "ui/Icons.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -47,7 +47,8 @@ QFrame* divider() {
 } // namespace
 
 QString initialsOf(const QJsonObject& user) {
-    const QString first = user.value("first_name").toString().trimmed(), last = user.value("last_name").toString().trimmed();
+    const QString first = user.value("first_name").toString().trimmed(),
+                  last = user.value("last_name").toString().trimmed();
     if (first.isEmpty() && last.isEmpty()) return "UN";
     return (first.left(1) + last.left(1)).toUpper();
 }
@@ -56,7 +57,8 @@ Sidebar::Sidebar(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
     setObjectName("sidebar");
     setAttribute(Qt::WA_StyledBackground);
     // Expanded unless a stored value says otherwise: only "open" means expanded.
-    const bool expanded = !app_.store->contains("sidebar-state") || app_.store->value("sidebar-state") == "open";
+    const bool expanded =
+        !app_.store->contains("sidebar-state") || app_.store->value("sidebar-state") == "open";
     state_ = std::make_unique<navigation::SidebarState>(app_.router->current().path, expanded);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -86,8 +88,10 @@ void Sidebar::setPanelMode(bool panel) {
 void Sidebar::clickGroup(const QString& id) {
     const bool wasExpanded = state_->expanded();
     state_->toggle(id);
-    if (!wasExpanded) setExpanded(true);
-    else rebuild();
+    if (!wasExpanded)
+        setExpanded(true);
+    else
+        rebuild();
 }
 
 QStringList Sidebar::entryTitles() const {
@@ -167,7 +171,8 @@ QWidget* Sidebar::userBlock() {
     menu->addAction("Preferences", this, [this] { app_.router->navigate("/settings/profile#preferences"); });
     menu->addSeparator();
     menu->addAction("Sign Out", this, [this] { app_.session->logout(); });
-    connect(button, &QPushButton::clicked, this, [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, -menu->sizeHint().height()))); });
+    connect(button, &QPushButton::clicked, this,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, -menu->sizeHint().height()))); });
     return button;
 }
 
@@ -206,7 +211,8 @@ void Sidebar::rebuild() {
         choice->addItem("Productivity", "work");
         choice->addItem("Payroll", "payroll");
         choice->setCurrentIndex(choice->findData(mode));
-        connect(choice, &QComboBox::activated, this, [this, choice] { app_.appearance->setLayoutMode(choice->currentData().toString()); });
+        connect(choice, &QComboBox::activated, this,
+                [this, choice] { app_.appearance->setLayoutMode(choice->currentData().toString()); });
         ml->addWidget(label);
         ml->addWidget(choice);
         v->addWidget(modeBox);
@@ -252,7 +258,8 @@ void Sidebar::rebuild() {
         if (e.isGroup()) {
             connect(button, &QPushButton::clicked, this, [this, id = e.id] { clickGroup(id); });
         } else {
-            connect(button, &QPushButton::clicked, this, [this, target = e.target] { app_.router->navigate(target); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, target = e.target] { app_.router->navigate(target); });
         }
         if (expanded && e.isGroup()) {
             auto* row = new QWidget;
@@ -260,7 +267,8 @@ void Sidebar::rebuild() {
             rl->setContentsMargins(0, 0, 0, 0);
             rl->addWidget(button, 1);
             auto* chevron = new QLabel;
-            chevron->setPixmap(icons::pixmap(state_->isOpen(e.id) ? "chevron-down" : "chevron-right", muted, 14));
+            chevron->setPixmap(
+                icons::pixmap(state_->isOpen(e.id) ? "chevron-down" : "chevron-right", muted, 14));
             chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
             rl->addWidget(chevron);
             rl->addSpacing(8);
@@ -294,7 +302,8 @@ void Sidebar::rebuild() {
                 sub->setProperty("entryTitle", e.title + " › " + item.title);
                 sub->setCursor(Qt::PointingHandCursor);
                 setActive(sub, item.active(path));
-                connect(sub, &QPushButton::clicked, this, [this, target = item.target] { app_.router->navigate(target); });
+                connect(sub, &QPushButton::clicked, this,
+                        [this, target = item.target] { app_.router->navigate(target); });
                 entries->addWidget(sub);
             }
         }

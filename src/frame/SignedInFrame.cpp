@@ -1,15 +1,15 @@
 #include "SignedInFrame.h"
 
-#include "ui/Appearance.h"
 #include "Header.h"
-#include "ui/Icons.h"
 #include "Navigation.h"
 #include "Sidebar.h"
-#include "ui/Notices.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "identity/AuthSession.h"
 #include "service/ServiceClient.h"
+#include "ui/Appearance.h"
+#include "ui/Icons.h"
+#include "ui/Notices.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -20,7 +20,8 @@
 #include <QVBoxLayout>
 
 bool SignedInFrame::bareAt(const QString& path, bool signedIn) {
-    static const QStringList signInScreens = {"/login", "/signup", "/accept-invite", "/forgot-password", "/reset-password"};
+    static const QStringList signInScreens = {"/login", "/signup", "/accept-invite", "/forgot-password",
+                                              "/reset-password"};
     return (signInScreens.contains(path) && !signedIn) || path.startsWith("/public/invoice/") ||
            path.startsWith("/public/payment/");
 }
@@ -29,8 +30,10 @@ QString SignedInFrame::missingPermissionText(const QJsonObject& refusal) {
     const QJsonValue keys = refusal.value("errors").toObject().value("required_permissions");
     QStringList names;
     if (keys.isArray())
-        for (const QJsonValue& k : keys.toArray()) names << k.toString();
-    else if (keys.isString()) names << keys.toString();
+        for (const QJsonValue& k : keys.toArray())
+            names << k.toString();
+    else if (keys.isString())
+        names << keys.toString();
     names.removeAll(QString());
     if (names.isEmpty()) return "You don't have permission to perform this action.";
     return "Missing permission: " + names.join(", ");
@@ -59,7 +62,8 @@ SignedInFrame::SignedInFrame(AppContext& app, QWidget* parent) : QWidget(parent)
         b->setProperty("nav", "bottom");
         b->setProperty("target", item.target);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, [this, target = item.target] { app_.router->navigate(target); });
+        connect(b, &QPushButton::clicked, this,
+                [this, target = item.target] { app_.router->navigate(target); });
         bottom->addWidget(b);
     }
     column->addWidget(header_);
@@ -95,14 +99,19 @@ SignedInFrame::SignedInFrame(AppContext& app, QWidget* parent) : QWidget(parent)
     });
     connect(app_.session, &AuthSession::changed, this, &SignedInFrame::update);
     app_.service->setPermissionDeniedHandler([notices = app_.notices](const QJsonObject& refusal) {
-        notices->notify("Insufficient permissions", missingPermissionText(refusal), Notices::Variant::Destructive);
+        notices->notify("Insufficient permissions", missingPermissionText(refusal),
+                        Notices::Variant::Destructive);
     });
     update();
 }
 
-SignedInFrame::~SignedInFrame() { app_.service->setPermissionDeniedHandler([](const QJsonObject&) {}); }
+SignedInFrame::~SignedInFrame() {
+    app_.service->setPermissionDeniedHandler([](const QJsonObject&) {});
+}
 
-bool SignedInFrame::isPanelOpen() const { return panel_->isVisible(); }
+bool SignedInFrame::isPanelOpen() const {
+    return panel_->isVisible();
+}
 
 void SignedInFrame::openPanel() {
     if (!narrow_) return;

@@ -1,12 +1,12 @@
 #include "AcceptInviteScreen.h"
 
 #include "AuthSession.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
+#include "ui/FormParts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,7 +22,8 @@ QString AcceptInviteScreen::failureText(const QString& failure, bool* wantsDetai
     if (m.contains("not found")) return "Invitation not found or already used.";
     if (m.contains("expired")) return "Invitation expired. Ask the admin to resend.";
     if (m.contains("already accepted")) return "Invitation already accepted.";
-    if (m.contains("already in portfolio") || m.contains("already a member")) return "Already part of this portfolio.";
+    if (m.contains("already in portfolio") || m.contains("already a member"))
+        return "Already part of this portfolio.";
     if (m.contains("revoked")) return "Invitation revoked by admin.";
     if (m.contains("422") || m.contains("first_name") || m.contains("last_name") || m.contains("password")) {
         *wantsDetails = true;
@@ -63,7 +64,8 @@ AcceptInviteScreen::AcceptInviteScreen(const ScreenArgs& args) : app_(args.app) 
     auto* signup = form::link("Sign up");
     // Signing in first comes back here, to the same invitation.
     connect(login, &QPushButton::clicked, this, [this] {
-        app_.store->setValue("redirectAfterLogin", "/accept-invite?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token())));
+        app_.store->setValue("redirectAfterLogin",
+                             "/accept-invite?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token())));
         app_.router->navigate("/login");
     });
     connect(signup, &QPushButton::clicked, this, [this] { app_.router->navigate("/signup"); });
@@ -76,7 +78,9 @@ AcceptInviteScreen::AcceptInviteScreen(const ScreenArgs& args) : app_(args.app) 
     auto* av = new QVBoxLayout(accountBox_);
     av->setContentsMargins(0, 8, 0, 0);
     av->addWidget(form::text("Create Your Account", "cardTitle"));
-    av->addWidget(form::text("Provide your details to create an account and accept the invitation. Token valid for 7 days.", "muted"));
+    av->addWidget(form::text(
+        "Provide your details to create an account and accept the invitation. Token valid for 7 days.",
+        "muted"));
     first_ = form::input({}, "firstName");
     last_ = form::input({}, "lastName");
     password_ = new form::PasswordField({});
@@ -116,7 +120,8 @@ AcceptInviteScreen::AcceptInviteScreen(const ScreenArgs& args) : app_(args.app) 
     v->addWidget(tryAgain_, 0, Qt::AlignHCenter);
 
     auto* footer = new QHBoxLayout;
-    for (const auto& [label, to] : QList<QPair<QString, QString>>{{"Login", "/login"}, {"Sign Up", "/signup"}, {"Back", "/portfolios"}}) {
+    for (const auto& [label, to] : QList<QPair<QString, QString>>{
+             {"Login", "/login"}, {"Sign Up", "/signup"}, {"Back", "/portfolios"}}) {
         auto* l = form::link(label);
         connect(l, &QPushButton::clicked, this, [this, to = to] { app_.router->navigate(to); });
         footer->addWidget(l);
@@ -129,7 +134,9 @@ AcceptInviteScreen::AcceptInviteScreen(const ScreenArgs& args) : app_(args.app) 
     markReady();
 }
 
-QString AcceptInviteScreen::token() const { return pasted_ ? pasted_->text().trimmed() : token_; }
+QString AcceptInviteScreen::token() const {
+    return pasted_ ? pasted_->text().trimmed() : token_;
+}
 
 void AcceptInviteScreen::setNewAccount(bool on) {
     newAccount_ = on;
@@ -147,9 +154,12 @@ void AcceptInviteScreen::refresh() {
     accountBox_->setVisible(newAccount_ && state_ != State::Accepted);
     const QString pw = password_->text(), again = confirm_->text();
     lengthHint_->setVisible(!pw.isEmpty() && pw.size() < 8);
-    matchHint_->setText(again.isEmpty() ? QString() : pw == again ? "Passwords match" : "Passwords do not match");
+    matchHint_->setText(again.isEmpty() ? QString()
+                        : pw == again   ? "Passwords match"
+                                        : "Passwords do not match");
     matchHint_->setObjectName(pw == again ? "muted" : "errorText");
-    const bool detailsReady = !first_->text().trimmed().isEmpty() && !last_->text().trimmed().isEmpty() && pw.size() >= 8 && pw == again;
+    const bool detailsReady = !first_->text().trimmed().isEmpty() && !last_->text().trimmed().isEmpty() &&
+                              pw.size() >= 8 && pw == again;
     acceptButton_->setText(state_ == State::Accepting ? "Accepting..."
                            : state_ == State::Failed  ? "Retry Accept"
                            : newAccount_              ? "Create Account && Accept"
@@ -158,8 +168,10 @@ void AcceptInviteScreen::refresh() {
                               (!newAccount_ || detailsReady));
     acceptButton_->setVisible(state_ != State::Accepted);
     tryAgain_->setVisible(state_ == State::Failed);
-    if (state_ == State::Accepting) status_->setText("Accepting invitation...");
-    else if (state_ != State::Accepted) status_->clear();
+    if (state_ == State::Accepting)
+        status_->setText("Accepting invitation...");
+    else if (state_ != State::Accepted)
+        status_->clear();
 }
 
 void AcceptInviteScreen::accept() {
@@ -167,7 +179,9 @@ void AcceptInviteScreen::accept() {
     setState(State::Accepting);
     QJsonObject account;
     if (newAccount_)
-        account = {{"first_name", first_->text().trimmed()}, {"last_name", last_->text().trimmed()}, {"password", password_->text()}};
+        account = {{"first_name", first_->text().trimmed()},
+                   {"last_name", last_->text().trimmed()},
+                   {"password", password_->text()}};
     portfolio_ops::acceptInvitation(*app_.service, token(), account, this, [this](const ServiceResult& r) {
         if (!r.ok) {
             // An existing account accepts signed in: the sign-in comes back here.
@@ -175,7 +189,9 @@ void AcceptInviteScreen::accept() {
             if (body.value("errors").toObject().value("error_code").toString() == "sign_in_required") {
                 setState(State::Accepted);
                 status_->setText("An account uses this address: sign in to accept. Redirecting to login...");
-                app_.store->setValue("redirectAfterLogin", "/accept-invite?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token())));
+                app_.store->setValue("redirectAfterLogin",
+                                     "/accept-invite?token=" +
+                                         QString::fromLatin1(QUrl::toPercentEncoding(token())));
                 QTimer::singleShot(1200, this, [this] { app_.router->navigate("/login"); });
                 return;
             }
@@ -186,7 +202,8 @@ void AcceptInviteScreen::accept() {
             return;
         }
         const QJsonObject reply = r.envelope();
-        if (envelope::replyFailed(reply, [this](const QString& t) { error_->setText(t); }, "Failed to accept invitation") ||
+        if (envelope::replyFailed(
+                reply, [this](const QString& t) { error_->setText(t); }, "Failed to accept invitation") ||
             !reply.value("success").toBool(true)) {
             if (error_->text().isEmpty()) error_->setText("Failed to accept invitation.");
             setState(State::Failed);
@@ -195,7 +212,8 @@ void AcceptInviteScreen::accept() {
         QJsonValue id = reply.value("data").toObject().value("portfolio_id");
         if (id.isUndefined()) id = envelope::payloadField(reply, "data").toObject().value("portfolio_id");
         if (id.isUndefined()) id = reply.value("message").toObject().value("portfolio_id");
-        const QString target = id.isUndefined() ? QStringLiteral("/portfolios") : QStringLiteral("/portfolios/%1").arg(id.toInteger());
+        const QString target = id.isUndefined() ? QStringLiteral("/portfolios")
+                                                : QStringLiteral("/portfolios/%1").arg(id.toInteger());
         const bool signedIn = app_.session->isAuthenticated();
         setState(State::Accepted);
         status_->setText(QStringLiteral("Invitation accepted successfully!\nInvitation accepted! %1")

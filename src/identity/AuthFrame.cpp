@@ -65,14 +65,15 @@ QWidget* logo() {
 } // namespace
 
 AuthPanel AuthFrame::platformPanel() {
-    return AuthPanel{"Platform Features",
-                     "Your AI-Powered All in one business platform",
-                     "Everything you need to manage portfolios, projects, clients, billing, and payroll in one place.",
-                     {"Portfolio Management", "Project Oversight", "CRM & Client Management", "Invoice & Billing",
-                      "Bookkeeping & Finance", "Payroll Management", "Quotations & Proposals", "HR & Compliance",
-                      "Reporting and Analytics", "Online Payment Gateways"},
-                     {},
-                     true};
+    return AuthPanel{
+        "Platform Features",
+        "Your AI-Powered All in one business platform",
+        "Everything you need to manage portfolios, projects, clients, billing, and payroll in one place.",
+        {"Portfolio Management", "Project Oversight", "CRM & Client Management", "Invoice & Billing",
+         "Bookkeeping & Finance", "Payroll Management", "Quotations & Proposals", "HR & Compliance",
+         "Reporting and Analytics", "Online Payment Gateways"},
+        {},
+        true};
 }
 
 AuthFrame::AuthFrame(const AuthPanel& panel, QWidget* parent) : QWidget(parent) {
@@ -128,12 +129,14 @@ AuthFrame::AuthFrame(const AuthPanel& panel, QWidget* parent) : QWidget(parent) 
     }
     if (panel.marks) {
         auto* marks = new QHBoxLayout;
-        for (const char* m : {"Secure", "Reliable", "Built for SA businesses"}) marks->addWidget(panelLabel(m, "panelMark"));
+        for (const char* m : {"Secure", "Reliable", "Built for SA businesses"})
+            marks->addWidget(panelLabel(m, "panelMark"));
         marks->addStretch();
         texts->addLayout(marks);
     }
     texts->addStretch(1);
-    texts->addWidget(panelLabel(QStringLiteral("Norvy %1. A Daltrex Brand").arg(QDate::currentDate().year()), "panelFooter"));
+    texts->addWidget(panelLabel(QStringLiteral("Norvy %1. A Daltrex Brand").arg(QDate::currentDate().year()),
+                                "panelFooter"));
     row->addWidget(artwork_, 1);
 }
 

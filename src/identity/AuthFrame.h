@@ -10,9 +10,9 @@ struct AuthPanel {
     QString eyebrow;
     QString title;
     QString text;
-    QStringList features;                   // a ticked list
-    QList<QPair<QString, QString>> points;  // heading and line
-    bool marks = false;                     // "Secure", "Reliable", "Built for SA businesses"
+    QStringList features;                  // a ticked list
+    QList<QPair<QString, QString>> points; // heading and line
+    bool marks = false;                    // "Secure", "Reliable", "Built for SA businesses"
 };
 
 // The frame shared by the sign-in, sign-up and password screens: the form card

@@ -1,11 +1,11 @@
 #include "AuthSession.h"
 
+#include "PortfolioSetup.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "core/PublicFiles.h"
-#include "PortfolioSetup.h"
-#include "service/PortfolioOperations.h"
 #include "service/AuthOperations.h"
+#include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
 
 #include <QDateTime>
@@ -13,8 +13,8 @@
 #include <QtDebug>
 
 namespace {
-const QStringList kSessionKeys = {"user", "portfolio", "availablePortfolios", "tokens",
-                                  "access_token", "refresh_token", "token_type", "expires_in"};
+const QStringList kSessionKeys = {"user",         "portfolio",     "availablePortfolios", "tokens",
+                                  "access_token", "refresh_token", "token_type",          "expires_in"};
 
 QJsonObject withLogoUrl(QJsonObject portfolio) {
     if (portfolio.contains("logo_url") && !portfolio.value("logo_url").isNull())
@@ -24,14 +24,18 @@ QJsonObject withLogoUrl(QJsonObject portfolio) {
 
 QJsonArray withLogoUrls(const QJsonArray& list) {
     QJsonArray out;
-    for (const QJsonValue& v : list) out.append(withLogoUrl(v.toObject()));
+    for (const QJsonValue& v : list)
+        out.append(withLogoUrl(v.toObject()));
     return out;
 }
 
-QJsonObject objectOr(const QJsonValue& v, const QJsonObject& fallback) { return v.isObject() ? v.toObject() : fallback; }
+QJsonObject objectOr(const QJsonValue& v, const QJsonObject& fallback) {
+    return v.isObject() ? v.toObject() : fallback;
+}
 } // namespace
 
-AuthSession::AuthSession(ServiceClient& service, LocalStore& store, WindowStore& windowStore, Router& router, QObject* parent)
+AuthSession::AuthSession(ServiceClient& service, LocalStore& store, WindowStore& windowStore, Router& router,
+                         QObject* parent)
     : QObject(parent), service_(service), store_(store), windowStore_(windowStore), router_(router) {}
 
 bool AuthSession::isExpired(const QString& accessToken) {
@@ -48,23 +52,27 @@ void AuthSession::restore() {
                           (store_.contains("tokens") || store_.contains("access_token"));
     if (!complete) return discard();
     const QJsonValue user = store_.json("user"), portfolio = store_.json("portfolio");
-    const QJsonValue list = store_.contains("availablePortfolios") ? store_.json("availablePortfolios") : QJsonValue(QJsonArray{});
+    const QJsonValue list = store_.contains("availablePortfolios") ? store_.json("availablePortfolios")
+                                                                   : QJsonValue(QJsonArray{});
     QJsonObject set;
     if (store_.contains("tokens")) {
         const QJsonValue t = store_.json("tokens");
         if (!t.isObject()) {
-            qWarning() << "Error parsing stored auth data:" << "tokens";
+            qWarning() << "Error parsing stored auth data:"
+                       << "tokens";
             return discard();
         }
         set = t.toObject();
     } else {
         set = {{"access_token", store_.value("access_token")},
                {"refresh_token", store_.value("refresh_token")},
-               {"token_type", store_.contains("token_type") ? store_.value("token_type") : QStringLiteral("Bearer")},
+               {"token_type",
+                store_.contains("token_type") ? store_.value("token_type") : QStringLiteral("Bearer")},
                {"expires_in", store_.value("expires_in").toLongLong()}};
     }
     if (!user.isObject() || !portfolio.isObject() || !list.isArray()) {
-        qWarning() << "Error parsing stored auth data:" << "user, portfolio or list";
+        qWarning() << "Error parsing stored auth data:"
+                   << "user, portfolio or list";
         return discard();
     }
     const QJsonObject p = withLogoUrl(portfolio.toObject());
@@ -89,11 +97,11 @@ void AuthSession::restore() {
         const QJsonObject reply = r.envelope();
         const QJsonObject data = reply.value("data").toObject();
         const QJsonObject message = reply.value("message").toObject();
-        QJsonObject found = data.value("tokens").isObject()   ? data.value("tokens").toObject()
-                            : !data.isEmpty()                 ? data
+        QJsonObject found = data.value("tokens").isObject()      ? data.value("tokens").toObject()
+                            : !data.isEmpty()                    ? data
                             : message.value("tokens").isObject() ? message.value("tokens").toObject()
-                            : !message.isEmpty()              ? message
-                                                              : reply;
+                            : !message.isEmpty()                 ? message
+                                                                 : reply;
         if (found.value("tokens").isObject()) found = found.value("tokens").toObject();
         if (found.value("access_token").toString().isEmpty()) return discard();
         store_.setJson("tokens", found);
@@ -104,7 +112,8 @@ void AuthSession::restore() {
 }
 
 void AuthSession::discard() {
-    for (const QString& key : kSessionKeys) store_.remove(key);
+    for (const QString& key : kSessionKeys)
+        store_.remove(key);
     clear();
     finishRestore();
 }
@@ -124,7 +133,9 @@ void AuthSession::take(const QJsonObject& user, const QJsonObject& portfolio, co
     tokens_ = tokens;
 }
 
-void AuthSession::clear() { take({}, {}, {}, {}); }
+void AuthSession::clear() {
+    take({}, {}, {}, {});
+}
 
 void AuthSession::login(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available,
                         const QJsonObject& tokens) {
@@ -154,7 +165,9 @@ void AuthSession::setCurrent(const QJsonObject& portfolio) {
     if (other) emit portfolioChanged();
 }
 
-void AuthSession::switchPortfolio(const QJsonObject& portfolio) { setCurrent(withLogoUrl(portfolio)); }
+void AuthSession::switchPortfolio(const QJsonObject& portfolio) {
+    setCurrent(withLogoUrl(portfolio));
+}
 
 void AuthSession::refreshPortfolios() {
     if (tokens_.isEmpty()) return;
@@ -166,18 +179,20 @@ void AuthSession::refreshPortfolios() {
         const QJsonObject reply = r.envelope();
         const QJsonObject data = reply.value("data").toObject();
         const QJsonObject message = reply.value("message").toObject();
-        const QJsonArray list = data.value("portfolios").isArray()      ? data.value("portfolios").toArray()
-                                : message.value("portfolios").isArray() ? message.value("portfolios").toArray()
-                                : reply.value("portfolios").isArray()   ? reply.value("portfolios").toArray()
-                                : reply.value("message").isArray()      ? reply.value("message").toArray()
-                                                                        : r.body.toArray();
+        const QJsonArray list = data.value("portfolios").isArray() ? data.value("portfolios").toArray()
+                                : message.value("portfolios").isArray()
+                                    ? message.value("portfolios").toArray()
+                                : reply.value("portfolios").isArray() ? reply.value("portfolios").toArray()
+                                : reply.value("message").isArray()    ? reply.value("message").toArray()
+                                                                      : r.body.toArray();
         if (list.isEmpty() || tokens_.isEmpty()) return;
         const QJsonValue currentId = portfolio_.value("id");
         QJsonArray marked;
         QJsonObject current, firstDefault;
         for (const QJsonValue& v : list) {
             QJsonObject p = withLogoUrl(v.toObject());
-            for (const QJsonValue& role : {p.value("role"), user_.value("portfolio_role"), user_.value("role")})
+            for (const QJsonValue& role :
+                 {p.value("role"), user_.value("portfolio_role"), user_.value("role")})
                 if (role.isString() && !role.toString().isEmpty()) {
                     p.insert("role", role);
                     break;
@@ -195,7 +210,8 @@ void AuthSession::refreshPortfolios() {
 }
 
 void AuthSession::logout() {
-    for (const QString& key : kSessionKeys) store_.remove(key);
+    for (const QString& key : kSessionKeys)
+        store_.remove(key);
     windowStore_.clear();
     clear();
     emit changed();
@@ -207,19 +223,22 @@ void AuthSession::forceLogout() {
     // and a second sign-out must not wipe the sign-in screen the user is typing in.
     if (!isAuthenticated()) return;
     const QString path = router_.current().path;
-    if (path != "/login" && path != "/signup") store_.setValue("redirectAfterLogin", router_.current().toString());
+    if (path != "/login" && path != "/signup")
+        store_.setValue("redirectAfterLogin", router_.current().toString());
     logout();
 }
 
 QString AuthSession::getAuthHeader() const {
     if (tokens_.isEmpty()) return {};
     const QString type = tokens_.value("token_type").toString();
-    return (type.isEmpty() ? QStringLiteral("Bearer") : type) + ' ' + tokens_.value("access_token").toString();
+    return (type.isEmpty() ? QStringLiteral("Bearer") : type) + ' ' +
+           tokens_.value("access_token").toString();
 }
 
 QString AuthSession::getUserDisplayName() const {
     if (user_.isEmpty()) return {};
-    const QString name = (user_.value("first_name").toString() + ' ' + user_.value("last_name").toString()).trimmed();
+    const QString name =
+        (user_.value("first_name").toString() + ' ' + user_.value("last_name").toString()).trimmed();
     return name.isEmpty() ? user_.value("email").toString() : name;
 }
 
@@ -232,8 +251,8 @@ void AuthSession::refreshProfile() {
         const QJsonObject reply = r.envelope();
         const QJsonObject data = reply.value("data").toObject();
         const QJsonObject message = reply.value("message").toObject();
-        QJsonObject fetched = data.value("user").isObject() ? data.value("user").toObject()
-                              : !data.isEmpty()             ? data
+        QJsonObject fetched = data.value("user").isObject()      ? data.value("user").toObject()
+                              : !data.isEmpty()                  ? data
                               : message.value("user").isObject() ? message.value("user").toObject()
                               : message.value("data").toObject().value("user").isObject()
                                   ? message.value("data").toObject().value("user").toObject()
@@ -242,10 +261,13 @@ void AuthSession::refreshProfile() {
         if (!fetched.contains("id") || !isAuthenticated()) return;
         const QString image = fetched.value("profile_image").toString();
         const QString avatar = fetched.value("avatar_url").toString();
-        if (!image.isEmpty()) fetched.insert("avatar_url", publicFileUrl(image));
-        else if (!avatar.isEmpty()) fetched.insert("avatar_url", publicFileUrl(avatar));
+        if (!image.isEmpty())
+            fetched.insert("avatar_url", publicFileUrl(image));
+        else if (!avatar.isEmpty())
+            fetched.insert("avatar_url", publicFileUrl(avatar));
         QJsonObject merged = user_;
-        for (auto it = fetched.begin(); it != fetched.end(); ++it) merged.insert(it.key(), it.value());
+        for (auto it = fetched.begin(); it != fetched.end(); ++it)
+            merged.insert(it.key(), it.value());
         user_ = merged;
         store_.setJson("user", user_);
         emit changed();
@@ -253,7 +275,8 @@ void AuthSession::refreshProfile() {
 }
 
 void AuthSession::patchLocalUser(const QJsonObject& partial) {
-    for (auto it = partial.begin(); it != partial.end(); ++it) user_.insert(it.key(), it.value());
+    for (auto it = partial.begin(); it != partial.end(); ++it)
+        user_.insert(it.key(), it.value());
     store_.setJson("user", user_);
     emit changed();
 }

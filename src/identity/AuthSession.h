@@ -26,7 +26,8 @@ public:
 
     // Restores the stored session once at start; isLoading until it is done.
     void restore();
-    void login(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available, const QJsonObject& tokens);
+    void login(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available,
+               const QJsonObject& tokens);
     void logout();
     void forceLogout();
     QString getAuthHeader() const;
@@ -42,12 +43,13 @@ public:
     static bool isExpired(const QString& accessToken);
 
 signals:
-    void changed();   // user, portfolio, list or tokens changed
-    void restored();  // the stored session was taken or discarded: isLoading became false
+    void changed();          // user, portfolio, list or tokens changed
+    void restored();         // the stored session was taken or discarded: isLoading became false
     void portfolioChanged(); // the current portfolio's id changed: screens load again
 
 private:
-    void take(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available, const QJsonObject& tokens);
+    void take(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available,
+              const QJsonObject& tokens);
     void discard();
     void finishRestore();
     void clear();

@@ -60,18 +60,22 @@ QIcon googleMark() {
 }
 } // namespace
 
-bool GoogleBlock::offered() { return !config::value("GOOGLE_CLIENT_ID").isEmpty() && originAllowed(); }
+bool GoogleBlock::offered() {
+    return !config::value("GOOGLE_CLIENT_ID").isEmpty() && originAllowed();
+}
 
 QString GoogleBlock::pictureOf(const QString& credential) {
     const QStringList parts = credential.split('.');
     if (parts.size() != 3) return {};
     QByteArray middle = parts[1].toLatin1();
     middle.append(QByteArray((4 - middle.size() % 4) % 4, '='));
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromBase64(middle, QByteArray::Base64UrlEncoding));
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromBase64(middle, QByteArray::Base64UrlEncoding));
     return doc.object().value("picture").toString();
 }
 
-GoogleBlock::GoogleBlock(Screen screen, AppContext& app, QWidget* parent) : QWidget(parent), screen_(screen), app_(app) {
+GoogleBlock::GoogleBlock(Screen screen, AppContext& app, QWidget* parent)
+    : QWidget(parent), screen_(screen), app_(app) {
     setObjectName("googleBlock");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -113,12 +117,14 @@ GoogleBlock::GoogleBlock(Screen screen, AppContext& app, QWidget* parent) : QWid
             showError(message);
         });
     } else if (hasClient) {
-        layout->addWidget(note(QStringLiteral("Google Sign-In is disabled on %1. Add this origin to your Google OAuth client and %2 to enable it.")
+        layout->addWidget(note(QStringLiteral("Google Sign-In is disabled on %1. Add this origin to your "
+                                              "Google OAuth client and %2 to enable it.")
                                    .arg(kOrigin, "GOOGLE_ALLOWED_ORIGINS")));
     } else {
         // Said for the person at the screen: no setting names.
         layout->addWidget(note("Google Sign-In isn't set up here."));
-        if (screen == Screen::SignIn) layout->addWidget(note("Sign in with your email address and password below."));
+        if (screen == Screen::SignIn)
+            layout->addWidget(note("Sign in with your email address and password below."));
     }
 
     alert_ = new QWidget;
@@ -149,7 +155,9 @@ GoogleBlock::GoogleBlock(Screen screen, AppContext& app, QWidget* parent) : QWid
     layout->addLayout(separator);
 }
 
-QString GoogleBlock::error() const { return alertText_->text(); }
+QString GoogleBlock::error() const {
+    return alertText_->text();
+}
 
 void GoogleBlock::setRunning(bool running) {
     button_->setEnabled(!running);
@@ -178,7 +186,9 @@ void GoogleBlock::signIn(const QString& idToken) {
             setRunning(false);
             showError(text);
         };
-        if (!r.ok) return fail(r.error.isEmpty() ? QStringLiteral("Google Sign-In failed.") : envelope::normaliseError(r.error));
+        if (!r.ok)
+            return fail(r.error.isEmpty() ? QStringLiteral("Google Sign-In failed.")
+                                          : envelope::normaliseError(r.error));
         const QJsonObject reply = r.envelope();
         if (envelope::replyFailed(reply, fail, "Google authentication failed")) return;
         if (!reply.value("success").toBool()) {

@@ -37,22 +37,24 @@ QString issuer() {
     return configured.isEmpty() ? QStringLiteral("https://accounts.google.com") : configured;
 }
 
-const char* kDonePage =
-    "<!doctype html><meta charset=utf-8><title>Norvy</title>"
-    "<body style=\"font-family:sans-serif;text-align:center;padding-top:15vh\">"
-    "<h2>%1</h2><p>You can close this tab and return to Norvy.</p></body>";
+const char* kDonePage = "<!doctype html><meta charset=utf-8><title>Norvy</title>"
+                        "<body style=\"font-family:sans-serif;text-align:center;padding-top:15vh\">"
+                        "<h2>%1</h2><p>You can close this tab and return to Norvy.</p></body>";
 } // namespace
 
 GoogleSignIn::GoogleSignIn(QObject* parent)
     : QObject(parent), network_(new QNetworkAccessManager(this)), timeout_(new QTimer(this)) {
     timeout_->setSingleShot(true);
     timeout_->setInterval(kWaitForBrowserMs);
-    connect(timeout_, &QTimer::timeout, this, [this] { fail("Google Sign-In took too long. Please try again."); });
+    connect(timeout_, &QTimer::timeout, this,
+            [this] { fail("Google Sign-In took too long. Please try again."); });
 }
 
 GoogleSignIn::~GoogleSignIn() = default;
 
-void GoogleSignIn::setBrowser(std::function<void(const QUrl&)> open) { browser() = std::move(open); }
+void GoogleSignIn::setBrowser(std::function<void(const QUrl&)> open) {
+    browser() = std::move(open);
+}
 
 void GoogleSignIn::start() {
     cancel();
@@ -66,7 +68,8 @@ void GoogleSignIn::start() {
         reply->deleteLater();
         if (!running_) return;
         if (reply->error() != QNetworkReply::NoError)
-            return fail("Google Sign-In could not reach Google. Check your internet connection and try again.");
+            return fail(
+                "Google Sign-In could not reach Google. Check your internet connection and try again.");
         discovered(QJsonDocument::fromJson(reply->readAll()).object());
     });
 }
@@ -74,7 +77,8 @@ void GoogleSignIn::start() {
 void GoogleSignIn::discovered(const QJsonObject& document) {
     const QUrl authorization(document.value("authorization_endpoint").toString());
     tokenEndpoint_ = document.value("token_endpoint").toString();
-    if (!authorization.isValid() || tokenEndpoint_.isEmpty()) return fail("Google Sign-In is not available right now.");
+    if (!authorization.isValid() || tokenEndpoint_.isEmpty())
+        return fail("Google Sign-In is not available right now.");
     listener_ = new QTcpServer(this);
     if (!listener_->listen(QHostAddress::LocalHost, 0)) return fail("Google Sign-In could not start.");
     redirectUri_ = QStringLiteral("http://127.0.0.1:%1/").arg(listener_->serverPort());
@@ -92,8 +96,10 @@ void GoogleSignIn::discovered(const QJsonObject& document) {
     q.addQueryItem("redirect_uri", redirectUri_);
     q.addQueryItem("response_type", "code");
     q.addQueryItem("scope", "openid email profile");
-    q.addQueryItem("code_challenge",
-                   QString::fromLatin1(QCryptographicHash::hash(verifier_.toLatin1(), QCryptographicHash::Sha256).toBase64(kB64)));
+    q.addQueryItem(
+        "code_challenge",
+        QString::fromLatin1(
+            QCryptographicHash::hash(verifier_.toLatin1(), QCryptographicHash::Sha256).toBase64(kB64)));
     q.addQueryItem("code_challenge_method", "S256");
     q.addQueryItem("state", state_);
     q.addQueryItem("prompt", "select_account");
@@ -110,16 +116,19 @@ void GoogleSignIn::answered(QTcpSocket* socket, const QByteArray& requestLine) {
     const bool ours = target.path() == "/" && query.queryItemValue("state") == state_ && !state_.isEmpty();
     auto reply = [socket](const QByteArray& status, const QString& heading) {
         const QByteArray body = QString::fromLatin1(kDonePage).arg(heading).toUtf8();
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->write("HTTP/1.1 " + status +
+                      "\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                      "Content-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
     };
     if (!ours) return reply("404 Not Found", "Nothing here");
     const QString code = query.queryItemValue("code");
     if (code.isEmpty()) {
         reply("200 OK", "Google Sign-In was cancelled");
-        return fail(query.queryItemValue("error") == "access_denied" ? "Google Sign-In was cancelled."
-                                                                     : "Google did not complete the sign-in. Please try again.");
+        return fail(query.queryItemValue("error") == "access_denied"
+                        ? "Google Sign-In was cancelled."
+                        : "Google did not complete the sign-in. Please try again.");
     }
     reply("200 OK", "You're signed in to Norvy");
     state_.clear(); // the answer is used once
@@ -144,7 +153,8 @@ void GoogleSignIn::exchange(const QString& code) {
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         if (!running_) return;
-        const QString idToken = QJsonDocument::fromJson(reply->readAll()).object().value("id_token").toString();
+        const QString idToken =
+            QJsonDocument::fromJson(reply->readAll()).object().value("id_token").toString();
         if (idToken.isEmpty()) return fail("Google did not confirm the sign-in. Please try again.");
         finish();
         emit credential(idToken);

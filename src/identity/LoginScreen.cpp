@@ -4,11 +4,11 @@
 #include "AuthSession.h"
 #include "GoogleBlock.h"
 #include "SignInCompletion.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -59,8 +59,10 @@ LoginScreen::LoginScreen(const ScreenArgs& args) : app_(args.app) {
     auto goOn = [this] {
         if (app_.session->isAuthenticated()) app_.router->replace(sign_in::destination(app_));
     };
-    if (app_.session->isAuthenticated()) QTimer::singleShot(0, this, goOn);
-    else connect(app_.session, &AuthSession::restored, this, goOn);
+    if (app_.session->isAuthenticated())
+        QTimer::singleShot(0, this, goOn);
+    else
+        connect(app_.session, &AuthSession::restored, this, goOn);
 }
 
 void LoginScreen::submit() {

@@ -1,12 +1,12 @@
 #include "PasswordScreens.h"
 
 #include "AuthFrame.h"
-#include "ui/FormParts.h"
-#include "ui/Notices.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
+#include "ui/FormParts.h"
+#include "ui/Notices.h"
+#include "ui/StatusBanners.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -24,18 +24,20 @@ ForgotPasswordScreen::ForgotPasswordScreen(const ScreenArgs& args) : app_(args.a
     setObjectName("forgotPasswordScreen");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    frame_ = new AuthFrame(AuthPanel{"Account Recovery",
-                                     "Forgot your password?",
-                                     "No worries! We'll send a secure link to your email that lets you set a new password "
-                                     "and get back to managing your business.",
-                                     {},
-                                     {{"Secure Process", "Password reset links expire after 1 hour for your security"},
-                                      {"Quick Recovery", "Get back to your account in just a few minutes"}},
-                                     false});
+    frame_ = new AuthFrame(
+        AuthPanel{"Account Recovery",
+                  "Forgot your password?",
+                  "No worries! We'll send a secure link to your email that lets you set a new password "
+                  "and get back to managing your business.",
+                  {},
+                  {{"Secure Process", "Password reset links expire after 1 hour for your security"},
+                   {"Quick Recovery", "Get back to your account in just a few minutes"}},
+                  false});
     layout->addWidget(frame_);
     QVBoxLayout* f = frame_->form();
     f->addWidget(form::heading("Reset Password"));
-    f->addWidget(form::line("Enter your email address and we'll send you instructions to reset your password."));
+    f->addWidget(
+        form::line("Enter your email address and we'll send you instructions to reset your password."));
     email_ = form::input("you@company.co.za", "email");
     form::addField(f, "Email address", email_);
     send_ = form::primary("Send reset link");
@@ -58,24 +60,31 @@ void ForgotPasswordScreen::submit() {
         send_->setText("Send reset link");
         if (!r.ok) return frame_->banners()->setFailure(r.error);
         const QJsonObject reply = r.envelope();
-        if (envelope::replyRefused(reply, [this](const QString& t) { frame_->banners()->setError(t); },
-                                  "Failed to request password reset"))
+        if (envelope::replyRefused(
+                reply, [this](const QString& t) { frame_->banners()->setError(t); },
+                "Failed to request password reset"))
             return;
         frame_->banners()->setSuccess(
             "If an account exists with that email, a password reset link has been sent. Check your inbox.");
         const QString told = reply.value("message").toObject().value("message").toString();
-        app_.notices->notify("Reset link requested", told.isEmpty() ? "If an account exists, a reset link has been sent." : told);
+        app_.notices->notify("Reset link requested",
+                             told.isEmpty() ? "If an account exists, a reset link has been sent." : told);
     });
 }
 
-ResetPasswordScreen::ResetPasswordScreen(const ScreenArgs& args) : app_(args.app), token_(args.location.queryValue("token")) {
+ResetPasswordScreen::ResetPasswordScreen(const ScreenArgs& args)
+    : app_(args.app), token_(args.location.queryValue("token")) {
     setObjectName("resetPasswordScreen");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    frame_ = new AuthFrame(AuthPanel{"Secure Reset", "Set a secure new password",
-                                     "After setting your new password you'll be able to sign in as usual and access all "
-                                     "your business data.",
-                                     {}, {}, false});
+    frame_ = new AuthFrame(
+        AuthPanel{"Secure Reset",
+                  "Set a secure new password",
+                  "After setting your new password you'll be able to sign in as usual and access all "
+                  "your business data.",
+                  {},
+                  {},
+                  false});
     layout->addWidget(frame_);
     QVBoxLayout* f = frame_->form();
     f->addWidget(form::heading("Set a new password"));
@@ -98,19 +107,22 @@ void ResetPasswordScreen::submit() {
     if (!reset_->isEnabled()) return;
     StatusBanners* banners = frame_->banners();
     if (token_.isEmpty())
-        return banners->setError("Missing reset token. Please open this page from the secure link in your email.");
+        return banners->setError(
+            "Missing reset token. Please open this page from the secure link in your email.");
     if (password_->text().isEmpty()) return banners->setError("Please enter a new password.");
     if (password_->text() != confirm_->text()) return banners->setError("Passwords do not match.");
     reset_->setEnabled(false);
     reset_->setText("Resetting...");
-    auth_ops::resetPassword(*app_.service, token_, password_->text(), this, [this, banners](const ServiceResult& r) {
-        reset_->setEnabled(true);
-        reset_->setText("Reset password");
-        if (!r.ok) return banners->setFailure(r.error);
-        if (envelope::replyRefused(r.envelope(), [banners](const QString& t) { banners->setError(t); },
-                                  "Failed to reset password"))
-            return;
-        banners->setSuccess("Your password has been updated. You can now sign in.");
-        QTimer::singleShot(1500, this, [this] { app_.router->replace("/login"); });
-    });
+    auth_ops::resetPassword(*app_.service, token_, password_->text(), this,
+                            [this, banners](const ServiceResult& r) {
+                                reset_->setEnabled(true);
+                                reset_->setText("Reset password");
+                                if (!r.ok) return banners->setFailure(r.error);
+                                if (envelope::replyRefused(
+                                        r.envelope(), [banners](const QString& t) { banners->setError(t); },
+                                        "Failed to reset password"))
+                                    return;
+                                banners->setSuccess("Your password has been updated. You can now sign in.");
+                                QTimer::singleShot(1500, this, [this] { app_.router->replace("/login"); });
+                            });
 }

@@ -2,14 +2,14 @@
 
 #include "AuthSession.h"
 #include "TeamRules.h"
-#include "ui/FormParts.h"
-#include "ui/Notices.h"
-#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
+#include "ui/FormParts.h"
+#include "ui/Notices.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +26,8 @@ namespace {
 QJsonArray listFrom(const QJsonObject& reply, const QStringList& paths) {
     for (const QString& path : paths) {
         QJsonValue v = reply;
-        for (const QString& part : path.split('.')) v = v.toObject().value(part);
+        for (const QString& part : path.split('.'))
+            v = v.toObject().value(part);
         if (v.isArray()) return v.toArray();
     }
     return {};
@@ -39,12 +40,16 @@ QList<QPair<QString, QJsonArray>> PermissionsScreen::groups(const QJsonArray& de
     for (const QJsonValue& v : definitions) {
         const QJsonObject d = v.toObject();
         QString group = d.value("controller").toString();
-        if (group.isEmpty()) group = team_rules::permissionKey(d).contains('.') ? team_rules::permissionKey(d).section('.', 0, 0) : QString();
+        if (group.isEmpty())
+            group = team_rules::permissionKey(d).contains('.')
+                        ? team_rules::permissionKey(d).section('.', 0, 0)
+                        : QString();
         if (group.isEmpty()) group = "Other";
         byName[group].append(d);
     }
     QList<QPair<QString, QJsonArray>> out;
-    for (auto it = byName.begin(); it != byName.end(); ++it) out.append({it.key(), it.value()});
+    for (auto it = byName.begin(); it != byName.end(); ++it)
+        out.append({it.key(), it.value()});
     return out;
 }
 
@@ -81,7 +86,9 @@ PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
     connect(grantAll_, &QPushButton::clicked, this, [this] {
         role_ops::grantAllPermissions(*app_.service, pid(), this, [this](const ServiceResult& r) {
             if (!r.ok) return banners_->setFailure(r.error);
-            if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to grant all permissions"))
+            if (!envelope::replyFailed(
+                    r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                    "Failed to grant all permissions"))
                 banners_->setSuccess("All permissions granted successfully");
         });
     });
@@ -104,7 +111,8 @@ PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
     row->addWidget(refresh_, 0, Qt::AlignBottom);
     cv->addLayout(row);
     v->addWidget(card);
-    deniedText_ = form::text("You do not have permission to view or manage permissions for this portfolio.", "muted");
+    deniedText_ =
+        form::text("You do not have permission to view or manage permissions for this portfolio.", "muted");
     deniedText_->hide();
     v->addWidget(deniedText_);
     v->addWidget(form::text("Categories", "cardTitle"));
@@ -122,8 +130,12 @@ PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
     load();
 }
 
-qint64 PermissionsScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
-bool PermissionsScreen::owner() const { return app_.session->portfolio().value("role").toString() == "owner"; }
+qint64 PermissionsScreen::pid() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
+bool PermissionsScreen::owner() const {
+    return app_.session->portfolio().value("role").toString() == "owner";
+}
 
 bool PermissionsScreen::denied(const ServiceResult& r, const QString& notice) {
     if (r.ok) return false;
@@ -141,14 +153,21 @@ bool PermissionsScreen::denied(const ServiceResult& r, const QString& notice) {
 
 void PermissionsScreen::load() {
     role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this](const ServiceResult& r) {
-        if (denied(r, "You don't have access to view permission definitions for this portfolio.")) return markReady();
-        if (envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load permission definitions"))
+        if (denied(r, "You don't have access to view permission definitions for this portfolio."))
+            return markReady();
+        if (envelope::replyFailed(
+                r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                "Failed to load permission definitions"))
             return markReady();
         definitions_ = listFrom(r.envelope(), {"message.items", "data.items", "items"});
         portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& u) {
-            if (!u.ok) banners_->setFailure(u.error);
-            else if (!envelope::replyFailed(u.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load users"))
-                members_ = listFrom(u.envelope(), {"data.users", "message.users", "users", "data.items", "message.items", "items"});
+            if (!u.ok)
+                banners_->setFailure(u.error);
+            else if (!envelope::replyFailed(
+                         u.envelope(), [this](const QString& t) { banners_->setError(t); },
+                         "Failed to load users"))
+                members_ = listFrom(u.envelope(), {"data.users", "message.users", "users", "data.items",
+                                                   "message.items", "items"});
             member_->clear();
             member_->setPlaceholderText("Select a user");
             int chosen = -1, self = -1;
@@ -180,9 +199,12 @@ void PermissionsScreen::loadEffective() {
     if (!wanted_) return;
     role_ops::getEffectivePermissions(*app_.service, pid(), wanted_, this, [this](const ServiceResult& r) {
         if (!denied(r, "You don't have access to view effective permissions for this user.") &&
-            !envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load effective permissions")) {
+            !envelope::replyFailed(
+                r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                "Failed to load effective permissions")) {
             effective_.clear();
-            for (const QJsonValue& k : listFrom(r.envelope(), {"message.permissions", "data.permissions", "permissions"}))
+            for (const QJsonValue& k :
+                 listFrom(r.envelope(), {"message.permissions", "data.permissions", "permissions"}))
                 effective_.insert(k.toString());
         }
         showCategories();
@@ -193,7 +215,8 @@ void PermissionsScreen::loadEffective() {
 void PermissionsScreen::showCategories() {
     const QString keep = category_;
     tabs_->blockSignals(true);
-    while (tabs_->count()) delete tabs_->widget(0);
+    while (tabs_->count())
+        delete tabs_->widget(0);
     const auto all = groups(definitions_);
     int current = 0;
     for (int g = 0; g < all.size(); ++g) {
@@ -203,7 +226,9 @@ void PermissionsScreen::showCategories() {
         auto* pv = new QVBoxLayout(page);
         const int n = int(defs.size());
         pv->addWidget(form::text(label(name) + " Permissions", "cardTitle"));
-        pv->addWidget(form::text(QStringLiteral("%1 %2 in this category").arg(n).arg(n == 1 ? "permission" : "permissions"), "muted"));
+        pv->addWidget(form::text(
+            QStringLiteral("%1 %2 in this category").arg(n).arg(n == 1 ? "permission" : "permissions"),
+            "muted"));
         auto* table = new QTableWidget(n ? n : 1, 3);
         table->setHorizontalHeaderLabels({"Description", "Status", "Actions"});
         table->verticalHeader()->hide();
@@ -230,17 +255,24 @@ void PermissionsScreen::showCategories() {
             sw->setEnabled(owner());
             connect(sw, &QCheckBox::clicked, this, [this, key, sw](bool on) {
                 sw->setEnabled(false);
-                role_ops::grantUserPermission(*app_.service, pid(), wanted_, key, on, this, [this, key, on, sw](const ServiceResult& r) {
-                    sw->setEnabled(true);
-                    if (!r.ok) banners_->setFailure(r.error);
-                    else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                                                    "Failed to update user permission")) {
-                        if (on) effective_.insert(key);
-                        else effective_.remove(key);
-                        banners_->setSuccess(QStringLiteral("Permission %1 successfully").arg(on ? "granted" : "revoked"));
-                    }
-                    sw->setChecked(effective_.contains(key));
-                });
+                role_ops::grantUserPermission(
+                    *app_.service, pid(), wanted_, key, on, this,
+                    [this, key, on, sw](const ServiceResult& r) {
+                        sw->setEnabled(true);
+                        if (!r.ok)
+                            banners_->setFailure(r.error);
+                        else if (!envelope::replyFailed(
+                                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                                     "Failed to update user permission")) {
+                            if (on)
+                                effective_.insert(key);
+                            else
+                                effective_.remove(key);
+                            banners_->setSuccess(
+                                QStringLiteral("Permission %1 successfully").arg(on ? "granted" : "revoked"));
+                        }
+                        sw->setChecked(effective_.contains(key));
+                    });
             });
             h->addWidget(sw);
             for (const bool allow : {true, false}) {
@@ -248,13 +280,16 @@ void PermissionsScreen::showCategories() {
                 b->setEnabled(owner());
                 connect(b, &QPushButton::clicked, this, [this, key, allow, b] {
                     b->setEnabled(false);
-                    role_ops::grantPermission(*app_.service, pid(), key, allow, this, [this, allow, b](const ServiceResult& r) {
-                        b->setEnabled(true);
-                        if (!r.ok) return banners_->setFailure(r.error);
-                        if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                                                   "Failed to update default permission"))
-                            banners_->setSuccess(QStringLiteral("Default permission %1 successfully").arg(allow ? "granted" : "revoked"));
-                    });
+                    role_ops::grantPermission(
+                        *app_.service, pid(), key, allow, this, [this, allow, b](const ServiceResult& r) {
+                            b->setEnabled(true);
+                            if (!r.ok) return banners_->setFailure(r.error);
+                            if (!envelope::replyFailed(
+                                    r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                                    "Failed to update default permission"))
+                                banners_->setSuccess(QStringLiteral("Default permission %1 successfully")
+                                                         .arg(allow ? "granted" : "revoked"));
+                        });
                 });
                 h->addWidget(b);
             }

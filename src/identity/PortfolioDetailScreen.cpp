@@ -3,18 +3,18 @@
 #include "PortfolioDialog.h"
 
 #include "Money.h"
-#include "service/Reply.h"
-#include "ui/StatCard.h"
-#include "ui/StateView.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
 #include "core/Formats.h"
-#include "ui/Appearance.h"
-#include "ui/Icons.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
+#include "service/Reply.h"
 #include "service/ServiceClient.h"
+#include "ui/Appearance.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
+#include "ui/StatCard.h"
+#include "ui/StateView.h"
+#include "ui/StatusBanners.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -33,11 +33,14 @@ StatCard* statCard(const QString& title, const QString& value) {
     return card;
 }
 
-QString money(const QJsonValue& v, const QString& currency) { return Money::fromJsonOrZero(v).display(currency); }
+QString money(const QJsonValue& v, const QString& currency) {
+    return Money::fromJsonOrZero(v).display(currency);
+}
 } // namespace
 
 PortfolioDetailScreen::PortfolioDetailScreen(const ScreenArgs& args)
-    : app_(args.app), id_(args.params.value("portfolioId").toLongLong()), editAtOnce_(args.location.queryValue("edit") == "true") {
+    : app_(args.app), id_(args.params.value("portfolioId").toLongLong()),
+      editAtOnce_(args.location.queryValue("edit") == "true") {
     setObjectName("portfolioDetailScreen");
     layout_ = form::scrollPage(this);
     banners_ = new StatusBanners;
@@ -52,7 +55,10 @@ PortfolioDetailScreen::PortfolioDetailScreen(const ScreenArgs& args)
 }
 
 void PortfolioDetailScreen::load() {
-    const auto notFound = [this] { state_->showEmpty("Portfolio not found", "It may have been deleted, or you are no longer a member.", "Back to Portfolios"); };
+    const auto notFound = [this] {
+        state_->showEmpty("Portfolio not found", "It may have been deleted, or you are no longer a member.",
+                          "Back to Portfolios");
+    };
     if (id_ <= 0) {
         notFound();
         return markReady();
@@ -76,7 +82,8 @@ PortfolioDialog* PortfolioDetailScreen::openEdit() {
     auto* dialog = new PortfolioDialog(app_, PortfolioDialog::Mode::Edit, portfolio_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &PortfolioDialog::saved, this, [this](const QJsonObject& p) {
-        for (auto it = p.begin(); it != p.end(); ++it) portfolio_.insert(it.key(), it.value());
+        for (auto it = p.begin(); it != p.end(); ++it)
+            portfolio_.insert(it.key(), it.value());
         show();
     });
     dialog->open();
@@ -106,8 +113,10 @@ void PortfolioDetailScreen::show() {
     const QString description = portfolio_.value("description").toString();
     if (!description.isEmpty()) titles->addWidget(form::line(description));
     auto* badges = new QHBoxLayout;
-    badges->addWidget(form::text(portfolio_.value("user_role").toString(portfolio_.value("role").toString()), "chip"));
-    badges->addWidget(form::text(portfolio_.value("status").toString("active") == "active" ? "Active" : "Inactive", "chip"));
+    badges->addWidget(
+        form::text(portfolio_.value("user_role").toString(portfolio_.value("role").toString()), "chip"));
+    badges->addWidget(form::text(
+        portfolio_.value("status").toString("active") == "active" ? "Active" : "Inactive", "chip"));
     badges->addStretch();
     titles->addLayout(badges);
     top->addLayout(titles, 1);
@@ -134,8 +143,9 @@ void PortfolioDetailScreen::show() {
     auto* sv = new QVBoxLayout(summary);
     sv->setContentsMargins(20, 16, 20, 16);
     sv->addWidget(form::text("Financial Summary", "cardTitle"));
-    for (const auto& [label, key] : QList<QPair<QString, QString>>{
-             {"Total Revenue", "total_revenue"}, {"Pending Payments", "pending_amount"}, {"Overdue Amount", "overdue_amount"}}) {
+    for (const auto& [label, key] : QList<QPair<QString, QString>>{{"Total Revenue", "total_revenue"},
+                                                                   {"Pending Payments", "pending_amount"},
+                                                                   {"Overdue Amount", "overdue_amount"}}) {
         auto* row = new QHBoxLayout;
         row->addWidget(form::text(label, "muted"));
         row->addStretch();
@@ -155,7 +165,8 @@ void PortfolioDetailScreen::show() {
         const QJsonObject o = e.toObject();
         const bool invoice = o.value("type").toString() == "invoice";
         auto* row = new QHBoxLayout;
-        row->addWidget(form::text((invoice ? "Invoice " : "Client ") + o.value("reference").toVariant().toString(), "fieldLabel"));
+        row->addWidget(form::text(
+            (invoice ? "Invoice " : "Client ") + o.value("reference").toVariant().toString(), "fieldLabel"));
         row->addWidget(form::text(formats::dateTime(o.value("created_at").toString()), "muted"));
         row->addStretch();
         if (invoice && !o.value("amount").isNull() && !o.value("amount").isUndefined())

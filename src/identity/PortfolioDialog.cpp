@@ -2,15 +2,15 @@
 
 #include "AuthSession.h"
 #include "PortfolioRules.h"
-#include "ui/FormParts.h"
-#include "ui/Notices.h"
-#include "ui/RemoteImage.h"
-#include "ui/StatusBanners.h"
 #include "core/Formats.h"
-#include "ui/Icons.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
+#include "ui/FormParts.h"
+#include "ui/Icons.h"
+#include "ui/Notices.h"
+#include "ui/RemoteImage.h"
+#include "ui/StatusBanners.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -27,8 +27,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,13 +39,15 @@ QComboBox* choice(const QList<QPair<QString, QString>>& options, const QString& 
     auto* c = new QComboBox;
     c->setMinimumHeight(38);
     if (!placeholder.isEmpty()) c->addItem(placeholder, QString());
-    for (const auto& [value, label] : options) c->addItem(label, value);
+    for (const auto& [value, label] : options)
+        c->addItem(label, value);
     return c;
 }
 
 QList<QPair<QString, QString>> same(const QStringList& values) {
     QList<QPair<QString, QString>> o;
-    for (const QString& v : values) o.append({v, v});
+    for (const QString& v : values)
+        o.append({v, v});
     return o;
 }
 
@@ -118,20 +120,24 @@ PortfolioDialog::PortfolioDialog(AppContext& app, Mode mode, const QJsonObject& 
         }
     }
     for (QWidget* w : inputs_) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textChanged, this, &PortfolioDialog::refreshButtons);
-        if (auto* c = qobject_cast<QComboBox*>(w)) connect(c, &QComboBox::currentIndexChanged, this, &PortfolioDialog::refreshButtons);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            connect(e, &QLineEdit::textChanged, this, &PortfolioDialog::refreshButtons);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            connect(c, &QComboBox::currentIndexChanged, this, &PortfolioDialog::refreshButtons);
     }
     auto* name = qobject_cast<QLineEdit*>(inputs_.value("name"));
     auto* trading = qobject_cast<QLineEdit*>(inputs_.value("trading_name"));
     tradingFollowsName_ = trading->text().isEmpty();
-    connect(trading, &QLineEdit::textEdited, this, [this, trading] { tradingFollowsName_ = trading->text().isEmpty(); });
+    connect(trading, &QLineEdit::textEdited, this,
+            [this, trading] { tradingFollowsName_ = trading->text().isEmpty(); });
     connect(name, &QLineEdit::textChanged, this, [this, trading](const QString& t) {
         if (tradingFollowsName_) trading->setText(t);
     });
     showStep(0);
 }
 
-void PortfolioDialog::addInput(QFormLayout* form, const QString& field, const QString& label, QWidget* input, bool required) {
+void PortfolioDialog::addInput(QFormLayout* form, const QString& field, const QString& label, QWidget* input,
+                               bool required) {
     input->setObjectName(field);
     inputs_.insert(field, input);
     form->addRow(form::fieldLabel(label, required), input);
@@ -188,7 +194,8 @@ QWidget* PortfolioDialog::addressStep() {
     f->setRowWrapPolicy(QFormLayout::WrapAllRows);
     addInput(f, "address_street", "Street Address", form::input("123 Business Street"), true);
     addInput(f, "address_city", "City", form::input("Cape Town"), true);
-    addInput(f, "address_province", "Province", choice(same(portfolio_rules::provinces()), "Select province"), true);
+    addInput(f, "address_province", "Province", choice(same(portfolio_rules::provinces()), "Select province"),
+             true);
     addInput(f, "address_postal_code", "Postal Code", form::input("8001"), true);
     auto* country = form::input({});
     country->setReadOnly(true);
@@ -208,8 +215,9 @@ QWidget* PortfolioDialog::settingsStep() {
     addInput(f, "currency", "Currency", choice(portfolio_rules::currencies()), false);
     addInput(f, "timezone", "Timezone", choice(same(portfolio_rules::timezones())), false);
     auto* colours = new QHBoxLayout;
-    for (const auto& [field, label] : QList<QPair<QString, QString>>{
-             {"color_primary", "Primary Color"}, {"color_secondary", "Secondary Color"}, {"color_tertiary", "Accent Color"}}) {
+    for (const auto& [field, label] : QList<QPair<QString, QString>>{{"color_primary", "Primary Color"},
+                                                                     {"color_secondary", "Secondary Color"},
+                                                                     {"color_tertiary", "Accent Color"}}) {
         auto* box = new QVBoxLayout;
         box->addWidget(form::line(label));
         auto* row = new QHBoxLayout;
@@ -220,7 +228,9 @@ QWidget* PortfolioDialog::settingsStep() {
         inputs_.insert(field, text);
         auto paint = [swatch, text] {
             if (QColor(text->text()).isValid())
-                swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; border: 1px solid #00000030;").arg(text->text()));
+                swatch->setStyleSheet(
+                    QStringLiteral("background: %1; border-radius: 6px; border: 1px solid #00000030;")
+                        .arg(text->text()));
         };
         connect(text, &QLineEdit::textChanged, swatch, paint);
         connect(swatch, &QPushButton::clicked, this, [this, text, label] {
@@ -240,7 +250,8 @@ QWidget* PortfolioDialog::settingsStep() {
     logoPreview_->setObjectName("logoPreview");
     auto* choose = new QPushButton("Choose file…");
     connect(choose, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, "Choose a logo", {}, "Pictures (*.png *.jpg *.jpeg *.webp *.gif)");
+        const QString path = QFileDialog::getOpenFileName(this, "Choose a logo", {},
+                                                          "Pictures (*.png *.jpg *.jpeg *.webp *.gif)");
         if (!path.isEmpty()) chooseLogo(path);
     });
     removeLogo_ = new QPushButton("Remove");
@@ -275,9 +286,12 @@ QWidget* PortfolioDialog::settingsStep() {
 
 void PortfolioDialog::setField(const QString& field, const QString& value) {
     QWidget* w = inputs_.value(field);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(value);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(std::max(0, c->findData(value)));
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(value);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(value);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(std::max(0, c->findData(value)));
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setPlainText(value);
 }
 
 QString PortfolioDialog::field(const QString& field) const {
@@ -290,7 +304,8 @@ QString PortfolioDialog::field(const QString& field) const {
 
 QJsonObject PortfolioDialog::formValues() const {
     QJsonObject values;
-    for (const QString& f : portfolio_rules::formFields()) values.insert(f, inputs_.contains(f) ? field(f) : portfolio_.value(f).toString());
+    for (const QString& f : portfolio_rules::formFields())
+        values.insert(f, inputs_.contains(f) ? field(f) : portfolio_.value(f).toString());
     if (!inputs_.contains("status")) values.insert("status", portfolio_.value("status").toString("active"));
     if (!inputs_.contains("notes")) values.insert("notes", portfolio_.value("notes").toString());
     return values;
@@ -301,7 +316,9 @@ void PortfolioDialog::load(const QJsonObject& values) {
         if (inputs_.contains(f)) setField(f, values.value(f).toString());
 }
 
-int PortfolioDialog::step() const { return steps_->currentIndex() + 1; }
+int PortfolioDialog::step() const {
+    return steps_->currentIndex() + 1;
+}
 
 bool PortfolioDialog::canGoOn() const {
     return portfolio_rules::missingInStep(step(), formValues(), mode_ == Mode::Create).isEmpty();
@@ -309,8 +326,9 @@ bool PortfolioDialog::canGoOn() const {
 
 void PortfolioDialog::showStep(int index) {
     steps_->setCurrentIndex(index);
-    stepLabel_->setText(mode_ == Mode::Create ? QStringLiteral("Step %1 of 4 · %2").arg(index + 1).arg(kStepNames[index])
-                                              : QStringLiteral("Step %1 of 4").arg(index + 1));
+    stepLabel_->setText(mode_ == Mode::Create
+                            ? QStringLiteral("Step %1 of 4 · %2").arg(index + 1).arg(kStepNames[index])
+                            : QStringLiteral("Step %1 of 4").arg(index + 1));
     if (progress_) progress_->setValue(index + 1);
     refreshButtons();
 }
@@ -364,9 +382,12 @@ bool PortfolioDialog::chooseLogo(const QString& path) {
     logoPath_ = path;
     removeCurrent_ = false;
     removalNote_->hide();
-    logoLine_->setText(QStringLiteral("Selected: %1 (%2 KB)").arg(QFileInfo(path).fileName()).arg(file.size() / 1024.0, 0, 'f', 1));
+    logoLine_->setText(QStringLiteral("Selected: %1 (%2 KB)")
+                           .arg(QFileInfo(path).fileName())
+                           .arg(file.size() / 1024.0, 0, 'f', 1));
     QPixmap preview;
-    if (preview.loadFromData(logoBytes_)) logoPreview_->setPixmap(preview.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (preview.loadFromData(logoBytes_))
+        logoPreview_->setPixmap(preview.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     removeLogo_->setText("Remove");
     removeLogo_->show();
     return true;
@@ -379,7 +400,9 @@ void PortfolioDialog::removeCurrentLogo() {
     removeLogo_->hide();
 }
 
-QString PortfolioDialog::error() const { return banners_->error(); }
+QString PortfolioDialog::error() const {
+    return banners_->error();
+}
 
 void PortfolioDialog::failed(const QString& error) {
     busy_ = false;
@@ -389,8 +412,10 @@ void PortfolioDialog::failed(const QString& error) {
     const QString lower = error.toLower();
     if (lower.contains("network") || lower.contains("fetch") || lower.contains("json"))
         banners_->setError("Network error. Please check your connection and try again.");
-    else if (!error.isEmpty()) banners_->setFailure(error);
-    else banners_->setError(QStringLiteral("Failed to %1 portfolio. Please try again.").arg(verb));
+    else if (!error.isEmpty())
+        banners_->setFailure(error);
+    else
+        banners_->setError(QStringLiteral("Failed to %1 portfolio. Please try again.").arg(verb));
 }
 
 void PortfolioDialog::submit() {
@@ -407,8 +432,10 @@ void PortfolioDialog::submit() {
     if (mode_ == Mode::Create) {
         std::optional<FormField> logo;
         if (!logoBytes_.isEmpty())
-            logo = FormField{"logo", logoBytes_, QFileInfo(logoPath_).fileName(), QMimeDatabase().mimeTypeForFile(logoPath_).name()};
-        portfolio_ops::createPortfolio(*app_.service, values, logo, this, [this](const ServiceResult& r) { created(r); });
+            logo = FormField{"logo", logoBytes_, QFileInfo(logoPath_).fileName(),
+                             QMimeDatabase().mimeTypeForFile(logoPath_).name()};
+        portfolio_ops::createPortfolio(*app_.service, values, logo, this,
+                                       [this](const ServiceResult& r) { created(r); });
         return;
     }
 
@@ -433,7 +460,8 @@ void PortfolioDialog::submit() {
         if (result.isEmpty()) result = reply.value("portfolio").toObject();
         if (result.isEmpty()) {
             result = portfolio_;
-            for (auto it = values.begin(); it != values.end(); ++it) result.insert(it.key(), it.value());
+            for (auto it = values.begin(); it != values.end(); ++it)
+                result.insert(it.key(), it.value());
             result.insert("updated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
         }
         finishEdit(result);
@@ -446,8 +474,8 @@ void PortfolioDialog::created(const ServiceResult& r) {
     if (!reply.value("success").toBool()) {
         const QJsonValue m = reply.value("message");
         return failed(m.isString() && !m.toString().isEmpty() ? m.toString()
-                      : m.isObject()                        ? "Failed to create portfolio. Please check your input and try again."
-                                                            : "Failed to create portfolio. Please try again.");
+                      : m.isObject() ? "Failed to create portfolio. Please check your input and try again."
+                                     : "Failed to create portfolio. Please try again.");
     }
     QJsonObject portfolio = reply.value("data").toObject().value("portfolio").toObject();
     if (portfolio.isEmpty()) portfolio = reply.value("message").toObject().value("portfolio").toObject();
@@ -465,8 +493,9 @@ void PortfolioDialog::created(const ServiceResult& r) {
 
 void PortfolioDialog::finishEdit(QJsonObject result) {
     auto done = [this](const QJsonObject& final) {
-        app_.notices->notify("✓ Portfolio updated successfully!", final.value("name").toString() + " has been updated.",
-                             Notices::Variant::Success, 4000);
+        app_.notices->notify("✓ Portfolio updated successfully!",
+                             final.value("name").toString() + " has been updated.", Notices::Variant::Success,
+                             4000);
         emit saved(final);
         app_.session->refreshPortfolios();
         if (final.value("id") == app_.session->portfolio().value("id")) app_.session->switchPortfolio(final);
@@ -475,25 +504,33 @@ void PortfolioDialog::finishEdit(QJsonObject result) {
     };
     if (logoBytes_.isEmpty()) return done(result);
     const qint64 pid = portfolio_.value("id").toInteger();
-    const FormField file{"avatar", logoBytes_, QFileInfo(logoPath_).fileName(), QMimeDatabase().mimeTypeForFile(logoPath_).name()};
+    const FormField file{"avatar", logoBytes_, QFileInfo(logoPath_).fileName(),
+                         QMimeDatabase().mimeTypeForFile(logoPath_).name()};
     auto upload = [this, pid, file, result, done]() mutable {
-        portfolio_ops::uploadPortfolioAvatar(*app_.service, pid, file, this, [this, result, done](const ServiceResult& r) mutable {
-            const QJsonObject reply = r.envelope();
-            QString url;
-            for (const QJsonObject& o : {reply.value("data").toObject(), reply.value("message").toObject(), reply})
-                if (url.isEmpty()) url = o.value("public_logo_url").toString(o.value("logo_url").toString());
-            if (r.ok && !url.isEmpty()) {
-                result.insert("logo_url", url);
-                result.insert("logo_version", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-            } else {
-                // The portfolio's changes stay saved; only the picture is missing.
-                const QString why = r.ok ? QString() : envelope::normaliseError(r.error);
-                app_.notices->notify(why.isEmpty() ? QStringLiteral("Logo upload failed") : why, {}, Notices::Variant::Destructive);
-            }
-            done(result);
-        });
+        portfolio_ops::uploadPortfolioAvatar(
+            *app_.service, pid, file, this, [this, result, done](const ServiceResult& r) mutable {
+                const QJsonObject reply = r.envelope();
+                QString url;
+                for (const QJsonObject& o :
+                     {reply.value("data").toObject(), reply.value("message").toObject(), reply})
+                    if (url.isEmpty())
+                        url = o.value("public_logo_url").toString(o.value("logo_url").toString());
+                if (r.ok && !url.isEmpty()) {
+                    result.insert("logo_url", url);
+                    result.insert("logo_version",
+                                  QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+                } else {
+                    // The portfolio's changes stay saved; only the picture is missing.
+                    const QString why = r.ok ? QString() : envelope::normaliseError(r.error);
+                    app_.notices->notify(why.isEmpty() ? QStringLiteral("Logo upload failed") : why, {},
+                                         Notices::Variant::Destructive);
+                }
+                done(result);
+            });
     };
     if (!portfolio_.value("logo_url").toString().isEmpty())
-        portfolio_ops::deletePortfolioLogo(*app_.service, pid, this, [upload](const ServiceResult&) mutable { upload(); });
-    else upload();
+        portfolio_ops::deletePortfolioLogo(*app_.service, pid, this,
+                                           [upload](const ServiceResult&) mutable { upload(); });
+    else
+        upload();
 }

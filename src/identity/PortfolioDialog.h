@@ -41,7 +41,8 @@ private:
     QWidget* contactStep();
     QWidget* addressStep();
     QWidget* settingsStep();
-    void addInput(class QFormLayout* form, const QString& field, const QString& label, QWidget* input, bool required);
+    void addInput(class QFormLayout* form, const QString& field, const QString& label, QWidget* input,
+                  bool required);
     QJsonObject formValues() const;
     void load(const QJsonObject& values);
     void showStep(int index);

@@ -29,26 +29,46 @@ QList<RecordColumn> columns() {
     RecordColumn actions = RecordColumn::of("Actions", {}, 96).as(RecordColumn::Actions);
     actions.actions = {"settings", "x"};
     actions.actionTips = {"Edit Portfolio", "Delete Portfolio"};
-    return {RecordColumn::computed("Portfolio", [](const QJsonObject& p) {
-                const int users = int(p.value("users").toArray().size());
-                return p.value("name").toString() + QStringLiteral("\nCreated %1 · %2 %3")
-                                                        .arg(formats::shortDate(p.value("created_at").toString()))
-                                                        .arg(users)
-                                                        .arg(users == 1 ? "user" : "users");
-            }).emphasised(),
-            RecordColumn::computed("Role", role, 120).toned([](const QJsonObject&) { return QStringLiteral("info"); }),
-            RecordColumn::computed("Clients", [](const QJsonObject& p) {
-                return QStringLiteral("%1\n%2 invoices").arg(p.value("client_count").toInteger()).arg(p.value("invoice_count").toInteger());
-            }, 120),
+    return {RecordColumn::computed("Portfolio",
+                                   [](const QJsonObject& p) {
+                                       const int users = int(p.value("users").toArray().size());
+                                       return p.value("name").toString() +
+                                              QStringLiteral("\nCreated %1 · %2 %3")
+                                                  .arg(formats::shortDate(p.value("created_at").toString()))
+                                                  .arg(users)
+                                                  .arg(users == 1 ? "user" : "users");
+                                   })
+                .emphasised(),
+            RecordColumn::computed("Role", role, 120).toned([](const QJsonObject&) {
+                return QStringLiteral("info");
+            }),
+            RecordColumn::computed(
+                "Clients",
+                [](const QJsonObject& p) {
+                    return QStringLiteral("%1\n%2 invoices")
+                        .arg(p.value("client_count").toInteger())
+                        .arg(p.value("invoice_count").toInteger());
+                },
+                120),
             RecordColumn::of("Revenue", "total_revenue", 150).as(RecordColumn::Money),
-            RecordColumn::computed("Status", [](const QJsonObject& p) {
-                return p.value("is_active").toBool(true) ? QStringLiteral("Active") : QStringLiteral("Inactive");
-            }, 100).toned([](const QJsonObject& p) { return p.value("is_active").toBool(true) ? QStringLiteral("good") : QStringLiteral("muted"); }),
+            RecordColumn::computed(
+                "Status",
+                [](const QJsonObject& p) {
+                    return p.value("is_active").toBool(true) ? QStringLiteral("Active")
+                                                             : QStringLiteral("Inactive");
+                },
+                100)
+                .toned([](const QJsonObject& p) {
+                    return p.value("is_active").toBool(true) ? QStringLiteral("good")
+                                                             : QStringLiteral("muted");
+                }),
             actions};
 }
 } // namespace
 
-bool PortfolioListScreen::confirmationAccepted(const QString& typed) { return typed.trimmed().toLower() == "delete"; }
+bool PortfolioListScreen::confirmationAccepted(const QString& typed) {
+    return typed.trimmed().toLower() == "delete";
+}
 
 PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("portfolioListScreen");
@@ -70,15 +90,20 @@ PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app
 
     list_ = new RecordListView(columns());
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
-    list_->setEmptyText("No portfolios found", "Create your first portfolio to get started", "Create Portfolio");
+    list_->setEmptyText("No portfolios found", "Create your first portfolio to get started",
+                        "Create Portfolio");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            portfolio_ops::getPortfolios(*app_.service, ctx, [done](const ServiceResult& r) { done(Reply::read(r, "Failed to load portfolios")); });
+            portfolio_ops::getPortfolios(*app_.service, ctx, [done](const ServiceResult& r) {
+                done(Reply::read(r, "Failed to load portfolios"));
+            });
         },
         {"portfolios"}, 0);
     list_->onLoaded([this](const Reply&) {
         const qsizetype n = list_->records().size();
-        count_->setText(QStringLiteral("%1 %2 • Manage your business portfolios").arg(n).arg(n == 1 ? "portfolio" : "portfolios"));
+        count_->setText(QStringLiteral("%1 %2 • Manage your business portfolios")
+                            .arg(n)
+                            .arg(n == 1 ? "portfolio" : "portfolios"));
         markReady();
     });
     list_->onFailed([this](const QString& error) {
@@ -87,18 +112,23 @@ PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app
         markReady();
     });
     connect(list_, &RecordListView::actionRequested, this, &PortfolioListScreen::openCreate);
-    connect(list_, &RecordListView::activated, this,
-            [this](const QJsonObject& p) { app_.router->navigate(QStringLiteral("/portfolios/%1").arg(p.value("id").toInteger())); });
+    connect(list_, &RecordListView::activated, this, [this](const QJsonObject& p) {
+        app_.router->navigate(QStringLiteral("/portfolios/%1").arg(p.value("id").toInteger()));
+    });
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& p) {
-        if (action == 0) openEdit(p.value("id").toInteger());
-        else askDelete(p);
+        if (action == 0)
+            openEdit(p.value("id").toInteger());
+        else
+            askDelete(p);
     });
     v->addWidget(list_);
     v->addStretch();
     list_->restart();
 }
 
-const QJsonArray& PortfolioListScreen::portfolios() const { return list_->records(); }
+const QJsonArray& PortfolioListScreen::portfolios() const {
+    return list_->records();
+}
 
 PortfolioDialog* PortfolioListScreen::openCreate() {
     auto* dialog = new PortfolioDialog(app_, PortfolioDialog::Mode::Create, {}, this);
@@ -121,8 +151,9 @@ PortfolioDialog* PortfolioListScreen::openEdit(qint64 id) {
 }
 
 void PortfolioListScreen::askDelete(const QJsonObject& portfolio) {
-    auto* dialog = ConfirmDialog::ask(this, "Delete portfolio", "This action is permanent. To confirm, type delete below.", "Delete",
-                                      [this, id = portfolio.value("id").toInteger()](ConfirmDialog::Done done) { remove(id, done); });
+    auto* dialog = ConfirmDialog::ask(
+        this, "Delete portfolio", "This action is permanent. To confirm, type delete below.", "Delete",
+        [this, id = portfolio.value("id").toInteger()](ConfirmDialog::Done done) { remove(id, done); });
     dialog->setBusyText("Deleting…");
     auto* input = form::input("Type delete to confirm", "confirmation");
     dialog->body()->addWidget(input);
@@ -136,18 +167,20 @@ void PortfolioListScreen::confirmDelete(qint64 id, const QString& typed) {
 }
 
 void PortfolioListScreen::remove(qint64 id, const std::function<void(const QString&)>& answered) {
-    portfolio_ops::deletePortfolio(*app_.service, id, this, [this, id, answered](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to delete portfolio");
-        if (answered) answered(r ? QString() : r.error);
-        if (!r) return banners_->setError(r.error);
-        banners_->setSuccess("Portfolio deleted successfully");
-        app_.session->refreshPortfolios();
-        list_->reload();
-        if (app_.session->portfolio().value("id").toInteger() != id) return;
-        QJsonObject next;
-        for (const QJsonValue& v : portfolios())
-            if (v.toObject().value("id").toInteger() != id) next = v.toObject();
-        if (next.isEmpty()) return app_.session->forceLogout();
-        app_.session->switchPortfolio(next);
-    });
+    portfolio_ops::deletePortfolio(*app_.service, id, this,
+                                   [this, id, answered](const ServiceResult& result) {
+                                       const Reply r = Reply::read(result, "Failed to delete portfolio");
+                                       if (answered) answered(r ? QString() : r.error);
+                                       if (!r) return banners_->setError(r.error);
+                                       banners_->setSuccess("Portfolio deleted successfully");
+                                       app_.session->refreshPortfolios();
+                                       list_->reload();
+                                       if (app_.session->portfolio().value("id").toInteger() != id) return;
+                                       QJsonObject next;
+                                       for (const QJsonValue& v : portfolios())
+                                           if (v.toObject().value("id").toInteger() != id)
+                                               next = v.toObject();
+                                       if (next.isEmpty()) return app_.session->forceLogout();
+                                       app_.session->switchPortfolio(next);
+                                   });
 }

@@ -12,16 +12,29 @@
 
 namespace portfolio_rules {
 
-const Options& companyTypes() { return portfolio_options::companyTypes(); }
-const QStringList& industries() { return portfolio_options::industries(); }
-const Options& currencies() { return portfolio_options::currencies(); }
-const QStringList& timezones() { return portfolio_options::timezones(); }
-const QStringList& provinces() { return portfolio_options::provinces(); }
-const QStringList& formFields() { return portfolio_options::fields(); }
+const Options& companyTypes() {
+    return portfolio_options::companyTypes();
+}
+const QStringList& industries() {
+    return portfolio_options::industries();
+}
+const Options& currencies() {
+    return portfolio_options::currencies();
+}
+const QStringList& timezones() {
+    return portfolio_options::timezones();
+}
+const QStringList& provinces() {
+    return portfolio_options::provinces();
+}
+const QStringList& formFields() {
+    return portfolio_options::fields();
+}
 
 QJsonObject creationDefaults() {
     QJsonObject d;
-    for (const QString& f : formFields()) d.insert(f, "");
+    for (const QString& f : formFields())
+        d.insert(f, "");
     d.insert("company_type", "private_company");
     d.insert("address_country", "South Africa");
     d.insert("currency", "ZAR");
@@ -45,7 +58,8 @@ QJsonObject editValues(const QJsonObject& portfolio) {
     form.insert("registration_date", "");
     for (const QString& f : formFields()) {
         const QJsonValue v = portfolio.value(f);
-        if (v.isString() && !v.toString().isEmpty()) form.insert(f, f == "registration_date" ? v.toString().left(10) : v.toString());
+        if (v.isString() && !v.toString().isEmpty())
+            form.insert(f, f == "registration_date" ? v.toString().left(10) : v.toString());
     }
     return form;
 }
@@ -54,21 +68,27 @@ QJsonObject changes(const QJsonObject& portfolio, const QJsonObject& form) {
     QJsonObject changed;
     for (const QString& f : formFields()) {
         const QJsonValue now = form.value(f);
-        if (!portfolio.contains(f) || portfolio.value(f).toVariant().toString() != now.toVariant().toString()) changed.insert(f, now);
+        if (!portfolio.contains(f) || portfolio.value(f).toVariant().toString() != now.toVariant().toString())
+            changed.insert(f, now);
     }
     return changed;
 }
 
-std::optional<QString> normaliseWebsite(const QString& value) { return rules::normaliseWebsite(value); }
+std::optional<QString> normaliseWebsite(const QString& value) {
+    return rules::normaliseWebsite(value);
+}
 
-QString websiteMessage() { return "Please enter a valid URL format, for example https://www.yourbusiness.co.za"; }
+QString websiteMessage() {
+    return "Please enter a valid URL format, for example https://www.yourbusiness.co.za";
+}
 
 QString logoUrl(const QJsonObject& portfolio, bool listVariant) {
     QString stored = portfolio.value("logo_url").toString().trimmed();
     stored.replace("\\/", "/");
     if (stored.isEmpty()) return {};
     QString url;
-    const bool absolute = stored.startsWith("http://", Qt::CaseInsensitive) || stored.startsWith("https://", Qt::CaseInsensitive);
+    const bool absolute = stored.startsWith("http://", Qt::CaseInsensitive) ||
+                          stored.startsWith("https://", Qt::CaseInsensitive);
     if (listVariant && !absolute) {
         QString path = stored.startsWith('/') ? stored : '/' + stored;
         for (const char* prefix : {"/uploads/", "/avatars/", "/logos/", "/storage/"})

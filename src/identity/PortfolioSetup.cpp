@@ -24,8 +24,10 @@ QJsonArray listIn(const QJsonObject& reply, const char* key) {
 bool hasVat(const QJsonArray& rates) {
     for (const QJsonValue& v : rates) {
         const QJsonObject r = v.toObject();
-        const double p = r.value("percentage").isString() ? r.value("percentage").toString().toDouble() : r.value("percentage").toDouble();
-        if (r.value("name").toString().contains("vat", Qt::CaseInsensitive) && (qFuzzyCompare(p, 15.0) || qFuzzyCompare(p, 0.15)))
+        const double p = r.value("percentage").isString() ? r.value("percentage").toString().toDouble()
+                                                          : r.value("percentage").toDouble();
+        if (r.value("name").toString().contains("vat", Qt::CaseInsensitive) &&
+            (qFuzzyCompare(p, 15.0) || qFuzzyCompare(p, 0.15)))
             return true;
     }
     return false;
@@ -40,7 +42,8 @@ struct Run : std::enable_shared_from_this<Run> {
     QStringList grants;
     qint64 roleId = 0;
 
-    Run(ServiceClient& s, LocalStore& st, qint64 id, QObject* ctx) : service(s), store(st), pid(id), context(ctx) {}
+    Run(ServiceClient& s, LocalStore& st, qint64 id, QObject* ctx)
+        : service(s), store(st), pid(id), context(ctx) {}
 
     void start() {
         auto self = shared_from_this();
@@ -52,9 +55,13 @@ struct Run : std::enable_shared_from_this<Run> {
             const QJsonArray rates = listIn(r.envelope(), "rates");
             if (hasVat(rates)) return self->roles();
             tax_ops::createTaxRate(self->service, self->pid,
-                                   {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", rates.isEmpty() ? 1 : 0}},
+                                   {{"name", "VAT"},
+                                    {"code", "VAT"},
+                                    {"percentage", 15},
+                                    {"is_default", rates.isEmpty() ? 1 : 0}},
                                    self->context, [self](const ServiceResult& created) {
-                                       if (!created.ok) qWarning() << "Portfolio set-up: VAT rate not created";
+                                       if (!created.ok)
+                                           qWarning() << "Portfolio set-up: VAT rate not created";
                                        self->roles();
                                    });
         });
@@ -68,15 +75,19 @@ struct Run : std::enable_shared_from_this<Run> {
                 return self->finish();
             }
             for (const QJsonValue& v : listIn(r.envelope(), "roles"))
-                if (v.toObject().value("name").toString().compare("administrator", Qt::CaseInsensitive) == 0) return self->finish();
+                if (v.toObject().value("name").toString().compare("administrator", Qt::CaseInsensitive) == 0)
+                    return self->finish();
             role_ops::createRole(self->service, self->pid,
                                  {{"name", role_templates::byId("admin").name},
                                   {"description", role_templates::byId("admin").description},
                                   {"is_default", false}},
                                  self->context, [self](const ServiceResult& created) {
                                      const QJsonObject reply = created.envelope();
-                                     for (const QJsonObject& o : {reply.value("data").toObject(), reply.value("message").toObject(), reply}) {
-                                         const QJsonValue id = o.value("role").toObject().contains("id") ? o.value("role").toObject().value("id") : o.value("id");
+                                     for (const QJsonObject& o : {reply.value("data").toObject(),
+                                                                  reply.value("message").toObject(), reply}) {
+                                         const QJsonValue id = o.value("role").toObject().contains("id")
+                                                                   ? o.value("role").toObject().value("id")
+                                                                   : o.value("id");
                                          if (id.toInteger() > 0) {
                                              self->roleId = id.toInteger();
                                              break;
@@ -95,8 +106,9 @@ struct Run : std::enable_shared_from_this<Run> {
             QStringList keys;
             for (const QJsonValue& v : listIn(r.envelope(), "definitions")) {
                 const QJsonObject d = v.toObject();
-                keys << (d.contains("key") ? d.value("key").toString()
-                                           : d.value("controller").toString() + '.' + d.value("method").toString());
+                keys << (d.contains("key")
+                             ? d.value("key").toString()
+                             : d.value("controller").toString() + '.' + d.value("method").toString());
             }
             self->grants = role_templates::keysFor(role_templates::byId("admin"), keys);
             self->grantNext();
@@ -107,10 +119,11 @@ struct Run : std::enable_shared_from_this<Run> {
         if (grants.isEmpty()) return finish();
         const QString key = grants.takeFirst();
         auto self = shared_from_this();
-        role_ops::setRolePermission(service, pid, roleId, key, true, context, [self, key](const ServiceResult& r) {
-            if (!r.ok) qWarning() << "Portfolio set-up: grant failed:" << key;
-            self->grantNext();
-        });
+        role_ops::setRolePermission(service, pid, roleId, key, true, context,
+                                    [self, key](const ServiceResult& r) {
+                                        if (!r.ok) qWarning() << "Portfolio set-up: grant failed:" << key;
+                                        self->grantNext();
+                                    });
     }
 
     void finish() {
@@ -132,7 +145,8 @@ void run(ServiceClient& service, LocalStore& store, const QJsonObject& portfolio
     // each step would only be refused.
     const QString role = portfolio.value("role").toString().toLower();
     if (role != "owner" && role != "admin" && role != "administrator") return;
-    if (pid <= 0 || store.value(QStringLiteral("portfolio_%1_initialized").arg(pid)) == "true" || Run::running().contains(pid))
+    if (pid <= 0 || store.value(QStringLiteral("portfolio_%1_initialized").arg(pid)) == "true" ||
+        Run::running().contains(pid))
         return;
     Run::running().insert(pid);
     std::make_shared<Run>(service, store, pid, context)->start();

@@ -11,8 +11,9 @@ namespace registration {
 
 const QList<QPair<QString, QString>>& countryCodes() {
     static const QList<QPair<QString, QString>> codes = {
-        {"27", "South Africa"}, {"1", "United States"}, {"44", "United Kingdom"}, {"234", "Nigeria"}, {"254", "Kenya"},
-        {"91", "India"},        {"61", "Australia"},    {"49", "Germany"},        {"33", "France"},   {"353", "Ireland"}};
+        {"27", "South Africa"}, {"1", "United States"}, {"44", "United Kingdom"}, {"234", "Nigeria"},
+        {"254", "Kenya"},       {"91", "India"},        {"61", "Australia"},      {"49", "Germany"},
+        {"33", "France"},       {"353", "Ireland"}};
     return codes;
 }
 
@@ -21,14 +22,17 @@ bool isEmail(const QString& text) {
     return shape.match(text).hasMatch();
 }
 
-bool isStrongPassword(const QString& password) { return rules::isStrongPassword(password); }
+bool isStrongPassword(const QString& password) {
+    return rules::isStrongPassword(password);
+}
 
 QString cleanPhone(const QString& typed) {
     QString out;
     int digits = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar c = typed[i];
-        if (c == '+' && out.isEmpty()) out += c;
+        if (c == '+' && out.isEmpty())
+            out += c;
         else if (c.isDigit() && c.unicode() < 128 && digits < 16) {
             out += c;
             ++digits;
@@ -39,13 +43,14 @@ QString cleanPhone(const QString& typed) {
 
 QString detectCountryCode(const QString& timeZone, const QString& region) {
     if (timeZone == "Africa/Johannesburg" || region == "ZA") return "27";
-    static const QHash<QString, QString> byRegion = {{"US", "1"},   {"CA", "1"},   {"GB", "44"}, {"NG", "234"},
-                                                     {"KE", "254"}, {"IN", "91"},  {"AU", "61"}, {"DE", "49"},
+    static const QHash<QString, QString> byRegion = {{"US", "1"},   {"CA", "1"},  {"GB", "44"}, {"NG", "234"},
+                                                     {"KE", "254"}, {"IN", "91"}, {"AU", "61"}, {"DE", "49"},
                                                      {"FR", "33"},  {"IE", "353"}};
     return byRegion.value(region, "27");
 }
 
-std::optional<QString> internationalPhone(const QString& typed, const QString& chosenCode, const QString& detectedCode) {
+std::optional<QString> internationalPhone(const QString& typed, const QString& chosenCode,
+                                          const QString& detectedCode) {
     const QString cleaned = cleanPhone(typed);
     static const QRegularExpression already("^\\+[1-9][0-9]{0,15}$");
     if (already.match(cleaned).hasMatch()) return cleaned;
@@ -56,7 +61,8 @@ std::optional<QString> internationalPhone(const QString& typed, const QString& c
     if (code.isEmpty()) code = "27";
     QString number;
     if (digits.startsWith('0')) {
-        while (digits.startsWith('0')) digits.remove(0, 1);
+        while (digits.startsWith('0'))
+            digits.remove(0, 1);
         if (digits.isEmpty()) return std::nullopt;
         number = code + digits;
     } else {
@@ -86,8 +92,7 @@ QString stepOneError(const Form& f) {
 
 QString stepTwoError(const Form& f, const QString& detectedCode) {
     if (f.password.isEmpty()) return "Password is required";
-    if (!isStrongPassword(f.password))
-        return rules::passwordMessage();
+    if (!isStrongPassword(f.password)) return rules::passwordMessage();
     if (f.password != f.confirmation) return "Passwords do not match";
     if (!f.agreed) return "You must agree to the Terms of Service and Privacy Policy";
     if (f.firstName.trimmed().isEmpty() || f.lastName.trimmed().isEmpty() || f.email.trimmed().isEmpty())

@@ -11,7 +11,8 @@ struct Form {
 };
 
 bool isEmail(const QString& text);
-// At least 8 characters with a lower-case letter, an upper-case letter, a digit and a character that is neither.
+// At least 8 characters with a lower-case letter, an upper-case letter, a digit and a character that is
+// neither.
 bool isStrongPassword(const QString& password);
 
 // Blanks, "-", "(" and ")" dropped; a leading "+" kept; other non-digits dropped; at most 16 digits.
@@ -19,7 +20,8 @@ QString cleanPhone(const QString& typed);
 // The country code for this machine: its time zone, else its language's region; 27 by default.
 QString detectCountryCode(const QString& timeZone, const QString& region);
 // "+" and up to 16 digits, or nothing when the number cannot be put into international form.
-std::optional<QString> internationalPhone(const QString& typed, const QString& chosenCode, const QString& detectedCode);
+std::optional<QString> internationalPhone(const QString& typed, const QString& chosenCode,
+                                          const QString& detectedCode);
 
 // The first failing check's message, or "" when the step passes.
 QString stepOneError(const Form& form);

@@ -1,9 +1,9 @@
 #include "RolesScreen.h"
 
 #include "AuthSession.h"
-#include "TeamRules.h"
 #include "PermissionsScreen.h"
 #include "RoleTemplates.h"
+#include "TeamRules.h"
 #include "app/Router.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"
@@ -32,7 +32,8 @@
 namespace {
 QStringList keysOf(const QJsonArray& definitions) {
     QStringList keys;
-    for (const QJsonValue& v : definitions) keys << team_rules::permissionKey(v.toObject());
+    for (const QJsonValue& v : definitions)
+        keys << team_rules::permissionKey(v.toObject());
     return keys;
 }
 
@@ -53,11 +54,12 @@ struct Grants : std::enable_shared_from_this<Grants> {
         if (progress) progress(done, int(keys.size()));
         if (done == keys.size()) return finished();
         auto self = shared_from_this();
-        role_ops::setRolePermission(service, pid, roleId, keys.at(done), allowed, context, [self](const ServiceResult& r) {
-            if (!r.ok) qWarning("Role permission not changed: %s", qPrintable(self->keys.at(self->done)));
-            ++self->done;
-            self->next();
-        });
+        role_ops::setRolePermission(
+            service, pid, roleId, keys.at(done), allowed, context, [self](const ServiceResult& r) {
+                if (!r.ok) qWarning("Role permission not changed: %s", qPrintable(self->keys.at(self->done)));
+                ++self->done;
+                self->next();
+            });
     }
 };
 } // namespace
@@ -71,7 +73,8 @@ QSet<QString> RolesScreen::allowedKeys(const QJsonArray& entries) {
         }
         const QJsonObject o = v.toObject();
         const QJsonValue a = o.value("allowed");
-        if (a == QJsonValue(1) || a == QJsonValue(true) || a == QJsonValue("1") || a == QJsonValue("true")) keys.insert(team_rules::permissionKey(o));
+        if (a == QJsonValue(1) || a == QJsonValue(true) || a == QJsonValue("1") || a == QJsonValue("true"))
+            keys.insert(team_rules::permissionKey(o));
     }
     return keys;
 }
@@ -94,9 +97,12 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     hTop->addWidget(viewAll);
     hv->addLayout(hTop);
     hv->addLayout(form::numberedSteps(
-        {{"Create Roles", "Define roles like \"Manager\", \"Editor\", or \"Viewer\" with custom names and descriptions."},
-         {"Set Permissions", "Choose which actions each role can perform by toggling permissions in different categories."},
-         {"Assign to Users", "Assign roles to team members to control their access level and what they can do in the system."}}));
+        {{"Create Roles",
+          "Define roles like \"Manager\", \"Editor\", or \"Viewer\" with custom names and descriptions."},
+         {"Set Permissions",
+          "Choose which actions each role can perform by toggling permissions in different categories."},
+         {"Assign to Users", "Assign roles to team members to control their access level and what they can "
+                             "do in the system."}}));
     v->addWidget(how);
 
     auto* tabs = new QTabWidget;
@@ -146,8 +152,10 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     tools->addWidget(search_, 1);
     selectAll_ = form::link("Select All");
     clearAll_ = form::link("Clear All");
-    connect(selectAll_, &QPushButton::clicked, this, [this] { setAllowed(keysOf(shownDefinitions()), true); });
-    connect(clearAll_, &QPushButton::clicked, this, [this] { setAllowed(keysOf(shownDefinitions()), false); });
+    connect(selectAll_, &QPushButton::clicked, this,
+            [this] { setAllowed(keysOf(shownDefinitions()), true); });
+    connect(clearAll_, &QPushButton::clicked, this,
+            [this] { setAllowed(keysOf(shownDefinitions()), false); });
     tools->addWidget(selectAll_);
     tools->addWidget(clearAll_);
     pc->addLayout(tools);
@@ -197,23 +205,27 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     ap->addStretch();
     tabs->addTab(assignPage, "Assign Roles");
     auto updateAssign = [this] {
-        assign_->setEnabled(manager() && assignUser_->currentIndex() >= 0 && assignRole_->currentIndex() >= 0);
+        assign_->setEnabled(manager() && assignUser_->currentIndex() >= 0 &&
+                            assignRole_->currentIndex() >= 0);
         clearRole_->setEnabled(manager() && assignUser_->currentIndex() >= 0);
     };
     connect(assignUser_, &QComboBox::currentIndexChanged, this, updateAssign);
     connect(assignRole_, &QComboBox::currentIndexChanged, this, updateAssign);
     updateAssign();
     connect(assign_, &QPushButton::clicked, this, [this] {
-        role_ops::assignUserRole(*app_.service, pid(), assignUser_->currentData().toLongLong(), assignRole_->currentData().toLongLong(),
-                                 this, [this](const ServiceResult& r) {
+        role_ops::assignUserRole(*app_.service, pid(), assignUser_->currentData().toLongLong(),
+                                 assignRole_->currentData().toLongLong(), this,
+                                 [this](const ServiceResult& r) {
                                      if (!failed(Reply::read(r, "Failed to assign role")))
                                          banners_->setSuccess("Role assigned to user successfully");
                                  });
     });
     connect(clearRole_, &QPushButton::clicked, this, [this] {
-        role_ops::clearUserRole(*app_.service, pid(), assignUser_->currentData().toLongLong(), this, [this](const ServiceResult& r) {
-            if (!failed(Reply::read(r, "Failed to clear role"))) banners_->setSuccess("Role cleared for user successfully");
-        });
+        role_ops::clearUserRole(*app_.service, pid(), assignUser_->currentData().toLongLong(), this,
+                                [this](const ServiceResult& r) {
+                                    if (!failed(Reply::read(r, "Failed to clear role")))
+                                        banners_->setSuccess("Role cleared for user successfully");
+                                });
     });
 
     connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
@@ -224,7 +236,9 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     load();
 }
 
-qint64 RolesScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
+qint64 RolesScreen::pid() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
 
 bool RolesScreen::manager() const {
     QString role = app_.session->portfolio().value("role").toString();
@@ -264,12 +278,17 @@ void RolesScreen::load() {
 }
 
 void RolesScreen::fillAssignChoices() {
-    const qint64 user = assignUser_->currentData().toLongLong(), role = assignRole_->currentData().toLongLong();
+    const qint64 user = assignUser_->currentData().toLongLong(),
+                 role = assignRole_->currentData().toLongLong();
     assignUser_->clear();
-    for (const QJsonValue& v : members_) assignUser_->addItem(form::menuText(team_rules::memberLabel(v.toObject())), v.toObject().value("id").toInteger());
+    for (const QJsonValue& v : members_)
+        assignUser_->addItem(form::menuText(team_rules::memberLabel(v.toObject())),
+                             v.toObject().value("id").toInteger());
     assignUser_->setPlaceholderText("Select user");
     assignRole_->clear();
-    for (const QJsonValue& v : roles_) assignRole_->addItem(form::menuText(v.toObject().value("name").toString()), v.toObject().value("id").toInteger());
+    for (const QJsonValue& v : roles_)
+        assignRole_->addItem(form::menuText(v.toObject().value("name").toString()),
+                             v.toObject().value("id").toInteger());
     if (!loadingRoles_) assignRole_->setPlaceholderText("Select role");
     const int u = assignUser_->findData(user), r = assignRole_->findData(role ? role : selected_);
     assignUser_->setCurrentIndex(u >= 0 ? u : assignUser_->count() ? 0 : -1);
@@ -285,7 +304,8 @@ void RolesScreen::showRoles() {
     rolesState_->setVisible(loadingRoles_ || roles_.isEmpty());
     if (loadingRoles_) return rolesState_->setText("Loading roles...");
     if (roles_.isEmpty()) {
-        rolesState_->setText("No roles yet\nGet started by creating your first role using our quick templates or custom options");
+        rolesState_->setText("No roles yet\nGet started by creating your first role using our quick "
+                             "templates or custom options");
         if (manager()) {
             auto* first = form::primary("Create Your First Role");
             connect(first, &QPushButton::clicked, this, &RolesScreen::createRole);
@@ -307,7 +327,8 @@ void RolesScreen::showRoles() {
         const QJsonValue isDefault = role.value("is_default");
         if (isDefault.toBool() || isDefault.toInt() == 1) top->addWidget(form::text("Default", "chip"));
         rv->addLayout(top);
-        if (!role.value("description").toString().isEmpty()) rv->addWidget(form::text(role.value("description").toString(), "muted"));
+        if (!role.value("description").toString().isEmpty())
+            rv->addWidget(form::text(role.value("description").toString(), "muted"));
         auto* buttons = new QHBoxLayout;
         auto* pick = form::link(id == selected_ ? "Selected" : "Select");
         pick->setObjectName("selectRole:" + name);
@@ -319,17 +340,18 @@ void RolesScreen::showRoles() {
             auto* remove = form::link("Delete role");
             remove->setObjectName("deleteRole:" + name);
             connect(remove, &QPushButton::clicked, this, [this, id, name] {
-                role_ops::deleteRole(*app_.service, pid(), id, this, [this, id, name](const ServiceResult& result) {
-                    if (failed(Reply::read(result, "Failed to delete role"))) return;
-                    for (qsizetype i = 0; i < roles_.size(); ++i)
-                        if (roles_.at(i).toObject().value("id").toInteger() == id) roles_.removeAt(i--);
-                    rolePermissions_.remove(id);
-                    if (selected_ == id) selected_ = 0;
-                    banners_->setSuccess(QStringLiteral("Role \"%1\" deleted successfully").arg(name));
-                    showRoles();
-                    showPermissions();
-                    fillAssignChoices();
-                });
+                role_ops::deleteRole(
+                    *app_.service, pid(), id, this, [this, id, name](const ServiceResult& result) {
+                        if (failed(Reply::read(result, "Failed to delete role"))) return;
+                        for (qsizetype i = 0; i < roles_.size(); ++i)
+                            if (roles_.at(i).toObject().value("id").toInteger() == id) roles_.removeAt(i--);
+                        rolePermissions_.remove(id);
+                        if (selected_ == id) selected_ = 0;
+                        banners_->setSuccess(QStringLiteral("Role \"%1\" deleted successfully").arg(name));
+                        showRoles();
+                        showPermissions();
+                        fillAssignChoices();
+                    });
             });
             buttons->addWidget(remove);
         }
@@ -343,13 +365,14 @@ void RolesScreen::select(qint64 roleId) {
     loadingPermissions_ = true;
     showRoles();
     showPermissions();
-    role_ops::getRolePermissions(*app_.service, pid(), roleId, this, [this, roleId](const ServiceResult& result) {
-        const Reply r = Reply::read(result, {});
-        if (r) rolePermissions_[roleId] = allowedKeys(r.list({"items", "permissions"}));
-        if (roleId != selected_) return;
-        loadingPermissions_ = false;
-        showPermissions();
-    });
+    role_ops::getRolePermissions(
+        *app_.service, pid(), roleId, this, [this, roleId](const ServiceResult& result) {
+            const Reply r = Reply::read(result, {});
+            if (r) rolePermissions_[roleId] = allowedKeys(r.list({"items", "permissions"}));
+            if (roleId != selected_) return;
+            loadingPermissions_ = false;
+            showPermissions();
+        });
 }
 
 QJsonArray RolesScreen::shownDefinitions() const {
@@ -357,7 +380,8 @@ QJsonArray RolesScreen::shownDefinitions() const {
     QJsonArray out;
     for (const QJsonValue& v : definitions_) {
         const QJsonObject d = v.toObject();
-        if (needle.isEmpty() || team_rules::permissionKey(d).toLower().contains(needle) || d.value("description").toString().toLower().contains(needle))
+        if (needle.isEmpty() || team_rules::permissionKey(d).toLower().contains(needle) ||
+            d.value("description").toString().toLower().contains(needle))
             out.append(d);
     }
     return out;
@@ -366,8 +390,10 @@ QJsonArray RolesScreen::shownDefinitions() const {
 void RolesScreen::showPermissions() {
     QString roleName;
     for (const QJsonValue& v : roles_)
-        if (v.toObject().value("id").toInteger() == selected_) roleName = v.toObject().value("name").toString();
-    permissionsTitle_->setText(selected_ ? "Configure permissions for " + roleName : "Select a role to edit its permissions.");
+        if (v.toObject().value("id").toInteger() == selected_)
+            roleName = v.toObject().value("name").toString();
+    permissionsTitle_->setText(selected_ ? "Configure permissions for " + roleName
+                                         : "Select a role to edit its permissions.");
     selectAll_->setEnabled(selected_ && !bulk_ && manager());
     clearAll_->setEnabled(selected_ && !bulk_ && manager());
     const QString keep = openSection_;
@@ -378,8 +404,8 @@ void RolesScreen::showPermissions() {
         delete page;
     }
     sections_->blockSignals(false);
-    const QString state = !selected_              ? "Pick a role from the left to configure permissions"
-                          : loadingPermissions_   ? " Loading permissions…"
+    const QString state = !selected_               ? "Pick a role from the left to configure permissions"
+                          : loadingPermissions_    ? " Loading permissions…"
                           : definitions_.isEmpty() ? "No permission definitions found."
                                                    : QString();
     permissionsState_->setText(state);
@@ -428,14 +454,18 @@ void RolesScreen::showPermissions() {
             connect(sw, &QCheckBox::clicked, this, [this, key, sw](bool on) {
                 const qint64 role = selected_;
                 sw->setEnabled(false);
-                role_ops::setRolePermission(*app_.service, pid(), role, key, on, this, [this, key, on, role, sw](const ServiceResult& r) {
-                    if (!failed(Reply::read(r, "Failed to update role permission"))) {
-                        if (on) rolePermissions_[role].insert(key);
-                        else rolePermissions_[role].remove(key);
-                    }
-                    sw->setChecked(rolePermissions_.value(role).contains(key));
-                    sw->setEnabled(manager() && !bulk_);
-                });
+                role_ops::setRolePermission(
+                    *app_.service, pid(), role, key, on, this,
+                    [this, key, on, role, sw](const ServiceResult& r) {
+                        if (!failed(Reply::read(r, "Failed to update role permission"))) {
+                            if (on)
+                                rolePermissions_[role].insert(key);
+                            else
+                                rolePermissions_[role].remove(key);
+                        }
+                        sw->setChecked(rolePermissions_.value(role).contains(key));
+                        sw->setEnabled(manager() && !bulk_);
+                    });
             });
             auto* cell = new QWidget;
             auto* ch = new QHBoxLayout(cell);
@@ -445,7 +475,9 @@ void RolesScreen::showPermissions() {
         }
         table->setMinimumHeight(qMin(420, 40 + 36 * int(defs.size())));
         pv->addWidget(table);
-        const int index = sections_->addItem(page, QStringLiteral("%1 · %2 permissions").arg(PermissionsScreen::label(group)).arg(defs.size()));
+        const int index = sections_->addItem(
+            page,
+            QStringLiteral("%1 · %2 permissions").arg(PermissionsScreen::label(group)).arg(defs.size()));
         if (group == keep) open = index;
         if (auth < 0 && group.toLower().contains("auth")) auth = index;
     }
@@ -462,10 +494,14 @@ void RolesScreen::setAllowed(const QStringList& keys, bool allowed) {
     run->finished = [this, keys, allowed, role = selected_] {
         bulk_ = false;
         for (const QString& k : keys) {
-            if (allowed) rolePermissions_[role].insert(k);
-            else rolePermissions_[role].remove(k);
+            if (allowed)
+                rolePermissions_[role].insert(k);
+            else
+                rolePermissions_[role].remove(k);
         }
-        banners_->setSuccess(QStringLiteral("%1 %2 permissions successfully").arg(allowed ? "Selected" : "Cleared").arg(keys.size()));
+        banners_->setSuccess(QStringLiteral("%1 %2 permissions successfully")
+                                 .arg(allowed ? "Selected" : "Cleared")
+                                 .arg(keys.size()));
         showPermissions();
     };
     run->next();
@@ -495,7 +531,8 @@ void RolesScreen::createRole() {
     sv->addWidget(form::text("Role Details", "cardTitle"));
     auto* name = form::input("e.g., Manager, Editor, Viewer", "roleName");
     form::addField(sv, "Role Name", name, true);
-    auto* description = form::input("Describe what this role can do and who should have it...", "roleDescription");
+    auto* description =
+        form::input("Describe what this role can do and who should have it...", "roleDescription");
     form::addField(sv, "Description", description);
     sv->addWidget(form::text("Help your team understand what this role is for", "muted"));
     auto* isDefault = new QCheckBox("Set as default role");
@@ -531,9 +568,14 @@ void RolesScreen::createRole() {
             const qsizetype n = role_templates::keysFor(t, keys).size();
             name->setText(t.name);
             description->setText(t.description);
-            picked->setText(QStringLiteral("Template selected: %1 with %2 pre-configured permissions. Moving to next step...").arg(t.name).arg(n));
+            picked->setText(
+                QStringLiteral(
+                    "Template selected: %1 with %2 pre-configured permissions. Moving to next step...")
+                    .arg(t.name)
+                    .arg(n));
             picked->show();
-            ready->setText(QStringLiteral("Ready to create: %1 role with %2 pre-configured permissions. You can customize permissions after creation.")
+            ready->setText(QStringLiteral("Ready to create: %1 role with %2 pre-configured permissions. You "
+                                          "can customize permissions after creation.")
                                .arg(t.name)
                                .arg(n));
             ready->show();
@@ -573,43 +615,54 @@ void RolesScreen::createRole() {
         create->setText("Creating...");
         dialog->setError({});
         const QPointer<DialogFrame> guard(dialog);
-        role_ops::createRole(*app_.service, pid(), {{"name", roleName}, {"description", description->text().trimmed()}, {"is_default", isDefault->isChecked()}},
-                             this, [=, this](const ServiceResult& result) {
-                                 const Reply r = Reply::read(result, "Failed to create role");
-                                 if (!r) {
-                                     if (guard) {
-                                         guard->setError(r.error);
-                                         create->setText("Create Role");
-                                         create->setEnabled(true);
-                                     }
-                                     return;
-                                 }
-                                 qint64 id = r.payload.value("role").toObject().value("id").toInteger();
-                                 if (!id) id = r.payload.value("id").toInteger();
-                                 for (const QJsonValue& v : listed)
-                                     if (!id && v.toObject().value("name").toString().compare(roleName, Qt::CaseInsensitive) == 0)
-                                         id = v.toObject().value("id").toInteger();
-                                 auto done = [this, id, roleName, guard] {
-                                     selected_ = id;
-                                     load();
-                                     if (id) select(id);
-                                     banners_->setSuccess(QStringLiteral("Role \"%1\" created successfully!").arg(roleName));
-                                     if (guard) guard->accept();
-                                 };
-                                 if (*chosen < 0 || !id) return done();
-                                 const QStringList grants = role_templates::keysFor(role_templates::all().at(*chosen), keys);
-                                 if (guard) {
-                                     progress->setText(QStringLiteral("Creating role and configuring permissions...\nPreparing %1 permissions...").arg(grants.size()));
-                                     progress->show();
-                                 }
-                                 auto run = std::make_shared<Grants>(*app_.service, pid(), id, grants, true, this);
-                                 run->progress = [progress, guard](int n, int total) {
-                                     if (guard && n > 0)
-                                         progress->setText(QStringLiteral("Creating role and configuring permissions...\n%1 of %2 permissions configured").arg(n).arg(total));
-                                 };
-                                 run->finished = done;
-                                 run->next();
-                             });
+        role_ops::createRole(
+            *app_.service, pid(),
+            {{"name", roleName},
+             {"description", description->text().trimmed()},
+             {"is_default", isDefault->isChecked()}},
+            this, [=, this](const ServiceResult& result) {
+                const Reply r = Reply::read(result, "Failed to create role");
+                if (!r) {
+                    if (guard) {
+                        guard->setError(r.error);
+                        create->setText("Create Role");
+                        create->setEnabled(true);
+                    }
+                    return;
+                }
+                qint64 id = r.payload.value("role").toObject().value("id").toInteger();
+                if (!id) id = r.payload.value("id").toInteger();
+                for (const QJsonValue& v : listed)
+                    if (!id &&
+                        v.toObject().value("name").toString().compare(roleName, Qt::CaseInsensitive) == 0)
+                        id = v.toObject().value("id").toInteger();
+                auto done = [this, id, roleName, guard] {
+                    selected_ = id;
+                    load();
+                    if (id) select(id);
+                    banners_->setSuccess(QStringLiteral("Role \"%1\" created successfully!").arg(roleName));
+                    if (guard) guard->accept();
+                };
+                if (*chosen < 0 || !id) return done();
+                const QStringList grants = role_templates::keysFor(role_templates::all().at(*chosen), keys);
+                if (guard) {
+                    progress->setText(
+                        QStringLiteral(
+                            "Creating role and configuring permissions...\nPreparing %1 permissions...")
+                            .arg(grants.size()));
+                    progress->show();
+                }
+                auto run = std::make_shared<Grants>(*app_.service, pid(), id, grants, true, this);
+                run->progress = [progress, guard](int n, int total) {
+                    if (guard && n > 0)
+                        progress->setText(QStringLiteral("Creating role and configuring permissions...\n%1 "
+                                                         "of %2 permissions configured")
+                                              .arg(n)
+                                              .arg(total));
+                };
+                run->finished = done;
+                run->next();
+            });
     });
     dialog->open();
 }

@@ -1,11 +1,11 @@
 #include "SignInCompletion.h"
 
 #include "AuthSession.h"
-#include "ui/Notices.h"
 #include "app/Router.h"
 #include "core/LocalStore.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
+#include "ui/Notices.h"
 
 #include <QJsonArray>
 #include <QtDebug>
@@ -29,7 +29,9 @@ QJsonArray markList(const QJsonArray& list, const QJsonObject& current, const QJ
     return out;
 }
 
-QString text(const QJsonValue& v) { return v.isDouble() ? QString::number(v.toInteger()) : v.toString(); }
+QString text(const QJsonValue& v) {
+    return v.isDouble() ? QString::number(v.toInteger()) : v.toString();
+}
 } // namespace
 
 QJsonObject loginPayload(const QJsonObject& reply) {
@@ -57,15 +59,19 @@ void complete(AppContext& app, QJsonObject payload, Way way, QObject* context, c
     const QJsonObject tokens = payload.value("tokens").toObject();
     // A user who belongs to no portfolio (the last one deleted, removed from the
     // only one) still signs in, and is led to create one.
-    if (user.isEmpty() || tokens.isEmpty() || !(payload.value("portfolio").isObject() || payload.value("portfolio").isNull()))
+    if (user.isEmpty() || tokens.isEmpty() ||
+        !(payload.value("portfolio").isObject() || payload.value("portfolio").isNull()))
         return fail(unexpected);
     const bool hasPortfolio = !portfolio.isEmpty();
 
     if (user.value("name").toString().isEmpty())
-        user.insert("name", (user.value("first_name").toString() + ' ' + user.value("last_name").toString()).trimmed());
+        user.insert(
+            "name",
+            (user.value("first_name").toString() + ' ' + user.value("last_name").toString()).trimmed());
     if (hasPortfolio) {
         portfolio.insert("role", roleOf(portfolio, user));
-        if (!portfolio.contains("is_default") || portfolio.value("is_default").isNull()) portfolio.insert("is_default", 1);
+        if (!portfolio.contains("is_default") || portfolio.value("is_default").isNull())
+            portfolio.insert("is_default", 1);
     }
 
     app.store->setJson("tokens", tokens);
@@ -88,32 +94,37 @@ void complete(AppContext& app, QJsonObject payload, Way way, QObject* context, c
     // sign-in must not find the stored path still waiting.
     QString to = app.store->value("redirectAfterLogin");
     app.store->remove("redirectAfterLogin");
-    if (to.isEmpty()) to = !hasPortfolio ? QStringLiteral("/portfolios") : !fallback.isEmpty() ? fallback : destination(app);
+    if (to.isEmpty())
+        to = !hasPortfolio         ? QStringLiteral("/portfolios")
+             : !fallback.isEmpty() ? fallback
+                                   : destination(app);
     auto finish = [&app, user, portfolio, tokens, to, hasPortfolio](const QJsonArray& list) {
         app.session->login(user, portfolio, list, tokens);
         app.router->replace(to);
         if (!hasPortfolio)
-            app.notices->notify("Create your first portfolio",
-                                "You don't belong to any portfolio yet. Create one here, or open the invitation "
-                                "a team has sent you.");
+            app.notices->notify(
+                "Create your first portfolio",
+                "You don't belong to any portfolio yet. Create one here, or open the invitation "
+                "a team has sent you.");
     };
     if (way != Way::Password) return finish(available);
 
-    portfolio_ops::getPortfolios(*app.service, context, [finish, available, portfolio, user](const ServiceResult& r) {
-        const QJsonObject reply = r.envelope();
-        QJsonArray fresh;
-        bool found = false;
-        if (r.ok && reply.value("success").toBool()) {
-            for (const char* key : {"message", "data", "portfolios"})
-                if (reply.value(key).isArray()) {
-                    fresh = reply.value(key).toArray();
-                    found = true;
-                    break;
-                }
-        }
-        if (!r.ok) qWarning() << "Portfolio list refresh failed, proceeding with current portfolio only";
-        finish(found ? markList(fresh, portfolio, user) : available);
-    });
+    portfolio_ops::getPortfolios(
+        *app.service, context, [finish, available, portfolio, user](const ServiceResult& r) {
+            const QJsonObject reply = r.envelope();
+            QJsonArray fresh;
+            bool found = false;
+            if (r.ok && reply.value("success").toBool()) {
+                for (const char* key : {"message", "data", "portfolios"})
+                    if (reply.value(key).isArray()) {
+                        fresh = reply.value(key).toArray();
+                        found = true;
+                        break;
+                    }
+            }
+            if (!r.ok) qWarning() << "Portfolio list refresh failed, proceeding with current portfolio only";
+            finish(found ? markList(fresh, portfolio, user) : available);
+        });
 }
 
 } // namespace sign_in

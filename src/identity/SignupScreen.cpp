@@ -4,13 +4,13 @@
 #include "AuthSession.h"
 #include "GoogleBlock.h"
 #include "SignInCompletion.h"
-#include "ui/FormParts.h"
 #include "app/Router.h"
-#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
 #include "service/AffiliateOperations.h"
 #include "service/AuthOperations.h"
 #include "service/ServiceClient.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,14 +34,16 @@ const QString kPrivacyUrl = "https://norvy.co.za/privacy";
 QString registrationFailure(const QJsonObject& reply) {
     auto firstText = [](const QJsonObject& errors) -> QString {
         for (auto it = errors.begin(); it != errors.end(); ++it) {
-            if (it.value().isArray() && !it.value().toArray().isEmpty() && it.value().toArray().first().isString())
+            if (it.value().isArray() && !it.value().toArray().isEmpty() &&
+                it.value().toArray().first().isString())
                 return it.value().toArray().first().toString();
             if (it.value().isString() && !it.value().toString().isEmpty()) return it.value().toString();
         }
         return {};
     };
     const QJsonObject errors = reply.value("errors").toObject();
-    QString text = errors.value("errors").isObject() ? firstText(errors.value("errors").toObject()) : firstText(errors);
+    QString text =
+        errors.value("errors").isObject() ? firstText(errors.value("errors").toObject()) : firstText(errors);
     if (!text.isEmpty()) return text;
     const QString message = reply.value("message").toString();
     if (!message.isEmpty() && message != "Validation failed") return message;
@@ -51,10 +53,12 @@ QString registrationFailure(const QJsonObject& reply) {
 QJsonObject registrationPayload(const QJsonObject& reply) {
     QJsonObject payload;
     const QJsonObject message = reply.value("message").toObject();
-    if (reply.value("data").isObject()) payload = reply.value("data").toObject();
+    if (reply.value("data").isObject())
+        payload = reply.value("data").toObject();
     else if (message.contains("user") || message.contains("data") || message.contains("portfolio"))
         payload = message.contains("data") ? message.value("data").toObject() : message;
-    else payload = reply;
+    else
+        payload = reply;
     const QJsonObject deeper = payload.value("data").toObject();
     for (const char* key : {"user", "portfolio", "tokens", "available_portfolios"})
         if (!payload.contains(key) && deeper.contains(key)) payload.insert(key, deeper.value(key));
@@ -102,7 +106,8 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
     country_->setFixedWidth(170);
     phoneRow->setMinimumHeight(42);
     country_->addItem(QStringLiteral("Auto (+%1)").arg(detectedCountryCode()), QString());
-    for (const auto& [code, name] : registration::countryCodes()) country_->addItem(QStringLiteral("+%1 %2").arg(code, name), code);
+    for (const auto& [code, name] : registration::countryCodes())
+        country_->addItem(QStringLiteral("+%1 %2").arg(code, name), code);
     phone_ = form::input("821234567", "phone");
     connect(phone_, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString cleaned = registration::cleanPhone(t);
@@ -176,8 +181,10 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
         const QString from = app_.router->current().state.value("from").toString();
         app_.router->replace(from.isEmpty() ? "/dashboard" : from);
     };
-    if (app_.session->isAuthenticated()) QTimer::singleShot(0, this, goOn);
-    else connect(app_.session, &AuthSession::restored, this, goOn);
+    if (app_.session->isAuthenticated())
+        QTimer::singleShot(0, this, goOn);
+    else
+        connect(app_.session, &AuthSession::restored, this, goOn);
 }
 
 void SignupScreen::showStep(int step) {
@@ -186,8 +193,13 @@ void SignupScreen::showStep(int step) {
 }
 
 registration::Form SignupScreen::formValues() const {
-    return registration::Form{first_->text(),    last_->text(),     email_->text(),   phone_->text(),
-                              country_->currentData().toString(), password_->text(), confirm_->text(),
+    return registration::Form{first_->text(),
+                              last_->text(),
+                              email_->text(),
+                              phone_->text(),
+                              country_->currentData().toString(),
+                              password_->text(),
+                              confirm_->text(),
                               agree_->isChecked()};
 }
 
@@ -237,14 +249,16 @@ void SignupScreen::submit() {
         const QJsonObject reply = r.ok ? r.envelope() : refused;
         if (!reply.value("success").toBool()) return frame_->banners()->setError(registrationFailure(reply));
         const QJsonObject payload = registrationPayload(reply);
-        const QJsonObject user = payload.value("user").toObject(), portfolio = payload.value("portfolio").toObject(),
+        const QJsonObject user = payload.value("user").toObject(),
+                          portfolio = payload.value("portfolio").toObject(),
                           tokens = payload.value("tokens").toObject();
         if (user.isEmpty() || portfolio.isEmpty() || tokens.isEmpty())
             return frame_->banners()->setError("Unexpected registration response. Please try again.");
         QJsonArray list;
         for (const QJsonValue& v : payload.value("available_portfolios").toArray()) {
             QJsonObject p = v.toObject();
-            p.insert("is_default", p.value("id") == portfolio.value("id") ? 1 : p.value("is_default").toInt(0));
+            p.insert("is_default",
+                     p.value("id") == portfolio.value("id") ? 1 : p.value("is_default").toInt(0));
             list.append(p);
         }
         if (list.isEmpty()) {

@@ -8,7 +8,8 @@ bool canManage(const QString& role) {
 }
 
 QString currentRole(const QJsonObject& portfolio, const QJsonObject& user) {
-    for (const QString& role : {portfolio.value("role").toString(), user.value("portfolio_role").toString(), user.value("role").toString()})
+    for (const QString& role : {portfolio.value("role").toString(), user.value("portfolio_role").toString(),
+                                user.value("role").toString()})
         if (!role.isEmpty()) return role;
     return {};
 }
@@ -21,7 +22,8 @@ QString invitationStatus(const QJsonObject& invitation, const QDateTime& now) {
     if (set("revoked_at")) return "Revoked";
     if (set("accepted_at")) return "Accepted";
     if (set("expires_at")) {
-        const QDateTime expires = QDateTime::fromString(invitation.value("expires_at").toString(), Qt::ISODateWithMs);
+        const QDateTime expires =
+            QDateTime::fromString(invitation.value("expires_at").toString(), Qt::ISODateWithMs);
         if (expires.isValid() && expires < now) return "Expired";
     }
     return "Pending";

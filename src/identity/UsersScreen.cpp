@@ -2,13 +2,13 @@
 
 #include "AuthSession.h"
 #include "TeamRules.h"
-#include "ui/FormParts.h"
-#include "ui/StatusBanners.h"
 #include "core/Formats.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
+#include "ui/FormParts.h"
+#include "ui/StatusBanners.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +28,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QList<QPair<QString, QString>> kMemberRoles = {{"admin", "Admin"}, {"editor", "Editor"}, {"viewer", "Viewer"}};
+const QList<QPair<QString, QString>> kMemberRoles = {
+    {"admin", "Admin"}, {"editor", "Editor"}, {"viewer", "Viewer"}};
 
 QTableWidget* table(const QStringList& headers) {
     auto* t = new QTableWidget(0, int(headers.size()));
@@ -58,7 +59,8 @@ QWidget* cell(const QList<QWidget*>& widgets) {
     auto* w = new QWidget;
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(6, 2, 6, 2);
-    for (QWidget* x : widgets) h->addWidget(x);
+    for (QWidget* x : widgets)
+        h->addWidget(x);
     h->addStretch();
     return w;
 }
@@ -91,7 +93,8 @@ QFrame* section(const QString& title, const QString& line, QPushButton** reload,
 QJsonArray listFrom(const QJsonObject& reply, const QStringList& paths) {
     for (const QString& path : paths) {
         QJsonValue v = reply;
-        for (const QString& part : path.split('.')) v = v.toObject().value(part);
+        for (const QString& part : path.split('.'))
+            v = v.toObject().value(part);
         if (v.isArray()) return v.toArray();
     }
     return {};
@@ -113,9 +116,12 @@ UsersScreen::UsersScreen(const ScreenArgs& args) : app_(args.app) {
     QVBoxLayout* how = nullptr;
     v->addWidget(section("How it works", "Three steps to share this portfolio", nullptr, &how));
     how->addLayout(form::numberedSteps(
-        {{"Send Invitations", "Invite users by email and assign them a role. They'll receive a secure link to join your portfolio."},
-         {"Track Invitations", "Monitor pending invitations, resend if needed, or revoke access before they accept."},
-         {"Manage Users", "View active members, update their roles anytime, or remove users who no longer need access."}}));
+        {{"Send Invitations", "Invite users by email and assign them a role. They'll receive a secure link "
+                              "to join your portfolio."},
+         {"Track Invitations",
+          "Monitor pending invitations, resend if needed, or revoke access before they accept."},
+         {"Manage Users",
+          "View active members, update their roles anytime, or remove users who no longer need access."}}));
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName("usersTabs");
@@ -175,7 +181,9 @@ UsersScreen::UsersScreen(const ScreenArgs& args) : app_(args.app) {
     load();
 }
 
-qint64 UsersScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
+qint64 UsersScreen::pid() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
 
 bool UsersScreen::manager() const {
     return team_rules::canManage(team_rules::currentRole(app_.session->portfolio(), app_.session->user()));
@@ -193,7 +201,8 @@ void UsersScreen::settle() {
     tabs_->setTabText(0, QStringLiteral("Active Users (%1)").arg(userList_.size()));
     tabs_->setTabText(1, QStringLiteral("Invitations (%1)").arg(invitationList_.size()));
     send_->setText("Send Invite");
-    send_->setEnabled(manager() && !email_->text().trimmed().isEmpty() && inviteRole_->currentData().isValid());
+    send_->setEnabled(manager() && !email_->text().trimmed().isEmpty() &&
+                      inviteRole_->currentData().isValid());
     if (pending_ == 0) markReady();
 }
 
@@ -203,9 +212,13 @@ void UsersScreen::loadUsers() {
     portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& r) {
         usersLoading_ = false;
         userList_ = {};
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load users"))
-            userList_ = listFrom(r.envelope(), {"data.users", "message.users", "users", "data.items", "message.items", "items"});
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                     "Failed to load users"))
+            userList_ = listFrom(r.envelope(), {"data.users", "message.users", "users", "data.items",
+                                                "message.items", "items"});
         showUsers();
         if (pending_ > 0) --pending_;
         settle();
@@ -217,12 +230,17 @@ void UsersScreen::loadInvitations() {
     showInvitations();
     portfolio_ops::getPortfolioInvitations(*app_.service, pid(), this, [this](const ServiceResult& r) {
         invitationsLoading_ = false;
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to load invitations") &&
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                     "Failed to load invitations") &&
                  r.envelope().value("success").toBool()) {
             const QJsonObject reply = r.envelope();
-            invitationList_ = reply.value("data").isArray() ? reply.value("data").toArray()
-                                                            : listFrom(reply, {"message.data", "message", "invitations", "message.invitations"});
+            invitationList_ =
+                reply.value("data").isArray()
+                    ? reply.value("data").toArray()
+                    : listFrom(reply, {"message.data", "message", "invitations", "message.invitations"});
         }
         showInvitations();
         if (pending_ > 0) --pending_;
@@ -235,10 +253,13 @@ void UsersScreen::loadRoles() {
     showRoles();
     role_ops::getRoles(*app_.service, pid(), this, [this](const ServiceResult& r) {
         rolesLoading_ = false;
-        if (r.ok) roleList_ = listFrom(r.envelope(), {"data.items", "message.items", "data.roles", "roles", "items"});
+        if (r.ok)
+            roleList_ =
+                listFrom(r.envelope(), {"data.items", "message.items", "data.roles", "roles", "items"});
         const QVariant chosen = inviteRole_->currentData();
         inviteRole_->clear();
-        for (const QJsonValue& v : roleList_) inviteRole_->addItem(v.toObject().value("name").toString(), v.toObject().value("id").toInteger());
+        for (const QJsonValue& v : roleList_)
+            inviteRole_->addItem(v.toObject().value("name").toString(), v.toObject().value("id").toInteger());
         const int keep = inviteRole_->findData(chosen);
         inviteRole_->setCurrentIndex(keep >= 0 ? keep : roleList_.isEmpty() ? -1 : 0);
         inviteRole_->setPlaceholderText(rolesLoading_ ? "Loading roles…" : "Select role");
@@ -259,7 +280,9 @@ void UsersScreen::showUsers() {
         const QString name = memberName(m);
         users_->setItem(row, 0, new QTableWidgetItem(name.isEmpty() ? "—" : name));
         users_->setItem(row, 1, new QTableWidgetItem(m.value("email").toString()));
-        const QString global = m.value("global_role").toString().isEmpty() ? m.value("role").toString() : m.value("global_role").toString();
+        const QString global = m.value("global_role").toString().isEmpty()
+                                   ? m.value("role").toString()
+                                   : m.value("global_role").toString();
         users_->setCellWidget(row, 2, global.isEmpty() ? cell({form::text("—")}) : cell({chip(global)}));
         QString role = m.value("portfolio_role").toString();
         if (role.isEmpty()) role = m.value("role").toString();
@@ -269,10 +292,12 @@ void UsersScreen::showUsers() {
             users_->setCellWidget(row, 3, cell({chip("owner")}));
         } else {
             auto* choice = new QComboBox;
-            for (const auto& [value, label] : kMemberRoles) choice->addItem(label, value);
+            for (const auto& [value, label] : kMemberRoles)
+                choice->addItem(label, value);
             choice->setCurrentIndex(std::max(0, choice->findData(role)));
             choice->setEnabled(manager());
-            connect(choice, &QComboBox::activated, this, [this, m, choice] { changeRole(m, choice->currentData().toString()); });
+            connect(choice, &QComboBox::activated, this,
+                    [this, m, choice] { changeRole(m, choice->currentData().toString()); });
             users_->setCellWidget(row, 3, cell({choice}));
             auto* remove = form::link("Remove user");
             remove->setEnabled(manager());
@@ -283,14 +308,16 @@ void UsersScreen::showUsers() {
 }
 
 void UsersScreen::changeRole(const QJsonObject& member, const QString& role) {
-    portfolio_ops::updatePortfolioUserRole(*app_.service, pid(), member.value("id").toInteger(), role, this,
-                                           [this](const ServiceResult& r) {
-                                               if (!r.ok) banners_->setFailure(r.error);
-                                               else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                                                                               "Failed to update role"))
-                                                   banners_->setSuccess("Role updated successfully");
-                                               loadUsers();
-                                           });
+    portfolio_ops::updatePortfolioUserRole(
+        *app_.service, pid(), member.value("id").toInteger(), role, this, [this](const ServiceResult& r) {
+            if (!r.ok)
+                banners_->setFailure(r.error);
+            else if (!envelope::replyFailed(
+                         r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                         "Failed to update role"))
+                banners_->setSuccess("Role updated successfully");
+            loadUsers();
+        });
 }
 
 void UsersScreen::confirmRemoval(const QJsonObject& member) {
@@ -301,10 +328,12 @@ void UsersScreen::confirmRemoval(const QJsonObject& member) {
     auto* v = new QVBoxLayout(dialog);
     v->addWidget(form::text("Remove User", "cardTitle"));
     const QString name = memberName(member).isEmpty() ? member.value("email").toString() : memberName(member);
-    auto* who = form::text(QStringLiteral("You are about to remove <b>%1</b> from this portfolio.").arg(name.toHtmlEscaped()));
+    auto* who = form::text(
+        QStringLiteral("You are about to remove <b>%1</b> from this portfolio.").arg(name.toHtmlEscaped()));
     who->setTextFormat(Qt::RichText);
     v->addWidget(who);
-    v->addWidget(form::text("This action cannot be undone. The user will lose access to all portfolio data.", "muted"));
+    v->addWidget(form::text("This action cannot be undone. The user will lose access to all portfolio data.",
+                            "muted"));
     auto* label = form::text("Type <b>DELETE</b> to confirm");
     label->setTextFormat(Qt::RichText);
     v->addWidget(label);
@@ -315,16 +344,21 @@ void UsersScreen::confirmRemoval(const QJsonObject& member) {
     auto* remove = buttons->addButton("Remove User", QDialogButtonBox::AcceptRole);
     remove->setObjectName("removeUser");
     remove->setEnabled(false);
-    connect(typed, &QLineEdit::textChanged, remove, [remove](const QString& t) { remove->setEnabled(team_rules::removalConfirmed(t)); });
+    connect(typed, &QLineEdit::textChanged, remove,
+            [remove](const QString& t) { remove->setEnabled(team_rules::removalConfirmed(t)); });
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(remove, &QPushButton::clicked, this, [this, dialog, member] {
         dialog->accept();
-        portfolio_ops::removePortfolioUser(*app_.service, pid(), member.value("id").toInteger(), this, [this](const ServiceResult& r) {
-            if (!r.ok) return banners_->setFailure(r.error);
-            if (envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to remove user")) return;
-            banners_->setSuccess("User removed successfully");
-            loadUsers();
-        });
+        portfolio_ops::removePortfolioUser(
+            *app_.service, pid(), member.value("id").toInteger(), this, [this](const ServiceResult& r) {
+                if (!r.ok) return banners_->setFailure(r.error);
+                if (envelope::replyFailed(
+                        r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                        "Failed to remove user"))
+                    return;
+                banners_->setSuccess("User removed successfully");
+                loadUsers();
+            });
     });
     v->addWidget(buttons);
     dialog->open();
@@ -347,8 +381,10 @@ void UsersScreen::showInvitations() {
         statusChip->setObjectName("invitationStatus");
         invitations_->setCellWidget(row, 2, cell({statusChip}));
         const QString expires = i.value("expires_at").toString();
-        invitations_->setItem(row, 3, new QTableWidgetItem(expires.isEmpty() ? "—" : formats::dateTime(expires)));
-        invitations_->setItem(row, 4, new QTableWidgetItem(formats::dateTime(i.value("created_at").toString())));
+        invitations_->setItem(row, 3,
+                              new QTableWidgetItem(expires.isEmpty() ? "—" : formats::dateTime(expires)));
+        invitations_->setItem(row, 4,
+                              new QTableWidgetItem(formats::dateTime(i.value("created_at").toString())));
         const QString url = i.value("accept_url").toString();
         if (url.isEmpty()) {
             invitations_->setItem(row, 5, new QTableWidgetItem("—"));
@@ -366,7 +402,8 @@ void UsersScreen::showInvitations() {
         if (status != "Revoked" && status != "Accepted") {
             auto* resend = form::link("Resend Invitation");
             auto* revoke = form::link("Revoke Invitation");
-            for (QPushButton* b : {resend, revoke}) b->setEnabled(manager());
+            for (QPushButton* b : {resend, revoke})
+                b->setEnabled(manager());
             connect(resend, &QPushButton::clicked, this, [this, i] { invitationAction(i, true); });
             connect(revoke, &QPushButton::clicked, this, [this, i] { invitationAction(i, false); });
             invitations_->setCellWidget(row, 6, cell({resend, revoke}));
@@ -384,8 +421,9 @@ void UsersScreen::invitationAction(const QJsonObject& invitation, bool resend) {
             if (QWidget* actions = invitations_->cellWidget(row, 6)) actions->setEnabled(true);
         });
         if (!r.ok) return banners_->setFailure(r.error);
-        if (envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                                  resend ? "Failed to resend invitation" : "Failed to revoke invitation"))
+        if (envelope::replyFailed(
+                r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                resend ? "Failed to resend invitation" : "Failed to revoke invitation"))
             return;
         if (resend) return banners_->setSuccess("Invitation resent successfully");
         QJsonObject changed = invitation;
@@ -395,17 +433,23 @@ void UsersScreen::invitationAction(const QJsonObject& invitation, bool resend) {
         banners_->setSuccess("Invitation revoked successfully");
     };
     const QString token = invitation.value("token").toString();
-    if (resend) portfolio_ops::resendInvitation(*app_.service, token, this, done);
-    else portfolio_ops::revokeInvitation(*app_.service, token, this, done);
+    if (resend)
+        portfolio_ops::resendInvitation(*app_.service, token, this, done);
+    else
+        portfolio_ops::revokeInvitation(*app_.service, token, this, done);
 }
 
 void UsersScreen::sendInvitation() {
     send_->setEnabled(false);
     send_->setText("Sending…");
-    const QJsonObject body{{"email", email_->text().trimmed()}, {"role_id", inviteRole_->currentData().toLongLong()}};
+    const QJsonObject body{{"email", email_->text().trimmed()},
+                           {"role_id", inviteRole_->currentData().toLongLong()}};
     portfolio_ops::inviteUserToPortfolio(*app_.service, pid(), body, this, [this](const ServiceResult& r) {
-        if (!r.ok) banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(r.envelope(), [this](const QString& t) { banners_->setError(t); }, "Failed to send invitation")) {
+        if (!r.ok)
+            banners_->setFailure(r.error);
+        else if (!envelope::replyFailed(
+                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
+                     "Failed to send invitation")) {
             banners_->setSuccess("Invitation sent successfully");
             email_->clear();
             loadInvitations();
@@ -427,7 +471,8 @@ void UsersScreen::showRoles() {
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 4, 0, 4);
         h->addWidget(form::text(role.value("name").toString(), "fieldLabel"));
-        if (role.value("is_default").toBool() || role.value("is_default").toInt() == 1) h->addWidget(chip("Default"));
+        if (role.value("is_default").toBool() || role.value("is_default").toInt() == 1)
+            h->addWidget(chip("Default"));
         h->addWidget(form::text(role.value("description").toString(), "muted"), 1);
         rolesBox_->addWidget(line);
     }

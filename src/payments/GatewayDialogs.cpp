@@ -21,21 +21,26 @@ struct Provider {
     bool available;
 };
 const QList<Provider>& providers() {
-    static const QList<Provider> list = {{"payfast", "Cards, Instant EFT, and more (ZA)", "https://www.payfast.co.za/registration", true},
-                                         {"yoco", "SA payments platform", "https://www.yoco.com/za/", false},
-                                         {"ikhokha", "Card and online payments", "https://www.ikhokha.com/", false}};
+    static const QList<Provider> list = {
+        {"payfast", "Cards, Instant EFT, and more (ZA)", "https://www.payfast.co.za/registration", true},
+        {"yoco", "SA payments platform", "https://www.yoco.com/za/", false},
+        {"ikhokha", "Card and online payments", "https://www.ikhokha.com/", false}};
     return list;
 }
 
-// The type's fields, added to the layout with the placeholders of a new gateway, or "Leave empty to keep current".
+// The type's fields, added to the layout with the placeholders of a new gateway, or "Leave empty to keep
+// current".
 CredentialFields addCredentials(QVBoxLayout* v, const QString& type, bool editing) {
     CredentialFields f;
     const QString keep = "Leave empty to keep current";
     if (type != "yoco") {
-        f.merchantId = form::input(editing ? keep : type == "payfast" ? "10000100" : "your_application_id", "merchantId");
+        f.merchantId = form::input(editing             ? keep
+                                   : type == "payfast" ? "10000100"
+                                                       : "your_application_id",
+                                   "merchantId");
         form::addField(v, type == "ikhokha" ? "Merchant ID (Application ID)" : "Merchant ID", f.merchantId);
     }
-    f.merchantKey = new form::PasswordField(editing ? keep
+    f.merchantKey = new form::PasswordField(editing             ? keep
                                             : type == "payfast" ? "46f0cd694581a"
                                             : type == "yoco"    ? "sk_test_xxxxxxxxxxxxxxxx"
                                                                 : "your_application_key",
@@ -43,15 +48,20 @@ CredentialFields addCredentials(QVBoxLayout* v, const QString& type, bool editin
     f.merchantKey->edit()->setObjectName("merchantKey");
     form::addField(v, type == "ikhokha" ? "Merchant Key (Application Key)" : "Merchant Key", f.merchantKey);
     if (type == "payfast") {
-        f.passphrase = new form::PasswordField(editing ? keep : "Your secure passphrase", "Show passphrase", "Hide passphrase");
+        f.passphrase = new form::PasswordField(editing ? keep : "Your secure passphrase", "Show passphrase",
+                                               "Hide passphrase");
         f.passphrase->edit()->setObjectName("passphrase");
         form::addField(v, "Passphrase", f.passphrase);
     }
     return f;
 }
 
-QString text(QLineEdit* e) { return e ? e->text() : QString(); }
-QString text(form::PasswordField* e) { return e ? e->text() : QString(); }
+QString text(QLineEdit* e) {
+    return e ? e->text() : QString();
+}
+QString text(form::PasswordField* e) {
+    return e ? e->text() : QString();
+}
 
 } // namespace
 
@@ -102,7 +112,8 @@ QWidget* AddGatewayDialog::chooser() {
         h->addLayout(texts, 1);
         if (!p.available) h->addWidget(form::text("Coming Soon", "chip"), 0, Qt::AlignVCenter);
         auto* signUp = form::link("Sign Up");
-        connect(signUp, &QPushButton::clicked, this, [url = p.signUp] { QDesktopServices::openUrl(QUrl(url)); });
+        connect(signUp, &QPushButton::clicked, this,
+                [url = p.signUp] { QDesktopServices::openUrl(QUrl(url)); });
         h->addWidget(signUp);
         v->addWidget(card);
     }
@@ -110,11 +121,14 @@ QWidget* AddGatewayDialog::chooser() {
     return page;
 }
 
-int AddGatewayDialog::step() const { return pages_->currentIndex(); }
+int AddGatewayDialog::step() const {
+    return pages_->currentIndex();
+}
 
 void AddGatewayDialog::chooseType(const QString& type) {
     type_ = type;
-    for (QRadioButton* r : cards_) r->setChecked(r->objectName() == "gatewayCard_" + type);
+    for (QRadioButton* r : cards_)
+        r->setChecked(r->objectName() == "gatewayCard_" + type);
     next_->setEnabled(true);
 }
 
@@ -176,8 +190,10 @@ void AddGatewayDialog::create() {
         next_->setEnabled(true);
         back_->setEnabled(true);
         next_->setText("Create " + pay_rules::typeName(type_) + " Gateway");
-        if (error.isEmpty()) accept();
-        else setError(error);
+        if (error.isEmpty())
+            accept();
+        else
+            setError(error);
     });
 }
 
@@ -199,7 +215,8 @@ EditGatewayDialog::EditGatewayDialog(const QJsonObject& gateway, Save save, QWid
     active_->setChecked(gateway.value("is_active").toBool());
     isDefault_ = new QCheckBox("Set as Default");
     isDefault_->setChecked(gateway.value("is_default").toBool());
-    for (QCheckBox* c : {testMode_, active_, isDefault_}) v->addWidget(c);
+    for (QCheckBox* c : {testMode_, active_, isDefault_})
+        v->addWidget(c);
     connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
     update_ = addButton("Update Gateway", "primary");
     update_->setObjectName("updateGateway");
@@ -222,7 +239,9 @@ void EditGatewayDialog::submit() {
     save_(pay_rules::updateBody(e), [this](const QString& error) {
         update_->setEnabled(true);
         update_->setText("Update Gateway");
-        if (error.isEmpty()) accept();
-        else setError(error);
+        if (error.isEmpty())
+            accept();
+        else
+            setError(error);
     });
 }

@@ -42,7 +42,7 @@ private:
     Save save_;
     QStackedWidget* pages_;
     QWidget* configure_ = nullptr;
-    QLabel *configureTitle_;
+    QLabel* configureTitle_;
     CredentialFields fields_;
     QCheckBox *enabled_, *testMode_, *isDefault_;
     QPushButton *back_, *next_, *cancel_;

@@ -66,21 +66,26 @@ InvoicePayScreen::InvoicePayScreen(const ScreenArgs& args) : app_(args.app) {
     start(invoiceId, type, args.location.queryValue("amount"));
 }
 
-QString InvoicePayScreen::statusText() const { return status_->text(); }
+QString InvoicePayScreen::statusText() const {
+    return status_->text();
+}
 
 void InvoicePayScreen::start(qint64 invoiceId, const QString& type, const QString& amount) {
     status_->setText("Preparing payment session...");
     QJsonObject ask{{"gateway_type", type}};
     if (!amount.trimmed().isEmpty()) ask.insert("amount", pay_rules::normaliseAmount(amount));
     payment_ops::createInvoicePaymentSession(
-        *app_.service, app_.session->portfolio().value("id").toInteger(), invoiceId, ask, this, [this](const ServiceResult& result) {
+        *app_.service, app_.session->portfolio().value("id").toInteger(), invoiceId, ask, this,
+        [this](const ServiceResult& result) {
             const Reply reply = Reply::read(result, "Failed to create payment session");
             if (!reply) {
                 status_->setText("No session created.");
                 banners_->setError(reply.error);
                 if (!result.ok) {
-                    const QString message = QJsonDocument::fromJson(result.error.toUtf8()).object().value("message").toString();
-                    app_.notices->notify("Failed to start payment", message.isEmpty() ? "Please try again." : message,
+                    const QString message =
+                        QJsonDocument::fromJson(result.error.toUtf8()).object().value("message").toString();
+                    app_.notices->notify("Failed to start payment",
+                                         message.isEmpty() ? "Please try again." : message,
                                          Notices::Variant::Destructive);
                 }
                 markReady();
@@ -93,17 +98,24 @@ void InvoicePayScreen::start(qint64 invoiceId, const QString& type, const QStrin
                 QDesktopServices::openUrl(QUrl(to));
             } else if (session_.contains("action") && session_.contains("fields")) {
                 banners_->setSuccess("Payment session created. Redirecting...");
-                status_->setText(QStringLiteral("The payment of %1 through %2 is ready: the checkout opens in your browser.")
-                                     .arg(Money::fromJsonOrZero(session_.value("amount")).display(session_.value("currency").toString("ZAR")),
-                                          pay_rules::typeName(session_.value("gateway_type").toString())));
+                status_->setText(
+                    QStringLiteral(
+                        "The payment of %1 through %2 is ready: the checkout opens in your browser.")
+                        .arg(Money::fromJsonOrZero(session_.value("amount"))
+                                 .display(session_.value("currency").toString("ZAR")),
+                             pay_rules::typeName(session_.value("gateway_type").toString())));
                 continue_->show();
                 QTimer::singleShot(100, this, &InvoicePayScreen::handOver);
             } else {
-                banners_->setSuccess("Payment session created. Follow on-screen instructions to complete payment.");
-                app_.notices->notify("Payment session created", "Follow on-screen instructions to complete payment.");
+                banners_->setSuccess(
+                    "Payment session created. Follow on-screen instructions to complete payment.");
+                app_.notices->notify("Payment session created",
+                                     "Follow on-screen instructions to complete payment.");
             }
             markReady();
         });
 }
 
-void InvoicePayScreen::handOver() { QDesktopServices::openUrl(QUrl(PayHandoverDialog::checkoutAddress(session_))); }
+void InvoicePayScreen::handOver() {
+    QDesktopServices::openUrl(QUrl(PayHandoverDialog::checkoutAddress(session_)));
+}

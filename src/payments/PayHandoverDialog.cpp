@@ -27,9 +27,13 @@ PayHandoverDialog::PayHandoverDialog(QWidget* parent) : DialogFrame("Secure paym
     connect(proceed_, &QPushButton::clicked, this, &PayHandoverDialog::proceed);
 }
 
-QString PayHandoverDialog::heading() const { return title_->text(); }
+QString PayHandoverDialog::heading() const {
+    return title_->text();
+}
 
-QString PayHandoverDialog::checkoutAddress(const QJsonObject& session) { return session.value("checkout_url").toString(); }
+QString PayHandoverDialog::checkoutAddress(const QJsonObject& session) {
+    return session.value("checkout_url").toString();
+}
 
 void PayHandoverDialog::ready(const QJsonObject& session) {
     session_ = session;

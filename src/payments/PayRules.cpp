@@ -27,7 +27,10 @@ QString normaliseAmount(const QString& text) {
     if (ok) cents = whole.toLongLong(&ok) * 100 + fraction.left(2).toLongLong();
     if (!ok) return {};
     if (fraction.size() > 4 && fraction.at(2) >= '5') ++cents; // half-up on the third decimal
-    return QStringLiteral("%1%2.%3").arg(negative ? "-" : "").arg(cents / 100).arg(cents % 100, 2, 10, QChar('0'));
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? "-" : "")
+        .arg(cents / 100)
+        .arg(cents % 100, 2, 10, QChar('0'));
 }
 
 bool payableAmount(const QString& text) {
@@ -58,14 +61,18 @@ QString statusText(const QString& status) {
 }
 
 QString typeName(const QString& type) {
-    static const QHash<QString, QString> names = {
-        {"payfast", "PayFast"}, {"yoco", "Yoco"}, {"ikhokha", "iKhokha"}, {"paypal", "PayPal"}, {"stripe", "Stripe"}};
+    static const QHash<QString, QString> names = {{"payfast", "PayFast"},
+                                                  {"yoco", "Yoco"},
+                                                  {"ikhokha", "iKhokha"},
+                                                  {"paypal", "PayPal"},
+                                                  {"stripe", "Stripe"}};
     const QString t = type.toLower();
     return names.value(t, t.left(1).toUpper() + t.mid(1));
 }
 
 QJsonObject createBody(const NewGateway& g) {
-    const QString owner = g.portfolioName.trimmed().isEmpty() ? QStringLiteral("Gateway") : g.portfolioName.trimmed();
+    const QString owner =
+        g.portfolioName.trimmed().isEmpty() ? QStringLiteral("Gateway") : g.portfolioName.trimmed();
     QJsonObject body{{"gateway_type", g.type},
                      {"gateway_name", (owner + ' ' + g.type.left(1).toUpper() + g.type.mid(1)).trimmed()},
                      {"is_active", g.enabled},
@@ -77,16 +84,21 @@ QJsonObject createBody(const NewGateway& g) {
     }
     body.insert("merchant_id", g.merchantId.trimmed());
     body.insert("merchant_key", g.merchantKey.trimmed());
-    if (g.type == "payfast" && !g.passphrase.trimmed().isEmpty()) body.insert("passphrase", g.passphrase.trimmed());
+    if (g.type == "payfast" && !g.passphrase.trimmed().isEmpty())
+        body.insert("passphrase", g.passphrase.trimmed());
     return body;
 }
 
 QJsonObject updateBody(const GatewayEdit& e) {
-    QJsonObject body{{"gateway_name", e.name.trimmed()}, {"test_mode", e.testMode}, {"is_active", e.active}, {"is_default", e.isDefault}};
+    QJsonObject body{{"gateway_name", e.name.trimmed()},
+                     {"test_mode", e.testMode},
+                     {"is_active", e.active},
+                     {"is_default", e.isDefault}};
     const bool withId = e.type != "yoco", withPassphrase = e.type == "payfast";
     if (withId && !e.merchantId.trimmed().isEmpty()) body.insert("merchant_id", e.merchantId.trimmed());
     if (!e.merchantKey.trimmed().isEmpty()) body.insert("merchant_key", e.merchantKey.trimmed());
-    if (withPassphrase && !e.passphrase.trimmed().isEmpty()) body.insert("passphrase", e.passphrase.trimmed());
+    if (withPassphrase && !e.passphrase.trimmed().isEmpty())
+        body.insert("passphrase", e.passphrase.trimmed());
     return body;
 }
 

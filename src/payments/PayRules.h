@@ -14,7 +14,8 @@ QString normaliseAmount(const QString& text);
 // One or more digits, a point and exactly two digits, above zero.
 bool payableAmount(const QString& text);
 
-// The gateway chosen when the page opens: the default one, else the first active one, else the first; -1 when none.
+// The gateway chosen when the page opens: the default one, else the first active one, else the first; -1 when
+// none.
 int preselected(const QJsonArray& gateways);
 // What the return query says: "complete", "cancelled" or "" (from status, else payment_status, else result).
 QString returnState(const QString& status);

@@ -24,27 +24,47 @@
 namespace {
 
 QList<RecordColumn> columns() {
-    return {RecordColumn::of("Name", "gateway_name", 200).emphasised(),
-            RecordColumn::computed("Type", [](const QJsonObject& g) { return pay_rules::typeName(g.value("gateway_type").toString()); }, 100),
-            RecordColumn::computed("Credentials", [](const QJsonObject& g) {
-                QStringList parts;
-                if (const QString id = g.value("merchant_id").toString(); !id.isEmpty()) parts << "ID: " + id;
-                if (const QString key = g.value("merchant_key_masked").toString(); !key.isEmpty()) parts << "Key: " + key;
-                if (g.value("has_passphrase").toBool()) parts << QStringLiteral("Passphrase: ••••");
-                return parts.join("  ");
+    return {
+        RecordColumn::of("Name", "gateway_name", 200).emphasised(),
+        RecordColumn::computed(
+            "Type",
+            [](const QJsonObject& g) { return pay_rules::typeName(g.value("gateway_type").toString()); },
+            100),
+        RecordColumn::computed("Credentials",
+                               [](const QJsonObject& g) {
+                                   QStringList parts;
+                                   if (const QString id = g.value("merchant_id").toString(); !id.isEmpty())
+                                       parts << "ID: " + id;
+                                   if (const QString key = g.value("merchant_key_masked").toString();
+                                       !key.isEmpty())
+                                       parts << "Key: " + key;
+                                   if (g.value("has_passphrase").toBool())
+                                       parts << QStringLiteral("Passphrase: ••••");
+                                   return parts.join("  ");
+                               }),
+        RecordColumn::computed(
+            "Status",
+            [](const QJsonObject& g) { return g.value("is_active").toBool() ? "Active" : "Inactive"; }, 90)
+            .toned([](const QJsonObject& g) {
+                return g.value("is_active").toBool() ? QStringLiteral("good") : QStringLiteral("muted");
             }),
-            RecordColumn::computed("Status", [](const QJsonObject& g) { return g.value("is_active").toBool() ? "Active" : "Inactive"; }, 90)
-                .toned([](const QJsonObject& g) { return g.value("is_active").toBool() ? QStringLiteral("good") : QStringLiteral("muted"); }),
-            RecordColumn::computed("Mode", [](const QJsonObject& g) { return g.value("test_mode").toBool() ? "Test" : "Live"; }, 70)
-                .toned([](const QJsonObject& g) { return g.value("test_mode").toBool() ? QStringLiteral("warn") : QStringLiteral("info"); }),
-            RecordColumn::computed("Default", [](const QJsonObject& g) { return g.value("is_default").toBool() ? "Default" : ""; }, 80),
-            RecordColumn::computed("Created", [](const QJsonObject& g) { return formats::shortDate(g.value("created_at").toString()); }, 110),
-            [] {
-                RecordColumn a = RecordColumn::of("Actions", {}, 112).as(RecordColumn::Actions);
-                a.actions = {"document", "refresh", "x"};
-                a.actionTips = {"Edit", "Switch on or off", "Delete"};
-                return a;
-            }()};
+        RecordColumn::computed(
+            "Mode", [](const QJsonObject& g) { return g.value("test_mode").toBool() ? "Test" : "Live"; }, 70)
+            .toned([](const QJsonObject& g) {
+                return g.value("test_mode").toBool() ? QStringLiteral("warn") : QStringLiteral("info");
+            }),
+        RecordColumn::computed(
+            "Default", [](const QJsonObject& g) { return g.value("is_default").toBool() ? "Default" : ""; },
+            80),
+        RecordColumn::computed(
+            "Created",
+            [](const QJsonObject& g) { return formats::shortDate(g.value("created_at").toString()); }, 110),
+        [] {
+            RecordColumn a = RecordColumn::of("Actions", {}, 112).as(RecordColumn::Actions);
+            a.actions = {"document", "refresh", "x"};
+            a.actionTips = {"Edit", "Switch on or off", "Delete"};
+            return a;
+        }()};
 }
 
 } // namespace
@@ -76,9 +96,9 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            payment_ops::getPaymentGateways(*app_.service, portfolioId(), ctx, [done](const ServiceResult& r) {
-                done(Reply::read(r, "Failed to load payment gateways"));
-            });
+            payment_ops::getPaymentGateways(
+                *app_.service, portfolioId(), ctx,
+                [done](const ServiceResult& r) { done(Reply::read(r, "Failed to load payment gateways")); });
         },
         {"gateways"}, 0);
     // "Configured Gateways" shows once there is one.
@@ -92,9 +112,12 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
     });
     connect(list_, &RecordListView::activated, this, &PaymentGatewaysScreen::openEdit);
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& g) {
-        if (action == 0) openEdit(g);
-        else if (action == 1) toggle(g);
-        else askDelete(g);
+        if (action == 0)
+            openEdit(g);
+        else if (action == 1)
+            toggle(g);
+        else
+            askDelete(g);
     });
     cv->addWidget(list_);
     v->addWidget(configured_);
@@ -104,7 +127,9 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
     list_->restart();
 }
 
-qint64 PaymentGatewaysScreen::portfolioId() const { return app_.session->portfolio().value("id").toInteger(); }
+qint64 PaymentGatewaysScreen::portfolioId() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
 
 QWidget* PaymentGatewaysScreen::howItWorks() {
     auto* card = form::card();
@@ -114,9 +139,12 @@ QWidget* PaymentGatewaysScreen::howItWorks() {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(20);
     const QList<QPair<QString, QString>> steps = {
-        {"Choose a Gateway", "Select from PayFast, Yoco, or iKhokha. Sign up with the provider and get your credentials."},
-        {"Configure Settings", "Enter your merchant credentials and choose between test or live mode for processing payments."},
-        {"Start Accepting Payments", "Activate the gateway and start processing online payments securely through your invoices."}};
+        {"Choose a Gateway",
+         "Select from PayFast, Yoco, or iKhokha. Sign up with the provider and get your credentials."},
+        {"Configure Settings",
+         "Enter your merchant credentials and choose between test or live mode for processing payments."},
+        {"Start Accepting Payments",
+         "Activate the gateway and start processing online payments securely through your invoices."}};
     for (int i = 0; i < steps.size(); ++i) {
         auto* box = new QVBoxLayout;
         box->addWidget(form::text(QStringLiteral("%1. %2").arg(i + 1).arg(steps[i].first), "fieldLabel"));
@@ -130,39 +158,48 @@ QWidget* PaymentGatewaysScreen::howItWorks() {
 
 void PaymentGatewaysScreen::openAdd() {
     const QString name = app_.session->portfolio().value("name").toString();
-    auto* dialog = new AddGatewayDialog(name, [this](const QJsonObject& body, std::function<void(const QString&)> done) {
-        payment_ops::createPaymentGateway(*app_.service, portfolioId(), body, this, [this, done](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to create gateway");
-            if (!reply) return done(reply.error);
-            const QString message = reply.payload.value("message").toString(reply.raw.value("message").toString());
-            banners_->setSuccess(message.isEmpty() ? "Gateway created successfully" : message);
-            list_->restart();
-            done({});
-        });
-    }, this);
+    auto* dialog = new AddGatewayDialog(
+        name,
+        [this](const QJsonObject& body, std::function<void(const QString&)> done) {
+            payment_ops::createPaymentGateway(
+                *app_.service, portfolioId(), body, this, [this, done](const ServiceResult& r) {
+                    const Reply reply = Reply::read(r, "Failed to create gateway");
+                    if (!reply) return done(reply.error);
+                    const QString message =
+                        reply.payload.value("message").toString(reply.raw.value("message").toString());
+                    banners_->setSuccess(message.isEmpty() ? "Gateway created successfully" : message);
+                    list_->restart();
+                    done({});
+                });
+        },
+        this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
 void PaymentGatewaysScreen::openEdit(const QJsonObject& gateway) {
     const qint64 gid = gateway.value("id").toInteger();
-    auto* dialog = new EditGatewayDialog(gateway, [this, gid](const QJsonObject& body, std::function<void(const QString&)> done) {
-        payment_ops::updatePaymentGateway(*app_.service, portfolioId(), gid, body, this, [this, done](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to update gateway");
-            if (!reply) return done(reply.error);
-            banners_->setSuccess("Gateway updated successfully");
-            list_->reload();
-            done({});
-        });
-    }, this);
+    auto* dialog = new EditGatewayDialog(
+        gateway,
+        [this, gid](const QJsonObject& body, std::function<void(const QString&)> done) {
+            payment_ops::updatePaymentGateway(
+                *app_.service, portfolioId(), gid, body, this, [this, done](const ServiceResult& r) {
+                    const Reply reply = Reply::read(r, "Failed to update gateway");
+                    if (!reply) return done(reply.error);
+                    banners_->setSuccess("Gateway updated successfully");
+                    list_->reload();
+                    done({});
+                });
+        },
+        this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
 void PaymentGatewaysScreen::toggle(const QJsonObject& gateway) {
     const bool on = !gateway.value("is_active").toBool();
-    payment_ops::updatePaymentGateway(*app_.service, portfolioId(), gateway.value("id").toInteger(), {{"is_active", on}}, this,
-                                      [this, on](const ServiceResult& r) {
+    payment_ops::updatePaymentGateway(*app_.service, portfolioId(), gateway.value("id").toInteger(),
+                                      {{"is_active", on}}, this, [this, on](const ServiceResult& r) {
                                           const Reply reply = Reply::read(r, "Failed to update gateway");
                                           if (!reply) return banners_->setError(reply.error);
                                           banners_->setSuccess(on ? "Gateway enabled" : "Gateway disabled");
@@ -172,14 +209,15 @@ void PaymentGatewaysScreen::toggle(const QJsonObject& gateway) {
 
 void PaymentGatewaysScreen::askDelete(const QJsonObject& gateway) {
     const qint64 gid = gateway.value("id").toInteger();
-    ConfirmDialog::ask(this, "Delete Gateway", "Are you sure you want to delete this payment gateway?", "Delete",
-                       [this, gid](ConfirmDialog::Done done) {
-                           payment_ops::deletePaymentGateway(*app_.service, portfolioId(), gid, this, [this, done](const ServiceResult& r) {
-                               const Reply reply = Reply::read(r, "Failed to delete gateway");
-                               if (!reply) return done(reply.error);
-                               banners_->setSuccess("Gateway deleted successfully");
-                               list_->restart();
-                               done({});
-                           });
+    ConfirmDialog::ask(this, "Delete Gateway", "Are you sure you want to delete this payment gateway?",
+                       "Delete", [this, gid](ConfirmDialog::Done done) {
+                           payment_ops::deletePaymentGateway(
+                               *app_.service, portfolioId(), gid, this, [this, done](const ServiceResult& r) {
+                                   const Reply reply = Reply::read(r, "Failed to delete gateway");
+                                   if (!reply) return done(reply.error);
+                                   banners_->setSuccess("Gateway deleted successfully");
+                                   list_->restart();
+                                   done({});
+                               });
                        });
 }

@@ -24,17 +24,24 @@ PaymentReturnScreen::PaymentReturnScreen(const ScreenArgs& args, Outcome outcome
 
     const bool done = outcome == Complete;
     v->addWidget(form::heading(done ? "Payment complete" : "Payment cancelled"));
-    v->addWidget(form::line(done ? "Your payment was processed successfully. The issuing business can now reconcile this invoice "
-                                   "against the completed transaction."
-                                 : "The checkout session was cancelled before payment completed. No charges were made to the "
-                                   "payer account."));
+    v->addWidget(form::line(
+        done ? "Your payment was processed successfully. The issuing business can now reconcile this invoice "
+               "against the completed transaction."
+             : "The checkout session was cancelled before payment completed. No charges were made to the "
+               "payer account."));
     const QList<QPair<QString, QString>> notes =
-        done ? QList<QPair<QString, QString>>{{"Secure checkout", "The payment was handled by the hosted gateway flow."},
-                                              {"Invoice updated", "The payer can safely close this tab once they are done."},
-                                              {"Next step", "Return home or leave the window. No further action is required here."}}
-             : QList<QPair<QString, QString>>{{"No payment captured", "The invoice remains unpaid until a new checkout attempt succeeds."},
-                                              {"You can retry", "Go back to the invoice page to select a gateway and restart the flow."},
-                                              {"Exit safely", "You can return home if you do not want to continue right now."}};
+        done ? QList<QPair<QString,
+                           QString>>{{"Secure checkout",
+                                      "The payment was handled by the hosted gateway flow."},
+                                     {"Invoice updated",
+                                      "The payer can safely close this tab once they are done."},
+                                     {"Next step",
+                                      "Return home or leave the window. No further action is required here."}}
+             : QList<QPair<QString, QString>>{
+                   {"No payment captured",
+                    "The invoice remains unpaid until a new checkout attempt succeeds."},
+                   {"You can retry", "Go back to the invoice page to select a gateway and restart the flow."},
+                   {"Exit safely", "You can return home if you do not want to continue right now."}};
     for (const auto& [title, text] : notes) {
         auto* note = form::card();
         auto* nv = new QVBoxLayout(note);
@@ -43,11 +50,14 @@ PaymentReturnScreen::PaymentReturnScreen(const ScreenArgs& args, Outcome outcome
         nv->addWidget(form::text(text, "muted"));
         v->addWidget(note);
     }
-    v->addWidget(form::text(done ? "Thank you. If the business shares a formal receipt or confirmation email separately, it should "
-                                   "arrive through their normal billing workflow."
-                                 : "If the payer cancelled by mistake, restart from the invoice payment link and choose a gateway "
-                                   "again. The invoice amount has not changed.",
-                            "muted"));
+    v->addWidget(form::text(
+        done
+            ? "Thank you. If the business shares a formal receipt or confirmation email separately, it "
+              "should "
+              "arrive through their normal billing workflow."
+            : "If the payer cancelled by mistake, restart from the invoice payment link and choose a gateway "
+              "again. The invoice amount has not changed.",
+        "muted"));
     auto* buttons = new QHBoxLayout;
     if (!done) {
         auto* retry = form::primary("Try again");

@@ -74,35 +74,42 @@ void PublicPayScreen::load() {
     state->showLoading("Loading invoice...");
     content_ = state;
     body_->addWidget(state);
-    payment_ops::getPublicInvoiceDetails(*app_.service, token_, this, [this, state](const ServiceResult& result) {
-        const Reply reply = Reply::read(result, "Failed to load invoice");
-        if (!reply) {
-            state->showError(reply.error);
-            banners_->setError(reply.error);
-            connect(state, &StateView::retryRequested, this, [this, state] {
-                state->deleteLater();
-                load();
-            }, Qt::UniqueConnection);
+    payment_ops::getPublicInvoiceDetails(
+        *app_.service, token_, this, [this, state](const ServiceResult& result) {
+            const Reply reply = Reply::read(result, "Failed to load invoice");
+            if (!reply) {
+                state->showError(reply.error);
+                banners_->setError(reply.error);
+                connect(
+                    state, &StateView::retryRequested, this,
+                    [this, state] {
+                        state->deleteLater();
+                        load();
+                    },
+                    Qt::UniqueConnection);
+                markReady();
+                return;
+            }
+            portfolio_ = reply.payload.value("portfolio").toObject();
+            invoice_ = reply.payload.value("invoice").toObject();
+            items_ = reply.payload.value("items").toArray();
+            gateways_ = reply.payload.value("gateways").toArray();
+            currency_ = nonEmpty(invoice_, {"currency"});
+            if (currency_.isEmpty()) currency_ = nonEmpty(portfolio_, {"currency"});
+            if (currency_.isEmpty()) currency_ = "ZAR";
+            // The whole outstanding amount, locked: what is still owed, else the total.
+            const QJsonValue due = invoice_.contains("balance_due") ? invoice_.value("balance_due")
+                                                                    : invoice_.value("total_amount");
+            amount_ = pay_rules::normaliseAmount(due.isDouble() ? QString::number(due.toDouble(), 'f', 2)
+                                                                : due.toString());
+            chosen_ = pay_rules::preselected(gateways_);
+            const QString business = nonEmpty(portfolio_, {"trading_name", "name"});
+            window()->setWindowTitle(business.isEmpty() ? "Invoice Payment Request"
+                                                        : "Invoice Payment Request - " + business);
+            state->deleteLater();
+            render();
             markReady();
-            return;
-        }
-        portfolio_ = reply.payload.value("portfolio").toObject();
-        invoice_ = reply.payload.value("invoice").toObject();
-        items_ = reply.payload.value("items").toArray();
-        gateways_ = reply.payload.value("gateways").toArray();
-        currency_ = nonEmpty(invoice_, {"currency"});
-        if (currency_.isEmpty()) currency_ = nonEmpty(portfolio_, {"currency"});
-        if (currency_.isEmpty()) currency_ = "ZAR";
-        // The whole outstanding amount, locked: what is still owed, else the total.
-        const QJsonValue due = invoice_.contains("balance_due") ? invoice_.value("balance_due") : invoice_.value("total_amount");
-        amount_ = pay_rules::normaliseAmount(due.isDouble() ? QString::number(due.toDouble(), 'f', 2) : due.toString());
-        chosen_ = pay_rules::preselected(gateways_);
-        const QString business = nonEmpty(portfolio_, {"trading_name", "name"});
-        window()->setWindowTitle(business.isEmpty() ? "Invoice Payment Request" : "Invoice Payment Request - " + business);
-        state->deleteLater();
-        render();
-        markReady();
-    });
+        });
 }
 
 void PublicPayScreen::render() {
@@ -119,12 +126,14 @@ void PublicPayScreen::render() {
         panelText_ = "Payment completed";
         v->addWidget(notice("Payment completed", "Payment received",
                             "The payment for invoice " + number +
-                                " has been completed successfully. You may close this page once you have finished reviewing the details."));
+                                " has been completed successfully. You may close this page once you have "
+                                "finished reviewing the details."));
     } else if (returnState_ == "cancelled") {
         panelText_ = "Payment cancelled";
         v->addWidget(notice("Payment cancelled", "Checkout was not completed",
                             "The payment process for invoice " + number +
-                                " was cancelled before completion. You can review the invoice below and start the payment again when ready."));
+                                " was cancelled before completion. You can review the invoice below and "
+                                "start the payment again when ready."));
     } else if (pay_rules::statusText(status) == "Paid") {
         panelText_ = "This invoice is already paid. No payment methods are available.";
         v->addWidget(notice({}, {}, panelText_));
@@ -165,7 +174,8 @@ QWidget* PublicPayScreen::invoiceView() {
     }
     brand->addWidget(form::text(business, "cardTitle"));
     QStringList lines;
-    if (const QString reg = nonEmpty(portfolio_, {"registration_number"}); !reg.isEmpty()) lines << "Reg: " + reg;
+    if (const QString reg = nonEmpty(portfolio_, {"registration_number"}); !reg.isEmpty())
+        lines << "Reg: " + reg;
     if (const QString tax = nonEmpty(portfolio_, {"tax_number"}); !tax.isEmpty()) lines << "Tax: " + tax;
     for (const char* key : {"email", "phone_number"})
         if (const QString t = nonEmpty(portfolio_, {key}); !t.isEmpty()) lines << t;
@@ -174,7 +184,9 @@ QWidget* PublicPayScreen::invoiceView() {
     auto* title = new QVBoxLayout;
     auto* word = form::text("Invoice", "screenTitle");
     word->setAlignment(Qt::AlignRight);
-    auto* number = form::text(nonEmpty(invoice_, {"invoice_number"}).isEmpty() ? "Pending" : nonEmpty(invoice_, {"invoice_number"}), "cardTitle");
+    auto* number = form::text(
+        nonEmpty(invoice_, {"invoice_number"}).isEmpty() ? "Pending" : nonEmpty(invoice_, {"invoice_number"}),
+        "cardTitle");
     number->setObjectName("invoiceNumber");
     number->setAlignment(Qt::AlignRight);
     title->addWidget(word);
@@ -186,11 +198,14 @@ QWidget* PublicPayScreen::invoiceView() {
     auto* parties = new QGridLayout;
     parties->setHorizontalSpacing(24);
     QString billTo = nonEmpty(invoice_, {"company", "client_company"});
-    if (billTo.isEmpty()) billTo = (invoice_.value("first_name").toString() + ' ' + invoice_.value("last_name").toString()).trimmed();
+    if (billTo.isEmpty())
+        billTo = (invoice_.value("first_name").toString() + ' ' + invoice_.value("last_name").toString())
+                     .trimmed();
     if (billTo.isEmpty()) billTo = "Invoice recipient";
     QStringList billLines{billTo};
-    for (const QString& t : {invoice_.value("email").toString(),
-                             (invoice_.value("first_name").toString() + ' ' + invoice_.value("last_name").toString()).trimmed()})
+    for (const QString& t :
+         {invoice_.value("email").toString(),
+          (invoice_.value("first_name").toString() + ' ' + invoice_.value("last_name").toString()).trimmed()})
         if (!t.isEmpty() && t != billTo) billLines << t;
     pair(parties, 0, 0, "Bill To", billLines.join("\n"));
     QStringList from{business};
@@ -209,7 +224,8 @@ QWidget* PublicPayScreen::invoiceView() {
     facts->setHorizontalSpacing(24);
     pair(facts, 0, 0, "Invoice Date", shownDate(invoice_.value("issue_date")));
     pair(facts, 0, 1, "Due Date", shownDate(invoice_.value("due_date")));
-    pair(facts, 0, 2, "Status", pay_rules::statusText(invoice_.value("status").toString()))->setObjectName("invoiceStatus");
+    pair(facts, 0, 2, "Status", pay_rules::statusText(invoice_.value("status").toString()))
+        ->setObjectName("invoiceStatus");
     pair(facts, 0, 3, "Currency", currency_);
     v->addLayout(facts);
 
@@ -225,9 +241,11 @@ QWidget* PublicPayScreen::invoiceView() {
     int row = 1;
     for (const QJsonValue& item : items_) {
         const QJsonObject i = item.toObject();
-        const QString qty = pay_rules::normaliseAmount(i.value("quantity").isDouble() ? QString::number(i.value("quantity").toDouble())
-                                                                                       : i.value("quantity").toString());
-        const QStringList cells{i.value("description").toString(), qty.isEmpty() ? QStringLiteral("0.00") : qty,
+        const QString qty = pay_rules::normaliseAmount(i.value("quantity").isDouble()
+                                                           ? QString::number(i.value("quantity").toDouble())
+                                                           : i.value("quantity").toString());
+        const QStringList cells{i.value("description").toString(),
+                                qty.isEmpty() ? QStringLiteral("0.00") : qty,
                                 Money::fromJsonOrZero(i.value("unit_price")).display(currency_),
                                 Money::fromJsonOrZero(i.value("total_price")).display(currency_)};
         for (int c = 0; c < cells.size(); ++c) {
@@ -242,7 +260,8 @@ QWidget* PublicPayScreen::invoiceView() {
     auto* totals = new QGridLayout;
     totals->setColumnStretch(0, 1);
     const QString total = Money::fromJsonOrZero(invoice_.value("total_amount")).display(currency_);
-    const QString due = amount_.isEmpty() ? total : Money::fromJsonOrZero(QJsonValue(amount_)).display(currency_);
+    const QString due =
+        amount_.isEmpty() ? total : Money::fromJsonOrZero(QJsonValue(amount_)).display(currency_);
     int r = 0;
     for (const auto& [label, value] : QList<QPair<QString, QString>>{{"Total", total}, {"Amount due", due}}) {
         totals->addWidget(form::text(label, "fieldLabel"), r, 1);
@@ -263,7 +282,8 @@ QWidget* PublicPayScreen::invoiceView() {
     if (const QString site = nonEmpty(portfolio_, {"website_url"}); !site.isEmpty()) {
         v->addWidget(form::text("Website", "fieldLabel"));
         auto* link = form::link(site);
-        connect(link, &QPushButton::clicked, this, [site] { QDesktopServices::openUrl(QUrl::fromUserInput(site)); });
+        connect(link, &QPushButton::clicked, this,
+                [site] { QDesktopServices::openUrl(QUrl::fromUserInput(site)); });
         v->addWidget(link, 0, Qt::AlignLeft);
     }
     return card;
@@ -289,8 +309,11 @@ QWidget* PublicPayScreen::paymentCard() {
     v->setContentsMargins(24, 20, 24, 20);
     v->setSpacing(10);
     v->addWidget(form::text("Payment authorization", "cardTitle"));
-    v->addWidget(form::text("Select a payment gateway and continue with the exact invoiced amount below.", "muted"));
-    v->addWidget(form::text(QStringLiteral("%1 %2 available").arg(gateways_.size()).arg(gateways_.size() == 1 ? "gateway" : "gateways"),
+    v->addWidget(
+        form::text("Select a payment gateway and continue with the exact invoiced amount below.", "muted"));
+    v->addWidget(form::text(QStringLiteral("%1 %2 available")
+                                .arg(gateways_.size())
+                                .arg(gateways_.size() == 1 ? "gateway" : "gateways"),
                             "fieldLabel"));
     auto* group = new QButtonGroup(card);
     for (int i = 0; i < gateways_.size(); ++i) {
@@ -298,7 +321,8 @@ QWidget* PublicPayScreen::paymentCard() {
         auto* box = form::card();
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(14, 10, 14, 10);
-        auto* radio = new QRadioButton(form::menuText(g.value("gateway_name").toString(pay_rules::typeName(g.value("gateway_type").toString()))));
+        auto* radio = new QRadioButton(form::menuText(
+            g.value("gateway_name").toString(pay_rules::typeName(g.value("gateway_type").toString()))));
         radio->setObjectName(QStringLiteral("gatewayChoice%1").arg(i));
         radio->setEnabled(g.value("is_active").toBool());
         group->addButton(radio, i);
@@ -317,8 +341,10 @@ QWidget* PublicPayScreen::paymentCard() {
 
     for (const auto& [step, text] : QList<QPair<QString, QString>>{
              {"Confirm invoice amount", "The full outstanding amount is locked to avoid underpayments."},
-             {"Continue to hosted checkout", "You will be redirected to the selected provider to complete payment securely."},
-             {"Return after processing", "The provider will return you to a completion or cancellation page after checkout."}}) {
+             {"Continue to hosted checkout",
+              "You will be redirected to the selected provider to complete payment securely."},
+             {"Return after processing",
+              "The provider will return you to a completion or cancellation page after checkout."}}) {
         v->addWidget(form::text(step, "fieldLabel"));
         v->addWidget(form::text(text, "muted"));
     }
@@ -341,7 +367,8 @@ QWidget* PublicPayScreen::paymentCard() {
 }
 
 void PublicPayScreen::choose(int index) {
-    if (index < 0 || index >= gateways_.size() || !gateways_[index].toObject().value("is_active").toBool()) return;
+    if (index < 0 || index >= gateways_.size() || !gateways_[index].toObject().value("is_active").toBool())
+        return;
     chosen_ = index;
     refresh();
 }
@@ -350,29 +377,37 @@ QString PublicPayScreen::choiceState(int index) const {
     return index >= 0 && index < choiceStates_.size() ? choiceStates_[index]->text() : QString();
 }
 
-QString PublicPayScreen::amountText() const { return amountField_ ? amountField_->text() : amount_; }
+QString PublicPayScreen::amountText() const {
+    return amountField_ ? amountField_->text() : amount_;
+}
 
 void PublicPayScreen::refresh() {
     const QJsonObject g = chosen_ >= 0 ? gateways_[chosen_].toObject() : QJsonObject{};
     for (int i = 0; i < choices_.size(); ++i) {
         const bool active = gateways_[i].toObject().value("is_active").toBool();
         choices_[i]->setChecked(i == chosen_ && active);
-        choiceStates_[i]->setText(!active ? "Gateway unavailable" : i == chosen_ ? "Selected for checkout" : "Click to select this gateway");
+        choiceStates_[i]->setText(!active        ? "Gateway unavailable"
+                                  : i == chosen_ ? "Selected for checkout"
+                                                 : "Click to select this gateway");
     }
     if (!continue_) return;
     const QString name = g.value("gateway_name").toString();
     gatewayLabel_->setText(name.isEmpty() ? "Select a gateway" : name);
     const QString number = nonEmpty(invoice_, {"invoice_number"});
-    const QString shown = amount_.isEmpty() ? QString() : Money::fromJsonOrZero(QJsonValue(amount_)).display(currency_);
-    summary_->setText(QStringLiteral("Invoice %1 will be submitted to %2 for %3.")
-                          .arg(number, name.isEmpty() ? QStringLiteral("the selected gateway") : name, shown));
+    const QString shown =
+        amount_.isEmpty() ? QString() : Money::fromJsonOrZero(QJsonValue(amount_)).display(currency_);
+    summary_->setText(
+        QStringLiteral("Invoice %1 will be submitted to %2 for %3.")
+            .arg(number, name.isEmpty() ? QStringLiteral("the selected gateway") : name, shown));
     continue_->setText(busy_ ? "Redirecting to payment gateway..." : "Continue to secure payment");
-    continue_->setEnabled(!busy_ && chosen_ >= 0 && g.value("is_active").toBool() && pay_rules::payableAmount(amount_));
+    continue_->setEnabled(!busy_ && chosen_ >= 0 && g.value("is_active").toBool() &&
+                          pay_rules::payableAmount(amount_));
 }
 
 void PublicPayScreen::startPayment() {
     const QString amount = pay_rules::normaliseAmount(amountText());
-    if (!pay_rules::payableAmount(amount)) return banners_->setError("Amount must have exactly two decimals (e.g. 250.00)");
+    if (!pay_rules::payableAmount(amount))
+        return banners_->setError("Amount must have exactly two decimals (e.g. 250.00)");
     const QJsonObject g = chosen_ >= 0 ? gateways_[chosen_].toObject() : QJsonObject{};
     if (!g.value("is_active").toBool()) return banners_->setError("Selected gateway is inactive");
     busy_ = true;
@@ -383,20 +418,21 @@ void PublicPayScreen::startPayment() {
     const QJsonObject ask{{"gateway_id", g.value("id")},
                           {"amount", amount},
                           {"item_name", "Invoice #" + invoice_.value("invoice_number").toString()}};
-    payment_ops::createPublicPaymentSession(*app_.service, token_, ask, this, [this](const ServiceResult& result) {
-        busy_ = false;
-        refresh();
-        const Reply reply = Reply::read(result, "Failed to start payment");
-        QString error = reply.error;
-        if (reply && !reply.payload.contains("action")) error = "Invalid payment session response";
-        if (!error.isEmpty()) {
-            banners_->setError(error);
-            if (dialog_) {
-                dialog_->ready({});
-                dialog_->close();
+    payment_ops::createPublicPaymentSession(
+        *app_.service, token_, ask, this, [this](const ServiceResult& result) {
+            busy_ = false;
+            refresh();
+            const Reply reply = Reply::read(result, "Failed to start payment");
+            QString error = reply.error;
+            if (reply && !reply.payload.contains("action")) error = "Invalid payment session response";
+            if (!error.isEmpty()) {
+                banners_->setError(error);
+                if (dialog_) {
+                    dialog_->ready({});
+                    dialog_->close();
+                }
+                return;
             }
-            return;
-        }
-        if (dialog_) dialog_->ready(reply.payload);
-    });
+            if (dialog_) dialog_->ready(reply.payload);
+        });
 }

@@ -14,8 +14,8 @@
 #include "service/TemplateOperations.h"
 #include "ui/Appearance.h"
 #include "ui/DialogFrame.h"
-#include "ui/Icons.h"
 #include "ui/FormParts.h"
+#include "ui/Icons.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
@@ -34,7 +34,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kServiceWidth = 100, kQuantityWidth = 56, kPriceWidth = 100, kTotalWidth = 104, kRemoveWidth = 36;
+constexpr int kServiceWidth = 100, kQuantityWidth = 56, kPriceWidth = 100, kTotalWidth = 104,
+              kRemoveWidth = 36;
 const QString kBuiltInTemplate = QStringLiteral("__kivo_minimal_theme__");
 constexpr int kPreviewWidth = 300, kSideBySide = 1080; // the preview goes under the form on narrower screens
 
@@ -71,12 +72,14 @@ QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
     auto* top = new QHBoxLayout;
     auto* back = new QPushButton("Back");
     back->setProperty("kind", "ghost");
-    connect(back, &QPushButton::clicked, this, [this] { app_.router->navigate(creating_ ? "/billing" : "/quotes"); });
+    connect(back, &QPushButton::clicked, this,
+            [this] { app_.router->navigate(creating_ ? "/billing" : "/quotes"); });
     top->addWidget(back, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading(creating_ ? "Create New Quote" : "Edit Quote"));
-    titles->addWidget(form::line(creating_ ? "Create a quotation for your client and send or email it for approval"
-                                           : "Update the quotation details and items"));
+    titles->addWidget(form::line(creating_
+                                     ? "Create a quotation for your client and send or email it for approval"
+                                     : "Update the quotation details and items"));
     top->addLayout(titles, 1);
     page->addLayout(top);
 
@@ -122,8 +125,12 @@ void QuoteEditorScreen::resizeEvent(QResizeEvent* event) {
     preview_->setMaximumWidth(wide ? kPreviewWidth : QWIDGETSIZE_MAX);
 }
 
-qint64 QuoteEditorScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
-QString QuoteEditorScreen::currency() const { return client_rules::portfolioCurrency(app_.session->portfolio()); }
+qint64 QuoteEditorScreen::pid() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
+QString QuoteEditorScreen::currency() const {
+    return client_rules::portfolioCurrency(app_.session->portfolio());
+}
 
 QWidget* QuoteEditorScreen::detailsCard() {
     QVBoxLayout* v;
@@ -154,8 +161,9 @@ QWidget* QuoteEditorScreen::detailsCard() {
     dates->addWidget(expiry_, 1, 1);
     v->addLayout(dates);
     // A week after the issue date whenever the expiry date would fall before it.
-    connect(issue_, &QDateEdit::dateChanged, this,
-            [this](const QDate& d) { expiry_->setDate(invoice_rules::dueAfterIssueChange(d, expiry_->date())); });
+    connect(issue_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        expiry_->setDate(invoice_rules::dueAfterIssueChange(d, expiry_->date()));
+    });
     return card;
 }
 
@@ -165,8 +173,11 @@ QWidget* QuoteEditorScreen::itemsCard() {
     // one row of headings over the lines
     auto* headings = new QHBoxLayout;
     headings->addWidget(form::fieldLabel("Description / Service"), 1);
-    for (const auto& [text, width] : QList<QPair<QString, int>>{{"", kServiceWidth}, {"Quantity", kQuantityWidth}, {"Unit Price", kPriceWidth},
-                                                                {"Total", kTotalWidth}, {"", kRemoveWidth}}) {
+    for (const auto& [text, width] : QList<QPair<QString, int>>{{"", kServiceWidth},
+                                                                {"Quantity", kQuantityWidth},
+                                                                {"Unit Price", kPriceWidth},
+                                                                {"Total", kTotalWidth},
+                                                                {"", kRemoveWidth}}) {
         QLabel* label = form::fieldLabel(text);
         label->setFixedWidth(width);
         if (text == "Total") label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -211,8 +222,11 @@ void QuoteEditorScreen::addLine(const QJsonObject& item) {
     l.remove->setAccessibleName("Remove");
     l.remove->setProperty("kind", "ghost");
     h->addWidget(l.description, 1);
-    for (const auto& [w, width] : QList<QPair<QWidget*, int>>{{l.service, kServiceWidth}, {l.quantity, kQuantityWidth}, {l.unitPrice, kPriceWidth},
-                                                              {l.total, kTotalWidth}, {l.remove, kRemoveWidth}}) {
+    for (const auto& [w, width] : QList<QPair<QWidget*, int>>{{l.service, kServiceWidth},
+                                                              {l.quantity, kQuantityWidth},
+                                                              {l.unitPrice, kPriceWidth},
+                                                              {l.total, kTotalWidth},
+                                                              {l.remove, kRemoveWidth}}) {
         w->setFixedWidth(width);
         h->addWidget(w);
     }
@@ -301,7 +315,8 @@ QWidget* QuoteEditorScreen::previewCard() {
     auto* sent = new QPushButton("Mark as Sent");
     auto* email = new QPushButton("Email");
     auto* convert = new QPushButton("Convert to Invoice");
-    for (QPushButton* b : {sent, email, convert}) actions->addWidget(b);
+    for (QPushButton* b : {sent, email, convert})
+        actions->addWidget(b);
     av->addLayout(actions);
     connect(sent, &QPushButton::clicked, this, [this] {
         quote_ops::sendQuote(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
@@ -316,13 +331,14 @@ QWidget* QuoteEditorScreen::previewCard() {
         });
     });
     connect(convert, &QPushButton::clicked, this, [this] {
-        quote_ops::convertQuoteToInvoice(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to convert quote");
-            if (!reply) return banners_->setError(reply.error);
-            const qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
-            if (invoiceId > 0) return app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoiceId));
-            banners_->setSuccess("Converted to invoice successfully");
-        });
+        quote_ops::convertQuoteToInvoice(
+            *app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
+                const Reply reply = Reply::read(r, "Failed to convert quote");
+                if (!reply) return banners_->setError(reply.error);
+                const qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
+                if (invoiceId > 0) return app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoiceId));
+                banners_->setSuccess("Converted to invoice successfully");
+            });
     });
     afterCreate_->hide();
     v->addWidget(afterCreate_);
@@ -342,17 +358,21 @@ QWidget* QuoteEditorScreen::previewCard() {
 }
 
 void QuoteEditorScreen::loadServices() {
-    catalogue_ops::getProducts(*app_.service, pid(), 1, {}, "Failed to fetch services", this, [this](const Reply& r) {
-        if (!r) return banners_->setError(r.error); // lines can still be typed by hand
-        services_ = r.list({"products"});
-        for (const LineEditors& l : lines_) fillServices(l.service);
-    });
+    catalogue_ops::getProducts(*app_.service, pid(), 1, {}, "Failed to fetch services", this,
+                               [this](const Reply& r) {
+                                   if (!r)
+                                       return banners_->setError(r.error); // lines can still be typed by hand
+                                   services_ = r.list({"products"});
+                                   for (const LineEditors& l : lines_)
+                                       fillServices(l.service);
+                               });
 }
 
 void QuoteEditorScreen::fillServices(QComboBox* box) {
     box->clear();
     box->addItem(services_.isEmpty() ? "No matching services" : "Service…");
-    for (const QJsonValue& v : services_) box->addItem(form::menuText(v.toObject().value("name").toString()));
+    for (const QJsonValue& v : services_)
+        box->addItem(form::menuText(v.toObject().value("name").toString()));
 }
 
 void QuoteEditorScreen::pickService(int row, const QJsonObject& service) {
@@ -378,7 +398,8 @@ void QuoteEditorScreen::load() {
         template_ops::listInvoiceTemplates(*app_.service, pid(), this, [this](const ServiceResult& r) {
             const Reply reply = Reply::read(r, "Failed to load templates");
             if (!reply) return banners_->setError(reply.error);
-            while (template_->count() > 1) template_->removeItem(1);
+            while (template_->count() > 1)
+                template_->removeItem(1);
             for (const QJsonValue& v : reply.list({"templates", "items"}))
                 template_->addItem(form::menuText(v.toObject().value("name").toString()),
                                    v.toObject().value("id").toVariant().toString());
@@ -387,7 +408,8 @@ void QuoteEditorScreen::load() {
         tax_ops::getTaxRates(*app_.service, pid(), this, [this](const ServiceResult& r) {
             const Reply reply = Reply::read(r, {});
             for (const QJsonValue& v : reply.list({"items", "rates"}))
-                if (v.toObject().value("is_default").toBool() && Money::parse(taxRate_->text()).value_or(Money()).isZero())
+                if (v.toObject().value("is_default").toBool() &&
+                    Money::parse(taxRate_->text()).value_or(Money()).isZero())
                     taxRate_->setText(v.toObject().value("percentage").toVariant().toString());
             markReady();
         });
@@ -403,7 +425,8 @@ void QuoteEditorScreen::load() {
             banners_->setError(reply.error);
             return markReady();
         }
-        const QJsonObject quote = reply.payload.value("quote").isObject() ? reply.payload.value("quote").toObject() : reply.payload;
+        const QJsonObject quote =
+            reply.payload.value("quote").isObject() ? reply.payload.value("quote").toObject() : reply.payload;
         state_->hide();
         form_->show();
         fill(quote);
@@ -415,13 +438,17 @@ void QuoteEditorScreen::fill(const QJsonObject& q) {
     client_->setCurrentId(q.value("client_id").toVariant().toString());
     issue_->setDate(QDate::fromString(q.value("issue_date").toString().left(10), Qt::ISODate));
     expiry_->setDate(QDate::fromString(q.value("expiry_date").toString().left(10), Qt::ISODate));
-    taxRate_->setText(q.value("tax_rate").toVariant().toString().isEmpty() ? "0" : q.value("tax_rate").toVariant().toString());
+    taxRate_->setText(q.value("tax_rate").toVariant().toString().isEmpty()
+                          ? "0"
+                          : q.value("tax_rate").toVariant().toString());
     discount_->setText(Money::fromJsonOrZero(q.value("discount_amount")).plain());
     terms_->setText(q.value("terms").toString());
     notes_->setPlainText(q.value("notes").toString());
-    for (const LineEditors& l : lines_) l.row->deleteLater();
+    for (const LineEditors& l : lines_)
+        l.row->deleteLater();
     lines_.clear();
-    for (const QJsonValue& v : q.value("items").toArray()) addLine(v.toObject());
+    for (const QJsonValue& v : q.value("items").toArray())
+        addLine(v.toObject());
     if (lines_.isEmpty()) addLine();
     setLocked(quote_rules::isLocked(q));
     lockNotice_->setText(quote_rules::lockNotice(q));
@@ -431,10 +458,12 @@ void QuoteEditorScreen::fill(const QJsonObject& q) {
 
 void QuoteEditorScreen::setLocked(bool locked) {
     locked_ = locked;
-    for (QWidget* w : QList<QWidget*>{client_, issue_, expiry_, taxRate_, discount_, terms_, notes_, addLine_, submit_})
+    for (QWidget* w :
+         QList<QWidget*>{client_, issue_, expiry_, taxRate_, discount_, terms_, notes_, addLine_, submit_})
         w->setEnabled(!locked);
     for (const LineEditors& l : lines_)
-        for (QWidget* w : QList<QWidget*>{l.description, l.service, l.quantity, l.unitPrice, l.remove}) w->setEnabled(!locked);
+        for (QWidget* w : QList<QWidget*>{l.description, l.service, l.quantity, l.unitPrice, l.remove})
+            w->setEnabled(!locked);
     if (!locked && creating_) submit_->setEnabled(!client_->currentId().isEmpty() && !busy_);
 }
 
@@ -444,12 +473,15 @@ void QuoteEditorScreen::recompute() {
         edit.append({l.description->text(), QString::number(l.quantity->value()), l.unitPrice->text()});
     const invoice_rules::EditTotals t = invoice_rules::editTotals(edit, taxRate_->text(), discount_->text());
     const QString cur = currency();
-    for (qsizetype i = 0; i < lines_.size() && i < t.lineTotals.size(); ++i) lines_[i].total->setText(t.lineTotals[i].display(cur));
-    for (const LineEditors& l : lines_) l.remove->setEnabled(!locked_ && lines_.size() > 1);
+    for (qsizetype i = 0; i < lines_.size() && i < t.lineTotals.size(); ++i)
+        lines_[i].total->setText(t.lineTotals[i].display(cur));
+    for (const LineEditors& l : lines_)
+        l.remove->setEnabled(!locked_ && lines_.size() > 1);
     subtotal_->setText(t.totals.subtotal.display(cur));
     taxLabel_->setText("Tax (" + rateText(taxRate_->text()) + "%)");
     tax_->setText(t.totals.tax.display(cur));
-    discountValue_->setText(t.totals.discount.isZero() ? t.totals.discount.display(cur) : "-" + t.totals.discount.display(cur));
+    discountValue_->setText(t.totals.discount.isZero() ? t.totals.discount.display(cur)
+                                                       : "-" + t.totals.discount.display(cur));
     total_->setText(t.totals.total.display(cur));
 }
 
@@ -471,7 +503,8 @@ QJsonObject QuoteEditorScreen::body() const {
         QJsonObject line{{"description", l.description->text().trimmed()},
                          {"quantity", l.quantity->value()},
                          {"unit_price", Money::parse(l.unitPrice->text()).value_or(Money()).toJson()}};
-        if (l.serviceId > 0) line.insert("service_id", l.serviceId); // kept on edits too: the catalogue counts its use
+        if (l.serviceId > 0)
+            line.insert("service_id", l.serviceId); // kept on edits too: the catalogue counts its use
         items.append(line);
     }
     b.insert("items", items);
@@ -482,7 +515,8 @@ QJsonObject QuoteEditorScreen::body() const {
     // On an edit, 0 is sent so that clearing a rate or discount sticks.
     if (!creating_ && !b.contains("tax_rate")) b.insert("tax_rate", 0);
     if (!creating_ && !b.contains("discount_amount")) b.insert("discount_amount", 0);
-    if (!notes_->toPlainText().trimmed().isEmpty() || !creating_) b.insert("notes", notes_->toPlainText().trimmed());
+    if (!notes_->toPlainText().trimmed().isEmpty() || !creating_)
+        b.insert("notes", notes_->toPlainText().trimmed());
     if (!terms_->text().trimmed().isEmpty() || !creating_) b.insert("terms", terms_->text().trimmed());
     if (creating_) {
         b.insert("template_id", template_->currentData().toString());
@@ -503,13 +537,14 @@ void QuoteEditorScreen::submit() {
         setLocked(locked_);
     };
     if (!creating_) {
-        quote_ops::updateQuote(*app_.service, pid(), quoteId_, body(), this, [this, finish](const ServiceResult& r) {
-            finish();
-            const Reply reply = Reply::read(r, "Failed to update quote");
-            if (!reply) return banners_->setError(reply.error);
-            banners_->setSuccess("Quote updated successfully");
-            fill(reply.payload.value("quote").toObject());
-        });
+        quote_ops::updateQuote(*app_.service, pid(), quoteId_, body(), this,
+                               [this, finish](const ServiceResult& r) {
+                                   finish();
+                                   const Reply reply = Reply::read(r, "Failed to update quote");
+                                   if (!reply) return banners_->setError(reply.error);
+                                   banners_->setSuccess("Quote updated successfully");
+                                   fill(reply.payload.value("quote").toObject());
+                               });
         return;
     }
     quote_ops::createQuote(*app_.service, pid(), body(), this, [this, finish](const ServiceResult& r) {
@@ -529,7 +564,8 @@ void QuoteEditorScreen::created(qint64 id, const QJsonObject& quote) {
     quoteId_ = id;
     auto* dialog = new DialogFrame("Send Quote to Client", this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->body()->addWidget(form::text("Quote created successfully! Would you like to send it to the client via email?"));
+    dialog->body()->addWidget(
+        form::text("Quote created successfully! Would you like to send it to the client via email?"));
     QPushButton* skip = dialog->addButton("Skip");
     QPushButton* send = dialog->addButton("Send Email", "primary");
     sendDialog_ = dialog;
@@ -543,12 +579,15 @@ void QuoteEditorScreen::created(qint64 id, const QJsonObject& quote) {
     connect(send, &QPushButton::clicked, dialog, [this, dialog, send, handled] {
         send->setEnabled(false);
         send->setText("Sending...");
-        quote_ops::emailQuote(*app_.service, pid(), quoteId_, dialog, [this, dialog, handled](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to send email");
-            *handled = true;
-            dialog->accept();
-            app_.router->navigate("/quotes", {{"success", reply ? QStringLiteral("Quote created and email sent to client.") : QStringLiteral("Quote created successfully.")}});
-        });
+        quote_ops::emailQuote(
+            *app_.service, pid(), quoteId_, dialog, [this, dialog, handled](const ServiceResult& r) {
+                const Reply reply = Reply::read(r, "Failed to send email");
+                *handled = true;
+                dialog->accept();
+                app_.router->navigate(
+                    "/quotes", {{"success", reply ? QStringLiteral("Quote created and email sent to client.")
+                                                  : QStringLiteral("Quote created successfully.")}});
+            });
     });
     // Dismissed otherwise: the quote stays on screen with its links and actions.
     connect(dialog, &QDialog::finished, this, [this, quote, handled] {

@@ -58,7 +58,9 @@ public:
     QJsonObject body() const;
     void submit();
     // The dialog offered after creation ("Send Quote to Client").
-    class QDialog* sendDialog() const { return sendDialog_; }
+    class QDialog* sendDialog() const {
+        return sendDialog_;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

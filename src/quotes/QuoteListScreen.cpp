@@ -1,7 +1,7 @@
 #include "QuoteListScreen.h"
 
-#include "QuoteRules.h"
 #include "Money.h"
+#include "QuoteRules.h"
 #include "app/Router.h"
 #include "clients/ClientRules.h"
 #include "core/Formats.h"
@@ -34,18 +34,30 @@ QList<RecordColumn> columns(qint64 pid, const QString& currency) {
     RecordColumn actions = RecordColumn::of("Actions", {}, 168).as(RecordColumn::Actions);
     actions.actions = {"document", "tick", "mail", "refresh", "x"};
     actions.actionTips = {"Edit", "Mark as Sent", "Email PDF", "Convert to Invoice", "Delete"};
-    return {RecordColumn::computed("Quote #", [pid](const QJsonObject& q) { return client_rules::quoteNumber(q, pid); }, 110)
+    return {RecordColumn::computed(
+                "Quote #", [pid](const QJsonObject& q) { return client_rules::quoteNumber(q, pid); }, 110)
                 .emphasised()
                 .sortedBy("quote_number DESC"),
             RecordColumn::computed("Client", quote_rules::clientText),
-            RecordColumn::computed("Status", [](const QJsonObject& q) { return q.value("status").toString("draft"); }, 100)
-                .toned([](const QJsonObject& q) { return quote_rules::statusTone(q.value("status").toString()); }),
-            RecordColumn::computed("Issue Date", [](const QJsonObject& q) { return shownDate(q, "issue_date"); }, 110)
+            RecordColumn::computed(
+                "Status", [](const QJsonObject& q) { return q.value("status").toString("draft"); }, 100)
+                .toned([](const QJsonObject& q) {
+                    return quote_rules::statusTone(q.value("status").toString());
+                }),
+            RecordColumn::computed(
+                "Issue Date", [](const QJsonObject& q) { return shownDate(q, "issue_date"); }, 110)
                 .sortedBy("issue_date DESC"),
-            RecordColumn::computed("Expiry Date", [](const QJsonObject& q) { return shownDate(q, "expiry_date"); }, 110),
-            RecordColumn::computed("Amount", [currency](const QJsonObject& q) {
-                return Money::fromJsonOrZero(q.contains("total_amount") ? q.value("total_amount") : q.value("total")).display(currency);
-            }, 130).as(RecordColumn::Money),
+            RecordColumn::computed(
+                "Expiry Date", [](const QJsonObject& q) { return shownDate(q, "expiry_date"); }, 110),
+            RecordColumn::computed(
+                "Amount",
+                [currency](const QJsonObject& q) {
+                    return Money::fromJsonOrZero(q.contains("total_amount") ? q.value("total_amount")
+                                                                            : q.value("total"))
+                        .display(currency);
+                },
+                130)
+                .as(RecordColumn::Money),
             actions};
 }
 } // namespace
@@ -89,22 +101,27 @@ QuoteListScreen::QuoteListScreen(const ScreenArgs& args) : app_(args.app) {
             QUrlQuery q;
             q.addQueryItem("page", QString::number(page));
             q.addQueryItem("limit", QString::number(limit));
-            if (!status_->currentData().toString().isEmpty()) q.addQueryItem("status", status_->currentData().toString());
-            if (!appliedSearch_.isEmpty()) q.addQueryItem("search", QString::fromLatin1(QUrl::toPercentEncoding(appliedSearch_)));
+            if (!status_->currentData().toString().isEmpty())
+                q.addQueryItem("status", status_->currentData().toString());
+            if (!appliedSearch_.isEmpty())
+                q.addQueryItem("search", QString::fromLatin1(QUrl::toPercentEncoding(appliedSearch_)));
             lastQuery_ = q;
             // The date filter works on the page that came, as the service does not know it.
             const auto range = quote_rules::DateRange(dateRange_->currentData().toInt());
             const QDate today = QDate::currentDate();
-            const QDate from = range == quote_rules::DateRange::Custom ? from_->date() : quote_rules::rangeStart(range, today);
+            const QDate from = range == quote_rules::DateRange::Custom
+                                   ? from_->date()
+                                   : quote_rules::rangeStart(range, today);
             const QDate to = range == quote_rules::DateRange::Custom ? to_->date() : today;
-            quote_ops::listQuotes(*app_.service, pid(), q, ctx, [range, from, to, done](const ServiceResult& r) {
-                Reply reply = Reply::read(r, "Failed to load quotes");
-                if (reply && range != quote_rules::DateRange::AllTime) {
-                    const QJsonArray rows = reply.list({"quotes", "items"});
-                    reply.payload.insert("quotes", quote_rules::issuedBetween(rows, from, to));
-                }
-                done(reply);
-            });
+            quote_ops::listQuotes(
+                *app_.service, pid(), q, ctx, [range, from, to, done](const ServiceResult& r) {
+                    Reply reply = Reply::read(r, "Failed to load quotes");
+                    if (reply && range != quote_rules::DateRange::AllTime) {
+                        const QJsonArray rows = reply.list({"quotes", "items"});
+                        reply.payload.insert("quotes", quote_rules::issuedBetween(rows, from, to));
+                    }
+                    done(reply);
+                });
         },
         {"quotes", "items"}, 20);
     list_->onLoaded([this](const Reply&) { markReady(); });
@@ -112,15 +129,21 @@ QuoteListScreen::QuoteListScreen(const ScreenArgs& args) : app_(args.app) {
         banners_->setError(error);
         markReady();
     });
-    connect(list_, &RecordListView::activated, this,
-            [this](const QJsonObject& q) { app_.router->navigate(QStringLiteral("/quote/%1").arg(q.value("id").toInteger())); });
+    connect(list_, &RecordListView::activated, this, [this](const QJsonObject& q) {
+        app_.router->navigate(QStringLiteral("/quote/%1").arg(q.value("id").toInteger()));
+    });
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& q) {
         switch (action) {
-        case Edit: return app_.router->navigate(QStringLiteral("/quote/%1").arg(q.value("id").toInteger()));
-        case MarkSent: return markSent(q);
-        case EmailPdf: return email(q);
-        case Convert: return convert(q);
-        default: askDelete(q);
+        case Edit:
+            return app_.router->navigate(QStringLiteral("/quote/%1").arg(q.value("id").toInteger()));
+        case MarkSent:
+            return markSent(q);
+        case EmailPdf:
+            return email(q);
+        case Convert:
+            return convert(q);
+        default:
+            askDelete(q);
         }
     });
     cv->addWidget(list_);
@@ -131,7 +154,9 @@ QuoteListScreen::QuoteListScreen(const ScreenArgs& args) : app_(args.app) {
     list_->restart();
 }
 
-qint64 QuoteListScreen::pid() const { return app_.session->portfolio().value("id").toInteger(); }
+qint64 QuoteListScreen::pid() const {
+    return app_.session->portfolio().value("id").toInteger();
+}
 
 QWidget* QuoteListScreen::buildFilters() {
     auto* box = new QWidget;
@@ -143,7 +168,8 @@ QWidget* QuoteListScreen::buildFilters() {
     status_ = new QComboBox;
     status_->setObjectName("quoteStatusFilter");
     status_->addItem("All statuses", QString());
-    for (const auto& [value, label] : quote_rules::statuses()) status_->addItem(label, value);
+    for (const auto& [value, label] : quote_rules::statuses())
+        status_->addItem(label, value);
     fl->addWidget(status_);
     auto* dateBox = new QWidget;
     auto* dh = new QHBoxLayout(dateBox);
@@ -151,7 +177,8 @@ QWidget* QuoteListScreen::buildFilters() {
     dh->addWidget(form::text("Date filter", "muted"));
     dateRange_ = new QComboBox;
     dateRange_->setObjectName("quoteDateFilter");
-    for (const auto& [range, label] : quote_rules::dateRanges()) dateRange_->addItem(label, int(range));
+    for (const auto& [range, label] : quote_rules::dateRanges())
+        dateRange_->addItem(label, int(range));
     dh->addWidget(dateRange_);
     fl->addWidget(dateBox);
     custom_ = new QWidget;
@@ -197,50 +224,56 @@ QWidget* QuoteListScreen::buildFilters() {
 }
 
 void QuoteListScreen::markSent(const QJsonObject& q) {
-    quote_ops::sendQuote(*app_.service, pid(), q.value("id").toInteger(), this, [this](const ServiceResult& r) {
-        const Reply reply = Reply::read(r, "Failed to mark quote as sent");
-        if (!reply) return banners_->setError(reply.error);
-        banners_->setSuccess("Quote marked as sent");
-        list_->reload();
-    });
+    quote_ops::sendQuote(*app_.service, pid(), q.value("id").toInteger(), this,
+                         [this](const ServiceResult& r) {
+                             const Reply reply = Reply::read(r, "Failed to mark quote as sent");
+                             if (!reply) return banners_->setError(reply.error);
+                             banners_->setSuccess("Quote marked as sent");
+                             list_->reload();
+                         });
 }
 
 void QuoteListScreen::email(const QJsonObject& q) {
-    quote_ops::emailQuote(*app_.service, pid(), q.value("id").toInteger(), this, [this](const ServiceResult& r) {
-        const Reply reply = Reply::read(r, "Failed to email quote");
-        if (!reply) return banners_->setError(reply.error);
-        banners_->setSuccess("Email sent to client");
-        list_->reload();
-    });
+    quote_ops::emailQuote(*app_.service, pid(), q.value("id").toInteger(), this,
+                          [this](const ServiceResult& r) {
+                              const Reply reply = Reply::read(r, "Failed to email quote");
+                              if (!reply) return banners_->setError(reply.error);
+                              banners_->setSuccess("Email sent to client");
+                              list_->reload();
+                          });
 }
 
 void QuoteListScreen::convert(const QJsonObject& q) {
-    quote_ops::convertQuoteToInvoice(*app_.service, pid(), q.value("id").toInteger(), this, [this](const ServiceResult& r) {
-        const Reply reply = Reply::read(r, "Failed to convert quote to invoice");
-        if (!reply) return banners_->setError(reply.error);
-        banners_->setSuccess("Quote converted to invoice");
-        qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
-        if (invoiceId <= 0) invoiceId = reply.payload.value("invoice").toObject().value("id").toInteger();
-        if (invoiceId > 0) app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoiceId));
-    });
+    quote_ops::convertQuoteToInvoice(
+        *app_.service, pid(), q.value("id").toInteger(), this, [this](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, "Failed to convert quote to invoice");
+            if (!reply) return banners_->setError(reply.error);
+            banners_->setSuccess("Quote converted to invoice");
+            qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
+            if (invoiceId <= 0) invoiceId = reply.payload.value("invoice").toObject().value("id").toInteger();
+            if (invoiceId > 0) app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoiceId));
+        });
 }
 
 QDialog* QuoteListScreen::askDelete(const QJsonObject& q) {
-    const QString number = q.value("quote_number").toString().isEmpty() ? QStringLiteral("#%1").arg(q.value("id").toInteger())
-                                                                         : q.value("quote_number").toString();
+    const QString number = q.value("quote_number").toString().isEmpty()
+                               ? QStringLiteral("#%1").arg(q.value("id").toInteger())
+                               : q.value("quote_number").toString();
     const QString company = q.value("client_company").toString();
-    const QString message = "Are you sure you want to delete quote " + number + (company.isEmpty() ? QString() : " for " + company) +
+    const QString message = "Are you sure you want to delete quote " + number +
+                            (company.isEmpty() ? QString() : " for " + company) +
                             "? This action cannot be undone.";
     const qint64 qid = q.value("id").toInteger();
-    auto* dialog = ConfirmDialog::ask(this, "Delete Quote", message, "Delete Quote", [this, qid](ConfirmDialog::Done done) {
-        quote_ops::deleteQuote(*app_.service, pid(), qid, this, [this, done](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to delete quote");
-            if (!reply) return done(reply.error);
-            done({});
-            banners_->setSuccess("Quote deleted successfully");
-            list_->reload();
+    auto* dialog = ConfirmDialog::ask(
+        this, "Delete Quote", message, "Delete Quote", [this, qid](ConfirmDialog::Done done) {
+            quote_ops::deleteQuote(*app_.service, pid(), qid, this, [this, done](const ServiceResult& r) {
+                const Reply reply = Reply::read(r, "Failed to delete quote");
+                if (!reply) return done(reply.error);
+                done({});
+                banners_->setSuccess("Quote deleted successfully");
+                list_->reload();
+            });
         });
-    });
     dialog->setBusyText("Deleting...");
     return dialog;
 }

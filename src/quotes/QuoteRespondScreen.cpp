@@ -71,8 +71,10 @@ QuoteRespondScreen::QuoteRespondScreen(const ScreenArgs& args) : app_(args.app) 
         return;
     }
     const QString action = args.location.queryValue("action").trimmed().toLower();
-    if (action == "accept" || action == "decline") respond(action);
-    else markReady();
+    if (action == "accept" || action == "decline")
+        respond(action);
+    else
+        markReady();
 }
 
 void QuoteRespondScreen::respond(const QString& action) {
@@ -82,7 +84,8 @@ void QuoteRespondScreen::respond(const QString& action) {
     quote_ops::respondToQuote(*app_.service, token_, action, this, [this, action](const ServiceResult& r) {
         busy_->hide();
         choices_->setEnabled(true);
-        const Reply reply = Reply::read(r, QStringLiteral("Failed to process quote response (%1)").arg(r.status));
+        const Reply reply =
+            Reply::read(r, QStringLiteral("Failed to process quote response (%1)").arg(r.status));
         if (!reply) {
             banners_->setFailure(reply.error);
             prompt_->show(); // the buttons stay for another try
@@ -106,7 +109,8 @@ void QuoteRespondScreen::showResult(const QString& action, const QJsonObject& pa
     v->setContentsMargins(20, 16, 20, 16);
     v->addWidget(form::text(accepted ? "Quotation Accepted" : "Quotation Declined", "cardTitle"));
     QString client = q.value("client_name").toString();
-    if (client.isEmpty()) client = (q.value("first_name").toString() + ' ' + q.value("last_name").toString()).trimmed();
+    if (client.isEmpty())
+        client = (q.value("first_name").toString() + ' ' + q.value("last_name").toString()).trimmed();
     const QJsonValue amount = q.contains("total_amount") ? q.value("total_amount") : q.value("subtotal");
     const QList<QPair<QString, QString>> rows = {
         {"Quote:", q.value("quote_number").toString().isEmpty() ? "—" : q.value("quote_number").toString()},
@@ -132,6 +136,7 @@ void QuoteRespondScreen::showResult(const QString& action, const QJsonObject& pa
 QString QuoteRespondScreen::resultText() const {
     if (!result_) return {};
     QStringList parts;
-    for (QLabel* l : result_->findChildren<QLabel*>()) parts << l->text();
+    for (QLabel* l : result_->findChildren<QLabel*>())
+        parts << l->text();
     return parts.join(' ');
 }

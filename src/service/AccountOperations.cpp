@@ -3,7 +3,9 @@
 #include "ServiceClient.h"
 
 namespace {
-QString accounts(qint64 pid) { return QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(pid); }
+QString accounts(qint64 pid) {
+    return QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(pid);
+}
 } // namespace
 
 namespace account_ops {
@@ -11,11 +13,14 @@ namespace account_ops {
 void getAccounts(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
     c.request(accounts(pid), {}, ctx, std::move(done));
 }
-void createAccount(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+void createAccount(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                   ServiceCallback done) {
     c.request(accounts(pid), ServiceClient::json("POST", body), ctx, std::move(done));
 }
-void updateAccount(ServiceClient& c, qint64 pid, qint64 accountId, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
-    c.request(accounts(pid) + QStringLiteral("/%1").arg(accountId), ServiceClient::json("PATCH", body), ctx, std::move(done));
+void updateAccount(ServiceClient& c, qint64 pid, qint64 accountId, const QJsonObject& body, QObject* ctx,
+                   ServiceCallback done) {
+    c.request(accounts(pid) + QStringLiteral("/%1").arg(accountId), ServiceClient::json("PATCH", body), ctx,
+              std::move(done));
 }
 void deleteAccount(ServiceClient& c, qint64 pid, qint64 accountId, QObject* ctx, ServiceCallback done) {
     RequestOptions o;

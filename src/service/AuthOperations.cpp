@@ -10,8 +10,10 @@ void registerUser(ServiceClient& c, const QJsonObject& body, QObject* ctx, Servi
     c.request("/auth/register", ServiceClient::json("POST", body), ctx, std::move(done));
 }
 
-void login(ServiceClient& c, const QString& email, const QString& password, QObject* ctx, ServiceCallback done) {
-    c.request("/auth/login", ServiceClient::json("POST", {{"email", email}, {"password", password}}), ctx, std::move(done));
+void login(ServiceClient& c, const QString& email, const QString& password, QObject* ctx,
+           ServiceCallback done) {
+    c.request("/auth/login", ServiceClient::json("POST", {{"email", email}, {"password", password}}), ctx,
+              std::move(done));
 }
 
 void googleAuth(ServiceClient& c, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
@@ -23,7 +25,8 @@ void refreshToken(ServiceClient& c, const LocalStore& store, QObject* ctx, Servi
         done(ServiceResult{false, 0, {}, {}, "No refresh token available"});
         return;
     }
-    c.request("/auth/refresh", ServiceClient::json("POST", {{"refresh_token", stored_tokens::refreshToken(store)}}), ctx,
+    c.request("/auth/refresh",
+              ServiceClient::json("POST", {{"refresh_token", stored_tokens::refreshToken(store)}}), ctx,
               std::move(done));
 }
 
@@ -31,9 +34,10 @@ void forgotPassword(ServiceClient& c, const QString& email, QObject* ctx, Servic
     c.request("/auth/forgot-password", ServiceClient::json("POST", {{"email", email}}), ctx, std::move(done));
 }
 
-void resetPassword(ServiceClient& c, const QString& token, const QString& password, QObject* ctx, ServiceCallback done) {
-    c.request("/auth/reset-password", ServiceClient::json("POST", {{"token", token}, {"password", password}}), ctx,
-              std::move(done));
+void resetPassword(ServiceClient& c, const QString& token, const QString& password, QObject* ctx,
+                   ServiceCallback done) {
+    c.request("/auth/reset-password", ServiceClient::json("POST", {{"token", token}, {"password", password}}),
+              ctx, std::move(done));
 }
 
 void getProfile(ServiceClient& c, QObject* ctx, ServiceCallback done) {

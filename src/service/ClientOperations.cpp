@@ -2,10 +2,13 @@
 
 #include "ServiceClient.h"
 
-
 namespace {
-QString clients(qint64 pid) { return QStringLiteral("/portfolios/%1/clients").arg(pid); }
-QString client(qint64 pid, qint64 cid) { return clients(pid) + QStringLiteral("/%1").arg(cid); }
+QString clients(qint64 pid) {
+    return QStringLiteral("/portfolios/%1/clients").arg(pid);
+}
+QString client(qint64 pid, qint64 cid) {
+    return clients(pid) + QStringLiteral("/%1").arg(cid);
+}
 QUrlQuery pageQuery(int page, int limit) {
     QUrlQuery q;
     q.addQueryItem("page", QString::number(page));
@@ -31,7 +34,8 @@ ServiceCallback reading(const QString& fallback, ReplyCallback done) {
 namespace client_ops {
 
 void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done) {
-    c.request(ServiceClient::withQuery(clients(pid), query), {}, ctx, reading("Failed to fetch clients", std::move(done)));
+    c.request(ServiceClient::withQuery(clients(pid), query), {}, ctx,
+              reading("Failed to fetch clients", std::move(done)));
 }
 void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
     c.request(clients(pid), ServiceClient::json("POST", form), ctx, std::move(done));
@@ -39,11 +43,13 @@ void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject
 void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
     c.request(client(pid, cid), {}, ctx, std::move(done));
 }
-void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
+void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx,
+                  ServiceCallback done) {
     c.request(client(pid, cid), ServiceClient::json("PATCH", form), ctx, std::move(done));
 }
 void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
-    c.request(client(pid, cid), ServiceClient::bare("DELETE"), ctx, reading("Failed to delete customer", std::move(done)));
+    c.request(client(pid, cid), ServiceClient::bare("DELETE"), ctx,
+              reading("Failed to delete customer", std::move(done)));
 }
 void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(clients(pid) + "/overview", {}, ctx, [done = std::move(done)](const ServiceResult& result) {
@@ -61,38 +67,45 @@ void getClientCredits(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, Se
 void getClientCreditHistory(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
     c.request(client(pid, cid) + "/credits/history", {}, ctx, std::move(done));
 }
-void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes, QObject* ctx,
-                      ReplyCallback done) {
+void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes,
+                      QObject* ctx, ReplyCallback done) {
     c.request(client(pid, cid) + "/credits/add", ServiceClient::json("POST", credit(amount, notes)), ctx,
               reading("Failed to add credit", std::move(done)));
 }
-void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes, QObject* ctx,
-                         ReplyCallback done) {
+void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes,
+                         QObject* ctx, ReplyCallback done) {
     c.request(client(pid, cid) + "/credits/remove", ServiceClient::json("POST", credit(amount, notes)), ctx,
               reading("Failed to remove credit", std::move(done)));
 }
-void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
-                                   ServiceCallback done) {
-    c.request(ServiceClient::withQuery(client(pid, cid) + "/payment-transactions", pageQuery(page, limit)), {}, ctx, std::move(done));
+void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit,
+                                   QObject* ctx, ServiceCallback done) {
+    c.request(ServiceClient::withQuery(client(pid, cid) + "/payment-transactions", pageQuery(page, limit)),
+              {}, ctx, std::move(done));
 }
-void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx, ServiceCallback done) {
-    c.request(ServiceClient::withQuery(client(pid, cid) + "/payments", pageQuery(page, limit)), {}, ctx, std::move(done));
+void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
+                        ServiceCallback done) {
+    c.request(ServiceClient::withQuery(client(pid, cid) + "/payments", pageQuery(page, limit)), {}, ctx,
+              std::move(done));
 }
 void listClientProducts(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
     c.request(client(pid, cid) + "/products", {}, ctx, std::move(done));
 }
-void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, const QString& status,
-                                  const QString& category, QObject* ctx, ServiceCallback done) {
+void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit,
+                                  const QString& status, const QString& category, QObject* ctx,
+                                  ServiceCallback done) {
     QUrlQuery q;
     q.addQueryItem("portfolio_id", QString::number(pid));
     q.addQueryItem("page", QString::number(page));
     q.addQueryItem("limit", QString::number(limit));
     if (!status.isEmpty()) q.addQueryItem("status", QString::fromLatin1(QUrl::toPercentEncoding(status)));
-    if (!category.isEmpty()) q.addQueryItem("category", QString::fromLatin1(QUrl::toPercentEncoding(category)));
-    c.request(ServiceClient::withQuery(client(pid, cid) + "/email-notifications", q), {}, ctx, std::move(done));
+    if (!category.isEmpty())
+        q.addQueryItem("category", QString::fromLatin1(QUrl::toPercentEncoding(category)));
+    c.request(ServiceClient::withQuery(client(pid, cid) + "/email-notifications", q), {}, ctx,
+              std::move(done));
 }
 void getClientReportOverview(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(ServiceClient::withQuery("/client-reports/overview", reportQuery(pid, cid)), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/overview", reportQuery(pid, cid)), {}, ctx,
+              std::move(done));
 }
 void getClientReportFinancialSummary(ServiceClient& c, qint64 pid, qint64 cid, const QString& startDate,
                                      const QString& endDate, QObject* ctx, ServiceCallback done) {
@@ -102,15 +115,18 @@ void getClientReportFinancialSummary(ServiceClient& c, qint64 pid, qint64 cid, c
     c.request(ServiceClient::withQuery("/client-reports/financial-summary", q), {}, ctx, std::move(done));
 }
 void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(ServiceClient::withQuery("/client-reports/timeline", reportQuery(pid, cid)), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/timeline", reportQuery(pid, cid)), {}, ctx,
+              std::move(done));
 }
-void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx, ServiceCallback done) {
+void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx,
+                                       ServiceCallback done) {
     QUrlQuery q;
     q.addQueryItem("project_id", QString::number(projectId));
     q.addQueryItem("portfolio_id", QString::number(pid));
     c.request(ServiceClient::withQuery("/client-reports/project-performance", q), {}, ctx, std::move(done));
 }
-void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx, ServiceCallback done) {
+void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx,
+                        ServiceCallback done) {
     QUrlQuery q = reportQuery(pid, cid);
     q.addQueryItem("format", QString::fromLatin1(QUrl::toPercentEncoding(format)));
     c.request(ServiceClient::withQuery("/client-reports/export", q), {}, ctx, std::move(done));

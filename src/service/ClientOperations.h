@@ -17,7 +17,8 @@ namespace client_ops {
 void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done);
 void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done);
 void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
-void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx, ServiceCallback done);
+void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx,
+                  ServiceCallback done);
 void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done);
 // The payload is the overview (unwrapped from "overview" when nested).
 void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
@@ -26,20 +27,24 @@ void getClientDetails(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, Se
 void getClientCredits(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
 void getClientCreditHistory(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
 // notes are left out when empty.
-void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes, QObject* ctx,
-                      ReplyCallback done);
-void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes, QObject* ctx,
-                         ReplyCallback done);
-void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
-                                   ServiceCallback done);
-void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx, ServiceCallback done);
+void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes,
+                      QObject* ctx, ReplyCallback done);
+void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes,
+                         QObject* ctx, ReplyCallback done);
+void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit,
+                                   QObject* ctx, ServiceCallback done);
+void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
+                        ServiceCallback done);
 void listClientProducts(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
-void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, const QString& status,
-                                  const QString& category, QObject* ctx, ServiceCallback done);
+void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit,
+                                  const QString& status, const QString& category, QObject* ctx,
+                                  ServiceCallback done);
 void getClientReportOverview(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
 void getClientReportFinancialSummary(ServiceClient& c, qint64 pid, qint64 cid, const QString& startDate,
                                      const QString& endDate, QObject* ctx, ServiceCallback done);
 void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
-void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx, ServiceCallback done);
-void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx, ServiceCallback done);
+void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx,
+                                       ServiceCallback done);
+void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx,
+                        ServiceCallback done);
 } // namespace client_ops

@@ -9,7 +9,8 @@ std::optional<QString> jsonMessage(const QString& text) {
     const QJsonDocument doc = QJsonDocument::fromJson(text.trimmed().toUtf8());
     if (!doc.isObject() || !doc.object().contains("message")) return std::nullopt;
     const QJsonValue m = doc.object().value("message");
-    return m.isString() ? m.toString() : QString::fromUtf8(QJsonDocument(m.toObject()).toJson(QJsonDocument::Compact));
+    return m.isString() ? m.toString()
+                        : QString::fromUtf8(QJsonDocument(m.toObject()).toJson(QJsonDocument::Compact));
 }
 } // namespace
 
@@ -19,7 +20,8 @@ QJsonValue payloadField(const QJsonObject& reply, const QString& field) {
     return QJsonValue::Undefined;
 }
 
-bool replyFailed(const QJsonObject& reply, const std::function<void(const QString&)>& report, const QString& fallback) {
+bool replyFailed(const QJsonObject& reply, const std::function<void(const QString&)>& report,
+                 const QString& fallback) {
     const QJsonObject data = reply.value("data").toObject();
     if (!data.contains("success") || data.value("success").toBool(true)) return false;
     const QString message = data.value("message").toString();
@@ -27,7 +29,8 @@ bool replyFailed(const QJsonObject& reply, const std::function<void(const QStrin
     return true;
 }
 
-bool replyRefused(const QJsonObject& reply, const std::function<void(const QString&)>& report, const QString& fallback) {
+bool replyRefused(const QJsonObject& reply, const std::function<void(const QString&)>& report,
+                  const QString& fallback) {
     if (replyFailed(reply, report, fallback)) return true;
     if (reply.value("success").toBool(false)) return false;
     const QJsonValue m = reply.value("message");

@@ -13,12 +13,14 @@ QJsonValue payloadField(const QJsonObject& reply, const QString& field);
 
 // When the `success` inside the reply's `data` is false, reports its `message`
 // (or the fallback) and answers true: the screen stops there.
-bool replyFailed(const QJsonObject& reply, const std::function<void(const QString&)>& report, const QString& fallback);
+bool replyFailed(const QJsonObject& reply, const std::function<void(const QString&)>& report,
+                 const QString& fallback);
 
 // replyFailed, and also a reply whose own `success` is false: reports its
 // `message` (or the `message` inside an object `message`, or the fallback).
 // For replies that carry no payload to read, where only the outcome counts.
-bool replyRefused(const QJsonObject& reply, const std::function<void(const QString&)>& report, const QString& fallback);
+bool replyRefused(const QJsonObject& reply, const std::function<void(const QString&)>& report,
+                  const QString& fallback);
 
 // A failure's text as banner text: a text that starts with "{" shows that
 // JSON object's `message`; otherwise the text; "An error occurred" when empty.

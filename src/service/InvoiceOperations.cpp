@@ -3,13 +3,18 @@
 #include "ServiceClient.h"
 
 namespace {
-QString invoices(qint64 pid) { return QStringLiteral("/portfolios/%1/invoices").arg(pid); }
-QString invoice(qint64 pid, qint64 iid) { return invoices(pid) + QStringLiteral("/%1").arg(iid); }
+QString invoices(qint64 pid) {
+    return QStringLiteral("/portfolios/%1/invoices").arg(pid);
+}
+QString invoice(qint64 pid, qint64 iid) {
+    return invoices(pid) + QStringLiteral("/%1").arg(iid);
+}
 } // namespace
 
 namespace invoice_ops {
 
-void getInvoices(ServiceClient& c, qint64 pid, int page, int perPage, const QUrlQuery& filters, QObject* ctx, ServiceCallback done) {
+void getInvoices(ServiceClient& c, qint64 pid, int page, int perPage, const QUrlQuery& filters, QObject* ctx,
+                 ServiceCallback done) {
     QUrlQuery q;
     q.addQueryItem("page", QString::number(page));
     q.addQueryItem("per_page", QString::number(perPage));
@@ -20,35 +25,41 @@ void getInvoices(ServiceClient& c, qint64 pid, int page, int perPage, const QUrl
 void getInvoiceSummary(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
     c.request(invoices(pid) + "/summary", {}, ctx, std::move(done));
 }
-void createInvoice(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+void createInvoice(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                   ServiceCallback done) {
     c.request(invoices(pid), ServiceClient::json("POST", body), ctx, std::move(done));
 }
 void getInvoice(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ServiceCallback done) {
     c.request(invoice(pid, iid), {}, ctx, std::move(done));
 }
-void updateInvoice(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
+void updateInvoice(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& form, QObject* ctx,
+                   ServiceCallback done) {
     c.request(invoice(pid, iid), ServiceClient::json("PATCH", form), ctx, std::move(done));
 }
 void deleteInvoice(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ServiceCallback done) {
     c.request(invoice(pid, iid), ServiceClient::bare("DELETE"), ctx, std::move(done));
 }
-void resendInvoice(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+void resendInvoice(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& body, QObject* ctx,
+                   ServiceCallback done) {
     c.request(invoice(pid, iid) + "/resend", ServiceClient::json("POST", body), ctx, std::move(done));
 }
 void recordInvoicePayment(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& payment, QObject* ctx,
                           ServiceCallback done) {
-    c.request(invoice(pid, iid) + "/record-payment", ServiceClient::json("POST", payment), ctx, std::move(done));
+    c.request(invoice(pid, iid) + "/record-payment", ServiceClient::json("POST", payment), ctx,
+              std::move(done));
 }
-void applyInvoiceCredit(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& credit, QObject* ctx, ServiceCallback done) {
+void applyInvoiceCredit(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& credit, QObject* ctx,
+                        ServiceCallback done) {
     c.request(invoice(pid, iid) + "/apply-credit", ServiceClient::json("POST", credit), ctx, std::move(done));
 }
-void listInvoicePaymentTransactions(ServiceClient& c, qint64 pid, qint64 iid, int page, int limit, const QString& status,
-                                    QObject* ctx, ServiceCallback done) {
+void listInvoicePaymentTransactions(ServiceClient& c, qint64 pid, qint64 iid, int page, int limit,
+                                    const QString& status, QObject* ctx, ServiceCallback done) {
     QUrlQuery q;
     q.addQueryItem("page", QString::number(page));
     q.addQueryItem("limit", QString::number(limit));
     if (!status.isEmpty()) q.addQueryItem("status", QString::fromLatin1(QUrl::toPercentEncoding(status)));
-    c.request(ServiceClient::withQuery(invoice(pid, iid) + "/payment-transactions", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery(invoice(pid, iid) + "/payment-transactions", q), {}, ctx,
+              std::move(done));
 }
 
 } // namespace invoice_ops

@@ -19,19 +19,26 @@ struct TransactionQuery {
     QString startDate, endDate, search; // sent only when given
     qint64 accountId = 0;               // sent only when set
 };
-void getTransactions(ServiceClient& c, qint64 pid, const TransactionQuery& q, QObject* ctx, ServiceCallback done);
-void createTransaction(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done);
+void getTransactions(ServiceClient& c, qint64 pid, const TransactionQuery& q, QObject* ctx,
+                     ServiceCallback done);
+void createTransaction(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                       ServiceCallback done);
 // Posts the rows in order, all or none: one refused row leaves nothing posted and
 // the refusal names it ("transactions.{row}.{field}").
-void createTransactions(ServiceClient& c, qint64 pid, const QJsonArray& bodies, QObject* ctx, ServiceCallback done);
-void updateTransaction(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx, ServiceCallback done);
-void updateTransactionByJournalEntryId(ServiceClient& c, qint64 pid, qint64 journalEntryId, const QJsonObject& body, QObject* ctx,
-                                       ServiceCallback done);
+void createTransactions(ServiceClient& c, qint64 pid, const QJsonArray& bodies, QObject* ctx,
+                        ServiceCallback done);
+void updateTransaction(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
+                       ServiceCallback done);
+void updateTransactionByJournalEntryId(ServiceClient& c, qint64 pid, qint64 journalEntryId,
+                                       const QJsonObject& body, QObject* ctx, ServiceCallback done);
 void deleteTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
-void getJournalEntries(ServiceClient& c, qint64 pid, int page, int perPage, QObject* ctx, ServiceCallback done);
-void createJournalEntry(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done);
+void getJournalEntries(ServiceClient& c, qint64 pid, int page, int perPage, QObject* ctx,
+                       ServiceCallback done);
+void createJournalEntry(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                        ServiceCallback done);
 void getJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
-void updateJournalEntry(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx, ServiceCallback done);
+void updateJournalEntry(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
+                        ServiceCallback done);
 void deleteJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
 void getFinancialPeriods(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
 } // namespace journal_ops

@@ -5,9 +5,15 @@
 #include <QUrl>
 
 namespace {
-QString gateways(qint64 pid) { return QStringLiteral("/portfolios/%1/payment-gateways").arg(pid); }
-QString invoice(qint64 pid, qint64 iid) { return QStringLiteral("/portfolios/%1/invoices/%2").arg(pid).arg(iid); }
-QString tokenQuery(const QString& token) { return "?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token)); }
+QString gateways(qint64 pid) {
+    return QStringLiteral("/portfolios/%1/payment-gateways").arg(pid);
+}
+QString invoice(qint64 pid, qint64 iid) {
+    return QStringLiteral("/portfolios/%1/invoices/%2").arg(pid).arg(iid);
+}
+QString tokenQuery(const QString& token) {
+    return "?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
+}
 } // namespace
 
 namespace payment_ops {
@@ -15,27 +21,33 @@ namespace payment_ops {
 void getPaymentGateways(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
     c.request(gateways(pid), {}, ctx, std::move(done));
 }
-void createPaymentGateway(ServiceClient& c, qint64 pid, const QJsonObject& gateway, QObject* ctx, ServiceCallback done) {
+void createPaymentGateway(ServiceClient& c, qint64 pid, const QJsonObject& gateway, QObject* ctx,
+                          ServiceCallback done) {
     c.request(gateways(pid), ServiceClient::json("POST", gateway), ctx, std::move(done));
 }
-void updatePaymentGateway(ServiceClient& c, qint64 pid, qint64 gid, const QJsonObject& changes, QObject* ctx, ServiceCallback done) {
-    c.request(gateways(pid) + QStringLiteral("/%1").arg(gid), ServiceClient::json("POST", changes), ctx, std::move(done));
+void updatePaymentGateway(ServiceClient& c, qint64 pid, qint64 gid, const QJsonObject& changes, QObject* ctx,
+                          ServiceCallback done) {
+    c.request(gateways(pid) + QStringLiteral("/%1").arg(gid), ServiceClient::json("POST", changes), ctx,
+              std::move(done));
 }
 void deletePaymentGateway(ServiceClient& c, qint64 pid, qint64 gid, QObject* ctx, ServiceCallback done) {
-    c.request(gateways(pid) + QStringLiteral("/%1").arg(gid), ServiceClient::bare("DELETE"), ctx, std::move(done));
+    c.request(gateways(pid) + QStringLiteral("/%1").arg(gid), ServiceClient::bare("DELETE"), ctx,
+              std::move(done));
 }
 void getInvoicePaymentGateways(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ServiceCallback done) {
     c.request(invoice(pid, iid) + "/payment-gateways", {}, ctx, std::move(done));
 }
-void createInvoicePaymentSession(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& ask, QObject* ctx,
-                                 ServiceCallback done) {
+void createInvoicePaymentSession(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& ask,
+                                 QObject* ctx, ServiceCallback done) {
     c.request(invoice(pid, iid) + "/payment-session", ServiceClient::json("POST", ask), ctx, std::move(done));
 }
 void getPublicInvoiceDetails(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done) {
     c.request("/public/invoices/details" + tokenQuery(token), {}, ctx, std::move(done));
 }
-void createPublicPaymentSession(ServiceClient& c, const QString& token, const QJsonObject& ask, QObject* ctx, ServiceCallback done) {
-    c.request("/public/invoices/payment-session" + tokenQuery(token), ServiceClient::json("POST", ask), ctx, std::move(done));
+void createPublicPaymentSession(ServiceClient& c, const QString& token, const QJsonObject& ask, QObject* ctx,
+                                ServiceCallback done) {
+    c.request("/public/invoices/payment-session" + tokenQuery(token), ServiceClient::json("POST", ask), ctx,
+              std::move(done));
 }
 
 } // namespace payment_ops

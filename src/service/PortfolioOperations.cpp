@@ -6,7 +6,9 @@
 
 namespace portfolio_ops {
 namespace {
-QString base(qint64 pid) { return QStringLiteral("/portfolios/%1").arg(pid); }
+QString base(qint64 pid) {
+    return QStringLiteral("/portfolios/%1").arg(pid);
+}
 
 RequestOptions plain(const QString& method) {
     RequestOptions o;
@@ -23,18 +25,21 @@ QByteArray formText(const QJsonValue& v) {
 }
 } // namespace
 
-void getPortfolios(ServiceClient& c, QObject* ctx, ServiceCallback done) { c.request("/portfolios", {}, ctx, std::move(done)); }
+void getPortfolios(ServiceClient& c, QObject* ctx, ServiceCallback done) {
+    c.request("/portfolios", {}, ctx, std::move(done));
+}
 
 void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
     c.request(base(pid), {}, ctx, std::move(done));
 }
 
-void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo, QObject* ctx,
-                     ServiceCallback done) {
+void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo,
+                     QObject* ctx, ServiceCallback done) {
     if (!logo) return c.request("/portfolios", ServiceClient::json("POST", fields), ctx, std::move(done));
     RequestOptions o = plain("POST");
     QList<FormField> form;
-    for (auto it = fields.begin(); it != fields.end(); ++it) form.append(FormField{it.key(), formText(it.value()), {}, {}});
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        form.append(FormField{it.key(), formText(it.value()), {}, {}});
     FormField file = *logo;
     file.name = "logo";
     form.append(file);
@@ -42,11 +47,13 @@ void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::opt
     c.request("/portfolios", o, ctx, std::move(done));
 }
 
-void updatePortfolio(ServiceClient& c, qint64 pid, const QJsonObject& changed, QObject* ctx, ServiceCallback done) {
+void updatePortfolio(ServiceClient& c, qint64 pid, const QJsonObject& changed, QObject* ctx,
+                     ServiceCallback done) {
     c.request(base(pid), ServiceClient::json("PATCH", changed), ctx, std::move(done));
 }
 
-void uploadPortfolioAvatar(ServiceClient& c, qint64 pid, const FormField& file, QObject* ctx, ServiceCallback done) {
+void uploadPortfolioAvatar(ServiceClient& c, qint64 pid, const FormField& file, QObject* ctx,
+                           ServiceCallback done) {
     RequestOptions o = plain("POST");
     FormField f = file;
     f.name = "avatar";
@@ -58,8 +65,9 @@ void deletePortfolioLogo(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCall
     c.request(base(pid) + "/logo", plain("DELETE"), ctx, std::move(done));
 }
 
-void uploadPortfolioLogo(ServiceClient& c, qint64 pid, const std::optional<FormField>& file, const QString& logoBase64,
-                         const QString& userId, QObject* ctx, ServiceCallback done) {
+void uploadPortfolioLogo(ServiceClient& c, qint64 pid, const std::optional<FormField>& file,
+                         const QString& logoBase64, const QString& userId, QObject* ctx,
+                         ServiceCallback done) {
     if (file) {
         RequestOptions o = plain("POST");
         FormField f = *file;
@@ -88,19 +96,21 @@ void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallba
 
 void updatePortfolioUserRole(ServiceClient& c, qint64 pid, qint64 userId, const QString& role, QObject* ctx,
                              ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/users/%1").arg(userId), ServiceClient::json("PATCH", {{"role", role}}), ctx,
-              std::move(done));
+    c.request(base(pid) + QStringLiteral("/users/%1").arg(userId),
+              ServiceClient::json("PATCH", {{"role", role}}), ctx, std::move(done));
 }
 
 void removePortfolioUser(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done) {
     c.request(base(pid) + QStringLiteral("/users/%1").arg(userId), plain("DELETE"), ctx, std::move(done));
 }
 
-void addPortfolioUser(ServiceClient& c, qint64 pid, const QJsonObject& member, QObject* ctx, ServiceCallback done) {
+void addPortfolioUser(ServiceClient& c, qint64 pid, const QJsonObject& member, QObject* ctx,
+                      ServiceCallback done) {
     c.request(base(pid) + "/users", ServiceClient::json("POST", member), ctx, std::move(done));
 }
 
-void inviteUserToPortfolio(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+void inviteUserToPortfolio(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                           ServiceCallback done) {
     c.request(base(pid) + "/invite", ServiceClient::json("POST", body), ctx, std::move(done));
 }
 
@@ -109,11 +119,13 @@ void getPortfolioInvitations(ServiceClient& c, qint64 pid, QObject* ctx, Service
 }
 
 void resendInvitation(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done) {
-    c.request("/portfolios/invitations/resend", ServiceClient::json("POST", {{"token", token}}), ctx, std::move(done));
+    c.request("/portfolios/invitations/resend", ServiceClient::json("POST", {{"token", token}}), ctx,
+              std::move(done));
 }
 
 void revokeInvitation(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done) {
-    c.request("/portfolios/invitations/revoke", ServiceClient::json("POST", {{"token", token}}), ctx, std::move(done));
+    c.request("/portfolios/invitations/revoke", ServiceClient::json("POST", {{"token", token}}), ctx,
+              std::move(done));
 }
 
 void acceptInvitation(ServiceClient& c, const QString& token, const QJsonObject& newAccount, QObject* ctx,

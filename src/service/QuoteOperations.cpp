@@ -8,15 +8,20 @@
 #include <QUrl>
 
 namespace {
-QString quotes(qint64 pid) { return QStringLiteral("/portfolios/%1/quotes").arg(pid); }
-QString quote(qint64 pid, qint64 qid) { return quotes(pid) + QStringLiteral("/%1").arg(qid); }
+QString quotes(qint64 pid) {
+    return QStringLiteral("/portfolios/%1/quotes").arg(pid);
+}
+QString quote(qint64 pid, qint64 qid) {
+    return quotes(pid) + QStringLiteral("/%1").arg(qid);
+}
 // The actions that name the portfolio in the query as well as the path.
 QString action(qint64 pid, qint64 qid, const char* name) {
     return quote(pid, qid) + QStringLiteral("/%1?portfolio_id=%2").arg(QLatin1String(name)).arg(pid);
 }
 
 QString serviceBase(QString base) {
-    while (base.endsWith('/')) base.chop(1);
+    while (base.endsWith('/'))
+        base.chop(1);
     if (!QUrl(base).path().split('/').contains("v1")) base += "/v1";
     return base;
 }
@@ -34,9 +39,11 @@ void getQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCal
     c.request(quote(pid, qid), {}, ctx, std::move(done));
 }
 void createQuote(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
-    c.request(quotes(pid) + QStringLiteral("?portfolio_id=%1").arg(pid), ServiceClient::json("POST", body), ctx, std::move(done));
+    c.request(quotes(pid) + QStringLiteral("?portfolio_id=%1").arg(pid), ServiceClient::json("POST", body),
+              ctx, std::move(done));
 }
-void updateQuote(ServiceClient& c, qint64 pid, qint64 qid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+void updateQuote(ServiceClient& c, qint64 pid, qint64 qid, const QJsonObject& body, QObject* ctx,
+                 ServiceCallback done) {
     c.request(quote(pid, qid), ServiceClient::json("PATCH", body), ctx, std::move(done));
 }
 void deleteQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
@@ -54,27 +61,36 @@ void convertQuoteToInvoice(ServiceClient& c, qint64 pid, qint64 qid, QObject* ct
 
 void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
     QNetworkRequest req(QUrl(c.getBaseUrl() + quote(pid, qid) + "/pdf?inline=1"));
-    for (const auto& [name, value] : c.getAuthHeaders()) req.setRawHeader(name, value);
+    for (const auto& [name, value] : c.getAuthHeaders())
+        req.setRawHeader(name, value);
     req.setRawHeader("Accept", "application/pdf");
     QNetworkReply* reply = c.network()->get(req);
     QPointer<QObject> context(ctx);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, context, hasContext = ctx != nullptr, done] {
-        reply->deleteLater();
-        if (hasContext && !context) return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = reply->readAll();
-        if (status >= 200 && status < 300) return done(ServiceResult{true, status, {}, body, {}});
-        const QString text = QString::fromUtf8(body);
-        done(ServiceResult{false, status, {}, body,
-                           text.isEmpty() ? QStringLiteral("Failed to download quote PDF (status %1)").arg(status) : text});
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, context, hasContext = ctx != nullptr, done] {
+            reply->deleteLater();
+            if (hasContext && !context) return;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QByteArray body = reply->readAll();
+            if (status >= 200 && status < 300) return done(ServiceResult{true, status, {}, body, {}});
+            const QString text = QString::fromUtf8(body);
+            done(ServiceResult{false,
+                               status,
+                               {},
+                               body,
+                               text.isEmpty()
+                                   ? QStringLiteral("Failed to download quote PDF (status %1)").arg(status)
+                                   : text});
+        });
 }
 
-void respondToQuote(ServiceClient& c, const QString& token, const QString& answer, QObject* ctx, ServiceCallback done) {
+void respondToQuote(ServiceClient& c, const QString& token, const QString& answer, QObject* ctx,
+                    ServiceCallback done) {
     QUrlQuery q;
     q.addQueryItem("token", QString::fromLatin1(QUrl::toPercentEncoding(token)));
     q.addQueryItem("action", QString::fromLatin1(QUrl::toPercentEncoding(answer)));
-    c.request(ServiceClient::withQuery("/quotes/respond", q), ServiceClient::bare("POST"), ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/quotes/respond", q), ServiceClient::bare("POST"), ctx,
+              std::move(done));
 }
 
 QString getQuoteRespondUrl(const QString& apiBaseUrl, const QString& token, const QString& answer) {
@@ -85,7 +101,8 @@ QString getQuoteRespondUrl(const QString& apiBaseUrl, const QString& token, cons
 }
 
 QString getQuotePdfUrl(const QString& apiBaseUrl, const QString& token) {
-    return serviceBase(apiBaseUrl) + "/quotes/pdf?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
+    return serviceBase(apiBaseUrl) +
+           "/quotes/pdf?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
 } // namespace quote_ops

@@ -17,7 +17,8 @@ void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* c
 void getNextQuoteNumber(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
 void getQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done);
 void createQuote(ServiceClient& c, qint64 pid, const QJsonObject& quote, QObject* ctx, ServiceCallback done);
-void updateQuote(ServiceClient& c, qint64 pid, qint64 qid, const QJsonObject& quote, QObject* ctx, ServiceCallback done);
+void updateQuote(ServiceClient& c, qint64 pid, qint64 qid, const QJsonObject& quote, QObject* ctx,
+                 ServiceCallback done);
 void deleteQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done);
 void sendQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done);
 void emailQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done);
@@ -27,7 +28,8 @@ void convertQuoteToInvoice(ServiceClient& c, qint64 pid, qint64 qid, QObject* ct
 void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done);
 // The client's answer, "accept" or "decline", sent without a session. Opening an
 // address never answers a quote (mail scanners open links), so this posts.
-void respondToQuote(ServiceClient& c, const QString& token, const QString& action, QObject* ctx, ServiceCallback done);
+void respondToQuote(ServiceClient& c, const QString& token, const QString& action, QObject* ctx,
+                    ServiceCallback done);
 
 // Addresses built from a token, on the service: base is API_BASE_URL without a
 // trailing "/", with "/v1" added when it has no "/v1" segment.

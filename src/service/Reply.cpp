@@ -42,7 +42,8 @@ qint64 Reply::total(qsizetype rowsShown) const {
 
 int Reply::pages(int limit, qsizetype rowsShown) const {
     const QJsonObject pagination = payload.value("pagination").toObject();
-    for (const QJsonValue& v : {pagination.value("pages"), pagination.value("last_page"), pagination.value("total_pages")})
+    for (const QJsonValue& v :
+         {pagination.value("pages"), pagination.value("last_page"), pagination.value("total_pages")})
         if (v.isDouble() && v.toInteger() > 0) return int(v.toInteger());
     const qint64 t = total(rowsShown);
     return limit > 0 ? int(std::max<qint64>(1, (t + limit - 1) / limit)) : 1;

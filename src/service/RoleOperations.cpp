@@ -3,7 +3,9 @@
 #include "ServiceClient.h"
 
 namespace {
-QString base(qint64 pid) { return QStringLiteral("/portfolios/%1").arg(pid); }
+QString base(qint64 pid) {
+    return QStringLiteral("/portfolios/%1").arg(pid);
+}
 } // namespace
 
 namespace role_ops {
@@ -12,8 +14,10 @@ void getPermissionDefinitions(ServiceClient& c, qint64 pid, QObject* ctx, Servic
     c.request(base(pid) + "/permissions/definitions", {}, ctx, std::move(done));
 }
 
-void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/permissions/effective?user_id=%1").arg(userId), {}, ctx, std::move(done));
+void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx,
+                             ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/permissions/effective?user_id=%1").arg(userId), {}, ctx,
+              std::move(done));
 }
 
 void getRoles(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
@@ -28,14 +32,17 @@ void getRolePermissions(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ct
     c.request(base(pid) + QStringLiteral("/roles/%1/permissions").arg(roleId), {}, ctx, std::move(done));
 }
 
-void setRolePermission(ServiceClient& c, qint64 pid, qint64 roleId, const QString& key, bool allowed, QObject* ctx,
-                       ServiceCallback done) {
+void setRolePermission(ServiceClient& c, qint64 pid, qint64 roleId, const QString& key, bool allowed,
+                       QObject* ctx, ServiceCallback done) {
     c.request(base(pid) + QStringLiteral("/roles/%1/permissions").arg(roleId),
-              ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx, std::move(done));
+              ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx,
+              std::move(done));
 }
 
-void updateRole(ServiceClient& c, qint64 pid, qint64 roleId, const QJsonObject& changed, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), ServiceClient::json("PATCH", changed), ctx, std::move(done));
+void updateRole(ServiceClient& c, qint64 pid, qint64 roleId, const QJsonObject& changed, QObject* ctx,
+                ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), ServiceClient::json("PATCH", changed), ctx,
+              std::move(done));
 }
 
 void deleteRole(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ServiceCallback done) {
@@ -44,38 +51,45 @@ void deleteRole(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, Servi
     c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), o, ctx, std::move(done));
 }
 
-void assignUserRole(ServiceClient& c, qint64 pid, qint64 userId, qint64 roleId, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/roles/assign", ServiceClient::json("POST", {{"user_id", userId}, {"role_id", roleId}}), ctx,
-              std::move(done));
+void assignUserRole(ServiceClient& c, qint64 pid, qint64 userId, qint64 roleId, QObject* ctx,
+                    ServiceCallback done) {
+    c.request(base(pid) + "/roles/assign",
+              ServiceClient::json("POST", {{"user_id", userId}, {"role_id", roleId}}), ctx, std::move(done));
 }
 
 void clearUserRole(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/roles/clear", ServiceClient::json("POST", {{"user_id", userId}}), ctx, std::move(done));
-}
-
-void grantUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool allowed, QObject* ctx,
-                         ServiceCallback done) {
-    c.request(base(pid) + "/permissions/user/grant",
-              ServiceClient::json("POST", {{"user_id", userId}, {"permission_key", key}, {"allowed", allowed}}), ctx,
+    c.request(base(pid) + "/roles/clear", ServiceClient::json("POST", {{"user_id", userId}}), ctx,
               std::move(done));
 }
 
-void toggleUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool current, QObject* ctx,
-                          ServiceCallback done) {
+void grantUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool allowed,
+                         QObject* ctx, ServiceCallback done) {
+    c.request(
+        base(pid) + "/permissions/user/grant",
+        ServiceClient::json("POST", {{"user_id", userId}, {"permission_key", key}, {"allowed", allowed}}),
+        ctx, std::move(done));
+}
+
+void toggleUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool current,
+                          QObject* ctx, ServiceCallback done) {
     grantUserPermission(c, pid, userId, key, !current, ctx, std::move(done));
 }
 
-void grantPermission(ServiceClient& c, qint64 pid, const QString& key, bool allowed, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/permissions/grant", ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx,
+void grantPermission(ServiceClient& c, qint64 pid, const QString& key, bool allowed, QObject* ctx,
+                     ServiceCallback done) {
+    c.request(base(pid) + "/permissions/grant",
+              ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx,
               std::move(done));
 }
 
-void togglePermission(ServiceClient& c, qint64 pid, const QString& key, bool current, QObject* ctx, ServiceCallback done) {
+void togglePermission(ServiceClient& c, qint64 pid, const QString& key, bool current, QObject* ctx,
+                      ServiceCallback done) {
     grantPermission(c, pid, key, !current, ctx, std::move(done));
 }
 
 void grantAllPermissions(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/permissions/grant-all", ServiceClient::json("POST", QJsonObject{}), ctx, std::move(done));
+    c.request(base(pid) + "/permissions/grant-all", ServiceClient::json("POST", QJsonObject{}), ctx,
+              std::move(done));
 }
 
 } // namespace role_ops
@@ -86,19 +100,21 @@ void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback don
     c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid), {}, ctx, std::move(done));
 }
 
-void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid), ServiceClient::json("POST", rate), ctx,
-              std::move(done));
+void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx,
+                   ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid),
+              ServiceClient::json("POST", rate), ctx, std::move(done));
 }
 
-void updateTaxRate(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid), ServiceClient::json("PATCH", changes),
-              ctx, std::move(done));
+void updateTaxRate(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx,
+                   ServiceCallback done) {
+    c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid),
+              ServiceClient::json("PATCH", changes), ctx, std::move(done));
 }
 
 void deleteTaxRate(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid), ServiceClient::bare("DELETE"), ctx,
-              std::move(done));
+    c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid),
+              ServiceClient::bare("DELETE"), ctx, std::move(done));
 }
 
 } // namespace tax_ops

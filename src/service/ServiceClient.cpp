@@ -18,8 +18,8 @@ struct ServiceClient::Call {
     QPointer<QObject> context;
     bool hasContext = false;
     ServiceCallback done;
-    bool raw = false;     // authenticatedFetch: the response as it is
-    bool repeat = false;  // already the repeat after a renewal
+    bool raw = false;    // authenticatedFetch: the response as it is
+    bool repeat = false; // already the repeat after a renewal
 };
 
 namespace {
@@ -35,7 +35,8 @@ QJsonValue parseJson(const QByteArray& bytes, bool* ok) {
 bool namesInsufficientPermissions(const QJsonObject& body) {
     const QString fromError = body.value("error").toObject().value("message").toString();
     const QString own = body.value("message").isString() ? body.value("message").toString() : QString();
-    return fromError.toLower().contains("insufficient permissions") || own.toLower().contains("insufficient permissions") ||
+    return fromError.toLower().contains("insufficient permissions") ||
+           own.toLower().contains("insufficient permissions") ||
            body.value("errors").toObject().contains("required_permissions");
 }
 
@@ -44,13 +45,17 @@ bool isSettingsRead(const QString& path) {
     return settings.match(path).hasMatch();
 }
 
-QString methodOf(const RequestOptions& o) { return o.method.isEmpty() ? QStringLiteral("GET") : o.method.toUpper(); }
+QString methodOf(const RequestOptions& o) {
+    return o.method.isEmpty() ? QStringLiteral("GET") : o.method.toUpper();
+}
 } // namespace
 
 ServiceClient::ServiceClient(LocalStore& store, QObject* parent)
     : QObject(parent), store_(store), network_(new QNetworkAccessManager(this)) {}
 
-QString ServiceClient::getBaseUrl() const { return config::apiBaseUrl(); }
+QString ServiceClient::getBaseUrl() const {
+    return config::apiBaseUrl();
+}
 
 HeaderList ServiceClient::getAuthHeaders() const {
     const QJsonObject set = stored_tokens::tokenSet(store_);
@@ -81,14 +86,17 @@ RequestOptions ServiceClient::json(const QString& method, const QJsonObject& bod
     return o;
 }
 
-void ServiceClient::request(const QString& path, const RequestOptions& options, QObject* context, ServiceCallback done) {
-    auto call = std::make_shared<Call>(Call{path, options, context, context != nullptr, std::move(done), false, false});
+void ServiceClient::request(const QString& path, const RequestOptions& options, QObject* context,
+                            ServiceCallback done) {
+    auto call = std::make_shared<Call>(
+        Call{path, options, context, context != nullptr, std::move(done), false, false});
     send(call);
 }
 
 void ServiceClient::authenticatedFetch(const QString& path, const RequestOptions& options, QObject* context,
                                        ServiceCallback done) {
-    auto call = std::make_shared<Call>(Call{path, options, context, context != nullptr, std::move(done), true, false});
+    auto call = std::make_shared<Call>(
+        Call{path, options, context, context != nullptr, std::move(done), true, false});
     send(call);
 }
 
@@ -110,34 +118,41 @@ void ServiceClient::del(const QString& path, QObject* context, ServiceCallback d
     o.method = "DELETE";
     request(path, o, context, wrapData(std::move(done)));
 }
-void ServiceClient::post(const QString& path, const QJsonObject& body, QObject* context, ServiceCallback done) {
+void ServiceClient::post(const QString& path, const QJsonObject& body, QObject* context,
+                         ServiceCallback done) {
     request(path, json("POST", body), context, wrapData(std::move(done)));
 }
-void ServiceClient::put(const QString& path, const QJsonObject& body, QObject* context, ServiceCallback done) {
+void ServiceClient::put(const QString& path, const QJsonObject& body, QObject* context,
+                        ServiceCallback done) {
     request(path, json("PUT", body), context, wrapData(std::move(done)));
 }
-void ServiceClient::patch(const QString& path, const QJsonObject& body, QObject* context, ServiceCallback done) {
+void ServiceClient::patch(const QString& path, const QJsonObject& body, QObject* context,
+                          ServiceCallback done) {
     request(path, json("PATCH", body), context, wrapData(std::move(done)));
 }
 
 void ServiceClient::releaseCalls() {
     holding_ = false;
-    for (const auto& call : std::exchange(held_, {})) send(call);
+    for (const auto& call : std::exchange(held_, {}))
+        send(call);
 }
 
 void ServiceClient::failHeldCalls(const QString& error) {
     holding_ = false;
-    for (const auto& call : std::exchange(held_, {})) fail(call, error);
+    for (const auto& call : std::exchange(held_, {}))
+        fail(call, error);
 }
 
 void ServiceClient::send(std::shared_ptr<Call> call) {
     if (holding_) return held_.append(call);
     QNetworkRequest req(QUrl(getBaseUrl() + call->path));
     req.setTransferTimeout(timeoutMs_);
-    for (const auto& [name, value] : getAuthHeaders()) req.setRawHeader(name, value);
+    for (const auto& [name, value] : getAuthHeaders())
+        req.setRawHeader(name, value);
     if (!call->raw) req.setRawHeader("Accept", "application/json");
     if (call->options.json) req.setRawHeader("Content-Type", "application/json");
-    for (const auto& [name, value] : call->options.headers) req.setRawHeader(name, value);
+    for (const auto& [name, value] : call->options.headers)
+        req.setRawHeader(name, value);
 
     const QByteArray method = methodOf(call->options).toUtf8();
     QNetworkReply* reply = nullptr;
@@ -149,7 +164,8 @@ void ServiceClient::send(std::shared_ptr<Call> call) {
             if (!field.filename.isEmpty()) {
                 disposition += QStringLiteral("; filename=\"%1\"").arg(field.filename);
                 part.setHeader(QNetworkRequest::ContentTypeHeader,
-                               field.contentType.isEmpty() ? QStringLiteral("application/octet-stream") : field.contentType);
+                               field.contentType.isEmpty() ? QStringLiteral("application/octet-stream")
+                                                           : field.contentType);
             }
             part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
             part.setBody(field.value);
@@ -169,7 +185,8 @@ void ServiceClient::send(std::shared_ptr<Call> call) {
 void ServiceClient::finished(std::shared_ptr<Call> call, QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0) { // never reached the service, or it did not answer in time
-        fail(call, reply->error() == QNetworkReply::OperationCanceledError ? kTimeoutText : reply->errorString());
+        fail(call,
+             reply->error() == QNetworkReply::OperationCanceledError ? kTimeoutText : reply->errorString());
         return;
     }
     const QString method = methodOf(call->options);
@@ -198,7 +215,8 @@ void ServiceClient::finished(std::shared_ptr<Call> call, QNetworkReply* reply) {
             fail(call, QStringLiteral("Unexpected reply from the service: not JSON"));
             return;
         }
-        if (body.contains("success") && !body.value("success").toBool() && namesInsufficientPermissions(body) && permissionDenied_)
+        if (body.contains("success") && !body.value("success").toBool() &&
+            namesInsufficientPermissions(body) && permissionDenied_)
             permissionDenied_(QJsonObject{{"message", body.value("message")},
                                           {"errors", body.value("errors")},
                                           {"status", 200},
@@ -209,28 +227,34 @@ void ServiceClient::finished(std::shared_ptr<Call> call, QNetworkReply* reply) {
     }
 
     const QString text = QString::fromUtf8(bytes);
-    const QString message = isJson && body.value("message").isString() ? body.value("message").toString() : text;
-    if (method == "GET" && status == 404 && isSettingsRead(call->path) && message.toLower().contains("setting not found")) {
-        deliver(call, ServiceResult{true, status,
+    const QString message =
+        isJson && body.value("message").isString() ? body.value("message").toString() : text;
+    if (method == "GET" && status == 404 && isSettingsRead(call->path) &&
+        message.toLower().contains("setting not found")) {
+        deliver(call, ServiceResult{true,
+                                    status,
                                     QJsonObject{{"success", true},
                                                 {"message", "Setting not found"},
                                                 {"data", QJsonObject{{"settings", QJsonObject{}}}}},
-                                    bytes, {}});
+                                    bytes,
+                                    {}});
         return;
     }
     if (((isJson && namesInsufficientPermissions(body)) || status == 403) && permissionDenied_)
-        permissionDenied_(QJsonObject{{"message", body.contains("message") ? body.value("message") : QJsonValue(body)},
-                                      {"errors", body.value("errors")},
-                                      {"status", status},
-                                      {"endpoint", call->path},
-                                      {"url", url}});
-    store_.setJson("lastApiError",
-                   QJsonObject{{"url", url},
-                               {"endpoint", call->path},
-                               {"status", status},
-                               {"statusText", reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()},
-                               {"body", text},
-                               {"options", diagnosticOptions(*call)}});
+        permissionDenied_(
+            QJsonObject{{"message", body.contains("message") ? body.value("message") : QJsonValue(body)},
+                        {"errors", body.value("errors")},
+                        {"status", status},
+                        {"endpoint", call->path},
+                        {"url", url}});
+    store_.setJson(
+        "lastApiError",
+        QJsonObject{{"url", url},
+                    {"endpoint", call->path},
+                    {"status", status},
+                    {"statusText", reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()},
+                    {"body", text},
+                    {"options", diagnosticOptions(*call)}});
     if (status == 401) {
         auto endSession = [this, call, status] {
             signOut();
@@ -264,7 +288,8 @@ QJsonObject ServiceClient::diagnosticOptions(const Call& call) const {
     if (!call.raw) headers.insert("Accept", "application/json");
     if (call.options.json) headers.insert("Content-Type", "application/json");
     for (const auto& [name, value] : call.options.headers)
-        if (name.toLower() != "authorization") headers.insert(QString::fromUtf8(name), QString::fromUtf8(value));
+        if (name.toLower() != "authorization")
+            headers.insert(QString::fromUtf8(name), QString::fromUtf8(value));
     return QJsonObject{{"method", methodOf(call.options)}, {"headers", headers}};
 }
 
@@ -299,8 +324,8 @@ void ServiceClient::renew(std::function<void(bool)> done) {
             qWarning() << "Token refresh failed";
         } else if (status >= 200 && status < 300 && body.value("success").toBool()) {
             const QJsonObject message = body.value("message").toObject();
-            const QJsonObject set = message.contains("access_token") ? message
-                                    : body.value("tokens").isObject() ? body.value("tokens").toObject()
+            const QJsonObject set = message.contains("access_token")     ? message
+                                    : body.value("tokens").isObject()    ? body.value("tokens").toObject()
                                     : message.value("tokens").isObject() ? message.value("tokens").toObject()
                                                                          : message;
             if (set.contains("access_token")) {
@@ -309,11 +334,13 @@ void ServiceClient::renew(std::function<void(bool)> done) {
             }
         }
         const auto waiters = std::exchange(renewalWaiters_, {});
-        for (const auto& waiter : waiters) waiter(renewed);
+        for (const auto& waiter : waiters)
+            waiter(renewed);
     });
 }
 
 void ServiceClient::signOut() {
-    for (const char* key : {"user", "portfolio", "tokens"}) store_.remove(key);
+    for (const char* key : {"user", "portfolio", "tokens"})
+        store_.remove(key);
     if (authFailure_) authFailure_();
 }

@@ -3,8 +3,8 @@
 
 #include <QJsonObject>
 #include <QObject>
-#include <QUrlQuery>
 #include <QPointer>
+#include <QUrlQuery>
 #include <functional>
 
 class LocalStore;
@@ -22,14 +22,16 @@ public:
     explicit ServiceClient(LocalStore& store, QObject* parent = nullptr);
 
     // A call that has not been answered after the time-out (30 s) fails with kTimeoutText.
-    static constexpr const char* kTimeoutText = "The service did not answer in time. Check your connection and try again.";
+    static constexpr const char* kTimeoutText =
+        "The service did not answer in time. Check your connection and try again.";
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
 
     QString getBaseUrl() const;
     HeaderList getAuthHeaders() const;
 
     void request(const QString& path, const RequestOptions& options, QObject* context, ServiceCallback done);
-    void authenticatedFetch(const QString& path, const RequestOptions& options, QObject* context, ServiceCallback done);
+    void authenticatedFetch(const QString& path, const RequestOptions& options, QObject* context,
+                            ServiceCallback done);
 
     // Generic calls; the result's body is {"data": parsed body}.
     void get(const QString& path, QObject* context, ServiceCallback done);

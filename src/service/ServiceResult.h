@@ -15,8 +15,8 @@
 struct ServiceResult {
     bool ok = false;
     int status = 0;
-    QJsonValue body;  // the parsed JSON body
-    QByteArray raw;   // the body's bytes (authenticatedFetch, downloads)
+    QJsonValue body; // the parsed JSON body
+    QByteArray raw;  // the body's bytes (authenticatedFetch, downloads)
     QString error;
 
     QJsonObject envelope() const { return body.toObject(); }

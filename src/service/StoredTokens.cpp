@@ -10,7 +10,9 @@ QJsonObject storedObject(const LocalStore& store) {
     const QJsonValue v = store.json("tokens");
     return v.isObject() ? v.toObject() : QJsonObject{};
 }
-QString text(const QJsonValue& v) { return v.isDouble() ? QString::number(v.toInteger()) : v.toString(); }
+QString text(const QJsonValue& v) {
+    return v.isDouble() ? QString::number(v.toInteger()) : v.toString();
+}
 } // namespace
 
 QJsonObject tokenSet(const LocalStore& store) {
@@ -26,7 +28,8 @@ QJsonObject tokenSet(const LocalStore& store) {
 QString refreshToken(const LocalStore& store) {
     const QJsonObject stored = storedObject(store);
     const QJsonObject message = stored.value("message").toObject();
-    for (const QJsonObject& o : {stored, stored.value("tokens").toObject(), message, message.value("tokens").toObject()}) {
+    for (const QJsonObject& o :
+         {stored, stored.value("tokens").toObject(), message, message.value("tokens").toObject()}) {
         const QString t = o.value("refresh_token").toString();
         if (!t.isEmpty()) return t;
     }

@@ -12,9 +12,9 @@
 namespace {
 // One palette table for both themes: every colour the style sheet uses.
 struct Palette {
-    const char* window;      // behind everything
-    const char* surface;     // cards, fields, header
-    const char* surfaceAlt;  // hovered rows, subtle fills
+    const char* window;     // behind everything
+    const char* surface;    // cards, fields, header
+    const char* surfaceAlt; // hovered rows, subtle fills
     const char* border;
     const char* text;
     const char* muted;
@@ -34,20 +34,36 @@ struct Palette {
     const char* focus;
 };
 
-const Palette kLight{"#f4f6f9", "#ffffff", "#eef2f7", "#dde3ea", "#1c2733", "#5b6b7c", "#1b4c76", "#163e61", "#ffffff",
-                     "#d9eb94", "#c0392b", "#fdecea", "#1e7b4f", "#e6f4ec", "#8a5a00", "#fff4d6", "#ffffff", "#334155", "#e8f0f8", "#2f7fb8"};
-const Palette kDark{"#0f1620", "#17212d", "#1f2b39", "#2a3746", "#e4eaf1", "#93a3b5", "#4f9ad6", "#6aaee3", "#0b1520",
-                    "#c5dd6d", "#f08476", "#3a1d1b", "#5fcf95", "#143325", "#f2c46d", "#3a2c10", "#131c27", "#c8d3df", "#1f3347", "#6aaee3"};
+const Palette kLight{"#f4f6f9", "#ffffff", "#eef2f7", "#dde3ea", "#1c2733", "#5b6b7c", "#1b4c76",
+                     "#163e61", "#ffffff", "#d9eb94", "#c0392b", "#fdecea", "#1e7b4f", "#e6f4ec",
+                     "#8a5a00", "#fff4d6", "#ffffff", "#334155", "#e8f0f8", "#2f7fb8"};
+const Palette kDark{"#0f1620", "#17212d", "#1f2b39", "#2a3746", "#e4eaf1", "#93a3b5", "#4f9ad6",
+                    "#6aaee3", "#0b1520", "#c5dd6d", "#f08476", "#3a1d1b", "#5fcf95", "#143325",
+                    "#f2c46d", "#3a2c10", "#131c27", "#c8d3df", "#1f3347", "#6aaee3"};
 
 QString fill(QString qss, const Palette& p, bool compact) {
-    const QList<QPair<const char*, const char*>> colours = {
-        {"@window", p.window},       {"@surfaceAlt", p.surfaceAlt}, {"@surface", p.surface},
-        {"@border", p.border},       {"@text", p.text},             {"@muted", p.muted},
-        {"@primaryHover", p.primaryHover}, {"@primary", p.primary}, {"@onPrimary", p.onPrimary},
-        {"@accent", p.accent},       {"@dangerFill", p.dangerFill}, {"@danger", p.danger},
-        {"@successFill", p.successFill}, {"@success", p.success},   {"@warnFill", p.warnFill}, {"@warn", p.warn},   {"@sidebarText", p.sidebarText},
-        {"@sidebarActive", p.sidebarActive}, {"@sidebar", p.sidebar}, {"@focus", p.focus}};
-    for (const auto& [name, value] : colours) qss.replace(name, value);
+    const QList<QPair<const char*, const char*>> colours = {{"@window", p.window},
+                                                            {"@surfaceAlt", p.surfaceAlt},
+                                                            {"@surface", p.surface},
+                                                            {"@border", p.border},
+                                                            {"@text", p.text},
+                                                            {"@muted", p.muted},
+                                                            {"@primaryHover", p.primaryHover},
+                                                            {"@primary", p.primary},
+                                                            {"@onPrimary", p.onPrimary},
+                                                            {"@accent", p.accent},
+                                                            {"@dangerFill", p.dangerFill},
+                                                            {"@danger", p.danger},
+                                                            {"@successFill", p.successFill},
+                                                            {"@success", p.success},
+                                                            {"@warnFill", p.warnFill},
+                                                            {"@warn", p.warn},
+                                                            {"@sidebarText", p.sidebarText},
+                                                            {"@sidebarActive", p.sidebarActive},
+                                                            {"@sidebar", p.sidebar},
+                                                            {"@focus", p.focus}};
+    for (const auto& [name, value] : colours)
+        qss.replace(name, value);
     qss.replace("@pad", compact ? "6px 10px" : "9px 14px");
     qss.replace("@gap", compact ? "4px" : "8px");
     return qss;
@@ -193,9 +209,12 @@ const QStringList kSystemUi = {"Inter", "Cantarell", "Noto Sans", "DejaVu Sans"}
 QStringList withSystemUi(const QStringList& families) {
     QStringList out;
     for (const QString& f : families) {
-        if (f == "system-ui") out << kSystemUi;
-        else if (f == "sans-serif") out << "Sans Serif";
-        else out << f;
+        if (f == "system-ui")
+            out << kSystemUi;
+        else if (f == "sans-serif")
+            out << "Sans Serif";
+        else
+            out << f;
     }
     return out;
 }
@@ -203,9 +222,18 @@ QStringList withSystemUi(const QStringList& families) {
 
 const QList<FontOption>& Appearance::fontOptions() {
     static const QList<FontOption> options = {
-        {"stack-sans-headline", "Stack Sans Headline", "Current default font", {"Stack Sans Headline", "Anek Latin", "system-ui", "sans-serif"}},
-        {"google-sans", "Google Sans", "Clean and modern product-style sans", {"Google Sans", "system-ui", "sans-serif"}},
-        {"inter-tight", "Inter Tight", "Dense contemporary sans with compact rhythm", {"Inter Tight", "system-ui", "sans-serif"}},
+        {"stack-sans-headline",
+         "Stack Sans Headline",
+         "Current default font",
+         {"Stack Sans Headline", "Anek Latin", "system-ui", "sans-serif"}},
+        {"google-sans",
+         "Google Sans",
+         "Clean and modern product-style sans",
+         {"Google Sans", "system-ui", "sans-serif"}},
+        {"inter-tight",
+         "Inter Tight",
+         "Dense contemporary sans with compact rhythm",
+         {"Inter Tight", "system-ui", "sans-serif"}},
         {"outfit", "Outfit", "Geometric rounded sans for a softer UI", {"Outfit", "system-ui", "sans-serif"}},
         {"urbanist", "Urbanist", "Modern display-oriented sans", {"Urbanist", "system-ui", "sans-serif"}},
         {"rubik", "Rubik", "Rounded sans with strong readability", {"Rubik", "system-ui", "sans-serif"}},
@@ -213,24 +241,34 @@ const QList<FontOption>& Appearance::fontOptions() {
         {"open-sans", "Open Sans", "Neutral and highly readable", {"Open Sans", "system-ui", "sans-serif"}},
         {"lato", "Lato", "Balanced sans with warm proportions", {"Lato", "system-ui", "sans-serif"}},
         {"raleway", "Raleway", "Elegant sans with a lighter touch", {"Raleway", "system-ui", "sans-serif"}},
-        {"varela-round", "Varela Round", "Friendly rounded sans", {"Varela Round", "system-ui", "sans-serif"}},
-        {"dm-serif-display", "DM Serif Display", "High-contrast serif for editorial styling", {"DM Serif Display", "Georgia", "serif"}},
+        {"varela-round",
+         "Varela Round",
+         "Friendly rounded sans",
+         {"Varela Round", "system-ui", "sans-serif"}},
+        {"dm-serif-display",
+         "DM Serif Display",
+         "High-contrast serif for editorial styling",
+         {"DM Serif Display", "Georgia", "serif"}},
     };
     return options;
 }
 
 Appearance::Appearance(LocalStore& store, QObject* parent) : QObject(parent), store_(store) {
     const QString storedTheme = store_.value("lumo-theme");
-    if (storedTheme == "light" || storedTheme == "dark") theme_ = storedTheme;
-    else theme_ = platformPrefersDark() ? "dark" : "light";
+    if (storedTheme == "light" || storedTheme == "dark")
+        theme_ = storedTheme;
+    else
+        theme_ = platformPrefersDark() ? "dark" : "light";
     compact_ = store_.value("lumo-compact-mode") == "compact";
     font_ = "stack-sans-headline";
     for (const FontOption& f : fontOptions())
         if (f.id == store_.value("lumo-font-preference")) font_ = f.id;
     layout_ = "default";
     const QString storedLayout = store_.value("plimor.layout-mode");
-    if (storedLayout == "work" || storedLayout == "payroll") layout_ = storedLayout;
-    else if (storedLayout == "accountant") store_.setValue("plimor.layout-mode", "default");
+    if (storedLayout == "work" || storedLayout == "payroll")
+        layout_ = storedLayout;
+    else if (storedLayout == "accountant")
+        store_.setValue("plimor.layout-mode", "default");
 }
 
 void Appearance::setTheme(const QString& theme) {
@@ -258,8 +296,12 @@ void Appearance::setFontPreference(const QString& id) {
         }
 }
 
-void Appearance::toggleTheme() { setTheme(theme_ == "dark" ? "light" : "dark"); }
-void Appearance::toggleCompactMode() { setCompactMode(!compact_); }
+void Appearance::toggleTheme() {
+    setTheme(theme_ == "dark" ? "light" : "dark");
+}
+void Appearance::toggleCompactMode() {
+    setCompactMode(!compact_);
+}
 
 void Appearance::setLayoutMode(const QString& mode) {
     if (mode != "default" && mode != "work" && mode != "payroll") return;
@@ -270,13 +312,16 @@ void Appearance::setLayoutMode(const QString& mode) {
 
 QColor Appearance::colour(const QString& role) const {
     const Palette& p = theme_ == "dark" ? kDark : kLight;
-    const QHash<QString, const char*> roles = {{"text", p.text},       {"muted", p.muted},       {"primary", p.primary},
-                                               {"onPrimary", p.onPrimary}, {"danger", p.danger}, {"sidebarText", p.sidebarText},
-                                               {"accent", p.accent},   {"surface", p.surface},   {"border", p.border}};
+    const QHash<QString, const char*> roles = {
+        {"text", p.text},           {"muted", p.muted},     {"primary", p.primary},
+        {"onPrimary", p.onPrimary}, {"danger", p.danger},   {"sidebarText", p.sidebarText},
+        {"accent", p.accent},       {"surface", p.surface}, {"border", p.border}};
     return QColor(roles.value(role, p.text));
 }
 
-QString Appearance::styleSheet() const { return fill(kStyleSheet, theme_ == "dark" ? kDark : kLight, compact_); }
+QString Appearance::styleSheet() const {
+    return fill(kStyleSheet, theme_ == "dark" ? kDark : kLight, compact_);
+}
 
 void Appearance::apply() const {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

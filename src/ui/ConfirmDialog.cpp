@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& confirmText, Action action,
-                             QWidget* parent, bool danger)
+ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const QString& confirmText,
+                             Action action, QWidget* parent, bool danger)
     : DialogFrame(title, parent), confirmText_(confirmText) {
     setObjectName("confirmDialog");
     auto* text = form::text(message);
@@ -29,8 +29,10 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& message, const
             self->confirm_->setEnabled(true);
             self->cancel_->setEnabled(true);
             self->confirm_->setText(self->confirmText_);
-            if (error.isEmpty()) self->accept();
-            else self->setError(error);
+            if (error.isEmpty())
+                self->accept();
+            else
+                self->setError(error);
         });
     });
     resize(460, sizeHint().height());
@@ -42,8 +44,8 @@ void ConfirmDialog::addNote(const QString& text) {
     body()->addWidget(note);
 }
 
-ConfirmDialog* ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& message, const QString& confirmText,
-                                  Action action, bool danger) {
+ConfirmDialog* ConfirmDialog::ask(QWidget* parent, const QString& title, const QString& message,
+                                  const QString& confirmText, Action action, bool danger) {
     auto* d = new ConfirmDialog(title, message, confirmText, std::move(action), parent, danger);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->open();

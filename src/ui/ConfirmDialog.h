@@ -21,8 +21,8 @@ public:
     void setBusyText(const QString& text) { busyText_ = text; }
     QPushButton* confirmButton() const { return confirm_; }
     // Opens a dialog that deletes itself when closed.
-    static ConfirmDialog* ask(QWidget* parent, const QString& title, const QString& message, const QString& confirmText,
-                              Action action, bool danger = true);
+    static ConfirmDialog* ask(QWidget* parent, const QString& title, const QString& message,
+                              const QString& confirmText, Action action, bool danger = true);
 
 private:
     QPushButton *confirm_, *cancel_;

@@ -71,7 +71,9 @@ QPushButton* DetailShell::addAction(const QString& text, const QString& kind) {
     return b;
 }
 
-void DetailShell::addTab(const QString& title, DetailTab* tab) { tabs_->addTab(tab, title); }
+void DetailShell::addTab(const QString& title, DetailTab* tab) {
+    tabs_->addTab(tab, title);
+}
 
 void DetailShell::addSummary(QWidget* widget) {
     static_cast<QVBoxLayout*>(content_->layout())->insertWidget(content_->layout()->count() - 1, widget);

@@ -54,7 +54,9 @@ void DialogFrame::setError(const QString& text) {
     error_->setVisible(!text.isEmpty());
 }
 
-QString DialogFrame::error() const { return error_->text(); }
+QString DialogFrame::error() const {
+    return error_->text();
+}
 
 void DialogFrame::setSubtitle(const QString& text) {
     subtitle_->setText(text);

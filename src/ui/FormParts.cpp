@@ -2,10 +2,10 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace form {
@@ -63,7 +63,8 @@ QScrollArea* scrolling(QWidget* content) {
 }
 
 void keepOnScreen(QWidget* dialog) {
-    const QScreen* screen = dialog->parentWidget() ? dialog->parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        dialog->parentWidget() ? dialog->parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const int room = screen->availableGeometry().height() - 60;
     dialog->setMaximumHeight(room);
@@ -120,7 +121,8 @@ void addField(QVBoxLayout* layout, const QString& label, QWidget* field, bool re
     layout->addLayout(box);
 }
 
-PasswordField::PasswordField(const QString& placeholder, const QString& showText, const QString& hideText, QWidget* parent)
+PasswordField::PasswordField(const QString& placeholder, const QString& showText, const QString& hideText,
+                             QWidget* parent)
     : QWidget(parent), edit_(input(placeholder)) {
     edit_->setEchoMode(QLineEdit::Password);
     auto* row = new QHBoxLayout(this);

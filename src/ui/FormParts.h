@@ -13,8 +13,8 @@ class QWidget;
 
 // Small builders for the pieces every form uses, so screens read as their layout.
 namespace form {
-QLabel* heading(const QString& text);                 // the screen's or card's title
-QLabel* line(const QString& text);                    // a muted sentence
+QLabel* heading(const QString& text); // the screen's or card's title
+QLabel* line(const QString& text);    // a muted sentence
 QLabel* fieldLabel(const QString& text, bool required = false);
 // A word-wrapped label styled by its object name ("muted", "cardTitle", "statNumber"…).
 QLabel* text(const QString& text, const QString& objectName = {});
@@ -26,7 +26,9 @@ QLineEdit* input(const QString& placeholder, const QString& objectName = {});
 QPushButton* primary(const QString& text);
 QPushButton* link(const QString& text);
 // User text for a button or menu entry: "&" stays "&" instead of marking a shortcut.
-inline QString menuText(QString text) { return text.replace('&', QStringLiteral("&&")); }
+inline QString menuText(QString text) {
+    return text.replace('&', QStringLiteral("&&"));
+}
 // A scroll area around content that may be taller than the room it gets.
 QScrollArea* scrolling(QWidget* content);
 // Caps a dialog's height to the screen it opens on, so its buttons stay in view.

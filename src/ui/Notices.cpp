@@ -46,7 +46,9 @@ bool Notices::eventFilter(QObject* watched, QEvent* event) {
 void Notices::notify(const QString& title, const QString& description, Variant variant, int durationMs,
                      const Action& action) {
     if (titled_) titled_->deleteLater();
-    const char* name = variant == Variant::Success ? "success" : variant == Variant::Destructive ? "destructive" : "default";
+    const char* name = variant == Variant::Success       ? "success"
+                       : variant == Variant::Destructive ? "destructive"
+                                                         : "default";
     QFrame* frame = card("titledNotice", name);
     frame->setParent(parentWidget());
     auto* layout = new QHBoxLayout(frame);
@@ -122,8 +124,10 @@ void Notices::place() {
     }
     if (titled_) {
         titled_->adjustSize();
-        if (narrow) titled_->move((area.width() - titled_->width()) / 2, kMargin);
-        else titled_->move(area.right() - kMargin - titled_->width(), bottom - titled_->height());
+        if (narrow)
+            titled_->move((area.width() - titled_->width()) / 2, kMargin);
+        else
+            titled_->move(area.right() - kMargin - titled_->width(), bottom - titled_->height());
         titled_->raise();
     }
 }
@@ -131,7 +135,8 @@ void Notices::place() {
 QString Notices::titledText() const {
     if (!titled_) return {};
     QStringList parts;
-    for (QLabel* l : titled_->findChildren<QLabel*>()) parts << l->text();
+    for (QLabel* l : titled_->findChildren<QLabel*>())
+        parts << l->text();
     return parts.join('\n');
 }
 
@@ -139,6 +144,7 @@ QStringList Notices::statusTexts() const {
     QStringList out;
     for (const auto& f : statuses_)
         if (f)
-            for (QLabel* l : f->findChildren<QLabel*>()) out << l->text();
+            for (QLabel* l : f->findChildren<QLabel*>())
+                out << l->text();
     return out;
 }

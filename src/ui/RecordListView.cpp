@@ -60,7 +60,9 @@ RecordListView::RecordListView(QList<RecordColumn> columns, QWidget* parent)
         if (c.kind == RecordColumn::Actions) {
             QList<QPixmap> pictures;
             for (const QString& name : c.actions)
-                pictures << icons::pixmap(name, name == "x" || name == "trash" ? QColor("#c0392b") : palette().color(QPalette::Text), 18);
+                pictures << icons::pixmap(
+                    name,
+                    name == "x" || name == "trash" ? QColor("#c0392b") : palette().color(QPalette::Text), 18);
             table_->setItemDelegateForColumn(i, new IconActionsDelegate(pictures, table_));
         }
     }
@@ -70,9 +72,11 @@ RecordListView::RecordListView(QList<RecordColumn> columns, QWidget* parent)
     connect(table_, &QTableView::clicked, this, &RecordListView::clicked);
     connect(table_, &QTableView::entered, this, [this](const QModelIndex& index) {
         const RecordColumn& c = model_->column(index.column());
-        table_->viewport()->setCursor(c.emphasis || c.kind == RecordColumn::Actions ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        table_->viewport()->setCursor(c.emphasis || c.kind == RecordColumn::Actions ? Qt::PointingHandCursor
+                                                                                    : Qt::ArrowCursor);
         if (c.kind == RecordColumn::Actions) {
-            const int x = table_->viewport()->mapFromGlobal(QCursor::pos()).x() - table_->visualRect(index).left();
+            const int x =
+                table_->viewport()->mapFromGlobal(QCursor::pos()).x() - table_->visualRect(index).left();
             const int hit = IconActionsDelegate::hit(x, int(c.actions.size()));
             table_->setToolTip(hit >= 0 && hit < c.actionTips.size() ? c.actionTips.at(hit) : QString());
         } else {
@@ -125,8 +129,12 @@ void RecordListView::setCurrency(const QString& currency) {
     model_->setRecords(model_->records());
 }
 
-void RecordListView::restart() { load(1); }
-void RecordListView::reload() { load(page_); }
+void RecordListView::restart() {
+    load(1);
+}
+void RecordListView::reload() {
+    load(page_);
+}
 
 void RecordListView::load(int page) {
     if (!fetch_) return;
@@ -185,8 +193,9 @@ void RecordListView::show(const QJsonArray& rows) {
 void RecordListView::fitHeight() {
     if (stack_->currentWidget() == table_) {
         const int rows = model_->rowCount();
-        const int height = table_->horizontalHeader()->sizeHint().height() + rows * kRowHeight + 2 * table_->frameWidth() +
-                           (table_->horizontalScrollBar()->isVisible() ? table_->horizontalScrollBar()->height() : 0) + 2;
+        const int height =
+            table_->horizontalHeader()->sizeHint().height() + rows * kRowHeight + 2 * table_->frameWidth() +
+            (table_->horizontalScrollBar()->isVisible() ? table_->horizontalScrollBar()->height() : 0) + 2;
         table_->setFixedHeight(height);
         stack_->setFixedHeight(height);
     } else {
@@ -194,16 +203,25 @@ void RecordListView::fitHeight() {
     }
 }
 
-const QJsonArray& RecordListView::records() const { return model_->records(); }
-QJsonObject RecordListView::record(int row) const { return model_->record(row); }
-QString RecordListView::stateText() const { return stack_->currentWidget() == state_ ? state_->title() : QString(); }
-QString RecordListView::pagerText() const { return QStringLiteral("Page %1 of %2").arg(page_).arg(pages_); }
+const QJsonArray& RecordListView::records() const {
+    return model_->records();
+}
+QJsonObject RecordListView::record(int row) const {
+    return model_->record(row);
+}
+QString RecordListView::stateText() const {
+    return stack_->currentWidget() == state_ ? state_->title() : QString();
+}
+QString RecordListView::pagerText() const {
+    return QStringLiteral("Page %1 of %2").arg(page_).arg(pages_);
+}
 
 void RecordListView::clicked(const QModelIndex& index) {
     if (!index.isValid()) return;
     const RecordColumn& c = model_->column(index.column());
     if (c.kind == RecordColumn::Actions) {
-        const int x = table_->viewport()->mapFromGlobal(QCursor::pos()).x() - table_->visualRect(index).left();
+        const int x =
+            table_->viewport()->mapFromGlobal(QCursor::pos()).x() - table_->visualRect(index).left();
         const int hit = IconActionsDelegate::hit(x, int(c.actions.size()));
         if (hit >= 0) emit actionTriggered(hit, model_->record(index.row()));
         return;

@@ -21,7 +21,8 @@ QString RecordTableModel::text(int row, int column) const {
     if (c.text) return c.text(r);
     const QJsonValue v = r.value(c.field);
     switch (c.kind) {
-    case RecordColumn::Money: return Money::fromJsonOrZero(v).display(currency_);
+    case RecordColumn::Money:
+        return Money::fromJsonOrZero(v).display(currency_);
     case RecordColumn::Date: {
         const QString shown = formats::shortDate(v.toString());
         return shown.isEmpty() ? QStringLiteral("—") : shown;
@@ -33,19 +34,27 @@ QString RecordTableModel::text(int row, int column) const {
     }
 }
 
-int RecordTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(records_.size()); }
-int RecordTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(records_.size());
+}
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const RecordColumn& c = columns_.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return text(index.row(), index.column());
-    case Qt::ToolTipRole: return c.kind == RecordColumn::Text ? QVariant(text(index.row(), index.column())) : QVariant();
-    case Qt::UserRole: return c.tone ? QVariant(c.tone(record(index.row()))) : QVariant();
+    case Qt::AccessibleTextRole:
+        return text(index.row(), index.column());
+    case Qt::ToolTipRole:
+        return c.kind == RecordColumn::Text ? QVariant(text(index.row(), index.column())) : QVariant();
+    case Qt::UserRole:
+        return c.tone ? QVariant(c.tone(record(index.row()))) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (c.kind == RecordColumn::Money ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (c.kind == RecordColumn::Money ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::FontRole:
         if (c.emphasis) {
             QFont f;
@@ -53,8 +62,10 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
             return f;
         }
         return {};
-    case Qt::ForegroundRole: return c.emphasis && emphasis_.isValid() ? QVariant(emphasis_) : QVariant();
-    default: return {};
+    case Qt::ForegroundRole:
+        return c.emphasis && emphasis_.isValid() ? QVariant(emphasis_) : QVariant();
+    default:
+        return {};
     }
 }
 
@@ -62,6 +73,8 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
     if (role == Qt::DisplayRole) return columns_.at(section).title;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter | (columns_.at(section).kind == RecordColumn::Money ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(
+            Qt::AlignVCenter |
+            (columns_.at(section).kind == RecordColumn::Money ? Qt::AlignRight : Qt::AlignLeft));
     return {};
 }

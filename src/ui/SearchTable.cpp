@@ -10,7 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-SearchTable::SearchTable(const QString& searchPlaceholder, const QStringList& headers, const QString& emptyText, QWidget* parent)
+SearchTable::SearchTable(const QString& searchPlaceholder, const QStringList& headers,
+                         const QString& emptyText, QWidget* parent)
     : QWidget(parent), empty_(emptyText) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 12, 0, 0);
@@ -53,7 +54,9 @@ SearchTable::SearchTable(const QString& searchPlaceholder, const QStringList& he
     v->addWidget(pager_);
 }
 
-QString SearchTable::search() const { return search_->text(); }
+QString SearchTable::search() const {
+    return search_->text();
+}
 
 void SearchTable::setLoading(const QString& text) {
     if (text.isEmpty()) return setRows(rows_);
@@ -66,7 +69,8 @@ void SearchTable::setBadgeColumn(int column, const std::function<QString(const Q
     tone_ = tone;
 }
 
-void SearchTable::setRowActions(const QStringList& labels, const std::function<void(int, const QString&)>& run) {
+void SearchTable::setRowActions(const QStringList& labels,
+                                const std::function<void(int, const QString&)>& run) {
     actions_ = labels;
     runAction_ = run;
 }
@@ -115,4 +119,6 @@ void SearchTable::setPager(int page, int pages) {
     pager_->show();
 }
 
-QString SearchTable::pagerText() const { return QStringLiteral("Page %1 of %2").arg(page_).arg(pages_); }
+QString SearchTable::pagerText() const {
+    return QStringLiteral("Page %1 of %2").arg(page_).arg(pages_);
+}

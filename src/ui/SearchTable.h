@@ -13,7 +13,8 @@ class QPushButton;
 class SearchTable : public QWidget {
     Q_OBJECT
 public:
-    SearchTable(const QString& searchPlaceholder, const QStringList& headers, const QString& emptyText, QWidget* parent = nullptr);
+    SearchTable(const QString& searchPlaceholder, const QStringList& headers, const QString& emptyText,
+                QWidget* parent = nullptr);
     QString search() const;
     void setLoading(const QString& text); // "" ends loading
     void setRows(const QList<QStringList>& rows);
@@ -21,7 +22,8 @@ public:
     // A column shown as a status badge; its text picks the tone.
     void setBadgeColumn(int column, const std::function<QString(const QString&)>& tone);
     // Buttons at the end of each row.
-    void setRowActions(const QStringList& labels, const std::function<void(int row, const QString& label)>& run);
+    void setRowActions(const QStringList& labels,
+                       const std::function<void(int row, const QString& label)>& run);
     void onRowClicked(const std::function<void(int row)>& run) { rowClicked_ = run; }
     // page counts from 1
     void setPager(int page, int pages);

@@ -31,10 +31,18 @@ void StatCard::setValue(const QString& value, const QString& note) {
     note_->setVisible(!note.isEmpty());
 }
 
-void StatCard::setLoading() { setValue(QStringLiteral("…")); }
-void StatCard::setUnavailable() { setValue(QStringLiteral("—")); }
-QString StatCard::value() const { return value_->text(); }
-QString StatCard::title() const { return title_->text(); }
+void StatCard::setLoading() {
+    setValue(QStringLiteral("…"));
+}
+void StatCard::setUnavailable() {
+    setValue(QStringLiteral("—"));
+}
+QString StatCard::value() const {
+    return value_->text();
+}
+QString StatCard::title() const {
+    return title_->text();
+}
 
 void StatCard::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();

@@ -65,5 +65,9 @@ void StateView::showError(const QString& message) {
     action_->hide();
 }
 
-QString StateView::title() const { return title_->text(); }
-QString StateView::message() const { return message_->text(); }
+QString StateView::title() const {
+    return title_->text();
+}
+QString StateView::message() const {
+    return message_->text();
+}

@@ -19,7 +19,8 @@ StatusBanners::StatusBanners(QWidget* parent) : QWidget(parent) {
     refresh();
 }
 
-StatusBanners::Banner StatusBanners::makeBanner(const QString& objectName, const QString& dismissText, QString& text) {
+StatusBanners::Banner StatusBanners::makeBanner(const QString& objectName, const QString& dismissText,
+                                                QString& text) {
     auto* box = new QWidget;
     box->setObjectName(objectName);
     box->setAttribute(Qt::WA_StyledBackground);
@@ -54,7 +55,9 @@ void StatusBanners::setError(const QString& text) {
     refresh();
 }
 
-void StatusBanners::setFailure(const QString& failure) { setError(envelope::normaliseError(failure)); }
+void StatusBanners::setFailure(const QString& failure) {
+    setError(envelope::normaliseError(failure));
+}
 
 void StatusBanners::setSuccess(const QString& text) {
     success_ = text;

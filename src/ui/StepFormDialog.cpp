@@ -28,14 +28,17 @@ QWidget* makeEditor(const FieldSpec& f) {
     case FieldSpec::Choice: {
         auto* c = new QComboBox;
         c->setMinimumHeight(40);
-        for (const auto& [value, text] : f.choices) c->addItem(text, value);
+        for (const auto& [value, text] : f.choices)
+            c->addItem(text, value);
         return c;
     }
-    case FieldSpec::Check: return new QCheckBox(f.label);
+    case FieldSpec::Check:
+        return new QCheckBox(f.label);
     default: {
-        auto* e = form::input(f.placeholder.isEmpty() && f.kind == FieldSpec::Money  ? QStringLiteral("0,00")
-                              : f.placeholder.isEmpty() && f.kind == FieldSpec::Date ? QStringLiteral("YYYY-MM-DD")
-                                                                                      : f.placeholder);
+        auto* e =
+            form::input(f.placeholder.isEmpty() && f.kind == FieldSpec::Money  ? QStringLiteral("0,00")
+                        : f.placeholder.isEmpty() && f.kind == FieldSpec::Date ? QStringLiteral("YYYY-MM-DD")
+                                                                               : f.placeholder);
         e->setMaxLength(f.maxLength);
         return e;
     }
@@ -107,10 +110,14 @@ void StepFormDialog::setValues(const QJsonObject& values) {
         QString text = v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString();
         if (f.spec.kind == FieldSpec::Money) text = Money::fromJsonOrZero(v).plain().replace('.', ',');
         if (f.spec.kind == FieldSpec::Date) text = text.left(10);
-        if (auto* e = qobject_cast<QLineEdit*>(f.editor)) e->setText(text);
-        else if (auto* e = qobject_cast<QPlainTextEdit*>(f.editor)) e->setPlainText(text);
-        else if (auto* c = qobject_cast<QComboBox*>(f.editor)) c->setCurrentIndex(std::max(0, c->findData(text)));
-        else if (auto* c = qobject_cast<QCheckBox*>(f.editor)) c->setChecked(v.isBool() ? v.toBool() : text == "true" || text == "1");
+        if (auto* e = qobject_cast<QLineEdit*>(f.editor))
+            e->setText(text);
+        else if (auto* e = qobject_cast<QPlainTextEdit*>(f.editor))
+            e->setPlainText(text);
+        else if (auto* c = qobject_cast<QComboBox*>(f.editor))
+            c->setCurrentIndex(std::max(0, c->findData(text)));
+        else if (auto* c = qobject_cast<QCheckBox*>(f.editor))
+            c->setChecked(v.isBool() ? v.toBool() : text == "true" || text == "1");
     }
 }
 
@@ -121,16 +128,21 @@ QJsonObject StepFormDialog::values() const {
         switch (f.spec.kind) {
         case FieldSpec::Money: {
             const auto m = Money::parse(text);
-            out.insert(f.spec.key, m ? m->toJson() : QJsonValue(text.isEmpty() ? QJsonValue::Null : QJsonValue(text)));
+            out.insert(f.spec.key,
+                       m ? m->toJson() : QJsonValue(text.isEmpty() ? QJsonValue::Null : QJsonValue(text)));
             break;
         }
         case FieldSpec::Number: {
             const auto d = Decimal::parse(text);
-            out.insert(f.spec.key, d ? QJsonValue(d->toDouble()) : QJsonValue(text.isEmpty() ? QJsonValue::Null : QJsonValue(text)));
+            out.insert(f.spec.key, d ? QJsonValue(d->toDouble())
+                                     : QJsonValue(text.isEmpty() ? QJsonValue::Null : QJsonValue(text)));
             break;
         }
-        case FieldSpec::Check: out.insert(f.spec.key, text == "true"); break;
-        default: out.insert(f.spec.key, text);
+        case FieldSpec::Check:
+            out.insert(f.spec.key, text == "true");
+            break;
+        default:
+            out.insert(f.spec.key, text);
         }
     }
     return out;
@@ -154,7 +166,8 @@ QString StepFormDialog::problem(const Field& f, const QJsonObject& all) const {
     case FieldSpec::Date:
         if (!QDate::fromString(text, "yyyy-MM-dd").isValid()) return "Enter a date as YYYY-MM-DD";
         break;
-    default: break;
+    default:
+        break;
     }
     if (text.size() > f.spec.maxLength) return QStringLiteral("At most %1 characters").arg(f.spec.maxLength);
     return f.spec.check ? f.spec.check(all) : QString();
@@ -186,7 +199,8 @@ void StepFormDialog::showStep(int step) {
     pages_->setCurrentIndex(step_);
     const bool several = steps_.size() > 1;
     stepLabel_->setVisible(several);
-    stepLabel_->setText(QStringLiteral("Step %1 of %2: %3").arg(step_ + 1).arg(steps_.size()).arg(steps_[step_].title));
+    stepLabel_->setText(
+        QStringLiteral("Step %1 of %2: %3").arg(step_ + 1).arg(steps_.size()).arg(steps_[step_].title));
     back_->setVisible(several && step_ > 0);
     next_->setText(step_ + 1 < steps_.size() ? QStringLiteral("Next") : submitText_);
 }

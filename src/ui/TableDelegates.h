@@ -10,7 +10,8 @@
 class BadgeDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 // A row of icon buttons; which one a click hit is answered by hit().
@@ -18,7 +19,8 @@ class IconActionsDelegate : public QStyledItemDelegate {
 public:
     // icons: one pixmap per action, drawn 34 px apart from the cell's left edge.
     IconActionsDelegate(QList<QPixmap> icons, QObject* parent = nullptr);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The action under x (relative to the cell), or -1.
     static int hit(int x, int count);

@@ -29,7 +29,8 @@ class DocumentViewTest : public QObject {
             text = t;
             done = true;
         });
-        for (int i = 0; i < 1000 && !done; ++i) QTest::qWait(10);
+        for (int i = 0; i < 1000 && !done; ++i)
+            QTest::qWait(10);
         return text;
     }
 
@@ -45,9 +46,15 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("screen path falls back to the page") << "/invoice/42" << "Norvy - Business Management Platform" << "";
-        QTest::newRow("page without .html") << "/coming-soon" << "Norvy — Coming Soon" << "Coming soon.";
-        QTest::newRow("plain text") << "/robots.txt" << "" << "User-agent: *";
+        QTest::newRow("screen path falls back to the page") << "/invoice/42"
+                                                            << "Norvy - Business Management Platform"
+                                                            << "";
+        QTest::newRow("page without .html") << "/coming-soon"
+                                            << "Norvy — Coming Soon"
+                                            << "Coming soon.";
+        QTest::newRow("plain text") << "/robots.txt"
+                                    << ""
+                                    << "User-agent: *";
     }
     void loads() {
         QFETCH(QString, path);

@@ -4,15 +4,15 @@
 #include "ScriptedServer.h"
 #include "ServerFixture.h"
 #include "app/AssetTable.h"
-#include "ui/Notices.h"
-#include "app/PlaceholderScreen.h"
 #include "app/NotFoundScreen.h"
+#include "app/PlaceholderScreen.h"
 #include "app/Router.h"
-#include "ui/Screen.h"
 #include "app/ScreenHost.h"
-#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
 #include "identity/AuthSession.h"
+#include "ui/Notices.h"
+#include "ui/Screen.h"
+#include "ui/StatusBanners.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +21,8 @@
 namespace {
 QStringList labels(QWidget* w) {
     QStringList out;
-    for (QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+    for (QLabel* l : w->findChildren<QLabel*>())
+        out << l->text();
     return out;
 }
 } // namespace
@@ -68,7 +69,8 @@ private slots:
         QCOMPARE(app.path(), QString("/dashboard"));
         QVERIFY(app.waitSettled());
         QCOMPARE(app.path(), QString("/login"));
-        QCOMPARE(app.window().context().router->current().state.value("from").toString(), QString("/dashboard"));
+        QCOMPARE(app.window().context().router->current().state.value("from").toString(),
+                 QString("/dashboard"));
         QVERIFY(!app.window().context().store->contains("user")); // the stale session is gone
     }
 
@@ -114,11 +116,16 @@ private slots:
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("served");
         QTest::addColumn<QByteArray>("type");
-        QTest::newRow("exact") << "/robots.txt" << "/robots.txt" << QByteArray("text/plain; charset=utf-8");
-        QTest::newRow("with .html") << "/coming-soon" << "/coming-soon.html" << QByteArray("text/html; charset=utf-8");
-        QTest::newRow("unknown script") << "/assets/index-deadbeef.js" << "/index.html" << QByteArray("text/html; charset=utf-8");
-        QTest::newRow("screen path") << "/invoice/42" << "/index.html" << QByteArray("text/html; charset=utf-8");
-        QTest::newRow("picture") << "/placeholder.svg" << "/placeholder.svg" << QByteArray("image/svg+xml");
+        QTest::newRow("exact") << "/robots.txt"
+                               << "/robots.txt" << QByteArray("text/plain; charset=utf-8");
+        QTest::newRow("with .html") << "/coming-soon"
+                                    << "/coming-soon.html" << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("unknown script") << "/assets/index-deadbeef.js"
+                                        << "/index.html" << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("screen path") << "/invoice/42"
+                                     << "/index.html" << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("picture") << "/placeholder.svg"
+                                 << "/placeholder.svg" << QByteArray("image/svg+xml");
     }
     void assetResolution() {
         QFETCH(QString, asked);
@@ -160,7 +167,8 @@ private slots:
         n.notify("First");
         n.notify("Second", "Replaces the first", Notices::Variant::Destructive);
         QCOMPARE(n.titledText(), QString("Second\nReplaces the first"));
-        for (const char* text : {"one", "two", "three", "four"}) n.status(text);
+        for (const char* text : {"one", "two", "three", "four"})
+            n.status(text);
         QCOMPARE(n.statusTexts(), QStringList({"two", "three", "four"}));
         n.notify("Short", {}, Notices::Variant::Success, 200);
         QTRY_VERIFY_WITH_TIMEOUT(n.titledText().isEmpty(), 2000);

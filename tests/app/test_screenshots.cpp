@@ -2,23 +2,23 @@
 // as a PNG there (light and dark) for review; otherwise only checks they draw.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "ui/Notices.h"
 #include "app/Router.h"
 #include "ui/Appearance.h"
+#include "ui/Notices.h"
 
-#include <QDir>
-#include <QTabWidget>
-#include <QLineEdit>
-#include <QPushButton>
 #include "app/ScreenHost.h"
-#include "frame/SignedInFrame.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
-#include "identity/PortfolioDialog.h"
-#include "identity/PortfolioListScreen.h"
 #include "frame/Header.h"
 #include "frame/Sidebar.h"
+#include "frame/SignedInFrame.h"
+#include "identity/PortfolioDialog.h"
+#include "identity/PortfolioListScreen.h"
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 class ScreenshotTest : public QObject {
@@ -70,15 +70,18 @@ private slots:
 
     void frame() {
         QFETCH(QString, theme);
-        for (const QString& variant : {QString("expanded"), QString("collapsed"), QString("compact"), QString("work"),
-                                       QString("payroll"), QString("narrow")}) {
+        for (const QString& variant : {QString("expanded"), QString("collapsed"), QString("compact"),
+                                       QString("work"), QString("payroll"), QString("narrow")}) {
             AppHarness app(server.baseUrl());
-            app.storeValues({{"lumo-theme", theme},
-                             {"sidebar-state", variant == "collapsed" ? "collapsed" : "open"},
-                             {"lumo-compact-mode", variant == "compact" ? "compact" : "normal"},
-                             {"plimor.layout-mode", variant == "work" || variant == "payroll" ? variant : "default"}});
+            app.storeValues(
+                {{"lumo-theme", theme},
+                 {"sidebar-state", variant == "collapsed" ? "collapsed" : "open"},
+                 {"lumo-compact-mode", variant == "compact" ? "compact" : "normal"},
+                 {"plimor.layout-mode", variant == "work" || variant == "payroll" ? variant : "default"}});
             app.storeSession(payload);
-            AppWindow& w = app.open(variant == "payroll" ? "/payroll/runs" : variant == "expanded" ? "/guides" : "/bookkeeping/accounts");
+            AppWindow& w = app.open(variant == "payroll"    ? "/payroll/runs"
+                                    : variant == "expanded" ? "/guides"
+                                                            : "/bookkeeping/accounts");
             if (variant == "narrow") w.resize(700, 800);
             QVERIFY(app.waitSettled());
             if (variant == "narrow") w.frame()->openPanel();
@@ -110,7 +113,9 @@ private slots:
             QTest::qWait(200);
             const QImage image = d->grab().toImage();
             const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-            if (!dir.isEmpty()) image.save(QDir(dir).filePath(QStringLiteral("portfolio-create-step-%1-%2.png").arg(step).arg(theme)));
+            if (!dir.isEmpty())
+                image.save(QDir(dir).filePath(
+                    QStringLiteral("portfolio-create-step-%1-%2.png").arg(step).arg(theme)));
             d->setField("phone_number", "+27115550100");
             d->setField("email", "hi@spaza.co.za");
             d->setField("address_street", "12 Vilakazi St");
@@ -120,7 +125,8 @@ private slots:
             d->next();
         }
         d->reject();
-        w.context().router->navigate(QStringLiteral("/portfolios/%1").arg(payload.value("portfolio").toObject().value("id").toInteger()));
+        w.context().router->navigate(QStringLiteral("/portfolios/%1")
+                                         .arg(payload.value("portfolio").toObject().value("id").toInteger()));
         QVERIFY(app.waitSettled());
         save(w, "portfolio-detail");
     }
@@ -129,21 +135,34 @@ private slots:
     void clients() {
         QFETCH(QString, theme);
         const QString t = payload.value("tokens").toObject().value("access_token").toString();
-        const QString base = QStringLiteral("/portfolios/%1/clients").arg(payload.value("portfolio").toObject().value("id").toInteger());
+        const QString base = QStringLiteral("/portfolios/%1/clients")
+                                 .arg(payload.value("portfolio").toObject().value("id").toInteger());
         static qint64 first = 0;
         if (!first) {
-            const QList<QStringList> people = {{"Thandi", "Nkosi", "Nkosi Digital"}, {"Pieter", "van Wyk", "Karoo Farm Stall"},
-                                               {"Aisha", "Patel", "Patel Pharmacy"}, {"Sipho", "Dlamini", ""},
-                                               {"Megan", "Fourie", "Fourie Architects"}, {"Kagiso", "Molefe", "Molefe Logistics"}};
+            const QList<QStringList> people = {
+                {"Thandi", "Nkosi", "Nkosi Digital"},     {"Pieter", "van Wyk", "Karoo Farm Stall"},
+                {"Aisha", "Patel", "Patel Pharmacy"},     {"Sipho", "Dlamini", ""},
+                {"Megan", "Fourie", "Fourie Architects"}, {"Kagiso", "Molefe", "Molefe Logistics"}};
             for (const QStringList& p : people) {
-                const auto a = server.call("POST", base, {{"first_name", p[0]}, {"last_name", p[1]}, {"email", p[0].toLower() + "@example.co.za"},
-                                                          {"company", p[2].isEmpty() ? p[0] + " " + p[1] : p[2]}, {"phone", "+27 82 555 0101"},
-                                                          {"address", "14 Juta Street"}, {"city", "Johannesburg"}, {"state", "Gauteng"},
-                                                          {"zip_code", "2001"}, {"country", "South Africa"}, {"is_active", p[0] != "Sipho"}},
+                const auto a = server.call("POST", base,
+                                           {{"first_name", p[0]},
+                                            {"last_name", p[1]},
+                                            {"email", p[0].toLower() + "@example.co.za"},
+                                            {"company", p[2].isEmpty() ? p[0] + " " + p[1] : p[2]},
+                                            {"phone", "+27 82 555 0101"},
+                                            {"address", "14 Juta Street"},
+                                            {"city", "Johannesburg"},
+                                            {"state", "Gauteng"},
+                                            {"zip_code", "2001"},
+                                            {"country", "South Africa"},
+                                            {"is_active", p[0] != "Sipho"}},
                                            t);
-                if (!first) first = a.body.value("data").toObject().value("client").toObject().value("id").toInteger();
+                if (!first)
+                    first =
+                        a.body.value("data").toObject().value("client").toObject().value("id").toInteger();
             }
-            server.call("POST", QStringLiteral("%1/%2/credits/add").arg(base).arg(first), {{"amount", 1500}, {"notes", "Deposit for 2027 retainer"}}, t);
+            server.call("POST", QStringLiteral("%1/%2/credits/add").arg(base).arg(first),
+                        {{"amount", 1500}, {"notes", "Deposit for 2027 retainer"}}, t);
         }
         AppHarness app(server.baseUrl());
         app.storeValues({{"lumo-theme", theme}});
@@ -156,13 +175,19 @@ private slots:
         const QList<QList<QPair<QString, QString>>> steps = {
             {{"first_name", "Lerato"}, {"last_name", "Mokoena"}, {"email", "lerato@example.co.za"}},
             {{"company", "Mokoena Events"}},
-            {{"address", "3 Loop Street"}, {"city", "Cape Town"}, {"state", "Western Cape"}, {"zip_code", "8001"}},
+            {{"address", "3 Loop Street"},
+             {"city", "Cape Town"},
+             {"state", "Western Cape"},
+             {"zip_code", "8001"}},
             {}};
         for (int step = 0; step < 4; ++step) {
-            for (const auto& [f, v] : steps[step]) d->setField(f, v);
+            for (const auto& [f, v] : steps[step])
+                d->setField(f, v);
             QTest::qWait(150);
             const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-            if (!dir.isEmpty()) d->grab().save(QDir(dir).filePath(QStringLiteral("client-dialog-step-%1-%2.png").arg(step + 1).arg(theme)));
+            if (!dir.isEmpty())
+                d->grab().save(QDir(dir).filePath(
+                    QStringLiteral("client-dialog-step-%1-%2.png").arg(step + 1).arg(theme)));
             d->next();
         }
         d->reject();
@@ -188,7 +213,8 @@ private slots:
         save(w, "not-found");
         w.context().router->navigate("/clients");
         QVERIFY(app.waitSettled());
-        w.context().notices->notify("Client saved", "Thandi Nkosi was added to your customers.", Notices::Variant::Success);
+        w.context().notices->notify("Client saved", "Thandi Nkosi was added to your customers.",
+                                    Notices::Variant::Success);
         w.context().notices->status("Invoice INV-0042 sent", Notices::Kind::Success);
         save(w, "titled-notice");
     }

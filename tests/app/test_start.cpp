@@ -4,10 +4,10 @@
 #include "app/AppWindow.h"
 #include "app/LoadingScreen.h"
 #include "app/Router.h"
-#include "ui/Screen.h"
 #include "app/ScreenHost.h"
 #include "core/Config.h"
 #include "service/ServiceClient.h"
+#include "ui/Screen.h"
 
 #include <QImage>
 #include <QLabel>
@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(window.context().router->current().path, QString("/login"));
         QCOMPARE(window.context().router->current().state.value("from").toString(), QString("/dashboard"));
         const auto labels = window.host()->currentScreen()->findChildren<QLabel*>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Welcome Back"; }));
+        QVERIFY(
+            std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "Welcome Back"; }));
         qunsetenv("NORVY_API_BASE_URL");
     }
 

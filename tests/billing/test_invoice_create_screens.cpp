@@ -52,17 +52,36 @@ private slots:
         me = server.registerUser("invoices@karoodigital.co.za", "Str0ng!pass", "Pieter", "van Wyk");
         token = me.value("tokens").toObject().value("access_token").toString();
         pid = me.value("portfolio").toObject().value("id").toInteger();
-        client = data("POST", "/clients", {{"first_name", "Thandeka"}, {"last_name", "Mokoena"}, {"email", "thandeka@umoyafoods.co.za"},
-                                           {"company", "Umoya Foods"}, {"address", "22 Long Street"}, {"city", "Cape Town"},
-                                           {"state", "Western Cape"}, {"zip_code", "8001"}})
-                     .value("client").toObject().value("id").toInteger();
-        service = data("POST", "/products", {{"name", "Logo design"}, {"description", "Three concepts and two rounds of changes"},
-                                             {"unit_price", "2 500,00"}})
-                      .value("product").toObject().value("id").toInteger();
+        client = data("POST", "/clients",
+                      {{"first_name", "Thandeka"},
+                       {"last_name", "Mokoena"},
+                       {"email", "thandeka@umoyafoods.co.za"},
+                       {"company", "Umoya Foods"},
+                       {"address", "22 Long Street"},
+                       {"city", "Cape Town"},
+                       {"state", "Western Cape"},
+                       {"zip_code", "8001"}})
+                     .value("client")
+                     .toObject()
+                     .value("id")
+                     .toInteger();
+        service = data("POST", "/products",
+                       {{"name", "Logo design"},
+                        {"description", "Three concepts and two rounds of changes"},
+                        {"unit_price", "2 500,00"}})
+                      .value("product")
+                      .toObject()
+                      .value("id")
+                      .toInteger();
         data("POST", "/products", {{"name", "Catering for 40"}, {"unit_price", "617.25"}});
         data("POST", "/tax/rates", {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", 1}});
-        QCOMPARE(server.call("POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
-                             {{"name", "Karoo Teal"}, {"template_json", QString::fromUtf8(QJsonDocument(QJsonObject{{"title", "TAX INVOICE"}}).toJson(QJsonDocument::Compact))}}, token)
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
+                           {{"name", "Karoo Teal"},
+                            {"template_json",
+                             QString::fromUtf8(QJsonDocument(QJsonObject{{"title", "TAX INVOICE"}})
+                                                   .toJson(QJsonDocument::Compact))}},
+                           token)
                      .status,
                  201);
         QVERIFY(client > 0 && service > 0);
@@ -82,7 +101,8 @@ private slots:
         QVERIFY(s->complete(InvoiceCreateScreen::Details));
         QVERIFY(!s->complete(InvoiceCreateScreen::Review));
         auto* templates = s->findChild<QComboBox*>("templateChoice");
-        QCOMPARE(templates->itemText(templates->count() - 1), QString("Karoo Teal")); // the portfolio's saved templates
+        QCOMPARE(templates->itemText(templates->count() - 1),
+                 QString("Karoo Teal")); // the portfolio's saved templates
         templates->setCurrentIndex(templates->count() - 1);
         QVERIFY(s->html().contains("TAX INVOICE"));
         templates->setCurrentIndex(0);
@@ -120,16 +140,22 @@ private slots:
 
         // Another invoice takes the screen's number first: the screen tries a fresh one.
         const QString taken = s->form().number;
-        QCOMPARE(server.call("POST", path("/invoices"), {{"client_id", client}, {"invoice_number", taken},
-                                                         {"items", QJsonArray{QJsonObject{{"description", "Deposit"}, {"unit_price", 100}}}}},
-                             token).status,
-                 201);
+        QCOMPARE(
+            server
+                .call("POST", path("/invoices"),
+                      {{"client_id", client},
+                       {"invoice_number", taken},
+                       {"items", QJsonArray{QJsonObject{{"description", "Deposit"}, {"unit_price", 100}}}}},
+                      token)
+                .status,
+            201);
         ConfirmDialog* confirm = s->submit();
         QVERIFY(confirm);
         shoot(confirm, "invoice-create-confirm");
         confirm->confirmButton()->click();
         const QPointer<ConfirmDialog> asked = confirm;
-        QTRY_VERIFY2_WITH_TIMEOUT(app.path() == "/billing", qPrintable(asked ? asked->error() : QString()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(app.path() == "/billing", qPrintable(asked ? asked->error() : QString()),
+                                  20000);
         QVERIFY(app.waitSettled());
         QVERIFY(qobject_cast<InvoiceListScreen*>(w.host()->currentScreen()));
         // The success text stays on the list (shown once, not rebuilt away).
@@ -145,10 +171,18 @@ private slots:
         QVERIFY(made.value("invoice_number").toString().startsWith("INV-"));
         QCOMPARE(made.value("total_amount").toString(), QString("5750.00"));
         QCOMPARE(made.value("status").toString(), QString("sent"));
-        const QJsonObject stored = data("GET", QStringLiteral("/invoices/%1").arg(made.value("id").toInteger())).value("invoice").toObject();
+        const QJsonObject stored =
+            data("GET", QStringLiteral("/invoices/%1").arg(made.value("id").toInteger()))
+                .value("invoice")
+                .toObject();
         QCOMPARE(stored.value("items").toArray().size(), 1);
         QCOMPARE(stored.value("items").toArray().first().toObject().value("service_id").toInteger(), service);
-        QCOMPARE(data("GET", QStringLiteral("/products/%1").arg(service)).value("product").toObject().value("usage_count").toInt(), 1);
+        QCOMPARE(data("GET", QStringLiteral("/products/%1").arg(service))
+                     .value("product")
+                     .toObject()
+                     .value("usage_count")
+                     .toInt(),
+                 1);
 
         QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 1, 15000);
         const QList<SmtpListener::Part> parts = SmtpListener::parts(relay.messages.first());
@@ -160,7 +194,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the document engine needs it before the application
+    QCoreApplication::setAttribute(
+        Qt::AA_ShareOpenGLContexts); // the document engine needs it before the application
     QApplication app(argc, argv);
     InvoiceCreateScreensTest test;
     return QTest::qExec(&test, argc, argv);

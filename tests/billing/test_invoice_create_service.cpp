@@ -27,8 +27,14 @@ class InvoiceCreateServiceTest : public QObject {
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
     qint64 client(const QString& email) {
         const auto a = server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                                   {{"first_name", "Thandeka"}, {"last_name", "Mokoena"}, {"email", email}, {"company", "Umoya Foods"},
-                                    {"address", "22 Long Street"}, {"city", "Cape Town"}, {"state", "Western Cape"}, {"zip_code", "8001"}},
+                                   {{"first_name", "Thandeka"},
+                                    {"last_name", "Mokoena"},
+                                    {"email", email},
+                                    {"company", "Umoya Foods"},
+                                    {"address", "22 Long Street"},
+                                    {"city", "Cape Town"},
+                                    {"state", "Western Cape"},
+                                    {"zip_code", "8001"}},
                                    token);
         return data(a).value("client").toObject().value("id").toInteger();
     }
@@ -51,19 +57,33 @@ class InvoiceCreateServiceTest : public QObject {
     }
     QJsonObject form(qint64 clientId, const QString& number, const QString& delivery) {
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-        return {{"client_id", clientId}, {"invoice_number", number}, {"issue_date", today}, {"due_date", today},
-                {"tax_rate", 15}, {"discount_amount", 0}, {"currency", "ZAR"}, {"notes", ""}, {"terms", "Net 7 days"},
-                {"items", QJsonArray{QJsonObject{{"description", "Catering for 40"}, {"quantity", 2}, {"unit_price", 617.25}}}},
-                {"html", document(number)}, {"filename", number + ".pdf"}, {"delivery", delivery},
+        return {{"client_id", clientId},
+                {"invoice_number", number},
+                {"issue_date", today},
+                {"due_date", today},
+                {"tax_rate", 15},
+                {"discount_amount", 0},
+                {"currency", "ZAR"},
+                {"notes", ""},
+                {"terms", "Net 7 days"},
+                {"items", QJsonArray{QJsonObject{
+                              {"description", "Catering for 40"}, {"quantity", 2}, {"unit_price", 617.25}}}},
+                {"html", document(number)},
+                {"filename", number + ".pdf"},
+                {"delivery", delivery},
                 {"page", QJsonObject{{"size", "A4"}, {"orientation", "portrait"}}}};
     }
     int invoices() {
-        return data(server.call("GET", QStringLiteral("/portfolios/%1/invoices").arg(pid), {}, token)).value("invoices").toArray().size();
+        return data(server.call("GET", QStringLiteral("/portfolios/%1/invoices").arg(pid), {}, token))
+            .value("invoices")
+            .toArray()
+            .size();
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(pdf.start("service-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "service-key");
@@ -78,7 +98,8 @@ private slots:
 
     void emailed_with_the_pdf_and_the_pay_link() {
         const QJsonObject body = form(withEmail, "INV-482913", "email");
-        QVERIFY(body.value("html").toString().size() > 10000); // a whole document passes the body's text limit
+        QVERIFY(body.value("html").toString().size() >
+                10000); // a whole document passes the body's text limit
         const auto a = server.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid), body, token);
         QVERIFY2(a.status == 201, a.raw.constData());
         QVERIFY(data(a).value("invoice_id").toInteger() > 0);
@@ -91,7 +112,8 @@ private slots:
         const QList<SmtpListener::Part> parts = SmtpListener::parts(message);
         QCOMPARE(parts.size(), 2);
         const QString text = QString::fromUtf8(parts[0].content);
-        QVERIFY2(QRegularExpression("/v1/public/invoice/[A-Za-z0-9_-]{43}/pay").match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(QRegularExpression("/v1/public/invoice/[A-Za-z0-9_-]{43}/pay").match(text).hasMatch(),
+                 qPrintable(text));
         QVERIFY(text.contains(data(a).value("pay_link").toString()));
         QCOMPARE(parts[1].fileName, QString("INV-482913.pdf"));
         QVERIFY(parts[1].contentType.startsWith("application/pdf"));
@@ -104,18 +126,30 @@ private slots:
     void a_number_in_use_is_refused_before_anything_is_stored_or_sent() {
         const int before = invoices();
         const int mails = server.outbox().size();
-        const auto a = server.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid), form(withEmail, "INV-482913", "email"), token);
+        const auto a = server.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid),
+                                   form(withEmail, "INV-482913", "email"), token);
         QCOMPARE(a.status, 422);
-        QVERIFY(a.body.value("errors").toObject().value("invoice_number").toArray().first().toString().contains("already in use"));
+        QVERIFY(a.body.value("errors")
+                    .toObject()
+                    .value("invoice_number")
+                    .toArray()
+                    .first()
+                    .toString()
+                    .contains("already in use"));
         QCOMPARE(invoices(), before);
         QCOMPARE(server.outbox().size(), mails);
         // The same invoice under a fresh number goes through.
-        QCOMPARE(server.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid), form(withEmail, "INV-482914", "email"), token).status, 201);
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid),
+                           form(withEmail, "INV-482914", "email"), token)
+                     .status,
+                 201);
     }
 
     void downloaded_instead_of_mailed() {
         const int mails = server.outbox().size();
-        const auto a = server.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid), form(withEmail, "INV-500001", "download"), token);
+        const auto a = server.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid),
+                                   form(withEmail, "INV-500001", "download"), token);
         QVERIFY2(a.status == 201, a.raw.constData());
         QCOMPARE(data(a).value("invoice").toObject().value("status").toString(), QString("draft"));
         QCOMPARE(data(a).value("filename").toString(), QString("INV-500001.pdf"));
@@ -130,13 +164,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::newRow("unknown delivery") << QJsonObject{{"delivery", "fax"}} << "delivery";
         QTest::newRow("no document") << QJsonObject{{"html", ""}} << "html";
-        QTest::newRow("bad recipient") << QJsonObject{{"recipient_email", "not an address"}} << "recipient_email";
+        QTest::newRow("bad recipient")
+            << QJsonObject{{"recipient_email", "not an address"}} << "recipient_email";
     }
     void delivery_fields_are_checked() {
         QFETCH(QJsonObject, change);
         QFETCH(QString, field);
         QJsonObject body = form(withEmail, "INV-600001", "email");
-        for (auto it = change.begin(); it != change.end(); ++it) body.insert(it.key(), it.value());
+        for (auto it = change.begin(); it != change.end(); ++it)
+            body.insert(it.key(), it.value());
         const auto a = server.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(pid), body, token);
         QCOMPARE(a.status, 422);
         QVERIFY2(a.body.value("errors").toObject().contains(field), a.raw.constData());

@@ -24,7 +24,8 @@ class InvoiceDocumentsServiceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(pdf.start("service-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "service-key");
@@ -39,17 +40,21 @@ private slots:
 
     void templates_are_kept_as_sent() {
         const QString json = R"({"title":"TAX INVOICE","palette":{"primary":"#01847e"},"extra":[1,2]})";
-        auto a = server.call("POST", templates(pid), {{"name", "Teal"}, {"description", "Our look"}, {"template_json", json}}, token);
+        auto a = server.call("POST", templates(pid),
+                             {{"name", "Teal"}, {"description", "Our look"}, {"template_json", json}}, token);
         QCOMPARE(a.status, 201);
         const qint64 id = data(a).value("template").toObject().value("id").toInteger();
         a = server.call("GET", templates(pid, QString("/%1").arg(id)), {}, token);
         QCOMPARE(a.status, 200);
         QCOMPARE(data(a).value("template").toObject().value("template_json").toString(), json);
-        QCOMPARE(data(a).value("template").toObject().value("template").toObject().value("title").toString(), QString("TAX INVOICE"));
+        QCOMPARE(data(a).value("template").toObject().value("template").toObject().value("title").toString(),
+                 QString("TAX INVOICE"));
 
-        a = server.call("PATCH", templates(pid, QString("/%1").arg(id)), {{"template", QJsonObject{{"title", "QUOTE"}}}}, token);
+        a = server.call("PATCH", templates(pid, QString("/%1").arg(id)),
+                        {{"template", QJsonObject{{"title", "QUOTE"}}}}, token);
         QCOMPARE(a.status, 200);
-        QCOMPARE(data(a).value("template").toObject().value("template_json").toString(), QString(R"({"title":"QUOTE"})"));
+        QCOMPARE(data(a).value("template").toObject().value("template_json").toString(),
+                 QString(R"({"title":"QUOTE"})"));
         QCOMPARE(data(a).value("template").toObject().value("name").toString(), QString("Teal"));
 
         a = server.call("GET", templates(pid), {}, token);
@@ -57,7 +62,8 @@ private slots:
 
         // Another portfolio's member sees nothing of it, through either portfolio.
         QCOMPARE(server.call("GET", templates(otherPid, QString("/%1").arg(id)), {}, otherToken).status, 404);
-        QCOMPARE(server.call("DELETE", templates(otherPid, QString("/%1").arg(id)), {}, otherToken).status, 404);
+        QCOMPARE(server.call("DELETE", templates(otherPid, QString("/%1").arg(id)), {}, otherToken).status,
+                 404);
         QVERIFY(server.call("GET", templates(pid, QString("/%1").arg(id)), {}, otherToken).status >= 403);
 
         QCOMPARE(server.call("DELETE", templates(pid, QString("/%1").arg(id)), {}, token).status, 200);
@@ -69,7 +75,8 @@ private slots:
         QTest::newRow("missing") << QJsonValue();
         QTest::newRow("not JSON") << QJsonValue("{title:");
         QTest::newRow("a list") << QJsonValue("[1]");
-        QTest::newRow("over 256 KB") << QJsonValue(QString(R"({"title":"%1"})").arg(QString(300 * 1024, 'x')));
+        QTest::newRow("over 256 KB") << QJsonValue(
+            QString(R"({"title":"%1"})").arg(QString(300 * 1024, 'x')));
     }
     void bad_templates_are_refused() {
         QFETCH(QJsonValue, json);
@@ -82,17 +89,29 @@ private slots:
 
     void custom_invoice_pdf_from_the_stored_invoice() {
         auto a = server.call("POST", QString("/portfolios/%1/clients").arg(pid),
-                             {{"first_name", "Thandeka"}, {"last_name", "Mokoena"}, {"email", "thandeka@umoyafoods.co.za"},
-                              {"company", "Umoya Foods"}, {"address", "22 Long Street"}, {"city", "Cape Town"},
-                              {"state", "Western Cape"}, {"zip_code", "8001"}, {"country", "South Africa"}},
+                             {{"first_name", "Thandeka"},
+                              {"last_name", "Mokoena"},
+                              {"email", "thandeka@umoyafoods.co.za"},
+                              {"company", "Umoya Foods"},
+                              {"address", "22 Long Street"},
+                              {"city", "Cape Town"},
+                              {"state", "Western Cape"},
+                              {"zip_code", "8001"},
+                              {"country", "South Africa"}},
                              token);
         QVERIFY2(a.status == 201, a.raw.constData());
         const qint64 client = data(a).value("client").toObject().value("id").toInteger();
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         a = server.call("POST", QString("/portfolios/%1/invoices").arg(pid),
-                        {{"client_id", client}, {"invoice_number", "INV-2026-020"}, {"status", "sent"},
-                         {"issue_date", today}, {"due_date", today}, {"tax_rate", 15},
-                         {"items", QJsonArray{QJsonObject{{"description", "Catering for 40"}, {"quantity", "2"}, {"unit_price", "617.25"}}}}},
+                        {{"client_id", client},
+                         {"invoice_number", "INV-2026-020"},
+                         {"status", "sent"},
+                         {"issue_date", today},
+                         {"due_date", today},
+                         {"tax_rate", 15},
+                         {"items", QJsonArray{QJsonObject{{"description", "Catering for 40"},
+                                                          {"quantity", "2"},
+                                                          {"unit_price", "617.25"}}}}},
                         token);
         QVERIFY2(a.status == 201, a.raw.constData());
         const qint64 iid = data(a).value("invoice").toObject().value("id").toInteger();
@@ -112,13 +131,17 @@ private slots:
             text.start("pdftotext", {"-layout", f.fileName(), "-"});
             QVERIFY(text.waitForFinished(20000));
             const QString out = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xA0), ' ');
-            for (const QString& expected : {"INV-2026-020", "Thandeka Mokoena", "Catering for 40", "R 1 234,50", "R 185,18",
-                                            "R 1 419,68"})
+            for (const QString& expected : {"INV-2026-020", "Thandeka Mokoena", "Catering for 40",
+                                            "R 1 234,50", "R 185,18", "R 1 419,68"})
                 QVERIFY2(out.contains(expected), qPrintable(expected + " missing from:\n" + out));
             if (body.contains("template")) QVERIFY(out.contains("TAX INVOICE"));
         }
         // Another portfolio's invoice does not exist for this caller.
-        QCOMPARE(server.call("POST", QString("/invoices/%1/pdf/custom?portfolio_id=%2").arg(iid).arg(otherPid), {}, otherToken).status, 404);
+        QCOMPARE(server
+                     .call("POST", QString("/invoices/%1/pdf/custom?portfolio_id=%2").arg(iid).arg(otherPid),
+                           {}, otherToken)
+                     .status,
+                 404);
         QCOMPARE(server.call("POST", path, {{"template", "x"}}, token).status, 422);
     }
 };

@@ -14,19 +14,36 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("sent, due yesterday") << "sent" << "2026-06-14" << "overdue";
-        QTest::newRow("sent, due today is not late yet") << "sent" << "2026-06-15" << "sent";
-        QTest::newRow("draft, past due") << "draft" << "2026-01-01" << "overdue";
-        QTest::newRow("paid, past due") << "paid" << "2026-01-01" << "paid";
-        QTest::newRow("any case") << "PAID" << "" << "paid";
-        QTest::newRow("no due date counts as long past") << "pending" << "" << "overdue";
-        QTest::newRow("unreadable due date") << "sent" << "soon" << "overdue";
-        QTest::newRow("pending, due later") << "Pending" << "2026-07-01" << "pending";
+        QTest::newRow("sent, due yesterday") << "sent"
+                                             << "2026-06-14"
+                                             << "overdue";
+        QTest::newRow("sent, due today is not late yet") << "sent"
+                                                         << "2026-06-15"
+                                                         << "sent";
+        QTest::newRow("draft, past due") << "draft"
+                                         << "2026-01-01"
+                                         << "overdue";
+        QTest::newRow("paid, past due") << "paid"
+                                        << "2026-01-01"
+                                        << "paid";
+        QTest::newRow("any case") << "PAID"
+                                  << ""
+                                  << "paid";
+        QTest::newRow("no due date counts as long past") << "pending"
+                                                         << ""
+                                                         << "overdue";
+        QTest::newRow("unreadable due date") << "sent"
+                                             << "soon"
+                                             << "overdue";
+        QTest::newRow("pending, due later") << "Pending"
+                                            << "2026-07-01"
+                                            << "pending";
     }
     void shownStatus() {
         QFETCH(QString, status);
         QFETCH(QString, due);
-        QTEST(invoice_rules::shownStatus({{"status", status}, {"due_date", due}}, QDate(2026, 6, 15)), "shown");
+        QTEST(invoice_rules::shownStatus({{"status", status}, {"due_date", due}}, QDate(2026, 6, 15)),
+              "shown");
     }
 
     void editTotals_data() {
@@ -37,17 +54,50 @@ private slots:
         QTest::addColumn<QString>("subtotal");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("total");
-        QTest::newRow("0.125 goes up") << Lines{{"Item", "0.125", "1.00"}} << "0" << "0" << "0.13" << "0.13" << "0.00" << "0.13";
-        QTest::newRow("2 x 10.125 as 10.125 x 2") << Lines{{"Item", "10.125", "2"}} << "0" << "0" << "20.25" << "20.25" << "0.00" << "20.25";
-        QTest::newRow("typed with a comma and blanks") << Lines{{"Consulting", "1,5", "1 200,00"}} << "15" << "0" << "1800.00" << "1800.00"
-                                                       << "270.00" << "2070.00";
-        QTest::newRow("unreadable is zero") << Lines{{"A", "x", "10"}, {"B", "1", "abc"}} << "?" << "!" << "0.00" << "0.00" << "0.00" << "0.00";
+        QTest::newRow("0.125 goes up") << Lines{{"Item", "0.125", "1.00"}} << "0"
+                                       << "0"
+                                       << "0.13"
+                                       << "0.13"
+                                       << "0.00"
+                                       << "0.13";
+        QTest::newRow("2 x 10.125 as 10.125 x 2") << Lines{{"Item", "10.125", "2"}} << "0"
+                                                  << "0"
+                                                  << "20.25"
+                                                  << "20.25"
+                                                  << "0.00"
+                                                  << "20.25";
+        QTest::newRow("typed with a comma and blanks") << Lines{{"Consulting", "1,5", "1 200,00"}} << "15"
+                                                       << "0"
+                                                       << "1800.00"
+                                                       << "1800.00"
+                                                       << "270.00"
+                                                       << "2070.00";
+        QTest::newRow("unreadable is zero") << Lines{{"A", "x", "10"}, {"B", "1", "abc"}} << "?"
+                                            << "!"
+                                            << "0.00"
+                                            << "0.00"
+                                            << "0.00"
+                                            << "0.00";
         QTest::newRow("a line without description has a total but does not count")
-            << Lines{{"", "1", "50"}, {"Paint", "2", "100"}} << "15" << "0" << "50.00" << "200.00" << "30.00" << "230.00";
-        QTest::newRow("discount larger than the total") << Lines{{"Item", "1", "100"}} << "15" << "500" << "100.00" << "100.00" << "15.00"
+            << Lines{{"", "1", "50"}, {"Paint", "2", "100"}} << "15"
+            << "0"
+            << "50.00"
+            << "200.00"
+            << "30.00"
+            << "230.00";
+        QTest::newRow("discount larger than the total") << Lines{{"Item", "1", "100"}} << "15"
+                                                        << "500"
+                                                        << "100.00"
+                                                        << "100.00"
+                                                        << "15.00"
                                                         << "-385.00";
         QTest::newRow("tax rounded on the subtotal, not per line")
-            << Lines{{"A", "1", "0.10"}, {"B", "1", "0.10"}, {"C", "1", "0.10"}} << "15" << "0" << "0.10" << "0.30" << "0.05" << "0.35";
+            << Lines{{"A", "1", "0.10"}, {"B", "1", "0.10"}, {"C", "1", "0.10"}} << "15"
+            << "0"
+            << "0.10"
+            << "0.30"
+            << "0.05"
+            << "0.35";
     }
     void editTotals() {
         QFETCH(Lines, lines);

@@ -4,17 +4,17 @@
 // the balance refused. With NORVY_SCREENSHOT_DIR set, saves each screen and
 // dialog in light and dark.
 #include "AppHarness.h"
+#include "Money.h"
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "ui/StatusBanners.h"
-#include "billing/InvoiceRules.h"
-#include "Money.h"
 #include "billing/InvoiceDeleteDialog.h"
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
 #include "billing/InvoicePaymentsCard.h"
+#include "billing/InvoiceRules.h"
 #include "ui/Appearance.h"
+#include "ui/StatusBanners.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -34,22 +34,44 @@ class InvoiceScreensTest : public QObject {
 
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                           {{"first_name", first}, {"last_name", last}, {"email", first.toLower() + "@example.co.za"},
-                            {"company", company}, {"phone", "+27 82 555 0101"}, {"address", "14 Juta Street"}, {"city", "Johannesburg"},
-                            {"state", "Gauteng"}, {"zip_code", "2001"}, {"country", "South Africa"}},
-                           token)
-            .body.value("data").toObject().value("client").toObject().value("id").toInteger();
+        return server
+            .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+                  {{"first_name", first},
+                   {"last_name", last},
+                   {"email", first.toLower() + "@example.co.za"},
+                   {"company", company},
+                   {"phone", "+27 82 555 0101"},
+                   {"address", "14 Juta Street"},
+                   {"city", "Johannesburg"},
+                   {"state", "Gauteng"},
+                   {"zip_code", "2001"},
+                   {"country", "South Africa"}},
+                  token)
+            .body.value("data")
+            .toObject()
+            .value("client")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
-    qint64 invoice(qint64 cid, const QString& status, int issued, int due, const QJsonArray& items, const QString& number = {}) {
-        QJsonObject body{{"client_id", cid}, {"status", status}, {"issue_date", day(issued)}, {"due_date", day(due)},
-                         {"tax_rate", 15}, {"items", items}, {"terms", "Net 14 days"}};
+    qint64 invoice(qint64 cid, const QString& status, int issued, int due, const QJsonArray& items,
+                   const QString& number = {}) {
+        QJsonObject body{{"client_id", cid},      {"status", status}, {"issue_date", day(issued)},
+                         {"due_date", day(due)},  {"tax_rate", 15},   {"items", items},
+                         {"terms", "Net 14 days"}};
         if (!number.isEmpty()) body.insert("invoice_number", number);
-        return server.call("POST", base, body, token).body.value("data").toObject().value("invoice").toObject().value("id").toInteger();
+        return server.call("POST", base, body, token)
+            .body.value("data")
+            .toObject()
+            .value("invoice")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
     static QJsonArray lines(const QList<std::tuple<QString, QString, QString>>& l) {
         QJsonArray out;
-        for (const auto& [d, q, p] : l) out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
+        for (const auto& [d, q, p] : l)
+            out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
         return out;
     }
     void save(QWidget* w, const QString& name, const QString& theme) {
@@ -61,11 +83,14 @@ class InvoiceScreensTest : public QObject {
         QDir().mkpath(dir);
         QVERIFY(image.save(QDir(dir).filePath(name + "-" + theme + ".png")));
     }
-    template <typename T> T* screen(AppHarness& app) { return qobject_cast<T*>(app.window().host()->currentScreen()); }
+    template <typename T> T* screen(AppHarness& app) {
+        return qobject_cast<T*>(app.window().host()->currentScreen());
+    }
     static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < ms) QTest::qWait(20);
+        while (!done() && t.elapsed() < ms)
+            QTest::qWait(20);
         return done();
     }
 
@@ -81,12 +106,16 @@ private slots:
         const qint64 aisha = client("Aisha", "Patel", "Patel Pharmacy");
         // 21 invoices: more than the first page the figures once came from
         for (int i = 0; i < 12; ++i) {
-            const qint64 id = invoice(i % 2 ? thandi : aisha, "sent", -20 - i, 10, lines({{"Website maintenance", "1", "1500.00"}}));
+            const qint64 id = invoice(i % 2 ? thandi : aisha, "sent", -20 - i, 10,
+                                      lines({{"Website maintenance", "1", "1500.00"}}));
             server.call("POST", QStringLiteral("%1/%2/record-payment").arg(base).arg(id),
                         {{"amount", "1725.00"}, {"payment_date", day(0)}, {"payment_method", "eft"}}, token);
         }
-        for (int i = 0; i < 5; ++i) invoice(pieter, "sent", -3, 27, lines({{"Solar panel installation", "4", "3250.00"}, {"Inverter", "1", "8999.99"}}));
-        for (int i = 0; i < 2; ++i) invoice(thandi, "pending", -45, -15, lines({{"Catering for 40 guests", "40", "185.50"}}));
+        for (int i = 0; i < 5; ++i)
+            invoice(pieter, "sent", -3, 27,
+                    lines({{"Solar panel installation", "4", "3250.00"}, {"Inverter", "1", "8999.99"}}));
+        for (int i = 0; i < 2; ++i)
+            invoice(thandi, "pending", -45, -15, lines({{"Catering for 40 guests", "40", "185.50"}}));
         invoice(aisha, "draft", 0, 7, lines({{"Stock take", "8", "450.00"}}));
         invoice(pieter, "draft", -40, -10, lines({{"Site visit", "1", "950.00"}}));
     }
@@ -99,9 +128,15 @@ private slots:
         auto* list = screen<InvoiceListScreen>(app);
         QVERIFY(list);
         QVERIFY(waitFor([&] { return list->figure("Total Revenue") != "…"; }));
-        const QJsonObject figures = server.call("GET", base + "/summary", {}, token).body.value("data").toObject().value("figures").toObject();
-        QCOMPARE(list->figure("Total Revenue"), Money::fromJsonOrZero(figures.value("total_revenue")).display());
-        QCOMPARE(list->figure("Total Revenue"), QStringLiteral("R\u00a020\u00a0700,00")); // twelve paid, not the first page's
+        const QJsonObject figures = server.call("GET", base + "/summary", {}, token)
+                                        .body.value("data")
+                                        .toObject()
+                                        .value("figures")
+                                        .toObject();
+        QCOMPARE(list->figure("Total Revenue"),
+                 Money::fromJsonOrZero(figures.value("total_revenue")).display());
+        QCOMPARE(list->figure("Total Revenue"),
+                 QStringLiteral("R\u00a020\u00a0700,00")); // twelve paid, not the first page's
         QCOMPARE(list->figure("Overdue"), Money::fromJsonOrZero(figures.value("overdue")).display());
         QCOMPARE(list->rows().size(), 8);
         QCOMPARE(list->total(), 21);
@@ -110,7 +145,8 @@ private slots:
         // filters reach the service
         list->findChild<QComboBox*>("invoiceStatusFilter")->setCurrentIndex(5); // Overdue
         QVERIFY(waitFor([&] { return list->total() == 3; }));
-        for (const QJsonValue& v : list->rows()) QCOMPARE(invoice_rules::shownStatus(v.toObject()), "overdue");
+        for (const QJsonValue& v : list->rows())
+            QCOMPARE(invoice_rules::shownStatus(v.toObject()), "overdue");
         list->findChild<QComboBox*>("invoiceStatusFilter")->setCurrentIndex(0);
         list->findChild<QLineEdit*>("invoiceSearch")->setText("karoo solar");
         QVERIFY(waitFor([&] { return list->total() == 6; }));
@@ -127,7 +163,8 @@ private slots:
         app.open("/billing");
         QVERIFY(app.waitSettled());
         auto* list = screen<InvoiceListScreen>(app);
-        auto* dialog = qobject_cast<InvoiceDeleteDialog*>(list->askDelete({{"id", doomed}, {"invoice_number", "DEL-1"}}));
+        auto* dialog = qobject_cast<InvoiceDeleteDialog*>(
+            list->askDelete({{"id", doomed}, {"invoice_number", "DEL-1"}}));
         dialog->field()->setText("deleted");
         QVERIFY(!dialog->deleteButton()->isEnabled());
         dialog->field()->setText("  DELETE ");
@@ -138,7 +175,8 @@ private slots:
     }
 
     void editAnInvoice() {
-        const qint64 id = invoice(pieter, "draft", 0, 7, lines({{"Panels", "2", "100.00"}, {"Cabling", "1", "50.00"}}), "EDIT-7");
+        const qint64 id = invoice(pieter, "draft", 0, 7,
+                                  lines({{"Panels", "2", "100.00"}, {"Cabling", "1", "50.00"}}), "EDIT-7");
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
         app.open(QStringLiteral("/invoice/%1").arg(id));
@@ -148,7 +186,7 @@ private slots:
         detail->startEditing();
         QCOMPARE(detail->lines().size(), 2);
         detail->lines()[0].quantity->setText("1");
-        detail->lines()[0].unitPrice->setText("0,125");   // refused: not an amount in cents
+        detail->lines()[0].unitPrice->setText("0,125"); // refused: not an amount in cents
         detail->lines()[0].quantity->setText("10.125");
         detail->lines()[0].unitPrice->setText("2");
         QCOMPARE(detail->lines()[0].total->text(), QStringLiteral("R\u00a020,25"));
@@ -164,7 +202,11 @@ private slots:
         detail->save();
         QVERIFY(waitFor([&] { return !detail->editing(); }));
         QCOMPARE(detail->banners()->success(), "Invoice updated successfully");
-        const QJsonObject stored = server.call("GET", QStringLiteral("%1/%2").arg(base).arg(id), {}, token).body.value("data").toObject().value("invoice").toObject();
+        const QJsonObject stored = server.call("GET", QStringLiteral("%1/%2").arg(base).arg(id), {}, token)
+                                       .body.value("data")
+                                       .toObject()
+                                       .value("invoice")
+                                       .toObject();
         QCOMPARE(stored.value("total_amount").toString(), "4120.79");
         QCOMPARE(stored.value("status").toString(), "sent");
         QCOMPARE(stored.value("items").toArray().last().toObject().value("description").toString(), "Labour");
@@ -172,8 +214,10 @@ private slots:
     }
 
     void partPaymentThenTheRestAndCredit() {
-        const qint64 id = invoice(thandi, "sent", 0, 14, lines({{"Wedding cake", "1", "2000.00"}}), "PAY-3"); // 2300.00
-        server.call("POST", QStringLiteral("/portfolios/%1/clients/%2/credits/add").arg(pid).arg(thandi), {{"amount", 100}}, token);
+        const qint64 id =
+            invoice(thandi, "sent", 0, 14, lines({{"Wedding cake", "1", "2000.00"}}), "PAY-3"); // 2300.00
+        server.call("POST", QStringLiteral("/portfolios/%1/clients/%2/credits/add").arg(pid).arg(thandi),
+                    {{"amount", 100}}, token);
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
         app.open(QStringLiteral("/invoice/%1").arg(id));
@@ -219,7 +263,8 @@ private slots:
         QDialog* del = list->askDelete(list->rows().first().toObject());
         save(del, "invoice-delete-dialog", theme);
         del->reject();
-        w.context().router->navigate(QStringLiteral("/invoice/%1").arg(list->rows().first().toObject().value("id").toInteger()));
+        w.context().router->navigate(
+            QStringLiteral("/invoice/%1").arg(list->rows().first().toObject().value("id").toInteger()));
         QVERIFY(app.waitSettled());
         auto* detail = screen<InvoiceDetailScreen>(app);
         QVERIFY(waitFor([&] { return !detail->invoice().isEmpty(); }));

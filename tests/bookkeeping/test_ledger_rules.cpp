@@ -10,7 +10,8 @@
 namespace {
 QJsonArray accounts(const QString& type, const QStringList& codes) {
     QJsonArray out;
-    for (const QString& c : codes) out.append(QJsonObject{{"account_type", type}, {"account_code", c}});
+    for (const QString& c : codes)
+        out.append(QJsonObject{{"account_type", type}, {"account_code", c}});
     return out;
 }
 } // namespace
@@ -23,13 +24,17 @@ private slots:
         QTest::addColumn<QJsonArray>("existing");
         QTest::addColumn<QString>("code");
         QTest::newRow("gap") << "asset" << accounts("asset", {"1100", "1101", "1103"}) << "1102";
-        QTest::newRow("run") << "asset" << accounts("asset", {"1100", "1101", "1102", "1103", "1104", "1105", "1106"}) << "1107";
+        QTest::newRow("run") << "asset"
+                             << accounts("asset", {"1100", "1101", "1102", "1103", "1104", "1105", "1106"})
+                             << "1107";
         QTest::newRow("first gap") << "asset" << accounts("asset", {"1100", "1102"}) << "1101";
         QTest::newRow("none yet") << "expense" << QJsonArray{} << "6100";
         QTest::newRow("other types ignored") << "expense" << accounts("asset", {"6100"}) << "6100";
-        QTest::newRow("other prefixes ignored") << "expense" << accounts("expense", {"5100", "5101"}) << "6100";
+        QTest::newRow("other prefixes ignored")
+            << "expense" << accounts("expense", {"5100", "5101"}) << "6100";
         QStringList full;
-        for (int n = 100; n <= 999; ++n) full << "6" + QString::number(n);
+        for (int n = 100; n <= 999; ++n)
+            full << "6" + QString::number(n);
         QTest::newRow("full run") << "expense" << accounts("expense", full) << "61000";
         QTest::newRow("unknown type") << "other" << QJsonArray{} << "9100";
         QTest::newRow("remainder not digits") << "asset" << accounts("asset", {"1X00", "1100"}) << "1101";
@@ -76,13 +81,48 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("expense") << "expense" << "100.00" << "1" << "" << "7" << "";
-        QTest::newRow("typed with a comma") << "expense" << "1 234,50" << "1" << "" << "7" << "";
-        QTest::newRow("zero") << "expense" << "0" << "1" << "" << "7" << "Amount must be > 0";
-        QTest::newRow("words") << "expense" << "ten" << "1" << "" << "7" << "Amount must be > 0";
-        QTest::newRow("expense without category") << "expense" << "5" << "1" << "" << "" << "Need paid from & expense category";
-        QTest::newRow("income without deposit") << "income" << "5" << "" << "" << "4" << "Need deposit to & income category";
-        QTest::newRow("transfer to itself") << "transfer" << "5" << "1" << "1" << "" << "Need distinct from/to accounts";
+        QTest::newRow("expense") << "expense"
+                                 << "100.00"
+                                 << "1"
+                                 << ""
+                                 << "7"
+                                 << "";
+        QTest::newRow("typed with a comma") << "expense"
+                                            << "1 234,50"
+                                            << "1"
+                                            << ""
+                                            << "7"
+                                            << "";
+        QTest::newRow("zero") << "expense"
+                              << "0"
+                              << "1"
+                              << ""
+                              << "7"
+                              << "Amount must be > 0";
+        QTest::newRow("words") << "expense"
+                               << "ten"
+                               << "1"
+                               << ""
+                               << "7"
+                               << "Amount must be > 0";
+        QTest::newRow("expense without category") << "expense"
+                                                  << "5"
+                                                  << "1"
+                                                  << ""
+                                                  << ""
+                                                  << "Need paid from & expense category";
+        QTest::newRow("income without deposit") << "income"
+                                                << "5"
+                                                << ""
+                                                << ""
+                                                << "4"
+                                                << "Need deposit to & income category";
+        QTest::newRow("transfer to itself") << "transfer"
+                                            << "5"
+                                            << "1"
+                                            << "1"
+                                            << ""
+                                            << "Need distinct from/to accounts";
     }
     void batchRows() {
         QFETCH(QString, type);
@@ -128,18 +168,30 @@ private slots:
     }
 
     void csvOpensAsItIs() {
-        const QJsonArray rows{QJsonObject{{"id", 12}, {"transaction_date", "2026-03-10T00:00:00Z"}, {"description", "Rent, \"March\""},
-                                          {"reference_number", ""}, {"total_debits", 1234.5}, {"total_credits", "1234.50"},
-                                          {"status", "allocated"}, {"posted_lines", 2}},
-                              QJsonObject{{"id", 13}, {"transaction_date", "2026-03-11"}, {"description", "=HYPERLINK(\"x\")"},
-                                          {"reference_number", "R-1"}, {"total_debits", 0.1}, {"total_credits", 0.1},
-                                          {"status", "allocated"}, {"posted_lines", 3}}};
+        const QJsonArray rows{QJsonObject{{"id", 12},
+                                          {"transaction_date", "2026-03-10T00:00:00Z"},
+                                          {"description", "Rent, \"March\""},
+                                          {"reference_number", ""},
+                                          {"total_debits", 1234.5},
+                                          {"total_credits", "1234.50"},
+                                          {"status", "allocated"},
+                                          {"posted_lines", 2}},
+                              QJsonObject{{"id", 13},
+                                          {"transaction_date", "2026-03-11"},
+                                          {"description", "=HYPERLINK(\"x\")"},
+                                          {"reference_number", "R-1"},
+                                          {"total_debits", 0.1},
+                                          {"total_credits", 0.1},
+                                          {"status", "allocated"},
+                                          {"posted_lines", 3}}};
         const QByteArray csv = transaction_csv::write(rows);
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = QString::fromUtf8(csv.mid(3)).split('\n');
         QCOMPARE(lines[0], QString("ID,Date,Description,Reference,Debits,Credits,Status,Lines"));
-        QCOMPARE(lines[1], QString("12,2026-03-10,\"Rent, \"\"March\"\"\",\"\",1234.50,1234.50,\"allocated\",2"));
-        QCOMPARE(lines[2], QString("13,2026-03-11,\"'=HYPERLINK(\"\"x\"\")\",\"R-1\",0.10,0.10,\"allocated\",3"));
+        QCOMPARE(lines[1],
+                 QString("12,2026-03-10,\"Rent, \"\"March\"\"\",\"\",1234.50,1234.50,\"allocated\",2"));
+        QCOMPARE(lines[2],
+                 QString("13,2026-03-11,\"'=HYPERLINK(\"\"x\"\")\",\"R-1\",0.10,0.10,\"allocated\",3"));
     }
 };
 

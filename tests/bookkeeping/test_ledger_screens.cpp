@@ -4,23 +4,23 @@
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "ui/StatusBanners.h"
 #include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
-#include "ui/DialogFrame.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "ui/DialogFrame.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
+#include <QDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QDialog>
 #include <QtTest>
 
 class LedgerScreensTest : public QObject {
@@ -32,12 +32,15 @@ class LedgerScreensTest : public QObject {
     QHash<QString, qint64> ids;
     QJsonObject chartOwner;
 
-    template <typename T>
-    T* screen(AppHarness& app) {
+    template <typename T> T* screen(AppHarness& app) {
         return qobject_cast<T*>(app.window().host()->currentScreen());
     }
     QJsonArray transactions() {
-        return server.call("GET", base + "/transactions?per_page=all", {}, token).body.value("data").toObject().value("transactions").toArray();
+        return server.call("GET", base + "/transactions?per_page=all", {}, token)
+            .body.value("data")
+            .toObject()
+            .value("transactions")
+            .toArray();
     }
     // The grid rebuilds its cells; the cells it replaced go at the next event loop turn.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -66,13 +69,25 @@ private slots:
         QVERIFY(server.start());
         me = server.registerUser("books@example.co.za", "Str0ng!pass", "Nomsa", "Dlamini");
         token = me.value("tokens").toObject().value("access_token").toString();
-        base = QStringLiteral("/portfolios/%1/bookkeeping").arg(me.value("portfolio").toObject().value("id").toInteger());
-        const QList<std::tuple<QString, QString, QString>> chart = {{"1100", "Bank Account", "asset"},   {"1101", "Petty Cash", "asset"},
-                                                                  {"4114", "Sales Revenue", "revenue"}, {"6118", "Rent Expense", "expense"},
-                                                                  {"6122", "Marketing Expense", "expense"}};
+        base = QStringLiteral("/portfolios/%1/bookkeeping")
+                   .arg(me.value("portfolio").toObject().value("id").toInteger());
+        const QList<std::tuple<QString, QString, QString>> chart = {{"1100", "Bank Account", "asset"},
+                                                                    {"1101", "Petty Cash", "asset"},
+                                                                    {"4114", "Sales Revenue", "revenue"},
+                                                                    {"6118", "Rent Expense", "expense"},
+                                                                    {"6122", "Marketing Expense", "expense"}};
         for (const auto& [code, name, kind] : chart)
-            ids.insert(name, server.call("POST", base + "/accounts", {{"account_code", code}, {"account_name", name}, {"account_type", kind}}, token)
-                                 .body.value("data").toObject().value("account").toObject().value("id").toInteger());
+            ids.insert(name,
+                       server
+                           .call("POST", base + "/accounts",
+                                 {{"account_code", code}, {"account_name", name}, {"account_type", kind}},
+                                 token)
+                           .body.value("data")
+                           .toObject()
+                           .value("account")
+                           .toObject()
+                           .value("id")
+                           .toInteger());
     }
 
     void gridPostsPlainLanguageRows() {
@@ -100,7 +115,8 @@ private slots:
         // the "To" list leaves out the account chosen as "From"
         settle();
         QCOMPARE(grid->findChild<QComboBox*>("to-2")->findText("Bank Account"), -1);
-        QCOMPARE(grid->findChild<QLabel*>("batchTotal")->text(), "Total  " + Money::fromCents(150000).display());
+        QCOMPARE(grid->findChild<QLabel*>("batchTotal")->text(),
+                 "Total  " + Money::fromCents(150000).display());
 
         grid->submitAll(); // the transfer has no "To": nothing is sent
         QCOMPARE(grid->banners()->error(), QString("Fix validation errors before submitting"));
@@ -118,7 +134,8 @@ private slots:
             const QJsonObject t = v.toObject();
             const QJsonArray lines = t.value("lines").toArray();
             QCOMPARE(t.value("status").toString(), QString("allocated"));
-            const QString debit = lines[0].toObject().value("account_name").toString(), credit = lines[1].toObject().value("account_name").toString();
+            const QString debit = lines[0].toObject().value("account_name").toString(),
+                          credit = lines[1].toObject().value("account_name").toString();
             if (t.value("description") == "Rent March") {
                 QCOMPARE(debit, QString("Rent Expense"));
                 QCOMPARE(credit, QString("Bank Account"));
@@ -152,7 +169,11 @@ private slots:
         type(grid, "amount-1", "420,50");
         choose(grid, "from-1", "Bank Account");
         choose(grid, "category-1", "Marketing Expense");
-        QCOMPARE(server.call("PATCH", base + QStringLiteral("/accounts/%1").arg(ids["Marketing Expense"]), {{"is_active", false}}, token).status, 200);
+        QCOMPARE(server
+                     .call("PATCH", base + QStringLiteral("/accounts/%1").arg(ids["Marketing Expense"]),
+                           {{"is_active", false}}, token)
+                     .status,
+                 200);
         const int before = transactions().size();
         grid->submitAll();
         QTRY_VERIFY(!grid->isSubmitting());
@@ -162,7 +183,11 @@ private slots:
         QCOMPARE(grid->rows()[1].error, QString("The account is inactive."));
         QVERIFY(grid->banners()->error().contains("Nothing was posted"));
         // reactivated, the same grid posts both once
-        QCOMPARE(server.call("PATCH", base + QStringLiteral("/accounts/%1").arg(ids["Marketing Expense"]), {{"is_active", true}}, token).status, 200);
+        QCOMPARE(server
+                     .call("PATCH", base + QStringLiteral("/accounts/%1").arg(ids["Marketing Expense"]),
+                           {{"is_active", true}}, token)
+                     .status,
+                 200);
         grid->submitAll();
         QTRY_VERIFY(!grid->isSubmitting());
         QCOMPARE(transactions().size(), before + 2);
@@ -175,10 +200,12 @@ private slots:
     // numbers them, a second run offers nothing, an added account takes the
     // next free code, and an account with postings is kept.
     void chartFromTheTemplate() {
-        const QJsonObject owner = server.registerUser("chart@example.co.za", "Str0ng!pass", "Pieter", "van Wyk");
+        const QJsonObject owner =
+            server.registerUser("chart@example.co.za", "Str0ng!pass", "Pieter", "van Wyk");
         chartOwner = owner;
         const QString tok = owner.value("tokens").toObject().value("access_token").toString();
-        const QString books = QStringLiteral("/portfolios/%1/bookkeeping").arg(owner.value("portfolio").toObject().value("id").toInteger());
+        const QString books = QStringLiteral("/portfolios/%1/bookkeeping")
+                                  .arg(owner.value("portfolio").toObject().value("id").toInteger());
         AppHarness app(server.baseUrl());
         app.storeSession(owner);
         app.open("/bookkeeping/accounts");
@@ -196,7 +223,8 @@ private slots:
         QTRY_COMPARE(chart->accounts().size(), 40);
         QStringList expenseCodes;
         for (const QJsonValue& a : chart->accounts())
-            if (a.toObject().value("account_type") == "expense") expenseCodes << a.toObject().value("account_code").toString();
+            if (a.toObject().value("account_type") == "expense")
+                expenseCodes << a.toObject().value("account_code").toString();
         QCOMPARE(expenseCodes.first(), QString("5117"));
         QCOMPARE(expenseCodes.last(), QString("5139"));
         sheet->reject();
@@ -222,14 +250,21 @@ private slots:
         qint64 bank = 0, sales = 0;
         QJsonObject bankAccount;
         for (const QJsonValue& a : chart->accounts()) {
-            if (a.toObject().value("account_name") == "Bank Account") bank = a.toObject().value("id").toInteger(), bankAccount = a.toObject();
-            if (a.toObject().value("account_name") == "Sales Revenue") sales = a.toObject().value("id").toInteger();
+            if (a.toObject().value("account_name") == "Bank Account")
+                bank = a.toObject().value("id").toInteger(), bankAccount = a.toObject();
+            if (a.toObject().value("account_name") == "Sales Revenue")
+                sales = a.toObject().value("id").toInteger();
         }
-        QCOMPARE(server.call("POST", books + "/transactions",
-                             {{"transaction_date", "2026-03-02"}, {"description", "Sale"},
-                              {"entries", QJsonArray{QJsonObject{{"account_id", bank}, {"debit_amount", "12 500,75"}},
-                                                     QJsonObject{{"account_id", sales}, {"credit_amount", 12500.75}}}}},
-                             tok).status, 201);
+        QCOMPARE(server
+                     .call("POST", books + "/transactions",
+                           {{"transaction_date", "2026-03-02"},
+                            {"description", "Sale"},
+                            {"entries",
+                             QJsonArray{QJsonObject{{"account_id", bank}, {"debit_amount", "12 500,75"}},
+                                        QJsonObject{{"account_id", sales}, {"credit_amount", 12500.75}}}}},
+                           tok)
+                     .status,
+                 201);
         app.open("/bookkeeping/accounts");
         QVERIFY(app.waitSettled());
         chart = screen<ChartOfAccountsScreen>(app);
@@ -238,7 +273,8 @@ private slots:
         chart->confirmDelete(bankAccount);
         auto* confirm = chart->findChild<QDialog*>("deleteAccountDialog");
         confirm->findChild<QPushButton*>("confirmDelete")->click();
-        QTRY_VERIFY(confirm->findChild<QLabel*>("errorText") && confirm->findChild<QLabel*>("errorText")->isVisible());
+        QTRY_VERIFY(confirm->findChild<QLabel*>("errorText") &&
+                    confirm->findChild<QLabel*>("errorText")->isVisible());
         QVERIFY(confirm->findChild<QLabel*>("errorText")->text().contains("Deactivate it instead"));
         QCOMPARE(chart->accounts().size(), 41);
     }
@@ -262,7 +298,9 @@ private slots:
             QTest::qWait(300);
             const QImage image = w.grab().toImage();
             QVERIFY(!image.isNull());
-            if (!dir.isEmpty()) QVERIFY(image.save(QStringLiteral("%1/%2-%3-%4.png").arg(dir, name, theme).arg(size.width())));
+            if (!dir.isEmpty())
+                QVERIFY(
+                    image.save(QStringLiteral("%1/%2-%3-%4.png").arg(dir, name, theme).arg(size.width())));
         };
         QVERIFY(app.waitSettled());
         save("chart-of-accounts", {1366, 768});
@@ -271,9 +309,18 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* grid = screen<BatchTransactionsScreen>(app);
         const auto idOf = [&](const QString& name) {
-            for (const QJsonValue& a : server.call("GET", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(chartOwner.value("portfolio").toObject().value("id").toInteger()), {}, chartOwner.value("tokens").toObject().value("access_token").toString())
-                                           .body.value("data").toObject().value("accounts").toArray())
-                if (a.toObject().value("account_name") == name) return QString::number(a.toObject().value("id").toInteger());
+            for (const QJsonValue& a :
+                 server
+                     .call("GET",
+                           QStringLiteral("/portfolios/%1/bookkeeping/accounts")
+                               .arg(chartOwner.value("portfolio").toObject().value("id").toInteger()),
+                           {}, chartOwner.value("tokens").toObject().value("access_token").toString())
+                     .body.value("data")
+                     .toObject()
+                     .value("accounts")
+                     .toArray())
+                if (a.toObject().value("account_name") == name)
+                    return QString::number(a.toObject().value("id").toInteger());
             return QString();
         };
         grid->rows().clear();
@@ -288,9 +335,12 @@ private slots:
             r.type = kind;
             r.description = text;
             r.amount = amount;
-            if (kind == "income") r.toAccount = idOf(from), r.categoryAccount = idOf(other);
-            else if (kind == "transfer") r.fromAccount = idOf(from), r.toAccount = idOf(other);
-            else if (!from.isEmpty()) r.fromAccount = idOf(from), r.categoryAccount = idOf(other);
+            if (kind == "income")
+                r.toAccount = idOf(from), r.categoryAccount = idOf(other);
+            else if (kind == "transfer")
+                r.fromAccount = idOf(from), r.toAccount = idOf(other);
+            else if (!from.isEmpty())
+                r.fromAccount = idOf(from), r.categoryAccount = idOf(other);
             grid->rows() << r;
         }
         grid->refresh();
@@ -303,7 +353,8 @@ private slots:
         QVERIFY(app.waitSettled());
         save("transactions", {1366, 768});
         save("transactions", {900, 700});
-        for (const char* path : {"/bookkeeping/trial-balance", "/bookkeeping/balance-sheet", "/bookkeeping/profit-loss"}) {
+        for (const char* path :
+             {"/bookkeeping/trial-balance", "/bookkeeping/balance-sheet", "/bookkeeping/profit-loss"}) {
             w.context().router->navigate(path);
             QVERIFY(app.waitSettled());
             auto* statement = screen<StatementScreen>(app);
@@ -350,7 +401,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(server.outbox().size() == before + 1, 20000);
         const QJsonObject mail = server.outbox().last().toObject();
         QCOMPARE(mail.value("to").toString(), "bookkeeper@example.co.za");
-        QCOMPARE(mail.value("attachments").toArray().first().toObject().value("content_type").toString(), "application/pdf");
+        QCOMPARE(mail.value("attachments").toArray().first().toObject().value("content_type").toString(),
+                 "application/pdf");
     }
 
     // The journal listed with its filters, one account's transactions reached
@@ -358,12 +410,14 @@ private slots:
     void journalList() {
         AppHarness app(server.baseUrl());
         app.storeSession(me);
-        app.open(QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1").arg(ids["Rent Expense"]));
+        app.open(
+            QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1").arg(ids["Rent Expense"]));
         QVERIFY(app.waitSettled());
         auto* list = screen<TransactionsScreen>(app);
         QVERIFY(list);
         QCOMPARE(list->rows().size(), 2); // Rent March and Rent April
-        for (const QJsonValue& t : list->rows()) QVERIFY(t.toObject().value("description").toString().startsWith("Rent"));
+        for (const QJsonValue& t : list->rows())
+            QVERIFY(t.toObject().value("description").toString().startsWith("Rent"));
         app.open("/bookkeeping/transactions");
         QVERIFY(app.waitSettled());
         list = screen<TransactionsScreen>(app);
@@ -377,7 +431,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[1].contains(",\"Cash sale\",\"\",1150.00,1150.00,\"allocated\",2"), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(",\"Cash sale\",\"\",1150.00,1150.00,\"allocated\",2"),
+                 qPrintable(lines[1]));
         list->setSearch("");
         list->setDates(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), {});
         QTRY_COMPARE(list->rows().size(), 0);

@@ -9,7 +9,9 @@
 #include <QtTest>
 
 namespace {
-qint64 cents(const QJsonValue& v) { return qRound64(v.toDouble() * 100); }
+qint64 cents(const QJsonValue& v) {
+    return qRound64(v.toDouble() * 100);
+}
 } // namespace
 
 class StatementsServiceTest : public QObject {
@@ -26,10 +28,14 @@ class StatementsServiceTest : public QObject {
 
     Book signUp(const QString& email) {
         const QJsonObject o = server.registerUser(email);
-        return {o.value("tokens").toObject().value("access_token").toString(), o.value("portfolio").toObject().value("id").toInteger(), {}};
+        return {o.value("tokens").toObject().value("access_token").toString(),
+                o.value("portfolio").toObject().value("id").toInteger(),
+                {}};
     }
-    ServerFixture::Answer call(const Book& b, const QString& method, const QString& path, const QJsonObject& body = {}) {
-        return server.call(method, QStringLiteral("/portfolios/%1/bookkeeping").arg(b.pid) + path, body, b.token);
+    ServerFixture::Answer call(const Book& b, const QString& method, const QString& path,
+                               const QJsonObject& body = {}) {
+        return server.call(method, QStringLiteral("/portfolios/%1/bookkeeping").arg(b.pid) + path, body,
+                           b.token);
     }
     QJsonObject get(const Book& b, const QString& path) {
         const auto a = call(b, "GET", path);
@@ -37,11 +43,18 @@ class StatementsServiceTest : public QObject {
         return a.body.value("data").toObject();
     }
     void open(Book& b, const QString& code, const QString& name, const QString& type) {
-        b.ids.insert(name, call(b, "POST", "/accounts", {{"account_code", code}, {"account_name", name}, {"account_type", type}})
-                               .body.value("data").toObject().value("account").toObject().value("id").toInteger());
+        b.ids.insert(name, call(b, "POST", "/accounts",
+                                {{"account_code", code}, {"account_name", name}, {"account_type", type}})
+                               .body.value("data")
+                               .toObject()
+                               .value("account")
+                               .toObject()
+                               .value("id")
+                               .toInteger());
     }
     // lines: account name → signed cents (debit positive)
-    QJsonObject entry(const Book& b, const QString& date, const QString& description, const QList<QPair<QString, qint64>>& lines) {
+    QJsonObject entry(const Book& b, const QString& date, const QString& description,
+                      const QList<QPair<QString, qint64>>& lines) {
         QJsonArray entries;
         for (const auto& [name, amount] : lines)
             entries.append(QJsonObject{{"account_id", b.ids.value(name)},
@@ -51,13 +64,15 @@ class StatementsServiceTest : public QObject {
     }
     static qint64 amountOf(const QJsonObject& section, const QString& name) {
         for (const QJsonValue& v : section.value("accounts").toArray())
-            if (v.toObject().value("account_name").toString() == name) return cents(v.toObject().value("amount"));
+            if (v.toObject().value("account_name").toString() == name)
+                return cents(v.toObject().value("amount"));
         return -1;
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(pdf.start("statements-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "statements-key");
@@ -65,47 +80,60 @@ private slots:
         QVERIFY(server.start());
         shop = signUp("shop@example.co.za");
         const QList<std::tuple<QString, QString, QString>> chart = {
-            {"1100", "Bank Account", "asset"},         {"1102", "Accounts Receivable", "asset"},
-            {"1105", "Fixed Assets", "asset"},         {"1106", "Accumulated Depreciation", "asset"},
-            {"2109", "VAT Payable", "liability"},      {"2110", "Payroll Liabilities", "liability"},
-            {"2111", "Loans Payable", "liability"},    {"3112", "Owner Capital", "equity"},
-            {"4114", "Sales Revenue", "revenue"},      {"5100", "Cost Of Goods Sold", "cost_of_sales"},
-            {"6120", "Salaries Expense", "expense"},   {"6126", "Depreciation Expense", "expense"},
+            {"1100", "Bank Account", "asset"},       {"1102", "Accounts Receivable", "asset"},
+            {"1105", "Fixed Assets", "asset"},       {"1106", "Accumulated Depreciation", "asset"},
+            {"2109", "VAT Payable", "liability"},    {"2110", "Payroll Liabilities", "liability"},
+            {"2111", "Loans Payable", "liability"},  {"3112", "Owner Capital", "equity"},
+            {"4114", "Sales Revenue", "revenue"},    {"5100", "Cost Of Goods Sold", "cost_of_sales"},
+            {"6120", "Salaries Expense", "expense"}, {"6126", "Depreciation Expense", "expense"},
             {"6139", "Interest Expense", "expense"}};
-        for (const auto& [code, name, type] : chart) open(shop, code, name, type);
-        QCOMPARE(call(shop, "POST", "/financial-periods", {{"year", 2025}, {"start_date", "2025-03-01"}, {"end_date", "2026-02-28"}}).status, 201);
+        for (const auto& [code, name, type] : chart)
+            open(shop, code, name, type);
+        QCOMPARE(call(shop, "POST", "/financial-periods",
+                      {{"year", 2025}, {"start_date", "2025-03-01"}, {"end_date", "2026-02-28"}})
+                     .status,
+                 201);
         // The year, 1 March 2025 to 28 February 2026 (amounts in cents):
         const QJsonArray year{
-            entry(shop, "2025-03-01", "Owner's capital", {{"Bank Account", 5000000}, {"Owner Capital", -5000000}}),
-            entry(shop, "2025-03-05", "Loan from the bank", {{"Bank Account", 10000000}, {"Loans Payable", -10000000}}),
+            entry(shop, "2025-03-01", "Owner's capital",
+                  {{"Bank Account", 5000000}, {"Owner Capital", -5000000}}),
+            entry(shop, "2025-03-05", "Loan from the bank",
+                  {{"Bank Account", 10000000}, {"Loans Payable", -10000000}}),
             entry(shop, "2025-03-10", "Equipment with VAT",
                   {{"Fixed Assets", 6000000}, {"VAT Payable", 900000}, {"Bank Account", -6900000}}),
-            entry(shop, "2025-04-15", "Sales on account with VAT",
-                  {{"Accounts Receivable", 11500000}, {"Sales Revenue", -10000000}, {"VAT Payable", -1500000}}),
-            entry(shop, "2025-05-20", "Customer payment", {{"Bank Account", 8050000}, {"Accounts Receivable", -8050000}}),
+            entry(
+                shop, "2025-04-15", "Sales on account with VAT",
+                {{"Accounts Receivable", 11500000}, {"Sales Revenue", -10000000}, {"VAT Payable", -1500000}}),
+            entry(shop, "2025-05-20", "Customer payment",
+                  {{"Bank Account", 8050000}, {"Accounts Receivable", -8050000}}),
             entry(shop, "2025-06-01", "Stock sold, with VAT",
                   {{"Cost Of Goods Sold", 3600000}, {"VAT Payable", 540000}, {"Bank Account", -4140000}}),
             entry(shop, "2025-06-30", "Salaries, PAYE withheld",
-                  {{"Salaries Expense", 2500000}, {"Bank Account", -2250000}, {"Payroll Liabilities", -250000}}),
+                  {{"Salaries Expense", 2500000},
+                   {"Bank Account", -2250000},
+                   {"Payroll Liabilities", -250000}}),
             entry(shop, "2025-07-31", "Loan instalment",
                   {{"Loans Payable", 874950}, {"Interest Expense", 125050}, {"Bank Account", -1000000}}),
             entry(shop, "2026-02-28", "Depreciation, five years straight line",
                   {{"Depreciation Expense", 1200000}, {"Accumulated Depreciation", -1200000}}),
             // the next year
-            entry(shop, "2026-03-15", "Cash sale with VAT", {{"Bank Account", 230000}, {"Sales Revenue", -200000}, {"VAT Payable", -30000}})};
+            entry(shop, "2026-03-15", "Cash sale with VAT",
+                  {{"Bank Account", 230000}, {"Sales Revenue", -200000}, {"VAT Payable", -30000}})};
         QCOMPARE(call(shop, "POST", "/transactions/batch", {{"transactions", year}}).status, 201);
         random = signUp("random@example.co.za");
     }
 
     // Bank 50 000 + 100 000 − 69 000 + 80 500 − 41 400 − 22 500 − 10 000 = 87 600,00
     // Assets 87 600 + 34 500 + 60 000 − 12 000 = 170 100,00
-    // Liabilities: loan 100 000 − 8 749,50 = 91 250,50; PAYE 2 500; VAT 15 000 − 9 000 − 5 400 = 600 → 94 350,50
-    // Profit: sales 100 000 − cost of sales 36 000 = 64 000 gross; − salaries 25 000 − interest 1 250,50
+    // Liabilities: loan 100 000 − 8 749,50 = 91 250,50; PAYE 2 500; VAT 15 000 − 9 000 − 5 400 = 600 → 94
+    // 350,50 Profit: sales 100 000 − cost of sales 36 000 = 64 000 gross; − salaries 25 000 − interest 1
+    // 250,50
     //         − depreciation 12 000 = 25 749,50.  94 350,50 + capital 50 000 + 25 749,50 = 170 100,00.
     void workedYear() {
         const QJsonObject bs = get(shop, "/balance-sheet?as_of_date=2026-02-28");
         QCOMPARE(bs.value("financial_year_start").toString(), QString("2025-03-01"));
-        const QJsonObject assets = bs.value("assets").toObject(), liabilities = bs.value("liabilities").toObject();
+        const QJsonObject assets = bs.value("assets").toObject(),
+                          liabilities = bs.value("liabilities").toObject();
         QCOMPARE(amountOf(assets, "Bank Account"), 8760000);
         QCOMPARE(amountOf(assets, "Accumulated Depreciation"), -1200000);
         QCOMPARE(cents(assets.value("total")), 17010000);
@@ -147,22 +175,29 @@ private slots:
     // Each statement as a PDF with its figures in South African form, and e-mailed as an attachment.
     void statementsAsPdf() {
         const QList<std::tuple<QString, QString, QStringList>> cases = {
-            {"/balance-sheet/pdf?as_of_date=2026-02-28", "balance-sheet", {"Balance Sheet", "R 170 100,00", "R 87 600,00", "Balanced"}},
-            {"/trial-balance/pdf?as_of_date=2026-02-28", "trial-balance", {"Trial Balance", "R 256 350,50", "Loans Payable", "2111"}},
-            {"/profit-loss/pdf?start_date=2025-03-01&end_date=2026-02-28&breakdown=monthly", "profit-loss",
+            {"/balance-sheet/pdf?as_of_date=2026-02-28",
+             "balance-sheet",
+             {"Balance Sheet", "R 170 100,00", "R 87 600,00", "Balanced"}},
+            {"/trial-balance/pdf?as_of_date=2026-02-28",
+             "trial-balance",
+             {"Trial Balance", "R 256 350,50", "Loans Payable", "2111"}},
+            {"/profit-loss/pdf?start_date=2025-03-01&end_date=2026-02-28&breakdown=monthly",
+             "profit-loss",
              {"Profit & Loss", "R 25 749,50", "Mar 25", "Feb 26", "Gross Profit"}}};
         for (const auto& [path, name, texts] : cases) {
             const auto a = call(shop, "GET", path);
             QCOMPARE(a.status, 200);
             QVERIFY2(a.raw.startsWith("%PDF-"), qPrintable(path));
             const QString printed = PdfFixture::text(a.raw);
-            for (const QString& t : texts) QVERIFY2(printed.contains(t), qPrintable(t + " missing from " + name + ":\n" + printed));
+            for (const QString& t : texts)
+                QVERIFY2(printed.contains(t), qPrintable(t + " missing from " + name + ":\n" + printed));
         }
 
         QCOMPARE(call(shop, "POST", "/trial-balance/email", {{"as_of_date", "2026-02-28"}}).status, 422);
         QCOMPARE(call(shop, "POST", "/trial-balance/email", {{"to_email", "not an address"}}).status, 422);
-        const auto sent = call(shop, "POST", "/trial-balance/email",
-                               {{"to_email", "auditor@example.co.za"}, {"to_name", "Auditor"}, {"as_of_date", "2026-02-28"}});
+        const auto sent = call(
+            shop, "POST", "/trial-balance/email",
+            {{"to_email", "auditor@example.co.za"}, {"to_name", "Auditor"}, {"as_of_date", "2026-02-28"}});
         QCOMPARE(sent.status, 200);
         QTRY_COMPARE_WITH_TIMEOUT(relay.messages.size(), 1, 15000);
         const QList<SmtpListener::Part> parts = SmtpListener::parts(relay.messages.first());
@@ -180,13 +215,19 @@ private slots:
         QCOMPARE(cents(bs.value("net_income")), 200000);
         QCOMPARE(cents(bs.value("assets").toObject().value("total")), 17240000);
         QVERIFY(bs.value("is_balanced").toBool());
-        QCOMPARE(cents(get(shop, "/profit-loss?start_date=2026-03-01&end_date=2026-03-31").value("net_income")), 200000);
+        QCOMPARE(
+            cents(get(shop, "/profit-loss?start_date=2026-03-01&end_date=2026-03-31").value("net_income")),
+            200000);
     }
 
     void refusedDates() {
         QCOMPARE(call(shop, "GET", "/balance-sheet?as_of_date=2026-02-30").status, 422);
         QCOMPARE(call(shop, "GET", "/profit-loss?start_date=2026-03-01&end_date=2026-02-01").status, 422);
-        QCOMPARE(server.call("GET", QStringLiteral("/portfolios/%1/bookkeeping/trial-balance").arg(shop.pid), {}, random.token).status, 404);
+        QCOMPARE(server
+                     .call("GET", QStringLiteral("/portfolios/%1/bookkeeping/trial-balance").arg(shop.pid),
+                           {}, random.token)
+                     .status,
+                 404);
     }
 
     // Random balanced ledgers: the trial balance balances, assets equal
@@ -214,7 +255,8 @@ private slots:
             }
             if (sum == 0) continue;
             lines.append({names[rng.bounded(names.size())], -sum});
-            rows.append(entry(random, QDate(2024, 1, 1).addDays(rng.bounded(1000)).toString("yyyy-MM-dd"), "Random", lines));
+            rows.append(entry(random, QDate(2024, 1, 1).addDays(rng.bounded(1000)).toString("yyyy-MM-dd"),
+                              "Random", lines));
         }
         QCOMPARE(call(random, "POST", "/transactions/batch", {{"transactions", rows}}).status, 201);
         const auto retained = [&](const QString& date) {
@@ -222,14 +264,18 @@ private slots:
             return cents(bs.value("equity").toObject().value("total")) + cents(bs.value("net_income"));
         };
         for (int i = 0; i < 6; ++i) {
-            const QDate d0 = QDate(2024, 1, 1).addDays(rng.bounded(1000)), d1 = d0.addDays(1 + rng.bounded(400));
+            const QDate d0 = QDate(2024, 1, 1).addDays(rng.bounded(1000)),
+                        d1 = d0.addDays(1 + rng.bounded(400));
             const QString day = d1.toString("yyyy-MM-dd");
             const QJsonObject tb = get(random, "/trial-balance?as_of_date=" + day).value("totals").toObject();
             QCOMPARE(cents(tb.value("total_debits")), cents(tb.value("total_credits")));
             const QJsonObject bs = get(random, "/balance-sheet?as_of_date=" + day);
-            QCOMPARE(cents(bs.value("assets").toObject().value("total")), cents(bs.value("total_liabilities_and_equity")));
+            QCOMPARE(cents(bs.value("assets").toObject().value("total")),
+                     cents(bs.value("total_liabilities_and_equity")));
             QVERIFY(bs.value("is_balanced").toBool());
-            const QJsonObject pl = get(random, "/profit-loss?start_date=" + d0.addDays(1).toString("yyyy-MM-dd") + "&end_date=" + day);
+            const QJsonObject pl =
+                get(random,
+                    "/profit-loss?start_date=" + d0.addDays(1).toString("yyyy-MM-dd") + "&end_date=" + day);
             QCOMPARE(cents(pl.value("net_income")), retained(day) - retained(d0.toString("yyyy-MM-dd")));
         }
     }

@@ -28,15 +28,20 @@ class CatalogueScreensTest : public QObject {
     QString token;
     qint64 pid = 0;
 
-    template <typename T>
-    T* screen(AppHarness& app) {
+    template <typename T> T* screen(AppHarness& app) {
         return qobject_cast<T*>(app.window().host()->currentScreen());
     }
     QJsonObject post(const QString& tail, const QJsonObject& body) {
-        return server.call("POST", QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail), body, token).body.value("data").toObject();
+        return server.call("POST", QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail), body, token)
+            .body.value("data")
+            .toObject();
     }
     QJsonArray products() {
-        return server.call("GET", QStringLiteral("/portfolios/%1/products").arg(pid), {}, token).body.value("data").toObject().value("products").toArray();
+        return server.call("GET", QStringLiteral("/portfolios/%1/products").arg(pid), {}, token)
+            .body.value("data")
+            .toObject()
+            .value("products")
+            .toArray();
     }
     // Saves the widget (window or dialog) when screenshots are asked for.
     static void shoot(QWidget* w, const QString& name) {
@@ -54,21 +59,38 @@ private slots:
         token = me.value("tokens").toObject().value("access_token").toString();
         pid = me.value("portfolio").toObject().value("id").toInteger();
         post("/products/categories", {{"name", "Consulting"}, {"description", "Advice by the hour"}});
-        post("/products", {{"name", "Strategy session"}, {"description", "Two hours with a partner"}, {"unit_price", "3 500,00"}, {"category", "Consulting"}, {"sku", "CON-01"}});
-        post("/products", {{"name", "Monthly bookkeeping"}, {"unit_price", "2 450,00"}, {"billing_type", "recurring"}, {"billing_period", "monthly"}, {"category", "Accounting"}});
-        post("/products", {{"name", "Website hosting"}, {"unit_price", 1899}, {"billing_type", "recurring"}, {"billing_period", "yearly"}, {"currency", "USD"}});
-        post("/products", {{"name", "Old logo pack"}, {"unit_price", 750}, {"is_active", 0}, {"category", "Design"}});
+        post("/products", {{"name", "Strategy session"},
+                           {"description", "Two hours with a partner"},
+                           {"unit_price", "3 500,00"},
+                           {"category", "Consulting"},
+                           {"sku", "CON-01"}});
+        post("/products", {{"name", "Monthly bookkeeping"},
+                           {"unit_price", "2 450,00"},
+                           {"billing_type", "recurring"},
+                           {"billing_period", "monthly"},
+                           {"category", "Accounting"}});
+        post("/products", {{"name", "Website hosting"},
+                           {"unit_price", 1899},
+                           {"billing_type", "recurring"},
+                           {"billing_period", "yearly"},
+                           {"currency", "USD"}});
+        post("/products",
+             {{"name", "Old logo pack"}, {"unit_price", 750}, {"is_active", 0}, {"category", "Design"}});
         post("/tax/rates", {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", 1}});
         post("/tax/rates", {{"name", "Zero-rated"}, {"code", "ZR"}, {"percentage", 0}});
     }
 
     void group_colour_is_stable() {
-        // Worked by hand from the hash over the names' code units: Consulting 1826742422, Accounting 5485108917 (past 32 bits).
-        const auto hue = [](const QString& name) { return qRound(catalogue_rules::groupColour(name).hslHueF() * 360); };
+        // Worked by hand from the hash over the names' code units: Consulting 1826742422, Accounting
+        // 5485108917 (past 32 bits).
+        const auto hue = [](const QString& name) {
+            return qRound(catalogue_rules::groupColour(name).hslHueF() * 360);
+        };
         QCOMPARE(hue("Consulting"), 182);
         QCOMPARE(hue("Design"), 182); // another name may share a hue
         QCOMPARE(hue("Accounting"), 237);
-        QCOMPARE(catalogue_rules::groupColour("Consulting"), catalogue_rules::groupColour(QStringLiteral("Consult") + "ing"));
+        QCOMPARE(catalogue_rules::groupColour("Consulting"),
+                 catalogue_rules::groupColour(QStringLiteral("Consult") + "ing"));
     }
 
     void service_body_and_tax_changes_data() {
@@ -76,10 +98,16 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QJsonObject>("expected");
-        QTest::newRow("once-off sends no period") << false << "" << "1 234,50" << QJsonObject{{"unit_price", 1234.5}, {"billing_type", "one_off"}};
-        QTest::newRow("recurring sends its period") << true << "7" << "abc" << QJsonObject{{"unit_price", 0}, {"billing_period", "monthly"}, {"category_id", 7}};
-        QTest::newRow("a new group by name") << false << "Training" << "10" << QJsonObject{{"category", "Training"}};
-        QTest::newRow("the text null is no group") << false << "null" << "10" << QJsonObject{};
+        QTest::newRow("once-off sends no period")
+            << false << ""
+            << "1 234,50" << QJsonObject{{"unit_price", 1234.5}, {"billing_type", "one_off"}};
+        QTest::newRow("recurring sends its period")
+            << true << "7"
+            << "abc" << QJsonObject{{"unit_price", 0}, {"billing_period", "monthly"}, {"category_id", 7}};
+        QTest::newRow("a new group by name") << false << "Training"
+                                             << "10" << QJsonObject{{"category", "Training"}};
+        QTest::newRow("the text null is no group") << false << "null"
+                                                   << "10" << QJsonObject{};
     }
     void service_body_and_tax_changes() {
         QFETCH(bool, recurring);
@@ -95,12 +123,15 @@ private slots:
         QCOMPARE(body.value("name").toString(), QString("Training day"));
         QCOMPARE(body.contains("billing_period"), recurring);
         QVERIFY(!body.contains("sku"));
-        QCOMPARE(body.contains("category") || body.contains("category_id"), expected.contains("category") || expected.contains("category_id"));
-        for (auto it = expected.begin(); it != expected.end(); ++it) QCOMPARE(body.value(it.key()), it.value());
+        QCOMPARE(body.contains("category") || body.contains("category_id"),
+                 expected.contains("category") || expected.contains("category_id"));
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(body.value(it.key()), it.value());
 
         const QJsonObject stored{{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", true}};
         QCOMPARE(catalogue_rules::taxRateChanges(stored, "VAT", "VAT", "15.00", true), QJsonObject{});
-        QCOMPARE(catalogue_rules::taxRateChanges(stored, "", " VAT ", "", false), (QJsonObject{{"is_default", 0}}));
+        QCOMPARE(catalogue_rules::taxRateChanges(stored, "", " VAT ", "", false),
+                 (QJsonObject{{"is_default", 0}}));
         QCOMPARE(catalogue_rules::taxRateChanges(stored, "Standard VAT", "", "15.5", true),
                  (QJsonObject{{"name", "Standard VAT"}, {"code", ""}, {"percentage", 15.5}}));
     }
@@ -156,7 +187,8 @@ private slots:
         });
         QTRY_VERIFY(answered);
         for (const QJsonValue& p : products())
-            if (p.toObject().value("id") == made.value("id")) QCOMPARE(p.toObject().value("is_active").toInt(), 0);
+            if (p.toObject().value("id") == made.value("id"))
+                QCOMPARE(p.toObject().value("is_active").toInt(), 0);
 
         CategoryDialog* c = s->openAddCategory();
         c->setName("Support");

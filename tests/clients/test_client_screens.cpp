@@ -3,18 +3,18 @@
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "ui/Notices.h"
-#include "ui/RecordListView.h"
-#include "ui/StateView.h"
-#include "ui/StatusBanners.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientListScreen.h"
 #include "clients/ClientPicker.h"
 #include "clients/ClientRules.h"
-#include "frame/SignedInFrame.h"
 #include "frame/Header.h"
+#include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
+#include "ui/Notices.h"
+#include "ui/RecordListView.h"
+#include "ui/StateView.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,16 +48,29 @@ class ClientScreensTest : public QObject {
     QString token;
     QString base;
 
-    template <typename T>
-    T* screen(AppHarness& app) {
+    template <typename T> T* screen(AppHarness& app) {
         return qobject_cast<T*>(app.window().host()->currentScreen());
     }
     qint64 createClient(const QString& first, const QString& country = "South Africa", bool active = true) {
-        return server.call("POST", base, {{"first_name", first}, {"last_name", "Test"}, {"email", first.toLower() + "@x.co.za"},
-                                          {"company", first + " Pty"}, {"address", "1 Rd"}, {"city", "Cape Town"}, {"state", "WC"},
-                                          {"zip_code", "8001"}, {"country", country}, {"is_active", active}},
-                           token)
-            .body.value("data").toObject().value("client").toObject().value("id").toInteger();
+        return server
+            .call("POST", base,
+                  {{"first_name", first},
+                   {"last_name", "Test"},
+                   {"email", first.toLower() + "@x.co.za"},
+                   {"company", first + " Pty"},
+                   {"address", "1 Rd"},
+                   {"city", "Cape Town"},
+                   {"state", "WC"},
+                   {"zip_code", "8001"},
+                   {"country", country},
+                   {"is_active", active}},
+                  token)
+            .body.value("data")
+            .toObject()
+            .value("client")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
 
 private slots:
@@ -65,7 +78,8 @@ private slots:
         QVERIFY(server.start());
         me = server.registerUser("clientscreens@example.co.za");
         token = me.value("tokens").toObject().value("access_token").toString();
-        base = QStringLiteral("/portfolios/%1/clients").arg(me.value("portfolio").toObject().value("id").toInteger());
+        base = QStringLiteral("/portfolios/%1/clients")
+                   .arg(me.value("portfolio").toObject().value("id").toInteger());
     }
 
     void createFromTheList() {
@@ -103,7 +117,9 @@ private slots:
         d->submit();
         QTRY_VERIFY(app.path().startsWith("/clients/"));
         QVERIFY(app.waitSettled());
-        QCOMPARE(screen<ClientDetailScreen>(app)->details().value("client").toObject().value("company").toString(), "Bongani Motors");
+        QCOMPARE(
+            screen<ClientDetailScreen>(app)->details().value("client").toObject().value("company").toString(),
+            "Bongani Motors");
     }
 
     void editAndSeeTheDetailUpdate() {
@@ -116,11 +132,18 @@ private slots:
         ClientDialog* d = detail->openEdit();
         QCOMPARE(d->field("payment_terms"), QString("30"));
         d->setField("company", "Renamed Holdings");
-        for (int i = 0; i < 3; ++i) d->next();
+        for (int i = 0; i < 3; ++i)
+            d->next();
         d->submit();
-        QTRY_COMPARE(detail->details().value("client").toObject().value("company_name").toString(), "Renamed Holdings");
-        QCOMPARE(server.call("GET", QStringLiteral("%1/%2").arg(base).arg(id), {}, token).body.value("data").toObject()
-                     .value("client").toObject().value("company").toString(),
+        QTRY_COMPARE(detail->details().value("client").toObject().value("company_name").toString(),
+                     "Renamed Holdings");
+        QCOMPARE(server.call("GET", QStringLiteral("%1/%2").arg(base).arg(id), {}, token)
+                     .body.value("data")
+                     .toObject()
+                     .value("client")
+                     .toObject()
+                     .value("company")
+                     .toString(),
                  "Renamed Holdings");
     }
 
@@ -191,13 +214,15 @@ private slots:
         app.open("/clients");
         QVERIFY(app.waitSettled(40000));
         auto* list = screen<ClientListScreen>(app);
-        for (const char* card : {"Total", "Active", "Outstanding", "Billed"}) QTRY_COMPARE(list->figure(card), QString("—"));
+        for (const char* card : {"Total", "Active", "Outstanding", "Billed"})
+            QTRY_COMPARE(list->figure(card), QString("—"));
         QVERIFY(list->list()->hasFailed());
         QVERIFY(server.start({"--port", QString::number(port)}));
     }
 
     void aListOfManyIsBrowsedPageByPage() {
-        for (int i = 0; i < 23; ++i) createClient(QStringLiteral("Paged%1").arg(i));
+        for (int i = 0; i < 23; ++i)
+            createClient(QStringLiteral("Paged%1").arg(i));
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open("/clients");
@@ -238,15 +263,18 @@ private slots:
         QCOMPARE(list->lastQuery().queryItemValue("include_rfm"), QString("true"));
         auto* search = list->findChild<QLineEdit*>("search");
         search->setText("zan");
-        QCOMPARE(list->lastQuery().queryItemValue("search"), QString()); // waits 350 ms after the last keystroke
+        QCOMPARE(list->lastQuery().queryItemValue("search"),
+                 QString()); // waits 350 ms after the last keystroke
         QTRY_COMPARE(list->lastQuery().queryItemValue("search"), QString("zan"));
     }
 
     void overviewFallsBackToLoadedRows() {
         QCOMPARE(client_rules::quoteNumber(QJsonObject{{"id", 7}}, 12), QString("Q12-0007"));
-        QCOMPARE(client_rules::quoteNumber(QJsonObject{{"id", 7}, {"quote_number", "QT-9"}}, 12), QString("QT-9"));
+        QCOMPARE(client_rules::quoteNumber(QJsonObject{{"id", 7}, {"quote_number", "QT-9"}}, 12),
+                 QString("QT-9"));
         QCOMPARE(client_rules::initials(QJsonObject{{"company", "X"}}), QString());
-        QCOMPARE(client_rules::editValues(QJsonObject{{"payment_terms", 0}}).value("payment_terms").toInt(), 30);
+        QCOMPARE(client_rules::editValues(QJsonObject{{"payment_terms", 0}}).value("payment_terms").toInt(),
+                 30);
         QCOMPARE(client_rules::displayName(QJsonObject{{"id", 4}}), QString("Client 4"));
     }
 

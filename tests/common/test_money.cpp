@@ -9,7 +9,9 @@ using OptCents = std::optional<qint64>;
 Q_DECLARE_METATYPE(OptCents)
 
 namespace {
-OptCents centsOf(std::optional<Money> m) { return m ? OptCents(m->cents()) : std::nullopt; }
+OptCents centsOf(std::optional<Money> m) {
+    return m ? OptCents(m->cents()) : std::nullopt;
+}
 const QString nb = QString(QChar(0x00A0));
 } // namespace
 
@@ -104,14 +106,18 @@ private slots:
         QTest::addColumn<QList<qint64>>("expected"); // subtotal, tax, total
         QTest::newRow("vat 15") << QStringList{"2×100.00", "1×49.99"} << "15" << qint64(0)
                                 << QList<qint64>{24999, 3750, 28749};
-        QTest::newRow("tax rounds once, on the subtotal") << QStringList{"1×0.10", "1×0.10", "1×0.10"} << "15" << qint64(0)
-                                                          << QList<qint64>{30, 5, 35};
+        QTest::newRow("tax rounds once, on the subtotal")
+            << QStringList{"1×0.10", "1×0.10", "1×0.10"} << "15" << qint64(0) << QList<qint64>{30, 5, 35};
         QTest::newRow("zero tax") << QStringList{"3×10"} << "0" << qint64(0) << QList<qint64>{3000, 0, 3000};
-        QTest::newRow("hundred percent") << QStringList{"1×10"} << "100" << qint64(0) << QList<qint64>{1000, 1000, 2000};
-        QTest::newRow("fractional rate") << QStringList{"1×100"} << "7.5" << qint64(0) << QList<qint64>{10000, 750, 10750};
-        QTest::newRow("discount above total") << QStringList{"1×10"} << "15" << qint64(5000) << QList<qint64>{1000, 150, -3850};
-        QTest::newRow("ten billion rand") << QStringList{"1×10000000000"} << "15" << qint64(0)
-                                          << QList<qint64>{1'000'000'000'000, 150'000'000'000, 1'150'000'000'000};
+        QTest::newRow("hundred percent")
+            << QStringList{"1×10"} << "100" << qint64(0) << QList<qint64>{1000, 1000, 2000};
+        QTest::newRow("fractional rate")
+            << QStringList{"1×100"} << "7.5" << qint64(0) << QList<qint64>{10000, 750, 10750};
+        QTest::newRow("discount above total")
+            << QStringList{"1×10"} << "15" << qint64(5000) << QList<qint64>{1000, 150, -3850};
+        QTest::newRow("ten billion rand")
+            << QStringList{"1×10000000000"} << "15" << qint64(0)
+            << QList<qint64>{1'000'000'000'000, 150'000'000'000, 1'150'000'000'000};
     }
     void totals() {
         QFETCH(QStringList, lines);
@@ -120,7 +126,8 @@ private slots:
         QFETCH(QList<qint64>, expected);
         QList<Line> parsed;
         for (const QString& l : lines)
-            parsed << Line{*Decimal::parse(l.section(QChar(0xD7), 0, 0)), *Money::parse(l.section(QChar(0xD7), 1, 1))};
+            parsed << Line{*Decimal::parse(l.section(QChar(0xD7), 0, 0)),
+                           *Money::parse(l.section(QChar(0xD7), 1, 1))};
         const auto t = documentTotals(parsed, *Decimal::parse(rate), Money::fromCents(discount));
         QVERIFY(t);
         QCOMPARE(t->subtotal.cents(), expected[0]);
@@ -145,11 +152,18 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("whole");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("zero") << qint64(0) << "R" + nb + "0,00" << "R" + nb + "0" << "0.00";
-        QTest::newRow("groups") << qint64(123456750) << "R" + nb + "1" + nb + "234" + nb + "567,50" << "R" + nb + "1" + nb + "234" + nb + "568"
+        QTest::newRow("zero") << qint64(0) << "R" + nb + "0,00"
+                              << "R" + nb + "0"
+                              << "0.00";
+        QTest::newRow("groups") << qint64(123456750) << "R" + nb + "1" + nb + "234" + nb + "567,50"
+                                << "R" + nb + "1" + nb + "234" + nb + "568"
                                 << "1234567.50";
-        QTest::newRow("negative") << qint64(-1205) << "-R" + nb + "12,05" << "-R" + nb + "12" << "-12.05";
-        QTest::newRow("one cent") << qint64(1) << "R" + nb + "0,01" << "R" + nb + "0" << "0.01";
+        QTest::newRow("negative") << qint64(-1205) << "-R" + nb + "12,05"
+                                  << "-R" + nb + "12"
+                                  << "-12.05";
+        QTest::newRow("one cent") << qint64(1) << "R" + nb + "0,01"
+                                  << "R" + nb + "0"
+                                  << "0.01";
     }
     void display() {
         QFETCH(qint64, cents);

@@ -9,10 +9,13 @@
 using namespace dashboard_rules;
 
 namespace {
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonObject json(const char* text) {
+    return QJsonDocument::fromJson(text).object();
+}
 QStringList revenues(const QList<ChartRow>& rows) {
     QStringList out;
-    for (const ChartRow& r : rows) out << r.revenue.plain();
+    for (const ChartRow& r : rows)
+        out << r.revenue.plain();
     return out;
 }
 } // namespace
@@ -39,7 +42,8 @@ private slots:
         QTest::newRow("ready rows unchanged")
             << R"({"trend":{"revenue":[{"month":"Q1","revenue":100,"target":120},{"month":"Q2","revenue":80}]}})"
             << "Q1" << QStringList{"100.00", "80.00"};
-        QTest::newRow("nothing: twelve empty months") << "{}" << "2026-01" << zeros;
+        QTest::newRow("nothing: twelve empty months") << "{}"
+                                                      << "2026-01" << zeros;
     }
     void chartRows() {
         QFETCH(QString, summary);
@@ -61,8 +65,8 @@ private slots:
                   "financials":{"paid_total":"600","outstanding_total":"400","overdue_amount":"300"}})"
             << QList<qint64>{6, 1, 3} << QStringList{"600.00", "100.00", "300.00"} << 60;
         QTest::newRow("no invoice total: nothing pending")
-            << R"({"invoices":{"by_status":{"paid":{"count":6},"overdue":{"count":3}}}})" << QList<qint64>{6, 0, 3}
-            << QStringList{"0.00", "0.00", "0.00"} << 0;
+            << R"({"invoices":{"by_status":{"paid":{"count":6},"overdue":{"count":3}}}})"
+            << QList<qint64>{6, 0, 3} << QStringList{"0.00", "0.00", "0.00"} << 0;
         QTest::newRow("overdue beyond outstanding: pending 0")
             << R"({"financials":{"outstanding_total":5000,"overdue_amount":7000}})" << QList<qint64>{0, 0, 0}
             << QStringList{"0.00", "0.00", "7000.00"} << 0;
@@ -86,11 +90,13 @@ private slots:
                                       "financials":{"billed_total":"0.50","paid_total":"3"}})"));
         QCOMPARE(h.activeClients, 7);
         QCOMPARE(h.activeProjects, 2);
-        QCOMPARE(h.openTasks, 0); // 5 − 9, not below 0
+        QCOMPARE(h.openTasks, 0);      // 5 − 9, not below 0
         QCOMPARE(h.paidOfBilled, 100); // the divisor is never below R 1, the bar never beyond 100
-        h = headline(json(R"({"clients":{"active_90d":3,"new_30d":1},"totals":{"clients":7},"tasks":{"pending":4,"total":9,"overdue":2},
+        h = headline(json(
+            R"({"clients":{"active_90d":3,"new_30d":1},"totals":{"clients":7},"tasks":{"pending":4,"total":9,"overdue":2},
                              "financials":{"billed_total":"5520.00","paid_total":"1470.00"}})"));
-        QCOMPARE((QList<qint64>{h.activeClients, h.newClients, h.openTasks, h.overdueTasks}), (QList<qint64>{3, 1, 4, 2}));
+        QCOMPARE((QList<qint64>{h.activeClients, h.newClients, h.openTasks, h.overdueTasks}),
+                 (QList<qint64>{3, 1, 4, 2}));
         QCOMPARE(h.paidOfBilled, 27); // 1470 ÷ 5520 = 26.6 %
     }
 
@@ -111,8 +117,9 @@ private slots:
             texts << a.text;
             tones << a.tone;
         }
-        QCOMPARE(texts, (QStringList{"New client Sipho Dlamini", "Payment R\u00a01\u00a0500 for INV-00006", "Task Send VAT201 completed",
-                                     "Invoice INV-00007 overdue", "Invoice INV-00006 paid", "Payment R\u00a0100 for INV-00004"}));
+        QCOMPARE(texts, (QStringList{"New client Sipho Dlamini", "Payment R\u00a01\u00a0500 for INV-00006",
+                                     "Task Send VAT201 completed", "Invoice INV-00007 overdue",
+                                     "Invoice INV-00006 paid", "Payment R\u00a0100 for INV-00004"}));
         QCOMPARE(tones, (QStringList{"info", "good", "good", "warn", "good", "good"}));
     }
 
@@ -155,14 +162,17 @@ private slots:
         QFETCH(int, progress);
         QFETCH(bool, panel);
         QJsonObject p;
-        for (const char* f : {"trading_name", "industry", "email", "company_type", "registration_number", "tax_number",
-                              "registration_date", "phone_number", "website_url", "address_street", "address_city",
-                              "address_province", "address_postal_code", "address_country", "timezone", "logo_url",
-                              "color_primary", "color_secondary", "color_tertiary"})
+        for (const char* f :
+             {"trading_name", "industry", "email", "company_type", "registration_number", "tax_number",
+              "registration_date", "phone_number", "website_url", "address_street", "address_city",
+              "address_province", "address_postal_code", "address_country", "timezone", "logo_url",
+              "color_primary", "color_secondary", "color_tertiary"})
             p.insert(f, "filled");
         for (const QString& e : empty) {
-            if (e.contains(':')) p.insert(e.section(':', 0, 0), e.section(':', 1));
-            else p.remove(e);
+            if (e.contains(':'))
+                p.insert(e.section(':', 0, 0), e.section(':', 1));
+            else
+                p.remove(e);
         }
         const Completeness c = dashboard_rules::completeness(p);
         QCOMPARE(c.total, 19);

@@ -36,26 +36,51 @@ class DashboardScreensTest : public QObject {
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server.call("POST", path("/clients"),
-                           {{"first_name", first}, {"last_name", last}, {"email", first.toLower() + "@example.co.za"},
-                            {"company", company}, {"phone", "+27 82 555 0101"}, {"address", "14 Juta Street"},
-                            {"city", "Johannesburg"}, {"state", "Gauteng"}, {"zip_code", "2001"}, {"country", "South Africa"}},
-                           token)
-            .body.value("data").toObject().value("client").toObject().value("id").toInteger();
+        return server
+            .call("POST", path("/clients"),
+                  {{"first_name", first},
+                   {"last_name", last},
+                   {"email", first.toLower() + "@example.co.za"},
+                   {"company", company},
+                   {"phone", "+27 82 555 0101"},
+                   {"address", "14 Juta Street"},
+                   {"city", "Johannesburg"},
+                   {"state", "Gauteng"},
+                   {"zip_code", "2001"},
+                   {"country", "South Africa"}},
+                  token)
+            .body.value("data")
+            .toObject()
+            .value("client")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
-    qint64 invoice(qint64 cid, const QString& status, int issued, int due, const QString& what, int quantity, const QString& price) {
-        return server.call("POST", path("/invoices"),
-                           {{"client_id", cid}, {"status", status}, {"issue_date", day(issued)}, {"due_date", day(due)},
-                            {"tax_rate", 15},
-                            {"items", QJsonArray{QJsonObject{{"description", what}, {"quantity", quantity}, {"unit_price", price}}}}},
-                           token)
-            .body.value("data").toObject().value("invoice").toObject().value("id").toInteger();
+    qint64 invoice(qint64 cid, const QString& status, int issued, int due, const QString& what, int quantity,
+                   const QString& price) {
+        return server
+            .call("POST", path("/invoices"),
+                  {{"client_id", cid},
+                   {"status", status},
+                   {"issue_date", day(issued)},
+                   {"due_date", day(due)},
+                   {"tax_rate", 15},
+                   {"items", QJsonArray{QJsonObject{
+                                 {"description", what}, {"quantity", quantity}, {"unit_price", price}}}}},
+                  token)
+            .body.value("data")
+            .toObject()
+            .value("invoice")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
     void pay(qint64 iid, const QString& amount, int when) {
         server.call("POST", path(QStringLiteral("/invoices/%1/record-payment").arg(iid)),
                     {{"amount", amount}, {"payment_date", day(when)}, {"payment_method", "eft"}}, token);
     }
-    DashboardScreen* open(AppHarness& app, const QString& at, const QString& theme = "light", QSize size = {1366, 768}) {
+    DashboardScreen* open(AppHarness& app, const QString& at, const QString& theme = "light",
+                          QSize size = {1366, 768}) {
         app.storeValues({{"lumo-theme", theme}});
         app.storeSession(payload);
         AppWindow& w = app.open(at);
@@ -71,10 +96,15 @@ class DashboardScreensTest : public QObject {
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
         const QString theme = app.window().context().appearance->theme();
-        QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4.png").arg(name).arg(image.width()).arg(image.height()).arg(theme))));
+        QVERIFY(image.save(QDir(dir).filePath(
+            QStringLiteral("%1-%2x%3-%4.png").arg(name).arg(image.width()).arg(image.height()).arg(theme))));
         // the whole page below the fold too, for review
         if (auto* area = app.window().host()->currentScreen()->findChild<QScrollArea*>())
-            area->widget()->grab().save(QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4-page.png").arg(name).arg(image.width()).arg(image.height()).arg(theme)));
+            area->widget()->grab().save(QDir(dir).filePath(QStringLiteral("%1-%2x%3-%4-page.png")
+                                                               .arg(name)
+                                                               .arg(image.width())
+                                                               .arg(image.height())
+                                                               .arg(theme)));
     }
     void shoot(const QString& name) {
         for (const QString& theme : {QString("light"), QString("dark")})
@@ -102,14 +132,19 @@ private slots:
         QCOMPARE(s->badge("Outstanding"), QString("0 Overdue"));
         QCOMPARE(s->card("Active Projects")->value(), QString("0"));
         QCOMPARE(s->activity()->stateText(), QString("No recent activity"));
-        QCOMPARE(s->statusBadges(), (QStringList{"All Systems Operational", "0 Pending Invoices", "0 Overdue Invoices", "0 Active Projects"}));
+        QCOMPARE(s->statusBadges(), (QStringList{"All Systems Operational", "0 Pending Invoices",
+                                                 "0 Overdue Invoices", "0 Active Projects"}));
         QVERIFY(s->greeting().startsWith("Welcome Back, Naledi!"));
         QVERIFY(s->completeness()->isHidden()); // trading name, industry and e-mail came with the sign-up
         save(app, "dashboard-empty");
 
         // A portfolio without an e-mail asks to be completed, and the button opens its editor.
-        const QJsonObject spaza = server.call("POST", "/portfolios", {{"name", "Soweto Spaza"}, {"industry", "Retail"}}, token)
-                                      .body.value("data").toObject().value("portfolio").toObject();
+        const QJsonObject spaza =
+            server.call("POST", "/portfolios", {{"name", "Soweto Spaza"}, {"industry", "Retail"}}, token)
+                .body.value("data")
+                .toObject()
+                .value("portfolio")
+                .toObject();
         QVERIFY(spaza.value("id").toInteger() > 0);
         app.window().context().session->switchPortfolio(spaza);
         QTRY_VERIFY(!s->completeness()->isHidden());
@@ -124,10 +159,12 @@ private slots:
 
     // A year of trading: the figures are the service's over every invoice.
     void tradingPortfolio() {
-        const qint64 bakery = client("Thandi", "Mokoena", "Mokoena Bakery"), solar = client("Pieter", "van der Merwe", "Karoo Solar (Pty) Ltd"),
+        const qint64 bakery = client("Thandi", "Mokoena", "Mokoena Bakery"),
+                     solar = client("Pieter", "van der Merwe", "Karoo Solar (Pty) Ltd"),
                      roasters = client("Aisha", "Patel", "Cape Coffee Roasters");
         client("Sipho", "Dlamini", "Dlamini Logistics");
-        // R 1 150 due in 20 days, R 150 paid; R 1 150 ten days overdue, R 400 paid; R 2 300 pending; R 920 paid in full
+        // R 1 150 due in 20 days, R 150 paid; R 1 150 ten days overdue, R 400 paid; R 2 300 pending; R 920
+        // paid in full
         pay(invoice(bakery, "sent", -10, 20, "Website maintenance", 1, "1000.00"), "150.00", 0);
         pay(invoice(bakery, "sent", -40, -10, "Bookkeeping, November", 2, "500.00"), "400.00", -1);
         invoice(solar, "pending", -5, 25, "Solar installation survey", 1, "2000.00");
@@ -181,11 +218,13 @@ private slots:
         QVERIFY(tour->button("Continue")->isHidden());
         if (!qEnvironmentVariableIsEmpty("NORVY_SCREENSHOT_DIR")) {
             QTest::qWait(200);
-            tour->grab().save(QDir(qEnvironmentVariable("NORVY_SCREENSHOT_DIR")).filePath("dashboard-tour-light.png"));
+            tour->grab().save(
+                QDir(qEnvironmentVariable("NORVY_SCREENSHOT_DIR")).filePath("dashboard-tour-light.png"));
         }
         tour->button("Finish")->click();
         QVERIFY(app.window().findChild<Celebration*>());
-        QTRY_COMPARE_WITH_TIMEOUT(app.window().context().router->current().toString(), QString("/dashboard"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.window().context().router->current().toString(), QString("/dashboard"),
+                                  5000);
         QVERIFY(!app.window().context().router->canGoBack()); // replaced, not added
     }
 

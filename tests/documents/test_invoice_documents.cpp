@@ -17,7 +17,9 @@ InvoiceDocumentData fixture() {
     return InvoiceDocumentData::fromJson(QJsonDocument::fromJson(f.readAll()).object());
 }
 
-QString nb(QString s) { return s.replace(' ', QChar(0x00A0)); }
+QString nb(QString s) {
+    return s.replace(' ', QChar(0x00A0));
+}
 
 // The placement written for the first block of a kind.
 QString blockStyle(const QString& html, const QString& kind) {
@@ -45,10 +47,12 @@ private slots:
         QTest::newRow("rand millions") << 123456750LL << "ZAR" << nb("R 1 234 567,50");
         QTest::newRow("negative rand") << -1200LL << "ZAR" << nb("-R 12,00");
         QTest::newRow("no currency is rand") << 5LL << "" << nb("R 0,05");
-        QTest::newRow("dollars") << 123450LL << "USD" << "$1,234.50";
+        QTest::newRow("dollars") << 123450LL << "USD"
+                                 << "$1,234.50";
         QTest::newRow("pounds") << 123450LL << "GBP" << QString(QChar(0xA3)) + "1,234.50";
         QTest::newRow("euro") << 123450LL << "EUR" << QString("1.234,50") + QChar(0xA0) + QChar(0x20AC);
-        QTest::newRow("other code") << 123450LL << "xyz" << "XYZ 1234.50";
+        QTest::newRow("other code") << 123450LL << "xyz"
+                                    << "XYZ 1234.50";
     }
     void money() {
         QFETCH(qint64, cents);
@@ -60,11 +64,16 @@ private slots:
     void margins_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sides");
-        QTest::newRow("one") << "4mm" << "4mm 4mm 4mm 4mm";
-        QTest::newRow("two") << "5mm 10mm" << "5mm 10mm 5mm 10mm";
-        QTest::newRow("three") << "5mm 10mm 15mm" << "5mm 10mm 15mm 10mm";
-        QTest::newRow("four") << "1mm 2mm 3mm 4mm" << "1mm 2mm 3mm 4mm";
-        QTest::newRow("blank") << "  " << "10mm 10mm 10mm 10mm";
+        QTest::newRow("one") << "4mm"
+                             << "4mm 4mm 4mm 4mm";
+        QTest::newRow("two") << "5mm 10mm"
+                             << "5mm 10mm 5mm 10mm";
+        QTest::newRow("three") << "5mm 10mm 15mm"
+                               << "5mm 10mm 15mm 10mm";
+        QTest::newRow("four") << "1mm 2mm 3mm 4mm"
+                              << "1mm 2mm 3mm 4mm";
+        QTest::newRow("blank") << "  "
+                               << "10mm 10mm 10mm 10mm";
     }
     void margins() {
         QFETCH(QString, text);
@@ -77,15 +86,15 @@ private slots:
         QJsonObject t = invoice_template::builtIn();
         t.insert("page", QJsonObject{{"size", "B5"}, {"margin", "5mm 10mm"}});
         const QString html = invoice_renderer::render(invoice_template::normalize(t), fixture());
-        QVERIFY2(html.contains("@page{size:A4 portrait;margin:5mm 10mm 5mm 10mm;}"), qPrintable(html.left(3000)));
+        QVERIFY2(html.contains("@page{size:A4 portrait;margin:5mm 10mm 5mm 10mm;}"),
+                 qPrintable(html.left(3000)));
     }
 
     void normalisation_completes_and_cleans() {
-        const QJsonObject input{
-            {"sections_order", QJsonArray{"header", "bogus", "items", "logo", "parties"}},
-            {"visibility", QJsonObject{{"logo", false}}},
-            {"palette", QJsonObject{{"primary", "#123456"}}},
-            {"grid", QJsonObject{{"mode", "grid"}, {"columns", "0"}}}};
+        const QJsonObject input{{"sections_order", QJsonArray{"header", "bogus", "items", "logo", "parties"}},
+                                {"visibility", QJsonObject{{"logo", false}}},
+                                {"palette", QJsonObject{{"primary", "#123456"}}},
+                                {"grid", QJsonObject{{"mode", "grid"}, {"columns", "0"}}}};
         const QJsonObject t = invoice_template::normalize(input);
         QCOMPARE(t.value("sections_order").toArray().toVariantList(),
                  QVariantList({"logo", "brand", "summary", "items", "from", "bill_to"}));
@@ -97,21 +106,47 @@ private slots:
         // Rows built from the visible kinds: the hidden logo is left out.
         const QJsonArray rows = grid.value("rows").toArray();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0].toObject().value("items").toArray()[0].toObject().value("component").toString(), QString("brand"));
+        QCOMPARE(rows[0].toObject().value("items").toArray()[0].toObject().value("component").toString(),
+                 QString("brand"));
         QCOMPARE(rows[0].toObject().value("items").toArray()[1].toObject().value("start").toInt(), 5);
-        QCOMPARE(t.value("component_styles").toObject().value("title").toObject().value("scale").toString(), QString("1"));
+        QCOMPARE(t.value("component_styles").toObject().value("title").toObject().value("scale").toString(),
+                 QString("1"));
         // The input is a value: normalising twice gives the same.
         QCOMPARE(invoice_template::normalize(t), t);
     }
 
     void saved_rows_are_clamped() {
-        const QJsonObject input{{"grid", QJsonObject{{"columns", 6}, {"rows", QJsonArray{QJsonObject{{"items", QJsonArray{
-            QJsonObject{{"component", "totals"}, {"start", 40}, {"span", "x"}, {"x", -5}, {"w", 2}, {"h", 400}, {"z", -3}},
-            QJsonObject{{"component", "marquee"}}}}}}}}}};
-        const QJsonObject e = invoice_template::normalize(input).value("grid").toObject().value("rows").toArray()[0]
-                                  .toObject().value("items").toArray()[0].toObject();
-        QCOMPARE(invoice_template::normalize(input).value("grid").toObject().value("rows").toArray()[0].toObject()
-                     .value("items").toArray().size(), 1);
+        const QJsonObject input{
+            {"grid",
+             QJsonObject{{"columns", 6},
+                         {"rows", QJsonArray{QJsonObject{
+                                      {"items", QJsonArray{QJsonObject{{"component", "totals"},
+                                                                       {"start", 40},
+                                                                       {"span", "x"},
+                                                                       {"x", -5},
+                                                                       {"w", 2},
+                                                                       {"h", 400},
+                                                                       {"z", -3}},
+                                                           QJsonObject{{"component", "marquee"}}}}}}}}}};
+        const QJsonObject e = invoice_template::normalize(input)
+                                  .value("grid")
+                                  .toObject()
+                                  .value("rows")
+                                  .toArray()[0]
+                                  .toObject()
+                                  .value("items")
+                                  .toArray()[0]
+                                  .toObject();
+        QCOMPARE(invoice_template::normalize(input)
+                     .value("grid")
+                     .toObject()
+                     .value("rows")
+                     .toArray()[0]
+                     .toObject()
+                     .value("items")
+                     .toArray()
+                     .size(),
+                 1);
         QCOMPARE(e.value("start").toInt(), 6);
         QCOMPARE(e.value("span").toInt(), 6);
         QCOMPARE(e.value("x").toDouble(), 0.0);
@@ -121,7 +156,10 @@ private slots:
     }
 
     void rows_without_known_kinds_render_structured() {
-        const QJsonObject input{{"grid", QJsonObject{{"rows", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"component", "marquee"}}}}}}}}}};
+        const QJsonObject input{
+            {"grid",
+             QJsonObject{{"rows", QJsonArray{QJsonObject{
+                                      {"items", QJsonArray{QJsonObject{{"component", "marquee"}}}}}}}}}};
         const QString html = invoice_renderer::render(invoice_template::normalize(input), fixture());
         QVERIFY(html.contains("class=\"s-header\""));
         QVERIFY(!html.contains("canvas-block"));
@@ -134,8 +172,10 @@ private slots:
         QTest::addColumn<int>("items");
         QTest::addColumn<QString>("itemsStyle");
         QTest::addColumn<QString>("totalsTop");
-        QTest::newRow("ten items keep the height") << 10 << "left:0%;top:35.6%;width:96%;height:25.8%" << "top:63.1%";
-        QTest::newRow("one item shrinks to 12") << 1 << "left:0%;top:35.6%;width:96%;height:12%" << "top:49.3%";
+        QTest::newRow("ten items keep the height") << 10 << "left:0%;top:35.6%;width:96%;height:25.8%"
+                                                   << "top:63.1%";
+        QTest::newRow("one item shrinks to 12") << 1 << "left:0%;top:35.6%;width:96%;height:12%"
+                                                << "top:49.3%";
     }
     void item_table_fits_its_rows() {
         QFETCH(int, items);
@@ -161,19 +201,27 @@ private slots:
     void text_tokens() {
         QJsonObject t = invoice_template::builtIn();
         QJsonObject grid = t.value("grid").toObject();
-        grid.insert("rows", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{
-            {"component", "text"}, {"x", 0}, {"y", 0}, {"text", "Due {{ DUE_DATE }} for {{client_name}}{{nope}}.\nThanks"}}}}}});
+        grid.insert(
+            "rows",
+            QJsonArray{QJsonObject{
+                {"items", QJsonArray{QJsonObject{
+                              {"component", "text"},
+                              {"x", 0},
+                              {"y", 0},
+                              {"text", "Due {{ DUE_DATE }} for {{client_name}}{{nope}}.\nThanks"}}}}}});
         t.insert("grid", grid);
         InvoiceDocumentData data = fixture();
         data.customer.name = "<Thandi & Co>";
         const QString html = invoice_renderer::render(invoice_template::normalize(t), data);
-        QVERIFY2(html.contains("Due 30 Dec 2026 for &lt;Thandi &amp; Co&gt;.\nThanks</p>"), qPrintable(html.right(600)));
+        QVERIFY2(html.contains("Due 30 Dec 2026 for &lt;Thandi &amp; Co&gt;.\nThanks</p>"),
+                 qPrintable(html.right(600)));
     }
 
     void logo_or_brand_mark() {
         InvoiceDocumentData data = fixture();
         data.logoUrl = "data:image/png;base64,iVBORw0KGgo=";
-        QVERIFY(invoice_renderer::render(invoice_template::normalize({}), data).contains("<img class=\"brand-logo\" src=\"data:image/png"));
+        QVERIFY(invoice_renderer::render(invoice_template::normalize({}), data)
+                    .contains("<img class=\"brand-logo\" src=\"data:image/png"));
         data.logoUrl = "/relative/logo.png"; // unresolved: the brand mark instead
         const QString html = invoice_renderer::render(invoice_template::normalize({}), data);
         QVERIFY(!html.contains("brand-logo\" src"));

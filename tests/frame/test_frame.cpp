@@ -2,18 +2,18 @@
 // the notification badge, narrow windows and the permission notice.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "ui/Notices.h"
 #include "app/Router.h"
-#include "core/LocalStore.h"
-#include "ui/Appearance.h"
-#include "frame/GuidesScreen.h"
 #include "app/ScreenHost.h"
+#include "core/LocalStore.h"
+#include "frame/GuidesScreen.h"
 #include "frame/Header.h"
 #include "frame/Navigation.h"
 #include "frame/Sidebar.h"
 #include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
 #include "service/PortfolioOperations.h"
+#include "ui/Appearance.h"
+#include "ui/Notices.h"
 
 #include <QtTest>
 
@@ -49,10 +49,13 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, expanded);
         AppHarness app(server.baseUrl());
-        AppWindow& w = openWith(app, stored.isEmpty() ? QHash<QString, QString>{} : QHash<QString, QString>{{"sidebar-state", stored}},
+        AppWindow& w = openWith(app,
+                                stored.isEmpty() ? QHash<QString, QString>{}
+                                                 : QHash<QString, QString>{{"sidebar-state", stored}},
                                 "/dashboard");
         QCOMPARE(w.frame()->sidebar()->isExpanded(), expanded);
-        QCOMPARE(w.frame()->sidebar()->width(), expanded ? Sidebar::kExpandedWidth : Sidebar::kCollapsedWidth);
+        QCOMPARE(w.frame()->sidebar()->width(),
+                 expanded ? Sidebar::kExpandedWidth : Sidebar::kCollapsedWidth);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
@@ -73,13 +76,16 @@ private slots:
         platform.setColor(QPalette::WindowText, platformDark ? QColor("#f0f0f0") : QColor("#202020"));
         QGuiApplication::setPalette(platform);
         AppHarness app(server.baseUrl());
-        AppWindow& w = openWith(app, {{"plimor.layout-mode", "accountant"}, {"lumo-theme", "blue"},
-                                      {"lumo-font-preference", "comic-sans"}, {"lumo-compact-mode", "yes"}},
+        AppWindow& w = openWith(app,
+                                {{"plimor.layout-mode", "accountant"},
+                                 {"lumo-theme", "blue"},
+                                 {"lumo-font-preference", "comic-sans"},
+                                 {"lumo-compact-mode", "yes"}},
                                 "/dashboard");
         Appearance* a = w.context().appearance;
         QCOMPARE(a->layoutMode(), QString("default"));
         QCOMPARE(w.context().store->value("plimor.layout-mode"), QString("default"));
-        QCOMPARE(a->theme(), QString(platformDark ? "dark" : "light")); // the platform decides
+        QCOMPARE(a->theme(), QString(platformDark ? "dark" : "light"));    // the platform decides
         QCOMPARE(w.context().store->value("lumo-theme"), QString("blue")); // ignored, not rewritten
         QCOMPARE(a->fontPreference(), QString("stack-sans-headline"));
         QVERIFY(!a->compactMode());
@@ -125,7 +131,8 @@ private slots:
         AppHarness app(server.baseUrl());
         AppWindow& w = openWith(app, {}, "/dashboard");
         QCOMPARE(w.context().session->portfolio().value("role").toString(), "owner");
-        QVERIFY(!w.frame()->sidebar()->entryTitles().contains("Admin")); // a portfolio owner, global role member
+        QVERIFY(
+            !w.frame()->sidebar()->entryTitles().contains("Admin")); // a portfolio owner, global role member
         w.context().session->patchLocalUser({{"global_role", "owner"}});
         QVERIFY(w.frame()->sidebar()->entryTitles().contains("Admin"));
     }
@@ -178,16 +185,22 @@ private slots:
     void refusedCallShowsTheNotice() {
         const qint64 pid = owner.value("portfolio").toObject().value("id").toInteger();
         const QString ownerToken = owner.value("tokens").toObject().value("access_token").toString();
-        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "view@example.co.za"}, {"role", "viewer"}},
-                    ownerToken);
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid),
+                    {{"email", "view@example.co.za"}, {"role", "viewer"}}, ownerToken);
         QString token;
-        for (const QJsonValue& v : server.call("GET", QStringLiteral("/portfolios/%1/invitations").arg(pid), {}, ownerToken)
-                                       .body.value("data").toArray())
-            if (v.toObject().value("email") == "view@example.co.za") token = v.toObject().value("token").toString();
-        server.call("POST", "/portfolios/invitations/accept",
-                    {{"token", token}, {"first_name", "Vee"}, {"last_name", "Ewer"}, {"password", "Str0ng!pass"}});
-        const QJsonObject viewer = server.call("POST", "/auth/login", {{"email", "view@example.co.za"}, {"password", "Str0ng!pass"}})
-                                 .body.value("data").toObject();
+        for (const QJsonValue& v :
+             server.call("GET", QStringLiteral("/portfolios/%1/invitations").arg(pid), {}, ownerToken)
+                 .body.value("data")
+                 .toArray())
+            if (v.toObject().value("email") == "view@example.co.za")
+                token = v.toObject().value("token").toString();
+        server.call(
+            "POST", "/portfolios/invitations/accept",
+            {{"token", token}, {"first_name", "Vee"}, {"last_name", "Ewer"}, {"password", "Str0ng!pass"}});
+        const QJsonObject viewer =
+            server.call("POST", "/auth/login", {{"email", "view@example.co.za"}, {"password", "Str0ng!pass"}})
+                .body.value("data")
+                .toObject();
         QCOMPARE(viewer.value("portfolio").toObject().value("role").toString(), "viewer");
         AppHarness app(server.baseUrl());
         AppWindow& w = openWith(app, {}, "/dashboard", viewer);
@@ -195,20 +208,27 @@ private slots:
         portfolio_ops::updatePortfolio(*w.context().service, pid, {{"name", "Taken over"}}, nullptr,
                                        [&](const ServiceResult& r) { status = r.ok ? 200 : -1; });
         QTRY_VERIFY(status != 0);
-        QTRY_COMPARE(w.context().notices->titledText(), QString("Insufficient permissions\nMissing permission: portfoliocontroller.update"));
+        QTRY_COMPARE(w.context().notices->titledText(),
+                     QString("Insufficient permissions\nMissing permission: portfoliocontroller.update"));
     }
 
     void guidesSearch_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("everything") << "" << "" << QStringList{"How to Add Customers", "How to Create Invoices",
-                                                                "How to Generate & Sign Contracts", "How to Create Payslips",
-                                                                "How to Add Employees"};
-        QTest::newRow("a tag, any case") << "CRM" << "" << QStringList{"How to Add Customers"};
-        QTest::newRow("a learning point") << "signed pdfs" << "" << QStringList{"How to Generate & Sign Contracts"};
-        QTest::newRow("category and search") << "invoices" << "Customer Management" << QStringList{};
-        QTest::newRow("category only") << "" << "Employee Management" << QStringList{"How to Add Employees"};
+        QTest::newRow("everything") << ""
+                                    << ""
+                                    << QStringList{"How to Add Customers", "How to Create Invoices",
+                                                   "How to Generate & Sign Contracts",
+                                                   "How to Create Payslips", "How to Add Employees"};
+        QTest::newRow("a tag, any case") << "CRM"
+                                         << "" << QStringList{"How to Add Customers"};
+        QTest::newRow("a learning point") << "signed pdfs"
+                                          << "" << QStringList{"How to Generate & Sign Contracts"};
+        QTest::newRow("category and search") << "invoices"
+                                             << "Customer Management" << QStringList{};
+        QTest::newRow("category only") << ""
+                                       << "Employee Management" << QStringList{"How to Add Employees"};
     }
     void guidesSearch() {
         QFETCH(QString, search);
@@ -226,9 +246,11 @@ private slots:
     void missingPermissionText_data() {
         QTest::addColumn<QJsonObject>("refusal");
         QTest::addColumn<QString>("text");
-        QTest::newRow("list") << QJsonObject{{"errors", QJsonObject{{"required_permissions", QJsonArray{"a.b", "c.d"}}}}}
+        QTest::newRow("list") << QJsonObject{{"errors", QJsonObject{{"required_permissions",
+                                                                     QJsonArray{"a.b", "c.d"}}}}}
                               << "Missing permission: a.b, c.d";
-        QTest::newRow("single") << QJsonObject{{"errors", QJsonObject{{"required_permissions", "a.b"}}}} << "Missing permission: a.b";
+        QTest::newRow("single") << QJsonObject{{"errors", QJsonObject{{"required_permissions", "a.b"}}}}
+                                << "Missing permission: a.b";
         QTest::newRow("none") << QJsonObject{{"message", "Insufficient permissions"}}
                               << "You don't have permission to perform this action.";
     }

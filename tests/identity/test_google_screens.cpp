@@ -24,7 +24,9 @@ class GoogleScreensTest : public QObject {
     QNetworkAccessManager browser;
     QList<QUrl> opened;
 
-    GoogleBlock* block(AppHarness& app) { return app.window().host()->currentScreen()->findChild<GoogleBlock*>(); }
+    GoogleBlock* block(AppHarness& app) {
+        return app.window().host()->currentScreen()->findChild<GoogleBlock*>();
+    }
     void continueWithGoogle(AppHarness& app) {
         auto* button = block(app)->findChild<QPushButton*>("googleButton");
         QVERIFY(button);
@@ -61,7 +63,8 @@ private slots:
         app.open("/signup?aff=PARTNER7");
         QVERIFY(app.waitSettled());
         continueWithGoogle(app);
-        QTRY_COMPARE_WITH_TIMEOUT(app.window().context().router->current().toString(), QString("/dashboard?welcome"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.window().context().router->current().toString(),
+                                  QString("/dashboard?welcome"), 15000);
         AppContext& ctx = app.window().context();
         QCOMPARE(ctx.session->user().value("email").toString(), QString("naledi.mokoena@example.co.za"));
         QCOMPARE(ctx.session->portfolio().value("role").toString(), QString("owner"));
@@ -74,7 +77,11 @@ private slots:
     }
 
     void existingAccountSignsInFromTheSignInScreen() {
-        const qint64 id = server.registerUser("pieter.vanwyk@example.co.za").value("user").toObject().value("id").toInteger();
+        const qint64 id = server.registerUser("pieter.vanwyk@example.co.za")
+                              .value("user")
+                              .toObject()
+                              .value("id")
+                              .toInteger();
         issuer.person.insert("sub", "510000000000000000002");
         issuer.person.insert("email", "pieter.vanwyk@example.co.za");
         AppHarness app(server.baseUrl());
@@ -91,7 +98,8 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("shown");
         QTest::newRow("e-mail not verified") << false << false
-            << "Your Google account's email address is not verified. Verify it with Google, or sign in with your password.";
+                                             << "Your Google account's email address is not verified. Verify "
+                                                "it with Google, or sign in with your password.";
         QTest::newRow("cancelled in the browser") << true << true << "Google Sign-In was cancelled.";
     }
     void refusedOrCancelledStaysOnTheScreen() {
@@ -123,9 +131,12 @@ private slots:
     void pictureIsReadFromTheCredential_data() {
         QTest::addColumn<QString>("credential");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("with picture") << issuer.mint({{"picture", "https://lh3.example.com/p.jpg"}}) << "https://lh3.example.com/p.jpg";
-        QTest::newRow("two parts") << "abc.def" << "";
-        QTest::newRow("not base64 JSON") << "a.%%%.c" << "";
+        QTest::newRow("with picture")
+            << issuer.mint({{"picture", "https://lh3.example.com/p.jpg"}}) << "https://lh3.example.com/p.jpg";
+        QTest::newRow("two parts") << "abc.def"
+                                   << "";
+        QTest::newRow("not base64 JSON") << "a.%%%.c"
+                                         << "";
     }
     void pictureIsReadFromTheCredential() {
         QFETCH(QString, credential);

@@ -17,8 +17,12 @@
 namespace {
 const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8);
 
-QString token(const QJsonObject& payload) { return payload.value("tokens").toObject().value("access_token").toString(); }
-qint64 pidOf(const QJsonObject& payload) { return payload.value("portfolio").toObject().value("id").toInteger(); }
+QString token(const QJsonObject& payload) {
+    return payload.value("tokens").toObject().value("access_token").toString();
+}
+qint64 pidOf(const QJsonObject& payload) {
+    return payload.value("portfolio").toObject().value("id").toInteger();
+}
 
 void fillRequired(PortfolioDialog* d, const QString& name) {
     d->setField("name", name);
@@ -41,8 +45,7 @@ class PortfolioScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
 
-    template <typename T>
-    T* screen(AppHarness& app) {
+    template <typename T> T* screen(AppHarness& app) {
         return qobject_cast<T*>(app.window().host()->currentScreen());
     }
 
@@ -68,17 +71,23 @@ private slots:
         d->submit();
         QTRY_COMPARE(list->portfolios().size(), 2);
         AuthSession* session = app.window().context().session;
-        QTRY_COMPARE(session->availablePortfolios().size(), 2); // the header's switcher lists it
+        QTRY_COMPARE(session->availablePortfolios().size(), 2);            // the header's switcher lists it
         QCOMPARE(session->portfolio().value("id").toInteger(), pidOf(me)); // creating does not switch
-        const auto stored = server.call("GET", "/portfolios", {}, token(me)).body.value("portfolios").toArray();
+        const auto stored =
+            server.call("GET", "/portfolios", {}, token(me)).body.value("portfolios").toArray();
         QCOMPARE(stored.last().toObject().value("website_url").toString(), "https://spazashop.co.za");
     }
 
     void editWithoutChangesSendsNothing() {
         const QJsonObject me = server.registerUser("nochange@example.co.za");
         const QString path = QStringLiteral("/portfolios/%1").arg(pidOf(me));
-        server.call("PATCH", path, {{"phone_number", "+27115550100"}, {"email", "a@b.co.za"}, {"address_street", "1 Main Rd"},
-                                    {"address_city", "Durban"}, {"address_province", "KwaZulu-Natal"}, {"address_postal_code", "4001"}},
+        server.call("PATCH", path,
+                    {{"phone_number", "+27115550100"},
+                     {"email", "a@b.co.za"},
+                     {"address_street", "1 Main Rd"},
+                     {"address_city", "Durban"},
+                     {"address_province", "KwaZulu-Natal"},
+                     {"address_postal_code", "4001"}},
                     token(me));
         AppHarness app(server.baseUrl());
         app.storeSession(me);
@@ -87,7 +96,8 @@ private slots:
         const int before = server.log().count("PATCH /v1/portfolios/");
         PortfolioDialog* d = screen<PortfolioDetailScreen>(app)->openEdit();
         QSignalSpy closed(d, &QDialog::finished);
-        for (int i = 0; i < 3; ++i) d->next();
+        for (int i = 0; i < 3; ++i)
+            d->next();
         QCOMPARE(d->step(), 4);
         d->submit();
         QCOMPARE(closed.size(), 1);
@@ -99,8 +109,13 @@ private slots:
         const QJsonObject me = server.registerUser("logo@example.co.za");
         const qint64 pid = pidOf(me);
         const QString path = QStringLiteral("/portfolios/%1").arg(pid);
-        server.call("PATCH", path, {{"phone_number", "+27115550100"}, {"email", "a@b.co.za"}, {"address_street", "1 Main Rd"},
-                                    {"address_city", "Durban"}, {"address_province", "KwaZulu-Natal"}, {"address_postal_code", "4001"}},
+        server.call("PATCH", path,
+                    {{"phone_number", "+27115550100"},
+                     {"email", "a@b.co.za"},
+                     {"address_street", "1 Main Rd"},
+                     {"address_city", "Durban"},
+                     {"address_province", "KwaZulu-Natal"},
+                     {"address_postal_code", "4001"}},
                     token(me));
         AppHarness app(server.baseUrl());
         app.storeSession(me);
@@ -112,19 +127,32 @@ private slots:
         file.write(kPng + QByteArray(100, 'x'));
         file.flush();
         PortfolioDialog* d = screen<PortfolioDetailScreen>(app)->openEdit();
-        for (int i = 0; i < 3; ++i) d->next();
+        for (int i = 0; i < 3; ++i)
+            d->next();
         QVERIFY(d->chooseLogo(file.fileName()));
         d->submit();
-        QTRY_VERIFY(!server.call("GET", path, {}, token(me)).body.value("data").toObject().value("portfolio").toObject()
-                         .value("logo_url").toString().isEmpty());
+        QTRY_VERIFY(!server.call("GET", path, {}, token(me))
+                         .body.value("data")
+                         .toObject()
+                         .value("portfolio")
+                         .toObject()
+                         .value("logo_url")
+                         .toString()
+                         .isEmpty());
         QTRY_VERIFY(!screen<PortfolioDetailScreen>(app)->portfolio().value("logo_url").toString().isEmpty());
         // then "Remove current" and save
         d = screen<PortfolioDetailScreen>(app)->openEdit();
-        for (int i = 0; i < 3; ++i) d->next();
+        for (int i = 0; i < 3; ++i)
+            d->next();
         d->removeCurrentLogo();
         d->submit();
-        QTRY_VERIFY(server.call("GET", path, {}, token(me)).body.value("data").toObject().value("portfolio").toObject()
-                        .value("logo_url").isNull());
+        QTRY_VERIFY(server.call("GET", path, {}, token(me))
+                        .body.value("data")
+                        .toObject()
+                        .value("portfolio")
+                        .toObject()
+                        .value("logo_url")
+                        .isNull());
     }
 
     void logoSizeLimit_data() {
@@ -166,7 +194,8 @@ private slots:
     void deletingAnotherPortfolioKeepsTheCurrent() {
         const QJsonObject me = server.registerUser("two@example.co.za");
         const auto second = server.call("POST", "/portfolios", {{"name", "Side Hustle"}}, token(me));
-        const qint64 other = second.body.value("data").toObject().value("portfolio").toObject().value("id").toInteger();
+        const qint64 other =
+            second.body.value("data").toObject().value("portfolio").toObject().value("id").toInteger();
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open("/portfolios");
@@ -195,7 +224,8 @@ private slots:
         const QJsonObject me = server.registerUser(QStringLiteral("setup%1@example.co.za").arg(++n));
         const QString base = QStringLiteral("/portfolios/%1").arg(pidOf(me));
         if (!existingName.isEmpty())
-            server.call("POST", base + "/tax/rates", {{"name", existingName}, {"percentage", existingPercentage}}, token(me));
+            server.call("POST", base + "/tax/rates",
+                        {{"name", existingName}, {"percentage", existingPercentage}}, token(me));
         for (int machine = 0; machine < 2; ++machine) { // a second machine runs it again; nothing doubles
             AppHarness app(server.baseUrl());
             app.storeSession(me);
@@ -204,32 +234,53 @@ private slots:
             const QString key = QStringLiteral("portfolio_%1_initialized").arg(pidOf(me));
             QTRY_COMPARE_WITH_TIMEOUT(app.window().context().store->value(key), QString("true"), 10000);
         }
-        const QJsonArray rates = server.call("GET", base + "/tax/rates", {}, token(me)).body.value("data").toObject().value("rates").toArray();
+        const QJsonArray rates = server.call("GET", base + "/tax/rates", {}, token(me))
+                                     .body.value("data")
+                                     .toObject()
+                                     .value("rates")
+                                     .toArray();
         int vat = 0;
-        for (const QJsonValue& r : rates) vat += r.toObject().value("name").toString().contains("VAT", Qt::CaseInsensitive);
+        for (const QJsonValue& r : rates)
+            vat += r.toObject().value("name").toString().contains("VAT", Qt::CaseInsensitive);
         QCOMPARE(vat, vatRates);
         if (existingName.isEmpty()) QCOMPARE(rates.first().toObject().value("is_default").toBool(), true);
-        const QJsonArray roles = server.call("GET", base + "/roles", {}, token(me)).body.value("data").toObject().value("roles").toArray();
+        const QJsonArray roles = server.call("GET", base + "/roles", {}, token(me))
+                                     .body.value("data")
+                                     .toObject()
+                                     .value("roles")
+                                     .toArray();
         QCOMPARE(roles.size(), 1);
         QCOMPARE(roles.first().toObject().value("name").toString(), "Administrator");
         const qint64 roleId = roles.first().toObject().value("id").toInteger();
-        const QJsonArray grants = server.call("GET", base + QStringLiteral("/roles/%1/permissions").arg(roleId), {}, token(me))
-                                      .body.value("data").toObject().value("items").toArray();
+        const QJsonArray grants =
+            server.call("GET", base + QStringLiteral("/roles/%1/permissions").arg(roleId), {}, token(me))
+                .body.value("data")
+                .toObject()
+                .value("items")
+                .toArray();
         QVERIFY(grants.size() > 10);
-        for (const QJsonValue& g : grants) QVERIFY(g.toObject().value("key").toString().contains("controller."));
+        for (const QJsonValue& g : grants)
+            QVERIFY(g.toObject().value("key").toString().contains("controller."));
     }
 
     void websiteCheck_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("empty") << "" << "" << true;
-        QTest::newRow("bare domain") << "karoo.co.za" << "https://karoo.co.za" << true;
-        QTest::newRow("http kept") << "http://shop.example.com/path" << "http://shop.example.com/path" << true;
-        QTest::newRow("port") << "https://example.co.za:8443" << "https://example.co.za:8443" << true;
-        QTest::newRow("blank inside") << "my shop.co.za" << "" << false;
-        QTest::newRow("no top level") << "localhost" << "" << false;
-        QTest::newRow("one-letter top level") << "example.c" << "" << false;
+        QTest::newRow("empty") << ""
+                               << "" << true;
+        QTest::newRow("bare domain") << "karoo.co.za"
+                                     << "https://karoo.co.za" << true;
+        QTest::newRow("http kept") << "http://shop.example.com/path"
+                                   << "http://shop.example.com/path" << true;
+        QTest::newRow("port") << "https://example.co.za:8443"
+                              << "https://example.co.za:8443" << true;
+        QTest::newRow("blank inside") << "my shop.co.za"
+                                      << "" << false;
+        QTest::newRow("no top level") << "localhost"
+                                      << "" << false;
+        QTest::newRow("one-letter top level") << "example.c"
+                                              << "" << false;
     }
     void websiteCheck() {
         QFETCH(QString, typed);

@@ -23,17 +23,19 @@
 #include <QtTest>
 
 namespace {
-QString tokenOf(const QJsonObject& payload) { return payload.value("tokens").toObject().value("access_token").toString(); }
+QString tokenOf(const QJsonObject& payload) {
+    return payload.value("tokens").toObject().value("access_token").toString();
+}
 
-template <typename T>
-T* child(AppHarness& app, const QString& name) {
+template <typename T> T* child(AppHarness& app, const QString& name) {
     return app.window().host()->currentScreen()->findChild<T*>(name);
 }
 
 bool waitFor(const std::function<bool()>& done, int ms = 15000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(20);
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(20);
     return done();
 }
 } // namespace
@@ -46,28 +48,38 @@ class RolesScreenTest : public QObject {
 
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
 
-    QJsonArray roles() { return server.call("GET", path("/roles"), {}, tokenOf(owner)).body.value("data").toObject().value("roles").toArray(); }
+    QJsonArray roles() {
+        return server.call("GET", path("/roles"), {}, tokenOf(owner))
+            .body.value("data")
+            .toObject()
+            .value("roles")
+            .toArray();
+    }
     qint64 roleId(const QString& name) {
         for (const QJsonValue& v : roles())
             if (v.toObject().value("name").toString() == name) return v.toObject().value("id").toInteger();
         return 0;
     }
     QSet<QString> allowed(qint64 role) {
-        const auto r = server.call("GET", path(QStringLiteral("/roles/%1/permissions").arg(role)), {}, tokenOf(owner));
+        const auto r =
+            server.call("GET", path(QStringLiteral("/roles/%1/permissions").arg(role)), {}, tokenOf(owner));
         return RolesScreen::allowedKeys(r.body.value("data").toObject().value("items").toArray());
     }
     QStringList definitionKeys() {
         QStringList keys;
         const auto r = server.call("GET", path("/permissions/definitions"), {}, tokenOf(owner));
-        for (const QJsonValue& v : r.body.value("data").toObject().value("items").toArray()) keys << v.toObject().value("key").toString();
+        for (const QJsonValue& v : r.body.value("data").toObject().value("items").toArray())
+            keys << v.toObject().value("key").toString();
         return keys;
     }
     // A second member, joined through an invitation with the given member role.
     QJsonObject join(const QString& email, const QString& memberRole) {
         server.call("POST", path("/invite"), {{"email", email}, {"role", memberRole}}, tokenOf(owner));
         QString token;
-        for (const QJsonValue& v : server.call("GET", path("/invitations"), {}, tokenOf(owner)).body.value("data").toArray())
-            if (v.toObject().value("email").toString() == email) token = v.toObject().value("token").toString();
+        for (const QJsonValue& v :
+             server.call("GET", path("/invitations"), {}, tokenOf(owner)).body.value("data").toArray())
+            if (v.toObject().value("email").toString() == email)
+                token = v.toObject().value("token").toString();
         const QJsonObject user = server.registerUser(email, "Str0ng!pass", "Lerato", "Khumalo");
         server.call("POST", "/portfolios/invitations/accept", {{"token", token}}, tokenOf(user));
         return user;
@@ -78,7 +90,8 @@ class RolesScreenTest : public QObject {
         if (dir.isEmpty()) return;
         QTest::qWait(250);
         QDir().mkpath(dir);
-        app.window().grab().toImage().save(QDir(dir).filePath(name + "-" + app.window().context().appearance->theme() + ".png"));
+        app.window().grab().toImage().save(
+            QDir(dir).filePath(name + "-" + app.window().context().appearance->theme() + ".png"));
     }
 
 private slots:
@@ -86,16 +99,18 @@ private slots:
         QVERIFY(server.start());
         owner = server.registerUser("ayanda@umhlanga-interiors.co.za", "Str0ng!pass", "Ayanda", "Dube");
         pid = owner.value("portfolio").toObject().value("id").toInteger();
-        server.call("POST", path("/roles"), {{"name", "Bookkeeper"}, {"description", "Invoices and the books"}}, tokenOf(owner));
+        server.call("POST", path("/roles"),
+                    {{"name", "Bookkeeper"}, {"description", "Invoices and the books"}}, tokenOf(owner));
     }
 
     void allowedEntries_data() {
         QTest::addColumn<QString>("entries");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("plain keys") << R"(["a.b","c.d"])" << QStringList{"a.b", "c.d"};
-        QTest::newRow("allowed forms") << R"([{"key":"a.one","allowed":"1"},{"key":"a.two","allowed":0},{"key":"a.three","allowed":true},
+        QTest::newRow("allowed forms")
+            << R"([{"key":"a.one","allowed":"1"},{"key":"a.two","allowed":0},{"key":"a.three","allowed":true},
                                              {"key":"a.four","allowed":"true"},{"key":"a.five","allowed":"yes"},{"controller":"x","method":"y","allowed":1}])"
-                                       << QStringList{"a.one", "a.three", "a.four", "x.y"};
+            << QStringList{"a.one", "a.three", "a.four", "x.y"};
     }
     void allowedEntries() {
         QFETCH(QString, entries);
@@ -106,10 +121,12 @@ private slots:
 
     void templatePatterns() {
         const role_templates::Template t{"t", "T", "", {"clientcontroller.index", "invoicecontroller"}};
-        const QStringList keys = {"invoicecontroller.store", "clientcontroller.indexall", "clientcontroller.index",
-                                  "clientcontroller.index.extra", "ClientController.Index", "invoicecontrollerx.index"};
+        const QStringList keys = {"invoicecontroller.store", "clientcontroller.indexall",
+                                  "clientcontroller.index",  "clientcontroller.index.extra",
+                                  "ClientController.Index",  "invoicecontrollerx.index"};
         QCOMPARE(role_templates::keysFor(t, keys),
-                 QStringList({"clientcontroller.index", "clientcontroller.index.extra", "ClientController.Index", "invoicecontroller.store"}));
+                 QStringList({"clientcontroller.index", "clientcontroller.index.extra",
+                              "ClientController.Index", "invoicecontroller.store"}));
     }
 
     // From the "Accountant" template: the role is made with exactly the template's keys.
@@ -138,14 +155,18 @@ private slots:
         QVERIFY(waitFor([&] { return open.isNull() || !open->isVisible(); }, 60000));
         const qint64 id = roleId("Accountant");
         QVERIFY(id > 0);
-        const QStringList expected = role_templates::keysFor(role_templates::byId("accountant"), definitionKeys());
+        const QStringList expected =
+            role_templates::keysFor(role_templates::byId("accountant"), definitionKeys());
         QVERIFY(!expected.isEmpty());
         QCOMPARE(allowed(id), QSet<QString>(expected.begin(), expected.end()));
         QVERIFY(waitFor([&] { return child<StatusBanners>(app, {})->findChild<QLabel*>() != nullptr; }));
 
         // One switch off reaches the service.
         const QString key = expected.first();
-        QVERIFY(waitFor([&] { auto* sw = child<QCheckBox>(app, "rolePermission:" + key); return sw && sw->isChecked() && sw->isEnabled(); }));
+        QVERIFY(waitFor([&] {
+            auto* sw = child<QCheckBox>(app, "rolePermission:" + key);
+            return sw && sw->isChecked() && sw->isEnabled();
+        }));
         child<QCheckBox>(app, "rolePermission:" + key)->click();
         QVERIFY(waitFor([&] { return !allowed(id).contains(key); }));
         save(app, "settings-roles-permissions");
@@ -171,9 +192,15 @@ private slots:
         const QSet<QString> granted = allowed(id);
         QVERIFY(!granted.isEmpty());
         QHash<QString, QString> descriptions;
-        for (const QJsonValue& v : server.call("GET", path("/permissions/definitions"), {}, tokenOf(owner)).body.value("data").toObject().value("items").toArray())
-            descriptions.insert(v.toObject().value("key").toString(), v.toObject().value("description").toString().toLower());
-        for (const QString& k : granted) QVERIFY2(k.contains("invoice") || descriptions.value(k).contains("invoice"), qPrintable(k));
+        for (const QJsonValue& v : server.call("GET", path("/permissions/definitions"), {}, tokenOf(owner))
+                                       .body.value("data")
+                                       .toObject()
+                                       .value("items")
+                                       .toArray())
+            descriptions.insert(v.toObject().value("key").toString(),
+                                v.toObject().value("description").toString().toLower());
+        for (const QString& k : granted)
+            QVERIFY2(k.contains("invoice") || descriptions.value(k).contains("invoice"), qPrintable(k));
     }
 
     void assignAndDelete() {
@@ -184,7 +211,10 @@ private slots:
         app.storeSession(owner);
         app.open("/settings/roles");
         QVERIFY(app.waitSettled());
-        QVERIFY(waitFor([&] { return child<QComboBox>(app, "assignUser")->count() == 2 && child<QComboBox>(app, "assignRole")->count() >= 2; }));
+        QVERIFY(waitFor([&] {
+            return child<QComboBox>(app, "assignUser")->count() == 2 &&
+                   child<QComboBox>(app, "assignRole")->count() >= 2;
+        }));
         child<QTabWidget>(app, "rolesTabs")->setCurrentIndex(1);
         auto* user = child<QComboBox>(app, "assignUser");
         user->setCurrentIndex(user->findData(leratoId));
@@ -194,8 +224,13 @@ private slots:
         for (QPushButton* b : app.window().host()->currentScreen()->findChildren<QPushButton*>())
             if (b->text() == "Assign") b->click();
         const auto assigned = [&] {
-            for (const QJsonValue& v : server.call("GET", path("/users"), {}, tokenOf(owner)).body.value("data").toObject().value("users").toArray())
-                if (v.toObject().value("id").toInteger() == leratoId) return v.toObject().value("role_id").toInteger();
+            for (const QJsonValue& v : server.call("GET", path("/users"), {}, tokenOf(owner))
+                                           .body.value("data")
+                                           .toObject()
+                                           .value("users")
+                                           .toArray())
+                if (v.toObject().value("id").toInteger() == leratoId)
+                    return v.toObject().value("role_id").toInteger();
             return qint64(-1);
         };
         QVERIFY(waitFor([&] { return assigned() == roleId("Bookkeeper"); }));
@@ -203,12 +238,14 @@ private slots:
         child<QTabWidget>(app, "rolesTabs")->setCurrentIndex(0);
         QVERIFY(waitFor([&] { return child<QPushButton>(app, "deleteRole:Temporary"); }));
         child<QPushButton>(app, "deleteRole:Temporary")->click();
-        QVERIFY(waitFor([&] { return roleId("Temporary") == 0 && !child<QPushButton>(app, "deleteRole:Temporary"); }));
+        QVERIFY(waitFor(
+            [&] { return roleId("Temporary") == 0 && !child<QPushButton>(app, "deleteRole:Temporary"); }));
 
         // An editor sees the roles but may change nothing.
         AppHarness editor(server.baseUrl());
         QJsonObject inShared = lerato;
-        inShared["portfolio"] = QJsonObject{{"id", pid}, {"role", "editor"}, {"trading_name", "Umhlanga Interiors"}};
+        inShared["portfolio"] =
+            QJsonObject{{"id", pid}, {"role", "editor"}, {"trading_name", "Umhlanga Interiors"}};
         editor.storeSession(inShared);
         editor.open("/settings/roles");
         QVERIFY(editor.waitSettled());

@@ -5,12 +5,12 @@
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
 #include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
 #include "identity/RegistrationRules.h"
 #include "service/ServiceClient.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QJsonDocument>
@@ -20,7 +20,9 @@
 #include <QtTest>
 
 namespace {
-Screen* screenOf(AppHarness& app) { return app.window().host()->currentScreen(); }
+Screen* screenOf(AppHarness& app) {
+    return app.window().host()->currentScreen();
+}
 
 void type(AppHarness& app, const QString& name, const QString& text) {
     auto* edit = screenOf(app)->findChild<QLineEdit*>(name);
@@ -34,7 +36,9 @@ void click(AppHarness& app, const QString& name) {
     button->click();
 }
 
-QString bannerError(AppHarness& app) { return screenOf(app)->findChild<StatusBanners*>()->error(); }
+QString bannerError(AppHarness& app) {
+    return screenOf(app)->findChild<StatusBanners*>()->error();
+}
 } // namespace
 
 class SignInTest : public QObject {
@@ -58,7 +62,8 @@ private slots:
         type(app, "confirmation", password);
         screenOf(app)->findChild<QCheckBox*>("agree")->setChecked(true);
         click(app, "create");
-        QTRY_COMPARE_WITH_TIMEOUT(app.window().context().router->current().toString(), QString("/dashboard?welcome"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.window().context().router->current().toString(),
+                                  QString("/dashboard?welcome"), 10000);
         QVERIFY(app.window().context().session->isAuthenticated());
         QCOMPARE(app.window().context().session->user().value("phone").toString(), "+27825551234");
 
@@ -72,10 +77,14 @@ private slots:
         QTest::addColumn<QString>("pass");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters and digits only") << "abcde1234" << "abcde1234"
-            << "Password must be at least 8 characters with uppercase, lowercase, number, and special character";
-        QTest::newRow("mismatch") << password << "Str0ng!pasS" << "Passwords do not match";
-        QTest::newRow("terms not agreed") << password << password << "You must agree to the Terms of Service and Privacy Policy";
+        QTest::newRow("letters and digits only") << "abcde1234"
+                                                 << "abcde1234"
+                                                 << "Password must be at least 8 characters with uppercase, "
+                                                    "lowercase, number, and special character";
+        QTest::newRow("mismatch") << password << "Str0ng!pasS"
+                                  << "Passwords do not match";
+        QTest::newRow("terms not agreed")
+            << password << password << "You must agree to the Terms of Service and Privacy Policy";
     }
     void signUpChecks() {
         QFETCH(QString, pass);
@@ -101,14 +110,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("082 local under Auto") << "0821234567" << "" << "+27821234567";
-        QTest::newRow("061 local although 61 is a code") << "0612345678" << "" << "+27612345678";
-        QTest::newRow("61 without the 0") << "61412345678" << "" << "+61412345678";
-        QTest::newRow("already international") << "+447700900123" << "" << "+447700900123";
-        QTest::newRow("chosen code") << "0201234567" << "44" << "+44201234567";
-        QTest::newRow("blanks and brackets") << "(082) 123-4567" << "" << "+27821234567";
-        QTest::newRow("only zeros") << "000" << "" << "";
-        QTest::newRow("too long is cut to 16 digits") << "0821234567891234567" << "" << "+2782123456789123";
+        QTest::newRow("082 local under Auto") << "0821234567"
+                                              << ""
+                                              << "+27821234567";
+        QTest::newRow("061 local although 61 is a code") << "0612345678"
+                                                         << ""
+                                                         << "+27612345678";
+        QTest::newRow("61 without the 0") << "61412345678"
+                                          << ""
+                                          << "+61412345678";
+        QTest::newRow("already international") << "+447700900123"
+                                               << ""
+                                               << "+447700900123";
+        QTest::newRow("chosen code") << "0201234567"
+                                     << "44"
+                                     << "+44201234567";
+        QTest::newRow("blanks and brackets") << "(082) 123-4567"
+                                             << ""
+                                             << "+27821234567";
+        QTest::newRow("only zeros") << "000"
+                                    << ""
+                                    << "";
+        QTest::newRow("too long is cut to 16 digits") << "0821234567891234567"
+                                                      << ""
+                                                      << "+2782123456789123";
     }
     void phoneConversion() {
         QFETCH(QString, typed);
@@ -121,8 +146,12 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("pass");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "" << "Please fill in all fields";
-        QTest::newRow("wrong password") << "login@example.co.za" << "Wr0ng!pass" << "Invalid email or password";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "Please fill in all fields";
+        QTest::newRow("wrong password") << "login@example.co.za"
+                                        << "Wr0ng!pass"
+                                        << "Invalid email or password";
     }
     void passwordSignIn() {
         QFETCH(QString, email);
@@ -151,8 +180,10 @@ private slots:
         QVERIFY(app.waitSettled());
         QCOMPARE(app.path(), QString("/dashboard"));
         const QJsonObject stored = app.window().context().store->json("tokens").toObject();
-        QVERIFY(stored.value("access_token").toString() != payload.value("tokens").toObject().value("access_token").toString());
-        QVERIFY(stored.value("refresh_token").toString() != payload.value("tokens").toObject().value("refresh_token").toString());
+        QVERIFY(stored.value("access_token").toString() !=
+                payload.value("tokens").toObject().value("access_token").toString());
+        QVERIFY(stored.value("refresh_token").toString() !=
+                payload.value("tokens").toObject().value("refresh_token").toString());
     }
 
     void refusedSessionReturnsToItsScreenAfterSigningIn() {
@@ -182,7 +213,8 @@ private slots:
     }
     void forcedSignOutOnTheSignInScreensStoresNoReturnPath() {
         QFETCH(QString, path);
-        const QJsonObject payload = server.registerUser(QStringLiteral("forced%1@example.co.za").arg(path.mid(1)), password);
+        const QJsonObject payload =
+            server.registerUser(QStringLiteral("forced%1@example.co.za").arg(path.mid(1)), password);
         AppHarness app(server.baseUrl());
         app.open(path);
         QVERIFY(app.waitSettled());
@@ -190,7 +222,8 @@ private slots:
         // Signed in while the screen is still shown (a sign-in completing), the
         // session is refused at once.
         ctx.session->login(payload.value("user").toObject(), payload.value("portfolio").toObject(),
-                           payload.value("available_portfolios").toArray(), payload.value("tokens").toObject());
+                           payload.value("available_portfolios").toArray(),
+                           payload.value("tokens").toObject());
         QCOMPARE(app.path(), path);
         ctx.session->forceLogout();
         QVERIFY(!ctx.session->isAuthenticated());
@@ -204,7 +237,8 @@ private slots:
     }
     void signedInUserOnTheSignInScreensGoesOn() {
         QFETCH(QString, path);
-        const QJsonObject payload = server.registerUser(QStringLiteral("started%1@example.co.za").arg(path.mid(1)), password);
+        const QJsonObject payload =
+            server.registerUser(QStringLiteral("started%1@example.co.za").arg(path.mid(1)), password);
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
         app.open(path);
@@ -217,7 +251,9 @@ private slots:
         const QJsonObject payload = server.registerUser("alone@example.co.za", password);
         const QString token = payload.value("tokens").toObject().value("access_token").toString();
         const qint64 only = payload.value("portfolio").toObject().value("id").toInteger();
-        QVERIFY(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(only), {}, token).body.value("success").toBool());
+        QVERIFY(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(only), {}, token)
+                    .body.value("success")
+                    .toBool());
         AppHarness app(server.baseUrl());
         app.open("/login");
         QVERIFY(app.waitSettled());
@@ -238,18 +274,25 @@ private slots:
     // A stored session whose renewal answers late; B signs in meanwhile.
     void lateRestoreAnswerLeavesTheNewSignInAlone_data() {
         QTest::addColumn<QByteArray>("renewal");
-        QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Invalid or expired refresh token"})");
-        QTest::newRow("accepted") << QByteArray(R"({"success":true,"data":{"tokens":{"access_token":"a.eyJleHAiOjQxMDI0NDQ4MDB9.a","refresh_token":"refresh-a-2","token_type":"Bearer"}}})");
+        QTest::newRow("refused") << QByteArray(
+            R"({"success":false,"message":"Invalid or expired refresh token"})");
+        QTest::newRow("accepted") << QByteArray(
+            R"({"success":true,"data":{"tokens":{"access_token":"a.eyJleHAiOjQxMDI0NDQ4MDB9.a","refresh_token":"refresh-a-2","token_type":"Bearer"}}})");
     }
     void lateRestoreAnswerLeavesTheNewSignInAlone() {
         QFETCH(QByteArray, renewal);
         ScriptedServer scripted;
         scripted.script("/auth/refresh", {{200, renewal, 1500}});
         // exp 4102444800: the year 2100.
-        const QByteArray userB = R"({"id":2,"email":"b@example.co.za","first_name":"Bongani","last_name":"B"})";
-        scripted.script("/auth/login", {{200, R"({"success":true,"data":{"user":)" + userB +
-                                                  R"(,"portfolio":{"id":20,"name":"B Traders","role":"owner"},"tokens":{"access_token":"b.eyJleHAiOjQxMDI0NDQ4MDB9.b","refresh_token":"refresh-b","token_type":"Bearer"}}})"}});
-        scripted.script("/portfolios", {{200, R"({"success":true,"data":[{"id":20,"name":"B Traders","role":"owner"}]})"}});
+        const QByteArray userB =
+            R"({"id":2,"email":"b@example.co.za","first_name":"Bongani","last_name":"B"})";
+        scripted.script(
+            "/auth/login",
+            {{200,
+              R"({"success":true,"data":{"user":)" + userB +
+                  R"(,"portfolio":{"id":20,"name":"B Traders","role":"owner"},"tokens":{"access_token":"b.eyJleHAiOjQxMDI0NDQ4MDB9.b","refresh_token":"refresh-b","token_type":"Bearer"}}})"}});
+        scripted.script("/portfolios",
+                        {{200, R"({"success":true,"data":[{"id":20,"name":"B Traders","role":"owner"}]})"}});
         AppHarness app(scripted.baseUrl());
         app.storeValues({{"user", R"({"id":1,"email":"a@example.co.za"})"},
                          {"portfolio", R"({"id":10,"name":"A Holdings"})"},
@@ -266,7 +309,8 @@ private slots:
         QCOMPARE(app.path(), QString("/dashboard"));
         QCOMPARE(ctx.session->user().value("email").toString(), QString("b@example.co.za"));
         QCOMPARE(ctx.store->json("user").toObject().value("email").toString(), QString("b@example.co.za"));
-        QCOMPARE(ctx.store->json("tokens").toObject().value("refresh_token").toString(), QString("refresh-b"));
+        QCOMPARE(ctx.store->json("tokens").toObject().value("refresh_token").toString(),
+                 QString("refresh-b"));
         QCOMPARE(ctx.session->tokens().value("refresh_token").toString(), QString("refresh-b"));
     }
 
@@ -276,16 +320,23 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("shown");
-        const QByteArray top = R"({"success":false,"message":"This password reset link is invalid or has expired."})";
-        const QByteArray inData = R"({"success":true,"data":{"success":false,"message":"Too many requests"}})";
+        const QByteArray top =
+            R"({"success":false,"message":"This password reset link is invalid or has expired."})";
+        const QByteArray inData =
+            R"({"success":true,"data":{"success":false,"message":"Too many requests"}})";
         const QByteArray inMessage = R"({"success":false,"message":{"message":"Mail is down"}})";
         const QByteArray bare = R"({"success":false})";
         for (const auto& [path, endpoint, fallback] :
-             {std::tuple{QString("/forgot-password"), QString("/auth/forgot-password"), QString("Failed to request password reset")},
-              std::tuple{QString("/reset-password?token=abc"), QString("/auth/reset-password"), QString("Failed to reset password")}}) {
-            QTest::newRow(qPrintable(path + " top level")) << path << endpoint << top << "This password reset link is invalid or has expired.";
-            QTest::newRow(qPrintable(path + " inside data")) << path << endpoint << inData << "Too many requests";
-            QTest::newRow(qPrintable(path + " message object")) << path << endpoint << inMessage << "Mail is down";
+             {std::tuple{QString("/forgot-password"), QString("/auth/forgot-password"),
+                         QString("Failed to request password reset")},
+              std::tuple{QString("/reset-password?token=abc"), QString("/auth/reset-password"),
+                         QString("Failed to reset password")}}) {
+            QTest::newRow(qPrintable(path + " top level"))
+                << path << endpoint << top << "This password reset link is invalid or has expired.";
+            QTest::newRow(qPrintable(path + " inside data"))
+                << path << endpoint << inData << "Too many requests";
+            QTest::newRow(qPrintable(path + " message object"))
+                << path << endpoint << inMessage << "Mail is down";
             QTest::newRow(qPrintable(path + " no message")) << path << endpoint << bare << fallback;
         }
     }
@@ -322,7 +373,8 @@ private slots:
         QTRY_VERIFY(screenOf(app)->findChild<StatusBanners*>()->success().startsWith("If an account exists"));
         QString token;
         for (const QJsonValue& m : server.outbox()) {
-            const auto match = QRegularExpression("token=([A-Za-z0-9_%-]+)").match(m.toObject().value("body").toString());
+            const auto match =
+                QRegularExpression("token=([A-Za-z0-9_%-]+)").match(m.toObject().value("body").toString());
             if (m.toObject().value("to").toString() == "forgot@example.co.za" && match.hasMatch())
                 token = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
         }
@@ -338,8 +390,11 @@ private slots:
         QTRY_COMPARE(screenOf(app)->findChild<StatusBanners*>()->success(),
                      QString("Your password has been updated. You can now sign in."));
         QTRY_COMPARE_WITH_TIMEOUT(app.path(), QString("/login"), 3000);
-        QCOMPARE(server.call("POST", "/auth/login", {{"email", "forgot@example.co.za"}, {"password", "N3w!password"}})
-                     .body.value("success").toBool(),
+        QCOMPARE(server
+                     .call("POST", "/auth/login",
+                           {{"email", "forgot@example.co.za"}, {"password", "N3w!password"}})
+                     .body.value("success")
+                     .toBool(),
                  true);
     }
 
@@ -348,7 +403,8 @@ private slots:
         app.open("/reset-password");
         QVERIFY(app.waitSettled());
         click(app, "submit");
-        QCOMPARE(bannerError(app), QString("Missing reset token. Please open this page from the secure link in your email."));
+        QCOMPARE(bannerError(app),
+                 QString("Missing reset token. Please open this page from the secure link in your email."));
     }
 };
 

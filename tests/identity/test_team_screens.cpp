@@ -6,15 +6,16 @@
 #include "ServerFixture.h"
 #include "app/Router.h"
 #include "app/ScreenHost.h"
-#include "ui/StatusBanners.h"
 #include "core/LocalStore.h"
-#include "ui/Appearance.h"
 #include "identity/AcceptInviteScreen.h"
 #include "identity/TeamRules.h"
 #include "identity/UsersScreen.h"
+#include "ui/Appearance.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -22,14 +23,14 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QDialog>
 #include <QtTest>
 
 namespace {
-QString tokenOf(const QJsonObject& payload) { return payload.value("tokens").toObject().value("access_token").toString(); }
+QString tokenOf(const QJsonObject& payload) {
+    return payload.value("tokens").toObject().value("access_token").toString();
+}
 
-template <typename T>
-T* child(AppHarness& app, const QString& name) {
+template <typename T> T* child(AppHarness& app, const QString& name) {
     return app.window().host()->currentScreen()->findChild<T*>(name);
 }
 
@@ -42,7 +43,8 @@ QPushButton* button(QWidget* in, const QString& text) {
 bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) QTest::qWait(20);
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(20);
     return done();
 }
 
@@ -68,14 +70,18 @@ class TeamScreensTest : public QObject {
 
     QString invitationToken(const QString& email) {
         for (const QJsonValue& v :
-             server.call("GET", QStringLiteral("/portfolios/%1/invitations").arg(pid), {}, tokenOf(owner)).body.value("data").toArray())
-            if (v.toObject().value("email").toString() == email && v.toObject().value("status").toString() == "pending")
+             server.call("GET", QStringLiteral("/portfolios/%1/invitations").arg(pid), {}, tokenOf(owner))
+                 .body.value("data")
+                 .toArray())
+            if (v.toObject().value("email").toString() == email &&
+                v.toObject().value("status").toString() == "pending")
                 return v.toObject().value("token").toString();
         return {};
     }
 
     QJsonObject member(const QString& email) {
-        const auto users = server.call("GET", QStringLiteral("/portfolios/%1/users").arg(pid), {}, tokenOf(owner));
+        const auto users =
+            server.call("GET", QStringLiteral("/portfolios/%1/users").arg(pid), {}, tokenOf(owner));
         for (const QJsonValue& v : users.body.value("data").toObject().value("users").toArray())
             if (v.toObject().value("email").toString() == email) return v.toObject();
         return {};
@@ -97,22 +103,31 @@ private slots:
         owner = server.registerUser("thandeka@karoo.co.za", "Str0ng!pass", "Thandeka", "Mokoena");
         pid = owner.value("portfolio").toObject().value("id").toInteger();
         const QString path = QStringLiteral("/portfolios/%1/roles").arg(pid);
-        server.call("POST", path, {{"name", "Bookkeeper"}, {"description", "Invoices and the books"}}, tokenOf(owner));
-        server.call("POST", path, {{"name", "Sales"}, {"description", "Clients and quotes"}, {"is_default", true}}, tokenOf(owner));
+        server.call("POST", path, {{"name", "Bookkeeper"}, {"description", "Invoices and the books"}},
+                    tokenOf(owner));
+        server.call("POST", path,
+                    {{"name", "Sales"}, {"description", "Clients and quotes"}, {"is_default", true}},
+                    tokenOf(owner));
     }
 
     void failureTexts_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("details");
-        QTest::newRow("not found") << R"({"message":"Invitation not found"})" << "Invitation not found or already used." << false;
-        QTest::newRow("expired") << R"({"message":"Invitation expired"})" << "Invitation expired. Ask the admin to resend." << false;
-        QTest::newRow("accepted") << R"({"message":"Invitation already accepted"})" << "Invitation already accepted." << false;
-        QTest::newRow("member") << R"({"message":"Already a member of this portfolio"})" << "Already part of this portfolio." << false;
-        QTest::newRow("revoked") << R"({"message":"Invitation revoked by admin"})" << "Invitation revoked by admin." << false;
+        QTest::newRow("not found") << R"({"message":"Invitation not found"})"
+                                   << "Invitation not found or already used." << false;
+        QTest::newRow("expired") << R"({"message":"Invitation expired"})"
+                                 << "Invitation expired. Ask the admin to resend." << false;
+        QTest::newRow("accepted") << R"({"message":"Invitation already accepted"})"
+                                  << "Invitation already accepted." << false;
+        QTest::newRow("member") << R"({"message":"Already a member of this portfolio"})"
+                                << "Already part of this portfolio." << false;
+        QTest::newRow("revoked") << R"({"message":"Invitation revoked by admin"})"
+                                 << "Invitation revoked by admin." << false;
         QTest::newRow("names a field") << R"({"errors":{"first_name":["required"]}})"
                                        << "Additional details required to create your account." << true;
-        QTest::newRow("other") << R"({"message":"Service unavailable"})" << "Service unavailable" << false;
+        QTest::newRow("other") << R"({"message":"Service unavailable"})"
+                               << "Service unavailable" << false;
     }
     void failureTexts() {
         QFETCH(QString, failure);
@@ -125,13 +140,18 @@ private slots:
 
     void invitationStatusOrder() {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QString past = now.addDays(-1).toString(Qt::ISODateWithMs), future = now.addDays(1).toString(Qt::ISODateWithMs);
-        QCOMPARE(team_rules::invitationStatus({{"revoked_at", past}, {"accepted_at", past}, {"expires_at", past}}), "Revoked");
+        const QString past = now.addDays(-1).toString(Qt::ISODateWithMs),
+                      future = now.addDays(1).toString(Qt::ISODateWithMs);
+        QCOMPARE(
+            team_rules::invitationStatus({{"revoked_at", past}, {"accepted_at", past}, {"expires_at", past}}),
+            "Revoked");
         QCOMPARE(team_rules::invitationStatus({{"accepted_at", past}, {"expires_at", past}}), "Accepted");
-        QCOMPARE(team_rules::invitationStatus({{"expires_at", past}, {"revoked_at", QJsonValue::Null}}), "Expired");
+        QCOMPARE(team_rules::invitationStatus({{"expires_at", past}, {"revoked_at", QJsonValue::Null}}),
+                 "Expired");
         QCOMPARE(team_rules::invitationStatus({{"expires_at", future}}), "Pending");
         QVERIFY(team_rules::removalConfirmed("DELETE"));
-        for (const char* typed : {"delete", " DELETE", "DELETE ", ""}) QVERIFY(!team_rules::removalConfirmed(typed));
+        for (const char* typed : {"delete", " DELETE", "DELETE ", ""})
+            QVERIFY(!team_rules::removalConfirmed(typed));
     }
 
     // Invited on the users screen, a newcomer accepts with a new account.
@@ -175,8 +195,9 @@ private slots:
     // Someone with an account is led through the sign-in and back to the invitation.
     void existingUserAcceptsThroughTheSignIn() {
         server.registerUser("lindiwe@example.co.za", "Str0ng!pass", "Lindiwe", "Sithole");
-        QCOMPARE(server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "lindiwe@example.co.za"}, {"role", "editor"}},
-                             tokenOf(owner))
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid),
+                           {{"email", "lindiwe@example.co.za"}, {"role", "editor"}}, tokenOf(owner))
                      .status,
                  201);
         const QString token = invitationToken("lindiwe@example.co.za");
@@ -201,8 +222,8 @@ private slots:
 
     // Resend and revoke on the screen; a revoked invitation offers neither again.
     void resendAndRevoke() {
-        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "later@karoo.co.za"}, {"role", "viewer"}},
-                    tokenOf(owner));
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid),
+                    {{"email", "later@karoo.co.za"}, {"role", "viewer"}}, tokenOf(owner));
         AppHarness app(server.baseUrl());
         app.storeSession(owner);
         app.open("/settings/users");
@@ -220,21 +241,27 @@ private slots:
         QVERIFY(waitFor([&] { return banners->success() == "Invitation revoked successfully"; }));
         QCOMPARE(column(invitations, 2).at(row), "Revoked");
         QVERIFY(!invitations->cellWidget(row, 6));
-        const auto again = server.call("POST", "/portfolios/invitations/resend", {{"token", invitationToken("later@karoo.co.za")}}, tokenOf(owner));
+        const auto again = server.call("POST", "/portfolios/invitations/resend",
+                                       {{"token", invitationToken("later@karoo.co.za")}}, tokenOf(owner));
         QCOMPARE(again.status, 422);
     }
 
     // Lowered to viewer on the screen, an editor can no longer add clients.
     void aRoleChangedInTheProgramCountsAtOnce() {
-        const QJsonObject editor = server.registerUser("ayanda@example.co.za", "Str0ng!pass", "Ayanda", "Zulu");
-        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "ayanda@example.co.za"}, {"role", "editor"}},
-                    tokenOf(owner));
-        QCOMPARE(server.call("POST", "/portfolios/invitations/accept", {{"token", invitationToken("ayanda@example.co.za")}}, tokenOf(editor))
+        const QJsonObject editor =
+            server.registerUser("ayanda@example.co.za", "Str0ng!pass", "Ayanda", "Zulu");
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid),
+                    {{"email", "ayanda@example.co.za"}, {"role", "editor"}}, tokenOf(owner));
+        QCOMPARE(server
+                     .call("POST", "/portfolios/invitations/accept",
+                           {{"token", invitationToken("ayanda@example.co.za")}}, tokenOf(editor))
                      .status,
                  200);
         const QString clients = QStringLiteral("/portfolios/%1/clients").arg(pid);
-        const QJsonObject client{{"first_name", "Naledi"}, {"last_name", "Khumalo"}, {"email", "naledi@kos.co.za"}, {"company", "Karoo Kos"},
-                                 {"address", "1 Kerk St"},  {"city", "Prince Albert"},  {"state", "Western Cape"},   {"zip_code", "6930"}};
+        const QJsonObject client{{"first_name", "Naledi"},      {"last_name", "Khumalo"},
+                                 {"email", "naledi@kos.co.za"}, {"company", "Karoo Kos"},
+                                 {"address", "1 Kerk St"},      {"city", "Prince Albert"},
+                                 {"state", "Western Cape"},     {"zip_code", "6930"}};
         QCOMPARE(server.call("POST", clients, client, tokenOf(editor)).status, 201);
         AppHarness app(server.baseUrl());
         app.storeSession(owner);
@@ -254,7 +281,8 @@ private slots:
         // the typed confirmation guards removal
         users = child<QTableWidget>(app, "membersTable");
         QVERIFY(waitFor([&] { return column(users, 1).contains("ayanda@example.co.za"); }));
-        button(users->cellWidget(int(column(users, 1).indexOf("ayanda@example.co.za")), 4), "Remove user")->click();
+        button(users->cellWidget(int(column(users, 1).indexOf("ayanda@example.co.za")), 4), "Remove user")
+            ->click();
         auto* dialog = app.window().findChild<QDialog*>("removeUserDialog");
         QVERIFY(dialog);
         auto* confirm = dialog->findChild<QPushButton*>("removeUser");
@@ -270,9 +298,11 @@ private slots:
     // A link opens a member and a category; the owner's switch counts on the next request.
     void permissionsOfOneMember() {
         const QJsonObject nomsa = server.registerUser("nomsa@example.co.za", "Str0ng!pass", "Nomsa", "Dube");
-        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid), {{"email", "nomsa@example.co.za"}, {"role", "editor"}},
-                    tokenOf(owner));
-        QCOMPARE(server.call("POST", "/portfolios/invitations/accept", {{"token", invitationToken("nomsa@example.co.za")}}, tokenOf(nomsa))
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid),
+                    {{"email", "nomsa@example.co.za"}, {"role", "editor"}}, tokenOf(owner));
+        QCOMPARE(server
+                     .call("POST", "/portfolios/invitations/accept",
+                           {{"token", invitationToken("nomsa@example.co.za")}}, tokenOf(nomsa))
                      .status,
                  200);
         const qint64 id = nomsa.value("user").toObject().value("id").toInteger();

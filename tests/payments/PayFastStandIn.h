@@ -24,8 +24,10 @@ public:
     static Fields notification(const QJsonObject& formFields, const QString& status = "COMPLETE");
     // The fields with their signature appended (the passphrase added when there is one).
     static QByteArray signedBody(Fields fields, const QString& passphrase);
-    // Posts a notification to the service from `from` and waits, answering the service's check-back meanwhile.
-    raw_http::Answer notify(const QString& serviceBaseUrl, const QByteArray& body, const char* from = "127.0.0.1");
+    // Posts a notification to the service from `from` and waits, answering the service's check-back
+    // meanwhile.
+    raw_http::Answer notify(const QString& serviceBaseUrl, const QByteArray& body,
+                            const char* from = "127.0.0.1");
     // The same notification several times at the same instant.
     QList<raw_http::Answer> notifyTogether(const QString& serviceBaseUrl, const QByteArray& body, int copies);
 };

@@ -23,9 +23,9 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QLabel>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -40,17 +40,33 @@ class PaymentsScreensTest : public QObject {
     QList<QUrl> opened; // what the program handed to the browser
 
     qint64 newInvoice(const QString& price) {
-        const QJsonObject body{{"client_id", client}, {"status", "sent"}, {"tax_rate", 15},
+        const QJsonObject body{{"client_id", client},
+                               {"status", "sent"},
+                               {"tax_rate", 15},
                                {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
                                {"due_date", QDate::currentDate().addDays(14).toString("yyyy-MM-dd")},
-                               {"items", QJsonArray{QJsonObject{{"description", "Solar panel installation"}, {"quantity", 2}, {"unit_price", price}},
-                                                    QJsonObject{{"description", "Inverter commissioning"}, {"quantity", 1}, {"unit_price", "850.00"}}}}};
-        return server.call("POST", base, body, token).body.value("data").toObject().value("invoice").toObject().value("id").toInteger();
+                               {"items", QJsonArray{QJsonObject{{"description", "Solar panel installation"},
+                                                                {"quantity", 2},
+                                                                {"unit_price", price}},
+                                                    QJsonObject{{"description", "Inverter commissioning"},
+                                                                {"quantity", 1},
+                                                                {"unit_price", "850.00"}}}}};
+        return server.call("POST", base, body, token)
+            .body.value("data")
+            .toObject()
+            .value("invoice")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
     QJsonObject session(qint64 iid) {
-        return server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {}, token).body.value("data").toObject();
+        return server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {}, token)
+            .body.value("data")
+            .toObject();
     }
-    static QString payToken(const QJsonObject& s) { return s.value("pay_link").toString().section('/', -2, -2); }
+    static QString payToken(const QJsonObject& s) {
+        return s.value("pay_link").toString().section('/', -2, -2);
+    }
     void save(QWidget* w, const QString& name, const QString& theme) {
         QTest::qWait(250);
         const QImage image = w->grab().toImage();
@@ -60,11 +76,14 @@ class PaymentsScreensTest : public QObject {
         QDir().mkpath(dir);
         QVERIFY(image.save(QDir(dir).filePath(name + "-" + theme + ".png")));
     }
-    template <typename T> T* screen(AppHarness& app) { return qobject_cast<T*>(app.window().host()->currentScreen()); }
+    template <typename T> T* screen(AppHarness& app) {
+        return qobject_cast<T*>(app.window().host()->currentScreen());
+    }
     static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < ms) QTest::qWait(20);
+        while (!done() && t.elapsed() < ms)
+            QTest::qWait(20);
         return done();
     }
 
@@ -81,21 +100,51 @@ private slots:
         pid = payload.value("portfolio").toObject().value("id").toInteger();
         base = QStringLiteral("/portfolios/%1/invoices").arg(pid);
         server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid),
-                    {{"name", "Karoo Solar"}, {"trading_name", "Karoo Solar (Pty) Ltd"}, {"registration_number", "2019/123456/07"},
-                     {"tax_number", "4123456789"}, {"email", "accounts@karoo-solar.co.za"}, {"phone_number", "+27 23 415 0101"},
-                     {"address_street", "12 Donkin Street"}, {"address_city", "Beaufort West"}, {"address_province", "Western Cape"},
-                     {"address_postal_code", "6970"}, {"description", "Bank: FNB Cheque 62812345678\nBranch code 250655"}},
+                    {{"name", "Karoo Solar"},
+                     {"trading_name", "Karoo Solar (Pty) Ltd"},
+                     {"registration_number", "2019/123456/07"},
+                     {"tax_number", "4123456789"},
+                     {"email", "accounts@karoo-solar.co.za"},
+                     {"phone_number", "+27 23 415 0101"},
+                     {"address_street", "12 Donkin Street"},
+                     {"address_city", "Beaufort West"},
+                     {"address_province", "Western Cape"},
+                     {"address_postal_code", "6970"},
+                     {"description", "Bank: FNB Cheque 62812345678\nBranch code 250655"}},
                     token);
-        client = server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                             {{"first_name", "Thandi"}, {"last_name", "Mokoena"}, {"email", "thandi@example.co.za"}, {"company", "Mokoena Bakery"},
-                              {"address", "14 Juta Street"}, {"city", "Johannesburg"}, {"state", "Gauteng"}, {"zip_code", "2001"}},
-                             token)
-                     .body.value("data").toObject().value("client").toObject().value("id").toInteger();
-        gateway = server.call("POST", QStringLiteral("/portfolios/%1/payment-gateways").arg(pid),
-                              {{"gateway_type", "payfast"}, {"gateway_name", "Karoo Solar Payfast"}, {"merchant_id", "10000100"},
-                               {"merchant_key", "46f0cd694581a"}, {"passphrase", "jt7NOE43FZPn"}, {"test_mode", true}, {"is_default", true}},
-                              token)
-                      .body.value("data").toObject().value("gateway").toObject().value("id").toInteger();
+        client = server
+                     .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+                           {{"first_name", "Thandi"},
+                            {"last_name", "Mokoena"},
+                            {"email", "thandi@example.co.za"},
+                            {"company", "Mokoena Bakery"},
+                            {"address", "14 Juta Street"},
+                            {"city", "Johannesburg"},
+                            {"state", "Gauteng"},
+                            {"zip_code", "2001"}},
+                           token)
+                     .body.value("data")
+                     .toObject()
+                     .value("client")
+                     .toObject()
+                     .value("id")
+                     .toInteger();
+        gateway = server
+                      .call("POST", QStringLiteral("/portfolios/%1/payment-gateways").arg(pid),
+                            {{"gateway_type", "payfast"},
+                             {"gateway_name", "Karoo Solar Payfast"},
+                             {"merchant_id", "10000100"},
+                             {"merchant_key", "46f0cd694581a"},
+                             {"passphrase", "jt7NOE43FZPn"},
+                             {"test_mode", true},
+                             {"is_default", true}},
+                            token)
+                      .body.value("data")
+                      .toObject()
+                      .value("gateway")
+                      .toObject()
+                      .value("id")
+                      .toInteger();
         QVERIFY(client > 0 && gateway > 0);
         QDesktopServices::setUrlHandler("http", this, "openUrl");
     }
@@ -104,11 +153,16 @@ private slots:
     void rules_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("normalised");
-        QTest::newRow("text with a thousands comma") << "1,250.5" << "1250.50";
-        QTest::newRow("blanks") << "1 250.00" << "1250.00";
-        QTest::newRow("later points dropped") << "1.2.3" << "1.23";
-        QTest::newRow("third decimal rounds half up") << "10.005" << "10.01";
-        QTest::newRow("not a number") << "R abc" << "";
+        QTest::newRow("text with a thousands comma") << "1,250.5"
+                                                     << "1250.50";
+        QTest::newRow("blanks") << "1 250.00"
+                                << "1250.00";
+        QTest::newRow("later points dropped") << "1.2.3"
+                                              << "1.23";
+        QTest::newRow("third decimal rounds half up") << "10.005"
+                                                      << "10.01";
+        QTest::newRow("not a number") << "R abc"
+                                      << "";
     }
     void rules() {
         QFETCH(QString, typed);
@@ -117,13 +171,18 @@ private slots:
         QCOMPARE(pay_rules::payableAmount(normalised), !normalised.isEmpty());
         QCOMPARE(pay_rules::returnState("Cancelled"), "cancelled");
         // an edit that leaves key and passphrase empty sends neither
-        const QJsonObject edit = pay_rules::updateBody({"payfast", "Acme", false, true, true, "10000100", "", " "});
+        const QJsonObject edit =
+            pay_rules::updateBody({"payfast", "Acme", false, true, true, "10000100", "", " "});
         QVERIFY(!edit.contains("merchant_key") && !edit.contains("passphrase"));
-        QCOMPARE(pay_rules::createBody({"payfast", "Acme", true, false, true, "", "", ""}).value("gateway_name").toString(), "Acme Payfast");
+        QCOMPARE(pay_rules::createBody({"payfast", "Acme", true, false, true, "", "", ""})
+                     .value("gateway_name")
+                     .toString(),
+                 "Acme Payfast");
     }
 
     void gatewaySettingsAddEditSwitch() {
-        const QJsonObject owner = server.registerUser("owner@mokoena-bakery.co.za", "Str0ng!pass", "Thandi", "Mokoena");
+        const QJsonObject owner =
+            server.registerUser("owner@mokoena-bakery.co.za", "Str0ng!pass", "Thandi", "Mokoena");
         AppHarness app(server.baseUrl());
         app.storeSession(owner);
         app.open("/settings/payment-gateways");
@@ -150,7 +209,8 @@ private slots:
         QCOMPARE(g.value("gateway_name").toString(), "Thandi's Business Payfast");
         QCOMPARE(g.value("merchant_id").toString(), "10000100");
         QCOMPARE(g.value("merchant_key_masked").toString(), QStringLiteral("••••581a"));
-        QVERIFY(g.value("has_passphrase").toBool() && g.value("test_mode").toBool() && g.value("is_default").toBool());
+        QVERIFY(g.value("has_passphrase").toBool() && g.value("test_mode").toBool() &&
+                g.value("is_default").toBool());
 
         s->openEdit(g);
         auto* edit = s->findChild<EditGatewayDialog*>();
@@ -160,14 +220,18 @@ private slots:
         edit->name()->setText("Mokoena Bakery PayFast");
         edit->submit();
         QVERIFY(waitFor([&] { return s->banners()->success() == "Gateway updated successfully"; }));
-        QVERIFY(waitFor([&] { return s->list()->records().first().toObject().value("gateway_name").toString() == "Mokoena Bakery PayFast"; }));
+        QVERIFY(waitFor([&] {
+            return s->list()->records().first().toObject().value("gateway_name").toString() ==
+                   "Mokoena Bakery PayFast";
+        }));
         g = s->list()->records().first().toObject();
         QVERIFY(g.value("has_passphrase").toBool());
         QCOMPARE(g.value("merchant_key_masked").toString(), QStringLiteral("••••581a"));
 
         s->toggle(g);
         QVERIFY(waitFor([&] { return s->banners()->success() == "Gateway disabled"; }));
-        QVERIFY(waitFor([&] { return !s->list()->records().first().toObject().value("is_active").toBool(); }));
+        QVERIFY(
+            waitFor([&] { return !s->list()->records().first().toObject().value("is_active").toBool(); }));
     }
 
     void publicPayScreenHandsOverToTheGateway() {
@@ -189,7 +253,8 @@ private slots:
         QCOMPARE(s->handover()->heading(), "Proceed to payment gateway");
         s->handover()->proceedButton()->click();
         QVERIFY(waitFor([&] { return !opened.isEmpty(); }));
-        QCOMPARE(opened.first().toString(), first.value("checkout_url").toString()); // the same pending session
+        QCOMPARE(opened.first().toString(),
+                 first.value("checkout_url").toString()); // the same pending session
 
         // back from the gateway with a cancelled status, in any letter case
         app.open("/public/invoice/" + payToken(first) + "/pay?status=Cancelled");
@@ -258,7 +323,9 @@ private slots:
         // what reached the gateway: the fields in order, signed with the passphrase
         PayFastStandIn::Fields fields;
         for (const QByteArray& pair : posted.body.split('&')) {
-            auto decode = [](QByteArray b) { return QString::fromUtf8(QByteArray::fromPercentEncoding(b.replace('+', ' '))); };
+            auto decode = [](QByteArray b) {
+                return QString::fromUtf8(QByteArray::fromPercentEncoding(b.replace('+', ' ')));
+            };
             const qsizetype eq = pair.indexOf('=');
             fields.append({decode(pair.left(eq)), decode(pair.mid(eq + 1))});
         }
@@ -268,15 +335,19 @@ private slots:
             names << k;
             byName.insert(k, v);
         }
-        QCOMPARE(names, QStringList({"merchant_id", "merchant_key", "return_url", "cancel_url", "notify_url", "name_first", "name_last",
-                                     "email_address", "m_payment_id", "amount", "item_name", "signature"}));
+        QCOMPARE(names, QStringList({"merchant_id", "merchant_key", "return_url", "cancel_url", "notify_url",
+                                     "name_first", "name_last", "email_address", "m_payment_id", "amount",
+                                     "item_name", "signature"}));
         QCOMPARE(byName.value("amount").toString(), "5865.00");
         QCOMPARE(byName.value("merchant_id").toString(), "10000100");
         const QString signature = fields.takeLast().second;
-        QCOMPARE(signature, PayFastStandIn::md5(PayFastStandIn::encoded(fields) + "&passphrase=jt7NOE43FZPn"));
+        QCOMPARE(signature,
+                 PayFastStandIn::md5(PayFastStandIn::encoded(fields) + "&passphrase=jt7NOE43FZPn"));
 
         // the gateway's notification pays the invoice, and the program shows it
-        const auto answer = payfast.notify(server.baseUrl(), PayFastStandIn::signedBody(PayFastStandIn::notification(byName), "jt7NOE43FZPn"));
+        const auto answer =
+            payfast.notify(server.baseUrl(),
+                           PayFastStandIn::signedBody(PayFastStandIn::notification(byName), "jt7NOE43FZPn"));
         QCOMPARE(answer.status, 200);
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
@@ -333,10 +404,13 @@ private slots:
         save(edit, "gateway-edit", theme);
         edit->reject();
 
-        for (const QString& path : {tokenPath, QStringLiteral("/public/payment/complete"), QStringLiteral("/public/payment/cancelled")}) {
+        for (const QString& path : {tokenPath, QStringLiteral("/public/payment/complete"),
+                                    QStringLiteral("/public/payment/cancelled")}) {
             w.context().router->navigate(path);
             QVERIFY(app.waitSettled());
-            const QString name = path.contains("complete") ? "payment-complete" : path.contains("cancelled") ? "payment-cancelled" : "public-pay";
+            const QString name = path.contains("complete")    ? "payment-complete"
+                                 : path.contains("cancelled") ? "payment-cancelled"
+                                                              : "public-pay";
             save(&w, name, theme);
             w.resize(420, 800);
             save(&w, name + "-narrow", theme);

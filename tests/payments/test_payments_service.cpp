@@ -16,8 +16,12 @@
 namespace {
 using Fields = PayFastStandIn::Fields;
 const QString kMerchantId = "10000100", kMerchantKey = "46f0cd694581a", kPassphrase = "jt7NOE43FZPn";
-QString encoded(const Fields& f) { return PayFastStandIn::encoded(f); }
-QString md5(const QString& text) { return PayFastStandIn::md5(text); }
+QString encoded(const Fields& f) {
+    return PayFastStandIn::encoded(f);
+}
+QString md5(const QString& text) {
+    return PayFastStandIn::md5(text);
+}
 } // namespace
 
 class PaymentsServiceTest : public QObject {
@@ -29,23 +33,44 @@ class PaymentsServiceTest : public QObject {
 
     QString gatewaysPath() const { return QStringLiteral("/portfolios/%1/payment-gateways").arg(pid); }
     qint64 newInvoice(const QString& price = "1000.00") {
-        const QJsonObject body{{"client_id", client}, {"status", "sent"}, {"tax_rate", 15},
-                               {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
-                               {"items", QJsonArray{QJsonObject{{"description", "Website maintenance, December"}, {"quantity", 1}, {"unit_price", price}}}}};
-        return server.call("POST", base, body, token).body.value("data").toObject().value("invoice").toObject().value("id").toInteger();
+        const QJsonObject body{
+            {"client_id", client},
+            {"status", "sent"},
+            {"tax_rate", 15},
+            {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
+            {"items",
+             QJsonArray{QJsonObject{
+                 {"description", "Website maintenance, December"}, {"quantity", 1}, {"unit_price", price}}}}};
+        return server.call("POST", base, body, token)
+            .body.value("data")
+            .toObject()
+            .value("invoice")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
     QJsonObject session(qint64 iid, const QJsonObject& ask = {}) {
-        const auto a = server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), ask, token);
+        const auto a =
+            server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), ask, token);
         return a.body.value("data").toObject();
     }
     QJsonObject invoice(qint64 iid) {
-        return server.call("GET", QStringLiteral("%1/%2").arg(base).arg(iid), {}, token).body.value("data").toObject().value("invoice").toObject();
+        return server.call("GET", QStringLiteral("%1/%2").arg(base).arg(iid), {}, token)
+            .body.value("data")
+            .toObject()
+            .value("invoice")
+            .toObject();
     }
     int gatewayPayments(qint64 iid) {
-        const QJsonArray rows = server.call("GET", QStringLiteral("%1/%2/payment-transactions").arg(base).arg(iid), {}, token)
-                                    .body.value("data").toObject().value("items").toArray();
+        const QJsonArray rows =
+            server.call("GET", QStringLiteral("%1/%2/payment-transactions").arg(base).arg(iid), {}, token)
+                .body.value("data")
+                .toObject()
+                .value("items")
+                .toArray();
         int n = 0;
-        for (const QJsonValue& r : rows) n += r.toObject().value("payment_method").toString() == "payfast";
+        for (const QJsonValue& r : rows)
+            n += r.toObject().value("payment_method").toString() == "payfast";
         return n;
     }
     Fields notification(const QJsonObject& s, const QString& status = "COMPLETE") {
@@ -54,29 +79,50 @@ class PaymentsServiceTest : public QObject {
     QByteArray signedBody(const Fields& fields, const QString& passphrase = kPassphrase) {
         return PayFastStandIn::signedBody(fields, passphrase);
     }
-    raw_http::Answer notify(const QByteArray& body, const char* from = "127.0.0.1") { return payfast.notify(server.baseUrl(), body, from); }
+    raw_http::Answer notify(const QByteArray& body, const char* from = "127.0.0.1") {
+        return payfast.notify(server.baseUrl(), body, from);
+    }
 
 private slots:
     void initTestCase() {
-        if (ServerFixture::usesPostgres() && !ServerFixture::postgresMissing().isEmpty()) QSKIP(qPrintable(ServerFixture::postgresMissing()));
+        if (ServerFixture::usesPostgres() && !ServerFixture::postgresMissing().isEmpty())
+            QSKIP(qPrintable(ServerFixture::postgresMissing()));
         payfast.script("/eng/query/validate", {{200, "VALID"}});
         server.setEnv("NORVY_PAYFAST_URL", payfast.url());
         server.setEnv("NORVY_PAYFAST_SOURCES", "127.0.0.1");
         QVERIFY(server.start());
-        const QJsonObject payload = server.registerUser("accounts@karoo-solar.co.za", "Str0ng!pass", "Pieter", "van der Merwe");
+        const QJsonObject payload =
+            server.registerUser("accounts@karoo-solar.co.za", "Str0ng!pass", "Pieter", "van der Merwe");
         token = payload.value("tokens").toObject().value("access_token").toString();
         pid = payload.value("portfolio").toObject().value("id").toInteger();
         base = QStringLiteral("/portfolios/%1/invoices").arg(pid);
-        client = server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                             {{"first_name", "Thandi"}, {"last_name", "Mokoena"}, {"email", "thandi@example.co.za"}, {"company", "Mokoena Bakery"},
-                              {"address", "14 Juta Street"}, {"city", "Johannesburg"}, {"state", "Gauteng"}, {"zip_code", "2001"}},
-                             token)
-                     .body.value("data").toObject().value("client").toObject().value("id").toInteger();
+        client = server
+                     .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+                           {{"first_name", "Thandi"},
+                            {"last_name", "Mokoena"},
+                            {"email", "thandi@example.co.za"},
+                            {"company", "Mokoena Bakery"},
+                            {"address", "14 Juta Street"},
+                            {"city", "Johannesburg"},
+                            {"state", "Gauteng"},
+                            {"zip_code", "2001"}},
+                           token)
+                     .body.value("data")
+                     .toObject()
+                     .value("client")
+                     .toObject()
+                     .value("id")
+                     .toInteger();
         QVERIFY(client > 0);
         const auto created = server.call("POST", gatewaysPath(),
-                                         {{"gateway_type", "payfast"}, {"gateway_name", "Karoo Solar Payfast"}, {"merchant_id", kMerchantId},
-                                          {"merchant_key", kMerchantKey}, {"passphrase", kPassphrase}, {"test_mode", true},
-                                          {"is_default", true}, {"is_active", true}},
+                                         {{"gateway_type", "payfast"},
+                                          {"gateway_name", "Karoo Solar Payfast"},
+                                          {"merchant_id", kMerchantId},
+                                          {"merchant_key", kMerchantKey},
+                                          {"passphrase", kPassphrase},
+                                          {"test_mode", true},
+                                          {"is_default", true},
+                                          {"is_active", true}},
                                          token);
         QCOMPARE(created.status, 201);
         gateway = created.body.value("data").toObject().value("gateway").toObject().value("id").toInteger();
@@ -85,22 +131,37 @@ private slots:
     // PayFast's own worked example: its parameter string, and MD5 with and without the passphrase
     // (the hashes were worked out with another MD5 and URL-encoder than ours).
     void signatureMatchesPayFastsWorkedExample() {
-        const payfast::Fields example = {{"merchant_id", "10000100"}, {"merchant_key", "46f0cd694581a"},
-                                         {"return_url", "https://www.example.com/success"}, {"cancel_url", "https://www.example.com/cancel"},
-                                         {"notify_url", "https://www.example.com/notify"}, {"name_first", "First Name"},
-                                         {"name_last", "Last Name"}, {"email_address", "test@test.com"}, {"m_payment_id", "1234"},
-                                         {"amount", "10.00"}, {"item_name", "Order#123"}, {"item_description", ""}};
+        const payfast::Fields example = {{"merchant_id", "10000100"},
+                                         {"merchant_key", "46f0cd694581a"},
+                                         {"return_url", "https://www.example.com/success"},
+                                         {"cancel_url", "https://www.example.com/cancel"},
+                                         {"notify_url", "https://www.example.com/notify"},
+                                         {"name_first", "First Name"},
+                                         {"name_last", "Last Name"},
+                                         {"email_address", "test@test.com"},
+                                         {"m_payment_id", "1234"},
+                                         {"amount", "10.00"},
+                                         {"item_name", "Order#123"},
+                                         {"item_description", ""}};
         QCOMPARE(payfast::paramString(example.mid(0, 11)),
-                 "merchant_id=10000100&merchant_key=46f0cd694581a&return_url=https%3A%2F%2Fwww.example.com%2Fsuccess&cancel_url="
-                 "https%3A%2F%2Fwww.example.com%2Fcancel&notify_url=https%3A%2F%2Fwww.example.com%2Fnotify&name_first=First+Name&"
-                 "name_last=Last+Name&email_address=test%40test.com&m_payment_id=1234&amount=10.00&item_name=Order%23123");
-        QCOMPARE(payfast::signature(example, {}), "ad3bba04806415d88e24747e7dbeeee9"); // the blank description is left out
+                 "merchant_id=10000100&merchant_key=46f0cd694581a&return_url=https%3A%2F%2Fwww.example.com%"
+                 "2Fsuccess&cancel_url="
+                 "https%3A%2F%2Fwww.example.com%2Fcancel&notify_url=https%3A%2F%2Fwww.example.com%2Fnotify&"
+                 "name_first=First+Name&"
+                 "name_last=Last+Name&email_address=test%40test.com&m_payment_id=1234&amount=10.00&item_name="
+                 "Order%23123");
+        QCOMPARE(payfast::signature(example, {}),
+                 "ad3bba04806415d88e24747e7dbeeee9"); // the blank description is left out
         QCOMPARE(payfast::signature(example, "jt7NOE43FZPn"), "abbd1e145835c1a63a4e25a604a2ac79");
         QCOMPARE(payfast::encode("a~b*c é"), "a%7Eb%2Ac+%C3%A9");
     }
 
     void gatewayCredentialsAreSealedAndNeverAnswered() {
-        const QJsonArray list = server.call("GET", gatewaysPath(), {}, token).body.value("data").toObject().value("gateways").toArray();
+        const QJsonArray list = server.call("GET", gatewaysPath(), {}, token)
+                                    .body.value("data")
+                                    .toObject()
+                                    .value("gateways")
+                                    .toArray();
         QCOMPARE(list.size(), 1);
         const QJsonObject g = list[0].toObject();
         QCOMPARE(g.value("merchant_id").toString(), kMerchantId);
@@ -114,26 +175,48 @@ private slots:
         QVERIFY(!server.log().contains(kPassphrase.toUtf8()));
 
         // an update that sends no key keeps the stored one, which still signs the hand-over
-        QCOMPARE(server.call("POST", gatewaysPath() + QStringLiteral("/%1").arg(gateway), {{"gateway_name", "Karoo Solar PayFast"}}, token).status, 200);
+        QCOMPARE(server
+                     .call("POST", gatewaysPath() + QStringLiteral("/%1").arg(gateway),
+                           {{"gateway_name", "Karoo Solar PayFast"}}, token)
+                     .status,
+                 200);
         const QJsonObject s = session(newInvoice());
         QCOMPARE(s.value("fields").toObject().value("merchant_key").toString(), kMerchantKey);
 
         // one default: a second default gateway takes it over; credentials are required
-        const auto yoco = server.call("POST", gatewaysPath(), {{"gateway_type", "yoco"}, {"merchant_key", "sk_test_0123456789abcdef"}, {"is_default", true}}, token);
+        const auto yoco = server.call(
+            "POST", gatewaysPath(),
+            {{"gateway_type", "yoco"}, {"merchant_key", "sk_test_0123456789abcdef"}, {"is_default", true}},
+            token);
         QCOMPARE(yoco.status, 201);
         int defaults = 0;
-        for (const QJsonValue& v : server.call("GET", gatewaysPath(), {}, token).body.value("data").toObject().value("gateways").toArray())
+        for (const QJsonValue& v : server.call("GET", gatewaysPath(), {}, token)
+                                       .body.value("data")
+                                       .toObject()
+                                       .value("gateways")
+                                       .toArray())
             defaults += v.toObject().value("is_default").toBool();
         QCOMPARE(defaults, 1);
-        const qint64 yocoId = yoco.body.value("data").toObject().value("gateway").toObject().value("id").toInteger();
-        QCOMPARE(server.call("POST", gatewaysPath() + QStringLiteral("/%1").arg(gateway), {{"is_default", true}}, token).status, 200);
-        QCOMPARE(server.call("DELETE", gatewaysPath() + QStringLiteral("/%1").arg(yocoId), {}, token).status, 200);
-        const auto missing = server.call("POST", gatewaysPath(), {{"gateway_type", "payfast"}, {"merchant_id", "10000100"}}, token);
+        const qint64 yocoId =
+            yoco.body.value("data").toObject().value("gateway").toObject().value("id").toInteger();
+        QCOMPARE(server
+                     .call("POST", gatewaysPath() + QStringLiteral("/%1").arg(gateway),
+                           {{"is_default", true}}, token)
+                     .status,
+                 200);
+        QCOMPARE(server.call("DELETE", gatewaysPath() + QStringLiteral("/%1").arg(yocoId), {}, token).status,
+                 200);
+        const auto missing = server.call("POST", gatewaysPath(),
+                                         {{"gateway_type", "payfast"}, {"merchant_id", "10000100"}}, token);
         QCOMPARE(missing.status, 422);
         QVERIFY(missing.body.value("errors").toObject().contains("merchant_key"));
 
         // another portfolio's member sees none of it
-        const QString other = server.registerUser("someone@else.co.za").value("tokens").toObject().value("access_token").toString();
+        const QString other = server.registerUser("someone@else.co.za")
+                                  .value("tokens")
+                                  .toObject()
+                                  .value("access_token")
+                                  .toString();
         QCOMPARE(server.call("GET", gatewaysPath(), {}, other).status, 404);
     }
 
@@ -150,21 +233,31 @@ private slots:
         // the fields in their order, with the passphrase, sign it
         Fields ordered;
         for (const QJsonValue& name : s.value("field_order").toArray())
-            if (name.toString() != "signature") ordered.append({name.toString(), f.value(name.toString()).toString()});
+            if (name.toString() != "signature")
+                ordered.append({name.toString(), f.value(name.toString()).toString()});
         QCOMPARE(ordered.first().first, "merchant_id");
         QCOMPARE(f.value("signature").toString(), md5(encoded(ordered) + "&passphrase=" + kPassphrase));
         // asked again, the same pending session comes back
         QCOMPARE(session(iid).value("payment_id"), s.value("payment_id"));
 
-        const auto wrong = server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {{"amount", "1250.00"}}, token);
+        const auto wrong = server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid),
+                                       {{"amount", "1250.00"}}, token);
         QCOMPARE(wrong.status, 422);
         QVERIFY(wrong.body.value("errors").toObject().contains("amount"));
-        QCOMPARE(server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {{"amount", "1 250,05"}}, token).status, 200);
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid),
+                           {{"amount", "1 250,05"}}, token)
+                     .status,
+                 200);
         // part paid by hand: only the rest can be asked for
         server.call("POST", QStringLiteral("%1/%2/record-payment").arg(base).arg(iid),
-                    {{"amount", "250.05"}, {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")}, {"payment_method", "eft"}}, token);
+                    {{"amount", "250.05"},
+                     {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
+                     {"payment_method", "eft"}},
+                    token);
         QCOMPARE(session(iid).value("amount").toString(), "1000.00");
-        const auto none = server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {{"gateway_type", "ikhokha"}}, token);
+        const auto none = server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid),
+                                      {{"gateway_type", "ikhokha"}}, token);
         QCOMPARE(none.status, 422);
     }
 
@@ -216,7 +309,8 @@ private slots:
         const qint64 iid = newInvoice("499.99");
         const QByteArray body = signedBody(notification(session(iid)));
         const QList<raw_http::Answer> answers = payfast.notifyTogether(server.baseUrl(), body, 3);
-        for (const auto& a : answers) QCOMPARE(a.status, 200);
+        for (const auto& a : answers)
+            QCOMPARE(a.status, 200);
         QCOMPARE(gatewayPayments(iid), 1);
         QCOMPARE(invoice(iid).value("amount_paid").toString(), "574.99");
     }
@@ -235,10 +329,15 @@ private slots:
         QCOMPARE(d.value("gateways").toArray().size(), 1);
         QVERIFY(!a.raw.contains(kMerchantKey.toUtf8()) && !a.raw.contains("merchant_id"));
         QCOMPARE(server.call("GET", "/public/invoices/details?token=" + QString(40, 'x')).status, 404);
-        const auto started = server.call("POST", "/public/invoices/payment-session?token=" + payToken,
-                                         {{"gateway_id", gateway}, {"amount", "368.00"}, {"item_name", "Invoice #INV"}});
+        const auto started =
+            server.call("POST", "/public/invoices/payment-session?token=" + payToken,
+                        {{"gateway_id", gateway}, {"amount", "368.00"}, {"item_name", "Invoice #INV"}});
         QCOMPARE(started.status, 200);
-        QVERIFY(started.body.value("data").toObject().value("checkout_url").toString().contains("/v1/public/payment/checkout/"));
+        QVERIFY(started.body.value("data")
+                    .toObject()
+                    .value("checkout_url")
+                    .toString()
+                    .contains("/v1/public/payment/checkout/"));
     }
 };
 

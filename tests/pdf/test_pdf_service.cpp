@@ -42,11 +42,13 @@ class PdfServiceTest : public QObject {
     int trapPort_ = 0;
     std::atomic<int> publicHits_{0}, otherHits_{0};
 
-    httplib::Result generate(const QString& html, const QJsonObject& options = {}, const QString& key = "test-key") {
+    httplib::Result generate(const QString& html, const QJsonObject& options = {},
+                             const QString& key = "test-key") {
         httplib::Client client("127.0.0.1", port_);
         client.set_read_timeout(60, 0);
-        const QByteArray body = QJsonDocument(QJsonObject{{"html", html}, {"options", options}, {"fileNamePrefix", "test"}})
-                                    .toJson(QJsonDocument::Compact);
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{"html", html}, {"options", options}, {"fileNamePrefix", "test"}})
+                .toJson(QJsonDocument::Compact);
         httplib::Headers headers;
         if (!key.isEmpty()) headers.emplace("x-api-key", key.toStdString());
         return client.Post("/generate-pdf", headers, body.toStdString(), "application/json");
@@ -61,20 +63,26 @@ class PdfServiceTest : public QObject {
     }
 
     static QString messageOf(const httplib::Result& r) {
-        return QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("message").toString();
+        return QJsonDocument::fromJson(QByteArray::fromStdString(r->body))
+            .object()
+            .value("message")
+            .toString();
     }
 
 private slots:
     void initTestCase() {
         trap_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            if (req.path.rfind("/v1/public/", 0) == 0) ++publicHits_;
-            else ++otherHits_;
+            if (req.path.rfind("/v1/public/", 0) == 0)
+                ++publicHits_;
+            else
+                ++otherHits_;
             res.set_content("body{background:red}", "text/css");
         });
         trapPort_ = trap_.bind_to_any_port("127.0.0.1");
         trapThread_ = std::thread([this] { trap_.listen_after_bind(); });
 
-        QVERIFY2(service_.start("test-key", {"--public-base", QString("http://127.0.0.1:%1/v1/public/").arg(trapPort_)}),
+        QVERIFY2(service_.start("test-key",
+                                {"--public-base", QString("http://127.0.0.1:%1/v1/public/").arg(trapPort_)}),
                  service_.process().readAllStandardError().constData());
         port_ = service_.port();
     }
@@ -89,7 +97,9 @@ private slots:
         const auto r = client.Get("/health");
         QVERIFY(r);
         QCOMPARE(r->status, 200);
-        QCOMPARE(QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("status").toString(), QString("ok"));
+        QCOMPARE(
+            QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("status").toString(),
+            QString("ok"));
     }
 
     void invoice_documents_print_data() {
@@ -108,9 +118,9 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
         QVERIFY2(info.contains("Page size:       594.96 x 841.92"), qPrintable(info));
         const QString text = run("pdftotext", {"-layout", path, "-"});
-        for (const QString& expected : {"INV-2026-014", "Thandeka Mokoena", "Karoo Ridge Consulting",
-                                        "Website redesign", "R 18 500,00", "R 2 900,50", "R 21 635,00", "R 3 245,25",
-                                        "R 24 880,25"})
+        for (const QString& expected :
+             {"INV-2026-014", "Thandeka Mokoena", "Karoo Ridge Consulting", "Website redesign", "R 18 500,00",
+              "R 2 900,50", "R 21 635,00", "R 3 245,25", "R 24 880,25"})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
     }
 
@@ -118,7 +128,9 @@ private slots:
         QTest::addColumn<QJsonObject>("options");
         QTest::addColumn<QString>("size");
         QTest::newRow("A5") << QJsonObject{{"format", "A5"}} << "420 x 594.96";
-        QTest::newRow("Letter") << QJsonObject{{"format", "Letter"}, {"margin", QJsonObject{{"top", "10mm"}, {"left", "1in"}}}} << "612 x 792";
+        QTest::newRow("Letter") << QJsonObject{{"format", "Letter"},
+                                               {"margin", QJsonObject{{"top", "10mm"}, {"left", "1in"}}}}
+                                << "612 x 792";
         QTest::newRow("unknown size is A4") << QJsonObject{{"format", "B5"}} << "594.96 x 841.92";
     }
     void page_size_and_margins_follow_the_options() {
@@ -136,9 +148,13 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong key") << "<p>x</p>" << "test-kez" << 401 << "Invalid or missing API key.";
-        QTest::newRow("no key") << "<p>x</p>" << "" << 401 << "Invalid or missing API key.";
-        QTest::newRow("empty html") << "  " << "test-key" << 400 << "The html field is required and must be a non-empty string.";
+        QTest::newRow("wrong key") << "<p>x</p>"
+                                   << "test-kez" << 401 << "Invalid or missing API key.";
+        QTest::newRow("no key") << "<p>x</p>"
+                                << "" << 401 << "Invalid or missing API key.";
+        QTest::newRow("empty html") << "  "
+                                    << "test-key" << 400
+                                    << "The html field is required and must be a non-empty string.";
         QTest::newRow("over 10 MB") << QString(10 * 1024 * 1024 + 1, 'a') << "test-key" << 413
                                     << "The HTML payload exceeds the 10 MB PDF service limit.";
     }
@@ -171,16 +187,30 @@ private slots:
         const QString base = QString("http://127.0.0.1:%1").arg(trapPort_);
         const QString html =
             "<!DOCTYPE html><html><head>"
-            "<meta http-equiv=\"refresh\" content=\"0;url=file://" + secret.fileName() + "\">"
-            "<link rel=\"stylesheet\" href=\"" + base + "/elsewhere.css\">"
+            "<meta http-equiv=\"refresh\" content=\"0;url=file://" +
+            secret.fileName() +
+            "\">"
+            "<link rel=\"stylesheet\" href=\"" +
+            base +
+            "/elsewhere.css\">"
             "<link rel=\"stylesheet\" href=\"https://fonts.googleapis.com/css2?family=Inter&display=swap\">"
             "</head><body><p>Visible text</p>"
-            "<iframe src=\"file://" + secret.fileName() + "\"></iframe>"
+            "<iframe src=\"file://" +
+            secret.fileName() +
+            "\"></iframe>"
             "<img src=\"file:///usr/share/icons/hicolor/48x48/apps/chromium.png\">"
-            "<img src=\"" + base + "/v1/private/logo.png\">"
-            "<img src=\"" + base + "/v1/public/../private/logo.png\">"
-            "<img src=\"" + base + "/v1/public/logos/a.png\">"
-            "<object data=\"file://" + secret.fileName() + "\"></object>"
+            "<img src=\"" +
+            base +
+            "/v1/private/logo.png\">"
+            "<img src=\"" +
+            base +
+            "/v1/public/../private/logo.png\">"
+            "<img src=\"" +
+            base +
+            "/v1/public/logos/a.png\">"
+            "<object data=\"file://" +
+            secret.fileName() +
+            "\"></object>"
             "<script>document.body.innerHTML='SCRIPTRAN'</script>"
             "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\"></body></html>";
         const auto r = generate(html);

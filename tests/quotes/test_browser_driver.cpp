@@ -18,7 +18,8 @@ private slots:
 
     void opensReadsAndClicks() {
         QVERIFY(browser.open(page("<title>Quote 7</title><h1 id=h>Accept the quote?</h1>"
-                                  "<button id=go onclick=\"document.body.insertAdjacentHTML('beforeend', '<p id=done>Thank you</p>')\">"
+                                  "<button id=go onclick=\"document.body.insertAdjacentHTML('beforeend', '<p "
+                                  "id=done>Thank you</p>')\">"
                                   "Accept</button>")));
         QCOMPARE(browser.title(), "Quote 7");
         QCOMPARE(browser.text("#h"), "Accept the quote?");

@@ -39,26 +39,53 @@ class QuoteScreensTest : public QObject {
 
     static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                           {{"first_name", first}, {"last_name", last}, {"email", first.toLower() + "@example.co.za"},
-                            {"company", company}, {"address", "14 Juta Street"}, {"city", "Johannesburg"},
-                            {"state", "Gauteng"}, {"zip_code", "2001"}},
-                           token)
-            .body.value("data").toObject().value("client").toObject().value("id").toInteger();
+        return server
+            .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+                  {{"first_name", first},
+                   {"last_name", last},
+                   {"email", first.toLower() + "@example.co.za"},
+                   {"company", company},
+                   {"address", "14 Juta Street"},
+                   {"city", "Johannesburg"},
+                   {"state", "Gauteng"},
+                   {"zip_code", "2001"}},
+                  token)
+            .body.value("data")
+            .toObject()
+            .value("client")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
-    QJsonObject quote(qint64 cid, int issued, int expires, const QJsonArray& items, const QString& answer = {}) {
-        const QJsonObject q = server.call("POST", base, {{"client_id", cid}, {"issue_date", day(issued)}, {"expiry_date", day(expires)},
-                                                          {"tax_rate", 15}, {"items", items}}, token)
-                                  .body.value("data").toObject().value("quote").toObject();
-        if (!answer.isEmpty()) server.call("POST", "/quotes/respond?action=" + answer + "&token=" + q.value("token").toString());
+    QJsonObject quote(qint64 cid, int issued, int expires, const QJsonArray& items,
+                      const QString& answer = {}) {
+        const QJsonObject q = server
+                                  .call("POST", base,
+                                        {{"client_id", cid},
+                                         {"issue_date", day(issued)},
+                                         {"expiry_date", day(expires)},
+                                         {"tax_rate", 15},
+                                         {"items", items}},
+                                        token)
+                                  .body.value("data")
+                                  .toObject()
+                                  .value("quote")
+                                  .toObject();
+        if (!answer.isEmpty())
+            server.call("POST", "/quotes/respond?action=" + answer + "&token=" + q.value("token").toString());
         return q;
     }
     QJsonObject stored(qint64 id) {
-        return server.call("GET", QStringLiteral("%1/%2").arg(base).arg(id), {}, token).body.value("data").toObject().value("quote").toObject();
+        return server.call("GET", QStringLiteral("%1/%2").arg(base).arg(id), {}, token)
+            .body.value("data")
+            .toObject()
+            .value("quote")
+            .toObject();
     }
     static QJsonArray lines(const QList<std::tuple<QString, int, QString>>& l) {
         QJsonArray out;
-        for (const auto& [d, q, p] : l) out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
+        for (const auto& [d, q, p] : l)
+            out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
         return out;
     }
     void save(QWidget* w, const QString& name, const QString& theme) {
@@ -70,11 +97,14 @@ class QuoteScreensTest : public QObject {
         QDir().mkpath(dir);
         QVERIFY(image.save(QDir(dir).filePath(name + "-" + theme + ".png")));
     }
-    template <typename T> T* screen(AppHarness& app) { return qobject_cast<T*>(app.window().host()->currentScreen()); }
+    template <typename T> T* screen(AppHarness& app) {
+        return qobject_cast<T*>(app.window().host()->currentScreen());
+    }
     static bool waitFor(const std::function<bool()>& done, int ms = 15000) {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < ms) QTest::qWait(20);
+        while (!done() && t.elapsed() < ms)
+            QTest::qWait(20);
         return done();
     }
 
@@ -90,15 +120,35 @@ private slots:
         base = QStringLiteral("/portfolios/%1/quotes").arg(pid);
         thandi = client("Thandi", "Mokoena", "Mokoena Bakery");
         pieter = client("Pieter", "van der Merwe", "Karoo Solar (Pty) Ltd");
-        delivery = server.call("POST", QStringLiteral("/portfolios/%1/products").arg(pid),
-                               {{"name", "Delivery to Rosebank"}, {"unit_price", "150.00"}, {"description", "Same-day delivery"}}, token)
-                       .body.value("data").toObject().value("product").toObject().value("id").toInteger();
+        delivery = server
+                       .call("POST", QStringLiteral("/portfolios/%1/products").arg(pid),
+                             {{"name", "Delivery to Rosebank"},
+                              {"unit_price", "150.00"},
+                              {"description", "Same-day delivery"}},
+                             token)
+                       .body.value("data")
+                       .toObject()
+                       .value("product")
+                       .toObject()
+                       .value("id")
+                       .toInteger();
         QVERIFY(delivery > 0);
-        teal = server.call("POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
-                           {{"name", "Teal"}, {"template_json", "{\"title\":\"QUOTATION\",\"palette\":{\"primary\":\"#01847e\"}}"}}, token)
-                   .body.value("data").toObject().value("template").toObject().value("id").toInteger();
+        teal =
+            server
+                .call("POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
+                      {{"name", "Teal"},
+                       {"template_json", "{\"title\":\"QUOTATION\",\"palette\":{\"primary\":\"#01847e\"}}"}},
+                      token)
+                .body.value("data")
+                .toObject()
+                .value("template")
+                .toObject()
+                .value("id")
+                .toInteger();
         QVERIFY(teal > 0);
-        quote(pieter, -2, 12, lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"}, {"Hybrid inverter, 5 kVA", 1, "18999.99"}}));
+        quote(pieter, -2, 12,
+              lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"},
+                     {"Hybrid inverter, 5 kVA", 1, "18999.99"}}));
         quote(thandi, -10, 4, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
         quote(pieter, -30, -2, lines({{"Site visit", 2, "950.00"}}));
         quote(thandi, -5, 9, lines({{"Catering for 40 guests", 40, "185.50"}}), "decline");
@@ -133,15 +183,18 @@ private slots:
         QCOMPARE(editor->totalText("Tax"), QStringLiteral("R\u00a0217,50"));
         QCOMPARE(editor->totalText("Total"), QStringLiteral("R\u00a01\u00a0617,50"));
         QCOMPARE(editor->body().value("items").toArray().size(), 2);
-        QVERIFY(waitFor([&] { return editor->templateChooser()->count() == 2; })); // built-in, then the saved one
+        QVERIFY(
+            waitFor([&] { return editor->templateChooser()->count() == 2; })); // built-in, then the saved one
         editor->templateChooser()->setCurrentIndex(1);
 
         editor->submit();
         QVERIFY(waitFor([&] { return editor->sendDialog() != nullptr; }));
         const qint64 id = editor->quoteId();
         QCOMPARE(stored(id).value("total_amount").toString(), "1617.50"); // the service agrees
-        QCOMPARE(stored(id).value("items").toArray().last().toObject().value("service_id").toInteger(), delivery);
-        QCOMPARE(stored(id).value("template_id").toInteger(), teal); // its PDF is drawn with the chosen template
+        QCOMPARE(stored(id).value("items").toArray().last().toObject().value("service_id").toInteger(),
+                 delivery);
+        QCOMPARE(stored(id).value("template_id").toInteger(),
+                 teal); // its PDF is drawn with the chosen template
         QPushButton* send = nullptr;
         for (QPushButton* b : editor->sendDialog()->findChildren<QPushButton*>())
             if (b->text() == "Send Email") send = b;
@@ -155,7 +208,8 @@ private slots:
         // the client's mail: the PDF and the answer links
         const QJsonObject mail = server.outbox().last().toObject();
         QCOMPARE(mail.value("to").toString(), "thandi@example.co.za");
-        QCOMPARE(mail.value("attachments").toArray().first().toObject().value("content_type").toString(), "application/pdf");
+        QCOMPARE(mail.value("attachments").toArray().first().toObject().value("content_type").toString(),
+                 "application/pdf");
         const QString quoteToken = stored(id).value("token").toString();
         QVERIFY(mail.value("body").toString().contains(quoteToken + "?action=accept"));
 
@@ -174,7 +228,8 @@ private slots:
         list->list()->reload();
         QVERIFY(waitFor([&] {
             for (const QJsonValue& v : list->list()->records())
-                if (v.toObject().value("id").toInteger() == id) return v.toObject().value("status").toString() == "accepted";
+                if (v.toObject().value("id").toInteger() == id)
+                    return v.toObject().value("status").toString() == "accepted";
             return false;
         }));
         list->convert(stored(id));
@@ -203,7 +258,10 @@ private slots:
 
     void editAndSave() {
         QJsonArray items = lines({{"Panels", 2, "100.00"}});
-        items.append(QJsonObject{{"description", "Delivery to Rosebank"}, {"quantity", 1}, {"unit_price", "150.00"}, {"service_id", delivery}});
+        items.append(QJsonObject{{"description", "Delivery to Rosebank"},
+                                 {"quantity", 1},
+                                 {"unit_price", "150.00"},
+                                 {"service_id", delivery}});
         const QJsonObject q = quote(pieter, 0, 7, items);
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
@@ -213,14 +271,15 @@ private slots:
         QVERIFY(!editor->isLocked());
         QCOMPARE(editor->lines()[0].quantity->value(), 2);
         editor->lines()[0].unitPrice->setText("120");
-        editor->taxRateField()->setText("0"); // cleared: sent as 0 so it sticks
+        editor->taxRateField()->setText("0");                           // cleared: sent as 0 so it sticks
         editor->issueDate()->setDate(QDate::currentDate().addDays(30)); // past the expiry date: it follows
         QCOMPARE(editor->expiryDate()->date(), QDate::currentDate().addDays(37));
         editor->submit();
         QVERIFY(waitFor([&] { return editor->banners()->success() == "Quote updated successfully"; }));
         const QJsonObject s = stored(q.value("id").toInteger());
         QCOMPARE(s.value("total_amount").toString(), "390.00");
-        QCOMPARE(s.value("items").toArray().last().toObject().value("service_id").toInteger(), delivery); // the link survives
+        QCOMPARE(s.value("items").toArray().last().toObject().value("service_id").toInteger(),
+                 delivery); // the link survives
         QCOMPARE(s.value("expiry_date").toString(), day(37));
     }
 
@@ -237,7 +296,8 @@ private slots:
         list->statusFilter()->setCurrentIndex(0);
         list->search()->setText("karoo solar");
         QTest::keyClick(list->search(), Qt::Key_Return);
-        QVERIFY(waitFor([&] { return list->lastQuery().queryItemValue("search", QUrl::FullyDecoded) == "karoo solar"; }));
+        QVERIFY(waitFor(
+            [&] { return list->lastQuery().queryItemValue("search", QUrl::FullyDecoded) == "karoo solar"; }));
         QVERIFY(waitFor([&] {
             const QJsonArray rows = list->list()->records();
             return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QJsonValue& v) {
@@ -251,7 +311,8 @@ private slots:
         QVERIFY(waitFor([&] {
             const QJsonArray rows = list->list()->records();
             return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QJsonValue& v) {
-                return v.toObject().value("issue_date").toString() == QDate::currentDate().toString("yyyy-MM-dd");
+                return v.toObject().value("issue_date").toString() ==
+                       QDate::currentDate().toString("yyyy-MM-dd");
             });
         }));
     }
@@ -261,7 +322,8 @@ private slots:
         app.open("/quotes/respond");
         QVERIFY(app.waitSettled());
         auto* respond = screen<QuoteRespondScreen>(app);
-        QCOMPARE(respond->banners()->error(), "Missing token. Please use the link provided in your quotation email.");
+        QCOMPARE(respond->banners()->error(),
+                 "Missing token. Please use the link provided in your quotation email.");
         QVERIFY(respond->invalidLink()->isVisibleTo(respond));
         QVERIFY(!respond->acceptButton()->isVisibleTo(respond));
 
@@ -303,15 +365,18 @@ private slots:
         save(del, "quote-delete-dialog", theme);
         del->reject();
 
-        const QJsonObject open = quote(pieter, 0, 7, lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"},
-                                                            {"Hybrid inverter, 5 kVA", 1, "18999.99"}, {"Site visit", 2, "950.00"}}));
+        const QJsonObject open = quote(pieter, 0, 7,
+                                       lines({{"Solar panel installation (6 × 450 W)", 1, "38500.00"},
+                                              {"Hybrid inverter, 5 kVA", 1, "18999.99"},
+                                              {"Site visit", 2, "950.00"}}));
         w.context().router->navigate(QStringLiteral("/quote/%1").arg(open.value("id").toInteger()));
         QVERIFY(app.waitSettled());
         save(&w, "quote-editor", theme);
         w.resize(900, 768);
         save(&w, "quote-editor-narrow", theme);
         w.resize(1366, 768);
-        const QJsonObject answered = quote(thandi, 0, 7, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
+        const QJsonObject answered =
+            quote(thandi, 0, 7, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
         w.context().router->navigate(QStringLiteral("/quote/%1").arg(answered.value("id").toInteger()));
         QVERIFY(app.waitSettled());
         save(&w, "quote-editor-locked", theme);

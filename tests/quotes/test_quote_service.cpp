@@ -28,20 +28,34 @@ class QuoteServiceTest : public QObject {
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
     qint64 client(const QString& first, const QString& last, const QString& company, const QString& email) {
         return data(server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                                {{"first_name", first}, {"last_name", last}, {"email", email}, {"company", company},
-                                 {"address", "14 Juta Street"}, {"city", "Johannesburg"}, {"state", "Gauteng"}, {"zip_code", "2001"}},
+                                {{"first_name", first},
+                                 {"last_name", last},
+                                 {"email", email},
+                                 {"company", company},
+                                 {"address", "14 Juta Street"},
+                                 {"city", "Johannesburg"},
+                                 {"state", "Gauteng"},
+                                 {"zip_code", "2001"}},
                                 token))
-            .value("client").toObject().value("id").toInteger();
+            .value("client")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
     static QJsonArray lines(const QList<std::tuple<QString, QString, QString>>& l) {
         QJsonArray out;
-        for (const auto& [d, q, p] : l) out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
+        for (const auto& [d, q, p] : l)
+            out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
         return out;
     }
     QJsonObject create(const QJsonObject& extra = {}) {
-        QJsonObject body{{"client_id", thandi}, {"issue_date", day(0)}, {"expiry_date", day(7)}, {"tax_rate", 15},
+        QJsonObject body{{"client_id", thandi},
+                         {"issue_date", day(0)},
+                         {"expiry_date", day(7)},
+                         {"tax_rate", 15},
                          {"items", lines({{"Wedding cake, three tiers", "1", "2000.00"}})}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) body.insert(it.key(), it.value());
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            body.insert(it.key(), it.value());
         const auto a = server.call("POST", base, body, token);
         if (a.status != 201) qWarning() << a.raw;
         return data(a).value("quote").toObject();
@@ -50,7 +64,8 @@ class QuoteServiceTest : public QObject {
         return QStringLiteral("%1/%2%3").arg(base).arg(q.value("id").toInteger()).arg(tail);
     }
     QJsonObject list(const QString& query) { return data(server.call("GET", base + "?" + query, {}, token)); }
-    ServerFixture::Answer respond(const QString& method, const QString& quoteToken, const QString& action = {}) {
+    ServerFixture::Answer respond(const QString& method, const QString& quoteToken,
+                                  const QString& action = {}) {
         QUrlQuery q;
         q.addQueryItem("token", quoteToken);
         if (!action.isEmpty()) q.addQueryItem("action", action);
@@ -58,17 +73,22 @@ class QuoteServiceTest : public QObject {
     }
     qint64 invoiceCount() {
         return data(server.call("GET", QStringLiteral("/portfolios/%1/invoices?limit=1").arg(pid), {}, token))
-            .value("pagination").toObject().value("total").toInteger();
+            .value("pagination")
+            .toObject()
+            .value("total")
+            .toInteger();
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(pdf.start("quote-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "quote-key");
         QVERIFY(server.start());
-        const QJsonObject owner = server.registerUser("quotes@example.co.za", "Str0ng!pass", "Thandi", "Nkosi");
+        const QJsonObject owner =
+            server.registerUser("quotes@example.co.za", "Str0ng!pass", "Thandi", "Nkosi");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
         const QJsonObject other = server.registerUser("elsewhere@example.co.za");
@@ -80,11 +100,17 @@ private slots:
     }
 
     void createdWithTheInvoiceArithmetic() {
-        const auto a = server.call("POST", base + "?portfolio_id=" + QString::number(pid),
-                                   {{"client_id", pieter}, {"issue_date", day(0)}, {"tax_rate", 15}, {"discount_amount", "100"},
-                                    {"html", "<p>the program's preview</p>"}, {"template_id", "__kivo_minimal_theme__"},
-                                    {"items", lines({{"Solar panel", "3", "1499.99"}, {"   ", "5", "999.00"}, {"Inverter", "1.5", "850"}})}},
-                                   token);
+        const auto a = server.call(
+            "POST", base + "?portfolio_id=" + QString::number(pid),
+            {{"client_id", pieter},
+             {"issue_date", day(0)},
+             {"tax_rate", 15},
+             {"discount_amount", "100"},
+             {"html", "<p>the program's preview</p>"},
+             {"template_id", "__kivo_minimal_theme__"},
+             {"items",
+              lines({{"Solar panel", "3", "1499.99"}, {"   ", "5", "999.00"}, {"Inverter", "1.5", "850"}})}},
+            token);
         QCOMPARE(a.status, 201);
         const QJsonObject q = data(a).value("quote").toObject();
         QCOMPARE(data(a).value("quote_id").toInteger(), q.value("id").toInteger());
@@ -99,7 +125,8 @@ private slots:
         QCOMPARE(q.value("expiry_date").toString(), day(7)); // a week after the issue date when not given
         QCOMPARE(q.value("terms").toString(), "Valid for 7 days");
 
-        const QString next = data(server.call("GET", base + "/next-number", {}, token)).value("quote_number").toString();
+        const QString next =
+            data(server.call("GET", base + "/next-number", {}, token)).value("quote_number").toString();
         QCOMPARE(next.mid(2).toInt(), q.value("quote_number").toString().mid(2).toInt() + 1);
     }
 
@@ -108,9 +135,10 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::newRow("no client") << QJsonObject{{"items", lines({{"x", "1", "1"}})}} << "client_id";
         QTest::newRow("another portfolio's client") << QJsonObject{{"client_id", 999999}} << "client_id";
-        QTest::newRow("bad expiry date") << QJsonObject{{"client_id", 1}, {"expiry_date", "31/12/2026"}} << "expiry_date";
-        QTest::newRow("price with three decimals") << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "1", "1.005"}})}}
-                                                    << "items.0.unit_price";
+        QTest::newRow("bad expiry date")
+            << QJsonObject{{"client_id", 1}, {"expiry_date", "31/12/2026"}} << "expiry_date";
+        QTest::newRow("price with three decimals")
+            << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "1", "1.005"}})}} << "items.0.unit_price";
         QTest::newRow("tax above 100") << QJsonObject{{"client_id", 1}, {"tax_rate", 101}} << "tax_rate";
     }
     void refusals() {
@@ -126,7 +154,8 @@ private slots:
         const QString who = "Filterkloof";
         const qint64 cid = client("Sipho", who, who + " Farms", "sipho@filterkloof.co.za");
         QJsonObject open, expired, accepted;
-        for (int i = 0; i < 22; ++i) open = create({{"client_id", cid}});
+        for (int i = 0; i < 22; ++i)
+            open = create({{"client_id", cid}});
         expired = create({{"client_id", cid}, {"issue_date", day(-20)}, {"expiry_date", day(-1)}});
         accepted = create({{"client_id", cid}});
         QCOMPARE(respond("POST", accepted.value("token").toString(), "accept").status, 200);
@@ -135,21 +164,26 @@ private slots:
         QCOMPARE(page.value("pagination").toObject().value("total").toInt(), 24);
         QCOMPARE(page.value("quotes").toArray().size(), 20);
         QCOMPARE(list("client_id=" + QString::number(cid) + "&page=2").value("quotes").toArray().size(), 4);
-        QCOMPARE(list("search=filterkloof%20farms").value("pagination").toObject().value("total").toInt(), 24);
+        QCOMPARE(list("search=filterkloof%20farms").value("pagination").toObject().value("total").toInt(),
+                 24);
         QCOMPARE(list("search=" + open.value("quote_number").toString()).value("quotes").toArray().size(), 1);
 
-        const QList<QPair<QString, int>> byStatus = {{"draft", 22}, {"expired", 1}, {"accepted", 1}, {"sent", 0}, {"declined", 0}};
+        const QList<QPair<QString, int>> byStatus = {
+            {"draft", 22}, {"expired", 1}, {"accepted", 1}, {"sent", 0}, {"declined", 0}};
         for (const auto& [status, count] : byStatus) {
             page = list("client_id=" + QString::number(cid) + "&status=" + status);
             QCOMPARE(page.value("pagination").toObject().value("total").toInt(), count);
-            for (const QJsonValue& v : page.value("quotes").toArray()) QCOMPARE(v.toObject().value("status").toString(), status);
+            for (const QJsonValue& v : page.value("quotes").toArray())
+                QCOMPARE(v.toObject().value("status").toString(), status);
         }
         QCOMPARE(server.call("GET", base + "?status=maybe", {}, token).status, 422);
     }
 
     void editingStopsOnceAnswered() {
         const QJsonObject q = create();
-        auto a = server.call("PATCH", path(q), {{"discount_amount", "300"}, {"items", lines({{"Cupcakes", "24", "25.50"}})}}, token);
+        auto a =
+            server.call("PATCH", path(q),
+                        {{"discount_amount", "300"}, {"items", lines({{"Cupcakes", "24", "25.50"}})}}, token);
         QCOMPARE(a.status, 200);
         QJsonObject updated = data(a).value("quote").toObject();
         QCOMPARE(updated.value("subtotal").toString(), "612.00");
@@ -161,20 +195,24 @@ private slots:
         QCOMPARE(a.status, 422);
         QCOMPARE(a.body.value("message").toString(), "This quote has been declined. Editing is disabled.");
         QCOMPARE(server.call("POST", path(q, "/send"), {}, token).status, 422);
-        QCOMPARE(server.call("POST", path(q, "/convert-to-invoice"), {}, token).status, 422); // declined: never billed
+        QCOMPARE(server.call("POST", path(q, "/convert-to-invoice"), {}, token).status,
+                 422); // declined: never billed
     }
 
     void emailCarriesThePdfAndTheLinks() {
         const QJsonObject q = create({{"notes", "Delivery to Rosebank included"}});
-        const auto a = server.call("POST", path(q, "/email") + "?portfolio_id=" + QString::number(pid), {}, token);
+        const auto a =
+            server.call("POST", path(q, "/email") + "?portfolio_id=" + QString::number(pid), {}, token);
         QCOMPARE(a.status, 200);
         QCOMPARE(data(a).value("quote").toObject().value("status").toString(), "sent");
         const QJsonArray mail = server.outbox();
         const QJsonObject message = mail.last().toObject();
         QCOMPARE(message.value("to").toString(), "thandi@mokoena.co.za");
         QVERIFY(message.value("subject").toString().contains(q.value("quote_number").toString()));
-        const QString page = server.baseUrl().section("/v1", 0, 0) + "/v1/public/quotes/" + q.value("token").toString();
-        QVERIFY2(message.value("body").toString().contains(page + "?action=accept"), qPrintable(message.value("body").toString()));
+        const QString page =
+            server.baseUrl().section("/v1", 0, 0) + "/v1/public/quotes/" + q.value("token").toString();
+        QVERIFY2(message.value("body").toString().contains(page + "?action=accept"),
+                 qPrintable(message.value("body").toString()));
         QVERIFY(message.value("body").toString().contains(page + "?action=decline"));
         const QJsonObject file = message.value("attachments").toArray().first().toObject();
         QCOMPARE(file.value("file_name").toString(), q.value("quote_number").toString() + ".pdf");
@@ -202,7 +240,9 @@ private slots:
         QVERIFY(data(a).value("links").toObject().value("download").toString().endsWith(t + "/pdf"));
 
         QCOMPARE(respond("GET", t, "accept").status, 405); // opening a link never answers
-        QCOMPARE(data(server.call("GET", path(q), {}, token)).value("quote").toObject().value("status").toString(), "draft");
+        QCOMPARE(
+            data(server.call("GET", path(q), {}, token)).value("quote").toObject().value("status").toString(),
+            "draft");
 
         a = respond("POST", t, "ACCEPT");
         QCOMPARE(a.status, 200);
@@ -243,7 +283,12 @@ private slots:
         QCOMPARE(a.status, 200);
         QCOMPARE(data(a).value("invoice_id").toInteger(), invoiceId);
         QCOMPARE(invoiceCount(), before + 1);
-        QCOMPARE(data(server.call("GET", path(q), {}, token)).value("quote").toObject().value("invoice_id").toInteger(), invoiceId);
+        QCOMPARE(data(server.call("GET", path(q), {}, token))
+                     .value("quote")
+                     .toObject()
+                     .value("invoice_id")
+                     .toInteger(),
+                 invoiceId);
     }
 
     void convertsOnceWhenAskedAtOnce() {
@@ -265,7 +310,12 @@ private slots:
                 loop.exec();
             }
             QCOMPARE(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-            invoices << QJsonDocument::fromJson(r->readAll()).object().value("data").toObject().value("invoice_id").toInteger();
+            invoices << QJsonDocument::fromJson(r->readAll())
+                            .object()
+                            .value("data")
+                            .toObject()
+                            .value("invoice_id")
+                            .toInteger();
             r->deleteLater();
         }
         QCOMPARE(invoices.size(), 1);
@@ -275,17 +325,26 @@ private slots:
     void aClientsQuotesGoWithTheClient() {
         const qint64 cid = client("Lwazi", "Ndlovu", "Ndlovu Plumbing", "lwazi@ndlovu.co.za");
         const QJsonObject q = create({{"client_id", cid}});
-        QCOMPARE(server.call("DELETE", QStringLiteral("/portfolios/%1/clients/%2").arg(pid).arg(cid), {}, token).status, 200);
+        QCOMPARE(
+            server.call("DELETE", QStringLiteral("/portfolios/%1/clients/%2").arg(pid).arg(cid), {}, token)
+                .status,
+            200);
         QCOMPARE(server.call("GET", path(q), {}, token).status, 404);
     }
 
     void otherPortfoliosSeeNothing() {
         const QJsonObject q = create();
-        const QString theirs = QStringLiteral("/portfolios/%1/quotes/%2").arg(otherPid).arg(q.value("id").toInteger());
-        for (const auto& [method, tail] : QList<QPair<QString, QString>>{{"GET", ""}, {"PATCH", ""}, {"DELETE", ""}, {"GET", "/pdf"},
-                                                                        {"POST", "/send"}, {"POST", "/convert-to-invoice"}})
+        const QString theirs =
+            QStringLiteral("/portfolios/%1/quotes/%2").arg(otherPid).arg(q.value("id").toInteger());
+        for (const auto& [method, tail] : QList<QPair<QString, QString>>{{"GET", ""},
+                                                                         {"PATCH", ""},
+                                                                         {"DELETE", ""},
+                                                                         {"GET", "/pdf"},
+                                                                         {"POST", "/send"},
+                                                                         {"POST", "/convert-to-invoice"}})
             QCOMPARE(server.call(method, theirs + tail, {}, otherToken).status, 404);
-        QCOMPARE(server.call("GET", path(q), {}, otherToken).status, 404); // not a member of the quote's portfolio
+        QCOMPARE(server.call("GET", path(q), {}, otherToken).status,
+                 404); // not a member of the quote's portfolio
         QCOMPARE(server.call("DELETE", path(q), {}, token).status, 200);
         QCOMPARE(server.call("GET", path(q), {}, token).status, 404);
         QCOMPARE(respond("GET", q.value("token").toString()).status, 404); // its link dies with it

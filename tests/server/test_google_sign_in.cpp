@@ -12,7 +12,8 @@ class GoogleSignInTest : public QObject {
     ServerFixture server;
     StandInIssuer issuer;
 
-    ServerFixture::Answer google(const QJsonObject& claims, const QJsonObject& extra = {}, bool otherKey = false) {
+    ServerFixture::Answer google(const QJsonObject& claims, const QJsonObject& extra = {},
+                                 bool otherKey = false) {
         QJsonObject body = extra;
         body.insert("id_token", issuer.mint(claims, otherKey));
         return server.call("POST", "/auth/google", body);
@@ -33,14 +34,16 @@ private slots:
         const auto first = google(issuer.person, {{"affiliate_code", "PARTNER7"}});
         QVERIFY2(first.body.value("success").toBool(), first.raw.constData());
         const QJsonObject data = first.body.value("data").toObject();
-        QCOMPARE(data.value("user").toObject().value("email").toString(), QString("thandi.nkosi@example.co.za"));
+        QCOMPARE(data.value("user").toObject().value("email").toString(),
+                 QString("thandi.nkosi@example.co.za"));
         QCOMPARE(data.value("user").toObject().value("first_name").toString(), QString("Thandi"));
         QCOMPARE(data.value("portfolio").toObject().value("role").toString(), QString("owner"));
         QVERIFY(!data.value("tokens").toObject().value("access_token").toString().isEmpty());
         const auto again = google(issuer.person);
         QCOMPARE(userId(again), userId(first));
         // The account has no password until its owner sets one.
-        const auto password = server.call("POST", "/auth/login", {{"email", "thandi.nkosi@example.co.za"}, {"password", "Str0ng!pass"}});
+        const auto password = server.call(
+            "POST", "/auth/login", {{"email", "thandi.nkosi@example.co.za"}, {"password", "Str0ng!pass"}});
         QCOMPARE(password.body.value("success").toBool(), false);
     }
 
@@ -53,8 +56,11 @@ private slots:
         const auto linked = google(person);
         QVERIFY2(linked.body.value("success").toBool(), linked.raw.constData());
         QCOMPARE(userId(linked), id);
-        QCOMPARE(server.call("POST", "/auth/login", {{"email", "sipho.dlamini@example.co.za"}, {"password", "Str0ng!pass"}})
-                     .body.value("success").toBool(),
+        QCOMPARE(server
+                     .call("POST", "/auth/login",
+                           {{"email", "sipho.dlamini@example.co.za"}, {"password", "Str0ng!pass"}})
+                     .body.value("success")
+                     .toBool(),
                  true);
     }
 
@@ -62,7 +68,8 @@ private slots:
         QTest::addColumn<QJsonObject>("claims");
         QTest::addColumn<bool>("otherKey");
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        QJsonObject fresh{{"sub", "330000000000000000003"}, {"email", "refused@example.co.za"}, {"email_verified", true}};
+        QJsonObject fresh{
+            {"sub", "330000000000000000003"}, {"email", "refused@example.co.za"}, {"email_verified", true}};
         auto with = [fresh](const char* key, const QJsonValue& v) {
             QJsonObject c = fresh;
             c.insert(key, v);
@@ -89,10 +96,12 @@ private slots:
         QTest::addColumn<QString>("token");
         const QString good = issuer.mint(issuer.person);
         const QStringList parts = good.split('.');
-        const QByteArray none = QByteArray(R"({"alg":"none","kid":"stand-in-1"})").toBase64(QByteArray::Base64UrlEncoding);
+        const QByteArray none =
+            QByteArray(R"({"alg":"none","kid":"stand-in-1"})").toBase64(QByteArray::Base64UrlEncoding);
         QTest::newRow("not a token") << "hello";
         QTest::newRow("algorithm none") << QString::fromLatin1(none) + '.' + parts[1] + '.';
-        QTest::newRow("signature of another token") << parts[0] + '.' + parts[1] + '.' + issuer.mint({{"sub", "1"}}).split('.')[2];
+        QTest::newRow("signature of another token")
+            << parts[0] + '.' + parts[1] + '.' + issuer.mint({{"sub", "1"}}).split('.')[2];
     }
     void malformedTokens() {
         QFETCH(QString, token);

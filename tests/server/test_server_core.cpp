@@ -9,7 +9,8 @@ class ServerCoreTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
     }
 
@@ -26,14 +27,20 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown route") << "GET" << "/v1/no/such/route" << QByteArray() << 404 << "Route not found";
-        QTest::newRow("outside /v1") << "GET" << "/health" << QByteArray() << 404 << "Route not found";
-        QTest::newRow("wrong method") << "DELETE" << "/v1/health" << QByteArray() << 405 << "Method not allowed";
-        QTest::newRow("malformed JSON") << "POST" << "/v1/auth/login" << QByteArray("{\"email\": ") << 400
-                                        << "Malformed JSON body";
-        QTest::newRow("JSON that is not an object") << "POST" << "/v1/auth/login" << QByteArray("[1,2]") << 400
-                                                    << "The request body must be a JSON object";
-        QTest::newRow("body over the cap") << "POST" << "/v1/auth/login" << QByteArray(10 * 1024 * 1024, 'a') << 413
+        QTest::newRow("unknown route") << "GET"
+                                       << "/v1/no/such/route" << QByteArray() << 404 << "Route not found";
+        QTest::newRow("outside /v1") << "GET"
+                                     << "/health" << QByteArray() << 404 << "Route not found";
+        QTest::newRow("wrong method") << "DELETE"
+                                      << "/v1/health" << QByteArray() << 405 << "Method not allowed";
+        QTest::newRow("malformed JSON")
+            << "POST"
+            << "/v1/auth/login" << QByteArray("{\"email\": ") << 400 << "Malformed JSON body";
+        QTest::newRow("JSON that is not an object")
+            << "POST"
+            << "/v1/auth/login" << QByteArray("[1,2]") << 400 << "The request body must be a JSON object";
+        QTest::newRow("body over the cap") << "POST"
+                                           << "/v1/auth/login" << QByteArray(10 * 1024 * 1024, 'a') << 413
                                            << "The request body is too large";
     }
     void refusals() {

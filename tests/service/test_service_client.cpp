@@ -18,7 +18,8 @@ Q_DECLARE_METATYPE(Script)
 
 namespace {
 const QByteArray kOk = R"({"success":true,"data":{"n":1}})";
-const QByteArray kRenewed = R"({"success":true,"message":"Token refreshed","tokens":{"access_token":"new","refresh_token":"r2","token_type":"Bearer","expires_in":7200}})";
+const QByteArray kRenewed =
+    R"({"success":true,"message":"Token refreshed","tokens":{"access_token":"new","refresh_token":"r2","token_type":"Bearer","expires_in":7200}})";
 } // namespace
 
 class ServiceClientTest : public QObject {
@@ -41,7 +42,8 @@ class ServiceClientTest : public QObject {
             client.request(path, options, nullptr, [&](const ServiceResult& r) { result = r; });
             QElapsedTimer waited;
             waited.start();
-            while (!result && waited.elapsed() < 5000) QTest::qWait(5);
+            while (!result && waited.elapsed() < 5000)
+                QTest::qWait(5);
             return result.value_or(ServiceResult{false, 0, {}, {}, "timed out"});
         }
     };
@@ -53,7 +55,7 @@ class ServiceClientTest : public QObject {
 
 private slots:
     void conventions_data() {
-        QTest::addColumn<QString>("stored");        // the "tokens" value, or empty
+        QTest::addColumn<QString>("stored"); // the "tokens" value, or empty
         QTest::addColumn<Script>("script");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
@@ -63,47 +65,70 @@ private slots:
         QTest::addColumn<int>("authFailures");
         QTest::addColumn<int>("permissionNotices");
 
-        const QString plain = R"({"access_token":"old","refresh_token":"r1","token_type":"Bearer","expires_in":60})";
+        const QString plain =
+            R"({"access_token":"old","refresh_token":"r1","token_type":"Bearer","expires_in":60})";
         QTest::newRow("wrapped set, scheme with a colon")
-            << R"({"tokens":{"access_token":"abc","token_type":" Bearer: "}})" << Script{{"/x", {{200, kOk}}}} << "GET"
-            << "/x" << true << "" << "Bearer abc" << 0 << 0;
-        QTest::newRow("set under message")
-            << R"({"message":{"access_token":"m1","token_type":"Token"}})" << Script{{"/x", {{200, kOk}}}} << "GET" << "/x"
-            << true << "" << "Token m1" << 0 << 0;
+            << R"({"tokens":{"access_token":"abc","token_type":" Bearer: "}})" << Script{{"/x", {{200, kOk}}}}
+            << "GET"
+            << "/x" << true << ""
+            << "Bearer abc" << 0 << 0;
+        QTest::newRow("set under message") << R"({"message":{"access_token":"m1","token_type":"Token"}})"
+                                           << Script{{"/x", {{200, kOk}}}} << "GET"
+                                           << "/x" << true << ""
+                                           << "Token m1" << 0 << 0;
         QTest::newRow("nothing stored, 401 signs out at once")
-            << "" << Script{{"/x", {{401, ""}}}} << "GET" << "/x" << false
-            << "Authentication failed. Please log in again. (401)" << "" << 1 << 0;
+            << "" << Script{{"/x", {{401, ""}}}} << "GET"
+            << "/x" << false << "Authentication failed. Please log in again. (401)"
+            << "" << 1 << 0;
         QTest::newRow("401, renewal, one repeat")
-            << plain << Script{{"/x", {{401, ""}, {200, kOk}}}, {"/auth/refresh", {{200, kRenewed}}}} << "GET" << "/x"
-            << true << "" << "Bearer old" << 0 << 0;
+            << plain << Script{{"/x", {{401, ""}, {200, kOk}}}, {"/auth/refresh", {{200, kRenewed}}}} << "GET"
+            << "/x" << true << ""
+            << "Bearer old" << 0 << 0;
         QTest::newRow("repeated 401")
-            << plain << Script{{"/x", {{401, ""}, {401, ""}}}, {"/auth/refresh", {{200, kRenewed}}}} << "GET" << "/x"
-            << false << "Authentication failed. Please log in again. (401)" << "Bearer old" << 1 << 0;
+            << plain << Script{{"/x", {{401, ""}, {401, ""}}}, {"/auth/refresh", {{200, kRenewed}}}} << "GET"
+            << "/x" << false << "Authentication failed. Please log in again. (401)"
+            << "Bearer old" << 1 << 0;
         QTest::newRow("renewal refused")
-            << plain << Script{{"/x", {{401, ""}}}, {"/auth/refresh", {{200, R"({"success":false,"message":"no"})"}}}}
-            << "GET" << "/x" << false << "Authentication failed. Please log in again. (401)" << "Bearer old" << 1 << 0;
-        const QByteArray invalid = R"({"success":false,"message":"Validation failed","errors":{"name":["required"]}})";
-        QTest::newRow("422 with a JSON body") << plain << Script{{"/x", {{422, invalid}}}} << "POST" << "/x" << false
-                                              << QString::fromUtf8(invalid) << "Bearer old" << 0 << 0;
-        QTest::newRow("500 with an empty body") << plain << Script{{"/x", {{500, ""}}}} << "GET" << "/x" << false
-                                                << "HTTP error! status: 500" << "Bearer old" << 0 << 0;
+            << plain
+            << Script{{"/x", {{401, ""}}}, {"/auth/refresh", {{200, R"({"success":false,"message":"no"})"}}}}
+            << "GET"
+            << "/x" << false << "Authentication failed. Please log in again. (401)"
+            << "Bearer old" << 1 << 0;
+        const QByteArray invalid =
+            R"({"success":false,"message":"Validation failed","errors":{"name":["required"]}})";
+        QTest::newRow("422 with a JSON body")
+            << plain << Script{{"/x", {{422, invalid}}}} << "POST"
+            << "/x" << false << QString::fromUtf8(invalid) << "Bearer old" << 0 << 0;
+        QTest::newRow("500 with an empty body") << plain << Script{{"/x", {{500, ""}}}} << "GET"
+                                                << "/x" << false << "HTTP error! status: 500"
+                                                << "Bearer old" << 0 << 0;
         QTest::newRow("200, success false, insufficient permissions")
-            << plain << Script{{"/x", {{200, R"({"success":false,"message":"Insufficient permissions"})"}}}} << "GET" << "/x"
-            << true << "" << "Bearer old" << 0 << 1;
-        QTest::newRow("403") << plain
-                             << Script{{"/x", {{403, R"({"success":false,"message":"Nope","errors":{"required_permissions":["a.b"]}})"}}}}
-                             << "DELETE" << "/x" << false
-                             << R"({"success":false,"message":"Nope","errors":{"required_permissions":["a.b"]}})"
-                             << "Bearer old" << 0 << 1;
+            << plain << Script{{"/x", {{200, R"({"success":false,"message":"Insufficient permissions"})"}}}}
+            << "GET"
+            << "/x" << true << ""
+            << "Bearer old" << 0 << 1;
+        QTest::newRow("403")
+            << plain
+            << Script{{"/x",
+                       {{403,
+                         R"({"success":false,"message":"Nope","errors":{"required_permissions":["a.b"]}})"}}}}
+            << "DELETE"
+            << "/x" << false
+            << R"({"success":false,"message":"Nope","errors":{"required_permissions":["a.b"]}})"
+            << "Bearer old" << 0 << 1;
         const QByteArray notFound = R"({"success":false,"message":"Setting not found"})";
         QTest::newRow("settings 404 on GET reads as empty")
             << plain << Script{{"/portfolios/4/settings/invoice", {{404, notFound}}}} << "GET"
-            << "/portfolios/4/settings/invoice" << true << "" << "Bearer old" << 0 << 0;
+            << "/portfolios/4/settings/invoice" << true << ""
+            << "Bearer old" << 0 << 0;
         QTest::newRow("settings 404 on PUT fails")
             << plain << Script{{"/portfolios/4/settings/invoice", {{404, notFound}}}} << "PUT"
-            << "/portfolios/4/settings/invoice" << false << QString::fromUtf8(notFound) << "Bearer old" << 0 << 0;
-        QTest::newRow("reply that is not JSON") << plain << Script{{"/x", {{200, "<html>proxy</html>"}}}} << "GET" << "/x"
-                                                << false << "Unexpected reply from the service: not JSON" << "Bearer old" << 0 << 0;
+            << "/portfolios/4/settings/invoice" << false << QString::fromUtf8(notFound) << "Bearer old" << 0
+            << 0;
+        QTest::newRow("reply that is not JSON")
+            << plain << Script{{"/x", {{200, "<html>proxy</html>"}}}} << "GET"
+            << "/x" << false << "Unexpected reply from the service: not JSON"
+            << "Bearer old" << 0 << 0;
     }
 
     void conventions() {
@@ -120,12 +145,15 @@ private slots:
         Harness h(freshSettings());
         if (!stored.isEmpty()) h.store.setValue("tokens", stored);
         h.store.setValue("user", R"({"id":1})");
-        for (const auto& [p, replies] : script) h.server.script(p, replies);
-        const ServiceResult r = h.run(path, method == "GET" ? RequestOptions{} : ServiceClient::json(method, {{"a", 1}}));
+        for (const auto& [p, replies] : script)
+            h.server.script(p, replies);
+        const ServiceResult r =
+            h.run(path, method == "GET" ? RequestOptions{} : ServiceClient::json(method, {{"a", 1}}));
 
         QCOMPARE(r.ok, ok);
         if (!ok) QCOMPARE(r.error, error);
-        QCOMPARE(QString::fromUtf8(h.server.seenAt(path).value(0).headers.value("authorization")), firstAuthorization);
+        QCOMPARE(QString::fromUtf8(h.server.seenAt(path).value(0).headers.value("authorization")),
+                 firstAuthorization);
         QCOMPARE(h.authFailures, authFailures);
         QCOMPARE(h.denied.size(), permissionNotices);
         if (authFailures) {
@@ -181,7 +209,8 @@ private slots:
         h.server.script("/upload", {{200, kOk}});
         RequestOptions o;
         o.method = "POST";
-        o.form = QList<FormField>{{"name", "logo", {}, {}}, {"logo", QByteArray("\x89PNG", 4), "logo.png", "image/png"}};
+        o.form = QList<FormField>{{"name", "logo", {}, {}},
+                                  {"logo", QByteArray("\x89PNG", 4), "logo.png", "image/png"}};
         QVERIFY(h.run("/upload", o).ok);
         const QByteArray type = h.server.seenAt("/upload").value(0).headers.value("content-type");
         QVERIFY2(type.startsWith("multipart/form-data"), type.constData());
@@ -202,11 +231,18 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("normalised");
         QTest::addColumn<QString>("displayed");
-        QTest::newRow("JSON with message") << R"( {"success":false,"message":"Client not found"})" << "Client not found"
+        QTest::newRow("JSON with message") << R"( {"success":false,"message":"Client not found"})"
+                                           << "Client not found"
                                            << "Client not found";
-        QTest::newRow("JSON without message") << R"({"success":false})" << R"({"success":false})" << "An error occurred";
-        QTest::newRow("plain text") << "HTTP error! status: 500" << "HTTP error! status: 500" << "HTTP error! status: 500";
-        QTest::newRow("empty") << "" << "An error occurred" << "";
+        QTest::newRow("JSON without message") << R"({"success":false})"
+                                              << R"({"success":false})"
+                                              << "An error occurred";
+        QTest::newRow("plain text") << "HTTP error! status: 500"
+                                    << "HTTP error! status: 500"
+                                    << "HTTP error! status: 500";
+        QTest::newRow("empty") << ""
+                               << "An error occurred"
+                               << "";
     }
     void errorText() {
         QFETCH(QString, failure);
@@ -221,11 +257,17 @@ private slots:
         auto report = [&](const QString& t) { reported = t; };
         QVERIFY(envelope::replyFailed({{"data", QJsonObject{{"success", false}}}}, report, "Fallback"));
         QCOMPARE(reported, "Fallback");
-        QVERIFY(envelope::replyFailed({{"data", QJsonObject{{"success", false}, {"message", "No"}}}}, report, "Fallback"));
+        QVERIFY(envelope::replyFailed({{"data", QJsonObject{{"success", false}, {"message", "No"}}}}, report,
+                                      "Fallback"));
         QCOMPARE(reported, "No");
-        QVERIFY(!envelope::replyFailed({{"success", false}, {"data", QJsonObject{{"id", 1}}}}, report, "Fallback"));
-        QCOMPARE(envelope::payloadField({{"message", QJsonObject{{"id", 2}}}, {"data", QJsonObject{{"id", 3}}}}, "id").toInt(), 2);
-        QCOMPARE(envelope::payloadField({{"message", "ok"}, {"data", QJsonObject{{"id", 3}}}}, "id").toInt(), 3);
+        QVERIFY(!envelope::replyFailed({{"success", false}, {"data", QJsonObject{{"id", 1}}}}, report,
+                                       "Fallback"));
+        QCOMPARE(envelope::payloadField(
+                     {{"message", QJsonObject{{"id", 2}}}, {"data", QJsonObject{{"id", 3}}}}, "id")
+                     .toInt(),
+                 2);
+        QCOMPARE(envelope::payloadField({{"message", "ok"}, {"data", QJsonObject{{"id", 3}}}}, "id").toInt(),
+                 3);
         QVERIFY(envelope::payloadField({{"message", "ok"}}, "id").isUndefined());
     }
 
@@ -242,7 +284,8 @@ private slots:
             Router router(Location::parse("/login"));
             AuthSession session(client, store, window, router);
             session.login(payload.value("user").toObject(), payload.value("portfolio").toObject(),
-                          payload.value("available_portfolios").toArray(), payload.value("tokens").toObject());
+                          payload.value("available_portfolios").toArray(),
+                          payload.value("tokens").toObject());
             QTRY_VERIFY(session.user().contains("avatar_url")); // the profile refresh went through
             QVERIFY(session.isAuthenticated());
         }

@@ -31,8 +31,10 @@ AppHarness::AppHarness(const QString& apiBaseUrl) : apiBaseUrl_(apiBaseUrl) {}
 void AppHarness::storeValues(const QHash<QString, QString>& values) {
     QSettings settings(settingsFile(), QSettings::IniFormat);
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (LocalStore::isCredentialKey(it.key())) credentials_->insert(it.key(), it.value());
-        else settings.setValue(it.key(), it.value());
+        if (LocalStore::isCredentialKey(it.key()))
+            credentials_->insert(it.key(), it.value());
+        else
+            settings.setValue(it.key(), it.value());
     }
 }
 
@@ -72,4 +74,6 @@ bool AppHarness::waitSettled(int ms) {
     return false;
 }
 
-QString AppHarness::path() const { return window_->context().router->current().path; }
+QString AppHarness::path() const {
+    return window_->context().router->current().path;
+}

@@ -15,7 +15,8 @@
 namespace {
 const char* const kChromium = "/usr/bin/chromium";
 const char* const kDriver = "/usr/bin/chromedriver";
-const QString kElementKey = QStringLiteral("element-6066-11e4-a52e-4f735466cecf"); // WebDriver's element reference
+const QString kElementKey =
+    QStringLiteral("element-6066-11e4-a52e-4f735466cecf"); // WebDriver's element reference
 
 int freePort() {
     QTcpServer probe;
@@ -57,11 +58,12 @@ bool Browser::start() {
     }
     const QJsonObject options{
         {"binary", kChromium},
-        {"args", QJsonArray{"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
-                            "--window-size=1280,900", "--lang=en-ZA"}}};
-    const Answer a = call("POST", "/session",
-                          {{"capabilities", QJsonObject{{"alwaysMatch", QJsonObject{{"browserName", "chrome"},
-                                                                                    {"goog:chromeOptions", options}}}}}});
+        {"args", QJsonArray{"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                            "--no-first-run", "--window-size=1280,900", "--lang=en-ZA"}}};
+    const Answer a =
+        call("POST", "/session",
+             {{"capabilities", QJsonObject{{"alwaysMatch", QJsonObject{{"browserName", "chrome"},
+                                                                       {"goog:chromeOptions", options}}}}}});
     session_ = a.value.toObject().value("sessionId").toString();
     if (session_.isEmpty()) {
         error_ = "no browser session: " + QJsonDocument(a.value.toObject()).toJson(QJsonDocument::Compact);
@@ -74,7 +76,8 @@ Browser::Answer Browser::call(const QByteArray& method, const QString& path, con
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(base_ + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    const QByteArray payload = method == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
+    const QByteArray payload =
+        method == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
     QNetworkReply* reply = network.sendCustomRequest(request, method, payload);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -89,7 +92,8 @@ Browser::Answer Browser::call(const QByteArray& method, const QString& path, con
 }
 
 QString Browser::element(const QString& css) {
-    const Answer a = call("POST", "/session/" + session_ + "/element", {{"using", "css selector"}, {"value", css}});
+    const Answer a =
+        call("POST", "/session/" + session_ + "/element", {{"using", "css selector"}, {"value", css}});
     return a.status == 200 ? a.value.toObject().value(kElementKey).toString() : QString();
 }
 
@@ -97,11 +101,17 @@ bool Browser::open(const QString& address) {
     return call("POST", "/session/" + session_ + "/url", {{"url", address}}).status == 200;
 }
 
-QString Browser::url() { return call("GET", "/session/" + session_ + "/url").value.toString(); }
+QString Browser::url() {
+    return call("GET", "/session/" + session_ + "/url").value.toString();
+}
 
-QString Browser::title() { return call("GET", "/session/" + session_ + "/title").value.toString(); }
+QString Browser::title() {
+    return call("GET", "/session/" + session_ + "/title").value.toString();
+}
 
-bool Browser::exists(const QString& css) { return !element(css).isEmpty(); }
+bool Browser::exists(const QString& css) {
+    return !element(css).isEmpty();
+}
 
 QString Browser::text(const QString& css) {
     const QString id = element(css);
@@ -119,7 +129,9 @@ bool Browser::click(const QString& css) {
 bool Browser::setViewport(int width, int height, bool mobile) {
     return call("POST", "/session/" + session_ + "/goog/cdp/execute",
                 {{"cmd", "Emulation.setDeviceMetricsOverride"},
-                 {"params", QJsonObject{{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", mobile}}}})
+                 {"params",
+                  QJsonObject{
+                      {"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", mobile}}}})
                .status == 200;
 }
 
@@ -128,11 +140,15 @@ bool Browser::screenshot(const QString& file) {
                                      {{"cmd", "Page.getLayoutMetrics"}, {"params", QJsonObject{}}})
                                     .value.toObject();
     const QJsonObject size = metrics.value("cssContentSize").toObject();
-    const QJsonObject clip{{"x", 0}, {"y", 0}, {"width", size.value("width").toDouble(800)},
-                           {"height", size.value("height").toDouble(600)}, {"scale", 1}};
-    const Answer shot = call("POST", "/session/" + session_ + "/goog/cdp/execute",
-                             {{"cmd", "Page.captureScreenshot"},
-                              {"params", QJsonObject{{"format", "png"}, {"captureBeyondViewport", true}, {"clip", clip}}}});
+    const QJsonObject clip{{"x", 0},
+                           {"y", 0},
+                           {"width", size.value("width").toDouble(800)},
+                           {"height", size.value("height").toDouble(600)},
+                           {"scale", 1}};
+    const Answer shot =
+        call("POST", "/session/" + session_ + "/goog/cdp/execute",
+             {{"cmd", "Page.captureScreenshot"},
+              {"params", QJsonObject{{"format", "png"}, {"captureBeyondViewport", true}, {"clip", clip}}}});
     const QByteArray png = QByteArray::fromBase64(shot.value.toObject().value("data").toString().toLatin1());
     QFile out(file);
     return !png.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(png) == png.size();

@@ -12,9 +12,12 @@
 
 namespace raw_http {
 
-QByteArray request(const QString& method, const QString& path, const QJsonObject& body, const QString& token) {
-    const QByteArray json = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-    QByteArray out = method.toLatin1() + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+QByteArray request(const QString& method, const QString& path, const QJsonObject& body,
+                   const QString& token) {
+    const QByteArray json =
+        body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    QByteArray out =
+        method.toLatin1() + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     if (!token.isEmpty()) out += "Authorization: Bearer " + token.toLatin1() + "\r\n";
     if (!json.isEmpty()) out += "Content-Type: application/json\r\n";
     out += "Content-Length: " + QByteArray::number(json.size()) + "\r\n\r\n" + json;
@@ -77,10 +80,13 @@ QList<Answer> together(int port, const QList<QByteArray>& requests) {
             start.arrive_and_wait();
             if (fd >= 0) answers[i] = exchange(fd, requests[i], 60000);
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     return answers;
 }
 
-int portOf(const QString& baseUrl) { return QUrl(baseUrl).port(); }
+int portOf(const QString& baseUrl) {
+    return QUrl(baseUrl).port();
+}
 
 } // namespace raw_http

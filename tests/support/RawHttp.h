@@ -14,9 +14,11 @@ struct Answer {
 };
 
 // A request with "Connection: close"; a JSON body when given.
-QByteArray request(const QString& method, const QString& path, const QJsonObject& body = {}, const QString& token = {});
+QByteArray request(const QString& method, const QString& path, const QJsonObject& body = {},
+                   const QString& token = {});
 // Sends one request on a new connection (from the given local address) and reads the answer.
-Answer send(int port, const QByteArray& request, int timeoutMs = 30000, const char* localAddress = "127.0.0.1");
+Answer send(int port, const QByteArray& request, int timeoutMs = 30000,
+            const char* localAddress = "127.0.0.1");
 // Sends every request at once, each from its own thread and connection, released together.
 QList<Answer> together(int port, const QList<QByteArray>& requests);
 // A connected socket from the given local address (127.0.0.x); -1 when refused.

@@ -29,7 +29,8 @@ QHash<QString, QString> pgSettings() {
 QSqlDatabase pgAdmin(const QString& database) {
     const auto s = pgSettings();
     const QString name = "fixture-admin-" + database;
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false) : QSqlDatabase::addDatabase("QPSQL", name);
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase("QPSQL", name);
     db.setHostName(s.value("host", "127.0.0.1"));
     db.setPort(s.value("port", "5432").toInt());
     db.setUserName(s.value("user", "norvy"));
@@ -52,7 +53,9 @@ ServerFixture::~ServerFixture() {
     }
 }
 
-bool ServerFixture::usesPostgres() { return qEnvironmentVariable("NORVY_TEST_DB") == "postgres"; }
+bool ServerFixture::usesPostgres() {
+    return qEnvironmentVariable("NORVY_TEST_DB") == "postgres";
+}
 
 QString ServerFixture::postgresMissing() {
     if (!usesPostgres()) return {};
@@ -63,7 +66,8 @@ QString ServerFixture::postgresMissing() {
 QProcessEnvironment ServerFixture::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NORVY_PUBLIC_LINK_BASE", "http://norvy.test");
-    for (auto it = extraEnv_.begin(); it != extraEnv_.end(); ++it) env.insert(it.key(), it.value());
+    for (auto it = extraEnv_.begin(); it != extraEnv_.end(); ++it)
+        env.insert(it.key(), it.value());
     if (!pgDatabase_.isEmpty()) {
         const auto s = pgSettings();
         env.insert("NORVY_DB_DRIVER", "postgres");
@@ -116,8 +120,9 @@ QString ServerFixture::log() const {
     return QString::fromUtf8(f.readAll());
 }
 
-ServerFixture::Answer ServerFixture::callRaw(const QString& method, const QString& path, const QByteArray& body,
-                                             const QByteArray& contentType, const QString& token) {
+ServerFixture::Answer ServerFixture::callRaw(const QString& method, const QString& path,
+                                             const QByteArray& body, const QByteArray& contentType,
+                                             const QString& token) {
     QNetworkAccessManager network;
     QNetworkRequest req(QUrl(path.startsWith("http") ? path : baseUrl_ + path));
     if (!contentType.isEmpty()) req.setRawHeader("Content-Type", contentType);
@@ -142,10 +147,11 @@ ServerFixture::Answer ServerFixture::call(const QString& method, const QString& 
                    hasBody ? "application/json" : "", token);
 }
 
-QJsonObject ServerFixture::registerUser(const QString& email, const QString& password, const QString& firstName,
-                                        const QString& lastName) {
-    const Answer a = call("POST", "/auth/register",
-                          {{"first_name", firstName}, {"last_name", lastName}, {"email", email}, {"password", password}});
+QJsonObject ServerFixture::registerUser(const QString& email, const QString& password,
+                                        const QString& firstName, const QString& lastName) {
+    const Answer a =
+        call("POST", "/auth/register",
+             {{"first_name", firstName}, {"last_name", lastName}, {"email", email}, {"password", password}});
     return a.body.value("data").toObject();
 }
 
@@ -174,7 +180,8 @@ QByteArray ServerFixture::databaseDump() {
         QSqlQuery rows(db);
         rows.exec("SELECT * FROM " + tables.value(0).toString());
         while (rows.next())
-            for (int i = 0; i < rows.record().count(); ++i) all += rows.value(i).toString().toUtf8() + '\n';
+            for (int i = 0; i < rows.record().count(); ++i)
+                all += rows.value(i).toString().toUtf8() + '\n';
     }
     return all;
 }

@@ -33,9 +33,10 @@ public:
         QByteArray raw;
     };
     // One synchronous call, for service tests.
-    Answer call(const QString& method, const QString& path, const QJsonObject& body = {}, const QString& token = {});
-    Answer callRaw(const QString& method, const QString& path, const QByteArray& body, const QByteArray& contentType,
-                   const QString& token = {});
+    Answer call(const QString& method, const QString& path, const QJsonObject& body = {},
+                const QString& token = {});
+    Answer callRaw(const QString& method, const QString& path, const QByteArray& body,
+                   const QByteArray& contentType, const QString& token = {});
 
     // Registers a user and answers the sign-in payload (user, portfolio, tokens…).
     QJsonObject registerUser(const QString& email, const QString& password = "Str0ng!pass",

@@ -29,15 +29,18 @@ SmtpListener::SmtpListener() {
                     continue;
                 }
                 const QByteArray verb = line.left(4).toUpper();
-                if (verb == "EHLO") s->write("250-listener\r\n250 8BITMIME\r\n");
-                else if (verb == "RCPT") s->write(refuseRecipients ? "550 no such user\r\n" : "250 ok\r\n");
+                if (verb == "EHLO")
+                    s->write("250-listener\r\n250 8BITMIME\r\n");
+                else if (verb == "RCPT")
+                    s->write(refuseRecipients ? "550 no such user\r\n" : "250 ok\r\n");
                 else if (verb == "DATA") {
                     *inData = true;
                     s->write("354 go on\r\n");
                 } else if (verb == "QUIT") {
                     s->write("221 bye\r\n");
                     s->disconnectFromHost();
-                } else s->write("250 ok\r\n");
+                } else
+                    s->write("250 ok\r\n");
             }
         });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -59,7 +62,7 @@ SmtpListener::Part readEntity(const QString& entity) {
     const QString body = split < 0 ? QString() : entity.mid(split + 4);
     auto header = [&](const QString& name) {
         const QRegularExpression re("^" + name + ":\\s*(.*)$", QRegularExpression::CaseInsensitiveOption |
-                                                                    QRegularExpression::MultilineOption);
+                                                                   QRegularExpression::MultilineOption);
         return re.match(head).captured(1).trimmed();
     };
     SmtpListener::Part part;
@@ -67,7 +70,8 @@ SmtpListener::Part readEntity(const QString& entity) {
     const QString disposition = header("Content-Disposition");
     if (const auto plain = QRegularExpression("filename=\"([^\"]*)\"").match(disposition); plain.hasMatch())
         part.fileName = plain.captured(1);
-    else if (const auto coded = QRegularExpression("filename\\*=UTF-8''(\\S+)").match(disposition); coded.hasMatch())
+    else if (const auto coded = QRegularExpression("filename\\*=UTF-8''(\\S+)").match(disposition);
+             coded.hasMatch())
         part.fileName = QUrl::fromPercentEncoding(coded.captured(1).toLatin1());
     part.content = header("Content-Transfer-Encoding").compare("base64", Qt::CaseInsensitive) == 0
                        ? QByteArray::fromBase64(body.toLatin1())

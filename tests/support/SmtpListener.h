@@ -20,7 +20,7 @@ public:
 
     struct Part {
         QString contentType;
-        QString fileName; // empty for the text part
+        QString fileName;   // empty for the text part
         QByteArray content; // decoded
     };
     // The parts of a multipart message (or the one text part of a plain one).

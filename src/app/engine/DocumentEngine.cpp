@@ -48,7 +48,9 @@ public:
         QWebEngineView::setHtml(html, origin());
     }
     QString title() const override { return QWebEngineView::title(); }
-    void plainText(std::function<void(const QString&)> done) override { page()->toPlainText(std::move(done)); }
+    void plainText(std::function<void(const QString&)> done) override {
+        page()->toPlainText(std::move(done));
+    }
 
 private:
     std::function<void(bool)> loaded_;
@@ -68,7 +70,8 @@ void startEngine(document_engine::Resolve resolve) {
 }
 } // namespace
 
-extern "C" Q_DECL_EXPORT DocumentView* norvy_create_document_view(QWidget* parent, document_engine::Resolve resolve) {
+extern "C" Q_DECL_EXPORT DocumentView* norvy_create_document_view(QWidget* parent,
+                                                                  document_engine::Resolve resolve) {
     startEngine(resolve);
     return new WebDocumentView(parent);
 }

@@ -14,7 +14,8 @@ namespace pdf_files {
 namespace {
 
 QString writeChosen(const QByteArray& pdf, const QString& fileName, QWidget* parent) {
-    const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(fileName);
+    const QString start =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(fileName);
     const QString path = QFileDialog::getSaveFileName(parent, "Save PDF", start, "PDF files (*.pdf)");
     if (path.isEmpty()) return {};
     QSaveFile file(path);
@@ -25,8 +26,8 @@ QString writeChosen(const QByteArray& pdf, const QString& fileName, QWidget* par
 
 } // namespace
 
-void savePdf(QNetworkAccessManager& network, const pdf_request::Result& result, const QString& fileName, QWidget* parent,
-             std::function<void(const QString&)> done) {
+void savePdf(QNetworkAccessManager& network, const pdf_request::Result& result, const QString& fileName,
+             QWidget* parent, std::function<void(const QString&)> done) {
     if (result.url.isEmpty()) {
         done(writeChosen(result.pdf, fileName, parent));
         return;

@@ -13,8 +13,8 @@ namespace pdf_files {
 // Offers the PDF for saving under fileName; an address is fetched first ("Failed to download
 // PDF file (status {status})" when refused). `done` gets the failure text, empty on success
 // or when the user cancelled.
-void savePdf(QNetworkAccessManager& network, const pdf_request::Result& result, const QString& fileName, QWidget* parent,
-             std::function<void(const QString&)> done);
+void savePdf(QNetworkAccessManager& network, const pdf_request::Result& result, const QString& fileName,
+             QWidget* parent, std::function<void(const QString&)> done);
 // Writes the PDF to a temporary file and opens it with the system's viewer; the failure text, else empty.
 QString openPdf(const QByteArray& pdf, const QString& fileName);
 

@@ -12,8 +12,8 @@ namespace pdf_request {
 
 struct Options {
     QString fileNamePrefix = "invoice-document";
-    QString format;                // page size; anything but the six known sizes is "A4"
-    QString margin = "0 0 0 0";    // CSS-like margin text
+    QString format;             // page size; anything but the six known sizes is "A4"
+    QString margin = "0 0 0 0"; // CSS-like margin text
 };
 
 // Either the PDF's bytes or the address of a PDF file; error set on failure.
@@ -38,6 +38,7 @@ Result readReply(int status, const QByteArray& contentType, const QByteArray& by
 // Sends the document with the configured address and key; `done` runs on the GUI thread
 // while `context` lives. `endpoint` and `key` override the settings (the test bench).
 void requestPdf(QNetworkAccessManager& network, const QString& html, const Options& options, QObject* context,
-                std::function<void(const Result&)> done, const QString& endpoint = {}, const QString& key = {});
+                std::function<void(const Result&)> done, const QString& endpoint = {},
+                const QString& key = {});
 
 } // namespace pdf_request
