@@ -13,29 +13,8 @@ QString numberAt(qint64 ms) {
     return QStringLiteral("INV-%1").arg(QString::number(ms).right(6));
 }
 
-QList<LineForm> activeLines(const Form& f) {
-    QList<LineForm> lines;
-    for (const LineForm& l : f.lines)
-        if (!l.description.trimmed().isEmpty()) lines << l;
-    return lines;
-}
-
 Totals totals(const Form& f) {
-    QList<Line> lines;
-    for (const LineForm& l : activeLines(f))
-        lines << Line{Decimal{l.quantity, 0}, l.unitPrice};
-    return documentTotals(lines, f.taxRate, f.discount).value_or(Totals{});
-}
-
-int quantityFrom(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n >= 1 ? n : 1;
-}
-
-Money priceFrom(const QString& text) {
-    const auto m = Money::parse(text);
-    return m && !m->isNegative() ? *m : Money();
+    return line_items::totals(f.lines, f.taxRate, f.discount);
 }
 
 QDate dueAfter(const QDate& issue, const QDate& due) {
@@ -90,14 +69,14 @@ InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJs
     d.customer.name = name.isEmpty() ? QStringLiteral("Client") : name;
     d.customer.lines = present(
         {clientEmail(client), client.value("phone").toString(client.value("phone_number").toString())});
-    for (const LineForm& l : activeLines(f)) {
+    for (const LineItem& l : line_items::counted(f.lines)) {
         const QString extra =
             !l.serviceDescription.trimmed().isEmpty() &&
                     l.serviceDescription.trimmed().compare(l.description.trimmed(), Qt::CaseInsensitive) != 0
                 ? l.serviceDescription.trimmed()
                 : QString();
-        d.items << DocumentItem{l.description.trimmed(), extra, QString::number(l.quantity), l.unitPrice,
-                                l.unitPrice.times(l.quantity, 0).value_or(Money())};
+        d.items << DocumentItem{l.description.trimmed(), extra, l.quantity.plain(), l.unitPrice,
+                                line_items::total(l)};
     }
     d.notes = {f.notes.trimmed().isEmpty() ? tpl.value("footer_note").toString("No notes provided.")
                                            : f.notes.trimmed()};
@@ -117,17 +96,6 @@ InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJs
 }
 
 QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, const QJsonObject& tpl) {
-    QJsonArray items;
-    for (const LineForm& l : activeLines(f)) {
-        QJsonObject item{{"description", l.description.trimmed()},
-                         {"quantity", l.quantity},
-                         {"unit_price", l.unitPrice.toJson()}};
-        if (l.serviceId > 0)
-            item.insert("service_id", l.serviceId);
-        else if (l.unlinked)
-            item.insert("service_id", QJsonValue::Null);
-        items.append(item);
-    }
     const QString email = clientEmail(client), name = clientName(client);
     const QJsonObject page = tpl.value("page").toObject();
     QJsonObject b{{"client_id", f.clientId.toLongLong()},
@@ -139,7 +107,7 @@ QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, 
                   {"terms", f.terms},
                   {"tax_rate", f.taxRate.toDouble()},
                   {"discount_amount", f.discount.toJson()},
-                  {"items", items},
+                  {"items", line_items::json(f.lines, true)},
                   {"html", html},
                   {"filename", (f.number.isEmpty() ? QStringLiteral("invoice") : f.number) + ".pdf"},
                   {"delivery", email.isEmpty() ? "download" : "email"},

@@ -1,5 +1,6 @@
 #pragma once
 #include "InvoiceDocumentData.h"
+#include "LineItems.h"
 #include "Money.h"
 #include "service/Reply.h"
 
@@ -13,15 +14,6 @@
 // rendered from, and the body sent to the service.
 namespace invoice_create {
 
-struct LineForm {
-    QString description;
-    int quantity = 1;
-    Money unitPrice;
-    qint64 serviceId = 0;       // the catalogue service the line was taken from
-    bool unlinked = false;      // a link was removed: sent as null
-    QString serviceDescription; // that service's catalogue description
-};
-
 struct Form {
     QString clientId;
     QString number;
@@ -30,18 +22,13 @@ struct Form {
     Money discount;
     QString currency = "ZAR";
     QString notes, terms = "Net 7 days";
-    QList<LineForm> lines = {LineForm{}};
+    QList<LineItem> lines = {LineItem{}};
 };
 
 // "INV-" and the last six digits of the time in milliseconds since 1970.
 QString numberAt(qint64 msSinceEpoch);
-// A line counts when its description is not blank.
-QList<LineForm> activeLines(const Form& form);
-// Subtotal, tax and total of the active lines, in whole cents.
+// Subtotal, tax and total of the lines that count, in whole cents.
 Totals totals(const Form& form);
-// Typed quantities: a whole number of at least 1, else 1. Prices: an amount of at least 0, else 0.
-int quantityFrom(const QString& text);
-Money priceFrom(const QString& text);
 // The due date after the issue date changed: a week after it when invalid or earlier, else unchanged.
 QDate dueAfter(const QDate& issue, const QDate& due);
 

@@ -2,6 +2,7 @@
 
 #include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
+#include "LineItemEditor.h"
 #include "app/DocumentView.h"
 #include "app/Router.h"
 #include "billing/documents/PdfFiles.h"
@@ -205,17 +206,15 @@ QWidget* InvoiceCreateScreen::buildItems() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QHBoxLayout;
-    head->addWidget(form::text("Invoice Items", "cardTitle"), 1);
-    auto* add = new QPushButton(" Add Item");
-    add->setObjectName("addItem");
-    add->setIcon(icons::icon("plus", app_.appearance->colour("text")));
-    connect(add, &QPushButton::clicked, this, &InvoiceCreateScreen::addLine);
-    head->addWidget(add);
-    v->addLayout(head);
-    lines_ = new QVBoxLayout;
-    lines_->setSpacing(12);
-    v->addLayout(lines_);
+    v->addWidget(form::text("Invoice Items", "cardTitle"));
+    items_ = new LineItemEditor({}, app_.appearance->colour("danger"));
+    items_->setCurrency(form_.currency);
+    items_->setServices({}, true);
+    connect(items_, &LineItemEditor::changed, this, [this] {
+        form_.lines = items_->lines();
+        refresh();
+    });
+    v->addWidget(items_);
     v->addStretch();
     return page;
 }
@@ -241,7 +240,7 @@ QWidget* InvoiceCreateScreen::buildExtras() {
     v->addWidget(taxNumber_);
     discount_ = form::input("0.00", "discountAmount");
     connect(discount_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        form_.discount = invoice_create::priceFrom(t);
+        form_.discount = line_items::priceFrom(t, line_items::Reading::WholeQuantities); // at least 0
         refresh();
     });
     form::addField(v, "Discount Amount", discount_);
@@ -387,7 +386,7 @@ void InvoiceCreateScreen::load() {
                                [this, settled](const Reply& r) {
                                    if (!r) banners_->setError(r.error);
                                    services_ = r.list({"products"});
-                                   rebuildLines();
+                                   items_->setServices(services_); // empty: lines are typed by hand
                                    settled();
                                });
     template_ops::listInvoiceTemplates(
@@ -447,147 +446,18 @@ QJsonObject InvoiceCreateScreen::client() const {
     return {};
 }
 
-void InvoiceCreateScreen::addLine() {
-    form_.lines << invoice_create::LineForm{};
-    rebuildLines();
-    refresh();
-}
-
-void InvoiceCreateScreen::setLine(int row, const QString& description, const QString& quantity,
-                                  const QString& unitPrice) {
-    if (row < 0 || row >= form_.lines.size()) return;
-    form_.lines[row].description = description;
-    form_.lines[row].quantity = invoice_create::quantityFrom(quantity);
-    form_.lines[row].unitPrice = invoice_create::priceFrom(unitPrice);
-    rebuildLines();
-    refresh();
-}
-
-void InvoiceCreateScreen::pickService(int row, const QJsonObject& s) {
-    if (row < 0 || row >= form_.lines.size()) return;
-    invoice_create::LineForm& l = form_.lines[row];
-    l.serviceId = s.value("id").toInteger();
-    l.unlinked = false;
-    l.description = s.value("name").toString();
-    l.serviceDescription = s.value("description").toString();
-    l.unitPrice = Money::fromJsonOrZero(s.value("unit_price"));
-    rebuildLines();
-    refresh();
-}
-
-void InvoiceCreateScreen::rebuildLines() {
-    while (QLayoutItem* item = lines_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    for (int row = 0; row < form_.lines.size(); ++row) {
-        const invoice_create::LineForm& l = form_.lines[row];
-        auto* box = form::card();
-        box->setObjectName(QStringLiteral("line-%1").arg(row));
-        auto* g = new QGridLayout(box);
-        g->setContentsMargins(12, 10, 12, 10);
-        g->setHorizontalSpacing(10);
-        auto* descriptionLabel =
-            form::fieldLabel(l.serviceId > 0 ? "Description / Service  • Linked" : "Description / Service");
-        g->addWidget(descriptionLabel, 0, 0, 1, 2);
-        auto* description = form::input("Item description", "lineDescription");
-        description->setText(l.description);
-        g->addWidget(description, 1, 0);
-        auto* picker = new QComboBox;
-        picker->setObjectName("servicePicker");
-        picker->setMinimumHeight(38);
-        picker->addItem(services_.isEmpty() ? "No matching services" : "Choose a service…");
-        for (const QJsonValue& v : services_) {
-            const QJsonObject s = v.toObject();
-            picker->addItem(form::menuText(
-                s.value("name").toString() + "  —  " +
-                Money::fromJsonOrZero(s.value("unit_price")).display(s.value("currency").toString("ZAR"))));
-        }
-        connect(picker, &QComboBox::activated, this, [this, row](int i) {
-            if (i > 0) pickService(row, services_.at(i - 1).toObject());
-        });
-        g->addWidget(picker, 1, 1);
-        if (l.serviceId > 0) {
-            auto* unlink = new QPushButton("Remove link");
-            unlink->setProperty("kind", "ghost");
-            connect(unlink, &QPushButton::clicked, this, [this, row] {
-                form_.lines[row].serviceId = 0;
-                form_.lines[row].unlinked = true;
-                form_.lines[row].serviceDescription.clear();
-                rebuildLines();
-                refresh();
-            });
-            g->addWidget(unlink, 0, 1, Qt::AlignRight);
-            if (!l.serviceDescription.isEmpty()) {
-                auto* extra = form::text(l.serviceDescription, "muted");
-                extra->setTextFormat(Qt::PlainText);
-                g->addWidget(extra, 2, 0, 1, 2);
-            }
-        }
-        auto* figures = new QHBoxLayout;
-        auto* quantity = form::input("1", "lineQuantity");
-        quantity->setText(QString::number(l.quantity));
-        auto* price = form::input("0.00", "linePrice");
-        price->setText(l.unitPrice.plain());
-        auto* total = form::text(l.unitPrice.times(l.quantity, 0).value_or(Money()).display(form_.currency),
-                                 "fieldLabel");
-        total->setObjectName("lineTotal");
-        auto* remove = new QPushButton;
-        remove->setIcon(icons::icon("x", app_.appearance->colour("text")));
-        remove->setToolTip("Remove item");
-        remove->setEnabled(form_.lines.size() > 1);
-        connect(remove, &QPushButton::clicked, this, [this, row] {
-            if (form_.lines.size() <= 1) return;
-            form_.lines.removeAt(row);
-            rebuildLines();
-            refresh();
-        });
-        for (auto [label, w] : QList<QPair<QString, QWidget*>>{
-                 {"Quantity", quantity}, {"Unit Price", price}, {"Total", total}}) {
-            auto* col = new QVBoxLayout;
-            form::addField(col, label, w);
-            figures->addLayout(col, 1);
-        }
-        figures->addWidget(remove, 0, Qt::AlignBottom);
-        g->addLayout(figures, 3, 0, 1, 2);
-        g->setColumnStretch(0, 3);
-        g->setColumnStretch(1, 2);
-        // Typing changes the form at once; leaving a figure writes it back as read.
-        connect(description, &QLineEdit::textEdited, this, [this, row](const QString& t) {
-            form_.lines[row].description = t;
-            refresh();
-        });
-        const auto readFigures = [this, row, quantity, price, total] {
-            form_.lines[row].quantity = invoice_create::quantityFrom(quantity->text());
-            form_.lines[row].unitPrice = invoice_create::priceFrom(price->text());
-            total->setText(form_.lines[row]
-                               .unitPrice.times(form_.lines[row].quantity, 0)
-                               .value_or(Money())
-                               .display(form_.currency));
-            refresh();
-        };
-        connect(quantity, &QLineEdit::textEdited, this, readFigures);
-        connect(price, &QLineEdit::textEdited, this, readFigures);
-        connect(quantity, &QLineEdit::editingFinished, quantity,
-                [this, row, quantity] { quantity->setText(QString::number(form_.lines[row].quantity)); });
-        connect(price, &QLineEdit::editingFinished, price,
-                [this, row, price] { price->setText(form_.lines[row].unitPrice.plain()); });
-        lines_->addWidget(box);
-    }
-}
-
 bool InvoiceCreateScreen::complete(int step) const {
     switch (step) {
     case Details:
         return !form_.clientId.isEmpty() && !form_.number.isEmpty() && form_.issueDate.isValid() &&
                form_.dueDate.isValid();
     case Items:
-        return !invoice_create::activeLines(form_).isEmpty();
+        return !line_items::counted(form_.lines).isEmpty();
     case Extras:
         return true;
     default:
         return !form_.clientId.isEmpty() && form_.dueDate.isValid() &&
-               !invoice_create::activeLines(form_).isEmpty();
+               !line_items::counted(form_.lines).isEmpty();
     }
 }
 
@@ -631,7 +501,7 @@ void InvoiceCreateScreen::refresh() {
     const QJsonObject c = client();
     const QString name = invoice_create::clientName(c);
     const Totals t = invoice_create::totals(form_);
-    const qsizetype active = invoice_create::activeLines(form_).size();
+    const qsizetype active = line_items::counted(form_.lines).size();
     const QString due = form_.dueDate.isValid() ? form_.dueDate.toString("d MMM yyyy") : QStringLiteral("-");
     snapshot_->setText(
         QStringLiteral("Client: %1\nSubtotal: %2\nTax (%3%): %4\nTotal: %5\nItems: %6 line items\nDue: %7")
@@ -701,7 +571,7 @@ ConfirmDialog* InvoiceCreateScreen::submit() {
                  form_.number.isEmpty() ? QStringLiteral("Draft") : form_.number,
                  t.total.display(form_.currency), email ? "Create and email PDF" : "Create and generate PDF",
                  template_.value("name").toString("NorvyMinimal"))
-            .arg(invoice_create::activeLines(form_).size())
+            .arg(line_items::counted(form_.lines).size())
             .arg(form_.dueDate.toString("d MMM yyyy"));
     auto* d = ConfirmDialog::ask(
         this, "Confirm Invoice Creation", message, "Confirm and Create",

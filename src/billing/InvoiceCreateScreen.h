@@ -9,6 +9,7 @@
 class ClientPicker;
 class ConfirmDialog;
 class DocumentView;
+class LineItemEditor;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -34,9 +35,7 @@ public:
 
     // What a user does on the form.
     void chooseClient(const QString& id);
-    void setLine(int row, const QString& description, const QString& quantity, const QString& unitPrice);
-    void pickService(int row, const QJsonObject& service);
-    void addLine();
+    LineItemEditor* items() const { return items_; }
     void chooseTaxRate(int index); // 0 is "None"
     QComboBox* taxChoice() const { return tax_; }
     ConfirmDialog* submit(); // opens "Confirm Invoice Creation"
@@ -55,7 +54,6 @@ private:
     QWidget* buildReview();
     QWidget* buildRail();
     void load();
-    void rebuildLines();
     void refresh();
     void renderPreview();
     void create(std::function<void(const QString&)> done, int attempt = 0);
@@ -74,7 +72,7 @@ private:
     ClientPicker* clientPicker_;
     QLineEdit *number_, *discount_, *terms_, *taxNumber_;
     QDateEdit *issue_, *due_;
-    QVBoxLayout* lines_;
+    LineItemEditor* items_;
     QComboBox *tax_, *templateChoice_;
     QPlainTextEdit* notes_;
     QLabel *reviewSummary_, *snapshot_, *templateName_, *previewTitle_, *previewTiming_, *currentStep_,

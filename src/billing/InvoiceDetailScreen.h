@@ -2,23 +2,25 @@
 #include "app/AppContext.h"
 #include "ui/Screen.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
-#include <QList>
 
+class DetailShell;
+class InvoiceClientCard;
+class InvoiceInformationCard;
+class InvoiceItemsCard;
+class InvoicePaymentsCard;
+class InvoiceTotalsCard;
+class LineItemEditor;
+class QBoxLayout;
 class QComboBox;
-class QDateEdit;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QVBoxLayout;
 class StatusBanners;
-class InvoicePaymentsCard;
 
-// "/invoice/:invoiceId": one invoice with its lines, client, totals, payments,
-// credits and transactions; "Edit Invoice" turns the cards into a form whose
+// "/invoice/:invoiceId": one invoice on the detail shell, its cards side by side
+// (one column on a narrow window): information, lines, transactions, payments
+// and credits, client, totals. "Edit Invoice" turns the cards into a form whose
 // totals follow every change by the invoice arithmetic.
 class InvoiceDetailScreen : public Screen {
     Q_OBJECT
@@ -27,23 +29,18 @@ public:
 
     const QJsonObject& invoice() const { return invoice_; }
     bool editing() const { return editing_; }
-    StatusBanners* banners() const { return banners_; }
+    StatusBanners* banners() const;
+    DetailShell* shell() const { return shell_; }
     InvoicePaymentsCard* payments() const { return payments_; }
     void startEditing();
     void cancelEditing();
     void save();
     void send();
-    // The edit form's lines: description, quantity and unit price fields.
-    struct LineEditors {
-        QLineEdit *description, *quantity, *unitPrice;
-        QLabel* total;
-        QWidget* row;
-    };
-    const QList<LineEditors>& lines() const { return lines_; }
-    void addLine(const QJsonObject& item = {});
-    QLineEdit* taxRateField() const { return taxRate_; }
-    QLineEdit* discountField() const { return discount_; }
-    QComboBox* statusField() const { return status_; }
+    // The edit form's parts (while editing).
+    LineItemEditor* items() const;
+    QLineEdit* taxRateField() const;
+    QLineEdit* discountField() const;
+    QComboBox* statusField() const;
     QString totalText(const QString& name) const; // "Subtotal", "Tax", "Discount", "Total"
 
 protected:
@@ -51,35 +48,24 @@ protected:
 
 private:
     void load();
-    void loadClients();
     void render();
-    QWidget* header();
-    QWidget* informationCard();
-    QWidget* itemsCard();
-    QWidget* clientCard();
-    QWidget* totalsCard();
+    void showActions();
     void recompute();
-    QString money(const QJsonValue& amount) const;
     QString currency() const;
     qint64 pid() const;
 
     AppContext& app_;
     qint64 invoiceId_ = 0;
     QJsonObject invoice_;
-    QJsonArray clients_;
-    bool editing_ = false, loading_ = true, saving_ = false, sending_ = false;
-    QString failure_;
-    StatusBanners* banners_;
-    QVBoxLayout* page_;
-    QWidget* body_ = nullptr;
-    class QBoxLayout* columns_ = nullptr; // side by side, or one above the other on a narrow window
+    bool editing_ = false, saving_ = false, sending_ = false;
+    DetailShell* shell_;
+    QPushButton *pdf_, *send_, *edit_, *cancel_, *save_;
+    QLabel* draftNote_;
+    QWidget* body_; // the cards, built again for each state of the invoice
+    QBoxLayout* columns_ = nullptr;
+    InvoiceInformationCard* information_ = nullptr;
+    InvoiceItemsCard* itemsCard_ = nullptr;
+    InvoiceClientCard* client_ = nullptr;
+    InvoiceTotalsCard* totals_ = nullptr;
     InvoicePaymentsCard* payments_ = nullptr;
-    // edit form
-    QComboBox *status_ = nullptr, *client_ = nullptr;
-    QDateEdit *issue_ = nullptr, *due_ = nullptr;
-    QLineEdit *terms_ = nullptr, *taxRate_ = nullptr, *discount_ = nullptr;
-    QPlainTextEdit* notes_ = nullptr;
-    QVBoxLayout* lineBox_ = nullptr;
-    QList<LineEditors> lines_;
-    QHash<QString, QLabel*> totals_;
 };

@@ -4,6 +4,7 @@
 #include "service/ServiceResult.h"
 
 #include <QJsonValue>
+#include <QLocale>
 
 namespace invoice_rules {
 
@@ -38,23 +39,39 @@ QString statusTone(const QString& status) {
     return "muted";
 }
 
-EditTotals editTotals(const QList<EditLine>& lines, const QString& taxRate, const QString& discount) {
-    EditTotals out;
-    QList<Line> counted;
-    for (const EditLine& l : lines) {
-        const Line line{Decimal::parse(l.quantity).value_or(Decimal{}),
-                        Money::parse(l.unitPrice).value_or(Money())};
-        out.lineTotals << lineTotal(line).value_or(Money());
-        if (!l.description.trimmed().isEmpty()) counted << line;
-    }
-    const auto rate = Decimal::parse(taxRate, 2).value_or(Decimal{});
-    out.totals = documentTotals(counted, rate, Money::parse(discount).value_or(Money())).value_or(Totals{});
-    return out;
-}
-
 QDate dueAfterIssueChange(const QDate& issue, const QDate& due) {
     if (!issue.isValid()) return due;
     return !due.isValid() || due < issue ? issue.addDays(7) : due;
+}
+
+QString longDate(const QString& raw) {
+    const QDate d = QDate::fromString(raw.left(10), "yyyy-MM-dd");
+    return d.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(d, "MMMM d, yyyy") : "—";
+}
+
+QString clientLabel(const QJsonObject& c) {
+    QString label = c.value("company").toString();
+    if (label.isEmpty()) label = c.value("company_name").toString();
+    if (label.isEmpty())
+        label = (c.value("first_name").toString() + ' ' + c.value("last_name").toString()).trimmed();
+    return label.isEmpty() ? "Unnamed client" : label;
+}
+
+QStringList billTo(const QJsonObject& c) {
+    QStringList lines{clientLabel(c), c.value("email").toString()};
+    if (!c.value("phone").toString().isEmpty()) lines << "Phone: " + c.value("phone").toString();
+    QString number = c.value("customer_number").toString();
+    for (const char* key : {"client_number", "number"})
+        if (number.isEmpty()) number = c.value(key).toVariant().toString();
+    if (number.isEmpty()) number = c.value("id").toVariant().toString();
+    lines << "Client No: " + number;
+    QStringList place;
+    for (const char* f : {"city", "state", "zip_code"})
+        if (!c.value(f).toString().isEmpty()) place << c.value(f).toString();
+    for (const QString& l : {c.value("address").toString(), place.join(", "), c.value("country").toString()})
+        if (!l.isEmpty()) lines << l;
+    lines.removeAll(QString());
+    return lines;
 }
 
 QJsonObject invoiceIn(const QJsonObject& reply) {

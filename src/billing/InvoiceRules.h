@@ -9,9 +9,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 // What the invoice screens decide, free of widgets: the status a reader sees,
-// the edit form's totals, the due-date rule, and where a reply keeps its payload.
+// the due-date rule, and where a reply keeps its payload.
 namespace invoice_rules {
 
 // The five statuses with their labels: draft "Draft", sent "Sent", …
@@ -25,21 +26,17 @@ QString statusLabel(const QString& status);
 // The tone of a status badge: "good" paid, "warn" pending, "info" sent, "alarm" overdue, "muted" otherwise.
 QString statusTone(const QString& status);
 
-// One line of the edit form as typed.
-struct EditLine {
-    QString description, quantity, unitPrice;
-};
-struct EditTotals {
-    QList<Money> lineTotals; // one per line, in order
-    Totals totals;
-};
-// The edit form's totals by the invoice arithmetic: each line quantity × unit
-// price half-up, the subtotal over the lines that have a description, tax on
-// it, less the discount. Unreadable numbers count as 0.
-EditTotals editTotals(const QList<EditLine>& lines, const QString& taxRate, const QString& discount);
 // The due date after the issue date changed: unchanged unless it is invalid or
 // before the issue date, then the issue date plus 7 days.
 QDate dueAfterIssueChange(const QDate& issue, const QDate& due);
+
+// "December 15, 2026" for a YYYY-MM-DD text; "—" when unreadable.
+QString longDate(const QString& raw);
+// The chooser's label of a client: company, else company name, else first and last name, else "Unnamed
+// client".
+QString clientLabel(const QJsonObject& client);
+// The "Bill To" lines of a client: label, e-mail, "Phone: …", "Client No: …", then the address lines.
+QStringList billTo(const QJsonObject& client);
 
 // The invoice of a reply: `invoice` inside data, else inside an object message, else at the top.
 QJsonObject invoiceIn(const QJsonObject& reply);

@@ -1,5 +1,7 @@
 #include "ClientRules.h"
 
+#include "Money.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -113,6 +115,32 @@ QString displayDate(const QString& raw, bool withTime) {
         return QLocale::system().toString(d, "d MMM yyyy");
     }
     return QLocale::system().toString(t.toLocalTime(), withTime ? "d MMM yyyy, HH:mm" : "d MMM yyyy");
+}
+
+QString valueText(const QJsonValue& v) {
+    return v.isUndefined() || v.isNull() ? QString() : v.toVariant().toString();
+}
+
+bool matches(const QJsonObject& row, const QStringList& keys, const QString& needle) {
+    const QString n = needle.trimmed();
+    if (n.isEmpty()) return true;
+    for (const QString& k : keys)
+        if (valueText(row.value(k)).contains(n, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+QString amountText(const QJsonValue& value, const QString& currency) {
+    if (value.isUndefined() || value.isNull()) return QStringLiteral("-");
+    return Money::fromJsonOrZero(value).display(currency);
+}
+
+QString statusTone(const QString& status) {
+    const QString s = status.toLower();
+    if (s == "paid" || s == "active" || s == "accepted") return "good";
+    if (s == "overdue" || s == "unpaid" || s == "failed" || s == "declined") return "alarm";
+    if (s == "sent") return "info";
+    if (s == "expired") return "warn";
+    return "muted";
 }
 
 QJsonArray listIn(const QJsonObject& reply, const QStringList& keys) {

@@ -29,6 +29,15 @@ QString quoteNumber(const QJsonObject& quote, qint64 portfolioId);
 QString portfolioCurrency(const QJsonObject& portfolio);
 // A back-end date or time stamp for display; raw text when unreadable, "—" when empty.
 QString displayDate(const QString& text, bool withTime = false);
+// A record's value as text; "" when absent or null.
+QString valueText(const QJsonValue& value);
+// True when any of the keys' values contains the needle, any case (always for a blank needle).
+bool matches(const QJsonObject& row, const QStringList& keys, const QString& needle);
+// An amount in the currency, "-" when absent.
+QString amountText(const QJsonValue& value, const QString& currency);
+// The tone of a status badge on the client screens: paid, active and accepted are good;
+// overdue, unpaid, failed and declined alarm; sent info; expired warn; others muted.
+QString statusTone(const QString& status);
 // The list of a reply: under key inside data, else inside an object message, else at the top.
 QJsonArray listIn(const QJsonObject& reply, const QStringList& keys);
 } // namespace client_rules

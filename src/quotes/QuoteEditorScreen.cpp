@@ -4,6 +4,7 @@
 #include "QuoteRules.h"
 #include "app/Router.h"
 #include "billing/InvoiceRules.h"
+#include "billing/LineItemEditor.h"
 #include "clients/ClientPicker.h"
 #include "clients/ClientRules.h"
 #include "identity/AuthSession.h"
@@ -29,13 +30,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kServiceWidth = 100, kQuantityWidth = 56, kPriceWidth = 100, kTotalWidth = 104,
-              kRemoveWidth = 36;
 const QString kBuiltInTemplate = QStringLiteral("__kivo_minimal_theme__");
 constexpr int kPreviewWidth = 300, kSideBySide = 1080; // the preview goes under the form on narrower screens
 
@@ -170,88 +168,12 @@ QWidget* QuoteEditorScreen::detailsCard() {
 QWidget* QuoteEditorScreen::itemsCard() {
     QVBoxLayout* v;
     QFrame* card = titledCard("Quote Items", v);
-    // one row of headings over the lines
-    auto* headings = new QHBoxLayout;
-    headings->addWidget(form::fieldLabel("Description / Service"), 1);
-    for (const auto& [text, width] : QList<QPair<QString, int>>{{"", kServiceWidth},
-                                                                {"Quantity", kQuantityWidth},
-                                                                {"Unit Price", kPriceWidth},
-                                                                {"Total", kTotalWidth},
-                                                                {"", kRemoveWidth}}) {
-        QLabel* label = form::fieldLabel(text);
-        label->setFixedWidth(width);
-        if (text == "Total") label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        headings->addWidget(label);
-    }
-    v->addLayout(headings);
-    lineBox_ = new QVBoxLayout;
-    lineBox_->setSpacing(8);
-    v->addLayout(lineBox_);
-    addLine_ = new QPushButton("Add Item");
-    addLine_->setObjectName("addQuoteItem");
-    connect(addLine_, &QPushButton::clicked, this, [this] { addLine(); });
-    v->addWidget(addLine_, 0, Qt::AlignLeft);
+    items_ = new LineItemEditor({}, app_.appearance->colour("danger"));
+    items_->setCurrency(currency());
+    items_->setServices({}, true);
+    connect(items_, &LineItemEditor::changed, this, &QuoteEditorScreen::recompute);
+    v->addWidget(items_);
     return card;
-}
-
-void QuoteEditorScreen::addLine(const QJsonObject& item) {
-    LineEditors l;
-    l.row = new QWidget;
-    auto* h = new QHBoxLayout(l.row);
-    h->setContentsMargins(0, 0, 0, 0);
-    l.description = form::input("Item description");
-    l.description->setText(item.value("description").toString());
-    l.description->setCursorPosition(0); // the start of a long description shows
-    l.description->setMinimumWidth(100);
-    l.serviceId = item.value("service_id").toInteger();
-    l.service = new QComboBox;
-    l.service->setToolTip("Search services...");
-    fillServices(l.service);
-    l.quantity = new QSpinBox;
-    l.quantity->setRange(1, 1000000);
-    l.quantity->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    const double quantity = item.value("quantity").toVariant().toString().toDouble(); // unreadable is 1
-    l.quantity->setValue(quantity >= 1 ? int(quantity) : 1);
-    l.unitPrice = form::input("0,00");
-    l.unitPrice->setText(Money::fromJsonOrZero(item.value("unit_price")).plain());
-    l.total = form::text({});
-    l.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l.remove = new QPushButton;
-    l.remove->setIcon(icons::icon("x", app_.appearance->colour("danger")));
-    l.remove->setToolTip("Remove");
-    l.remove->setAccessibleName("Remove");
-    l.remove->setProperty("kind", "ghost");
-    h->addWidget(l.description, 1);
-    for (const auto& [w, width] : QList<QPair<QWidget*, int>>{{l.service, kServiceWidth},
-                                                              {l.quantity, kQuantityWidth},
-                                                              {l.unitPrice, kPriceWidth},
-                                                              {l.total, kTotalWidth},
-                                                              {l.remove, kRemoveWidth}}) {
-        w->setFixedWidth(width);
-        h->addWidget(w);
-    }
-    lineBox_->addWidget(l.row);
-    QWidget* row = l.row;
-    connect(l.remove, &QPushButton::clicked, this, [this, row] {
-        if (lines_.size() <= 1) return;
-        for (qsizetype i = 0; i < lines_.size(); ++i)
-            if (lines_[i].row == row) lines_.removeAt(i);
-        row->deleteLater();
-        recompute();
-    });
-    connect(l.description, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
-    QComboBox* box = l.service;
-    connect(l.service, &QComboBox::activated, this, [this, row, box](int index) {
-        if (index <= 0 || index > services_.size()) return;
-        for (qsizetype i = 0; i < lines_.size(); ++i)
-            if (lines_[i].row == row) pickService(int(i), services_.at(index - 1).toObject());
-        box->setCurrentIndex(0);
-    });
-    connect(l.quantity, &QSpinBox::valueChanged, this, &QuoteEditorScreen::recompute);
-    connect(l.unitPrice, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
-    lines_.append(l);
-    setLocked(locked_);
-    recompute();
 }
 
 QWidget* QuoteEditorScreen::extrasCard() {
@@ -360,30 +282,9 @@ QWidget* QuoteEditorScreen::previewCard() {
 void QuoteEditorScreen::loadServices() {
     catalogue_ops::getProducts(*app_.service, pid(), 1, {}, "Failed to fetch services", this,
                                [this](const Reply& r) {
-                                   if (!r)
-                                       return banners_->setError(r.error); // lines can still be typed by hand
-                                   services_ = r.list({"products"});
-                                   for (const LineEditors& l : lines_)
-                                       fillServices(l.service);
+                                   items_->setServices(r ? r.list({"products"}) : QJsonArray{});
+                                   if (!r) banners_->setError(r.error); // lines can still be typed by hand
                                });
-}
-
-void QuoteEditorScreen::fillServices(QComboBox* box) {
-    box->clear();
-    box->addItem(services_.isEmpty() ? "No matching services" : "Service…");
-    for (const QJsonValue& v : services_)
-        box->addItem(form::menuText(v.toObject().value("name").toString()));
-}
-
-void QuoteEditorScreen::pickService(int row, const QJsonObject& service) {
-    if (row < 0 || row >= lines_.size()) return;
-    LineEditors& l = lines_[row];
-    l.serviceId = service.value("id").toInteger();
-    l.description->setText(service.value("name").toString());
-    l.description->setCursorPosition(0);
-    l.unitPrice->setText(Money::fromJsonOrZero(service.value("unit_price")).plain());
-    l.description->setToolTip(service.value("description").toString());
-    recompute();
 }
 
 void QuoteEditorScreen::load() {
@@ -393,7 +294,6 @@ void QuoteEditorScreen::load() {
         issue_->setDate(today);
         expiry_->setDate(today.addDays(7));
         terms_->setText("Valid for 7 days");
-        if (lines_.isEmpty()) addLine();
         submit_->setEnabled(false);
         template_ops::listInvoiceTemplates(*app_.service, pid(), this, [this](const ServiceResult& r) {
             const Reply reply = Reply::read(r, "Failed to load templates");
@@ -444,12 +344,8 @@ void QuoteEditorScreen::fill(const QJsonObject& q) {
     discount_->setText(Money::fromJsonOrZero(q.value("discount_amount")).plain());
     terms_->setText(q.value("terms").toString());
     notes_->setPlainText(q.value("notes").toString());
-    for (const LineEditors& l : lines_)
-        l.row->deleteLater();
-    lines_.clear();
-    for (const QJsonValue& v : q.value("items").toArray())
-        addLine(v.toObject());
-    if (lines_.isEmpty()) addLine();
+    items_->setLines(
+        LineItemEditor::fromJson(q.value("items").toArray(), line_items::Reading::WholeQuantities));
     setLocked(quote_rules::isLocked(q));
     lockNotice_->setText(quote_rules::lockNotice(q));
     lockNotice_->setVisible(locked_);
@@ -458,31 +354,21 @@ void QuoteEditorScreen::fill(const QJsonObject& q) {
 
 void QuoteEditorScreen::setLocked(bool locked) {
     locked_ = locked;
-    for (QWidget* w :
-         QList<QWidget*>{client_, issue_, expiry_, taxRate_, discount_, terms_, notes_, addLine_, submit_})
+    for (QWidget* w : QList<QWidget*>{client_, issue_, expiry_, taxRate_, discount_, terms_, notes_, submit_})
         w->setEnabled(!locked);
-    for (const LineEditors& l : lines_)
-        for (QWidget* w : QList<QWidget*>{l.description, l.service, l.quantity, l.unitPrice, l.remove})
-            w->setEnabled(!locked);
+    items_->setReadOnly(locked);
     if (!locked && creating_) submit_->setEnabled(!client_->currentId().isEmpty() && !busy_);
 }
 
 void QuoteEditorScreen::recompute() {
-    QList<invoice_rules::EditLine> edit;
-    for (const LineEditors& l : lines_)
-        edit.append({l.description->text(), QString::number(l.quantity->value()), l.unitPrice->text()});
-    const invoice_rules::EditTotals t = invoice_rules::editTotals(edit, taxRate_->text(), discount_->text());
+    const Totals t = line_items::totals(items_->lines(), line_items::rateFrom(taxRate_->text()),
+                                        Money::parse(discount_->text()).value_or(Money()));
     const QString cur = currency();
-    for (qsizetype i = 0; i < lines_.size() && i < t.lineTotals.size(); ++i)
-        lines_[i].total->setText(t.lineTotals[i].display(cur));
-    for (const LineEditors& l : lines_)
-        l.remove->setEnabled(!locked_ && lines_.size() > 1);
-    subtotal_->setText(t.totals.subtotal.display(cur));
+    subtotal_->setText(t.subtotal.display(cur));
     taxLabel_->setText("Tax (" + rateText(taxRate_->text()) + "%)");
-    tax_->setText(t.totals.tax.display(cur));
-    discountValue_->setText(t.totals.discount.isZero() ? t.totals.discount.display(cur)
-                                                       : "-" + t.totals.discount.display(cur));
-    total_->setText(t.totals.total.display(cur));
+    tax_->setText(t.tax.display(cur));
+    discountValue_->setText(t.discount.isZero() ? t.discount.display(cur) : "-" + t.discount.display(cur));
+    total_->setText(t.total.display(cur));
 }
 
 QString QuoteEditorScreen::totalText(const QString& name) const {
@@ -497,17 +383,8 @@ QJsonObject QuoteEditorScreen::body() const {
     if (!client_->currentId().isEmpty()) b.insert("client_id", client_->currentId().toLongLong());
     b.insert("issue_date", issue_->date().toString("yyyy-MM-dd"));
     b.insert("expiry_date", expiry_->date().toString("yyyy-MM-dd"));
-    QJsonArray items;
-    for (const LineEditors& l : lines_) {
-        if (l.description->text().trimmed().isEmpty()) continue; // only lines with a description count
-        QJsonObject line{{"description", l.description->text().trimmed()},
-                         {"quantity", l.quantity->value()},
-                         {"unit_price", Money::parse(l.unitPrice->text()).value_or(Money()).toJson()}};
-        if (l.serviceId > 0)
-            line.insert("service_id", l.serviceId); // kept on edits too: the catalogue counts its use
-        items.append(line);
-    }
-    b.insert("items", items);
+    // Only lines with a description count; links are kept on edits too: the catalogue counts their use.
+    b.insert("items", line_items::json(items_->lines(), true));
     const auto rate = Decimal::parse(taxRate_->text().trimmed(), 2);
     if (rate && rate->units != 0) b.insert("tax_rate", rate->plain());
     const Money discount = Money::parse(discount_->text()).value_or(Money());

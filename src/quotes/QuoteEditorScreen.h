@@ -7,13 +7,13 @@
 #include <QList>
 
 class ClientPicker;
+class LineItemEditor;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QVBoxLayout;
 class StatusBanners;
 class StateView;
@@ -27,20 +27,7 @@ class QuoteEditorScreen : public Screen {
 public:
     explicit QuoteEditorScreen(const ScreenArgs& args);
 
-    struct LineEditors {
-        QLineEdit* description;
-        QComboBox* service; // the catalogue: picking one fills the line and links it
-        qint64 serviceId = 0;
-        QSpinBox* quantity;
-        QLineEdit* unitPrice;
-        QLabel* total;
-        QPushButton* remove;
-        QWidget* row;
-    };
-    const QList<LineEditors>& lines() const { return lines_; }
-    void addLine(const QJsonObject& item = {});
-    // Fills the line from a catalogue service and links it.
-    void pickService(int row, const QJsonObject& service);
+    LineItemEditor* items() const { return items_; }
     ClientPicker* client() const { return client_; }
     QDateEdit* issueDate() const { return issue_; }
     QDateEdit* expiryDate() const { return expiry_; }
@@ -72,7 +59,6 @@ private:
     QWidget* previewCard();
     void load();
     void loadServices();
-    void fillServices(QComboBox* box);
     void fill(const QJsonObject& quote);
     void recompute();
     void setLocked(bool locked);
@@ -92,10 +78,7 @@ private:
     QLabel* lockNotice_;
     ClientPicker* client_;
     QDateEdit *issue_, *expiry_;
-    QVBoxLayout* lineBox_;
-    QList<LineEditors> lines_;
-    QJsonArray services_;
-    QPushButton* addLine_;
+    LineItemEditor* items_;
     QLineEdit *taxRate_, *discount_, *terms_;
     QPlainTextEdit* notes_;
     QLabel *subtotal_, *taxLabel_, *tax_, *discountValue_, *total_;

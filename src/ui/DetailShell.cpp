@@ -5,31 +5,46 @@
 #include "StateView.h"
 #include "StatusBanners.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 DetailShell::DetailShell(QWidget* parent) : QWidget(parent) {
     setObjectName("detailShell");
     auto* v = form::scrollPage(this);
+    back_ = new QWidget;
+    back_->setLayout(new QHBoxLayout);
+    back_->layout()->setContentsMargins(0, 0, 0, 0);
+    back_->hide();
+    v->addWidget(back_);
     auto* top = new QWidget;
     auto* flow = new FlowLayout(top, 12);
     flow->setContentsMargins(0, 0, 0, 0);
     auto* titles = new QWidget;
     auto* tv = new QVBoxLayout(titles);
     tv->setContentsMargins(0, 0, 0, 0);
+    auto* titleRow = new QHBoxLayout;
     title_ = form::heading({});
     title_->setTextFormat(Qt::PlainText);
+    badge_ = form::text({}, "badge");
+    badge_->setTextFormat(Qt::PlainText);
+    badge_->hide();
+    titleRow->addWidget(title_);
+    titleRow->addWidget(badge_, 0, Qt::AlignVCenter);
+    titleRow->addStretch();
     subtitle_ = form::line({});
     subtitle_->setTextFormat(Qt::PlainText);
-    tv->addWidget(title_);
+    tv->addLayout(titleRow);
     tv->addWidget(subtitle_);
     titles->setMinimumWidth(260);
     flow->addWidget(titles);
     actions_ = new QWidget;
-    auto* al = new QHBoxLayout(actions_);
+    actions_->setObjectName("detailActions");
+    auto* al = new FlowLayout(actions_, 8);
     al->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(actions_);
     v->addWidget(top);
@@ -40,19 +55,31 @@ DetailShell::DetailShell(QWidget* parent) : QWidget(parent) {
     state_ = new StateView;
     connect(state_, &StateView::retryRequested, this, &DetailShell::retryRequested);
     content_ = new QWidget;
-    auto* cv = new QVBoxLayout(content_);
-    cv->setContentsMargins(0, 0, 0, 0);
-    cv->setSpacing(16);
+    contentLayout_ = new QVBoxLayout(content_);
+    contentLayout_->setContentsMargins(0, 0, 0, 0);
+    contentLayout_->setSpacing(16);
+    tabsCard_ = form::card();
+    auto* cv = new QVBoxLayout(tabsCard_);
+    cv->setContentsMargins(20, 16, 20, 16);
+    tabsTitle_ = form::text({}, "cardTitle");
+    tabsTitle_->hide();
+    cv->addWidget(tabsTitle_);
     tabs_ = new QTabWidget;
     tabs_->setDocumentMode(true);
     tabs_->setUsesScrollButtons(true); // narrow windows scroll the tab bar instead of widening the page
     cv->addWidget(tabs_);
+    tabsCard_->hide(); // until a tab is added
+    contentLayout_->addWidget(tabsCard_);
     stack_->addWidget(state_);
     stack_->addWidget(content_);
-    v->addWidget(stack_, 1);
+    v->addWidget(stack_);
+    footers_ = new QVBoxLayout;
+    footers_->setSpacing(16);
+    v->addLayout(footers_);
+    v->addStretch(1);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         auto* tab = qobject_cast<DetailTab*>(tabs_->widget(index));
-        if (tab && !tab->isLoaded() && stack_->currentWidget() == content_) tab->reload();
+        if (tab && !tab->isLoaded() && contentShown()) tab->reload();
     });
     showLoading();
 }
@@ -63,6 +90,22 @@ void DetailShell::setTitle(const QString& title, const QString& subtitle) {
     subtitle_->setVisible(!subtitle.isEmpty());
 }
 
+void DetailShell::setBadge(const QString& text, const QString& tone) {
+    badge_->setText(text);
+    badge_->setProperty("tone", tone);
+    badge_->style()->unpolish(badge_);
+    badge_->style()->polish(badge_);
+    badge_->setVisible(!text.isEmpty());
+}
+
+QPushButton* DetailShell::addBackLink(const QString& text) {
+    auto* b = form::link(text);
+    b->setObjectName("backLink");
+    static_cast<QHBoxLayout*>(back_->layout())->addWidget(b, 0, Qt::AlignLeft);
+    back_->show();
+    return b;
+}
+
 QPushButton* DetailShell::addAction(const QString& text, const QString& kind) {
     auto* b = kind == "primary" || kind == "danger" ? form::primary(text) : new QPushButton(text);
     if (kind == "danger") b->setProperty("kind", "danger");
@@ -71,22 +114,49 @@ QPushButton* DetailShell::addAction(const QString& text, const QString& kind) {
     return b;
 }
 
+void DetailShell::addActionWidget(QWidget* widget) {
+    actions_->layout()->addWidget(widget);
+}
+
+void DetailShell::setTabsTitle(const QString& title) {
+    tabsTitle_->setText(title);
+    tabsTitle_->setVisible(!title.isEmpty());
+}
+
 void DetailShell::addTab(const QString& title, DetailTab* tab) {
     tabs_->addTab(tab, title);
+    tabsCard_->show();
 }
 
 void DetailShell::addSummary(QWidget* widget) {
-    static_cast<QVBoxLayout*>(content_->layout())->insertWidget(content_->layout()->count() - 1, widget);
+    contentLayout_->insertWidget(contentLayout_->indexOf(tabsCard_), widget);
 }
 
-void DetailShell::showLoading() {
-    state_->showLoading();
+void DetailShell::addSection(QWidget* widget, int stretch) {
+    contentLayout_->addWidget(widget, stretch);
+}
+
+void DetailShell::addFooter(QWidget* widget) {
+    footers_->addWidget(widget);
+}
+
+void DetailShell::showLoading(const QString& text) {
+    state_->showLoading(text);
     stack_->setCurrentWidget(state_);
 }
 
 void DetailShell::showError(const QString& message) {
     state_->showError(message);
     stack_->setCurrentWidget(state_);
+}
+
+void DetailShell::showEmpty(const QString& title, const QString& text) {
+    state_->showEmpty(title, text);
+    stack_->setCurrentWidget(state_);
+}
+
+bool DetailShell::contentShown() const {
+    return stack_->currentWidget() == content_;
 }
 
 void DetailShell::showContent() {

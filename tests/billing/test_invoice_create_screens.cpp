@@ -9,6 +9,8 @@
 #include "app/ScreenHost.h"
 #include "billing/InvoiceCreateScreen.h"
 #include "billing/InvoiceListScreen.h"
+#include "billing/LineItemEditor.h"
+#include "billing/ServicePicker.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/StatusBanners.h"
 
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -112,11 +116,15 @@ private slots:
         QJsonObject logo;
         for (const QJsonValue& v : s->services())
             if (v.toObject().value("id").toInteger() == service) logo = v.toObject();
-        s->pickService(0, logo);
-        s->addLine(); // left blank: neither sent, shown nor counted
-        s->setLine(1, "", "0", "abc");
-        QCOMPARE(s->form().lines[1].quantity, 1);
-        s->setLine(0, "Logo design", "2", "2500");
+        // The catalogue is searched by name, any case.
+        QCOMPARE(s->items()->row(0).service->entries("LOGO").size(), 1);
+        s->items()->pickService(0, logo);
+        QVERIFY(s->items()->row(0).linked->isVisibleTo(s));
+        s->items()->addLine(); // left blank: neither sent, shown nor counted
+        s->items()->setLine(1, "", "0", "abc");
+        QCOMPARE(s->form().lines[1].quantity.plain(), QString("1"));
+        QCOMPARE(s->items()->row(1).quantity->text(), QString("1"));
+        s->items()->setLine(0, "Logo design", "2", "2500");
         QVERIFY(s->complete(InvoiceCreateScreen::Items));
         shoot(&w, "invoice-create-items");
 

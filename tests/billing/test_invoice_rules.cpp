@@ -1,10 +1,12 @@
 // The invoice screens' own rules, without a window: the status a reader sees,
 // the edit form's arithmetic, the due-date rule and the delete confirmation.
 #include "billing/InvoiceRules.h"
+#include "billing/LineItems.h"
 
 #include <QtTest>
 
-using Lines = QList<invoice_rules::EditLine>;
+// Lines as typed: description, quantity, unit price.
+using Lines = QList<QStringList>;
 Q_DECLARE_METATYPE(Lines)
 
 class InvoiceRulesTest : public QObject {
@@ -103,11 +105,16 @@ private slots:
         QFETCH(Lines, lines);
         QFETCH(QString, rate);
         QFETCH(QString, discount);
-        const auto t = invoice_rules::editTotals(lines, rate, discount);
-        QTEST(t.lineTotals.first().plain(), "firstLine");
-        QTEST(t.totals.subtotal.plain(), "subtotal");
-        QTEST(t.totals.tax.plain(), "tax");
-        QTEST(t.totals.total.plain(), "total");
+        using namespace line_items;
+        QList<LineItem> items;
+        for (const QStringList& l : lines)
+            items << LineItem{l[0], quantityFrom(l[1], Reading::DecimalQuantities),
+                              priceFrom(l[2], Reading::DecimalQuantities)};
+        const Totals t = totals(items, rateFrom(rate), Money::parse(discount).value_or(Money()));
+        QTEST(total(items.first()).plain(), "firstLine");
+        QTEST(t.subtotal.plain(), "subtotal");
+        QTEST(t.tax.plain(), "tax");
+        QTEST(t.total.plain(), "total");
     }
 
     void dueDateFollowsTheIssueDate() {

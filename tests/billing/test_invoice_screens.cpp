@@ -13,6 +13,7 @@
 #include "billing/InvoiceListScreen.h"
 #include "billing/InvoicePaymentsCard.h"
 #include "billing/InvoiceRules.h"
+#include "billing/LineItemEditor.h"
 #include "ui/Appearance.h"
 #include "ui/StatusBanners.h"
 
@@ -184,16 +185,17 @@ private slots:
         auto* detail = screen<InvoiceDetailScreen>(app);
         QVERIFY(!detail->findChild<QPushButton*>("sendInvoice")->isEnabled()); // "Draft - Cannot Send"
         detail->startEditing();
-        QCOMPARE(detail->lines().size(), 2);
-        detail->lines()[0].quantity->setText("1");
-        detail->lines()[0].unitPrice->setText("0,125"); // refused: not an amount in cents
-        detail->lines()[0].quantity->setText("10.125");
-        detail->lines()[0].unitPrice->setText("2");
-        QCOMPARE(detail->lines()[0].total->text(), QStringLiteral("R\u00a020,25"));
-        detail->addLine();
-        detail->lines()[2].description->setText("Labour");
-        detail->lines()[2].quantity->setText("3");
-        detail->lines()[2].unitPrice->setText("1 200,00");
+        LineItemEditor* items = detail->items();
+        QCOMPARE(items->count(), 2);
+        items->row(0).quantity->setText("1");
+        items->row(0).unitPrice->setText("0,125"); // refused: not an amount in cents
+        items->row(0).quantity->setText("10.125");
+        items->row(0).unitPrice->setText("2");
+        QCOMPARE(items->row(0).total->text(), QStringLiteral("R\u00a020,25"));
+        items->addLine();
+        items->row(2).description->setText("Labour");
+        items->row(2).quantity->setText("3");
+        items->row(2).unitPrice->setText("1 200,00");
         detail->discountField()->setText("100");
         detail->statusField()->setCurrentIndex(detail->statusField()->findData("sent"));
         QCOMPARE(detail->totalText("Subtotal"), QStringLiteral("R\u00a03\u00a0670,25"));

@@ -9,6 +9,8 @@
 #include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "billing/InvoiceDetailScreen.h"
+#include "billing/LineItemEditor.h"
+#include "billing/ServicePicker.h"
 #include "clients/ClientPicker.h"
 #include "quotes/QuoteEditorScreen.h"
 #include "quotes/QuoteListScreen.h"
@@ -166,17 +168,18 @@ private slots:
         QVERIFY(waitFor([&] { return !editor->client()->isLoading(); }));
         editor->client()->choose(QString::number(thandi));
         QVERIFY(editor->submitButton()->isEnabled());
-        editor->lines()[0].description->setText("Birthday cake, chocolate");
-        editor->lines()[0].quantity->setValue(2);
-        editor->lines()[0].unitPrice->setText("650,00");
-        editor->addLine();
-        editor->lines()[1].unitPrice->setText("999"); // no description: neither sent nor counted
-        editor->addLine();
-        QVERIFY(waitFor([&] { return editor->lines()[2].service->count() > 1; })); // the catalogue has loaded
-        editor->lines()[2].service->setCurrentIndex(1);
-        emit editor->lines()[2].service->activated(1);
-        QCOMPARE(editor->lines()[2].description->text(), "Delivery to Rosebank");
-        QCOMPARE(editor->lines()[2].unitPrice->text(), "150.00");
+        LineItemEditor* items = editor->items();
+        items->row(0).description->setText("Birthday cake, chocolate");
+        items->row(0).quantity->setText("2");
+        items->row(0).unitPrice->setText("650,00");
+        items->addLine();
+        items->row(1).unitPrice->setText("999"); // no description: neither sent nor counted
+        items->addLine();
+        QVERIFY(
+            waitFor([&] { return !items->row(2).service->entries("rosebank").isEmpty(); })); // catalogue in
+        items->row(2).service->choose(0);
+        QCOMPARE(items->row(2).description->text(), "Delivery to Rosebank");
+        QCOMPARE(items->row(2).unitPrice->text(), "150.00");
         editor->taxRateField()->setText("15");
         editor->discountField()->setText("50");
         QCOMPARE(editor->totalText("Subtotal"), QStringLiteral("R\u00a01\u00a0450,00"));
@@ -252,7 +255,7 @@ private slots:
         QVERIFY(editor->isLocked());
         QCOMPARE(editor->lockNotice()->text(), "This quote has been accepted. Editing is disabled.");
         QVERIFY(!editor->submitButton()->isEnabled());
-        QVERIFY(!editor->lines()[0].description->isEnabled());
+        QVERIFY(!editor->items()->row(0).description->isEnabled());
         QVERIFY(!editor->taxRateField()->isEnabled());
     }
 
@@ -269,8 +272,8 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* editor = screen<QuoteEditorScreen>(app);
         QVERIFY(!editor->isLocked());
-        QCOMPARE(editor->lines()[0].quantity->value(), 2);
-        editor->lines()[0].unitPrice->setText("120");
+        QCOMPARE(editor->items()->row(0).quantity->text(), "2");
+        editor->items()->row(0).unitPrice->setText("120");
         editor->taxRateField()->setText("0");                           // cleared: sent as 0 so it sticks
         editor->issueDate()->setDate(QDate::currentDate().addDays(30)); // past the expiry date: it follows
         QCOMPARE(editor->expiryDate()->date(), QDate::currentDate().addDays(37));

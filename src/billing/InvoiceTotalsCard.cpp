@@ -1,0 +1,70 @@
+#include "InvoiceTotalsCard.h"
+
+#include "LineItems.h"
+#include "ui/FormParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+InvoiceTotalsCard::InvoiceTotalsCard(const QJsonObject& invoice, const QString& currency, bool editing,
+                                     QWidget* parent)
+    : QFrame(parent), currency_(currency) {
+    setObjectName("card");
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(20, 14, 20, 14);
+    v->addWidget(form::text("Invoice Totals", "cardTitle"));
+    if (editing) {
+        taxRate_ = form::input("15", "taxRateField");
+        taxRate_->setText(invoice.value("tax_rate").toVariant().toString());
+        discount_ = form::input("0.00", "discountField");
+        discount_->setText(Money::fromJsonOrZero(invoice.value("discount_amount")).plain());
+        for (QLineEdit* e : {taxRate_, discount_})
+            connect(e, &QLineEdit::textChanged, this, &InvoiceTotalsCard::changed);
+        form::addField(v, "Tax Rate (%)", taxRate_);
+        form::addField(v, "Discount Amount", discount_);
+    }
+    for (const QString key : {"Subtotal", "Tax", "Discount", "Total"}) {
+        auto* holder = new QWidget;
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        QLabel* name = form::text({}, key == "Total" ? "cardTitle" : "muted");
+        QLabel* amount = form::text({}, key == "Total" ? "cardTitle" : QString());
+        amount->setAlignment(Qt::AlignRight);
+        line->addWidget(name, 1);
+        line->addWidget(amount);
+        v->addWidget(holder);
+        labels_.insert(key, amount);
+        labels_.insert(key + "Label", name);
+    }
+    labels_["SubtotalLabel"]->setText("Subtotal:");
+    labels_["DiscountLabel"]->setText("Discount:");
+    labels_["TotalLabel"]->setText("Total:");
+    setTotals(Totals{Money::fromJsonOrZero(invoice.value("subtotal")),
+                     Money::fromJsonOrZero(invoice.value("tax_amount")),
+                     Money::fromJsonOrZero(invoice.value("discount_amount")),
+                     Money::fromJsonOrZero(invoice.value("total_amount"))},
+              Decimal::fromJson(invoice.value("tax_rate"), 2).value_or(Decimal{}));
+}
+
+Decimal InvoiceTotalsCard::taxRate() const {
+    return line_items::rateFrom(taxRate_ ? taxRate_->text() : QString());
+}
+
+Money InvoiceTotalsCard::discount() const {
+    return discount_ ? Money::parse(discount_->text()).value_or(Money()) : Money();
+}
+
+void InvoiceTotalsCard::setTotals(const Totals& t, const Decimal& rate) {
+    labels_["Subtotal"]->setText(t.subtotal.display(currency_));
+    labels_["TaxLabel"]->setText(QStringLiteral("Tax (%1%):").arg(rate.plain()));
+    labels_["Tax"]->setText(t.tax.display(currency_));
+    labels_["Discount"]->setText("-" + t.discount.display(currency_));
+    labels_["Discount"]->parentWidget()->setVisible(t.discount.cents() > 0);
+    labels_["Total"]->setText(t.total.display(currency_));
+}
+
+QString InvoiceTotalsCard::text(const QString& name) const {
+    return labels_.contains(name) ? labels_.value(name)->text() : QString();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "Money.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QJsonObject>
+
+class QLabel;
+class QLineEdit;
+
+// "Invoice Totals": subtotal, tax at its rate, the discount when there is one,
+// and the total; in edit mode with the tax rate and discount fields, shown
+// from the figures the screen computes as the form changes.
+class InvoiceTotalsCard : public QFrame {
+    Q_OBJECT
+public:
+    InvoiceTotalsCard(const QJsonObject& invoice, const QString& currency, bool editing,
+                      QWidget* parent = nullptr);
+    QLineEdit* taxRateField() const { return taxRate_; }
+    QLineEdit* discountField() const { return discount_; }
+    Decimal taxRate() const;
+    Money discount() const;
+    void setTotals(const Totals& totals, const Decimal& rate);
+    QString text(const QString& name) const; // "Subtotal", "Tax", "Discount", "Total"
+
+signals:
+    void changed(); // the tax rate or discount was edited
+
+private:
+    QString currency_;
+    QLineEdit *taxRate_ = nullptr, *discount_ = nullptr;
+    QHash<QString, QLabel*> labels_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include "Money.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+// One line of an invoice or quote as it is being written, and the rules that
+// read what was typed into it. No widgets: the editor shows these, the screens
+// send them.
+struct LineItem {
+    QString description;
+    Decimal quantity{1, 0};
+    Money unitPrice;
+    qint64 serviceId = 0;       // the catalogue service the line was taken from
+    bool unlinked = false;      // a link was removed: sent as null
+    QString serviceDescription; // that service's catalogue description
+};
+
+namespace line_items {
+
+// How typed figures are read. New documents take whole quantities of at least 1
+// (anything else is 1) and prices of at least 0; a stored invoice's lines take
+// quantities with up to four decimals and any amount (unreadable is 0).
+enum class Reading { WholeQuantities, DecimalQuantities };
+Decimal quantityFrom(const QString& text, Reading reading);
+Money priceFrom(const QString& text, Reading reading);
+// A tax rate in percent with up to two decimals; unreadable is 0.
+Decimal rateFrom(const QString& text);
+
+// A line counts when its description is not blank.
+bool counts(const LineItem& line);
+QList<LineItem> counted(const QList<LineItem>& lines);
+// Quantity × unit price, half-up to the cent.
+Money total(const LineItem& line);
+// Subtotal of the lines that count, tax on it, less the discount.
+Totals totals(const QList<LineItem>& lines, Decimal taxRate, Money discount);
+// The lines that count as the service takes them: description, quantity, unit price, and the
+// link to the catalogue when `links` (service_id, or null once a link was removed).
+QJsonArray json(const QList<LineItem>& lines, bool links);
+
+} // namespace line_items
