@@ -311,11 +311,27 @@ void Appearance::setLayoutMode(const QString& mode) {
 }
 
 QColor Appearance::colour(const QString& role) const {
-    const Palette& p = theme_ == "dark" ? kDark : kLight;
-    const QHash<QString, const char*> roles = {
-        {"text", p.text},           {"muted", p.muted},     {"primary", p.primary},
-        {"onPrimary", p.onPrimary}, {"danger", p.danger},   {"sidebarText", p.sidebarText},
-        {"accent", p.accent},       {"surface", p.surface}, {"border", p.border}};
+    return paletteColour(role, theme_ == "dark");
+}
+
+QColor Appearance::paletteColour(const QString& role, bool dark) {
+    const Palette& p = dark ? kDark : kLight;
+    const QHash<QString, const char*> roles = {{"text", p.text},
+                                               {"muted", p.muted},
+                                               {"primary", p.primary},
+                                               {"onPrimary", p.onPrimary},
+                                               {"danger", p.danger},
+                                               {"dangerFill", p.dangerFill},
+                                               {"success", p.success},
+                                               {"successFill", p.successFill},
+                                               {"warn", p.warn},
+                                               {"warnFill", p.warnFill},
+                                               {"sidebarText", p.sidebarText},
+                                               {"sidebarActive", p.sidebarActive},
+                                               {"accent", p.accent},
+                                               {"surface", p.surface},
+                                               {"surfaceAlt", p.surfaceAlt},
+                                               {"border", p.border}};
     return QColor(roles.value(role, p.text));
 }
 

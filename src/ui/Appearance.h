@@ -39,6 +39,9 @@ public:
     QString styleSheet() const;
     // A colour of the current palette: "text", "muted", "primary", "sidebarText", "onPrimary", "danger"…
     QColor colour(const QString& role) const;
+    // A colour of either theme's palette by its style-sheet name ("warn", "warnFill", "successFill"…),
+    // for what is painted rather than styled (table cells).
+    static QColor paletteColour(const QString& role, bool dark);
 
 signals:
     void changed();

@@ -1,5 +1,7 @@
 #include "TableDelegates.h"
 
+#include "Appearance.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,16 +10,18 @@ namespace {
 constexpr int kStep = 34;
 constexpr int kLeft = 8;
 
+// A tone's fill and ink, as the style sheet draws badge labels, from the theme in use.
 QPair<QColor, QColor> toneColours(const QString& tone, const QPalette& palette) {
     const bool dark = palette.color(QPalette::Window).lightness() < 128;
-    if (tone == "good")
-        return {dark ? QColor("#143325") : QColor("#e6f4ec"), dark ? QColor("#5fcf95") : QColor("#1e7b4f")};
-    if (tone == "alarm")
-        return {dark ? QColor("#3a1d1b") : QColor("#fdecea"), dark ? QColor("#f08476") : QColor("#c0392b")};
-    if (tone == "info")
-        return {dark ? QColor("#1f3347") : QColor("#e8f0f8"), dark ? QColor("#6aaee3") : QColor("#1b4c76")};
-    if (tone == "warn") return {QColor("#fff4d6"), QColor("#8a5a00")};
-    return {dark ? QColor("#1f2b39") : QColor("#eef2f7"), dark ? QColor("#93a3b5") : QColor("#5b6b7c")};
+    const auto pair = [dark](const char* fill, const char* ink) {
+        return QPair<QColor, QColor>{Appearance::paletteColour(fill, dark),
+                                     Appearance::paletteColour(ink, dark)};
+    };
+    if (tone == "good") return pair("successFill", "success");
+    if (tone == "alarm") return pair("dangerFill", "danger");
+    if (tone == "info") return pair("sidebarActive", "primary");
+    if (tone == "warn") return pair("warnFill", "warn");
+    return pair("surfaceAlt", "muted");
 }
 } // namespace
 
