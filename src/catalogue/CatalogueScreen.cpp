@@ -142,23 +142,34 @@ CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
             openAddService();
         }
     });
-    connect(list_->state(), &StateView::retryRequested, this, &CatalogueScreen::reloadAll);
+    // A page of services from the service; the filters and the group tab choose among them here.
+    list_->setSource(
+        [this](int page, int, QObject* ctx, ReplyCallback done) {
+            for (StatCard* card : figures_)
+                card->setLoading();
+            catalogue_ops::getProducts(*app_.service, app_.session->portfolio().value("id").toInteger(), page,
+                                       {}, "Failed to load products", ctx, std::move(done));
+        },
+        {"products"}, 20);
+    list_->setLoadingText("Loading services...");
+    list_->setFilter([this](const QJsonObject& s) { return shown(s); });
+    list_->setPagerText([](int page, int pages, qint64 total) {
+        return QStringLiteral("Page %1 of %2 • %3 total").arg(page).arg(pages).arg(total);
+    });
+    list_->onLoaded([this](const Reply&) {
+        servicesIn_ = true;
+        refresh();
+        settle();
+    });
+    connect(list_->state(), &StateView::retryRequested, this, &CatalogueScreen::loadGroups);
+    list_->onFailed([this](const QString& error) {
+        banners_->setError(error);
+        for (StatCard* card : figures_)
+            card->setUnavailable();
+        subtitle_->clear();
+        settle();
+    });
     v->addWidget(list_);
-
-    pager_ = new QWidget;
-    auto* pl = new QHBoxLayout(pager_);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pageLabel_ = form::text({}, "muted");
-    pageLabel_->setObjectName("cataloguePager");
-    prev_ = new QPushButton("Prev");
-    next_ = new QPushButton("Next");
-    connect(prev_, &QPushButton::clicked, this, [this] { loadPage(page_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { loadPage(page_ + 1); });
-    pl->addWidget(pageLabel_, 1);
-    pl->addWidget(prev_);
-    pl->addWidget(next_);
-    pager_->hide();
-    v->addWidget(pager_);
     v->addStretch();
 
     connect(app_.session, &AuthSession::portfolioChanged, this, &CatalogueScreen::reloadAll);
@@ -257,57 +268,24 @@ QString CatalogueScreen::subtitle() const {
 
 void CatalogueScreen::reloadAll() {
     if (app_.session->portfolio().value("id").toInteger() <= 0) return markReady();
+    pending_ = 2;
+    servicesIn_ = false;
     loadGroups();
-    loadPage(1);
+    list_->restart();
 }
 
 void CatalogueScreen::loadGroups() {
-    ++pending_;
     catalogue_ops::getCategories(*app_.service, app_.session->portfolio().value("id").toInteger(), this,
                                  [this](const Reply& r) {
                                      if (!r) banners_->setError(r.error);
                                      groups_ = r ? r.list({"categories"}) : QJsonArray{};
-                                     loaded();
+                                     refresh();
+                                     settle();
                                  });
 }
 
-void CatalogueScreen::loadPage(int page) {
-    ++pending_;
-    page_ = std::max(1, page);
-    for (StatCard* card : figures_)
-        card->setLoading();
-    list_->state()->showLoading("Loading services...");
-    catalogue_ops::getProducts(*app_.service, app_.session->portfolio().value("id").toInteger(), page_, {},
-                               "Failed to load products", this, [this](const Reply& r) {
-                                   failed_ = !r;
-                                   if (!r) {
-                                       banners_->setError(r.error);
-                                       services_ = {};
-                                   } else {
-                                       services_ = r.list({"products"});
-                                       const QJsonObject p = r.payload.value("pagination").toObject();
-                                       total_ = p.value("total").toInteger(services_.size());
-                                       pages_ = std::max(
-                                           1, p.value("total_pages").toInt(p.value("pages").toInt(1)));
-                                       page_ = std::max(1, p.value("current_page").toInt(page_));
-                                   }
-                                   loaded();
-                               });
-}
-
-void CatalogueScreen::loaded() {
-    if (--pending_ > 0) return;
-    if (failed_) {
-        for (StatCard* card : figures_)
-            card->setUnavailable();
-        list_->state()->showError(banners_->error().isEmpty() ? QStringLiteral("Failed to load products")
-                                                              : banners_->error());
-        subtitle_->clear();
-        pager_->hide();
-        return markReady();
-    }
-    refresh();
-    markReady();
+void CatalogueScreen::settle() {
+    if (pending_ > 0 && --pending_ == 0) markReady();
 }
 
 bool CatalogueScreen::filtering() const {
@@ -315,36 +293,42 @@ bool CatalogueScreen::filtering() const {
            billing_->currentIndex() > 0;
 }
 
-QJsonArray CatalogueScreen::filtered() const {
-    const QString needle = search_->text().trimmed().toLower();
+bool CatalogueScreen::matchesFilters(const QJsonObject& s) const {
     const QString status = status_->currentData().toString(), billing = billing_->currentData().toString();
-    QJsonArray out;
-    for (const QJsonValue& v : services_) {
-        const QJsonObject s = v.toObject();
-        if (status == "active" && !flag(s.value("is_active"))) continue;
-        if (status == "inactive" && flag(s.value("is_active"))) continue;
-        if (!billing.isEmpty() && s.value("billing_type").toString("one_off") != billing) continue;
-        if (!needle.isEmpty()) {
-            const QString hay = QStringList{s.value("name").toString(), s.value("description").toString(),
-                                            s.value("category_name").toString(), s.value("sku").toString()}
-                                    .join('\n')
-                                    .toLower();
-            if (!hay.contains(needle)) continue;
-        }
-        out.append(s);
-    }
-    return out;
+    if (status == "active" && !flag(s.value("is_active"))) return false;
+    if (status == "inactive" && flag(s.value("is_active"))) return false;
+    if (!billing.isEmpty() && s.value("billing_type").toString("one_off") != billing) return false;
+    const QString needle = search_->text().trimmed();
+    return needle.isEmpty() || QStringList{s.value("name").toString(), s.value("description").toString(),
+                                           s.value("category_name").toString(), s.value("sku").toString()}
+                                   .join('\n')
+                                   .contains(needle, Qt::CaseInsensitive);
+}
+
+bool CatalogueScreen::shown(const QJsonObject& s) const {
+    if (!matchesFilters(s)) return false;
+    const QString tab = tabs_->currentIndex() >= 0 ? tabs_->tabData(tabs_->currentIndex()).toString() : "all";
+    const qint64 g = s.value("category_id").toInteger();
+    return tab == "all" || (tab == "none" && g <= 0) || (g > 0 && QString::number(g) == tab);
+}
+
+const QJsonArray& CatalogueScreen::services() const {
+    return list_->loaded();
 }
 
 void CatalogueScreen::refresh() {
-    if (failed_) return;
-    const QJsonArray rows = filtered();
+    if (!servicesIn_ || list_->hasFailed()) return; // the figures stay "…" or "—"
+    const QJsonArray& services = list_->loaded();
+    const qint64 total = list_->total();
+    QJsonArray rows;
+    for (const QJsonValue& v : services)
+        if (matchesFilters(v.toObject())) rows.append(v);
     clear_->setVisible(filtering());
 
     // Figures over the loaded services; a price that is no number makes the sums unknown.
     qint64 activeServices = 0, activeGroups = 0;
     std::optional<Money> sum = Money();
-    for (const QJsonValue& v : services_) {
+    for (const QJsonValue& v : services) {
         const QJsonObject s = v.toObject();
         activeServices += flag(s.value("is_active")) ? 1 : 0;
         const auto price = Money::fromJson(s.value("unit_price"));
@@ -354,9 +338,9 @@ void CatalogueScreen::refresh() {
         activeGroups += flag(g.toObject().value("is_active")) ? 1 : 0;
     figures_["Groups"]->setValue(QString::number(groups_.size()),
                                  QStringLiteral("%1 active").arg(activeGroups));
-    figures_["Services"]->setValue(QString::number(total_), QStringLiteral("%1 active").arg(activeServices));
-    if (sum && !services_.isEmpty()) {
-        const qint64 n = services_.size(), cents = sum->cents(); // the mean to the cent, half away from zero
+    figures_["Services"]->setValue(QString::number(total), QStringLiteral("%1 active").arg(activeServices));
+    if (sum && !services.isEmpty()) {
+        const qint64 n = services.size(), cents = sum->cents(); // the mean to the cent, half away from zero
         figures_["Average"]->setValue(
             Money::fromCents((cents >= 0 ? cents + n / 2 : cents - n / 2) / n).display(), "per service");
         figures_["Total Value"]->setValue(sum->display(), "all services");
@@ -367,7 +351,7 @@ void CatalogueScreen::refresh() {
         figures_["Average"]->setValue(Money().display(), "per service");
         figures_["Total Value"]->setValue(Money().display(), "all services");
     }
-    subtitle_->setText(QStringLiteral("%1 services • %2 groups").arg(total_).arg(groups_.size()));
+    subtitle_->setText(QStringLiteral("%1 services • %2 groups").arg(total).arg(groups_.size()));
 
     // Tabs: All, each group with its count of filtered services, and the ungrouped ones.
     const QString chosen =
@@ -404,12 +388,6 @@ void CatalogueScreen::refresh() {
     tabs_->setCurrentIndex(current);
 
     const QString tab = tabs_->tabData(current).toString();
-    QJsonArray shown;
-    for (const QJsonValue& v : rows) {
-        const qint64 g = v.toObject().value("category_id").toInteger();
-        if (tab == "all" || (tab == "none" && g <= 0) || (g > 0 && QString::number(g) == tab))
-            shown.append(v);
-    }
     groupCard_->setVisible(tab != "all" && tab != "none");
     for (const QJsonValue& v : groups_) {
         const QJsonObject g = v.toObject();
@@ -428,11 +406,14 @@ void CatalogueScreen::refresh() {
         list_->setEmptyText("No ungrouped services");
     else
         list_->setEmptyText("No services in this group", {}, filtering() ? "Clear filters" : QString());
-    list_->showRecords(shown);
-    pageLabel_->setText(QStringLiteral("Page %1 of %2 • %3 total").arg(page_).arg(pages_).arg(total_));
-    prev_->setEnabled(page_ > 1);
-    next_->setEnabled(page_ < pages_);
-    pager_->setVisible(pages_ > 1);
+    list_->refilter();
+}
+
+void CatalogueScreen::changeLoaded(const std::function<void(QJsonArray&)>& change, qint64 added) {
+    QJsonArray rows = list_->loaded();
+    change(rows);
+    list_->setLoaded(rows, std::max<qint64>(0, list_->total() + added));
+    refresh();
 }
 
 ServiceDialog* CatalogueScreen::openAddService() {
@@ -443,9 +424,7 @@ ServiceDialog* CatalogueScreen::openAddService() {
         refresh();
     });
     connect(d, &ServiceDialog::saved, this, [this](const QJsonObject& s) {
-        services_.prepend(s);
-        ++total_;
-        refresh();
+        changeLoaded([s](QJsonArray& rows) { rows.prepend(s); }, 1);
         loadGroups(); // its group may be new, and its count changed
     });
     d->open();
@@ -458,7 +437,7 @@ ServiceDialog* CatalogueScreen::openEditService(const QJsonObject& service) {
     connect(d, &ServiceDialog::saved, this, [this](const QJsonObject&) {
         banners_->setSuccess("Product updated successfully");
         loadGroups();
-        loadPage(page_);
+        list_->reload();
     });
     d->open();
     return d;
@@ -496,14 +475,17 @@ void CatalogueScreen::toggleActive(const QJsonObject& service,
                                         if (!r)
                                             banners_->setError(r.error);
                                         else
-                                            for (qsizetype i = 0; i < services_.size(); ++i)
-                                                if (services_.at(i).toObject().value("id").toInteger() ==
-                                                    id) {
-                                                    QJsonObject s = services_.at(i).toObject();
-                                                    s.insert("is_active", active ? 1 : 0);
-                                                    services_.replace(i, s);
-                                                }
-                                        refresh();
+                                            changeLoaded(
+                                                [id, active](QJsonArray& rows) {
+                                                    for (qsizetype i = 0; i < rows.size(); ++i)
+                                                        if (rows.at(i).toObject().value("id").toInteger() ==
+                                                            id) {
+                                                            QJsonObject s = rows.at(i).toObject();
+                                                            s.insert("is_active", active ? 1 : 0);
+                                                            rows.replace(i, s);
+                                                        }
+                                                },
+                                                0);
                                         if (answered) answered(r ? QString() : r.error);
                                     });
 }
@@ -531,12 +513,15 @@ void CatalogueScreen::askDelete(const QJsonObject& service) {
             catalogue_ops::deleteProduct(*app_.service, app_.session->portfolio().value("id").toInteger(), id,
                                          this, [this, id, done](const Reply& r) {
                                              if (!r) return done(r.error);
-                                             for (qsizetype i = 0; i < services_.size(); ++i)
-                                                 if (services_.at(i).toObject().value("id").toInteger() == id)
-                                                     services_.removeAt(i--);
-                                             total_ = std::max<qint64>(0, total_ - 1);
+                                             changeLoaded(
+                                                 [id](QJsonArray& rows) {
+                                                     for (qsizetype i = 0; i < rows.size(); ++i)
+                                                         if (rows.at(i).toObject().value("id").toInteger() ==
+                                                             id)
+                                                             rows.removeAt(i--);
+                                                 },
+                                                 -1);
                                              banners_->setSuccess("Product deleted successfully");
-                                             refresh();
                                              done({});
                                          });
         });

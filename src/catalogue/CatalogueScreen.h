@@ -37,7 +37,7 @@ public:
     QLineEdit* search() const { return search_; }
     QString figure(const QString& card) const;
     QString subtitle() const;
-    const QJsonArray& services() const { return services_; }
+    const QJsonArray& services() const;
     const QJsonArray& groups() const { return groups_; }
 
 protected:
@@ -47,10 +47,12 @@ private:
     void arrangeCards(int across);
     void reloadAll();
     void loadGroups();
-    void loadPage(int page);
-    void loaded();
+    void settle();
     void refresh();
-    QJsonArray filtered() const;
+    // The loaded page changed here (a service added, flipped or removed); `added` moves the total.
+    void changeLoaded(const std::function<void(QJsonArray&)>& change, qint64 added);
+    bool matchesFilters(const QJsonObject& service) const;
+    bool shown(const QJsonObject& service) const; // the filters and the chosen group tab
     bool filtering() const;
     void showMenu(const QJsonObject& service);
     void askDelete(const QJsonObject& service);
@@ -59,10 +61,9 @@ private:
     QWidget* buildGroupCard();
 
     AppContext& app_;
-    QJsonArray services_, groups_;
-    int page_ = 1, pages_ = 1, pending_ = 0;
-    qint64 total_ = 0;
-    bool failed_ = false;
+    QJsonArray groups_;
+    int pending_ = 0; // groups and the first page: the screen is ready when both came
+    bool servicesIn_ = false;
     QLabel* subtitle_;
     QHash<QString, StatCard*> figures_;
     class QGridLayout* cards_;
@@ -74,8 +75,5 @@ private:
     QWidget* groupCard_;
     QLabel *groupTitle_, *groupText_;
     RecordListView* list_;
-    QWidget* pager_;
-    QLabel* pageLabel_;
-    QPushButton *prev_, *next_;
     StatusBanners* banners_;
 };

@@ -3,26 +3,21 @@
 #include "Money.h"
 #include "PayHandoverDialog.h"
 #include "PayRules.h"
-#include "core/Formats.h"
-#include "core/PublicFiles.h"
+#include "PublicInvoiceView.h"
 #include "service/PaymentOperations.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
 #include "ui/FormParts.h"
-#include "ui/RemoteImage.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
 #include <QButtonGroup>
-#include <QDesktopServices>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,21 +26,6 @@ QString nonEmpty(const QJsonObject& o, const QStringList& keys) {
     for (const QString& k : keys)
         if (const QString v = o.value(k).toString().trimmed(); !v.isEmpty()) return v;
     return {};
-}
-
-QString shownDate(const QJsonValue& day) {
-    const QString text = formats::shortDate(day.toString());
-    return text.isEmpty() ? QStringLiteral("Pending") : text;
-}
-
-QLabel* pair(QGridLayout* grid, int row, int column, const QString& title, const QString& value) {
-    auto* box = new QVBoxLayout;
-    box->setSpacing(2);
-    box->addWidget(form::text(title, "muted"));
-    auto* v = form::text(value);
-    box->addWidget(v);
-    grid->addLayout(box, row, column, Qt::AlignTop);
-    return v;
 }
 
 } // namespace
@@ -119,7 +99,7 @@ void PublicPayScreen::render() {
     auto* v = new QVBoxLayout(content_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(16);
-    v->addWidget(invoiceView());
+    v->addWidget(new PublicInvoiceView(app_, portfolio_, invoice_, items_, currency_, amount_));
     const QString number = nonEmpty(invoice_, {"invoice_number"});
     const QString status = invoice_.value("status").toString().toLower();
     if (returnState_ == "complete") {
@@ -155,138 +135,6 @@ void PublicPayScreen::render() {
     body_->addLayout(centred);
     body_->addStretch();
     refresh();
-}
-
-QWidget* PublicPayScreen::invoiceView() {
-    auto* card = form::card();
-    card->setObjectName("card");
-    auto* v = new QVBoxLayout(card);
-    v->setContentsMargins(24, 20, 24, 20);
-    v->setSpacing(10);
-    const QString business = nonEmpty(portfolio_, {"trading_name", "name"});
-
-    auto* top = new QHBoxLayout;
-    auto* brand = new QVBoxLayout;
-    if (const QString logo = portfolio_.value("logo_url").toString(); !logo.isEmpty()) {
-        auto* image = new RemoteImage(app_.service->network(), 56, QPixmap());
-        image->load(publicFileUrl(logo));
-        brand->addWidget(image);
-    }
-    brand->addWidget(form::text(business, "cardTitle"));
-    QStringList lines;
-    if (const QString reg = nonEmpty(portfolio_, {"registration_number"}); !reg.isEmpty())
-        lines << "Reg: " + reg;
-    if (const QString tax = nonEmpty(portfolio_, {"tax_number"}); !tax.isEmpty()) lines << "Tax: " + tax;
-    for (const char* key : {"email", "phone_number"})
-        if (const QString t = nonEmpty(portfolio_, {key}); !t.isEmpty()) lines << t;
-    if (!lines.isEmpty()) brand->addWidget(form::text(lines.join("\n"), "muted"));
-    top->addLayout(brand, 1);
-    auto* title = new QVBoxLayout;
-    auto* word = form::text("Invoice", "screenTitle");
-    word->setAlignment(Qt::AlignRight);
-    auto* number = form::text(
-        nonEmpty(invoice_, {"invoice_number"}).isEmpty() ? "Pending" : nonEmpty(invoice_, {"invoice_number"}),
-        "cardTitle");
-    number->setObjectName("invoiceNumber");
-    number->setAlignment(Qt::AlignRight);
-    title->addWidget(word);
-    title->addWidget(number);
-    title->addStretch();
-    top->addLayout(title);
-    v->addLayout(top);
-
-    auto* parties = new QGridLayout;
-    parties->setHorizontalSpacing(24);
-    QString billTo = nonEmpty(invoice_, {"company", "client_company"});
-    if (billTo.isEmpty())
-        billTo = (invoice_.value("first_name").toString() + ' ' + invoice_.value("last_name").toString())
-                     .trimmed();
-    if (billTo.isEmpty()) billTo = "Invoice recipient";
-    QStringList billLines{billTo};
-    for (const QString& t :
-         {invoice_.value("email").toString(),
-          (invoice_.value("first_name").toString() + ' ' + invoice_.value("last_name").toString()).trimmed()})
-        if (!t.isEmpty() && t != billTo) billLines << t;
-    pair(parties, 0, 0, "Bill To", billLines.join("\n"));
-    QStringList from{business};
-    if (const QString street = nonEmpty(portfolio_, {"address_street"}); !street.isEmpty()) from << street;
-    QStringList cityLine, postLine;
-    for (const char* k : {"address_city", "address_province"})
-        if (const QString t = nonEmpty(portfolio_, {k}); !t.isEmpty()) cityLine << t;
-    for (const char* k : {"address_postal_code", "address_country"})
-        if (const QString t = nonEmpty(portfolio_, {k}); !t.isEmpty()) postLine << t;
-    if (!cityLine.isEmpty()) from << cityLine.join(", ");
-    if (!postLine.isEmpty()) from << postLine.join(", ");
-    pair(parties, 0, 1, "From", from.join("\n"));
-    v->addLayout(parties);
-
-    auto* facts = new QGridLayout;
-    facts->setHorizontalSpacing(24);
-    pair(facts, 0, 0, "Invoice Date", shownDate(invoice_.value("issue_date")));
-    pair(facts, 0, 1, "Due Date", shownDate(invoice_.value("due_date")));
-    pair(facts, 0, 2, "Status", pay_rules::statusText(invoice_.value("status").toString()))
-        ->setObjectName("invoiceStatus");
-    pair(facts, 0, 3, "Currency", currency_);
-    v->addLayout(facts);
-
-    auto* table = new QGridLayout;
-    table->setHorizontalSpacing(16);
-    table->setColumnStretch(0, 1);
-    const QStringList heads{"Description", "Qty", "Price", "Amount"};
-    for (int c = 0; c < heads.size(); ++c) {
-        auto* h = form::text(heads[c], "fieldLabel");
-        if (c > 0) h->setAlignment(Qt::AlignRight);
-        table->addWidget(h, 0, c);
-    }
-    int row = 1;
-    for (const QJsonValue& item : items_) {
-        const QJsonObject i = item.toObject();
-        const QString qty = pay_rules::normaliseAmount(i.value("quantity").isDouble()
-                                                           ? QString::number(i.value("quantity").toDouble())
-                                                           : i.value("quantity").toString());
-        const QStringList cells{i.value("description").toString(),
-                                qty.isEmpty() ? QStringLiteral("0.00") : qty,
-                                Money::fromJsonOrZero(i.value("unit_price")).display(currency_),
-                                Money::fromJsonOrZero(i.value("total_price")).display(currency_)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* cell = form::text(cells[c]);
-            if (c > 0) cell->setAlignment(Qt::AlignRight);
-            table->addWidget(cell, row, c);
-        }
-        ++row;
-    }
-    v->addLayout(table);
-
-    auto* totals = new QGridLayout;
-    totals->setColumnStretch(0, 1);
-    const QString total = Money::fromJsonOrZero(invoice_.value("total_amount")).display(currency_);
-    const QString due =
-        amount_.isEmpty() ? total : Money::fromJsonOrZero(QJsonValue(amount_)).display(currency_);
-    int r = 0;
-    for (const auto& [label, value] : QList<QPair<QString, QString>>{{"Total", total}, {"Amount due", due}}) {
-        totals->addWidget(form::text(label, "fieldLabel"), r, 1);
-        auto* figure = form::text(value, r == 1 ? "statNumber" : QString());
-        figure->setAlignment(Qt::AlignRight);
-        if (r == 1) figure->setObjectName("amountDue");
-        totals->addWidget(figure, r++, 2);
-    }
-    v->addLayout(totals);
-
-    QStringList noteLines;
-    for (const QString& line : portfolio_.value("description").toString().split('\n'))
-        if (!line.trimmed().isEmpty()) noteLines << line.trimmed();
-    if (!noteLines.isEmpty()) {
-        v->addWidget(form::text("Notes", "fieldLabel"));
-        v->addWidget(form::text(noteLines.join("\n"), "muted"));
-    }
-    if (const QString site = nonEmpty(portfolio_, {"website_url"}); !site.isEmpty()) {
-        v->addWidget(form::text("Website", "fieldLabel"));
-        auto* link = form::link(site);
-        connect(link, &QPushButton::clicked, this,
-                [site] { QDesktopServices::openUrl(QUrl::fromUserInput(site)); });
-        v->addWidget(link, 0, Qt::AlignLeft);
-    }
-    return card;
 }
 
 QWidget* PublicPayScreen::notice(const QString& title, const QString& subtitle, const QString& text) {

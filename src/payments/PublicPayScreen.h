@@ -39,7 +39,6 @@ public:
 private:
     void load();
     void render();
-    QWidget* invoiceView();
     QWidget* paymentCard();
     QWidget* notice(const QString& title, const QString& subtitle, const QString& text);
     void refresh();

@@ -1,5 +1,6 @@
 #include "RecordListView.h"
 
+#include "Appearance.h"
 #include "Icons.h"
 #include "RecordTableModel.h"
 #include "StateView.h"
@@ -62,7 +63,11 @@ RecordListView::RecordListView(QList<RecordColumn> columns, QWidget* parent)
             for (const QString& name : c.actions)
                 pictures << icons::pixmap(
                     name,
-                    name == "x" || name == "trash" ? QColor("#c0392b") : palette().color(QPalette::Text), 18);
+                    name == "x" || name == "trash"
+                        ? Appearance::paletteColour("danger",
+                                                    palette().color(QPalette::Window).lightness() < 128)
+                        : palette().color(QPalette::Text),
+                    18);
             table_->setItemDelegateForColumn(i, new IconActionsDelegate(pictures, table_));
         }
     }
@@ -141,7 +146,7 @@ void RecordListView::load(int page) {
     page = std::max(1, page);
     const int load = ++loads_;
     if (model_->records().isEmpty() || failed_state_) {
-        state_->showLoading();
+        state_->showLoading(loadingText_);
         stack_->setCurrentWidget(state_);
     }
     prev_->setEnabled(false);
@@ -150,6 +155,7 @@ void RecordListView::load(int page) {
         if (load != loads_) return; // a newer request's answer is on its way
         if (!reply) {
             failed_state_ = true;
+            loadedRows_ = {};
             model_->setRecords({});
             state_->showError(reply.error);
             stack_->setCurrentWidget(state_);
@@ -159,11 +165,11 @@ void RecordListView::load(int page) {
             return;
         }
         failed_state_ = false;
-        const QJsonArray rows = reply.list(listKeys_);
+        loadedRows_ = reply.list(listKeys_);
         page_ = page;
-        total_ = reply.total(rows.size());
-        pages_ = limit_ > 0 ? reply.pages(limit_, rows.size()) : 1;
-        show(rows);
+        total_ = reply.total(loadedRows_.size());
+        pages_ = limit_ > 0 ? reply.pages(limit_, loadedRows_.size()) : 1;
+        refilter();
         if (loaded_) loaded_(reply);
     });
 }
@@ -172,7 +178,23 @@ void RecordListView::showRecords(const QJsonArray& records) {
     failed_state_ = false;
     page_ = pages_ = 1;
     total_ = records.size();
-    show(records);
+    loadedRows_ = records;
+    refilter();
+}
+
+void RecordListView::setLoaded(const QJsonArray& rows, qint64 total) {
+    loadedRows_ = rows;
+    total_ = total;
+    refilter();
+}
+
+void RecordListView::refilter() {
+    if (failed_state_) return;
+    if (!keep_) return show(loadedRows_);
+    QJsonArray shown;
+    for (const QJsonValue& v : loadedRows_)
+        if (keep_(v.toObject())) shown.append(v);
+    show(shown);
 }
 
 void RecordListView::show(const QJsonArray& rows) {
@@ -213,7 +235,8 @@ QString RecordListView::stateText() const {
     return stack_->currentWidget() == state_ ? state_->title() : QString();
 }
 QString RecordListView::pagerText() const {
-    return QStringLiteral("Page %1 of %2").arg(page_).arg(pages_);
+    return pagerText_ ? pagerText_(page_, pages_, total_)
+                      : QStringLiteral("Page %1 of %2").arg(page_).arg(pages_);
 }
 
 void RecordListView::clicked(const QModelIndex& index) {

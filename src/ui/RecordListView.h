@@ -44,6 +44,19 @@ public:
 
     // Rows shown without a fetch (lists the screen filters itself).
     void showRecords(const QJsonArray& records);
+    // Which rows of the loaded page are shown (filters applied on the device); refilter()
+    // applies it again after the screen's filters changed.
+    void setFilter(std::function<bool(const QJsonObject&)> keep) { keep_ = std::move(keep); }
+    void refilter();
+    // The page as it came, before the filter; setLoaded() puts a page changed on the device
+    // (a record added, flipped or removed) in its place and shows it again.
+    const QJsonArray& loaded() const { return loadedRows_; }
+    void setLoaded(const QJsonArray& rows, qint64 total);
+    // What the pager says; "Page {p} of {n}" unless given.
+    void setPagerText(std::function<QString(int page, int pages, qint64 total)> text) {
+        pagerText_ = std::move(text);
+    }
+    void setLoadingText(const QString& text) { loadingText_ = text; }
 
     const QJsonArray& records() const;
     QJsonObject record(int row) const;
@@ -83,7 +96,10 @@ private:
     QStringList listKeys_;
     std::function<void(const Reply&)> loaded_;
     std::function<void(const QString&)> failed_;
-    QString emptyTitle_ = "Nothing here yet", emptyText_, emptyAction_;
+    std::function<bool(const QJsonObject&)> keep_;
+    std::function<QString(int, int, qint64)> pagerText_;
+    QJsonArray loadedRows_;
+    QString emptyTitle_ = "Nothing here yet", emptyText_, emptyAction_, loadingText_ = "Loading…";
     int limit_ = 20, page_ = 1, pages_ = 1, loads_ = 0;
     qint64 total_ = 0;
     bool failed_state_ = false;
