@@ -1,6 +1,8 @@
 // Clients at volume: the service's getClients with a search over 10,000
-// clients, and the client list screen opened on 1,000, from navigation to the
-// table drawn. Prints medians; nothing asserts on time.
+// clients, the client list screen opened on 1,000, from navigation to the
+// table drawn, and the 10,000 browsed page by page on the screen, checking the
+// count and that no page repeats or skips a client. Prints medians; nothing
+// asserts on time, but a wrong count or page ends the run with a failure.
 //   QT_QPA_PLATFORM=offscreen bench_clients [runs]
 #include "app/AppWindow.h"
 #include "app/Router.h"
@@ -15,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPushButton>
+#include <QSet>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <httplib.h>
+#include <memory>
 
 namespace {
 struct Account {
@@ -62,6 +67,66 @@ void seed(httplib::Client& http, const Account& a, int count) {
         http.Post(path, body.toStdString(), "application/json");
     }
 }
+// Opens a window signed in as the account, settled on the dashboard.
+std::unique_ptr<AppWindow> signedIn(const Account& a, QTemporaryDir& home) {
+    AppOptions o;
+    o.start = Location::parse("/dashboard");
+    o.settingsFile = home.filePath("settings.ini");
+    o.memoryCredentials = true;
+    o.tellWhenSessionIsTemporary = false;
+    auto window = std::make_unique<AppWindow>(o);
+    window->show();
+    // sign in as the seeded account, as a completed sign-in would leave it
+    window->context().session->login(
+        a.payload.value("user").toObject(), a.payload.value("portfolio").toObject(),
+        a.payload.value("available_portfolios").toArray(), a.payload.value("tokens").toObject());
+    while (!window->host() || !window->host()->isSettled())
+        QTest::qWait(5);
+    return window;
+}
+
+// The list of 10,000 clients browsed with "Next": every page 20 rows, the
+// count and pager right, no client twice. Answers false (and says why) on a fault.
+bool browse(const Account& a, int pages, QList<double>& times) {
+    QTemporaryDir home;
+    auto window = signedIn(a, home);
+    window->context().router->navigate("/clients");
+    auto* list = qobject_cast<ClientListScreen*>(window->host()->currentScreen());
+    while (list->rows().isEmpty() || list->figure("Total") == "…")
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const auto fail = [](const QString& why) {
+        std::printf("FAILED: %s\n", qPrintable(why));
+        return false;
+    };
+    if (list->list()->total() != 10000 || list->figure("Total") != "10000")
+        return fail(
+            QStringLiteral("count %1, card %2").arg(list->list()->total()).arg(list->figure("Total")));
+    if (list->list()->pagerText() != "Page 1 of 500") return fail(list->list()->pagerText());
+    QSet<qint64> seen;
+    auto* next = list->findChild<QPushButton*>("pagerNext");
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) {
+            QElapsedTimer t;
+            t.start();
+            next->click();
+            while (list->list()->page() != page || !next->isEnabled())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            window->repaint();
+            times << t.nsecsElapsed() / 1e6;
+        }
+        if (list->rows().size() != 20)
+            return fail(QStringLiteral("page %1 has %2 rows").arg(page).arg(list->rows().size()));
+        for (const QJsonValue& v : list->rows())
+            if (seen.contains(v.toObject().value("id").toInteger()))
+                return fail(QStringLiteral("client %1 twice").arg(v.toObject().value("id").toInteger()));
+            else
+                seen.insert(v.toObject().value("id").toInteger());
+        if (list->list()->pagerText() != QStringLiteral("Page %1 of 500").arg(page) ||
+            list->list()->total() != 10000)
+            return fail(list->list()->pagerText());
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +140,8 @@ int main(int argc, char** argv) {
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
     const Account big = signUp(http, "big@example.co.za"), small = signUp(http, "small@example.co.za");
+    qputenv("NORVY_API_BASE_URL", QStringLiteral("http://127.0.0.1:%1/v1").arg(port).toUtf8());
+    config::setApiBaseUrl({});
     http.set_bearer_token_auth(big.token.c_str());
     QElapsedTimer seeding;
     seeding.start();
@@ -93,34 +160,28 @@ int main(int argc, char** argv) {
     std::printf("getClients, search over 10,000 clients: median %.2f ms over %lld calls\n", median(search),
                 qsizetype(search.size()));
 
+    QList<double> paging;
+    const int pages = 25;
+    if (!browse(big, pages, paging)) return 1;
+    std::printf("client list on 10,000 clients, %d pages of 20 browsed with Next (count 10000, \"Page 1 of "
+                "500\", no client twice): median %.1f ms a page\n",
+                pages, median(paging));
+    std::fflush(stdout);
+
     http.set_bearer_token_auth(small.token.c_str());
     seed(http, small, 1000);
-    qputenv("NORVY_API_BASE_URL", QStringLiteral("http://127.0.0.1:%1/v1").arg(port).toUtf8());
-    config::setApiBaseUrl({});
     QList<double> screen;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir home;
-        AppOptions o;
-        o.start = Location::parse("/dashboard");
-        o.settingsFile = home.filePath("settings.ini");
-        o.memoryCredentials = true;
-        o.tellWhenSessionIsTemporary = false;
-        AppWindow window(o);
-        window.show();
-        AppContext& ctx = window.context();
-        // sign in as the seeded account, as a completed sign-in would leave it
-        ctx.session->login(
-            small.payload.value("user").toObject(), small.payload.value("portfolio").toObject(),
-            small.payload.value("available_portfolios").toArray(), small.payload.value("tokens").toObject());
-        while (!window.host() || !window.host()->isSettled())
-            QTest::qWait(5);
+        auto window = signedIn(small, home);
+        AppContext& ctx = window->context();
         QElapsedTimer t;
         t.start();
         ctx.router->navigate("/clients");
-        auto* list = qobject_cast<ClientListScreen*>(window.host()->currentScreen());
+        auto* list = qobject_cast<ClientListScreen*>(window->host()->currentScreen());
         while (list->rows().isEmpty() || list->list()->total() < 1000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        window.repaint(); // the first page of the table drawn, with the count of all 1,000
+        window->repaint(); // the first page of the table drawn, with the count of all 1,000
         screen << t.nsecsElapsed() / 1e6;
     }
     std::printf(
