@@ -1,8 +1,8 @@
 #include "CatalogueScreen.h"
 
+#include "CatalogueFigures.h"
 #include "CatalogueRules.h"
 #include "CategoryDialog.h"
-#include "Money.h"
 #include "ServiceDialog.h"
 #include "ServicePlanDialog.h"
 #include "identity/AuthSession.h"
@@ -13,14 +13,12 @@
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
 #include "ui/RecordListView.h"
-#include "ui/StatCard.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,19 +101,8 @@ CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    // Four across on a wide window, wrapping two by two on a narrow one.
-    auto* cardRow = new QWidget;
-    auto* cards = new QGridLayout(cardRow);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(16);
-    for (const char* name : {"Groups", "Services", "Average", "Total Value"}) {
-        auto* card = new StatCard(name);
-        card->setMinimumWidth(150);
-        figures_.insert(name, card);
-    }
-    cards_ = cards;
-    arrangeCards(4);
-    v->addWidget(cardRow);
+    figures_ = new CatalogueFigures;
+    v->addWidget(figures_);
     v->addWidget(buildFilters());
 
     tabs_ = new QTabBar;
@@ -145,8 +132,7 @@ CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
     // A page of services from the service; the filters and the group tab choose among them here.
     list_->setSource(
         [this](int page, int, QObject* ctx, ReplyCallback done) {
-            for (StatCard* card : figures_)
-                card->setLoading();
+            figures_->setLoading();
             catalogue_ops::getProducts(*app_.service, app_.session->portfolio().value("id").toInteger(), page,
                                        {}, "Failed to load products", ctx, std::move(done));
         },
@@ -164,8 +150,7 @@ CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
     connect(list_->state(), &StateView::retryRequested, this, &CatalogueScreen::loadGroups);
     list_->onFailed([this](const QString& error) {
         banners_->setError(error);
-        for (StatCard* card : figures_)
-            card->setUnavailable();
+        figures_->setUnavailable();
         subtitle_->clear();
         settle();
     });
@@ -244,23 +229,8 @@ QWidget* CatalogueScreen::buildGroupCard() {
     return groupCard_;
 }
 
-void CatalogueScreen::arrangeCards(int across) {
-    if (across == across_) return;
-    across_ = across;
-    int i = 0;
-    for (const char* name : {"Groups", "Services", "Average", "Total Value"}) {
-        cards_->addWidget(figures_.value(name), i / across, i % across);
-        ++i;
-    }
-}
-
-void CatalogueScreen::resizeEvent(QResizeEvent* event) {
-    arrangeCards(width() < 900 ? 2 : 4);
-    Screen::resizeEvent(event);
-}
-
 QString CatalogueScreen::figure(const QString& name) const {
-    return figures_.contains(name) ? figures_.value(name)->value() : QString();
+    return figures_->value(name);
 }
 QString CatalogueScreen::subtitle() const {
     return subtitle_->text();
@@ -325,32 +295,7 @@ void CatalogueScreen::refresh() {
         if (matchesFilters(v.toObject())) rows.append(v);
     clear_->setVisible(filtering());
 
-    // Figures over the loaded services; a price that is no number makes the sums unknown.
-    qint64 activeServices = 0, activeGroups = 0;
-    std::optional<Money> sum = Money();
-    for (const QJsonValue& v : services) {
-        const QJsonObject s = v.toObject();
-        activeServices += flag(s.value("is_active")) ? 1 : 0;
-        const auto price = Money::fromJson(s.value("unit_price"));
-        sum = sum && price ? sum->plus(*price) : std::nullopt;
-    }
-    for (const QJsonValue& g : groups_)
-        activeGroups += flag(g.toObject().value("is_active")) ? 1 : 0;
-    figures_["Groups"]->setValue(QString::number(groups_.size()),
-                                 QStringLiteral("%1 active").arg(activeGroups));
-    figures_["Services"]->setValue(QString::number(total), QStringLiteral("%1 active").arg(activeServices));
-    if (sum && !services.isEmpty()) {
-        const qint64 n = services.size(), cents = sum->cents(); // the mean to the cent, half away from zero
-        figures_["Average"]->setValue(
-            Money::fromCents((cents >= 0 ? cents + n / 2 : cents - n / 2) / n).display(), "per service");
-        figures_["Total Value"]->setValue(sum->display(), "all services");
-    } else if (!sum) {
-        figures_["Average"]->setValue("—", "per service");
-        figures_["Total Value"]->setValue("—", "all services");
-    } else {
-        figures_["Average"]->setValue(Money().display(), "per service");
-        figures_["Total Value"]->setValue(Money().display(), "all services");
-    }
+    figures_->show(services, groups_, total);
     subtitle_->setText(QStringLiteral("%1 services • %2 groups").arg(total).arg(groups_.size()));
 
     // Tabs: All, each group with its count of filtered services, and the ungrouped ones.

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+class CatalogueFigures;
 class CategoryDialog;
 class QComboBox;
 class QLabel;
@@ -14,7 +15,6 @@ class QPushButton;
 class QTabBar;
 class RecordListView;
 class ServiceDialog;
-class StatCard;
 class StatusBanners;
 
 // "/services": the portfolio's services and products by group, with figures,
@@ -40,11 +40,7 @@ public:
     const QJsonArray& services() const;
     const QJsonArray& groups() const { return groups_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void arrangeCards(int across);
     void reloadAll();
     void loadGroups();
     void settle();
@@ -65,9 +61,7 @@ private:
     int pending_ = 0; // groups and the first page: the screen is ready when both came
     bool servicesIn_ = false;
     QLabel* subtitle_;
-    QHash<QString, StatCard*> figures_;
-    class QGridLayout* cards_;
-    int across_ = 0;
+    CatalogueFigures* figures_;
     QLineEdit* search_;
     QComboBox *status_, *billing_;
     QPushButton* clear_;
