@@ -9,7 +9,8 @@ qint64 of(const QString& table, qint64 portfolioId) {
     if (database::isPostgres())
         return sql::scalar("SELECT COUNT(*) FROM " + table + " WHERE portfolio_id = ?", {portfolioId})
             .toLongLong();
-    return sql::scalar("SELECT n FROM row_counts WHERE portfolio_id = ? AND table_name = ?", {portfolioId, table})
+    return sql::scalar("SELECT n FROM row_counts WHERE portfolio_id = ? AND table_name = ?",
+                       {portfolioId, table})
         .toLongLong();
 }
 

@@ -62,7 +62,8 @@ private slots:
         // 54 firms and 6 of Acme: "firm" matches most of the portfolio, "acme" few of it
         for (int i = 0; i < 60; ++i) {
             const bool acme = i % 10 == 0;
-            const qint64 id = add(owner, i, acme ? QStringLiteral("Acme %1").arg(i) : QStringLiteral("Firm %1").arg(i));
+            const qint64 id =
+                add(owner, i, acme ? QStringLiteral("Acme %1").arg(i) : QStringLiteral("Firm %1").arg(i));
             QVERIFY(id > 0);
             (acme ? acmes : firms).prepend(id);
         }
@@ -107,9 +108,10 @@ private slots:
         QCOMPARE(total(owner), 60);
         QCOMPARE(total(other), 5);
         const qint64 gone = firms.takeFirst();
-        QCOMPARE(server.call("DELETE", QStringLiteral("%1/%2").arg(clients(owner)).arg(gone), {}, tokenOf(owner))
-                     .status,
-                 200);
+        QCOMPARE(
+            server.call("DELETE", QStringLiteral("%1/%2").arg(clients(owner)).arg(gone), {}, tokenOf(owner))
+                .status,
+            200);
         const qint64 added = add(other, 5, "Firm elsewhere");
         QVERIFY(added > 0);
         QCOMPARE(total(owner), 59);
@@ -123,7 +125,8 @@ private slots:
         // a portfolio that is deleted takes its clients' count with it; the rest stay as they were
         const QJsonObject third = server.registerUser("third@example.co.za");
         QVERIFY(add(third, 0, "Firm gone") > 0);
-        QCOMPARE(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(pidOf(third)), {}, tokenOf(third)).status,
+        QCOMPARE(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(pidOf(third)), {}, tokenOf(third))
+                     .status,
                  200);
         QCOMPARE(total(owner), 59);
         QCOMPARE(total(other), 6);
