@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QPointer>
 #include <QtTest>
 
 class CatalogueScreensTest : public QObject {
@@ -190,12 +191,13 @@ private slots:
             if (p.toObject().value("id") == made.value("id"))
                 QCOMPARE(p.toObject().value("is_active").toInt(), 0);
 
-        CategoryDialog* c = s->openAddCategory();
+        // The dialog closes itself (and goes) a moment after it saved.
+        QPointer<CategoryDialog> c = s->openAddCategory();
         c->setName("Support");
         shoot(c, "category-dialog");
         c->save();
         QTRY_COMPARE(s->groups().size(), 5);
-        QTRY_VERIFY(!c->isVisible());
+        QTRY_VERIFY(!c || !c->isVisible());
 
         w.resize(820, 900);
         s->tabs()->setCurrentIndex(1);
