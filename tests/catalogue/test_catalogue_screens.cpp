@@ -17,9 +17,9 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
-#include <QPointer>
 #include <QtTest>
 
 class CatalogueScreensTest : public QObject {

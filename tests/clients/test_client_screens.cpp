@@ -11,6 +11,7 @@
 #include "frame/Header.h"
 #include "frame/SignedInFrame.h"
 #include "identity/AuthSession.h"
+#include "ui/DetailShell.h"
 #include "ui/Notices.h"
 #include "ui/RecordListView.h"
 #include "ui/StateView.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +50,13 @@ class ClientScreensTest : public QObject {
     QString token;
     QString base;
 
+    static void shoot(QWidget& w, const QString& name) {
+        QTest::qWait(300);
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(dir);
+        QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
+    }
     template <typename T> T* screen(AppHarness& app) {
         return qobject_cast<T*>(app.window().host()->currentScreen());
     }
@@ -276,6 +285,49 @@ private slots:
         QCOMPARE(client_rules::editValues(QJsonObject{{"payment_terms", 0}}).value("payment_terms").toInt(),
                  30);
         QCOMPARE(client_rules::displayName(QJsonObject{{"id", 4}}), QString("Client 4"));
+    }
+
+    // The detail screen at a laptop's size and at 700 px, then with the service stopped: the error and
+    // "Retry" in place of the tabs (never a blank page), and Retry with the service back shows them.
+    void detailAtTwoWidthsThenItsErrorState_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void detailAtTwoWidthsThenItsErrorState() {
+        QFETCH(QString, theme);
+        const qint64 id = createClient(QStringLiteral("Lerato%1").arg(theme));
+        server.call("POST", QStringLiteral("%1/%2/credits/add").arg(base).arg(id),
+                    {{"amount", 1250.5}, {"notes", "Deposit for the Soweto site visit"}}, token);
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        app.storeSession(me);
+        AppWindow& w = app.open(QStringLiteral("/clients/%1").arg(id));
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        auto* detail = screen<ClientDetailScreen>(app);
+        QTRY_COMPARE(detail->balanceText(), QString("R\u00a01\u00a0250,50"));
+        shoot(w, "client-detail-1366-" + theme);
+        detail->tabs()->setCurrentIndex(5);
+        shoot(w, "client-detail-credits-1366-" + theme);
+        w.resize(700, 768);
+        detail->tabs()->setCurrentIndex(0);
+        shoot(w, "client-detail-700-" + theme);
+
+        const int port = QUrl(server.baseUrl()).port();
+        server.stop();
+        w.context().router->navigate(QStringLiteral("/clients/%1?again=1").arg(id));
+        QVERIFY(app.waitSettled(40000));
+        detail = screen<ClientDetailScreen>(app);
+        QTRY_VERIFY(detail->shell()->state()->isError());
+        QVERIFY(!detail->shell()->contentShown());
+        QVERIFY(detail->shell()->state()->findChild<QPushButton*>("retry")->isVisibleTo(detail));
+        w.resize(1366, 768);
+        shoot(w, "client-detail-error-" + theme);
+        QVERIFY(server.start({"--port", QString::number(port)}));
+        QTest::mouseClick(detail->shell()->state()->findChild<QPushButton*>("retry"), Qt::LeftButton);
+        QTRY_VERIFY(detail->shell()->contentShown());
+        QCOMPARE(detail->details().value("client").toObject().value("id").toInteger(), id);
     }
 
     void mockAndDebugWithoutASession() {
