@@ -42,8 +42,9 @@ PdfTestScreen::PdfTestScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("pdfTestScreen");
     auto* v = form::scrollPage(this);
     v->addWidget(form::heading("Styled Invoice PDF Tester"));
-    v->addWidget(form::line("Preview a polished invoice theme in the browser, then send generated HTML directly "
-                            "to the Plimor hosted PDF service."));
+    v->addWidget(
+        form::line("Preview a polished invoice theme in the browser, then send generated HTML directly "
+                   "to the Plimor hosted PDF service."));
     auto* target = new QHBoxLayout;
     target->addWidget(form::text("Target Endpoint", "fieldLabel"));
     target->addWidget(form::text("Plimor Hosted PDF Service", "muted"), 1);
@@ -87,17 +88,18 @@ QWidget* PdfTestScreen::buildForm() {
     healthAddress_->setObjectName("healthAddress");
     healthAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(healthAddress_);
-    v->addWidget(form::text("Direct browser testing still requires CORS on the hosted PDF service.", "muted"));
-    v->addWidget(form::text("Add your frontend origin to CORS_ALLOWED_ORIGINS, for example http://localhost:5173.",
-                            "muted"));
+    v->addWidget(
+        form::text("Direct browser testing still requires CORS on the hosted PDF service.", "muted"));
+    v->addWidget(form::text(
+        "Add your frontend origin to CORS_ALLOWED_ORIGINS, for example http://localhost:5173.", "muted"));
 
     // The key is typed for this session only: never stored, never written to a log or a file.
     key_ = new form::PasswordField("Enter API key for this session", "Show API key", "Hide API key");
     key_->edit()->setObjectName("apiKey");
     connect(key_->edit(), &QLineEdit::textChanged, this, &PdfTestScreen::refresh);
     form::addField(v, "x-api-key", key_);
-    v->addWidget(form::text("This key is kept only in page state and is not hardcoded into the app bundle.",
-                            "muted"));
+    v->addWidget(
+        form::text("This key is kept only in page state and is not hardcoded into the app bundle.", "muted"));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
@@ -285,9 +287,10 @@ void PdfTestScreen::renderPreview() {
     // Zoom shrinks the page's layout with it, so the A4 page stays centred in the frame.
     const double fit = std::min(0.75, std::max(0.25, (previewBox_->width() - 24) / 794.0));
     QString page = html;
-    page.replace("</head>", invoice_renderer::previewStyle(invoice_template::pdfTest(), 1.0) +
-                                QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>")
-                                    .arg(fit, 0, 'f', 3));
+    page.replace(
+        "</head>",
+        invoice_renderer::previewStyle(invoice_template::pdfTest(), 1.0) +
+            QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>").arg(fit, 0, 'f', 3));
     preview_->setHtml(page, [this](bool) { markReady(); });
 }
 
@@ -372,7 +375,8 @@ void PdfTestScreen::generate(Output output) {
     options.margin = "10mm";
     const QByteArray body = QJsonDocument(pdf_request::body(html, options)).toJson(QJsonDocument::Compact);
     payload_->setPlainText(QString::fromUtf8(body));
-    payloadSize_->setText(body.isEmpty() ? QStringLiteral("empty") : QStringLiteral("%1 bytes").arg(body.size()));
+    payloadSize_->setText(body.isEmpty() ? QStringLiteral("empty")
+                                         : QStringLiteral("%1 bytes").arg(body.size()));
 
     const QUrl address =
         pdf_test_document::requestAddress(endpoint_->text(), QDateTime::currentMSecsSinceEpoch());
@@ -390,9 +394,11 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
     const bool success = r.status >= 200 && r.status < 300;
     if (!r.pdf.isEmpty()) {
         ended("success", r.status, "Received binary PDF response.");
-        const QString name = fileName_->text().trimmed().isEmpty() ? kDefaultFileName : fileName_->text().trimmed();
+        const QString name =
+            fileName_->text().trimmed().isEmpty() ? kDefaultFileName : fileName_->text().trimmed();
         if (output == Output::Open) {
-            if (const QString failure = pdf_files::openPdf(r.pdf, name); !failure.isEmpty()) return failed(failure);
+            if (const QString failure = pdf_files::openPdf(r.pdf, name); !failure.isEmpty())
+                return failed(failure);
             return banners_->setSuccess("PDF opened in a new tab.");
         }
         pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const QString& failure) {
@@ -404,10 +410,12 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
     if (!r.url.isEmpty()) {
         ended("success", r.status, "Received JSON response with file URL.");
         if (output == Output::Open) {
-            if (!QDesktopServices::openUrl(QUrl(r.url))) return failed("The PDF address could not be opened.");
+            if (!QDesktopServices::openUrl(QUrl(r.url)))
+                return failed("The PDF address could not be opened.");
             return banners_->setSuccess("PDF generated successfully.");
         }
-        const QString name = fileName_->text().trimmed().isEmpty() ? kDefaultFileName : fileName_->text().trimmed();
+        const QString name =
+            fileName_->text().trimmed().isEmpty() ? kDefaultFileName : fileName_->text().trimmed();
         pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const QString& failure) {
             if (!failure.isEmpty()) return failed(failure);
             banners_->setSuccess("PDF generated successfully.");
@@ -420,12 +428,14 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
         return banners_->setSuccess(r.error);
     }
     ended("error", r.status,
-          r.status > 0 && !success ? QStringLiteral("Request failed with status %1.").arg(r.status) : r.error);
+          r.status > 0 && !success ? QStringLiteral("Request failed with status %1.").arg(r.status)
+                                   : r.error);
     failed(r.error);
 }
 
 void PdfTestScreen::failed(const QString& message) {
-    banners_->setError(message.isEmpty() ? QStringLiteral("Failed to generate styled invoice PDF.") : message);
+    banners_->setError(message.isEmpty() ? QStringLiteral("Failed to generate styled invoice PDF.")
+                                         : message);
 }
 
 QString PdfTestScreen::healthBadge() const {

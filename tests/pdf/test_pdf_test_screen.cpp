@@ -58,7 +58,9 @@ class PdfTestScreenTest : public QObject {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    static QPushButton* button(QWidget* root, const QString& name) { return root->findChild<QPushButton*>(name); }
+    static QPushButton* button(QWidget* root, const QString& name) {
+        return root->findChild<QPushButton*>(name);
+    }
 
 private slots:
     void initTestCase() {
@@ -211,21 +213,36 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("success");
-        QTest::newRow("address of the file")
-            << 200 << "application/json" << R"({"url":"https://files.example/inv.pdf"})"
-            << "success"
-            << "Received JSON response with file URL." << "" << "PDF generated successfully.";
-        QTest::newRow("other text") << 200 << "text/plain" << "Queued for rendering" << "success"
-                                    << "Received non-PDF text response." << "" << "Queued for rendering";
-        QTest::newRow("empty") << 200 << "text/plain" << "" << "error"
+        QTest::newRow("address of the file") << 200 << "application/json"
+                                             << R"({"url":"https://files.example/inv.pdf"})"
+                                             << "success"
+                                             << "Received JSON response with file URL."
+                                             << ""
+                                             << "PDF generated successfully.";
+        QTest::newRow("other text") << 200 << "text/plain"
+                                    << "Queued for rendering"
+                                    << "success"
+                                    << "Received non-PDF text response."
+                                    << ""
+                                    << "Queued for rendering";
+        QTest::newRow("empty") << 200 << "text/plain"
+                               << ""
+                               << "error"
                                << "Unexpected response format from PDF service."
-                               << "Unexpected response format from PDF service." << "";
-        QTest::newRow("refused with a message")
-            << 502 << "application/json" << R"({"message":"Renderer unavailable"})" << "error"
-            << "Request failed with status 502." << "Renderer unavailable" << "";
-        QTest::newRow("refused, empty") << 500 << "text/plain" << "" << "error"
+                               << "Unexpected response format from PDF service."
+                               << "";
+        QTest::newRow("refused with a message") << 502 << "application/json"
+                                                << R"({"message":"Renderer unavailable"})"
+                                                << "error"
+                                                << "Request failed with status 502."
+                                                << "Renderer unavailable"
+                                                << "";
+        QTest::newRow("refused, empty") << 500 << "text/plain"
+                                        << ""
+                                        << "error"
                                         << "Request failed with status 500."
-                                        << "Failed to generate PDF (status 500)" << "";
+                                        << "Failed to generate PDF (status 500)"
+                                        << "";
     }
     void otherReplies() {
         QFETCH(int, status);

@@ -75,14 +75,16 @@ QString html(const Fields& f) {
                 "Hapt Hosting",
                 {"Billing Operations", "billing@hapt-hosting.example", "www.hapt-hosting.example"},
                 f.showStatusBadge ? f.paymentInstructions : QString()};
-    d.items = {item("Event Ticket Bundle", "Festival weekend passes with seat allocation and e-ticket delivery.",
-                    1, 1250),
-               item("Custom Layout Support", "Two rounds of layout changes to the ticket and invoice designs.", 2,
-                    375),
-               item("Priority Rendering Queue", "Same-day document rendering during the event week.", 1, 420)};
-    d.notes = {"This file is intended for manual QA of PDF rendering.",
-               "It includes gradients, cards, tables, spacing, and print styles to help verify browser parity.",
-               f.footerNote};
+    d.items = {
+        item("Event Ticket Bundle", "Festival weekend passes with seat allocation and e-ticket delivery.", 1,
+             1250),
+        item("Custom Layout Support", "Two rounds of layout changes to the ticket and invoice designs.", 2,
+             375),
+        item("Priority Rendering Queue", "Same-day document rendering during the event week.", 1, 420)};
+    d.notes = {
+        "This file is intended for manual QA of PDF rendering.",
+        "It includes gradients, cards, tables, spacing, and print styles to help verify browser parity.",
+        f.footerNote};
     if (f.showPaymentInstructions && !f.paymentInstructions.trimmed().isEmpty())
         d.notes << "Payment instructions: " + f.paymentInstructions.trimmed();
     qint64 subtotal = 0;
