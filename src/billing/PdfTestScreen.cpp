@@ -374,6 +374,7 @@ void PdfTestScreen::generate(Output output) {
     options.format = "A4";
     options.margin = "10mm";
     const QByteArray body = QJsonDocument(pdf_request::body(html, options)).toJson(QJsonDocument::Compact);
+    payloadBytes_ = body;
     payload_->setPlainText(QString::fromUtf8(body));
     payloadSize_->setText(body.isEmpty() ? QStringLiteral("empty")
                                          : QStringLiteral("%1 bytes").arg(body.size()));
@@ -443,9 +444,6 @@ QString PdfTestScreen::healthBadge() const {
 }
 QString PdfTestScreen::healthMessage() const {
     return healthMessage_->text();
-}
-QString PdfTestScreen::payload() const {
-    return payload_->toPlainText();
 }
 QString PdfTestScreen::payloadSize() const {
     return payloadSize_->text();

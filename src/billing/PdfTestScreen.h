@@ -32,7 +32,7 @@ public:
     bool isBusy() const { return busy_; }
     QString healthBadge() const;
     QString healthMessage() const;
-    QString payload() const;
+    QByteArray payload() const { return payloadBytes_; } // the body last sent, as sent
     QString payloadSize() const;
     // The "Last Request" panel: "state", "Type", "Method", "URL", "Started", "Status", "Detail".
     QString last(const QString& field) const;
@@ -68,6 +68,7 @@ private:
     QLabel *healthBadge_ = nullptr, *healthMessage_ = nullptr;
     QPlainTextEdit* payload_ = nullptr;
     QLabel* payloadSize_ = nullptr;
+    QByteArray payloadBytes_;
     QHash<QString, QLabel*> last_;
     StatusBanners* banners_ = nullptr;
     QWidget* previewBox_ = nullptr;

@@ -16,7 +16,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 #include <httplib.h>
@@ -57,6 +60,19 @@ class PdfTestScreenTest : public QObject {
         QVERIFY2(edit, qPrintable(name));
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+    static int pdfPages(const QByteArray& pdf) {
+        QTemporaryDir folder;
+        QFile f(folder.filePath("p.pdf"));
+        if (!f.open(QIODevice::WriteOnly)) return -1;
+        f.write(pdf);
+        f.close();
+        QProcess info;
+        info.start("pdfinfo", {f.fileName()});
+        info.waitForFinished(20000);
+        const auto m =
+            QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
     static QPushButton* button(QWidget* root, const QString& name) {
         return root->findChild<QPushButton*>(name);
@@ -152,13 +168,17 @@ private slots:
         QFile file(opened.urls.first().toLocalFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QFileInfo(file).fileName(), QString("styled-invoice-test.pdf"));
-        const QString text = PdfFixture::text(file.readAll());
-        for (const QString& expected :
+        const QByteArray printed = file.readAll();
+        QCOMPARE(pdfPages(printed), 1); // the sample is one A4 page
+        const QString text = PdfFixture::text(printed);
+        for (const char* expected :
              {"INV-2026-777", "Plimor Cloud Events", "Hapt Hosting", "Event Ticket Bundle", "R 1 250,00",
               "R 2 420,00", "R 363,00", "R 2 783,00", "PAID VIA EFT", "Reference: plimor-pdf-invoice-test"})
-            QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
+            QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " missing from:\n" + text));
 
-        const QByteArray payload = s->payload().toUtf8();
+        const QByteArray payload = s->payload();
+        QCOMPARE(s->findChild<QPlainTextEdit*>("payload")->toPlainText().size(),
+                 QString::fromUtf8(payload).size());
         QCOMPARE(s->payloadSize(), QString("%1 bytes").arg(payload.size()));
         const QJsonObject body = QJsonDocument::fromJson(payload).object();
         QCOMPARE(body.value("fileNamePrefix").toString(), QString("invoice-test"));
@@ -181,7 +201,7 @@ private slots:
         connect(&chooser, &QTimer::timeout, this, [&] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                 dialog->selectFile(target);
-                dialog->accept();
+                QMetaObject::invokeMethod(dialog, "accept");
             }
         });
         chooser.start(50);
@@ -207,7 +227,7 @@ private slots:
 
     void otherReplies_data() {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("contentType");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("detail");
@@ -246,7 +266,7 @@ private slots:
     }
     void otherReplies() {
         QFETCH(int, status);
-        QFETCH(QString, type);
+        QFETCH(QString, contentType);
         QFETCH(QString, body);
         QFETCH(QString, state);
         QFETCH(QString, detail);
@@ -255,7 +275,7 @@ private slots:
         {
             std::lock_guard lock(replyLock);
             replyStatus = status;
-            replyType = type.toStdString();
+            replyType = contentType.toStdString();
             replyBody = body.toStdString();
         }
         AppHarness app(server.baseUrl());
@@ -290,5 +310,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(PdfTestScreenTest)
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the document engine needs it first
+    QApplication app(argc, argv);
+    PdfTestScreenTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_pdf_test_screen.moc"

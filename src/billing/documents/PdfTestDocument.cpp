@@ -59,6 +59,10 @@ QString html(const Fields& f) {
     tpl.insert("title", f.title);
     tpl.insert("subtitle", f.subtitle);
     tpl.insert("footer_note", f.footerNote);
+    // The request prints with 10 mm margins: the page's own padding makes up the rest of the edge.
+    QJsonObject page = tpl.value("page").toObject();
+    page.insert("content_padding", "8mm 10mm");
+    tpl.insert("page", page);
 
     InvoiceDocumentData d;
     d.title = f.title;
