@@ -143,6 +143,23 @@ private slots:
         QVERIFY(users->members()->state()->isError());
         QVERIFY(users->members()->stateText() != "No users found.");
         save(&w, "settings-users-stopped", "light", 1366);
+
+        // Saving a new portfolio says why it failed, and the dialog can be used again.
+        PortfolioDialog create(w.context(), PortfolioDialog::Mode::Create, {}, &w);
+        for (const auto& [field, value] : QList<QPair<QString, QString>>{{"name", "Karoo Kos"},
+                                                                         {"industry", "Retail"},
+                                                                         {"phone_number", "+27 23 555 0199"},
+                                                                         {"email", "hello@karookos.co.za"},
+                                                                         {"address_street", "1 Kerk Street"},
+                                                                         {"address_city", "Prince Albert"},
+                                                                         {"address_province", "Western Cape"},
+                                                                         {"address_postal_code", "6930"}})
+            create.setField(field, value);
+        create.show();
+        create.submit();
+        QTRY_VERIFY_WITH_TIMEOUT(!create.error().isEmpty(), 35000);
+        QVERIFY(!create.isBusy());
+        save(&create, "portfolio-create-stopped", "light", 1366);
     }
 };
 
