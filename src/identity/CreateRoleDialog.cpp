@@ -17,6 +17,32 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+// A template to start from: its name over its description, both wrapping with the dialog's width.
+class TemplateCard : public QPushButton {
+public:
+    TemplateCard(const QString& title, const QString& text) {
+        setProperty("templateCard", true);
+        setCursor(Qt::PointingHandCursor);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(12, 8, 12, 8);
+        v->setSpacing(2);
+        for (auto* label : {form::text(title, "fieldLabel"), form::text(text, "muted")}) {
+            label->setTextFormat(Qt::PlainText);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            v->addWidget(label);
+        }
+        setAccessibleName(title);
+        setAccessibleDescription(text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+};
+} // namespace
+
 CreateRoleDialog::CreateRoleDialog(AppContext& app, QStringList definitionKeys, QJsonArray roles,
                                    QWidget* parent)
     : DialogFrame("Create New Role", parent), app_(app), keys_(std::move(definitionKeys)),
@@ -47,13 +73,9 @@ QWidget* CreateRoleDialog::templateStep() {
     v->addWidget(form::text("Select a template or start from scratch", "muted"));
     auto card = [this, v](const QString& id, const QString& title, const QString& text, qsizetype n,
                           int index) {
-        auto* b = new QPushButton;
+        auto* b =
+            new TemplateCard(title + (n ? QStringLiteral("   ·   %1 permissions").arg(n) : QString()), text);
         b->setObjectName("template:" + id);
-        b->setProperty("templateCard", true);
-        b->setMinimumHeight(56);
-        b->setText(form::menuText(title) + (n ? QStringLiteral("   ·   %1 permissions").arg(n) : QString()) +
-                   "\n" + form::menuText(text));
-        b->setStyleSheet("text-align: left; padding: 8px 12px;");
         connect(b, &QPushButton::clicked, this, [this, index] { choose(index); });
         v->addWidget(b);
     };

@@ -72,7 +72,8 @@ InvitationsPanel::InvitationsPanel(AppContext& app, StatusBanners* banners, QWid
     v->setContentsMargins(0, 12, 0, 0);
     QVBoxLayout* sb = nullptr;
     v->addWidget(
-        team_parts::section("Send Invitation", "Invite a user by email and assign a role", nullptr, &sb));
+        team_parts::section("Send Invitation", "Invite a user by email and assign a role", nullptr, &sb), 0,
+        Qt::AlignTop);
     auto* row = new QHBoxLayout;
     auto* emailBox = new QVBoxLayout;
     email_ = form::input("name@company.co.za", "inviteEmail");
@@ -96,7 +97,8 @@ InvitationsPanel::InvitationsPanel(AppContext& app, StatusBanners* banners, QWid
 
     QPushButton* reload = nullptr;
     QVBoxLayout* ib = nullptr;
-    v->addWidget(team_parts::section("Pending Invitations", "All outstanding invitations", &reload, &ib));
+    v->addWidget(team_parts::section("Pending Invitations", "All outstanding invitations", &reload, &ib), 0,
+                 Qt::AlignTop);
     list_ = new RecordListView(columns(&copied_));
     list_->setObjectName("invitationsTable");
     list_->setEmptyText("No invitations found.");
@@ -124,7 +126,8 @@ InvitationsPanel::InvitationsPanel(AppContext& app, StatusBanners* banners, QWid
 
     QPushButton* reloadRoles = nullptr;
     v->addWidget(
-        team_parts::section("Available Roles", "Roles defined for this portfolio", &reloadRoles, &rolesBox_));
+        team_parts::section("Available Roles", "Roles defined for this portfolio", &reloadRoles, &rolesBox_),
+        0, Qt::AlignTop);
     connect(reloadRoles, &QPushButton::clicked, this, &InvitationsPanel::loadRoles);
     v->addStretch();
     refreshSend();

@@ -104,7 +104,8 @@ QWidget* UsersScreen::membersPage() {
     up->setContentsMargins(0, 12, 0, 0);
     QPushButton* reload = nullptr;
     QVBoxLayout* body = nullptr;
-    up->addWidget(team_parts::section("Active Users", "Current members of this portfolio", &reload, &body));
+    up->addWidget(team_parts::section("Active Users", "Current members of this portfolio", &reload, &body), 0,
+                  Qt::AlignTop);
     members_ = new RecordListView(columns());
     members_->setObjectName("membersTable");
     members_->setEmptyText("No users found.");
@@ -149,9 +150,13 @@ void UsersScreen::answered() {
     if (pending_ == 0) markReady();
 }
 
+// A list that could not load counts "—", never 0.
 void UsersScreen::countTabs() {
-    tabs_->setTabText(0, QStringLiteral("Active Users (%1)").arg(members_->records().size()));
-    tabs_->setTabText(1, QStringLiteral("Invitations (%1)").arg(invitations_->list()->records().size()));
+    auto count = [](RecordListView* list) {
+        return list->hasFailed() ? QStringLiteral("—") : QString::number(list->records().size());
+    };
+    tabs_->setTabText(0, QStringLiteral("Active Users (%1)").arg(count(members_)));
+    tabs_->setTabText(1, QStringLiteral("Invitations (%1)").arg(count(invitations_->list())));
 }
 
 QMenu* UsersScreen::memberMenu(const QJsonObject& member) {

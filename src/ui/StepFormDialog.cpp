@@ -73,7 +73,7 @@ StepFormDialog::StepFormDialog(const QString& title, QList<FormStep> steps, QWid
             error->setTextFormat(Qt::PlainText);
             error->hide();
             box->addWidget(error);
-            box->addStretch();
+            box->setAlignment(Qt::AlignTop); // fields side by side start level; spare room goes below
             if (spec.beside && row) {
                 row->addLayout(box, 1);
             } else {
@@ -126,7 +126,7 @@ StepFormDialog::StepFormDialog(const QString& title, QList<FormStep> steps, QWid
             submit();
     });
     showStep(0);
-    resize(600, 640);
+    resize(600, 700); // capped to the screen when shown
 }
 
 QWidget* StepFormDialog::makeInput(const FieldSpec& f, QWidget** placed) {
@@ -387,7 +387,12 @@ void StepFormDialog::edited(const Field& f) {
 
 void StepFormDialog::showStep(int step) {
     step_ = std::clamp(step, 0, int(steps_.size()) - 1);
+    // The stack takes the shown step's height, so a short step does not scroll.
+    for (int i = 0; i < pages_->count(); ++i)
+        pages_->widget(i)->setSizePolicy(i == step_ ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                         i == step_ ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     pages_->setCurrentIndex(step_);
+    pages_->adjustSize();
     const bool several = steps_.size() > 1;
     stepLabel_->setVisible(several);
     progress_->setVisible(several);

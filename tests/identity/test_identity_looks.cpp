@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -132,6 +133,7 @@ private slots:
     // Last: with the service gone, the lists say they could not load.
     void serviceStopped() {
         AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", "light"}});
         app.storeSession(owner);
         AppWindow& w = app.open("/settings/users");
         w.resize(1366, 768);
@@ -142,6 +144,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(users->members()->hasFailed(), 35000);
         QVERIFY(users->members()->state()->isError());
         QVERIFY(users->members()->stateText() != "No users found.");
+        QCOMPARE(w.findChild<QTabWidget*>("usersTabs")->tabText(0), QString("Active Users (—)"));
         save(&w, "settings-users-stopped", "light", 1366);
 
         // Saving a new portfolio says why it failed, and the dialog can be used again.
