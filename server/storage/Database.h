@@ -48,7 +48,9 @@ QJsonArray all(const QString& statement, const QVariantList& binds = {});
 QVariant scalar(const QString& statement, const QVariantList& binds = {});
 // Runs an INSERT and answers the new row's id.
 qint64 insert(const QString& statement, const QVariantList& binds = {});
-QJsonObject rowToJson(const QSqlQuery& query);
+// The columns of a statement that has run, read once for all its rows.
+QStringList columnNames(const QSqlQuery& query);
+QJsonObject rowToJson(const QSqlQuery& query, const QStringList& names);
 
 // Rolls back unless committed. Transactions behave as if run one after another: on SQLite each
 // takes the write lock at once (BEGIN IMMEDIATE), so two that read and then write wait for each
