@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kCreated = 4, kLink = 5;
+
 QList<RecordColumn> columns(const QString* copied) {
     auto date = [](const char* key) {
         return [key](const QJsonObject& i) {
@@ -52,8 +54,8 @@ QList<RecordColumn> columns(const QString* copied) {
                            : s == "Expired"  ? QStringLiteral("warn")
                                              : QStringLiteral("muted");
                 }),
-            RecordColumn::computed("Expires", date("expires_at"), 150),
-            RecordColumn::computed("Created", date("created_at"), 150),
+            RecordColumn::computed("Expires", date("expires_at"), 140),
+            RecordColumn::computed("Created", date("created_at"), 140),
             RecordColumn::computed(
                 "Accept Link",
                 [copied](const QJsonObject& i) {
@@ -61,7 +63,8 @@ QList<RecordColumn> columns(const QString* copied) {
                     return i.value("token").toString() == *copied ? QStringLiteral("Copied ✓")
                                                                   : QStringLiteral("Open · Copy link");
                 },
-                130),
+                130)
+                .emphasised(), // a click opens the row's menu with "Open link" and "Copy link"
             team_parts::menuColumn()};
 }
 } // namespace
@@ -144,6 +147,14 @@ bool InvitationsPanel::manager() const {
 void InvitationsPanel::load() {
     list_->restart();
     loadRoles();
+}
+
+// In a narrow window the creation time and the link column give way; the row's menu keeps the link.
+void InvitationsPanel::resizeEvent(QResizeEvent* event) {
+    const bool narrow = width() < 900;
+    list_->table()->setColumnHidden(kCreated, narrow);
+    list_->table()->setColumnHidden(kLink, narrow);
+    QWidget::resizeEvent(event);
 }
 
 void InvitationsPanel::refreshSend() {

@@ -25,6 +25,9 @@ public:
     // An invitation's choices, as its "⋯" button or Enter opens them.
     QMenu* invitationMenu(const QJsonObject& invitation);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     void answered(); // a read of the invitations or the roles has answered
     void changed();  // the invitations shown have changed

@@ -97,6 +97,8 @@ private slots:
         w.resize(width, 768);
         QVERIFY(app.waitSettled());
         save(&w, "settings-users", theme, width);
+        w.findChild<QTabWidget*>("usersTabs")->setCurrentIndex(1);
+        save(&w, "settings-users-invitations", theme, width);
         for (const char* path : {"/settings/roles", "/settings/permissions"}) {
             w.context().router->navigate(path);
             QVERIFY(app.waitSettled());
