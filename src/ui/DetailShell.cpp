@@ -44,7 +44,8 @@ DetailShell::DetailShell(QWidget* parent) : QWidget(parent) {
     flow->addWidget(titles);
     actions_ = new QWidget;
     actions_->setObjectName("detailActions");
-    auto* al = new FlowLayout(actions_, 8);
+    // The actions stay on one line; on a narrow window the line goes under the title.
+    auto* al = new QHBoxLayout(actions_);
     al->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(actions_);
     v->addWidget(top);
