@@ -14,7 +14,8 @@
 
 namespace {
 constexpr int kService = 110, kQuantity = 64, kPrice = 110, kTotal = 110, kRemove = 36;
-constexpr int kWide = 640; // below this each line takes two rows
+// Below this width each line takes two rows: room for a description beside the figures.
+constexpr int kWideWithCatalogue = 640, kWide = 520;
 
 } // namespace
 
@@ -175,6 +176,12 @@ void LineItemEditor::buildRow() {
     r.serviceDescription = form::text({}, "muted");
     r.serviceDescription->setTextFormat(Qt::PlainText);
     r.unlink = form::link("Remove link");
+    for (const char* text : {"Quantity", "Unit Price", "Total"}) {
+        QLabel* caption = form::text(text, "muted");
+        caption->setParent(r.box);
+        caption->hide();
+        r.captions << caption;
+    }
     if (options_.catalogue) {
         r.service = new ServicePicker;
         r.service->setServices(services_, servicesLoading_);
@@ -236,6 +243,10 @@ void LineItemEditor::place(const Row& r) {
     grid->removeWidget(info);
     for (int c = 0; c < 6; ++c)
         grid->setColumnStretch(c, 0);
+    for (QLabel* caption : r.captions) {
+        grid->removeWidget(caption);
+        caption->setVisible(!wide_);
+    }
     if (wide_) {
         int c = 0;
         grid->addWidget(r.description, 0, c++);
@@ -255,10 +266,12 @@ void LineItemEditor::place(const Row& r) {
         grid->addWidget(r.description, 0, 0, 1, r.service ? 3 : 4);
         if (r.service) grid->addWidget(r.service, 0, 3, 1, 1);
         grid->addWidget(info, 1, 0, 1, 4);
-        grid->addWidget(r.quantity, 2, 0);
-        grid->addWidget(r.unitPrice, 2, 1);
-        grid->addWidget(r.total, 2, 2);
-        grid->addWidget(r.remove, 2, 3);
+        for (int c = 0; c < r.captions.size(); ++c)
+            grid->addWidget(r.captions[c], 2, c, c == 2 ? Qt::AlignRight : Qt::Alignment());
+        grid->addWidget(r.quantity, 3, 0);
+        grid->addWidget(r.unitPrice, 3, 1);
+        grid->addWidget(r.total, 3, 2);
+        grid->addWidget(r.remove, 3, 3);
         for (int c = 0; c < 3; ++c)
             grid->setColumnStretch(c, 1);
         QList<QWidget*> figures = {r.quantity, r.unitPrice, r.total};
@@ -267,7 +280,6 @@ void LineItemEditor::place(const Row& r) {
             w->setMinimumWidth(0);
             w->setMaximumWidth(QWIDGETSIZE_MAX);
         }
-        r.quantity->setPlaceholderText("Quantity");
     }
     r.remove->setFixedWidth(kRemove);
 }
@@ -306,7 +318,7 @@ void LineItemEditor::refreshButtons() {
 
 void LineItemEditor::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const bool wide = width() >= kWide;
+    const bool wide = width() >= (options_.catalogue ? kWideWithCatalogue : kWide);
     if (wide == wide_) return;
     wide_ = wide;
     headings_->setVisible(wide_);

@@ -32,6 +32,7 @@ public:
         ServicePicker* service; // nullptr without the catalogue
         QLabel *total, *linked, *serviceDescription;
         QPushButton *unlink, *remove;
+        QList<QLabel*> captions; // over the figures when a line takes two rows
     };
 
     // `ink`: the colour of the remove icons (the theme's danger colour).

@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -52,7 +51,6 @@ DetailShell::DetailShell(QWidget* parent) : QWidget(parent) {
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    stack_ = new QStackedWidget;
     state_ = new StateView;
     connect(state_, &StateView::retryRequested, this, &DetailShell::retryRequested);
     content_ = new QWidget;
@@ -71,9 +69,9 @@ DetailShell::DetailShell(QWidget* parent) : QWidget(parent) {
     cv->addWidget(tabs_);
     tabsCard_->hide(); // until a tab is added
     contentLayout_->addWidget(tabsCard_);
-    stack_->addWidget(state_);
-    stack_->addWidget(content_);
-    v->addWidget(stack_);
+    // One of the two is shown; a hidden one takes no room, so the state sits under the title.
+    v->addWidget(state_);
+    v->addWidget(content_);
     footers_ = new QVBoxLayout;
     footers_->setSpacing(16);
     v->addLayout(footers_);
@@ -141,27 +139,29 @@ void DetailShell::addFooter(QWidget* widget) {
     footers_->addWidget(widget);
 }
 
+void DetailShell::showState(bool content) {
+    contentShown_ = content;
+    state_->setVisible(!content);
+    content_->setVisible(content);
+}
+
 void DetailShell::showLoading(const QString& text) {
     state_->showLoading(text);
-    stack_->setCurrentWidget(state_);
+    showState(false);
 }
 
 void DetailShell::showError(const QString& message) {
     state_->showError(message);
-    stack_->setCurrentWidget(state_);
+    showState(false);
 }
 
 void DetailShell::showEmpty(const QString& title, const QString& text) {
     state_->showEmpty(title, text);
-    stack_->setCurrentWidget(state_);
-}
-
-bool DetailShell::contentShown() const {
-    return stack_->currentWidget() == content_;
+    showState(false);
 }
 
 void DetailShell::showContent() {
-    stack_->setCurrentWidget(content_);
+    showState(true);
     if (auto* tab = qobject_cast<DetailTab*>(tabs_->currentWidget()); tab && !tab->isLoaded()) tab->reload();
 }
 

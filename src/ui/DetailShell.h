@@ -4,7 +4,6 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTabWidget;
 class QVBoxLayout;
 class StateView;
@@ -61,7 +60,7 @@ public:
     void showError(const QString& message);
     void showEmpty(const QString& title, const QString& text = {});
     void showContent();
-    bool contentShown() const;
+    bool contentShown() const { return contentShown_; }
     // Loads the open tab again and marks the others to load when opened (after a change of portfolio).
     void reloadTabs();
 
@@ -69,10 +68,11 @@ signals:
     void retryRequested();
 
 private:
+    void showState(bool content);
+    bool contentShown_ = false;
     QLabel *title_, *subtitle_, *badge_, *tabsTitle_;
     QWidget *back_, *actions_;
     StatusBanners* banners_;
-    QStackedWidget* stack_;
     QWidget* content_;
     QVBoxLayout *contentLayout_, *footers_;
     QFrame* tabsCard_;
