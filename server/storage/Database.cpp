@@ -202,27 +202,32 @@ QSqlQuery& run(const QString& statement, const QVariantList& binds) {
     return query;
 }
 
-QStringList columnNames(const QSqlQuery& query) {
+RowShape rowShape(const QSqlQuery& query) {
     const QSqlRecord rec = query.record();
-    QStringList names;
-    names.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i);
-    return names;
+    QHash<QString, int> columnOf;
+    RowShape shape;
+    for (int i = 0; i < rec.count(); ++i) {
+        columnOf.insert(rec.fieldName(i), i);
+        shape.blank.insert(rec.fieldName(i), QJsonValue::Null);
+    }
+    for (auto it = shape.blank.constBegin(); it != shape.blank.constEnd(); ++it)
+        shape.columns << columnOf.value(it.key());
+    return shape;
 }
 
-QJsonObject rowToJson(const QSqlQuery& query, const QStringList& names) {
-    QJsonObject obj;
-    for (int i = 0; i < names.size(); ++i)
-        obj.insert(names[i], toJson(query.value(i)));
-    return obj;
+QJsonObject rowToJson(const QSqlQuery& query, const RowShape& shape) {
+    QJsonObject row = shape.blank;
+    qsizetype k = 0;
+    for (auto it = row.begin(); it != row.end(); ++it, ++k)
+        it.value() = toJson(query.value(shape.columns[k]));
+    return row;
 }
 
 // The readers below finish their statement, so no read stays open on the connection.
 std::optional<QJsonObject> one(const QString& statement, const QVariantList& binds) {
     QSqlQuery& q = run(statement, binds);
     std::optional<QJsonObject> row;
-    if (q.next()) row = rowToJson(q, columnNames(q));
+    if (q.next()) row = rowToJson(q, rowShape(q));
     q.finish();
     return row;
 }
@@ -230,9 +235,9 @@ std::optional<QJsonObject> one(const QString& statement, const QVariantList& bin
 QJsonArray all(const QString& statement, const QVariantList& binds) {
     QSqlQuery& q = run(statement, binds);
     QJsonArray rows;
-    const QStringList names = columnNames(q);
+    const RowShape shape = rowShape(q);
     while (q.next())
-        rows.append(rowToJson(q, names));
+        rows.append(rowToJson(q, shape));
     q.finish();
     return rows;
 }

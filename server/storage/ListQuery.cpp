@@ -158,9 +158,9 @@ ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject
                                         " FROM " + spec_.from + " WHERE " + where + " ORDER BY " + order_ +
                                         " LIMIT ? OFFSET ?) ORDER BY " + order_;
     QSqlQuery& q = sql::run(statement, binds);
-    const QStringList names = sql::columnNames(q);
+    const sql::RowShape rowShape = sql::rowShape(q);
     while (q.next()) {
-        const QJsonObject row = sql::rowToJson(q, names);
+        const QJsonObject row = sql::rowToJson(q, rowShape);
         out.rows.append(shape ? shape(row) : row);
     }
     q.finish();
