@@ -91,58 +91,78 @@ int main(int argc, char** argv) {
 
     // Straight into the database up to 1,000,000 postings: the service's own
     // posting speed is measured above; here only the reads at volume matter.
+    // The service is stopped meanwhile, and the journal's indexes are dropped
+    // and built again after the rows: kept up row by row, a million postings
+    // spill the same index pages to the log over and over.
+    server.terminate();
+    server.waitForFinished();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "seed");
         db.setDatabaseName(dir.filePath("bench.db"));
-        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
         db.open();
         t.restart();
-        db.transaction();
-        QSqlQuery e(db), l(db);
-        e.prepare(
-            "INSERT INTO journal_entries (portfolio_id, transaction_date, description, total_cents, "
-            "line_count, created_at, "
-            "updated_at) VALUES (?, ?, ?, ?, 2, '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z')");
-        l.prepare("INSERT INTO journal_lines (entry_id, portfolio_id, account_id, line_no, transaction_date, "
-                  "debit_cents, credit_cents) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?)");
-        for (int i = 0; i < 480000; ++i) {
-            const QString date = QDate(2020, 1, 1).addDays(i % 2500).toString("yyyy-MM-dd");
-            const qint64 cents = 100 + (i * 7919) % 1000000;
-            e.addBindValue(pid), e.addBindValue(date), e.addBindValue(QStringLiteral("Seeded %1").arg(i)),
-                e.addBindValue(cents);
-            e.exec();
-            const qint64 id = e.lastInsertId().toLongLong();
-            for (int side = 0; side < 2; ++side) {
-                l.addBindValue(id), l.addBindValue(pid), l.addBindValue(accounts[(i + side * 11) % 40]),
-                    l.addBindValue(side + 1);
-                l.addBindValue(date), l.addBindValue(side ? 0 : cents), l.addBindValue(side ? cents : 0);
-                l.exec();
-            }
+        QSqlQuery q(db);
+        QStringList indexes;
+        q.exec("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+               "AND tbl_name IN ('journal_entries', 'journal_lines')");
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString(), indexes << q.value(1).toString();
+        for (const QString& name : names)
+            q.exec("DROP INDEX " + name);
+        q.exec("CREATE TEMP TABLE seed_accounts (k INTEGER PRIMARY KEY, id INTEGER)");
+        for (int k = 0; k < accounts.size(); ++k) {
+            q.prepare("INSERT INTO seed_accounts (k, id) VALUES (?, ?)");
+            q.addBindValue(k), q.addBindValue(accounts[k]);
+            q.exec();
         }
+        db.transaction();
+        q.prepare(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 479999) "
+            "INSERT INTO journal_entries (portfolio_id, transaction_date, description, total_cents, "
+            "line_count, created_at, updated_at) "
+            "SELECT ?, date('2020-01-01', '+' || (i % 2500) || ' days'), 'Seeded ' || i, "
+            "100 + (i * 7919) % 1000000, 2, '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z' FROM n");
+        q.addBindValue(pid);
+        q.exec();
+        q.prepare("INSERT INTO journal_lines (entry_id, portfolio_id, account_id, line_no, transaction_date, "
+                  "debit_cents, credit_cents) "
+                  "SELECT e.id, e.portfolio_id, a.id, s.side + 1, e.transaction_date, "
+                  "CASE s.side WHEN 0 THEN e.total_cents ELSE 0 END, "
+                  "CASE s.side WHEN 1 THEN e.total_cents ELSE 0 END "
+                  "FROM journal_entries e CROSS JOIN (SELECT 0 AS side UNION ALL SELECT 1) s "
+                  "JOIN seed_accounts a ON a.k = (e.id + s.side * 11) % 40 "
+                  "WHERE e.portfolio_id = ? AND e.description LIKE 'Seeded %' ORDER BY e.id, s.side");
+        q.addBindValue(pid);
+        q.exec();
         db.commit();
-        QSqlQuery(db).exec("ANALYZE");
-        const qint64 postings = [&] {
-            QSqlQuery c(db);
-            c.exec("SELECT COUNT(*) FROM journal_lines");
-            c.next();
-            return c.value(0).toLongLong();
-        }();
-        std::printf("seeded to %lld postings in %.1f s\n", postings, t.elapsed() / 1000.0);
+        for (const QString& sql : indexes)
+            q.exec(sql);
+        q.exec("ANALYZE");
+        q.exec("SELECT COUNT(*) FROM journal_lines");
+        q.next();
+        std::printf("seeded to %lld postings in %.1f s\n", q.value(0).toLongLong(), t.elapsed() / 1000.0);
+        std::fflush(stdout);
     }
     QSqlDatabase::removeDatabase("seed");
+    const int again = startBenchServer(server, dir.filePath("bench.db"));
+    if (!again) return 1;
+    httplib::Client reads("127.0.0.1", again);
+    reads.set_keep_alive(true);
+    reads.set_read_timeout(120);
+    reads.set_bearer_token_auth(me.value("tokens").toObject().value("access_token").toString().toStdString());
 
     QList<double> balances, page, filtered;
     for (int i = 0; i < runs; ++i) {
         t.restart();
-        http.Get(base + "/accounts");
+        reads.Get(base + "/accounts");
         balances << t.nsecsElapsed() / 1e6;
         t.restart();
-        http.Get(base + "/transactions?page=50&per_page=25");
+        reads.Get(base + "/transactions?page=50&per_page=25");
         page << t.nsecsElapsed() / 1e6;
         t.restart();
-        http.Get(base + "/transactions?per_page=25&account_id=" + std::to_string(accounts[5]) +
-                 "&start_date=2024-01-01&end_date=2024-03-31");
+        reads.Get(base + "/transactions?per_page=25&account_id=" + std::to_string(accounts[5]) +
+                  "&start_date=2024-01-01&end_date=2024-03-31");
         filtered << t.nsecsElapsed() / 1e6;
     }
     std::printf("getAccounts, balances of 40 accounts over 1,000,000 postings: median %.1f ms\n",

@@ -98,7 +98,11 @@ int main(int argc, char** argv) {
         httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(120, 0);
         const auto r = client.Post("/generate-pdf", {{"x-api-key", "bench-key"}}, body, "application/json");
-        return r && r->status == 200 && r->body.rfind("%PDF-", 0) == 0;
+        if (r && r->status == 200 && r->body.rfind("%PDF-", 0) == 0) return true;
+        std::fprintf(stderr, "failed: %s\n",
+                     r ? (std::to_string(r->status) + " " + r->body).c_str()
+                       : httplib::to_string(r.error()).c_str());
+        return false;
     };
 
     for (int i = 0; i < 4; ++i)
@@ -111,24 +115,35 @@ int main(int argc, char** argv) {
         ours << t.nsecsElapsed() / 1e6;
     }
 
-    QList<double> chromium;
-    const int chromiumRuns = std::max(3, runs / 3);
-    for (int i = 0; i < chromiumRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        QProcess p;
-        p.setStandardErrorFile(QProcess::nullDevice());
-        p.start("/usr/bin/chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
-                                      "--print-to-pdf=" + dir.filePath("chromium.pdf"),
-                                      QUrl::fromLocalFile(page.fileName()).toString()});
-        p.waitForFinished(120000);
-        chromium << t.nsecsElapsed() / 1e6;
-    }
+    // Chromium as it is, and with every host name refused at once: the document links the web-font
+    // service, which norvy-pdf never reaches, so the second is the fair comparison offline.
+    auto chromiumRun = [&](const QStringList& extra) {
+        QList<double> times;
+        const int chromiumRuns = std::max(3, runs / 3);
+        for (int i = 0; i < chromiumRuns; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QProcess p;
+            p.setStandardErrorFile(QProcess::nullDevice());
+            p.start("/usr/bin/chromium",
+                    QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
+                                "--print-to-pdf=" + dir.filePath("chromium.pdf")} +
+                        extra + QStringList{QUrl::fromLocalFile(page.fileName()).toString()});
+            p.waitForFinished(120000);
+            times << t.nsecsElapsed() / 1e6;
+        }
+        return times;
+    };
+    const QList<double> chromium = chromiumRun({});
+    const QList<double> offline = chromiumRun({"--host-resolver-rules=MAP * ~NOTFOUND"});
 
     std::printf("one-page invoice, warm norvy-pdf:   median %7.1f ms over %d\n", median(ours), runs);
     std::printf("same HTML, chromium --print-to-pdf: median %7.1f ms over %d\n", median(chromium),
-                chromiumRuns);
-    std::printf("ratio norvy-pdf / chromium:         %.3f (goal <= 0.05)\n", median(ours) / median(chromium));
+                int(chromium.size()));
+    std::printf("  the same, no host names resolved: median %7.1f ms over %d\n", median(offline),
+                int(offline.size()));
+    std::printf("ratio norvy-pdf / chromium:         %.3f (offline %.3f; goal <= 0.05)\n",
+                median(ours) / median(chromium), median(ours) / median(offline));
 
     const double idleMiB = treeRssMiB(service.processId());
     std::atomic<double> peakMiB = idleMiB;

@@ -1,24 +1,33 @@
 #include "DocumentScheme.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
 void DocumentScheme::registerScheme() {
     QWebEngineUrlScheme scheme(name);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    // No flags: documents share one origin, so the warm pages keep their renderer from one document
+    // to the next (an opaque origin makes every document start a new renderer, about 400 ms). They
+    // cannot use it against each other: they run no script, store nothing, and the request guard
+    // lets a document load no other document.
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl DocumentScheme::add(quint64 id, const QByteArray& html) {
-    const QString key = QString::number(id);
-    documents_.insert(key, html);
-    return QUrl(QStringLiteral("%1://job/%2").arg(name, key));
+QString DocumentScheme::newToken() {
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(bytes.toHex());
 }
 
-void DocumentScheme::remove(quint64 id) {
-    documents_.remove(QString::number(id));
+QUrl DocumentScheme::add(const QString& token, const QByteArray& html) {
+    documents_.insert(token, html);
+    return QUrl(QStringLiteral("%1://job/%2").arg(name, token));
+}
+
+void DocumentScheme::remove(const QString& token) {
+    documents_.remove(token);
 }
 
 void DocumentScheme::requestStarted(QWebEngineUrlRequestJob* job) {

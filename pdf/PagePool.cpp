@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -14,18 +15,33 @@
 namespace {
 
 constexpr int kTimeoutMs = 30000;
+constexpr int kResetMs = 5000;
 
-// A page that stays on its document: no navigation elsewhere (links, meta refresh, forms).
+// A page that shows one document per job: the first main-frame navigation to that document is
+// accepted and every later one refused (a refresh, a redirect to itself or elsewhere, a link), so a
+// document cannot loop or leave. Subframes may start; the request guard decides what they load.
 class GuardedPage : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
-    QUrl document;
+    void open(const QUrl& url) {
+        document_ = url;
+        navigated_ = false;
+        load(url);
+    }
+    const QUrl& document() const { return document_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        return !isMainFrame || url == document || url == QUrl("about:blank");
+        if (!isMainFrame) return true;
+        if (navigated_ || url != document_) return false;
+        navigated_ = true;
+        return true;
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    QUrl document_;
+    bool navigated_ = false;
 };
 
 void harden(QWebEngineSettings* s) {
@@ -60,13 +76,8 @@ PagePool::PagePool(int pages, const QStringList& allowedPrefixes, QObject* paren
     for (int i = 0; i < pages; ++i) {
         auto* page = new GuardedPage(profile_, this);
         harden(page->settings());
-        // Starts the renderer now, not at the first request; the page serves once it has loaded.
-        auto warm = std::make_shared<QMetaObject::Connection>();
-        *warm = connect(page, &QWebEnginePage::loadFinished, this, [this, page, warm] {
-            disconnect(*warm);
-            release(page);
-        });
-        page->setHtml("<!DOCTYPE html><title>warm</title>");
+        // Starts the renderer now, not at the first request.
+        reset(page);
     }
 }
 
@@ -86,36 +97,46 @@ void PagePool::runNext() {
         print(free_.takeLast(), queue_.dequeue());
 }
 
+// Calls `then` once the page's current document has finished loading (true) or failed (false);
+// loads of any other address (refused navigations, the previous document) are ignored.
+void PagePool::whenLoaded(QWebEnginePage* page, std::function<void(bool)> then) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(page, &QWebEnginePage::loadingChanged, this,
+                          [page, connection, then](const QWebEngineLoadingInfo& info) {
+                              const auto* guarded = static_cast<GuardedPage*>(page);
+                              if (info.url() != guarded->document()) return;
+                              if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                  info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+                                  return;
+                              disconnect(*connection);
+                              then(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+                          });
+}
+
 void PagePool::print(QWebEnginePage* page, Pending pending) {
-    const quint64 id = nextId_++;
     auto* guarded = static_cast<GuardedPage*>(page);
-    guarded->document = scheme_->add(id, pending.job.html);
+    const QString token = DocumentScheme::newToken();
+    const QUrl url = scheme_->add(token, pending.job.html);
     pending.job.html.clear();
 
     // Exactly one answer, whichever comes first: the printed PDF, a failed load or the time-out.
     auto state = std::make_shared<Pending>(std::move(pending));
     auto* timer = new QTimer(page);
     timer->setSingleShot(true);
-    auto loaded = std::make_shared<QMetaObject::Connection>();
-    auto finish = [this, page, id, state, timer, loaded](const PdfResult& result) {
+    auto finish = [this, page, token, state, timer](const PdfResult& result) {
         if (!state->done) return;
         const Done done = std::exchange(state->done, nullptr);
         timer->deleteLater();
-        disconnect(*loaded);
-        scheme_->remove(id);
+        scheme_->remove(token);
         done(result);
-        release(page);
+        reset(page);
     };
-    connect(timer, &QTimer::timeout, this, [page, finish] {
-        page->triggerAction(QWebEnginePage::Stop);
+    connect(timer, &QTimer::timeout, this, [finish] {
         finish({{}, 504, "Rendering the document took too long."});
     });
-    *loaded = connect(page, &QWebEnginePage::loadFinished, this, [page, state, finish](bool ok) {
+    whenLoaded(page, [page, state, finish](bool ok) {
         if (!state->done) return;
-        if (!ok) {
-            finish({{}, 422, "The document could not be loaded."});
-            return;
-        }
+        if (!ok) return finish({{}, 422, "The document could not be loaded."});
         page->printToPdf(
             [finish](const QByteArray& pdf) {
                 if (pdf.isEmpty())
@@ -126,7 +147,24 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
             state->job.layout);
     });
     timer->start(kTimeoutMs);
-    page->load(guarded->document);
+    guarded->open(url);
+}
+
+void PagePool::reset(QWebEnginePage* page) {
+    auto* guarded = static_cast<GuardedPage*>(page);
+    const QString token = DocumentScheme::newToken();
+    const QUrl url = scheme_->add(token, "<!DOCTYPE html><title>blank</title>");
+    // A page whose blank document never loads (its renderer is gone) is taken back all the same:
+    // the next document it opens starts a new renderer.
+    auto back = std::make_shared<bool>(false);
+    auto takeBack = [this, page, token, back](bool) {
+        if (std::exchange(*back, true)) return;
+        scheme_->remove(token);
+        release(page);
+    };
+    whenLoaded(page, takeBack);
+    QTimer::singleShot(kResetMs, this, [takeBack] { takeBack(false); });
+    guarded->open(url);
 }
 
 void PagePool::release(QWebEnginePage* page) {

@@ -29,11 +29,14 @@ private:
     void enqueue(Pending pending);
     void runNext();
     void print(QWebEnginePage* page, Pending pending);
+    void whenLoaded(QWebEnginePage* page, std::function<void(bool)> then);
+    // Clears the page with a blank document of its own, then frees it: no document, and none of its
+    // timers, stays in a page between jobs.
+    void reset(QWebEnginePage* page);
     void release(QWebEnginePage* page);
 
     QWebEngineProfile* profile_;
     DocumentScheme* scheme_;
     QList<QWebEnginePage*> free_;
     QQueue<Pending> queue_;
-    quint64 nextId_ = 1;
 };

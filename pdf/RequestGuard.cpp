@@ -2,8 +2,6 @@
 
 #include "DocumentScheme.h"
 
-#include <cstdio>
-
 RequestGuard::RequestGuard(QStringList allowedPrefixes, QObject* parent)
     : QWebEngineUrlRequestInterceptor(parent), prefixes_(std::move(allowedPrefixes)) {}
 
@@ -19,5 +17,8 @@ bool RequestGuard::allowed(const QUrl& url, const QStringList& prefixes) {
 }
 
 void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (!allowed(info.requestUrl(), prefixes_)) info.block(true);
+    // A document reaches no other document: one in a frame or as an image is refused.
+    const bool otherDocument =
+        info.requestUrl().scheme() == DocumentScheme::name && info.requestUrl() != info.firstPartyUrl();
+    if (otherDocument || !allowed(info.requestUrl(), prefixes_)) info.block(true);
 }

@@ -219,9 +219,14 @@ QString contents(const Context& c, const Placed& p) {
         }
         return s + "</div>";
     }
-    if (k == "divider")
-        return "<div class=\"divider\" style=\"height:" + safe(p.e.value("thickness").toString("1px")) +
+    if (k == "divider") {
+        // A block taller than it is wide holds a vertical rule (the lines between the parties).
+        const bool vertical = p.h > p.w;
+        return QString("<div class=\"divider%1\" style=\"%2:")
+                   .arg(vertical ? " vertical" : "", vertical ? "width" : "height") +
+               safe(p.e.value("thickness").toString("1px")) +
                ";background:" + safe(p.e.value("color").toString(c.group("palette", "border"))) + "\"></div>";
+    }
     if (k == "spacer") return {};
     if (k == "from") return partyCard(d.issuer, labelFor(c, "from", "From"), c.badgeMarkup);
     if (k == "bill_to") return partyCard(d.customer, labelFor(c, "bill_to", "Bill To"), {});
@@ -297,6 +302,12 @@ QString boxStyle(const Context& c, const Placed& p) {
     add("text-transform", value("text_transform", {}));
     add("text-align", value("text_align", {}));
     add("opacity", value("opacity", {}));
+    if (p.kind == "logo") {
+        // The mark or image sits on the side the element is aligned to, inside a box that may be wider.
+        const QString side = value("text_align", p.e.value("align").toString());
+        if (side == "right") s += "justify-content:flex-end;";
+        if (side == "center") s += "justify-content:center;";
+    }
     if (p.kind == "logo" || p.kind == "spacer") {
         add("width", value("width", {}));
         add("height", value("height", {}));
@@ -346,7 +357,6 @@ Layout freeform(const Context& c) {
     css += ".canvas-logo{display:inline-flex;align-items:center;max-width:100%;max-height:100%;}\n";
     css += ".canvas-logo .brand-logo{max-width:100%;max-height:100%;object-fit:" +
            safe(c.group("logo", "fit").isEmpty() ? "contain" : c.group("logo", "fit")) + ";}\n";
-    css += ".logo .canvas-logo{justify-content:inherit;}\n";
     css += ".stack{display:flex;flex-direction:column;gap:8px;}\n";
     css += ".kv{display:flex;justify-content:space-between;align-items:baseline;gap:12px;}\n";
     css += ".kv.stacked{flex-direction:column;align-items:flex-start;gap:3px;}\n";
@@ -373,9 +383,9 @@ Layout freeform(const Context& c) {
            ";}\n";
     css += "p{margin:0;font-size:" + base + ";line-height:var(--b-line-height," +
            safe(type.value("line_height").toString()) + ");}\n";
-    // A one-line text element (footer lines, the number under the title) shows its whole line rather than
-    // clipping it.
-    css += ".copy{white-space:pre;}\n.canvas-block.text{overflow:visible;}\n";
+    // A text element (footer lines, the number under the title) keeps its line breaks and wraps within
+    // its width rather than running under its neighbour, and shows all its lines rather than clipping them.
+    css += ".copy{white-space:pre-wrap;overflow-wrap:anywhere;}\n.canvas-block.text{overflow:visible;}\n";
     css += ".party-name{color:var(--b-accent,var(--ink));font-size:var(--b-title-size," + base + ");}\n";
     css += "table.items{width:100%;border-collapse:collapse;table-layout:fixed;}\n";
     css += "table.items th{padding:" + safe(c.group("spacing", "table_cell_padding")) +
@@ -389,7 +399,8 @@ Layout freeform(const Context& c) {
     if (tableBorders) css += "table.items tbody tr + tr td{border-top:" + bw + " solid var(--line);}\n";
     css += "table.items tr.alt td{background:" + safe(c.group("palette", "table_alt_row_bg")) + ";}\n";
     css += ".item-desc{color:var(--muted);font-size:calc(" + base + " - 1px);}\n";
-    css += ".divider{width:100%;}\n";
+    css +=
+        ".divider{width:100%;}\n.canvas-block.divider>.box{height:100%;}\n.divider.vertical{height:100%;}\n";
     css += ".canvas-image{width:100%;height:100%;object-fit:cover;}\n";
     css += ".image-placeholder{height:100%;border:1px dashed var(--line);display:flex;align-items:center;"
            "justify-content:center;color:var(--muted);}\n";

@@ -81,6 +81,8 @@ Layout structured(const Context& c) {
            pill + ";}\n";
     css += ".s-meta{text-align:right;min-width:36%;}\n";
     css += ".s-meta-row{display:flex;justify-content:space-between;gap:12px;padding:3px 0;}\n";
+    // An invoice number or a date reads on one line, never broken at its hyphens.
+    css += ".s-meta-row strong{white-space:nowrap;}\n";
     css += ".s-label{color:var(--muted);font-size:" + label +
            ";text-transform:uppercase;letter-spacing:0.08em;}\n";
     css += ".s-rule{height:2px;background:var(--brand);margin:20px 0;}\n";

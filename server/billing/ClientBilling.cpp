@@ -56,16 +56,22 @@ QJsonObject rfm(const QJsonObject& row, const QString& today) {
 
 } // namespace
 
-QString figureColumns() {
+QString billedCents() {
     return QStringLiteral(
-               "(SELECT COALESCE(SUM(i.total_cents), 0) FROM invoices i WHERE i.client_id = c.id AND %1) AS "
-               "billed_cents, "
+               "(SELECT COALESCE(SUM(i.total_cents), 0) FROM invoices i WHERE i.client_id = c.id AND %1)")
+        .arg(kBilled);
+}
+
+QString figureColumns() {
+    return billedCents() +
+           QStringLiteral(
+               " AS billed_cents, "
                "(SELECT COALESCE(SUM(i.total_cents - i.paid_cents), 0) FROM invoices i WHERE i.client_id = "
                "c.id AND %2) "
                "AS owed_cents, "
                "(SELECT COUNT(*) FROM invoices i WHERE i.client_id = c.id AND %1) AS invoice_count, "
                "(SELECT MAX(i.issue_date) FROM invoices i WHERE i.client_id = c.id AND %1) AS last_invoice")
-        .arg(kBilled, kOwed);
+               .arg(kBilled, kOwed);
 }
 
 QJsonObject withFigures(QJsonObject client, const QJsonObject& row, bool withRfm, const QString& today) {

@@ -10,6 +10,8 @@
 // on invoices that are neither draft nor paid. Amounts are decimal text.
 namespace client_billing {
 
+// What was billed to client c in whole cents, as an SQL expression (for sorting by it).
+QString billedCents();
 // Select-list columns (client alias c) giving each client's billed_cents,
 // owed_cents, invoice_count and last_invoice (issue date of the newest billed one).
 QString figureColumns();

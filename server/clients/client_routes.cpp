@@ -22,7 +22,7 @@ const QHash<QString, QString>& sortOrders() {
     static const QHash<QString, QString> orders = {
         {"created_at DESC", "c.created_at DESC, c.id DESC"},
         {"created_at ASC", "c.created_at ASC, c.id ASC"},
-        {"total_billed DESC", "billed_cents DESC, c.created_at DESC, c.id DESC"},
+        {"total_billed DESC", client_billing::billedCents() + " DESC, c.created_at DESC, c.id DESC"},
         {"first_name ASC", "LOWER(c.first_name) ASC, LOWER(c.last_name) ASC, c.id ASC"}};
     return orders;
 }
@@ -37,7 +37,7 @@ int positive(const QString& text, int fallback, int maximum) {
 Reply listClients(Request& req) {
     // Unpaged callers (pickers, global search) get the whole list up to a cap; the list screen pages.
     const bool paged = !req.queryValue("page").isEmpty() || !req.queryValue("limit").isEmpty();
-    ListQuery list(req, ListSpec{"c.*, " + client_billing::figureColumns(),
+    ListQuery list(req, ListSpec{"c.*",
                                  "clients c",
                                  {"c.first_name", "c.last_name", "c.email", "c.company", "c.phone",
                                   "c.first_name || ' ' || c.last_name"},
@@ -46,8 +46,10 @@ Reply listClients(Request& req) {
                                  paged ? 20 : 5000,
                                  5000,
                                  "clients_search",
-                                 "c.id"});
-    list.where("c.portfolio_id = ?", {req.membership.portfolioId});
+                                 "c.id",
+                                 client_billing::figureColumns(),
+                                 "clients"});
+    list.inPortfolio("c.portfolio_id", req.membership.portfolioId);
     const QString status = req.queryValue("status");
     if (status == "active" || status == "inactive")
         list.where("c.is_active = ?", {status == "active" ? 1 : 0});

@@ -141,10 +141,7 @@ void authenticate(Request& request) {
         throw HttpError{401, "Authentication required", {}};
     const auto claims = tokens::verifyAccess(header.mid(space + 1).trimmed());
     if (!claims) throw HttpError{401, "Token is invalid or has expired", {}};
-    const auto user = sql::one("SELECT id, email, global_role FROM users WHERE id = ?", {claims->userId});
-    if (!user) throw HttpError{401, "Token is invalid or has expired", {}};
-    request.caller =
-        Caller{claims->userId, user->value("email").toString(), user->value("global_role").toString()};
+    request.caller = Caller{claims->userId, claims->email, claims->globalRole};
 }
 
 bool holds(qint64 portfolioId, qint64 userId, const QString& permission) {

@@ -4,6 +4,7 @@
 #include "billing/InvoiceFigures.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
+#include "storage/RowCounts.h"
 
 namespace records {
 namespace {
@@ -18,7 +19,7 @@ const char* kPortfolioColumns =
     "m.role";
 
 qint64 clientCount(qint64 portfolioId) {
-    return sql::scalar("SELECT COUNT(*) FROM clients WHERE portfolio_id = ?", {portfolioId}).toLongLong();
+    return row_counts::of("clients", portfolioId);
 }
 
 QJsonObject withMemberFields(QJsonObject p) {

@@ -45,14 +45,20 @@ std::optional<AccessClaims> verifyAccess(const QString& token) {
         return std::nullopt;
     const QJsonObject claims =
         QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
-    AccessClaims c{claims.value("sub").toString().toLongLong(), claims.value("email").toString(),
-                   claims.value("sid").toString().toLongLong(), claims.value("exp").toInteger()};
+    AccessClaims c;
+    c.userId = claims.value("sub").toString().toLongLong();
+    c.sessionId = claims.value("sid").toString().toLongLong();
+    c.expiresAt = claims.value("exp").toInteger();
     if (c.userId <= 0 || c.sessionId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch())
         return std::nullopt;
-    if (!sql::scalar("SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND ended_at IS NULL",
-                     {c.sessionId, c.userId})
-             .isValid())
-        return std::nullopt;
+    // The session still open and its account, in one statement: this runs on every signed request.
+    const auto account =
+        sql::one("SELECT u.email, u.global_role FROM sessions s JOIN users u ON u.id = s.user_id "
+                 "WHERE s.id = ? AND s.user_id = ? AND s.ended_at IS NULL",
+                 {c.sessionId, c.userId});
+    if (!account) return std::nullopt;
+    c.email = account->value("email").toString();
+    c.globalRole = account->value("global_role").toString();
     return c;
 }
 

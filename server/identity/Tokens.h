@@ -12,12 +12,13 @@
 namespace tokens {
 struct AccessClaims {
     qint64 userId = 0;
-    QString email;
+    QString email; // the account's, as it is now
+    QString globalRole;
     qint64 sessionId = 0;
     qint64 expiresAt = 0;
 };
 QString issueAccess(qint64 userId, const QString& email, qint64 sessionId);
-// None when forged, malformed, expired or its session has ended.
+// None when forged, malformed, expired, or its session has ended or its account is gone.
 std::optional<AccessClaims> verifyAccess(const QString& token);
 // The claims of an "Authorization: Bearer …" header, checked as verifyAccess does.
 std::optional<AccessClaims> fromHeader(const QString& authorization);

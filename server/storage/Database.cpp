@@ -20,6 +20,7 @@ constexpr int kCachedStatements = 256;
 
 struct ThreadConnection {
     QString name;
+    QSqlDatabase db;                       // kept, so a statement need not look it up by name
     QHash<QString, QSqlQuery*> statements; // prepared once per connection
     QSqlQuery* plain = nullptr;            // statements without values
 
@@ -29,15 +30,15 @@ struct ThreadConnection {
         delete plain;
         plain = nullptr;
     }
-    ~ThreadConnection() {
+    void close() {
         forgetStatements();
         if (name.isEmpty()) return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
+        db.close();
+        db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
+        name.clear();
     }
+    ~ThreadConnection() { close(); }
 };
 thread_local ThreadConnection t_connection;
 
@@ -56,12 +57,21 @@ QSqlDatabase open() {
         db.setDatabaseName(g_config.sqlitePath);
         db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
     }
-    if (!db.open()) throw DatabaseError("cannot open database: " + db.lastError().text().toStdString());
+    if (!db.open()) {
+        const std::string why = db.lastError().text().toStdString();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DatabaseError("cannot open database: " + why);
+    }
     t_connection.name = name;
+    t_connection.db = db;
     if (!database::isPostgres()) {
         QSqlQuery q(db);
+        // Reads map the file, so every connection shares the system's cache of it instead of
+        // copying pages into a cache of its own; sorts stay in memory.
         for (const char* pragma :
-             {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL"})
+             {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA synchronous=NORMAL",
+              "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY"})
             if (!q.exec(pragma))
                 throw DatabaseError("cannot set up database: " + q.lastError().text().toStdString());
     }
@@ -119,13 +129,8 @@ bool isPostgres() {
 
 QSqlDatabase connection() {
     if (!t_connection.name.isEmpty()) {
-        QSqlDatabase db = QSqlDatabase::database(t_connection.name, false);
-        if (db.isOpen()) return db;
-        const QString old = t_connection.name;
-        t_connection.forgetStatements();
-        t_connection.name.clear();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(old);
+        if (t_connection.db.isOpen()) return t_connection.db;
+        t_connection.close();
     }
     return open();
 }
@@ -197,19 +202,32 @@ QSqlQuery& run(const QString& statement, const QVariantList& binds) {
     return query;
 }
 
-QJsonObject rowToJson(const QSqlQuery& query) {
+RowShape rowShape(const QSqlQuery& query) {
     const QSqlRecord rec = query.record();
-    QJsonObject obj;
-    for (int i = 0; i < rec.count(); ++i)
-        obj.insert(rec.fieldName(i), toJson(query.value(i)));
-    return obj;
+    QHash<QString, int> columnOf;
+    RowShape shape;
+    for (int i = 0; i < rec.count(); ++i) {
+        columnOf.insert(rec.fieldName(i), i);
+        shape.blank.insert(rec.fieldName(i), QJsonValue::Null);
+    }
+    for (auto it = shape.blank.constBegin(); it != shape.blank.constEnd(); ++it)
+        shape.columns << columnOf.value(it.key());
+    return shape;
+}
+
+QJsonObject rowToJson(const QSqlQuery& query, const RowShape& shape) {
+    QJsonObject row = shape.blank;
+    qsizetype k = 0;
+    for (auto it = row.begin(); it != row.end(); ++it, ++k)
+        it.value() = toJson(query.value(shape.columns[k]));
+    return row;
 }
 
 // The readers below finish their statement, so no read stays open on the connection.
 std::optional<QJsonObject> one(const QString& statement, const QVariantList& binds) {
     QSqlQuery& q = run(statement, binds);
     std::optional<QJsonObject> row;
-    if (q.next()) row = rowToJson(q);
+    if (q.next()) row = rowToJson(q, rowShape(q));
     q.finish();
     return row;
 }
@@ -217,8 +235,9 @@ std::optional<QJsonObject> one(const QString& statement, const QVariantList& bin
 QJsonArray all(const QString& statement, const QVariantList& binds) {
     QSqlQuery& q = run(statement, binds);
     QJsonArray rows;
+    const RowShape shape = rowShape(q);
     while (q.next())
-        rows.append(rowToJson(q));
+        rows.append(rowToJson(q, shape));
     q.finish();
     return rows;
 }

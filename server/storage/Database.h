@@ -48,7 +48,15 @@ QJsonArray all(const QString& statement, const QVariantList& binds = {});
 QVariant scalar(const QString& statement, const QVariantList& binds = {});
 // Runs an INSERT and answers the new row's id.
 qint64 insert(const QString& statement, const QVariantList& binds = {});
-QJsonObject rowToJson(const QSqlQuery& query);
+// The keys of a statement's rows, read once for all of them: an object holding every column name
+// (a repeated name keeps its last column) and, for each of its keys in the object's own order, the
+// column it takes. Filling a copy of it in that order spares sorting the keys into every row.
+struct RowShape {
+    QJsonObject blank;
+    QList<int> columns;
+};
+RowShape rowShape(const QSqlQuery& query);
+QJsonObject rowToJson(const QSqlQuery& query, const RowShape& shape);
 
 // Rolls back unless committed. Transactions behave as if run one after another: on SQLite each
 // takes the write lock at once (BEGIN IMMEDIATE), so two that read and then write wait for each

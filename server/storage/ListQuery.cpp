@@ -1,6 +1,7 @@
 #include "ListQuery.h"
 
 #include "Database.h"
+#include "RowCounts.h"
 #include "http/HttpError.h"
 
 #include <QDate>
@@ -41,13 +42,12 @@ ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request),
     if (search.contains(QChar(0))) refuse("search", "The search contains a character that is not allowed.");
     if (search.size() >= 3 && !spec_.searchIndex.isEmpty()) {
         if (database::isPostgres()) {
-            where_ << spec_.searchKey + " IN (SELECT id FROM " + spec_.searchIndex +
-                          " WHERE words LIKE ? ESCAPE '\\')";
-            binds_ << likePattern(search);
+            search_ =
+                spec_.key + " IN (SELECT id FROM " + spec_.searchIndex + " WHERE words LIKE ? ESCAPE '\\')";
+            searchBinds_ << likePattern(search);
         } else { // the text as one phrase: its trigrams, in order
-            where_ << spec_.searchKey + " IN (SELECT rowid FROM " + spec_.searchIndex +
-                          " WHERE words MATCH ?)";
-            binds_ << '"' + QString(search).replace('"', "\"\"") + '"';
+            search_ = spec_.key + " IN (SELECT rowid FROM " + spec_.searchIndex + " WHERE words MATCH ?)";
+            searchBinds_ << '"' + QString(search).replace('"', "\"\"") + '"';
         }
     } else if (!search.isEmpty() && !spec_.searchColumns.isEmpty()) {
         QStringList any;
@@ -57,6 +57,11 @@ ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request),
         }
         where_ << "(" + any.join(" OR ") + ")";
     }
+}
+
+void ListQuery::inPortfolio(const QString& column, qint64 portfolioId) {
+    portfolioColumn_ = column;
+    portfolioId_ = portfolioId;
 }
 
 void ListQuery::where(const QString& condition, const QVariantList& binds) {
@@ -97,24 +102,65 @@ void ListQuery::dateTo(const QString& key, const QString& column) {
     where(column + " <= ?", {value.left(10) + "~"});
 }
 
+QString ListQuery::filter(QVariantList& binds, bool byIndex) const {
+    QStringList parts;
+    if (!search_.isEmpty()) {
+        parts << search_;
+        binds += searchBinds_;
+    }
+    if (portfolioId_ > 0) {
+        // SQLite knows nothing of how many rows a search matches and would walk the whole
+        // portfolio; "+" keeps it from using the portfolio's index, so it starts from the matches.
+        const bool fromMatches = byIndex && !search_.isEmpty() && !database::isPostgres();
+        parts << (fromMatches ? "+" : "") + portfolioColumn_ + " = ?";
+        binds << portfolioId_;
+    }
+    parts += where_;
+    binds += binds_;
+    return parts.isEmpty() ? QStringLiteral("1 = 1") : parts.join(" AND ");
+}
+
+qint64 ListQuery::count() const {
+    if (search_.isEmpty() && where_.isEmpty() && portfolioId_ > 0 && !spec_.countedTable.isEmpty())
+        return row_counts::of(spec_.countedTable, portfolioId_);
+    QVariantList binds;
+    const QString where = filter(binds, true);
+    return sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + where, binds).toLongLong();
+}
+
 ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject&)>& shape) const {
-    const QString filter = where_.isEmpty() ? QStringLiteral("1 = 1") : where_.join(" AND ");
-    // The count is its own statement: counted beside the page (COUNT(*) OVER ()),
-    // every matching row would be built and sorted before the page could be cut
-    // (seconds at 100,000 invoices); alone it reads the index, and the page reads
-    // only its rows in the index's order.
+    // The count is its own statement: counted beside the page (COUNT(*) OVER ()), every matching
+    // row would be built and sorted before the page could be cut; alone it reads an index (or the
+    // kept count), and the page reads only its rows in the index's order.
     Page out;
     out.page = page_;
     out.limit = limit_;
-    out.total = sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + filter, binds_).toLongLong();
-    if (out.total <= qint64(page_ - 1) * limit_) return out;
-    QVariantList binds = binds_;
-    binds << limit_ << qint64(page_ - 1) * limit_;
-    QSqlQuery& q = sql::run("SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + filter +
-                                " ORDER BY " + order_ + " LIMIT ? OFFSET ?",
-                            binds);
+    out.total = count();
+    const qint64 offset = qint64(page_ - 1) * limit_;
+    if (out.total <= offset) return out;
+    // A search's page: starting from the matches reads and sorts every one of them; walking the
+    // portfolio's rows in the sort's order until the page is full reads about
+    // (offset + limit) × rows ÷ matches of them. The cheaper way is taken.
+    bool byIndex = !search_.isEmpty();
+    if (byIndex && !database::isPostgres() && portfolioId_ > 0 && !spec_.countedTable.isEmpty()) {
+        const qint64 rows = row_counts::of(spec_.countedTable, portfolioId_);
+        byIndex = out.total * out.total <= (offset + limit_) * rows;
+    }
+    QVariantList binds;
+    const QString where = filter(binds, byIndex);
+    binds << limit_ << offset;
+    // Columns computed from other tables are computed for the page's rows alone.
+    const QString statement = spec_.pageColumns.isEmpty()
+                                  ? "SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + where +
+                                        " ORDER BY " + order_ + " LIMIT ? OFFSET ?"
+                                  : "SELECT " + spec_.select + ", " + spec_.pageColumns + " FROM " +
+                                        spec_.from + " WHERE " + spec_.key + " IN (SELECT " + spec_.key +
+                                        " FROM " + spec_.from + " WHERE " + where + " ORDER BY " + order_ +
+                                        " LIMIT ? OFFSET ?) ORDER BY " + order_;
+    QSqlQuery& q = sql::run(statement, binds);
+    const sql::RowShape rowShape = sql::rowShape(q);
     while (q.next()) {
-        const QJsonObject row = sql::rowToJson(q);
+        const QJsonObject row = sql::rowToJson(q, rowShape);
         out.rows.append(shape ? shape(row) : row);
     }
     q.finish();

@@ -20,12 +20,18 @@ struct ListSpec {
     QString defaultSort;
     int defaultLimit = 20;
     int maxLimit = 100;
-    // A search index over the rows' words, kept in step by the database: the table and the row
-    // key it holds ("clients_search", "c.id"). A search of three characters or more looks there
-    // instead of scanning searchColumns: SQLite's full-text table with the trigram tokenizer
-    // (rowid = the key), on PostgreSQL a table (id, words in lower case) with a trigram index.
+    // A search index over the rows' words, kept in step by the database, holding `key`
+    // ("clients_search"). A search of three characters or more looks there instead of scanning
+    // searchColumns: SQLite's full-text table with the trigram tokenizer (rowid = the key), on
+    // PostgreSQL a table (id, words in lower case) with a trigram index.
     QString searchIndex;
-    QString searchKey;
+    QString key; // the rows' key ("c.id")
+    // Columns worked out per row from other tables (a client's invoice sums): computed for the
+    // page's rows only, once the page has been cut by `key`. A sort cannot name them by alias.
+    QString pageColumns;
+    // The table whose rows per portfolio are counted (row_counts): the total of a list filtered
+    // by nothing but its portfolio (inPortfolio) is read from there.
+    QString countedTable;
 };
 
 // One page of a list and its count from the query string: search, exact
@@ -35,7 +41,9 @@ class ListQuery {
 public:
     ListQuery(const Request& request, ListSpec spec);
 
-    // A condition on the rows with its bound values ("c.portfolio_id = ?").
+    // The rows of one portfolio ("c.portfolio_id").
+    void inPortfolio(const QString& column, qint64 portfolioId);
+    // A condition on the rows with its bound values ("c.active = ?").
     void where(const QString& condition, const QVariantList& binds = {});
     // "column = ?" when the query key is present.
     void exact(const QString& key, const QString& column);
@@ -63,8 +71,16 @@ public:
 
 private:
     QString query(const QString& key) const { return request_.queryValue(key).trimmed(); }
+    // The conditions joined, with their values in order; `byIndex`: the portfolio's condition
+    // written so that SQLite starts from the search index's matches rather than the portfolio's rows.
+    QString filter(QVariantList& binds, bool byIndex) const;
+    qint64 count() const;
     const Request& request_;
     ListSpec spec_;
+    QString search_; // the condition on the search index, or empty
+    QVariantList searchBinds_;
+    QString portfolioColumn_;
+    qint64 portfolioId_ = 0;
     QStringList where_;
     QVariantList binds_;
     QString order_;

@@ -5,6 +5,7 @@
 #include "billing/InvoiceCreateScreen.h"
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
+#include "billing/PdfTestScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
@@ -90,7 +91,7 @@ const std::vector<RouteEntry>& table() {
         r("/billing", true, "Invoices", make<InvoiceListScreen>()),
         r("/billing/tax", true, "Tax rates", make<TaxRatesScreen>()),
         r("/create-invoice", true, "New invoice", make<InvoiceCreateScreen>()),
-        r("/billing/invoice-pdf-test", true, "Invoice PDF test bench"),
+        r("/billing/invoice-pdf-test", true, "Invoice PDF test bench", make<PdfTestScreen>()),
         r("/invoice-templates/studio", true, "Template studio"),
         r("/invoice-templates/studio/new", true, "Template studio, new template"),
         r("/invoice-templates/studio/edit/:templateId", true, "Template studio, template"),

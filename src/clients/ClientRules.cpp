@@ -77,17 +77,6 @@ QJsonObject editValues(const QJsonObject& c) {
     return form;
 }
 
-QStringList missingInStep(int step, const QJsonObject& form) {
-    QStringList required;
-    if (step == 1) required = {"first_name", "last_name", "email"};
-    if (step == 2) required = {"company"};
-    if (step == 3) required = {"address", "city", "state", "zip_code"};
-    QStringList missing;
-    for (const QString& f : required)
-        if (form.value(f).toString().trimmed().isEmpty()) missing << f;
-    return missing;
-}
-
 QString quoteNumber(const QJsonObject& q, qint64 portfolioId) {
     for (const char* key : {"quote_number", "number"})
         if (!q.value(key).toVariant().toString().isEmpty()) return q.value(key).toVariant().toString();

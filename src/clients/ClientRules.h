@@ -21,8 +21,6 @@ const QList<QPair<int, QString>>& paymentTerms(); // 15 "Net 15 days" …
 const QStringList& formFields();
 QJsonObject entryDefaults();
 QJsonObject editValues(const QJsonObject& client);
-// The required fields of a dialog step (1 to 4) that are empty.
-QStringList missingInStep(int step, const QJsonObject& form);
 // A quote's number: quote_number, else number, else "Q{pid}-{id padded to four}".
 QString quoteNumber(const QJsonObject& quote, qint64 portfolioId);
 // The currency of a portfolio's amounts: its settings' currency, else its own, else "ZAR".

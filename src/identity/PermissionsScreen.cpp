@@ -3,8 +3,8 @@
 #include "AuthSession.h"
 #include "TeamRules.h"
 #include "core/LocalStore.h"
-#include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
+#include "service/Reply.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
 #include "ui/FormParts.h"
@@ -16,48 +16,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-QJsonArray listFrom(const QJsonObject& reply, const QStringList& paths) {
-    for (const QString& path : paths) {
-        QJsonValue v = reply;
-        for (const QString& part : path.split('.'))
-            v = v.toObject().value(part);
-        if (v.isArray()) return v.toArray();
-    }
-    return {};
-}
-
-} // namespace
-
-QList<QPair<QString, QJsonArray>> PermissionsScreen::groups(const QJsonArray& definitions) {
-    QMap<QString, QJsonArray> byName;
-    for (const QJsonValue& v : definitions) {
-        const QJsonObject d = v.toObject();
-        QString group = d.value("controller").toString();
-        if (group.isEmpty())
-            group = team_rules::permissionKey(d).contains('.')
-                        ? team_rules::permissionKey(d).section('.', 0, 0)
-                        : QString();
-        if (group.isEmpty()) group = "Other";
-        byName[group].append(d);
-    }
-    QList<QPair<QString, QJsonArray>> out;
-    for (auto it = byName.begin(); it != byName.end(); ++it)
-        out.append({it.key(), it.value()});
-    return out;
-}
-
-QString PermissionsScreen::label(const QString& group) {
-    QString l = group;
-    if (l.endsWith("controller", Qt::CaseInsensitive)) l.chop(10);
-    return l.isEmpty() ? group : QString(l.at(0).toUpper()) + l.mid(1);
-}
 
 PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("permissionsScreen");
@@ -84,12 +47,12 @@ PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
     grantAll_->setObjectName("grantAll");
     grantAll_->setVisible(owner());
     connect(grantAll_, &QPushButton::clicked, this, [this] {
-        role_ops::grantAllPermissions(*app_.service, pid(), this, [this](const ServiceResult& r) {
-            if (!r.ok) return banners_->setFailure(r.error);
-            if (!envelope::replyFailed(
-                    r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                    "Failed to grant all permissions"))
+        role_ops::grantAllPermissions(*app_.service, pid(), this, [this](const ServiceResult& result) {
+            const Reply r = Reply::read(result, "Failed to grant all permissions");
+            if (r)
                 banners_->setSuccess("All permissions granted successfully");
+            else
+                banners_->setError(r.error);
         });
     });
     top->addWidget(grantAll_);
@@ -137,8 +100,8 @@ bool PermissionsScreen::owner() const {
     return app_.session->portfolio().value("role").toString() == "owner";
 }
 
-bool PermissionsScreen::denied(const ServiceResult& r, const QString& notice) {
-    if (r.ok) return false;
+bool PermissionsScreen::failed(const Reply& r, const QString& notice) {
+    if (r) return false;
     if (r.error.toLower().contains("insufficient permissions")) {
         denied_ = true;
         deniedText_->show();
@@ -146,34 +109,29 @@ bool PermissionsScreen::denied(const ServiceResult& r, const QString& notice) {
         grantAll_->setEnabled(false);
         app_.notices->notify("Insufficient permissions", notice);
     } else {
-        banners_->setFailure(r.error);
+        banners_->setError(r.error);
     }
     return true;
 }
 
 void PermissionsScreen::load() {
-    role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this](const ServiceResult& r) {
-        if (denied(r, "You don't have access to view permission definitions for this portfolio."))
+    role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this](const ServiceResult& result) {
+        const Reply r = Reply::read(result, "Failed to load permission definitions");
+        if (failed(r, "You don't have access to view permission definitions for this portfolio."))
             return markReady();
-        if (envelope::replyFailed(
-                r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                "Failed to load permission definitions"))
-            return markReady();
-        definitions_ = listFrom(r.envelope(), {"message.items", "data.items", "items"});
-        portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& u) {
-            if (!u.ok)
-                banners_->setFailure(u.error);
-            else if (!envelope::replyFailed(
-                         u.envelope(), [this](const QString& t) { banners_->setError(t); },
-                         "Failed to load users"))
-                members_ = listFrom(u.envelope(), {"data.users", "message.users", "users", "data.items",
-                                                   "message.items", "items"});
+        definitions_ = r.list({"items"});
+        portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& users) {
+            const Reply u = Reply::read(users, "Failed to load users");
+            if (u)
+                members_ = u.list({"users", "items"});
+            else
+                banners_->setError(u.error);
             member_->clear();
             member_->setPlaceholderText("Select a user");
             int chosen = -1, self = -1;
             for (int i = 0; i < members_.size(); ++i) {
                 const QJsonObject m = members_.at(i).toObject();
-                member_->addItem(team_rules::memberLabel(m), m.value("id").toInteger());
+                member_->addItem(form::menuText(team_rules::memberLabel(m)), m.value("id").toInteger());
                 if (m.value("id").toInteger() == wanted_) chosen = i;
                 if (m.value("id").toInteger() == app_.session->user().value("id").toInteger()) self = i;
             }
@@ -197,114 +155,122 @@ void PermissionsScreen::chooseMember(int index) {
 
 void PermissionsScreen::loadEffective() {
     if (!wanted_) return;
-    role_ops::getEffectivePermissions(*app_.service, pid(), wanted_, this, [this](const ServiceResult& r) {
-        if (!denied(r, "You don't have access to view effective permissions for this user.") &&
-            !envelope::replyFailed(
-                r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                "Failed to load effective permissions")) {
-            effective_.clear();
-            for (const QJsonValue& k :
-                 listFrom(r.envelope(), {"message.permissions", "data.permissions", "permissions"}))
-                effective_.insert(k.toString());
-        }
-        showCategories();
-        markReady();
-    });
+    role_ops::getEffectivePermissions(
+        *app_.service, pid(), wanted_, this, [this](const ServiceResult& result) {
+            const Reply r = Reply::read(result, "Failed to load effective permissions");
+            if (!failed(r, "You don't have access to view effective permissions for this user.")) {
+                effective_.clear();
+                for (const QJsonValue& k : r.list({"permissions"}))
+                    effective_.insert(k.toString());
+            }
+            showCategories();
+            markReady();
+        });
 }
 
 void PermissionsScreen::showCategories() {
     const QString keep = category_;
-    tabs_->blockSignals(true);
+    const QSignalBlocker quiet(tabs_);
     while (tabs_->count())
         delete tabs_->widget(0);
-    const auto all = groups(definitions_);
+    const auto all = team_rules::permissionGroups(definitions_);
     int current = 0;
     for (int g = 0; g < all.size(); ++g) {
         const auto& [name, defs] = all[g];
-        auto* page = new QWidget;
-        page->setObjectName(name);
-        auto* pv = new QVBoxLayout(page);
-        const int n = int(defs.size());
-        pv->addWidget(form::text(label(name) + " Permissions", "cardTitle"));
-        pv->addWidget(form::text(
-            QStringLiteral("%1 %2 in this category").arg(n).arg(n == 1 ? "permission" : "permissions"),
-            "muted"));
-        auto* table = new QTableWidget(n ? n : 1, 3);
-        table->setHorizontalHeaderLabels({"Description", "Status", "Actions"});
-        table->verticalHeader()->hide();
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->setSelectionMode(QAbstractItemView::NoSelection);
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        table->verticalHeader()->setDefaultSectionSize(44);
-        if (!n) table->setItem(0, 0, new QTableWidgetItem("No permissions in this category."));
-        for (int row = 0; row < n; ++row) {
-            const QJsonObject d = defs.at(row).toObject();
-            const QString key = team_rules::permissionKey(d), description = d.value("description").toString();
-            auto* item = new QTableWidgetItem(description.isEmpty() ? "-" : description);
-            item->setToolTip(key);
-            table->setItem(row, 0, item);
-            const bool held = effective_.contains(key);
-            table->setItem(row, 1, new QTableWidgetItem(held ? "Allowed" : "Not Allowed"));
-            auto* actions = new QWidget;
-            auto* h = new QHBoxLayout(actions);
-            h->setContentsMargins(6, 2, 6, 2);
-            auto* sw = new QCheckBox;
-            sw->setObjectName("allow:" + key);
-            sw->setChecked(held);
-            sw->setEnabled(owner());
-            connect(sw, &QCheckBox::clicked, this, [this, key, sw](bool on) {
+        tabs_->addTab(
+            category(name, defs),
+            form::menuText(QStringLiteral("%1 (%2)").arg(team_rules::groupLabel(name)).arg(defs.size())));
+        if (name == keep) current = g;
+    }
+    tabs_->setCurrentIndex(current);
+    if (tabs_->count()) {
+        category_ = tabs_->widget(current)->objectName();
+        app_.store->setValue("permissions.activeTab", category_);
+    }
+}
+
+// One category: its definitions with the member's status, the member's switch and the default buttons.
+QWidget* PermissionsScreen::category(const QString& name, const QJsonArray& defs) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* pv = new QVBoxLayout(page);
+    const int n = int(defs.size());
+    pv->addWidget(form::text(team_rules::groupLabel(name) + " Permissions", "cardTitle"));
+    pv->addWidget(form::text(
+        QStringLiteral("%1 %2 in this category").arg(n).arg(n == 1 ? "permission" : "permissions"), "muted"));
+    auto* table = new QTableWidget(n ? n : 1, 3);
+    table->setHorizontalHeaderLabels({"Description", "Status", "Actions"});
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->verticalHeader()->setDefaultSectionSize(44);
+    if (!n) table->setItem(0, 0, new QTableWidgetItem("No permissions in this category."));
+    for (int row = 0; row < n; ++row) {
+        const QJsonObject d = defs.at(row).toObject();
+        const QString key = team_rules::permissionKey(d), description = d.value("description").toString();
+        auto* item = new QTableWidgetItem(description.isEmpty() ? "-" : description);
+        item->setToolTip(key);
+        table->setItem(row, 0, item);
+        const bool held = effective_.contains(key);
+        table->setItem(row, 1, new QTableWidgetItem(held ? "Allowed" : "Not Allowed"));
+        auto* actions = new QWidget;
+        auto* h = new QHBoxLayout(actions);
+        h->setContentsMargins(6, 2, 6, 2);
+        auto* sw = new QCheckBox;
+        sw->setObjectName("allow:" + key);
+        sw->setAccessibleName(description.isEmpty() ? key : description);
+        sw->setChecked(held);
+        sw->setEnabled(owner());
+        // The table may be rebuilt before the answer comes: its pieces are held weakly.
+        connect(
+            sw, &QCheckBox::clicked, this,
+            [this, key, row, sw = QPointer<QCheckBox>(sw), table = QPointer<QTableWidget>(table)](bool on) {
                 sw->setEnabled(false);
                 role_ops::grantUserPermission(
                     *app_.service, pid(), wanted_, key, on, this,
-                    [this, key, on, sw](const ServiceResult& r) {
-                        sw->setEnabled(true);
-                        if (!r.ok)
-                            banners_->setFailure(r.error);
-                        else if (!envelope::replyFailed(
-                                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                                     "Failed to update user permission")) {
+                    [this, key, on, row, sw, table](const ServiceResult& result) {
+                        const Reply r = Reply::read(result, "Failed to update user permission");
+                        if (r) {
                             if (on)
                                 effective_.insert(key);
                             else
                                 effective_.remove(key);
                             banners_->setSuccess(
                                 QStringLiteral("Permission %1 successfully").arg(on ? "granted" : "revoked"));
+                        } else {
+                            banners_->setError(r.error);
                         }
-                        sw->setChecked(effective_.contains(key));
+                        const bool held = effective_.contains(key);
+                        if (sw) {
+                            sw->setEnabled(true);
+                            sw->setChecked(held);
+                        }
+                        if (table) table->item(row, 1)->setText(held ? "Allowed" : "Not Allowed");
                     });
             });
-            h->addWidget(sw);
-            for (const bool allow : {true, false}) {
-                auto* b = form::link(allow ? "Allow Default" : "Revoke Default");
-                b->setEnabled(owner());
-                connect(b, &QPushButton::clicked, this, [this, key, allow, b] {
-                    b->setEnabled(false);
-                    role_ops::grantPermission(
-                        *app_.service, pid(), key, allow, this, [this, allow, b](const ServiceResult& r) {
-                            b->setEnabled(true);
-                            if (!r.ok) return banners_->setFailure(r.error);
-                            if (!envelope::replyFailed(
-                                    r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                                    "Failed to update default permission"))
-                                banners_->setSuccess(QStringLiteral("Default permission %1 successfully")
-                                                         .arg(allow ? "granted" : "revoked"));
-                        });
-                });
-                h->addWidget(b);
-            }
-            h->addStretch();
-            table->setCellWidget(row, 2, actions);
+        h->addWidget(sw);
+        for (const bool allow : {true, false}) {
+            auto* b = form::link(allow ? "Allow Default" : "Revoke Default");
+            b->setEnabled(owner());
+            connect(b, &QPushButton::clicked, this, [this, key, allow, b = QPointer<QPushButton>(b)] {
+                b->setEnabled(false);
+                role_ops::grantPermission(
+                    *app_.service, pid(), key, allow, this, [this, allow, b](const ServiceResult& result) {
+                        const Reply r = Reply::read(result, "Failed to update default permission");
+                        if (b) b->setEnabled(true);
+                        if (!r) return banners_->setError(r.error);
+                        banners_->setSuccess(QStringLiteral("Default permission %1 successfully")
+                                                 .arg(allow ? "granted" : "revoked"));
+                    });
+            });
+            h->addWidget(b);
         }
-        table->setMinimumHeight(320);
-        pv->addWidget(table);
-        tabs_->addTab(page, QStringLiteral("%1 (%2)").arg(label(name)).arg(n));
-        if (name == keep) current = g;
+        h->addStretch();
+        table->setCellWidget(row, 2, actions);
     }
-    tabs_->setCurrentIndex(current);
-    tabs_->blockSignals(false);
-    if (tabs_->count()) {
-        category_ = tabs_->widget(current)->objectName();
-        app_.store->setValue("permissions.activeTab", category_);
-    }
+    table->setMinimumHeight(320);
+    pv->addWidget(table);
+    return page;
 }

@@ -2,8 +2,6 @@
 #include "app/AppContext.h"
 #include "ui/Screen.h"
 
-#include "service/ServiceResult.h"
-
 #include <QJsonArray>
 #include <QSet>
 
@@ -13,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class StatusBanners;
+struct Reply;
 
 // "/settings/permissions": what one member holds, by category, with the
 // owner's switches for that member and for the portfolio's defaults.
@@ -20,11 +19,6 @@ class PermissionsScreen : public Screen {
     Q_OBJECT
 public:
     explicit PermissionsScreen(const ScreenArgs& args);
-    // The definitions grouped by controller (else the key's first part, else
-    // "Other"), groups sorted by name.
-    static QList<QPair<QString, QJsonArray>> groups(const QJsonArray& definitions);
-    // A group's label: its name without a trailing "Controller" (any case).
-    static QString label(const QString& group);
 
 private:
     void load();
@@ -33,7 +27,9 @@ private:
     void chooseMember(int index);
     qint64 pid() const;
     bool owner() const;
-    bool denied(const ServiceResult& r, const QString& notice);
+    // A failed read: a refusal marks the screen denied with the notice; anything else goes to the banner.
+    bool failed(const Reply& r, const QString& notice);
+    QWidget* category(const QString& name, const QJsonArray& definitions);
 
     AppContext& app_;
     StatusBanners* banners_;

@@ -2,47 +2,25 @@
 
 #include "AuthSession.h"
 #include "PortfolioRules.h"
-#include "core/Formats.h"
-#include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
 #include "ui/FormParts.h"
-#include "ui/Icons.h"
 #include "ui/Notices.h"
 #include "ui/RemoteImage.h"
-#include "ui/StatusBanners.h"
 
-#include <QColorDialog>
-#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeDatabase>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 constexpr qint64 kLogoLimit = 5 * 1024 * 1024;
-const QStringList kStepNames = {"Business", "Contact", "Address", "Settings"};
-
-QComboBox* choice(const QList<QPair<QString, QString>>& options, const QString& placeholder = {}) {
-    auto* c = new QComboBox;
-    c->setMinimumHeight(38);
-    if (!placeholder.isEmpty()) c->addItem(placeholder, QString());
-    for (const auto& [value, label] : options)
-        c->addItem(label, value);
-    return c;
-}
 
 QList<QPair<QString, QString>> same(const QStringList& values) {
     QList<QPair<QString, QString>> o;
@@ -51,204 +29,103 @@ QList<QPair<QString, QString>> same(const QStringList& values) {
     return o;
 }
 
-QString pageTitle(const QString& title, const QString& line, QVBoxLayout* layout) {
-    layout->addWidget(form::heading(title));
-    layout->addWidget(form::line(line));
-    return title;
+QList<FormStep> steps(bool creating) {
+    using F = FieldSpec;
+    return {
+        {"Business",
+         {F::of("name", "Portfolio Name", F::Text, true).hint("My Business Portfolio"),
+          F::of("description", "Payment Instructions (Banking Details)", F::LongText)
+              .hint("Add bank details or payment instructions clients should use (optional)"),
+          F::of("trading_name", "Trading Name", F::Text, true).hint("ABC Trading Co"),
+          F::of("company_type", "Company Type", F::Choice, true).options(portfolio_rules::companyTypes()),
+          F::of("industry", "Industry", F::Choice, true)
+              .hint("Select industry")
+              .options(same(portfolio_rules::industries()))
+              .besidePrevious(),
+          F::of("registration_number", "Registration Number").hint("2023/123456/07"),
+          F::of("tax_number", "Tax Number").hint("9876543210").besidePrevious(),
+          F::of("registration_date", "Registration Date", F::Date, creating)},
+         "Business Information",
+         "Tell us about your business"},
+        {"Contact",
+         {F::of("phone_number", "Phone Number", F::Phone, true).hint("+27123456789"),
+          F::of("email", "Email Address", F::Email, true)
+              .hint("accounts@yourbusiness.co.za")
+              .besidePrevious(),
+          F::of("website_url", "Website URL", F::Url)
+              .hint("https://www.yourbusiness.co.za")
+              .note("Expected form: https://www.yourbusiness.co.za")},
+         "Contact Information",
+         "How can clients reach you?"},
+        {"Address",
+         {F::of("address_street", "Street Address", F::Text, true).hint("123 Business Street"),
+          F::of("address_city", "City", F::Text, true).hint("Cape Town"),
+          F::of("address_province", "Province", F::Choice, true)
+              .hint("Select province")
+              .options(same(portfolio_rules::provinces()))
+              .besidePrevious(),
+          F::of("address_postal_code", "Postal Code", F::Text, true).hint("8001"),
+          F::of("address_country", "Country").locked().besidePrevious()},
+         "Address Information",
+         "Where is your business located?"},
+        {"Settings",
+         {F::of("currency", "Currency", F::Choice).options(portfolio_rules::currencies()),
+          F::of("timezone", "Timezone", F::Choice)
+              .options(same(portfolio_rules::timezones()))
+              .besidePrevious(),
+          F::of("color_primary", "Primary Color", F::Colour),
+          F::of("color_secondary", "Secondary Color", F::Colour).besidePrevious(),
+          F::of("color_tertiary", "Accent Color", F::Colour).besidePrevious()},
+         "Preferences & Settings",
+         "Customize your portfolio"},
+    };
 }
 } // namespace
 
 PortfolioDialog::PortfolioDialog(AppContext& app, Mode mode, const QJsonObject& portfolio, QWidget* parent)
-    : QDialog(parent), app_(app), mode_(mode), portfolio_(portfolio) {
+    : StepFormDialog(mode == Mode::Create ? "Create New Portfolio" : "Edit Portfolio",
+                     steps(mode == Mode::Create), parent),
+      app_(app), mode_(mode), portfolio_(portfolio) {
     setObjectName(mode == Mode::Create ? "createPortfolioDialog" : "editPortfolioDialog");
-    setWindowTitle(mode == Mode::Create ? "Create New Portfolio" : "Edit Portfolio");
     setModal(true);
-    resize(640, 680);
-    form::keepOnScreen(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 24, 28, 20);
-    layout->setSpacing(12);
-    layout->addWidget(form::heading(windowTitle()));
-    stepLabel_ = form::line({});
-    stepLabel_->setObjectName("stepLabel");
-    layout->addWidget(stepLabel_);
-    if (mode == Mode::Create) {
-        progress_ = new QProgressBar;
-        progress_->setRange(0, 4);
-        progress_->setTextVisible(false);
-        progress_->setFixedHeight(6);
-        layout->addWidget(progress_);
-    }
-    steps_ = new QStackedWidget;
-    steps_->addWidget(businessStep());
-    steps_->addWidget(contactStep());
-    steps_->addWidget(addressStep());
-    steps_->addWidget(settingsStep());
-    layout->addWidget(form::scrolling(steps_), 1); // the steps scroll; the buttons below stay in view
-    banners_ = new StatusBanners;
-    layout->addWidget(banners_);
-    hint_ = form::line("Please fill in all required fields before continuing.");
-    hint_->setObjectName("hint");
-    layout->addWidget(hint_);
-    auto* buttons = new QHBoxLayout;
-    back_ = new QPushButton("Back");
-    cancel_ = new QPushButton("Cancel");
-    next_ = form::primary(mode == Mode::Create ? "Next Step" : "Next");
-    next_->setObjectName("nextStep");
-    save_ = form::primary(mode == Mode::Create ? "Create Portfolio" : "Update Portfolio");
-    save_->setObjectName("save");
-    buttons->addWidget(back_);
-    buttons->addStretch();
-    buttons->addWidget(cancel_);
-    buttons->addWidget(next_);
-    buttons->addWidget(save_);
-    layout->addLayout(buttons);
-    connect(back_, &QPushButton::clicked, this, &PortfolioDialog::back);
-    connect(next_, &QPushButton::clicked, this, &PortfolioDialog::next);
-    connect(save_, &QPushButton::clicked, this, &PortfolioDialog::submit);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    setNextText(mode == Mode::Create ? "Next Step" : "Next");
+    setSubmitText(mode == Mode::Create ? "Create Portfolio" : "Update Portfolio");
+    addToStep(4, logoPicker());
+    setValues(mode == Mode::Create ? portfolio_rules::creationDefaults()
+                                   : portfolio_rules::editValues(portfolio));
 
-    load(mode == Mode::Create ? portfolio_rules::creationDefaults() : portfolio_rules::editValues(portfolio));
-    if (mode == Mode::Edit) {
-        const QString logo = portfolio_rules::logoUrl(portfolio, true);
-        if (!logo.isEmpty()) {
-            logoLine_->setText("Current logo");
-            removeLogo_->setText("Remove current");
-            removeLogo_->show();
-            auto* image = new RemoteImage(app_.service->network(), 64, {}, logoPreview_);
-            image->load(logo);
-        }
-    }
-    for (QWidget* w : inputs_) {
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            connect(e, &QLineEdit::textChanged, this, &PortfolioDialog::refreshButtons);
-        if (auto* c = qobject_cast<QComboBox*>(w))
-            connect(c, &QComboBox::currentIndexChanged, this, &PortfolioDialog::refreshButtons);
-    }
-    auto* name = qobject_cast<QLineEdit*>(inputs_.value("name"));
-    auto* trading = qobject_cast<QLineEdit*>(inputs_.value("trading_name"));
-    tradingFollowsName_ = trading->text().isEmpty();
+    // While the trading name is empty, it follows the name.
+    auto* name = qobject_cast<QLineEdit*>(editor("name"));
+    auto* trading = qobject_cast<QLineEdit*>(editor("trading_name"));
+    auto follows = std::make_shared<bool>(trading->text().isEmpty());
     connect(trading, &QLineEdit::textEdited, this,
-            [this, trading] { tradingFollowsName_ = trading->text().isEmpty(); });
-    connect(name, &QLineEdit::textChanged, this, [this, trading](const QString& t) {
-        if (tradingFollowsName_) trading->setText(t);
+            [follows, trading] { *follows = trading->text().isEmpty(); });
+    connect(name, &QLineEdit::textChanged, this, [follows, trading](const QString& t) {
+        if (*follows) trading->setText(t);
     });
-    showStep(0);
-}
 
-void PortfolioDialog::addInput(QFormLayout* form, const QString& field, const QString& label, QWidget* input,
-                               bool required) {
-    input->setObjectName(field);
-    inputs_.insert(field, input);
-    form->addRow(form::fieldLabel(label, required), input);
-}
-
-QWidget* PortfolioDialog::businessStep() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    pageTitle("Business Information", "Tell us about your business", v);
-    auto* f = new QFormLayout;
-    f->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    f->setVerticalSpacing(8);
-    addInput(f, "name", "Portfolio Name", form::input("My Business Portfolio"), true);
-    auto* description = new QPlainTextEdit;
-    description->setPlaceholderText("Add bank details or payment instructions clients should use (optional)");
-    description->setFixedHeight(70);
-    addInput(f, "description", "Payment Instructions (Banking Details)", description, false);
-    addInput(f, "trading_name", "Trading Name", form::input("ABC Trading Co"), true);
-    addInput(f, "company_type", "Company Type", choice(portfolio_rules::companyTypes()), true);
-    addInput(f, "industry", "Industry", choice(same(portfolio_rules::industries()), "Select industry"), true);
-    addInput(f, "registration_number", "Registration Number", form::input("2023/123456/07"), false);
-    addInput(f, "tax_number", "Tax Number", form::input("9876543210"), false);
-    addInput(f, "registration_date", "Registration Date", form::input("YYYY-MM-DD"), mode_ == Mode::Create);
-    v->addLayout(f);
-    v->addStretch();
-    return page;
-}
-
-QWidget* PortfolioDialog::contactStep() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    pageTitle("Contact Information", "How can clients reach you?", v);
-    auto* f = new QFormLayout;
-    f->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    addInput(f, "phone_number", "Phone Number", form::input("+27123456789"), true);
-    addInput(f, "email", "Email Address", form::input("accounts@yourbusiness.co.za"), true);
-    auto* website = form::input("https://www.yourbusiness.co.za");
-    addInput(f, "website_url", "Website URL", website, false);
-    f->addRow(form::line("Expected form: https://www.yourbusiness.co.za"));
-    connect(website, &QLineEdit::editingFinished, this, &PortfolioDialog::checkWebsite);
-    v->addLayout(f);
-    v->addStretch();
-    return page;
-}
-
-QWidget* PortfolioDialog::addressStep() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    pageTitle("Address Information", "Where is your business located?", v);
-    auto* f = new QFormLayout;
-    f->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    addInput(f, "address_street", "Street Address", form::input("123 Business Street"), true);
-    addInput(f, "address_city", "City", form::input("Cape Town"), true);
-    addInput(f, "address_province", "Province", choice(same(portfolio_rules::provinces()), "Select province"),
-             true);
-    addInput(f, "address_postal_code", "Postal Code", form::input("8001"), true);
-    auto* country = form::input({});
-    country->setReadOnly(true);
-    addInput(f, "address_country", "Country", country, false);
-    v->addLayout(f);
-    v->addStretch();
-    return page;
-}
-
-QWidget* PortfolioDialog::settingsStep() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    pageTitle("Preferences & Settings", "Customize your portfolio", v);
-    auto* f = new QFormLayout;
-    f->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    addInput(f, "currency", "Currency", choice(portfolio_rules::currencies()), false);
-    addInput(f, "timezone", "Timezone", choice(same(portfolio_rules::timezones())), false);
-    auto* colours = new QHBoxLayout;
-    for (const auto& [field, label] : QList<QPair<QString, QString>>{{"color_primary", "Primary Color"},
-                                                                     {"color_secondary", "Secondary Color"},
-                                                                     {"color_tertiary", "Accent Color"}}) {
-        auto* box = new QVBoxLayout;
-        box->addWidget(form::line(label));
-        auto* row = new QHBoxLayout;
-        auto* swatch = new QPushButton;
-        swatch->setFixedSize(34, 34);
-        auto* text = form::input("#000000");
-        text->setObjectName(field);
-        inputs_.insert(field, text);
-        auto paint = [swatch, text] {
-            if (QColor(text->text()).isValid())
-                swatch->setStyleSheet(
-                    QStringLiteral("background: %1; border-radius: 6px; border: 1px solid #00000030;")
-                        .arg(text->text()));
-        };
-        connect(text, &QLineEdit::textChanged, swatch, paint);
-        connect(swatch, &QPushButton::clicked, this, [this, text, label] {
-            const QColor c = QColorDialog::getColor(QColor(text->text()), this, label);
-            if (c.isValid()) text->setText(c.name());
-        });
-        row->addWidget(swatch);
-        row->addWidget(text);
-        box->addLayout(row);
-        colours->addLayout(box);
+    const QString logo = mode == Mode::Edit ? portfolio_rules::logoUrl(portfolio, true) : QString();
+    if (!logo.isEmpty()) {
+        logoLine_->setText("Current logo");
+        removeLogo_->setText("Remove current");
+        removeLogo_->show();
+        (new RemoteImage(app_.service->network(), 64, {}, logoPreview_))->load(logo);
     }
-    f->addRow(form::fieldLabel("Brand Colors"), colours);
-    auto* logoBox = new QVBoxLayout;
-    auto* logoRow = new QHBoxLayout;
+    connect(this, &StepFormDialog::submitted, this, &PortfolioDialog::save);
+}
+
+QWidget* PortfolioDialog::logoPicker() {
+    auto* box = new QWidget;
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(6);
+    v->addWidget(form::fieldLabel("Logo (PNG/JPG/WebP, max 5MB)"));
+    auto* row = new QHBoxLayout;
     logoPreview_ = new QLabel;
     logoPreview_->setFixedSize(64, 64);
     logoPreview_->setObjectName("logoPreview");
     auto* choose = new QPushButton("Choose file…");
+    choose->setMinimumHeight(40);
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, "Choose a logo", {},
                                                           "Pictures (*.png *.jpg *.jpeg *.webp *.gif)");
@@ -256,128 +133,42 @@ QWidget* PortfolioDialog::settingsStep() {
     });
     removeLogo_ = new QPushButton("Remove");
     removeLogo_->setObjectName("removeLogo");
+    removeLogo_->setMinimumHeight(40);
     removeLogo_->hide();
     connect(removeLogo_, &QPushButton::clicked, this, [this] {
-        if (!logoPath_.isEmpty()) {
-            logoPath_.clear();
-            logoBytes_.clear();
-            logoLine_->clear();
-            logoPreview_->clear();
-            removeLogo_->hide();
-        } else {
-            removeCurrentLogo();
-        }
+        if (logoPath_.isEmpty()) return removeCurrentLogo();
+        forgetChosenLogo();
     });
-    logoLine_ = form::line({});
-    logoRow->addWidget(logoPreview_);
-    logoRow->addWidget(choose);
-    logoRow->addWidget(removeLogo_);
-    logoRow->addStretch();
-    logoBox->addLayout(logoRow);
-    logoBox->addWidget(logoLine_);
-    removalNote_ = form::line("Logo will be removed on save.");
+    row->addWidget(logoPreview_);
+    row->addWidget(choose);
+    row->addWidget(removeLogo_);
+    row->addStretch();
+    v->addLayout(row);
+    logoLine_ = form::text({}, "muted");
+    logoLine_->setTextFormat(Qt::PlainText);
+    v->addWidget(logoLine_);
+    removalNote_ = form::text("Logo will be removed on save.", "muted");
     removalNote_->hide();
-    logoBox->addWidget(removalNote_);
-    f->addRow(form::fieldLabel("Logo (PNG/JPG/WebP, max 5MB)"), logoBox);
-    v->addLayout(f);
-    v->addStretch();
-    return page;
-}
-
-void PortfolioDialog::setField(const QString& field, const QString& value) {
-    QWidget* w = inputs_.value(field);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(value);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        c->setCurrentIndex(std::max(0, c->findData(value)));
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        t->setPlainText(value);
-}
-
-QString PortfolioDialog::field(const QString& field) const {
-    QWidget* w = inputs_.value(field);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentData().toString();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
-    return {};
-}
-
-QJsonObject PortfolioDialog::formValues() const {
-    QJsonObject values;
-    for (const QString& f : portfolio_rules::formFields())
-        values.insert(f, inputs_.contains(f) ? field(f) : portfolio_.value(f).toString());
-    if (!inputs_.contains("status")) values.insert("status", portfolio_.value("status").toString("active"));
-    if (!inputs_.contains("notes")) values.insert("notes", portfolio_.value("notes").toString());
-    return values;
-}
-
-void PortfolioDialog::load(const QJsonObject& values) {
-    for (const QString& f : portfolio_rules::formFields())
-        if (inputs_.contains(f)) setField(f, values.value(f).toString());
-}
-
-int PortfolioDialog::step() const {
-    return steps_->currentIndex() + 1;
-}
-
-bool PortfolioDialog::canGoOn() const {
-    return portfolio_rules::missingInStep(step(), formValues(), mode_ == Mode::Create).isEmpty();
-}
-
-void PortfolioDialog::showStep(int index) {
-    steps_->setCurrentIndex(index);
-    stepLabel_->setText(mode_ == Mode::Create
-                            ? QStringLiteral("Step %1 of 4 · %2").arg(index + 1).arg(kStepNames[index])
-                            : QStringLiteral("Step %1 of 4").arg(index + 1));
-    if (progress_) progress_->setValue(index + 1);
-    refreshButtons();
-}
-
-void PortfolioDialog::refreshButtons() {
-    const bool last = step() == 4;
-    next_->setVisible(!last);
-    save_->setVisible(last);
-    back_->setEnabled(step() > 1 && !busy_);
-    next_->setEnabled(canGoOn() && !busy_);
-    save_->setEnabled(!busy_);
-    hint_->setVisible(!last && !canGoOn());
-}
-
-void PortfolioDialog::next() {
-    if (!canGoOn()) return banners_->setError("Please fill in all required fields before continuing.");
-    if (step() == 2 && !checkWebsite()) return;
-    if (step() < 4) showStep(step());
-}
-
-void PortfolioDialog::back() {
-    if (step() > 1) showStep(step() - 2);
-}
-
-bool PortfolioDialog::checkWebsite() {
-    const auto site = portfolio_rules::normaliseWebsite(field("website_url"));
-    if (!site) {
-        banners_->setError(portfolio_rules::websiteMessage());
-        return false;
-    }
-    if (*site != field("website_url")) setField("website_url", *site);
-    return true;
+    v->addWidget(removalNote_);
+    return box;
 }
 
 bool PortfolioDialog::chooseLogo(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        banners_->setError("The file cannot be read.");
+        setError("The file cannot be read.");
         return false;
     }
     if (file.size() > kLogoLimit) {
-        banners_->setError("Logo file exceeds 5MB limit");
+        setError("Logo file exceeds 5MB limit");
         return false;
     }
     const QString type = QMimeDatabase().mimeTypeForFile(path).name();
     if (!QStringList{"image/png", "image/jpeg", "image/webp", "image/gif"}.contains(type)) {
-        banners_->setError("Choose a PNG, JPEG, WebP or GIF picture.");
+        setError("Choose a PNG, JPEG, WebP or GIF picture.");
         return false;
     }
+    setError({});
     logoBytes_ = file.readAll();
     logoPath_ = path;
     removeCurrent_ = false;
@@ -393,6 +184,14 @@ bool PortfolioDialog::chooseLogo(const QString& path) {
     return true;
 }
 
+void PortfolioDialog::forgetChosenLogo() {
+    logoPath_.clear();
+    logoBytes_.clear();
+    logoLine_->clear();
+    logoPreview_->clear();
+    removeLogo_->hide();
+}
+
 void PortfolioDialog::removeCurrentLogo() {
     removeCurrent_ = true;
     removalNote_->show();
@@ -400,94 +199,62 @@ void PortfolioDialog::removeCurrentLogo() {
     removeLogo_->hide();
 }
 
-QString PortfolioDialog::error() const {
-    return banners_->error();
-}
-
 void PortfolioDialog::failed(const QString& error) {
-    busy_ = false;
-    save_->setText(mode_ == Mode::Create ? "Create Portfolio" : "Update Portfolio");
-    refreshButtons();
-    const QString verb = mode_ == Mode::Create ? "create" : "update";
+    setBusy(false);
     const QString lower = error.toLower();
     if (lower.contains("network") || lower.contains("fetch") || lower.contains("json"))
-        banners_->setError("Network error. Please check your connection and try again.");
-    else if (!error.isEmpty())
-        banners_->setFailure(error);
+        setError("Network error. Please check your connection and try again.");
     else
-        banners_->setError(QStringLiteral("Failed to %1 portfolio. Please try again.").arg(verb));
+        setError(error);
 }
 
-void PortfolioDialog::submit() {
-    if (busy_) return;
-    for (int s = 1; s <= 3; ++s)
-        if (!portfolio_rules::missingInStep(s, formValues(), mode_ == Mode::Create).isEmpty())
-            return banners_->setError("Please fill in all required fields.");
-    if (!checkWebsite()) return;
-    busy_ = true;
-    save_->setText(mode_ == Mode::Create ? "Creating Portfolio..." : "Updating...");
-    refreshButtons();
-    const QJsonObject values = formValues();
-
+void PortfolioDialog::save(QJsonObject values) {
+    values.insert("status", portfolio_.value("status").toString("active"));
+    values.insert("notes", portfolio_.value("notes").toString());
     if (mode_ == Mode::Create) {
+        setBusy(true, "Creating Portfolio...");
         std::optional<FormField> logo;
         if (!logoBytes_.isEmpty())
             logo = FormField{"logo", logoBytes_, QFileInfo(logoPath_).fileName(),
                              QMimeDatabase().mimeTypeForFile(logoPath_).name()};
         portfolio_ops::createPortfolio(*app_.service, values, logo, this,
-                                       [this](const ServiceResult& r) { created(r); });
+                                       [this](const Reply& r) { created(r); });
         return;
     }
-
     QJsonObject changed = portfolio_rules::changes(portfolio_, values);
     if (removeCurrent_) {
         changed.insert("logo_url", QJsonValue::Null);
         changed.insert("logoUrl", QJsonValue::Null);
     }
-    const qint64 pid = portfolio_.value("id").toInteger();
-    if (changed.isEmpty() && logoBytes_.isEmpty()) {
-        busy_ = false;
-        accept();
-        return;
-    }
+    if (changed.isEmpty() && logoBytes_.isEmpty()) return accept();
+    setBusy(true, "Updating...");
     if (changed.isEmpty()) return finishEdit(portfolio_);
-    portfolio_ops::updatePortfolio(*app_.service, pid, changed, this, [this, values](const ServiceResult& r) {
-        if (!r.ok) return failed(r.error);
-        const QJsonObject reply = r.envelope();
-        if (!reply.value("success").toBool()) return failed("Failed to update portfolio. Please try again.");
-        QJsonObject result = reply.value("data").toObject().value("portfolio").toObject();
-        if (result.isEmpty()) result = reply.value("message").toObject().value("portfolio").toObject();
-        if (result.isEmpty()) result = reply.value("portfolio").toObject();
-        if (result.isEmpty()) {
-            result = portfolio_;
-            for (auto it = values.begin(); it != values.end(); ++it)
-                result.insert(it.key(), it.value());
-            result.insert("updated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-        }
-        finishEdit(result);
-    });
+    portfolio_ops::updatePortfolio(
+        *app_.service, portfolio_.value("id").toInteger(), changed, this, [this, values](const Reply& r) {
+            if (!r) return failed(r.error);
+            QJsonObject result = r.payload.value("portfolio").toObject();
+            if (result.isEmpty()) { // the old portfolio overlaid with the form
+                result = portfolio_;
+                for (auto it = values.begin(); it != values.end(); ++it)
+                    result.insert(it.key(), it.value());
+                result.insert("updated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+            }
+            finishEdit(result);
+        });
 }
 
-void PortfolioDialog::created(const ServiceResult& r) {
-    if (!r.ok) return failed(r.error);
-    const QJsonObject reply = r.envelope();
-    if (!reply.value("success").toBool()) {
-        const QJsonValue m = reply.value("message");
-        return failed(m.isString() && !m.toString().isEmpty() ? m.toString()
-                      : m.isObject() ? "Failed to create portfolio. Please check your input and try again."
-                                     : "Failed to create portfolio. Please try again.");
-    }
-    QJsonObject portfolio = reply.value("data").toObject().value("portfolio").toObject();
-    if (portfolio.isEmpty()) portfolio = reply.value("message").toObject().value("portfolio").toObject();
-    if (portfolio.isEmpty()) portfolio = reply.value("portfolio").toObject();
+void PortfolioDialog::created(const Reply& r) {
+    if (!r) return failed(r.error);
+    const QJsonObject portfolio = r.payload.value("portfolio").toObject();
     const QString name = portfolio.value("name").toString(field("name"));
     app_.notices->notify("✓ Portfolio created successfully!", name + " has been added to your portfolios.",
                          Notices::Variant::Success, 4000);
     emit saved(portfolio);
     app_.session->refreshPortfolios();
-    busy_ = false;
-    load(portfolio_rules::creationDefaults());
-    showStep(0);
+    setBusy(false);
+    setValues(portfolio_rules::creationDefaults());
+    forgetChosenLogo();
+    restart();
     accept();
 }
 
@@ -499,7 +266,7 @@ void PortfolioDialog::finishEdit(QJsonObject result) {
         emit saved(final);
         app_.session->refreshPortfolios();
         if (final.value("id") == app_.session->portfolio().value("id")) app_.session->switchPortfolio(final);
-        busy_ = false;
+        setBusy(false);
         accept();
     };
     if (logoBytes_.isEmpty()) return done(result);
@@ -508,21 +275,15 @@ void PortfolioDialog::finishEdit(QJsonObject result) {
                          QMimeDatabase().mimeTypeForFile(logoPath_).name()};
     auto upload = [this, pid, file, result, done]() mutable {
         portfolio_ops::uploadPortfolioAvatar(
-            *app_.service, pid, file, this, [this, result, done](const ServiceResult& r) mutable {
-                const QJsonObject reply = r.envelope();
-                QString url;
-                for (const QJsonObject& o :
-                     {reply.value("data").toObject(), reply.value("message").toObject(), reply})
-                    if (url.isEmpty())
-                        url = o.value("public_logo_url").toString(o.value("logo_url").toString());
-                if (r.ok && !url.isEmpty()) {
+            *app_.service, pid, file, this, [this, result, done](const Reply& r) mutable {
+                const QString url =
+                    r.payload.value("public_logo_url").toString(r.payload.value("logo_url").toString());
+                if (r && !url.isEmpty()) {
                     result.insert("logo_url", url);
                     result.insert("logo_version",
                                   QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-                } else {
-                    // The portfolio's changes stay saved; only the picture is missing.
-                    const QString why = r.ok ? QString() : envelope::normaliseError(r.error);
-                    app_.notices->notify(why.isEmpty() ? QStringLiteral("Logo upload failed") : why, {},
+                } else { // the portfolio's changes stay saved; only the picture is missing
+                    app_.notices->notify(r ? QStringLiteral("Logo upload failed") : r.error, {},
                                          Notices::Variant::Destructive);
                 }
                 done(result);

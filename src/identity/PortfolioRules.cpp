@@ -106,20 +106,4 @@ QString logoUrl(const QJsonObject& portfolio, bool listVariant) {
     return url + (url.contains('?') ? "&v=" : "?v=") + QString::fromLatin1(QUrl::toPercentEncoding(v));
 }
 
-QStringList missingInStep(int step, const QJsonObject& form, bool registrationRequired) {
-    QStringList required;
-    if (step == 1) {
-        required = {"name", "trading_name", "company_type", "industry"};
-        if (registrationRequired) required << "registration_date";
-    } else if (step == 2) {
-        required = {"phone_number", "email"};
-    } else if (step == 3) {
-        required = {"address_street", "address_city", "address_province", "address_postal_code"};
-    }
-    QStringList missing;
-    for (const QString& f : required)
-        if (form.value(f).toString().trimmed().isEmpty()) missing << f;
-    return missing;
-}
-
 } // namespace portfolio_rules

@@ -33,6 +33,4 @@ QString websiteMessage();
 // updated_at (milliseconds when it reads as a date). listVariant: the list's
 // and edit dialog's own rule for "/uploads/", "/avatars/", "/logos/", "/storage/".
 QString logoUrl(const QJsonObject& portfolio, bool listVariant);
-// The required fields of a step (1 to 4) that are empty; registrationRequired for creation.
-QStringList missingInStep(int step, const QJsonObject& form, bool registrationRequired);
 } // namespace portfolio_rules

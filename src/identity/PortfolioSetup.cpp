@@ -1,6 +1,8 @@
 #include "PortfolioSetup.h"
 
+#include "RoleGrants.h"
 #include "RoleTemplates.h"
+#include "TeamRules.h"
 #include "core/LocalStore.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
@@ -39,7 +41,6 @@ struct Run : std::enable_shared_from_this<Run> {
     LocalStore& store;
     qint64 pid;
     QPointer<QObject> context;
-    QStringList grants;
     qint64 roleId = 0;
 
     Run(ServiceClient& s, LocalStore& st, qint64 id, QObject* ctx)
@@ -104,26 +105,12 @@ struct Run : std::enable_shared_from_this<Run> {
         role_ops::getPermissionDefinitions(service, pid, context, [self](const ServiceResult& r) {
             if (!r.ok) return self->finish();
             QStringList keys;
-            for (const QJsonValue& v : listIn(r.envelope(), "definitions")) {
-                const QJsonObject d = v.toObject();
-                keys << (d.contains("key")
-                             ? d.value("key").toString()
-                             : d.value("controller").toString() + '.' + d.value("method").toString());
-            }
-            self->grants = role_templates::keysFor(role_templates::byId("admin"), keys);
-            self->grantNext();
+            for (const QJsonValue& v : listIn(r.envelope(), "definitions"))
+                keys << team_rules::permissionKey(v.toObject());
+            role_grants::inTurn(self->service, self->pid, self->roleId,
+                                role_templates::keysFor(role_templates::byId("admin"), keys), true,
+                                self->context, {}, [self] { self->finish(); });
         });
-    }
-
-    void grantNext() {
-        if (grants.isEmpty()) return finish();
-        const QString key = grants.takeFirst();
-        auto self = shared_from_this();
-        role_ops::setRolePermission(service, pid, roleId, key, true, context,
-                                    [self, key](const ServiceResult& r) {
-                                        if (!r.ok) qWarning() << "Portfolio set-up: grant failed:" << key;
-                                        self->grantNext();
-                                    });
     }
 
     void finish() {

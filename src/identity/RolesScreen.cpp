@@ -1,83 +1,25 @@
 #include "RolesScreen.h"
 
 #include "AuthSession.h"
-#include "PermissionsScreen.h"
-#include "RoleTemplates.h"
+#include "CreateRoleDialog.h"
+#include "RoleGrants.h"
+#include "RolePermissionSections.h"
 #include "TeamRules.h"
 #include "app/Router.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
-#include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTimer>
-#include <QToolBox>
-#include <memory>
-
-namespace {
-QStringList keysOf(const QJsonArray& definitions) {
-    QStringList keys;
-    for (const QJsonValue& v : definitions)
-        keys << team_rules::permissionKey(v.toObject());
-    return keys;
-}
-
-// Grants keys to a role one after another, reporting each step; a failed grant is skipped.
-struct Grants : std::enable_shared_from_this<Grants> {
-    ServiceClient& service;
-    qint64 pid, roleId;
-    QStringList keys;
-    bool allowed;
-    QPointer<QObject> context;
-    std::function<void(int done, int total)> progress;
-    std::function<void()> finished;
-    int done = 0;
-
-    Grants(ServiceClient& s, qint64 p, qint64 r, QStringList k, bool a, QObject* ctx)
-        : service(s), pid(p), roleId(r), keys(std::move(k)), allowed(a), context(ctx) {}
-    void next() {
-        if (progress) progress(done, int(keys.size()));
-        if (done == keys.size()) return finished();
-        auto self = shared_from_this();
-        role_ops::setRolePermission(
-            service, pid, roleId, keys.at(done), allowed, context, [self](const ServiceResult& r) {
-                if (!r.ok) qWarning("Role permission not changed: %s", qPrintable(self->keys.at(self->done)));
-                ++self->done;
-                self->next();
-            });
-    }
-};
-} // namespace
-
-QSet<QString> RolesScreen::allowedKeys(const QJsonArray& entries) {
-    QSet<QString> keys;
-    for (const QJsonValue& v : entries) {
-        if (v.isString()) {
-            keys.insert(v.toString());
-            continue;
-        }
-        const QJsonObject o = v.toObject();
-        const QJsonValue a = o.value("allowed");
-        if (a == QJsonValue(1) || a == QJsonValue(true) || a == QJsonValue("1") || a == QJsonValue("true"))
-            keys.insert(team_rules::permissionKey(o));
-    }
-    return keys;
-}
 
 RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("rolesScreen");
@@ -108,14 +50,25 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     auto* tabs = new QTabWidget;
     tabs->setDocumentMode(true);
     tabs->setObjectName("rolesTabs");
+    tabs->addTab(rolesPage(), form::menuText("Roles & Permissions"));
+    tabs->addTab(assignPage(), "Assign Roles");
     v->addWidget(tabs, 1);
 
-    // "Roles & Permissions": the roles on the left, the selected role's permissions on the right.
-    auto* rolesPage = new QWidget;
-    auto* rp = new QHBoxLayout(rolesPage);
+    connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
+        selected_ = 0;
+        rolePermissions_.clear();
+        load();
+    });
+    load();
+}
+
+// "Roles & Permissions": the roles on the left, the selected role's permissions on the right.
+QWidget* RolesScreen::rolesPage() {
+    auto* page = new QWidget;
+    auto* rp = new QHBoxLayout(page);
     rp->setContentsMargins(0, 12, 0, 0);
     auto* rolesCard = form::card();
-    rolesCard->setMinimumWidth(260);
+    rolesCard->setMinimumWidth(240);
     rolesCard->setMaximumWidth(380);
     auto* rc = new QVBoxLayout(rolesCard);
     rc->setContentsMargins(16, 14, 16, 14);
@@ -144,6 +97,7 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     pc->setContentsMargins(16, 14, 16, 14);
     pc->addWidget(form::text("Role Permissions", "cardTitle"));
     permissionsTitle_ = form::text("Select a role to edit its permissions.", "muted");
+    permissionsTitle_->setTextFormat(Qt::PlainText);
     pc->addWidget(permissionsTitle_);
     auto* tools = new QHBoxLayout;
     search_ = form::input("Search permissions…", "permissionSearch");
@@ -153,30 +107,30 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     selectAll_ = form::link("Select All");
     clearAll_ = form::link("Clear All");
     connect(selectAll_, &QPushButton::clicked, this,
-            [this] { setAllowed(keysOf(shownDefinitions()), true); });
+            [this] { setAllowed(team_rules::permissionKeys(shownDefinitions()), true); });
     connect(clearAll_, &QPushButton::clicked, this,
-            [this] { setAllowed(keysOf(shownDefinitions()), false); });
+            [this] { setAllowed(team_rules::permissionKeys(shownDefinitions()), false); });
     tools->addWidget(selectAll_);
     tools->addWidget(clearAll_);
     pc->addLayout(tools);
     permissionsState_ = form::text("Pick a role from the left to configure permissions", "muted");
     pc->addWidget(permissionsState_);
-    sections_ = new QToolBox;
-    sections_->setObjectName("permissionSections");
+    sections_ = new RolePermissionSections;
     sections_->setMinimumHeight(420);
-    connect(sections_, &QToolBox::currentChanged, this, [this](int index) {
-        if (index >= 0) openSection_ = sections_->widget(index)->objectName();
-    });
+    connect(sections_, &RolePermissionSections::switched, this, &RolesScreen::switchPermission);
+    connect(sections_, &RolePermissionSections::bulkRequested, this, &RolesScreen::setAllowed);
     pc->addWidget(sections_, 1);
     rp->addWidget(permCard, 5);
-    tabs->addTab(rolesPage, form::menuText("Roles & Permissions"));
+    return page;
+}
 
-    // "Assign Roles".
-    auto* assignPage = new QWidget;
-    auto* ap = new QVBoxLayout(assignPage);
+// "Assign Roles": a member and a role.
+QWidget* RolesScreen::assignPage() {
+    auto* page = new QWidget;
+    auto* ap = new QVBoxLayout(page);
     ap->setContentsMargins(0, 12, 0, 0);
-    auto* assignCard = form::card();
-    auto* ac = new QVBoxLayout(assignCard);
+    auto* card = form::card();
+    auto* ac = new QVBoxLayout(card);
     ac->setContentsMargins(20, 16, 20, 16);
     ac->addWidget(form::text("Assign Role to User", "cardTitle"));
     ac->addWidget(form::text("Select a user and assign them a role with specific permissions", "muted"));
@@ -201,9 +155,8 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
     actions->addWidget(clearRole_);
     actions->addStretch();
     ac->addLayout(actions);
-    ap->addWidget(assignCard);
+    ap->addWidget(card);
     ap->addStretch();
-    tabs->addTab(assignPage, "Assign Roles");
     auto updateAssign = [this] {
         assign_->setEnabled(manager() && assignUser_->currentIndex() >= 0 &&
                             assignRole_->currentIndex() >= 0);
@@ -227,13 +180,7 @@ RolesScreen::RolesScreen(const ScreenArgs& args) : app_(args.app) {
                                         banners_->setSuccess("Role cleared for user successfully");
                                 });
     });
-
-    connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
-        selected_ = 0;
-        rolePermissions_.clear();
-        load();
-    });
-    load();
+    return page;
 }
 
 qint64 RolesScreen::pid() const {
@@ -243,8 +190,7 @@ qint64 RolesScreen::pid() const {
 bool RolesScreen::manager() const {
     QString role = app_.session->portfolio().value("role").toString();
     if (role.isEmpty()) role = app_.session->user().value("portfolio_role").toString();
-    role = role.toLower();
-    return role == "owner" || role == "admin" || role == "administrator";
+    return team_rules::canManage(role);
 }
 
 bool RolesScreen::failed(const Reply& r) {
@@ -313,51 +259,60 @@ void RolesScreen::showRoles() {
         }
         return;
     }
-    for (const QJsonValue& v : roles_) {
-        const QJsonObject role = v.toObject();
-        const qint64 id = role.value("id").toInteger();
-        const QString name = role.value("name").toString();
-        auto* row = new QFrame;
-        row->setObjectName(id == selected_ ? "roleRowSelected" : "roleRow");
-        row->setFrameShape(QFrame::StyledPanel);
-        auto* rv = new QVBoxLayout(row);
-        rv->setContentsMargins(10, 8, 10, 8);
-        auto* top = new QHBoxLayout;
-        top->addWidget(form::text(name, "fieldLabel"), 1);
-        const QJsonValue isDefault = role.value("is_default");
-        if (isDefault.toBool() || isDefault.toInt() == 1) top->addWidget(form::text("Default", "chip"));
-        rv->addLayout(top);
-        if (!role.value("description").toString().isEmpty())
-            rv->addWidget(form::text(role.value("description").toString(), "muted"));
-        auto* buttons = new QHBoxLayout;
-        auto* pick = form::link(id == selected_ ? "Selected" : "Select");
-        pick->setObjectName("selectRole:" + name);
-        pick->setEnabled(id != selected_);
-        connect(pick, &QPushButton::clicked, this, [this, id] { select(id); });
-        buttons->addWidget(pick);
-        buttons->addStretch();
-        if (manager()) {
-            auto* remove = form::link("Delete role");
-            remove->setObjectName("deleteRole:" + name);
-            connect(remove, &QPushButton::clicked, this, [this, id, name] {
-                role_ops::deleteRole(
-                    *app_.service, pid(), id, this, [this, id, name](const ServiceResult& result) {
-                        if (failed(Reply::read(result, "Failed to delete role"))) return;
-                        for (qsizetype i = 0; i < roles_.size(); ++i)
-                            if (roles_.at(i).toObject().value("id").toInteger() == id) roles_.removeAt(i--);
-                        rolePermissions_.remove(id);
-                        if (selected_ == id) selected_ = 0;
-                        banners_->setSuccess(QStringLiteral("Role \"%1\" deleted successfully").arg(name));
-                        showRoles();
-                        showPermissions();
-                        fillAssignChoices();
-                    });
-            });
-            buttons->addWidget(remove);
-        }
-        rv->addLayout(buttons);
-        roleList_->addWidget(row);
+    for (const QJsonValue& v : roles_)
+        roleList_->addWidget(roleRow(v.toObject()));
+}
+
+QWidget* RolesScreen::roleRow(const QJsonObject& role) {
+    const qint64 id = role.value("id").toInteger();
+    const QString name = role.value("name").toString();
+    auto* row = new QFrame;
+    row->setObjectName(id == selected_ ? "roleRowSelected" : "roleRow");
+    row->setFrameShape(QFrame::StyledPanel);
+    auto* rv = new QVBoxLayout(row);
+    rv->setContentsMargins(10, 8, 10, 8);
+    auto* top = new QHBoxLayout;
+    auto* title = form::text(name, "fieldLabel");
+    title->setTextFormat(Qt::PlainText);
+    top->addWidget(title, 1);
+    const QJsonValue isDefault = role.value("is_default");
+    if (isDefault.toBool() || isDefault.toInt() == 1) top->addWidget(form::text("Default", "chip"));
+    rv->addLayout(top);
+    if (!role.value("description").toString().isEmpty()) {
+        auto* description = form::text(role.value("description").toString(), "muted");
+        description->setTextFormat(Qt::PlainText);
+        rv->addWidget(description);
     }
+    auto* buttons = new QHBoxLayout;
+    auto* pick = form::link(id == selected_ ? "Selected" : "Select");
+    pick->setObjectName("selectRole:" + name);
+    pick->setEnabled(id != selected_);
+    connect(pick, &QPushButton::clicked, this, [this, id] { select(id); });
+    buttons->addWidget(pick);
+    buttons->addStretch();
+    if (manager()) {
+        auto* remove = form::link("Delete role");
+        remove->setObjectName("deleteRole:" + name);
+        connect(remove, &QPushButton::clicked, this, [this, id, name] { this->remove(id, name); });
+        buttons->addWidget(remove);
+    }
+    rv->addLayout(buttons);
+    return row;
+}
+
+// At once, without a confirmation.
+void RolesScreen::remove(qint64 id, const QString& name) {
+    role_ops::deleteRole(*app_.service, pid(), id, this, [this, id, name](const ServiceResult& result) {
+        if (failed(Reply::read(result, "Failed to delete role"))) return;
+        for (qsizetype i = 0; i < roles_.size(); ++i)
+            if (roles_.at(i).toObject().value("id").toInteger() == id) roles_.removeAt(i--);
+        rolePermissions_.remove(id);
+        if (selected_ == id) selected_ = 0;
+        banners_->setSuccess(QStringLiteral("Role \"%1\" deleted successfully").arg(name));
+        showRoles();
+        showPermissions();
+        fillAssignChoices();
+    });
 }
 
 void RolesScreen::select(qint64 roleId) {
@@ -368,7 +323,7 @@ void RolesScreen::select(qint64 roleId) {
     role_ops::getRolePermissions(
         *app_.service, pid(), roleId, this, [this, roleId](const ServiceResult& result) {
             const Reply r = Reply::read(result, {});
-            if (r) rolePermissions_[roleId] = allowedKeys(r.list({"items", "permissions"}));
+            if (r) rolePermissions_[roleId] = team_rules::allowedKeys(r.list({"items", "permissions"}));
             if (roleId != selected_) return;
             loadingPermissions_ = false;
             showPermissions();
@@ -396,14 +351,6 @@ void RolesScreen::showPermissions() {
                                          : "Select a role to edit its permissions.");
     selectAll_->setEnabled(selected_ && !bulk_ && manager());
     clearAll_->setEnabled(selected_ && !bulk_ && manager());
-    const QString keep = openSection_;
-    sections_->blockSignals(true);
-    while (sections_->count()) {
-        QWidget* page = sections_->widget(0);
-        sections_->removeItem(0);
-        delete page;
-    }
-    sections_->blockSignals(false);
     const QString state = !selected_               ? "Pick a role from the left to configure permissions"
                           : loadingPermissions_    ? " Loading permissions…"
                           : definitions_.isEmpty() ? "No permission definitions found."
@@ -411,87 +358,31 @@ void RolesScreen::showPermissions() {
     permissionsState_->setText(state);
     permissionsState_->setVisible(!state.isEmpty());
     sections_->setVisible(state.isEmpty());
-    if (!state.isEmpty()) return;
+    sections_->fill(state.isEmpty() ? shownDefinitions() : QJsonArray(), rolePermissions_.value(selected_),
+                    manager() && !bulk_);
+}
 
-    const QSet<QString> allowed = rolePermissions_.value(selected_);
-    const auto groups = PermissionsScreen::groups(shownDefinitions());
-    int open = -1, auth = -1;
-    sections_->blockSignals(true);
-    for (const auto& [group, defs] : groups) {
-        auto* page = new QWidget;
-        page->setObjectName(group);
-        auto* pv = new QVBoxLayout(page);
-        pv->setContentsMargins(4, 4, 4, 4);
-        auto* bulkRow = new QHBoxLayout;
-        auto* all = form::link("Select All in Section");
-        auto* none = form::link("Clear Section");
-        all->setEnabled(manager() && !bulk_);
-        none->setEnabled(manager() && !bulk_);
-        connect(all, &QPushButton::clicked, this, [this, defs] { setAllowed(keysOf(defs), true); });
-        connect(none, &QPushButton::clicked, this, [this, defs] { setAllowed(keysOf(defs), false); });
-        bulkRow->addWidget(all);
-        bulkRow->addWidget(none);
-        bulkRow->addStretch();
-        pv->addLayout(bulkRow);
-        auto* table = new QTableWidget(int(defs.size()), 2);
-        table->setHorizontalHeaderLabels({"Description", "Allow"});
-        table->verticalHeader()->hide();
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->setSelectionMode(QAbstractItemView::NoSelection);
-        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-        table->verticalHeader()->setDefaultSectionSize(36);
-        for (int row = 0; row < defs.size(); ++row) {
-            const QJsonObject d = defs.at(row).toObject();
-            const QString key = team_rules::permissionKey(d), description = d.value("description").toString();
-            auto* item = new QTableWidgetItem(description.isEmpty() ? key : description);
-            item->setToolTip(key);
-            table->setItem(row, 0, item);
-            auto* sw = new QCheckBox;
-            sw->setObjectName("rolePermission:" + key);
-            sw->setChecked(allowed.contains(key));
-            sw->setEnabled(manager() && !bulk_);
-            connect(sw, &QCheckBox::clicked, this, [this, key, sw](bool on) {
-                const qint64 role = selected_;
-                sw->setEnabled(false);
-                role_ops::setRolePermission(
-                    *app_.service, pid(), role, key, on, this,
-                    [this, key, on, role, sw](const ServiceResult& r) {
-                        if (!failed(Reply::read(r, "Failed to update role permission"))) {
-                            if (on)
-                                rolePermissions_[role].insert(key);
-                            else
-                                rolePermissions_[role].remove(key);
-                        }
-                        sw->setChecked(rolePermissions_.value(role).contains(key));
-                        sw->setEnabled(manager() && !bulk_);
-                    });
-            });
-            auto* cell = new QWidget;
-            auto* ch = new QHBoxLayout(cell);
-            ch->setContentsMargins(8, 0, 8, 0);
-            ch->addWidget(sw);
-            table->setCellWidget(row, 1, cell);
-        }
-        table->setMinimumHeight(qMin(420, 40 + 36 * int(defs.size())));
-        pv->addWidget(table);
-        const int index = sections_->addItem(
-            page,
-            QStringLiteral("%1 · %2 permissions").arg(PermissionsScreen::label(group)).arg(defs.size()));
-        if (group == keep) open = index;
-        if (auth < 0 && group.toLower().contains("auth")) auth = index;
-    }
-    sections_->setCurrentIndex(open >= 0 ? open : auth >= 0 ? auth : 0);
-    sections_->blockSignals(false);
-    if (sections_->count()) openSection_ = sections_->currentWidget()->objectName();
+void RolesScreen::switchPermission(const QString& key, bool on) {
+    const qint64 role = selected_;
+    role_ops::setRolePermission(
+        *app_.service, pid(), role, key, on, this, [this, key, on, role](const ServiceResult& r) {
+            if (!failed(Reply::read(r, "Failed to update role permission"))) {
+                if (on)
+                    rolePermissions_[role].insert(key);
+                else
+                    rolePermissions_[role].remove(key);
+            }
+            if (role == selected_)
+                sections_->settle(key, rolePermissions_.value(role).contains(key), manager() && !bulk_);
+        });
 }
 
 void RolesScreen::setAllowed(const QStringList& keys, bool allowed) {
     if (keys.isEmpty() || !selected_ || bulk_) return;
     bulk_ = true;
     showPermissions();
-    auto run = std::make_shared<Grants>(*app_.service, pid(), selected_, keys, allowed, this);
-    run->finished = [this, keys, allowed, role = selected_] {
+    const qint64 role = selected_;
+    role_grants::inTurn(*app_.service, pid(), role, keys, allowed, this, {}, [this, keys, allowed, role] {
         bulk_ = false;
         for (const QString& k : keys) {
             if (allowed)
@@ -503,166 +394,17 @@ void RolesScreen::setAllowed(const QStringList& keys, bool allowed) {
                                  .arg(allowed ? "Selected" : "Cleared")
                                  .arg(keys.size()));
         showPermissions();
-    };
-    run->next();
+    });
 }
 
 void RolesScreen::createRole() {
-    auto* dialog = new DialogFrame("Create New Role", this);
-    dialog->setObjectName("createRoleDialog");
+    auto* dialog = new CreateRoleDialog(app_, team_rules::permissionKeys(definitions_), roles_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* stack = new QStackedWidget;
-    dialog->body()->addWidget(stack);
-    auto chosen = std::make_shared<int>(-1); // the template's index, -1 for a custom role
-    const QStringList keys = keysOf(definitions_);
-
-    // Step 1: a template or a custom role.
-    auto* first = new QWidget;
-    auto* fv = new QVBoxLayout(first);
-    fv->setContentsMargins(0, 0, 0, 0);
-    fv->addWidget(form::text("Choose Your Starting Point", "cardTitle"));
-    fv->addWidget(form::text("Select a template or start from scratch", "muted"));
-    auto* picked = form::text({}, "muted");
-    picked->hide();
-    // Step 2: the role's details.
-    auto* second = new QWidget;
-    auto* sv = new QVBoxLayout(second);
-    sv->setContentsMargins(0, 0, 0, 0);
-    sv->addWidget(form::text("Role Details", "cardTitle"));
-    auto* name = form::input("e.g., Manager, Editor, Viewer", "roleName");
-    form::addField(sv, "Role Name", name, true);
-    auto* description =
-        form::input("Describe what this role can do and who should have it...", "roleDescription");
-    form::addField(sv, "Description", description);
-    sv->addWidget(form::text("Help your team understand what this role is for", "muted"));
-    auto* isDefault = new QCheckBox("Set as default role");
-    isDefault->setObjectName("roleIsDefault");
-    sv->addWidget(isDefault);
-    sv->addWidget(form::text("New users will automatically be assigned this role when they join", "muted"));
-    auto* ready = form::text({}, "muted");
-    sv->addWidget(ready);
-    auto* progress = form::text({}, "muted");
-    progress->hide();
-    sv->addWidget(progress);
-    sv->addStretch();
-
-    auto* cancel = dialog->addButton("Cancel");
-    auto* back = dialog->addButton("Back");
-    auto* create = dialog->addButton("Create Role", "primary");
-    auto showStep = [dialog, stack, back, create, cancel](int step) {
-        stack->setCurrentIndex(step);
-        dialog->setSubtitle(step == 0 ? "Step 1 of 2: Choose Template" : "Step 2 of 2: Configure Details");
-        back->setVisible(step == 1);
-        create->setVisible(step == 1);
-        cancel->setVisible(step == 0);
-    };
-    auto choose = [=](int index) {
-        *chosen = index;
-        if (index < 0) {
-            name->clear();
-            description->clear();
-            ready->hide();
-            picked->hide();
-        } else {
-            const auto& t = role_templates::all().at(index);
-            const qsizetype n = role_templates::keysFor(t, keys).size();
-            name->setText(t.name);
-            description->setText(t.description);
-            picked->setText(
-                QStringLiteral(
-                    "Template selected: %1 with %2 pre-configured permissions. Moving to next step...")
-                    .arg(t.name)
-                    .arg(n));
-            picked->show();
-            ready->setText(QStringLiteral("Ready to create: %1 role with %2 pre-configured permissions. You "
-                                          "can customize permissions after creation.")
-                               .arg(t.name)
-                               .arg(n));
-            ready->show();
-        }
-        QTimer::singleShot(300, dialog, [showStep] { showStep(1); });
-    };
-    auto addChoice = [&](const QString& title, const QString& text, const QString& badge, int index) {
-        auto* b = new QPushButton;
-        b->setObjectName(index < 0 ? "template:custom" : "template:" + role_templates::all().at(index).id);
-        b->setProperty("templateCard", true);
-        b->setMinimumHeight(56);
-        b->setText(title + (badge.isEmpty() ? QString() : "   ·   " + badge) + "\n" + text);
-        b->setStyleSheet("text-align: left; padding: 8px 12px;");
-        QObject::connect(b, &QPushButton::clicked, dialog, [choose, index] { choose(index); });
-        fv->addWidget(b);
-    };
-    addChoice("Custom Role", "Start from scratch and configure everything yourself", {}, -1);
-    for (int i = 0; i < role_templates::all().size(); ++i) {
-        const auto& t = role_templates::all().at(i);
-        const qsizetype n = role_templates::keysFor(t, keys).size();
-        addChoice(t.name, t.description, n ? QStringLiteral("%1 permissions").arg(n) : QString(), i);
-    }
-    fv->addWidget(picked);
-    fv->addStretch();
-    stack->addWidget(first);
-    stack->addWidget(second);
-    showStep(0);
-    auto enableCreate = [create, name] { create->setEnabled(!name->text().trimmed().isEmpty()); };
-    connect(name, &QLineEdit::textChanged, dialog, enableCreate);
-    enableCreate();
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(back, &QPushButton::clicked, dialog, [showStep] { showStep(0); });
-    connect(create, &QPushButton::clicked, dialog, [=, this] {
-        const QString roleName = name->text().trimmed();
-        const QJsonArray listed = roles_;
-        create->setEnabled(false);
-        create->setText("Creating...");
-        dialog->setError({});
-        const QPointer<DialogFrame> guard(dialog);
-        role_ops::createRole(
-            *app_.service, pid(),
-            {{"name", roleName},
-             {"description", description->text().trimmed()},
-             {"is_default", isDefault->isChecked()}},
-            this, [=, this](const ServiceResult& result) {
-                const Reply r = Reply::read(result, "Failed to create role");
-                if (!r) {
-                    if (guard) {
-                        guard->setError(r.error);
-                        create->setText("Create Role");
-                        create->setEnabled(true);
-                    }
-                    return;
-                }
-                qint64 id = r.payload.value("role").toObject().value("id").toInteger();
-                if (!id) id = r.payload.value("id").toInteger();
-                for (const QJsonValue& v : listed)
-                    if (!id &&
-                        v.toObject().value("name").toString().compare(roleName, Qt::CaseInsensitive) == 0)
-                        id = v.toObject().value("id").toInteger();
-                auto done = [this, id, roleName, guard] {
-                    selected_ = id;
-                    load();
-                    if (id) select(id);
-                    banners_->setSuccess(QStringLiteral("Role \"%1\" created successfully!").arg(roleName));
-                    if (guard) guard->accept();
-                };
-                if (*chosen < 0 || !id) return done();
-                const QStringList grants = role_templates::keysFor(role_templates::all().at(*chosen), keys);
-                if (guard) {
-                    progress->setText(
-                        QStringLiteral(
-                            "Creating role and configuring permissions...\nPreparing %1 permissions...")
-                            .arg(grants.size()));
-                    progress->show();
-                }
-                auto run = std::make_shared<Grants>(*app_.service, pid(), id, grants, true, this);
-                run->progress = [progress, guard](int n, int total) {
-                    if (guard && n > 0)
-                        progress->setText(QStringLiteral("Creating role and configuring permissions...\n%1 "
-                                                         "of %2 permissions configured")
-                                              .arg(n)
-                                              .arg(total));
-                };
-                run->finished = done;
-                run->next();
-            });
+    connect(dialog, &CreateRoleDialog::created, this, [this](qint64 id, const QString& name) {
+        selected_ = id;
+        load();
+        if (id) select(id);
+        banners_->setSuccess(QStringLiteral("Role \"%1\" created successfully!").arg(name));
     });
     dialog->open();
 }

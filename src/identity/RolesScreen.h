@@ -10,8 +10,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolBox;
 class QVBoxLayout;
+class RolePermissionSections;
 class StatusBanners;
 struct Reply;
 
@@ -22,15 +22,17 @@ class RolesScreen : public Screen {
     Q_OBJECT
 public:
     explicit RolesScreen(const ScreenArgs& args);
-    // The keys a role's permission entries allow: plain keys, or objects whose
-    // `allowed` is 1, true, "1" or "true".
-    static QSet<QString> allowedKeys(const QJsonArray& entries);
 
 private:
+    QWidget* rolesPage();
+    QWidget* assignPage();
     void load();
     void showRoles();
+    QWidget* roleRow(const QJsonObject& role);
     void select(qint64 roleId);
+    void remove(qint64 roleId, const QString& name);
     void showPermissions();
+    void switchPermission(const QString& key, bool on);
     void setAllowed(const QStringList& keys, bool allowed);
     void createRole();
     void fillAssignChoices();
@@ -45,12 +47,11 @@ private:
     QLabel *rolesState_, *permissionsTitle_, *permissionsState_;
     QLineEdit* search_;
     QPushButton *selectAll_, *clearAll_, *newRole_;
-    QToolBox* sections_;
+    RolePermissionSections* sections_;
     QComboBox *assignUser_, *assignRole_;
     QPushButton *assign_, *clearRole_;
     QJsonArray roles_, definitions_, members_;
     QHash<qint64, QSet<QString>> rolePermissions_;
     qint64 selected_ = 0;
-    QString openSection_;
     bool loadingRoles_ = true, loadingPermissions_ = false, bulk_ = false;
 };

@@ -1,6 +1,10 @@
 #pragma once
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 // What the team screens decide for themselves; the service decides again.
@@ -17,6 +21,16 @@ QString invitationStatus(const QJsonObject& invitation,
 QString memberLabel(const QJsonObject& member);
 // A permission definition's key: its `key`, else `controller` and `method` joined by ".".
 QString permissionKey(const QJsonObject& definition);
+// Every definition's key, in order.
+QStringList permissionKeys(const QJsonArray& definitions);
+// The definitions grouped by controller (else the key's first part, else
+// "Other"), groups sorted by name.
+QList<QPair<QString, QJsonArray>> permissionGroups(const QJsonArray& definitions);
+// A group's label: its name without a trailing "Controller" (any case).
+QString groupLabel(const QString& group);
+// The keys a role's permission entries allow: plain keys, or objects whose
+// `allowed` is 1, true, "1" or "true".
+QSet<QString> allowedKeys(const QJsonArray& entries);
 // Only "DELETE", exactly, confirms removing a member.
 inline bool removalConfirmed(const QString& typed) {
     return typed == "DELETE";

@@ -2,49 +2,38 @@
 #include "app/AppContext.h"
 #include "ui/Screen.h"
 
-#include <QJsonArray>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+class InvitationsPanel;
+class QMenu;
 class QTabWidget;
-class QTableWidget;
-class QVBoxLayout;
+class RecordListView;
 class StatusBanners;
 
-// "/settings/users": the portfolio's members with their roles, the
-// invitations with their states, sending, resending and revoking them.
+// "/settings/users": the portfolio's members with their roles, changing and
+// removing them; the invitations are a panel of their own.
 class UsersScreen : public Screen {
     Q_OBJECT
 public:
     explicit UsersScreen(const ScreenArgs& args);
+    RecordListView* members() const { return members_; }
+    InvitationsPanel* invitations() const { return invitations_; }
+    // A member's choices, as its "⋯" button or Enter opens them: the member
+    // roles (none for an owner) and "Remove user".
+    QMenu* memberMenu(const QJsonObject& member);
 
 private:
+    QWidget* membersPage();
     void load();
-    void loadUsers();
-    void loadInvitations();
-    void loadRoles();
-    void showUsers();
-    void showInvitations();
-    void showRoles();
     void changeRole(const QJsonObject& member, const QString& role);
     void confirmRemoval(const QJsonObject& member);
-    void sendInvitation();
-    void invitationAction(const QJsonObject& invitation, bool resend);
-    void settle();
+    void countTabs();
+    void answered(); // one of the first three reads
     qint64 pid() const;
     bool manager() const;
 
     AppContext& app_;
     StatusBanners* banners_;
     QTabWidget* tabs_;
-    QTableWidget *users_, *invitations_;
-    QVBoxLayout* rolesBox_;
-    QLineEdit* email_;
-    QComboBox* inviteRole_;
-    QPushButton* send_;
-    QJsonArray userList_, invitationList_, roleList_;
-    bool usersLoading_ = true, invitationsLoading_ = true, rolesLoading_ = true;
+    RecordListView* members_;
+    InvitationsPanel* invitations_;
     int pending_ = 0;
 };

@@ -29,6 +29,18 @@ QUrlQuery reportQuery(qint64 pid, qint64 cid) {
 ServiceCallback reading(const QString& fallback, ReplyCallback done) {
     return [fallback, done = std::move(done)](const ServiceResult& r) { done(Reply::read(r, fallback)); };
 }
+// The dialogs' reading: only success true counts, and a refusal shows the fallback.
+ServiceCallback saving(const QString& fallback, ReplyCallback done) {
+    return [fallback, done = std::move(done)](const ServiceResult& result) {
+        Reply r = Reply::read(result, fallback);
+        if (result.ok && (!r.raw.value("success").toBool() || !r)) {
+            r.ok = false;
+            r.error = fallback;
+        }
+        if (!result.ok && result.error.isEmpty()) r.error = fallback;
+        done(r);
+    };
+}
 } // namespace
 
 namespace client_ops {
@@ -37,15 +49,17 @@ void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* c
     c.request(ServiceClient::withQuery(clients(pid), query), {}, ctx,
               reading("Failed to fetch clients", std::move(done)));
 }
-void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done) {
-    c.request(clients(pid), ServiceClient::json("POST", form), ctx, std::move(done));
+void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ReplyCallback done) {
+    c.request(clients(pid), ServiceClient::json("POST", form), ctx,
+              saving("Failed to create client. Please try again.", std::move(done)));
 }
 void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
     c.request(client(pid, cid), {}, ctx, std::move(done));
 }
 void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx,
-                  ServiceCallback done) {
-    c.request(client(pid, cid), ServiceClient::json("PATCH", form), ctx, std::move(done));
+                  ReplyCallback done) {
+    c.request(client(pid, cid), ServiceClient::json("PATCH", form), ctx,
+              saving("Failed to update client. Please try again.", std::move(done)));
 }
 void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
     c.request(client(pid, cid), ServiceClient::bare("DELETE"), ctx,

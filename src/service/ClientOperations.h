@@ -15,10 +15,13 @@ class QObject;
 namespace client_ops {
 // Query keys are sent only when given. The clients are the reply's list("clients", "customers").
 void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done);
-void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ServiceCallback done);
+// The payload's "client" is the new client. A reply without success true fails
+// with the fallback text; a failed call with its own text.
+void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ReplyCallback done);
 void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done);
+// Fails as createClient does.
 void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx,
-                  ServiceCallback done);
+                  ReplyCallback done);
 void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done);
 // The payload is the overview (unwrapped from "overview" when nested).
 void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);

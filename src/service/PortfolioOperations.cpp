@@ -34,8 +34,14 @@ void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback do
 }
 
 void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo,
-                     QObject* ctx, ServiceCallback done) {
-    if (!logo) return c.request("/portfolios", ServiceClient::json("POST", fields), ctx, std::move(done));
+                     QObject* ctx, ReplyCallback done) {
+    auto read = [done = std::move(done)](const ServiceResult& result) {
+        Reply r = Reply::read(result, "Failed to create portfolio. Please try again.");
+        if (!r && result.ok && r.raw.value("message").isObject())
+            r.error = "Failed to create portfolio. Please check your input and try again.";
+        done(r);
+    };
+    if (!logo) return c.request("/portfolios", ServiceClient::json("POST", fields), ctx, std::move(read));
     RequestOptions o = plain("POST");
     QList<FormField> form;
     for (auto it = fields.begin(); it != fields.end(); ++it)
@@ -44,21 +50,26 @@ void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::opt
     file.name = "logo";
     form.append(file);
     o.form = form;
-    c.request("/portfolios", o, ctx, std::move(done));
+    c.request("/portfolios", o, ctx, std::move(read));
 }
 
 void updatePortfolio(ServiceClient& c, qint64 pid, const QJsonObject& changed, QObject* ctx,
-                     ServiceCallback done) {
-    c.request(base(pid), ServiceClient::json("PATCH", changed), ctx, std::move(done));
+                     ReplyCallback done) {
+    c.request(base(pid), ServiceClient::json("PATCH", changed), ctx,
+              [done = std::move(done)](const ServiceResult& result) {
+                  Reply r = Reply::read(result, {});
+                  if (!r && result.ok) r.error = "Failed to update portfolio. Please try again.";
+                  done(r);
+              });
 }
 
 void uploadPortfolioAvatar(ServiceClient& c, qint64 pid, const FormField& file, QObject* ctx,
-                           ServiceCallback done) {
+                           ReplyCallback done) {
     RequestOptions o = plain("POST");
     FormField f = file;
     f.name = "avatar";
     o.form = QList<FormField>{f};
-    c.request(base(pid) + "/logo/avatar", o, ctx, std::move(done));
+    c.request(base(pid) + "/logo/avatar", o, ctx, Reply::reader("Logo upload failed", std::move(done)));
 }
 
 void deletePortfolioLogo(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Reply.h"
 #include "ServiceResult.h"
 
 #include <QJsonObject>
@@ -6,18 +7,22 @@
 class ServiceClient;
 class QObject;
 
-// Portfolios, their logos and their members and invitations. Each answers the
-// service's envelope unchanged.
+// Portfolios, their logos and their members and invitations. Operations taking
+// a ReplyCallback read the reply once (payload or error text); the others
+// answer the service's envelope unchanged.
 namespace portfolio_ops {
 void getPortfolios(ServiceClient& c, QObject* ctx, ServiceCallback done);
 void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
 // With a logo, every field travels in a multipart form with the file as "logo".
+// The payload's "portfolio" is the new portfolio.
 void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo,
-                     QObject* ctx, ServiceCallback done);
+                     QObject* ctx, ReplyCallback done);
+// The payload's "portfolio" is the updated portfolio, when the service sends it.
 void updatePortfolio(ServiceClient& c, qint64 pid, const QJsonObject& changed, QObject* ctx,
-                     ServiceCallback done);
+                     ReplyCallback done);
+// The payload's "public_logo_url", else "logo_url", is the new logo's address.
 void uploadPortfolioAvatar(ServiceClient& c, qint64 pid, const FormField& file, QObject* ctx,
-                           ServiceCallback done);
+                           ReplyCallback done);
 void deletePortfolioLogo(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
 // A file as "logo" (with "user_id" when given), or JSON with logo_base64.
 void uploadPortfolioLogo(ServiceClient& c, qint64 pid, const std::optional<FormField>& file,

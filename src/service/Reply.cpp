@@ -48,3 +48,7 @@ int Reply::pages(int limit, qsizetype rowsShown) const {
     const qint64 t = total(rowsShown);
     return limit > 0 ? int(std::max<qint64>(1, (t + limit - 1) / limit)) : 1;
 }
+
+ServiceCallback Reply::reader(const QString& fallback, std::function<void(const Reply&)> done) {
+    return [fallback, done = std::move(done)](const ServiceResult& r) { done(Reply::read(r, fallback)); };
+}

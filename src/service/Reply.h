@@ -18,6 +18,8 @@ struct Reply {
     explicit operator bool() const { return ok; }
 
     static Reply read(const ServiceResult& result, const QString& fallback);
+    // The transport's callback that reads the reply once and hands it on.
+    static ServiceCallback reader(const QString& fallback, std::function<void(const Reply&)> done);
     // The list under the first of keys found in the payload (or the payload's
     // own `data` array); an empty array when none.
     QJsonArray list(const QStringList& keys) const;

@@ -31,6 +31,8 @@ DialogFrame::DialogFrame(const QString& title, QWidget* parent) : QDialog(parent
     body_->setContentsMargins(0, 0, 8, 0);
     body_->setSpacing(12);
     scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false); // the body shows on the dialog's own surface
+    content->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
     error_ = form::text({}, "fieldError");
     error_->setTextFormat(Qt::PlainText);

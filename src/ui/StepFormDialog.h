@@ -2,18 +2,21 @@
 #include "DialogFrame.h"
 #include "FieldSpec.h"
 
-#include <QHash>
 #include <QJsonObject>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
-// A dialog built from field descriptions, in one or more steps. Each step is
-// checked before the next (required, e-mail, amounts, dates, the field's own
-// rule) with the error beside the field. "submitted" carries the values; the
-// owner calls the service, then accept()s or hands back the service's field
-// errors with setFieldErrors().
+// A dialog built from field descriptions, in one or more steps that scroll
+// while the buttons stay in view. "Next" (and the final button) is enabled
+// once the step's required fields are filled; moving on checks the step
+// (e-mail, web address, amounts, dates, colours, the field's own rule) with
+// the error beside the field. "submitted" carries the values; the owner calls
+// the service, then accept()s, setError()s or hands back the service's field
+// errors with setFieldErrors(). Any edit clears the dialog's error.
 class StepFormDialog : public DialogFrame {
     Q_OBJECT
 public:
@@ -21,15 +24,28 @@ public:
 
     void setValues(const QJsonObject& values);
     QJsonObject values() const;
+    // One field as typed (a choice's value), as a user would enter it.
+    void setField(const QString& key, const QString& text);
+    QString field(const QString& key) const;
     // The service's 422 errors ({"field": ["message", …]}); shows the first step that has one.
     void setFieldErrors(const QJsonObject& errors);
     QString fieldError(const QString& key) const;
-    void setBusy(bool busy, const QString& text = "Saving...");
-    void setSubmitText(const QString& text);
     QWidget* editor(const QString& key) const;
-    int step() const { return step_; }
-    // Checks the current step and moves on, or submits on the last one.
-    void next();
+    // A screen's own piece (a logo picker…) at the end of a step, counting from 1.
+    void addToStep(int step, QWidget* widget);
+
+    int step() const { return step_ + 1; } // 1 to stepCount()
+    int stepCount() const { return int(steps_.size()); }
+    bool canGoOn() const; // the current step's required fields are filled
+    void next();          // checks the step and moves on; nothing on the last step
+    void back();
+    void submit();  // checks every step, then emits submitted()
+    void restart(); // back to step 1 with no errors (after setValues with the defaults)
+
+    void setBusy(bool busy, const QString& text = "Saving...");
+    bool isBusy() const { return busy_; }
+    void setSubmitText(const QString& text);
+    void setNextText(const QString& text);
 
 signals:
     void submitted(const QJsonObject& values);
@@ -37,20 +53,30 @@ signals:
 private:
     struct Field {
         FieldSpec spec;
-        QWidget* editor;
+        QWidget* input; // the widget holding the value
         QLabel* error;
         int step;
     };
+    const Field* find(const QString& key) const;
     QString valueText(const Field& f) const;
     QString problem(const Field& f, const QJsonObject& all) const;
+    void tidy(const Field& f); // a web address gets its "https://"
+    void showProblem(const Field& f, const QString& text);
+    bool stepFilled(int step) const;
     bool checkStep(int step);
     void showStep(int step);
+    void edited(const Field& f);
+    void refreshButtons();
+    QWidget* makeInput(const FieldSpec& spec, QWidget** placed);
 
     QList<Field> fields_;
     QList<FormStep> steps_;
+    QList<QVBoxLayout*> pageLayouts_;
     QStackedWidget* pages_;
-    QLabel* stepLabel_;
+    QLabel *stepLabel_, *hint_;
+    QProgressBar* progress_;
     QPushButton *back_, *next_, *cancel_;
-    QString submitText_ = "Save";
+    QString submitText_ = "Save", nextText_ = "Next", busyText_;
     int step_ = 0;
+    bool busy_ = false;
 };

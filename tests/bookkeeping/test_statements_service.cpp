@@ -223,11 +223,23 @@ private slots:
     void refusedDates() {
         QCOMPARE(call(shop, "GET", "/balance-sheet?as_of_date=2026-02-30").status, 422);
         QCOMPARE(call(shop, "GET", "/profit-loss?start_date=2026-03-01&end_date=2026-02-01").status, 422);
-        QCOMPARE(server
-                     .call("GET", QStringLiteral("/portfolios/%1/bookkeeping/trial-balance").arg(shop.pid),
-                           {}, random.token)
-                     .status,
-                 404);
+    }
+
+    // Another business's member reaches none of the shop's statements, as figures, PDF or mail.
+    void strangersSeeNothing() {
+        const int mailed = relay.messages.size();
+        const QList<QPair<QString, QString>> routes = {{"GET", "/trial-balance"},
+                                                       {"GET", "/balance-sheet/pdf?as_of_date=2026-02-28"},
+                                                       {"GET", "/profit-loss/pdf"},
+                                                       {"POST", "/balance-sheet/email"}};
+        for (const auto& [method, path] : routes)
+            QCOMPARE(server
+                         .call(method, QStringLiteral("/portfolios/%1/bookkeeping").arg(shop.pid) + path,
+                               {{"to_email", "thief@example.com"}}, random.token)
+                         .status,
+                     404);
+        QTest::qWait(300);
+        QCOMPARE(relay.messages.size(), mailed);
     }
 
     // Random balanced ledgers: the trial balance balances, assets equal

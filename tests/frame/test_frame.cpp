@@ -277,7 +277,7 @@ private slots:
         AppWindow& w = openWith(app, {}, "/dashboard", viewer);
         int status = 0;
         portfolio_ops::updatePortfolio(*w.context().service, pid, {{"name", "Taken over"}}, nullptr,
-                                       [&](const ServiceResult& r) { status = r.ok ? 200 : -1; });
+                                       [&](const Reply& r) { status = r.ok ? 200 : -1; });
         QTRY_VERIFY(status != 0);
         QTRY_COMPARE(w.context().notices->titledText(),
                      QString("Insufficient permissions\nMissing permission: portfoliocontroller.update"));

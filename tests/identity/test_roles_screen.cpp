@@ -7,6 +7,7 @@
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "identity/RolesScreen.h"
+#include "identity/TeamRules.h"
 #include "ui/Appearance.h"
 #include "ui/StatusBanners.h"
 
@@ -63,7 +64,7 @@ class RolesScreenTest : public QObject {
     QSet<QString> allowed(qint64 role) {
         const auto r =
             server.call("GET", path(QStringLiteral("/roles/%1/permissions").arg(role)), {}, tokenOf(owner));
-        return RolesScreen::allowedKeys(r.body.value("data").toObject().value("items").toArray());
+        return team_rules::allowedKeys(r.body.value("data").toObject().value("items").toArray());
     }
     QStringList definitionKeys() {
         QStringList keys;
@@ -115,7 +116,7 @@ private slots:
     void allowedEntries() {
         QFETCH(QString, entries);
         QFETCH(QStringList, keys);
-        const QSet<QString> got = RolesScreen::allowedKeys(QJsonDocument::fromJson(entries.toUtf8()).array());
+        const QSet<QString> got = team_rules::allowedKeys(QJsonDocument::fromJson(entries.toUtf8()).array());
         QCOMPARE(got, QSet<QString>(keys.begin(), keys.end()));
     }
 

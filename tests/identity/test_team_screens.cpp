@@ -8,9 +8,11 @@
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
 #include "identity/AcceptInviteScreen.h"
+#include "identity/InvitationsPanel.h"
 #include "identity/TeamRules.h"
 #include "identity/UsersScreen.h"
 #include "ui/Appearance.h"
+#include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>
@@ -20,9 +22,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -34,12 +36,6 @@ template <typename T> T* child(AppHarness& app, const QString& name) {
     return app.window().host()->currentScreen()->findChild<T*>(name);
 }
 
-QPushButton* button(QWidget* in, const QString& text) {
-    for (QPushButton* b : in->findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisible()) return b;
-    return nullptr;
-}
-
 bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer t;
     t.start();
@@ -48,17 +44,24 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     return done();
 }
 
-QStringList column(QTableWidget* table, int column) {
+// What a list shows in one column, row by row.
+QStringList column(RecordListView* list, int column) {
     QStringList out;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        if (QWidget* w = table->cellWidget(r, column)) {
-            const auto labels = w->findChildren<QLabel*>();
-            out << (labels.isEmpty() ? QString() : labels.first()->text());
-        } else {
-            out << (table->item(r, column) ? table->item(r, column)->text() : QString());
-        }
-    }
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        out << list->model()->text(r, column);
     return out;
+}
+
+QJsonObject rowWith(RecordListView* list, const QString& email) {
+    for (const QJsonValue& v : list->records())
+        if (v.toObject().value("email").toString() == email) return v.toObject();
+    return {};
+}
+
+QAction* action(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
 }
 } // namespace
 
@@ -165,7 +168,7 @@ private slots:
         role->setCurrentIndex(role->findText("Bookkeeper"));
         child<QLineEdit>(app, "inviteEmail")->setText("sipho@karoo.co.za");
         child<QPushButton>(app, "sendInvite")->click();
-        auto* invitations = child<QTableWidget>(app, "invitationsTable");
+        auto* invitations = child<RecordListView>(app, "invitationsTable");
         child<QTabWidget>(app, "usersTabs")->setCurrentIndex(1);
         QVERIFY(waitFor([&] { return column(invitations, 0).contains("sipho@karoo.co.za"); }));
         QCOMPARE(column(invitations, 1).first(), "Bookkeeper");
@@ -229,18 +232,25 @@ private slots:
         app.open("/settings/users");
         QVERIFY(app.waitSettled());
         child<QTabWidget>(app, "usersTabs")->setCurrentIndex(1);
-        auto* invitations = child<QTableWidget>(app, "invitationsTable");
+        auto* invitations = child<RecordListView>(app, "invitationsTable");
         const int row = int(column(invitations, 0).indexOf("later@karoo.co.za"));
         QVERIFY(row >= 0);
-        auto* banners = app.window().host()->currentScreen()->findChild<StatusBanners*>();
-        QVERIFY(button(invitations->cellWidget(row, 6), "Resend Invitation"));
-        button(invitations->cellWidget(row, 6), "Resend Invitation")->click();
+        auto* screen = qobject_cast<UsersScreen*>(app.window().host()->currentScreen());
+        auto* banners = screen->findChild<StatusBanners*>();
+        QAction* resend =
+            action(screen->invitations()->invitationMenu(rowWith(invitations, "later@karoo.co.za")),
+                   "Resend Invitation");
+        QVERIFY(resend && resend->isEnabled());
+        resend->trigger();
         QVERIFY(waitFor([&] { return banners->success() == "Invitation resent successfully"; }));
         QTest::qWait(350);
-        button(invitations->cellWidget(row, 6), "Revoke Invitation")->click();
+        action(screen->invitations()->invitationMenu(rowWith(invitations, "later@karoo.co.za")),
+               "Revoke Invitation")
+            ->trigger();
         QVERIFY(waitFor([&] { return banners->success() == "Invitation revoked successfully"; }));
         QCOMPARE(column(invitations, 2).at(row), "Revoked");
-        QVERIFY(!invitations->cellWidget(row, 6));
+        QVERIFY(!action(screen->invitations()->invitationMenu(rowWith(invitations, "later@karoo.co.za")),
+                        "Revoke Invitation"));
         const auto again = server.call("POST", "/portfolios/invitations/resend",
                                        {{"token", invitationToken("later@karoo.co.za")}}, tokenOf(owner));
         QCOMPARE(again.status, 422);
@@ -267,22 +277,22 @@ private slots:
         app.storeSession(owner);
         app.open("/settings/users");
         QVERIFY(app.waitSettled());
-        auto* users = child<QTableWidget>(app, "membersTable");
+        auto* users = child<RecordListView>(app, "membersTable");
+        auto* screen = qobject_cast<UsersScreen*>(app.window().host()->currentScreen());
         const int row = int(column(users, 1).indexOf("ayanda@example.co.za"));
-        auto* choice = users->cellWidget(row, 3)->findChild<QComboBox*>();
-        QCOMPARE(choice->currentText(), "Editor");
-        QCOMPARE(column(users, 3).at(column(users, 1).indexOf("thandeka@karoo.co.za")), "owner");
+        QCOMPARE(column(users, 3).at(row), "Editor");
+        QCOMPARE(column(users, 3).at(column(users, 1).indexOf("thandeka@karoo.co.za")), "Owner");
+        QVERIFY(!action(screen->memberMenu(rowWith(users, "thandeka@karoo.co.za")), "Viewer")); // owners stay
         save(app, "settings-users");
-        choice->setCurrentIndex(choice->findData("viewer"));
-        emit choice->activated(choice->currentIndex());
-        auto* banners = app.window().host()->currentScreen()->findChild<StatusBanners*>();
+        QMenu* menu = screen->memberMenu(rowWith(users, "ayanda@example.co.za"));
+        QVERIFY(action(menu, "Editor")->isChecked());
+        action(menu, "Viewer")->trigger();
+        auto* banners = screen->findChild<StatusBanners*>();
         QVERIFY(waitFor([&] { return banners->success() == "Role updated successfully"; }));
         QCOMPARE(server.call("POST", clients, client, tokenOf(editor)).status, 403);
         // the typed confirmation guards removal
-        users = child<QTableWidget>(app, "membersTable");
-        QVERIFY(waitFor([&] { return column(users, 1).contains("ayanda@example.co.za"); }));
-        button(users->cellWidget(int(column(users, 1).indexOf("ayanda@example.co.za")), 4), "Remove user")
-            ->click();
+        QVERIFY(waitFor([&] { return column(users, 3).at(row) == "Viewer"; }));
+        action(screen->memberMenu(rowWith(users, "ayanda@example.co.za")), "Remove user")->trigger();
         auto* dialog = app.window().findChild<QDialog*>("removeUserDialog");
         QVERIFY(dialog);
         auto* confirm = dialog->findChild<QPushButton*>("removeUser");

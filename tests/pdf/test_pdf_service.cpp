@@ -215,19 +215,53 @@ private slots:
             "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\"></body></html>";
         const auto r = generate(html);
         QVERIFY(r);
-        // Known fault, left open: this document (it redirects itself to a local file) can time out
-        // with 504 instead of printing what it has. Either way nothing outside is reached.
-        QVERIFY(r->status == 200 || r->status == 504);
-        if (r->status == 504) {
-            QCOMPARE(otherHits_.load(), 0);
-            return;
-        }
+        QCOMPARE(r->status, 200);
         const QString text = run("pdftotext", {save(r, "guard.pdf"), "-"});
         QVERIFY(text.contains("Visible text"));
         QVERIFY(!text.contains("TOPSECRETVALUE"));
         QVERIFY(!text.contains("SCRIPTRAN"));
         QCOMPARE(otherHits_.load(), 0);
         QCOMPARE(publicHits_.load(), 1);
+    }
+
+    // Documents that try to move on (refresh themselves, redirect in a loop, reach for another
+    // document) are printed as they first loaded, and the page they used serves the next one clean.
+    void documents_that_move_on_print_once_data() {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("refreshes itself") << "<meta http-equiv=\"refresh\" content=\"0\">"
+                                          << "";
+        QTest::newRow("refreshes itself later") << "<meta http-equiv=\"refresh\" content=\"1\">"
+                                                << "";
+        QTest::newRow("redirects to another document")
+            << "<meta http-equiv=\"refresh\" content=\"0;url=norvy-doc://job/1\">"
+            << "";
+        QTest::newRow("redirects to another host")
+            << "<meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/x\">"
+            << "";
+        QTest::newRow("frames other documents")
+            << ""
+            << "<iframe src=\"norvy-doc://job/1\"></iframe><iframe src=\"about:blank\"></iframe>"
+               "<img src=\"norvy-doc://job/2\">";
+    }
+    void documents_that_move_on_print_once() {
+        QFETCH(QString, head);
+        QFETCH(QString, body);
+        const auto r = generate("<!DOCTYPE html><html><head>" + head + "</head><body><p>Restless page</p>" +
+                                body + "</body></html>");
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+        QVERIFY(run("pdftotext", {save(r, "restless.pdf"), "-"}).contains("Restless page"));
+        // Every warm page prints its next document alone.
+        for (int i = 0; i < 3; ++i) {
+            const auto next = generate(QString("<!DOCTYPE html><p>Calm page %1</p>").arg(i));
+            QVERIFY(next);
+            QCOMPARE(next->status, 200);
+            const QString text = run("pdftotext", {save(next, "calm.pdf"), "-"});
+            QVERIFY2(text.contains(QString("Calm page %1").arg(i)), qPrintable(text));
+            QVERIFY2(!text.contains("Restless"), qPrintable(text));
+        }
+        QCOMPARE(otherHits_.load(), 0);
     }
 };
 

@@ -56,16 +56,24 @@ QJsonObject body(const QString& html, const Options& options) {
 
 Result readReply(int status, const QByteArray& contentType, const QByteArray& bytes) {
     const QString text = QString::fromUtf8(bytes).trimmed();
+    Result r;
+    r.status = status;
     if (status < 200 || status >= 300) {
         const QJsonObject json = QJsonDocument::fromJson(bytes).object();
-        if (json.value("message").isString()) return {{}, {}, json.value("message").toString()};
-        return {
-            {}, {}, text.isEmpty() ? QStringLiteral("Failed to generate PDF (status %1)").arg(status) : text};
+        if (json.value("message").isString())
+            r.error = json.value("message").toString();
+        else
+            r.error =
+                text.isEmpty() ? QStringLiteral("Failed to generate PDF (status %1)").arg(status) : text;
+    } else if (contentType.toLower().contains("application/pdf")) {
+        r.pdf = bytes;
+    } else if (const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+               json.value("url").isString()) {
+        r.url = json.value("url").toString();
+    } else {
+        r.error = text.isEmpty() ? kUnexpectedReply : text;
     }
-    if (contentType.toLower().contains("application/pdf")) return {bytes, {}, {}};
-    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
-    if (json.value("url").isString()) return {{}, json.value("url").toString(), {}};
-    return {{}, {}, text.isEmpty() ? QStringLiteral("Unexpected response format from PDF service.") : text};
+    return r;
 }
 
 void requestPdf(QNetworkAccessManager& network, const QString& html, const Options& options, QObject* context,

@@ -21,10 +21,12 @@ struct Result {
     QByteArray pdf;
     QString url;
     QString error;
+    int status = 0; // the reply's HTTP status; 0 when nothing was sent or no reply came
     bool ok() const { return error.isEmpty(); }
 };
 
 constexpr qsizetype kHtmlLimit = 10485760;
+inline const QString kUnexpectedReply = QStringLiteral("Unexpected response format from PDF service.");
 
 // The checks made before anything is sent; the failure text, or empty when the HTML may go.
 QString validateHtml(const QString& html);

@@ -1,0 +1,137 @@
+// Pages of a list over real HTTP: the kept count of a portfolio's rows follows every write, and a
+// search answers the same page whether it starts from the search index's matches (few) or walks
+// the portfolio's rows in order (many).
+#include "ServerFixture.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+QString tokenOf(const QJsonObject& payload) {
+    return payload.value("tokens").toObject().value("access_token").toString();
+}
+qint64 pidOf(const QJsonObject& payload) {
+    return payload.value("portfolio").toObject().value("id").toInteger();
+}
+QJsonObject clientForm(int i, const QString& company) {
+    return {{"first_name", "Thandi"},
+            {"last_name", QStringLiteral("Client%1").arg(i, 3, 10, QChar('0'))},
+            {"email", QStringLiteral("c%1@example.co.za").arg(i)},
+            {"company", company},
+            {"address", "1 Main Road"},
+            {"city", "Durban"},
+            {"state", "KwaZulu-Natal"},
+            {"zip_code", "4001"}};
+}
+} // namespace
+
+class ListPagesTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject owner, other;
+    QList<qint64> firms, acmes; // ids, newest first, as the list orders them
+
+    QString clients(const QJsonObject& who) const {
+        return QStringLiteral("/portfolios/%1/clients").arg(pidOf(who));
+    }
+    qint64 add(const QJsonObject& who, int i, const QString& company) {
+        const auto made = server.call("POST", clients(who), clientForm(i, company), tokenOf(who));
+        if (made.status != 201) return 0;
+        return made.body.value("data").toObject().value("client").toObject().value("id").toInteger();
+    }
+    QJsonObject page(const QJsonObject& who, const QString& query) {
+        return server.call("GET", clients(who) + "?" + query, {}, tokenOf(who)).body.value("data").toObject();
+    }
+    static QList<qint64> ids(const QJsonObject& data) {
+        QList<qint64> out;
+        for (const QJsonValue& c : data.value("clients").toArray())
+            out << c.toObject().value("id").toInteger();
+        return out;
+    }
+    qint64 total(const QJsonObject& who, const QString& query = "page=1") {
+        return page(who, query).value("pagination").toObject().value("total").toInteger();
+    }
+
+private slots:
+    void initTestCase() {
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(server.start());
+        owner = server.registerUser("pages@example.co.za");
+        other = server.registerUser("other@example.co.za");
+        // 54 firms and 6 of Acme: "firm" matches most of the portfolio, "acme" few of it
+        for (int i = 0; i < 60; ++i) {
+            const bool acme = i % 10 == 0;
+            const qint64 id =
+                add(owner, i, acme ? QStringLiteral("Acme %1").arg(i) : QStringLiteral("Firm %1").arg(i));
+            QVERIFY(id > 0);
+            (acme ? acmes : firms).prepend(id);
+        }
+        // another portfolio's rows share the search index, never its answers
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(add(other, i, "Firm elsewhere") > 0);
+    }
+
+    void searchPages_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("many matches, first page") << "firm" << 1 << 20;
+        QTest::newRow("many matches, a middle page") << "firm" << 2 << 20;
+        QTest::newRow("many matches, the last part-filled page") << "firm" << 3 << 20;
+        QTest::newRow("few matches") << "acme" << 1 << 20;
+        QTest::newRow("few matches over pages") << "acme" << 2 << 4;
+        QTest::newRow("past the last page") << "acme" << 3 << 4;
+    }
+    void searchPages() {
+        QFETCH(QString, search);
+        QFETCH(int, page);
+        QFETCH(int, limit);
+        const QList<qint64>& matches = search == "firm" ? firms : acmes;
+        const QJsonObject data =
+            this->page(owner, QStringLiteral("search=%1&page=%2&limit=%3").arg(search).arg(page).arg(limit));
+        QCOMPARE(data.value("pagination").toObject().value("total").toInteger(), matches.size());
+        QCOMPARE(ids(data), matches.mid((page - 1) * limit, limit));
+    }
+
+    void theFiguresComeWithThePage() {
+        // the invoice sums are worked out for the page's rows, and each row keeps its own
+        const QJsonObject data = page(owner, "page=1&limit=5");
+        QCOMPARE(data.value("clients").toArray().size(), 5);
+        for (const QJsonValue& c : data.value("clients").toArray()) {
+            QCOMPARE(c.toObject().value("total_billed").toString(), "0.00");
+            QCOMPARE(c.toObject().value("invoice_count").toInteger(), 0);
+        }
+    }
+
+    void countsFollowWrites() {
+        QCOMPARE(total(owner), 60);
+        QCOMPARE(total(other), 5);
+        const qint64 gone = firms.takeFirst();
+        QCOMPARE(
+            server.call("DELETE", QStringLiteral("%1/%2").arg(clients(owner)).arg(gone), {}, tokenOf(owner))
+                .status,
+            200);
+        const qint64 added = add(other, 5, "Firm elsewhere");
+        QVERIFY(added > 0);
+        QCOMPARE(total(owner), 59);
+        QCOMPARE(total(owner, "search=firm"), 53);
+        QCOMPARE(total(other), 6);
+        // the portfolio list reads the same count
+        const auto listed = server.call("GET", "/portfolios", {}, tokenOf(other));
+        const QJsonArray portfolios = listed.body.value("data").toObject().value("portfolios").toArray();
+        QCOMPARE(portfolios.size(), 1);
+        QCOMPARE(portfolios.first().toObject().value("client_count").toInteger(), 6);
+        // a portfolio that is deleted takes its clients' count with it; the rest stay as they were
+        const QJsonObject third = server.registerUser("third@example.co.za");
+        QVERIFY(add(third, 0, "Firm gone") > 0);
+        QCOMPARE(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(pidOf(third)), {}, tokenOf(third))
+                     .status,
+                 200);
+        QCOMPARE(total(owner), 59);
+        QCOMPARE(total(other), 6);
+    }
+};
+
+QTEST_GUILESS_MAIN(ListPagesTest)
+#include "test_list_pages.moc"
