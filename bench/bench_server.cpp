@@ -131,20 +131,31 @@ int main(int argc, char** argv) {
     std::printf("norvy-server on 127.0.0.1, SQLite, default workers, %u cores; reads in a portfolio of "
                 "10,000 clients\n",
                 std::thread::hardware_concurrency());
-    std::printf("| request | connections | requests/s | share of /health | p50 ms | p99 ms | errors "
-                "|\n|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| request | connections | requests/s | share of /health (mean of before and after) | p50 ms | "
+        "p99 ms | errors "
+        "|\n|---|---|---|---|---|---|---|\n");
+    // The ceiling is taken before and after the reads and averaged: on a shared machine the load of
+    // others drifts within a run, and one sample of it would tilt every share.
+    auto row = [](const QString& name, int connections, const Load& l, double ceiling) {
+        std::printf("| %s | %d | %.0f | %.0f %% | %.2f | %.2f | %ld |\n", qPrintable(name), connections,
+                    l.rate, 100 * l.rate / ceiling, l.p50, l.p99, l.errors);
+    };
     for (int connections : {8, 200}) {
-        const Load ceiling = wrk(base + "/health", connections, seconds, {});
+        const Load before = wrk(base + "/health", connections, seconds, {});
         const QList<QPair<QString, QString>> reads = {
-            {"GET /health", base + "/health"},
             {"GET /portfolios", base + "/portfolios"},
             {"clients page of 20", list + "?page=2&limit=20"},
             {"clients search \"acme 99\"", list + "?search=acme%2099&limit=20"}};
-        for (const auto& [name, url] : reads) {
-            const Load l = name == "GET /health" ? ceiling : wrk(url, connections, seconds, token);
-            std::printf("| %s | %d | %.0f | %.0f %% | %.2f | %.2f | %ld |\n", qPrintable(name), connections,
-                        l.rate, 100 * l.rate / ceiling.rate, l.p50, l.p99, l.errors);
-        }
+        QList<Load> loads;
+        for (const auto& read : reads)
+            loads << wrk(read.second, connections, seconds, token);
+        const Load after = wrk(base + "/health", connections, seconds, {});
+        const double ceiling = (before.rate + after.rate) / 2;
+        row("GET /health (before)", connections, before, ceiling);
+        for (int i = 0; i < reads.size(); ++i)
+            row(reads[i].first, connections, loads[i], ceiling);
+        row("GET /health (after)", connections, after, ceiling);
     }
 
     // One search at a time over the 100,000 clients: the median of 50.

@@ -31,12 +31,16 @@ AppWindow::AppWindow(const AppOptions& options)
     setCentralWidget(pages_);
     pages_->addWidget(starting_);
 
-    std::unique_ptr<CredentialVault> vault = options.vault               ? options.vault()
-                                             : options.memoryCredentials ? nullptr
-                                                                         : openSystemVault();
-    const bool persistent = vault != nullptr;
-    store_ =
-        std::make_unique<LocalStore>(persistent ? std::move(vault) : memoryVault(), options.settingsFile);
+    // The keychain is asked only when a credential is first needed: a start
+    // without a stored session draws the sign-in screen without waiting for it.
+    store_ = std::make_unique<LocalStore>(
+        [options]() -> std::unique_ptr<CredentialVault> {
+            std::unique_ptr<CredentialVault> vault = options.vault               ? options.vault()
+                                                     : options.memoryCredentials ? nullptr
+                                                                                 : openSystemVault();
+            return vault ? std::move(vault) : memoryVault();
+        },
+        options.settingsFile);
     windowStore_ = std::make_unique<WindowStore>();
     app_.store = store_.get();
     app_.windowStore = windowStore_.get();
@@ -51,8 +55,8 @@ AppWindow::AppWindow(const AppOptions& options)
     app_.service->setAuthFailureHandler([session = app_.session] { session->forceLogout(); });
     qApp->installEventFilter(this);
     connect(app_.session, &AuthSession::changed, this, [this] {
-        if (!options_.tellWhenSessionIsTemporary || toldSessionIsTemporary_ || store_->credentialsPersist() ||
-            !app_.session->isAuthenticated())
+        if (!options_.tellWhenSessionIsTemporary || toldSessionIsTemporary_ ||
+            !app_.session->isAuthenticated() || store_->credentialsPersist())
             return;
         toldSessionIsTemporary_ = true;
         app_.notices->notify(
@@ -120,8 +124,13 @@ void AppWindow::startServices() {
 
 bool AppWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
-        QTimer::singleShot(0, this, &AppWindow::startServices);
+    if (!drawn_ && (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)) {
+        drawn_ = true;
+        QTimer::singleShot(0, this, [this] {
+            startServices();
+            emit firstFrameDrawn();
+        });
+    }
     return handled;
 }
 

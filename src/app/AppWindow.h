@@ -44,6 +44,8 @@ public:
 signals:
     // The first screen is drawn and has its data, or start-up failed.
     void settled();
+    // Just after the window's first paint: the time for work the first frame need not wait for.
+    void firstFrameDrawn();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +69,7 @@ private:
     SignedInFrame* frame_ = nullptr;
     bool failed_ = false;
     bool servicesStarted_ = false;
+    bool drawn_ = false;
     bool toldSessionIsTemporary_ = false;
     QString failure_;
 };

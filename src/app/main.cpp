@@ -80,7 +80,6 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationDomain("norvy.app");
     QApplication::setDesktopFileName("com.norvy.app");
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(":/icons/128x128.png"));
     QCommandLineParser args;
     args.setApplicationDescription("Norvy business management");
     args.addHelpOption();
@@ -96,6 +95,9 @@ int main(int argc, char** argv) {
     AppOptions options;
     options.start = Location::parse(args.positionalArguments().value(0, "/"));
     AppWindow window(options);
+    // Reading the icon starts Qt's image readers, which the first frame can do without.
+    QObject::connect(&window, &AppWindow::firstFrameDrawn, &window,
+                     [] { QApplication::setWindowIcon(QIcon(":/icons/128x128.png")); });
     std::unique_ptr<StartupProbe> probing;
     if (args.isSet(probe)) probing = std::make_unique<StartupProbe>(window);
     window.show();

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-// The per-user protected credential store. Reads happen once at start (the
-// caller waits); writes go out in the background.
+// The per-user protected credential store. Reads happen once, when a
+// credential is first needed (the caller waits); writes go out in the background.
 class CredentialVault {
 public:
     virtual ~CredentialVault() = default;

@@ -12,26 +12,50 @@ bool LocalStore::isCredentialKey(const QString& key) {
     return kCredentialKeys.contains(key);
 }
 
-LocalStore::LocalStore(std::unique_ptr<CredentialVault> vault, const QString& settingsFile)
-    : vault_(std::move(vault)),
+LocalStore::LocalStore(VaultOpener openVault, const QString& settingsFile)
+    : openVault_(std::move(openVault)),
       settings_(settingsFile.isEmpty() ? std::make_unique<QSettings>()
-                                       : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {
-    for (const QString& key : kCredentialKeys)
-        if (auto v = vault_->read(key)) credentials_.insert(key, *v);
+                                       : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {}
+
+LocalStore::LocalStore(std::unique_ptr<CredentialVault> vault, const QString& settingsFile)
+    : LocalStore([&vault] { return std::move(vault); }, settingsFile) {
+    this->vault();
+}
+
+CredentialVault& LocalStore::vault() const {
+    if (vault_) return *vault_;
+    vault_ = openVault_();
+    openVault_ = nullptr;
+    for (const QString& key : kCredentialKeys) {
+        const auto stored = vault_->read(key);
+        if (stored && removedBeforeOpening_.contains(key))
+            vault_->remove(key);
+        else if (stored)
+            credentials_.insert(key, *stored);
+    }
+    removedBeforeOpening_.clear();
+    return *vault_;
 }
 
 QString LocalStore::value(const QString& key) const {
-    if (isCredentialKey(key)) return credentials_.value(key);
+    if (isCredentialKey(key)) {
+        vault();
+        return credentials_.value(key);
+    }
     return settings_->value(key).toString();
 }
 
 bool LocalStore::contains(const QString& key) const {
-    if (isCredentialKey(key)) return credentials_.contains(key);
+    if (isCredentialKey(key)) {
+        vault();
+        return credentials_.contains(key);
+    }
     return settings_->contains(key);
 }
 
 void LocalStore::setValue(const QString& key, const QString& value) {
     if (isCredentialKey(key)) {
+        vault();
         credentials_.insert(key, value);
         vault_->write(key, value);
         return;
@@ -42,9 +66,14 @@ void LocalStore::setValue(const QString& key, const QString& value) {
 
 void LocalStore::remove(const QString& key) {
     if (isCredentialKey(key)) {
-        if (credentials_.remove(key)) vault_->remove(key);
+        if (!vault_)
+            removedBeforeOpening_.insert(key);
+        else if (credentials_.remove(key))
+            vault_->remove(key);
         return;
     }
+    // Writing the file out costs a disk flush; a key that is not there needs none.
+    if (!settings_->contains(key)) return;
     settings_->remove(key);
     settings_->sync();
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ QString Header::badgeFor(int count) {
     return count > 9 ? QStringLiteral("9+") : QString::number(count);
 }
 
-Header::Header(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
+Header::Header(AppContext& app, bool narrow, QWidget* parent) : QWidget(parent), app_(app), narrow_(narrow) {
     setObjectName("header");
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(60);
@@ -76,8 +77,10 @@ QString Header::badgeText() const {
 QPushButton* Header::portfolioSwitcher() {
     const QJsonObject current = app_.session->portfolio();
     const QJsonArray all = app_.session->availablePortfolios();
-    auto* button = new QPushButton("  " + form::menuText(portfolioName(current)));
+    auto* button = new QPushButton;
     button->setObjectName("switcher");
+    button->setProperty("fullText", portfolioName(current));
+    button->setToolTip(portfolioName(current));
     button->setIcon(icons::icon("building", app_.appearance->colour("primary")));
     button->setCursor(Qt::PointingHandCursor);
     auto* menu = new QMenu(button);
@@ -106,8 +109,9 @@ QPushButton* Header::portfolioSwitcher() {
 
 QPushButton* Header::userMenu() {
     const QJsonObject user = app_.session->user();
-    auto* button = new QPushButton(" " + form::menuText(user.value("first_name").toString()));
+    auto* button = new QPushButton;
     button->setObjectName("userMenu");
+    button->setProperty("fullText", user.value("first_name").toString());
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(icons::icon("user", app_.appearance->colour("text")));
     auto* menu = new QMenu(button);
@@ -167,6 +171,28 @@ void Header::rebuild() {
         row->addWidget(menuButton);
     }
 
+    if (!signedIn) {
+        // A visitor sees the product and the ways in; nothing that needs an account.
+        auto* word = new QLabel("Norvy");
+        word->setObjectName("wordmark");
+        row->addWidget(word);
+        row->addStretch();
+        auto* signIn = new QPushButton("Sign In");
+        signIn->setObjectName("signInButton");
+        connect(signIn, &QPushButton::clicked, this, [this] { app_.router->navigate("/login"); });
+        auto* start = new QPushButton("Get Started");
+        start->setObjectName("getStartedButton");
+        start->setProperty("kind", "primary");
+        connect(start, &QPushButton::clicked, this, [this] { app_.router->navigate("/signup"); });
+        row->addWidget(signIn);
+        row->addWidget(start);
+        badge_ = nullptr;
+        switcher_ = userButton_ = nullptr;
+        search_ = nullptr;
+        layout()->addWidget(content_);
+        return;
+    }
+
     auto* add = new QPushButton(" Add");
     add->setObjectName("addButton");
     add->setIcon(icons::icon("plus", app_.appearance->colour("onPrimary")));
@@ -180,24 +206,17 @@ void Header::rebuild() {
     add->setMenu(quick);
     row->addWidget(add);
 
-    auto* search = new QLineEdit;
-    search->setObjectName("global-search-input");
-    search->setPlaceholderText("Search invoices, clients, projects…");
-    search->addAction(icons::icon("search", app_.appearance->colour("muted")), QLineEdit::LeadingPosition);
-    search->setMaximumWidth(420);
-    if (!narrow_) row->addWidget(search);
-    row->addStretch();
-
-    if (!signedIn) {
-        auto* signIn = new QPushButton("Sign In");
-        auto* start = new QPushButton("Get Started");
-        start->setProperty("kind", "primary");
-        row->addWidget(signIn);
-        row->addWidget(start);
-        badge_ = nullptr;
-        layout()->addWidget(content_);
-        return;
+    search_ = nullptr;
+    if (!narrow_) {
+        search_ = new QLineEdit;
+        search_->setObjectName("global-search-input");
+        search_->setPlaceholderText("Search invoices, clients, projects…");
+        search_->addAction(icons::icon("search", app_.appearance->colour("muted")),
+                           QLineEdit::LeadingPosition);
+        search_->setMaximumWidth(420);
+        row->addWidget(search_, 1);
     }
+    row->addStretch();
 
     auto* refresh = ghost("refresh", "Refresh page content", ink);
     refresh->setObjectName("refreshButton");
@@ -224,11 +243,52 @@ void Header::rebuild() {
     for (QWidget* w : {static_cast<QWidget*>(refresh), static_cast<QWidget*>(guides),
                        static_cast<QWidget*>(theme), bellBox})
         row->addWidget(w);
-    row->addWidget(portfolioSwitcher());
-    if (!narrow_) row->addWidget(userMenu());
+    switcher_ = portfolioSwitcher();
+    row->addWidget(switcher_);
+    userButton_ = narrow_ ? nullptr : userMenu();
+    if (userButton_) row->addWidget(userButton_);
     auto* logout = ghost("logout", "Logout", ink);
     logout->setObjectName("logoutButton");
     connect(logout, &QPushButton::clicked, this, [this] { app_.session->logout(); });
     row->addWidget(logout);
     layout()->addWidget(content_);
+    fit();
+}
+
+void Header::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+// Makes the row fit the header's width, so no item is drawn over another: the
+// search box shrinks to its least width first, then the user menu keeps only
+// its icon, then the portfolio's name is shortened; where even a short name
+// does not fit beside the search box, the search box makes room for it.
+void Header::fit() {
+    if (!switcher_) return;
+    content_->ensurePolished();
+    QLayout* row = content_->layout();
+    const auto overflow = [&] {
+        row->invalidate();
+        return row->minimumSize().width() - width();
+    };
+    const QString name = switcher_->property("fullText").toString();
+    switcher_->setText("  " + form::menuText(name));
+    if (userButton_) userButton_->setText(" " + form::menuText(userButton_->property("fullText").toString()));
+    if (search_) search_->show();
+    int over = overflow();
+    if (over > 0 && userButton_) {
+        userButton_->setText({});
+        over = overflow();
+    }
+    if (over <= 0) return;
+    const QFontMetrics metrics(switcher_->font());
+    const int shortest = metrics.averageCharWidth() * 6; // a few letters and the ellipsis
+    int room = metrics.horizontalAdvance(name) - over;
+    if (room < shortest && search_) {
+        search_->hide();
+        room = metrics.horizontalAdvance(name) - overflow();
+    }
+    switcher_->setText(
+        room < shortest ? QString() : "  " + form::menuText(metrics.elidedText(name, Qt::ElideRight, room)));
 }

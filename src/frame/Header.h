@@ -9,12 +9,13 @@ class QLineEdit;
 
 // The header across the top of the signed-in frame: the menu button (narrow
 // windows), "Add", global search, refresh, guides, theme, notifications, the
-// portfolio switcher, the user menu and "Logout". A visitor sees "Add", the
-// search and "Sign In" / "Get Started" instead of the signed-in items.
+// portfolio switcher, the user menu and "Logout". A visitor sees the
+// product's name and "Sign In" / "Get Started" instead. Narrower windows get
+// a shorter search box and shortened names, never items drawn over each other.
 class Header : public QWidget {
     Q_OBJECT
 public:
-    explicit Header(AppContext& app, QWidget* parent = nullptr);
+    Header(AppContext& app, bool narrow, QWidget* parent = nullptr);
     void setNarrow(bool narrow);
     void setUnreadCount(int count);
     QString badgeText() const;
@@ -25,8 +26,12 @@ signals:
     void menuRequested();
     void refreshRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
+    void fit();
     QPushButton* portfolioSwitcher();
     QPushButton* userMenu();
 
@@ -35,4 +40,7 @@ private:
     int unread_ = 0;
     QWidget* content_ = nullptr;
     QLabel* badge_ = nullptr;
+    QPushButton* switcher_ = nullptr;
+    QPushButton* userButton_ = nullptr;
+    QLineEdit* search_ = nullptr;
 };

@@ -53,7 +53,7 @@ QString initialsOf(const QJsonObject& user) {
     return (first.left(1) + last.left(1)).toUpper();
 }
 
-Sidebar::Sidebar(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
+Sidebar::Sidebar(AppContext& app, bool panel, QWidget* parent) : QWidget(parent), app_(app), panel_(panel) {
     setObjectName("sidebar");
     setAttribute(Qt::WA_StyledBackground);
     // Expanded unless a stored value says otherwise: only "open" means expanded.
@@ -78,11 +78,6 @@ void Sidebar::setExpanded(bool expanded) {
     if (!panel_) app_.store->setValue("sidebar-state", expanded ? "open" : "collapsed");
     rebuild();
     emit expandedChanged(expanded);
-}
-
-void Sidebar::setPanelMode(bool panel) {
-    panel_ = panel;
-    rebuild();
 }
 
 void Sidebar::clickGroup(const QString& id) {

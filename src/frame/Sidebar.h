@@ -18,7 +18,8 @@ public:
     static constexpr int kExpandedWidth = 240;
     static constexpr int kCollapsedWidth = 76;
 
-    Sidebar(AppContext& app, QWidget* parent = nullptr);
+    // A panel is the slide-in sidebar of narrow windows: always expanded, its state not stored.
+    explicit Sidebar(AppContext& app, bool panel = false, QWidget* parent = nullptr);
     bool isExpanded() const { return state_->expanded(); }
     void setExpanded(bool expanded);
     void toggleExpanded() { setExpanded(!isExpanded()); }
@@ -27,8 +28,6 @@ public:
     QStringList entryTitles() const;
     // Clicks a group header, as the user would.
     void clickGroup(const QString& id);
-    // As a slide-in panel in narrow windows: always expanded, not stored.
-    void setPanelMode(bool panel);
 
 signals:
     void expandedChanged(bool expanded);
@@ -42,7 +41,7 @@ private:
     std::unique_ptr<navigation::SidebarState> state_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
-    bool panel_ = false;
+    const bool panel_;
 };
 
 // The user's initials in a circle, or "UN" without a user.

@@ -41,57 +41,20 @@ QString SignedInFrame::missingPermissionText(const QJsonObject& refusal) {
 
 SignedInFrame::SignedInFrame(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName("frame");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    sidebar_ = new Sidebar(app_);
-    row->addWidget(sidebar_);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(0);
-    header_ = new Header(app_);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(0);
+    column_ = new QVBoxLayout;
+    column_->setSpacing(0);
     host_ = new ScreenHost(app_);
     host_->setObjectName("screenArea");
     host_->setAttribute(Qt::WA_StyledBackground);
-    bottomBar_ = new QWidget;
-    bottomBar_->setObjectName("bottomBar");
-    bottomBar_->setAttribute(Qt::WA_StyledBackground);
-    auto* bottom = new QHBoxLayout(bottomBar_);
-    bottom->setContentsMargins(8, 4, 8, 4);
-    for (const navigation::Item& item : navigation::bottomBar()) {
-        auto* b = new QPushButton(item.title);
-        b->setProperty("nav", "bottom");
-        b->setProperty("target", item.target);
-        b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this,
-                [this, target = item.target] { app_.router->navigate(target); });
-        bottom->addWidget(b);
-    }
-    column->addWidget(header_);
-    column->addWidget(host_, 1);
-    column->addWidget(bottomBar_);
-    row->addLayout(column, 1);
-
-    // The slide-in panel of narrow windows, over a shade that closes it.
-    shade_ = new QWidget(this);
-    shade_->setStyleSheet("background: rgba(15, 23, 42, 90);");
-    shade_->hide();
-    panel_ = new Sidebar(app_, this);
-    panel_->setPanelMode(true);
-    panel_->hide();
-    auto* closer = new QPushButton(shade_);
-    closer->setFlat(true);
-    closer->setStyleSheet("background: transparent; border: none;");
-    connect(closer, &QPushButton::clicked, this, &SignedInFrame::closePanel);
-    closer->resize(4000, 4000);
+    column_->addWidget(host_, 1);
+    row_->addLayout(column_, 1);
 
     auto* toggle = new QShortcut(QKeySequence("Ctrl+B"), this);
     connect(toggle, &QShortcut::activated, this, [this] {
-        if (!bare_ && !narrow_) sidebar_->toggleExpanded();
-    });
-    connect(header_, &Header::menuRequested, this, &SignedInFrame::openPanel);
-    connect(header_, &Header::refreshRequested, this, [this] {
-        const Location here = app_.router->current();
-        app_.router->replace(here.toString(), here.state);
+        if (sidebar_ && !sidebar_->isHidden()) sidebar_->toggleExpanded();
     });
     connect(app_.router, &Router::locationChanged, this, [this] {
         closePanel();
@@ -105,16 +68,45 @@ SignedInFrame::SignedInFrame(AppContext& app, QWidget* parent) : QWidget(parent)
     update();
 }
 
+QWidget* SignedInFrame::makeBottomBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName("bottomBar");
+    bar->setAttribute(Qt::WA_StyledBackground);
+    auto* bottom = new QHBoxLayout(bar);
+    bottom->setContentsMargins(8, 4, 8, 4);
+    for (const navigation::Item& item : navigation::bottomBar()) {
+        auto* b = new QPushButton(item.title);
+        b->setProperty("nav", "bottom");
+        b->setProperty("target", item.target);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this,
+                [this, target = item.target] { app_.router->navigate(target); });
+        bottom->addWidget(b);
+    }
+    return bar;
+}
+
 SignedInFrame::~SignedInFrame() {
     app_.service->setPermissionDeniedHandler([](const QJsonObject&) {});
 }
 
 bool SignedInFrame::isPanelOpen() const {
-    return panel_->isVisible();
+    return panel_ && panel_->isVisible();
 }
 
 void SignedInFrame::openPanel() {
     if (!narrow_) return;
+    if (!panel_) {
+        // The slide-in panel of narrow windows, over a shade that closes it.
+        shade_ = new QWidget(this);
+        shade_->setStyleSheet("background: rgba(15, 23, 42, 90);");
+        auto* closer = new QPushButton(shade_);
+        closer->setFlat(true);
+        closer->setStyleSheet("background: transparent; border: none;");
+        connect(closer, &QPushButton::clicked, this, &SignedInFrame::closePanel);
+        closer->resize(4000, 4000);
+        panel_ = new Sidebar(app_, true, this);
+    }
     shade_->setGeometry(rect());
     shade_->show();
     shade_->raise();
@@ -124,6 +116,7 @@ void SignedInFrame::openPanel() {
 }
 
 void SignedInFrame::closePanel() {
+    if (!panel_) return;
     panel_->hide();
     shade_->hide();
 }
@@ -136,17 +129,39 @@ void SignedInFrame::resizeEvent(QResizeEvent* event) {
         if (!narrow_) closePanel();
         update();
     }
-    if (panel_->isVisible()) openPanel();
+    if (isPanelOpen()) openPanel();
 }
 
 void SignedInFrame::update() {
     const QString path = app_.router->current().path;
     const bool signedIn = app_.session->isAuthenticated();
     bare_ = bareAt(path, signedIn);
-    header_->setVisible(!bare_);
-    header_->setNarrow(narrow_);
-    sidebar_->setVisible(!bare_ && signedIn && !narrow_);
-    bottomBar_->setVisible(!bare_ && signedIn && narrow_);
+    const bool showHeader = !bare_, showSidebar = !bare_ && signedIn && !narrow_,
+               showBottomBar = !bare_ && signedIn && narrow_;
+    if (showHeader && !header_) {
+        header_ = new Header(app_, narrow_);
+        connect(header_, &Header::menuRequested, this, &SignedInFrame::openPanel);
+        connect(header_, &Header::refreshRequested, this, [this] {
+            const Location here = app_.router->current();
+            app_.router->replace(here.toString(), here.state);
+        });
+        column_->insertWidget(0, header_);
+    }
+    if (header_) {
+        header_->setVisible(showHeader);
+        header_->setNarrow(narrow_);
+    }
+    if (showSidebar && !sidebar_) {
+        sidebar_ = new Sidebar(app_);
+        row_->insertWidget(0, sidebar_);
+    }
+    if (sidebar_) sidebar_->setVisible(showSidebar);
+    if (showBottomBar && !bottomBar_) {
+        bottomBar_ = makeBottomBar();
+        column_->addWidget(bottomBar_);
+    }
+    if (!bottomBar_) return;
+    bottomBar_->setVisible(showBottomBar);
     for (QPushButton* b : bottomBar_->findChildren<QPushButton*>()) {
         const QString target = b->property("target").toString();
         const bool exact = target == "/dashboard" || target == "/tasks";

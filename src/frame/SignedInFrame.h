@@ -7,11 +7,15 @@ class Sidebar;
 class Header;
 class ScreenHost;
 class QPushButton;
+class QHBoxLayout;
+class QVBoxLayout;
 
 // The frame every screen sits in: sidebar, header, the screen, and in narrow
 // windows a slide-in panel and a bottom bar. Public and sign-in screens are
-// drawn bare. While shown, it answers refused permissions with the
-// "Insufficient permissions" notice.
+// drawn bare. Each part is made the first time a location needs it, so the
+// sign-in screen is drawn without building the signed-in frame's parts. While
+// shown, it answers refused permissions with the "Insufficient permissions"
+// notice.
 class SignedInFrame : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +24,7 @@ public:
     SignedInFrame(AppContext& app, QWidget* parent = nullptr);
     ~SignedInFrame() override;
     ScreenHost* host() const { return host_; }
+    // Null until a location first needs them.
     Sidebar* sidebar() const { return sidebar_; }
     Header* header() const { return header_; }
     bool isBare() const { return bare_; }
@@ -37,14 +42,17 @@ protected:
 private:
     void update();
     void closePanel();
+    QWidget* makeBottomBar();
 
     AppContext& app_;
-    Sidebar* sidebar_;
-    Sidebar* panel_;
-    QWidget* shade_;
-    Header* header_;
+    QHBoxLayout* row_;
+    QVBoxLayout* column_;
+    Sidebar* sidebar_ = nullptr;
+    Sidebar* panel_ = nullptr;
+    QWidget* shade_ = nullptr;
+    Header* header_ = nullptr;
     ScreenHost* host_;
-    QWidget* bottomBar_;
+    QWidget* bottomBar_ = nullptr;
     bool bare_ = false;
     bool narrow_ = false;
 };

@@ -165,8 +165,7 @@ void CreateRoleDialog::create() {
     const QJsonObject role{{"name", name},
                            {"description", description_->text().trimmed()},
                            {"is_default", isDefault_->isChecked()}};
-    role_ops::createRole(*app_.service, pid, role, this, [this, name](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to create role");
+    role_ops::createRole(*app_.service, pid, role, this, [this, name](const Reply& r) {
         if (!r) {
             busy_ = false;
             setError(r.error);

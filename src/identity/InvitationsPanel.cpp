@@ -165,9 +165,9 @@ void InvitationsPanel::refreshSend() {
 void InvitationsPanel::loadRoles() {
     rolesLoading_ = true;
     showRoles();
-    role_ops::getRoles(*app_.service, pid(), this, [this](const ServiceResult& result) {
+    // A failure leaves the choice empty, unreported.
+    role_ops::getRoles(*app_.service, pid(), this, [this](const Reply& r) {
         rolesLoading_ = false;
-        const Reply r = Reply::read(result, {}); // a failure leaves the choice empty, unreported
         if (r) roles_ = r.list({"items", "roles"});
         const QVariant chosen = role_->currentData();
         role_->clear();

@@ -47,8 +47,7 @@ PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
     grantAll_->setObjectName("grantAll");
     grantAll_->setVisible(owner());
     connect(grantAll_, &QPushButton::clicked, this, [this] {
-        role_ops::grantAllPermissions(*app_.service, pid(), this, [this](const ServiceResult& result) {
-            const Reply r = Reply::read(result, "Failed to grant all permissions");
+        role_ops::grantAllPermissions(*app_.service, pid(), this, [this](const Reply& r) {
             if (r)
                 banners_->setSuccess("All permissions granted successfully");
             else
@@ -115,8 +114,7 @@ bool PermissionsScreen::failed(const Reply& r, const QString& notice) {
 }
 
 void PermissionsScreen::load() {
-    role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load permission definitions");
+    role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this](const Reply& r) {
         if (failed(r, "You don't have access to view permission definitions for this portfolio."))
             return markReady();
         definitions_ = r.list({"items"});
@@ -155,17 +153,15 @@ void PermissionsScreen::chooseMember(int index) {
 
 void PermissionsScreen::loadEffective() {
     if (!wanted_) return;
-    role_ops::getEffectivePermissions(
-        *app_.service, pid(), wanted_, this, [this](const ServiceResult& result) {
-            const Reply r = Reply::read(result, "Failed to load effective permissions");
-            if (!failed(r, "You don't have access to view effective permissions for this user.")) {
-                effective_.clear();
-                for (const QJsonValue& k : r.list({"permissions"}))
-                    effective_.insert(k.toString());
-            }
-            showCategories();
-            markReady();
-        });
+    role_ops::getEffectivePermissions(*app_.service, pid(), wanted_, this, [this](const Reply& r) {
+        if (!failed(r, "You don't have access to view effective permissions for this user.")) {
+            effective_.clear();
+            for (const QJsonValue& k : r.list({"permissions"}))
+                effective_.insert(k.toString());
+        }
+        showCategories();
+        markReady();
+    });
 }
 
 void PermissionsScreen::showCategories() {
@@ -230,8 +226,7 @@ QWidget* PermissionsScreen::category(const QString& name, const QJsonArray& defs
                 sw->setEnabled(false);
                 role_ops::grantUserPermission(
                     *app_.service, pid(), wanted_, key, on, this,
-                    [this, key, on, row, sw, table](const ServiceResult& result) {
-                        const Reply r = Reply::read(result, "Failed to update user permission");
+                    [this, key, on, row, sw, table](const Reply& r) {
                         if (r) {
                             if (on)
                                 effective_.insert(key);
@@ -257,8 +252,7 @@ QWidget* PermissionsScreen::category(const QString& name, const QJsonArray& defs
             connect(b, &QPushButton::clicked, this, [this, key, allow, b = QPointer<QPushButton>(b)] {
                 b->setEnabled(false);
                 role_ops::grantPermission(
-                    *app_.service, pid(), key, allow, this, [this, allow, b](const ServiceResult& result) {
-                        const Reply r = Reply::read(result, "Failed to update default permission");
+                    *app_.service, pid(), key, allow, this, [this, allow, b](const Reply& r) {
                         if (b) b->setEnabled(true);
                         if (!r) return banners_->setError(r.error);
                         banners_->setSuccess(QStringLiteral("Default permission %1 successfully")

@@ -70,42 +70,34 @@ struct Run : std::enable_shared_from_this<Run> {
 
     void roles() {
         auto self = shared_from_this();
-        role_ops::getRoles(service, pid, context, [self](const ServiceResult& r) {
-            if (!r.ok) {
+        role_ops::getRoles(service, pid, context, [self](const Reply& r) {
+            if (!r) {
                 qWarning() << "Portfolio set-up: roles unreadable:" << r.error.left(200);
                 return self->finish();
             }
-            for (const QJsonValue& v : listIn(r.envelope(), "roles"))
+            for (const QJsonValue& v : r.list({"roles"}))
                 if (v.toObject().value("name").toString().compare("administrator", Qt::CaseInsensitive) == 0)
                     return self->finish();
-            role_ops::createRole(self->service, self->pid,
-                                 {{"name", role_templates::byId("admin").name},
-                                  {"description", role_templates::byId("admin").description},
-                                  {"is_default", false}},
-                                 self->context, [self](const ServiceResult& created) {
-                                     const QJsonObject reply = created.envelope();
-                                     for (const QJsonObject& o : {reply.value("data").toObject(),
-                                                                  reply.value("message").toObject(), reply}) {
-                                         const QJsonValue id = o.value("role").toObject().contains("id")
-                                                                   ? o.value("role").toObject().value("id")
-                                                                   : o.value("id");
-                                         if (id.toInteger() > 0) {
-                                             self->roleId = id.toInteger();
-                                             break;
-                                         }
-                                     }
-                                     if (!created.ok || !self->roleId) return self->finish();
-                                     self->definitions();
-                                 });
+            role_ops::createRole(
+                self->service, self->pid,
+                {{"name", role_templates::byId("admin").name},
+                 {"description", role_templates::byId("admin").description},
+                 {"is_default", false}},
+                self->context, [self](const Reply& created) {
+                    const QJsonObject role = created.payload.value("role").toObject();
+                    self->roleId = (role.contains("id") ? role : created.payload).value("id").toInteger();
+                    if (!created || self->roleId <= 0) return self->finish();
+                    self->definitions();
+                });
         });
     }
 
     void definitions() {
         auto self = shared_from_this();
-        role_ops::getPermissionDefinitions(service, pid, context, [self](const ServiceResult& r) {
-            if (!r.ok) return self->finish();
+        role_ops::getPermissionDefinitions(service, pid, context, [self](const Reply& r) {
+            if (!r) return self->finish();
             QStringList keys;
-            for (const QJsonValue& v : listIn(r.envelope(), "definitions"))
+            for (const QJsonValue& v : r.list({"definitions"}))
                 keys << team_rules::permissionKey(v.toObject());
             role_grants::inTurn(self->service, self->pid, self->roleId,
                                 role_templates::keysFor(role_templates::byId("admin"), keys), true,

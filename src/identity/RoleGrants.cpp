@@ -27,8 +27,8 @@ struct Run : std::enable_shared_from_this<Run> {
         }
         auto self = shared_from_this();
         role_ops::setRolePermission(
-            service, pid, roleId, keys.at(done), allowed, context, [self](const ServiceResult& r) {
-                if (!r.ok) qWarning() << "Role permission not changed:" << self->keys.at(self->done);
+            service, pid, roleId, keys.at(done), allowed, context, [self](const Reply& r) {
+                if (!r) qWarning() << "Role permission not changed:" << self->keys.at(self->done);
                 ++self->done;
                 self->next();
             });

@@ -167,16 +167,15 @@ QWidget* RolesScreen::assignPage() {
     updateAssign();
     connect(assign_, &QPushButton::clicked, this, [this] {
         role_ops::assignUserRole(*app_.service, pid(), assignUser_->currentData().toLongLong(),
-                                 assignRole_->currentData().toLongLong(), this,
-                                 [this](const ServiceResult& r) {
-                                     if (!failed(Reply::read(r, "Failed to assign role")))
+                                 assignRole_->currentData().toLongLong(), this, [this](const Reply& r) {
+                                     if (!failed(r))
                                          banners_->setSuccess("Role assigned to user successfully");
                                  });
     });
     connect(clearRole_, &QPushButton::clicked, this, [this] {
         role_ops::clearUserRole(*app_.service, pid(), assignUser_->currentData().toLongLong(), this,
-                                [this](const ServiceResult& r) {
-                                    if (!failed(Reply::read(r, "Failed to clear role")))
+                                [this](const Reply& r) {
+                                    if (!failed(r))
                                         banners_->setSuccess("Role cleared for user successfully");
                                 });
     });
@@ -199,28 +198,38 @@ bool RolesScreen::failed(const Reply& r) {
     return true;
 }
 
+// The screen is ready once roles, definitions and members have answered. A
+// new role waits for the definitions, which its template's grants come from.
 void RolesScreen::load() {
     loadingRoles_ = true;
+    definitionsRead_ = false;
+    pending_ = 3;
     showRoles();
-    role_ops::getRoles(*app_.service, pid(), this, [this](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load roles");
+    auto answered = [this] {
+        if (--pending_ == 0) markReady();
+    };
+    role_ops::getRoles(*app_.service, pid(), this, [this, answered](const Reply& r) {
         loadingRoles_ = false;
         if (!failed(r)) roles_ = r.list({"roles", "items"});
         if (!selected_ && !roles_.isEmpty()) select(roles_.first().toObject().value("id").toInteger());
         showRoles();
         fillAssignChoices();
-        markReady();
+        answered();
     });
-    role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load permission definitions");
+    role_ops::getPermissionDefinitions(*app_.service, pid(), this, [this, answered](const Reply& r) {
         if (!failed(r)) definitions_ = r.list({"items", "definitions"});
+        definitionsRead_ = true;
+        showRoles();
         showPermissions();
+        answered();
     });
-    portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load users");
-        if (!failed(r)) members_ = r.list({"users", "items"});
-        fillAssignChoices();
-    });
+    portfolio_ops::getPortfolioUsers(*app_.service, pid(), this,
+                                     [this, answered](const ServiceResult& result) {
+                                         const Reply r = Reply::read(result, "Failed to load users");
+                                         if (!failed(r)) members_ = r.list({"users", "items"});
+                                         fillAssignChoices();
+                                         answered();
+                                     });
 }
 
 void RolesScreen::fillAssignChoices() {
@@ -247,6 +256,7 @@ void RolesScreen::showRoles() {
         delete item;
     }
     newRole_->setVisible(manager());
+    newRole_->setEnabled(definitionsRead_);
     rolesState_->setVisible(loadingRoles_ || roles_.isEmpty());
     if (loadingRoles_) return rolesState_->setText("Loading roles...");
     if (roles_.isEmpty()) {
@@ -254,6 +264,7 @@ void RolesScreen::showRoles() {
                              "templates or custom options");
         if (manager()) {
             auto* first = form::primary("Create Your First Role");
+            first->setEnabled(definitionsRead_);
             connect(first, &QPushButton::clicked, this, &RolesScreen::createRole);
             roleList_->addWidget(first);
         }
@@ -302,8 +313,8 @@ QWidget* RolesScreen::roleRow(const QJsonObject& role) {
 
 // At once, without a confirmation.
 void RolesScreen::remove(qint64 id, const QString& name) {
-    role_ops::deleteRole(*app_.service, pid(), id, this, [this, id, name](const ServiceResult& result) {
-        if (failed(Reply::read(result, "Failed to delete role"))) return;
+    role_ops::deleteRole(*app_.service, pid(), id, this, [this, id, name](const Reply& r) {
+        if (failed(r)) return;
         for (qsizetype i = 0; i < roles_.size(); ++i)
             if (roles_.at(i).toObject().value("id").toInteger() == id) roles_.removeAt(i--);
         rolePermissions_.remove(id);
@@ -320,14 +331,12 @@ void RolesScreen::select(qint64 roleId) {
     loadingPermissions_ = true;
     showRoles();
     showPermissions();
-    role_ops::getRolePermissions(
-        *app_.service, pid(), roleId, this, [this, roleId](const ServiceResult& result) {
-            const Reply r = Reply::read(result, {});
-            if (r) rolePermissions_[roleId] = team_rules::allowedKeys(r.list({"items", "permissions"}));
-            if (roleId != selected_) return;
-            loadingPermissions_ = false;
-            showPermissions();
-        });
+    role_ops::getRolePermissions(*app_.service, pid(), roleId, this, [this, roleId](const Reply& r) {
+        if (r) rolePermissions_[roleId] = team_rules::allowedKeys(r.list({"items", "permissions"}));
+        if (roleId != selected_) return;
+        loadingPermissions_ = false;
+        showPermissions();
+    });
 }
 
 QJsonArray RolesScreen::shownDefinitions() const {
@@ -365,8 +374,8 @@ void RolesScreen::showPermissions() {
 void RolesScreen::switchPermission(const QString& key, bool on) {
     const qint64 role = selected_;
     role_ops::setRolePermission(
-        *app_.service, pid(), role, key, on, this, [this, key, on, role](const ServiceResult& r) {
-            if (!failed(Reply::read(r, "Failed to update role permission"))) {
+        *app_.service, pid(), role, key, on, this, [this, key, on, role](const Reply& r) {
+            if (!failed(r)) {
                 if (on)
                     rolePermissions_[role].insert(key);
                 else

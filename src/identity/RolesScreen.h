@@ -53,5 +53,6 @@ private:
     QJsonArray roles_, definitions_, members_;
     QHash<qint64, QSet<QString>> rolePermissions_;
     qint64 selected_ = 0;
-    bool loadingRoles_ = true, loadingPermissions_ = false, bulk_ = false;
+    bool loadingRoles_ = true, loadingPermissions_ = false, bulk_ = false, definitionsRead_ = false;
+    int pending_ = 0; // first reads still to answer
 };

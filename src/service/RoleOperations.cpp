@@ -10,86 +10,90 @@ QString base(qint64 pid) {
 
 namespace role_ops {
 
-void getPermissionDefinitions(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/permissions/definitions", {}, ctx, std::move(done));
+void getPermissionDefinitions(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/permissions/definitions", {}, ctx,
+              Reply::reader("Failed to load permission definitions", std::move(done)));
 }
 
-void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx,
-                             ServiceCallback done) {
+void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done) {
     c.request(base(pid) + QStringLiteral("/permissions/effective?user_id=%1").arg(userId), {}, ctx,
-              std::move(done));
+              Reply::reader("Failed to load effective permissions", std::move(done)));
 }
 
-void getRoles(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/roles", {}, ctx, std::move(done));
+void getRoles(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/roles", {}, ctx, Reply::reader("Failed to load roles", std::move(done)));
 }
 
-void createRole(ServiceClient& c, qint64 pid, const QJsonObject& role, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/roles", ServiceClient::json("POST", role), ctx, std::move(done));
+void createRole(ServiceClient& c, qint64 pid, const QJsonObject& role, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/roles", ServiceClient::json("POST", role), ctx,
+              Reply::reader("Failed to create role", std::move(done)));
 }
 
-void getRolePermissions(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/roles/%1/permissions").arg(roleId), {}, ctx, std::move(done));
+void getRolePermissions(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + QStringLiteral("/roles/%1/permissions").arg(roleId), {}, ctx,
+              Reply::reader("Failed to load role permissions", std::move(done)));
 }
 
 void setRolePermission(ServiceClient& c, qint64 pid, qint64 roleId, const QString& key, bool allowed,
-                       QObject* ctx, ServiceCallback done) {
+                       QObject* ctx, ReplyCallback done) {
     c.request(base(pid) + QStringLiteral("/roles/%1/permissions").arg(roleId),
               ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx,
-              std::move(done));
+              Reply::reader("Failed to update role permission", std::move(done)));
 }
 
 void updateRole(ServiceClient& c, qint64 pid, qint64 roleId, const QJsonObject& changed, QObject* ctx,
-                ServiceCallback done) {
+                ReplyCallback done) {
     c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), ServiceClient::json("PATCH", changed), ctx,
-              std::move(done));
+              Reply::reader("Failed to update role", std::move(done)));
 }
 
-void deleteRole(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ServiceCallback done) {
+void deleteRole(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ReplyCallback done) {
     RequestOptions o;
     o.method = "DELETE";
-    c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), o, ctx, std::move(done));
+    c.request(base(pid) + QStringLiteral("/roles/%1").arg(roleId), o, ctx,
+              Reply::reader("Failed to delete role", std::move(done)));
 }
 
 void assignUserRole(ServiceClient& c, qint64 pid, qint64 userId, qint64 roleId, QObject* ctx,
-                    ServiceCallback done) {
+                    ReplyCallback done) {
     c.request(base(pid) + "/roles/assign",
-              ServiceClient::json("POST", {{"user_id", userId}, {"role_id", roleId}}), ctx, std::move(done));
+              ServiceClient::json("POST", {{"user_id", userId}, {"role_id", roleId}}), ctx,
+              Reply::reader("Failed to assign role", std::move(done)));
 }
 
-void clearUserRole(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done) {
+void clearUserRole(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done) {
     c.request(base(pid) + "/roles/clear", ServiceClient::json("POST", {{"user_id", userId}}), ctx,
-              std::move(done));
+              Reply::reader("Failed to clear role", std::move(done)));
 }
 
 void grantUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool allowed,
-                         QObject* ctx, ServiceCallback done) {
+                         QObject* ctx, ReplyCallback done) {
     c.request(
         base(pid) + "/permissions/user/grant",
         ServiceClient::json("POST", {{"user_id", userId}, {"permission_key", key}, {"allowed", allowed}}),
-        ctx, std::move(done));
+        ctx, Reply::reader("Failed to update user permission", std::move(done)));
 }
 
 void toggleUserPermission(ServiceClient& c, qint64 pid, qint64 userId, const QString& key, bool current,
-                          QObject* ctx, ServiceCallback done) {
+                          QObject* ctx, ReplyCallback done) {
     grantUserPermission(c, pid, userId, key, !current, ctx, std::move(done));
 }
 
 void grantPermission(ServiceClient& c, qint64 pid, const QString& key, bool allowed, QObject* ctx,
-                     ServiceCallback done) {
+                     ReplyCallback done) {
     c.request(base(pid) + "/permissions/grant",
               ServiceClient::json("POST", {{"permission_key", key}, {"allowed", allowed}}), ctx,
-              std::move(done));
+              Reply::reader("Failed to update default permission", std::move(done)));
 }
 
 void togglePermission(ServiceClient& c, qint64 pid, const QString& key, bool current, QObject* ctx,
-                      ServiceCallback done) {
+                      ReplyCallback done) {
     grantPermission(c, pid, key, !current, ctx, std::move(done));
 }
 
-void grantAllPermissions(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
+void grantAllPermissions(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(base(pid) + "/permissions/grant-all", ServiceClient::json("POST", QJsonObject{}), ctx,
-              std::move(done));
+              Reply::reader("Failed to grant all permissions", std::move(done)));
 }
 
 } // namespace role_ops

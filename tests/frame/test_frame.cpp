@@ -15,6 +15,8 @@
 #include "ui/Appearance.h"
 #include "ui/Notices.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 class FrameTest : public QObject {
@@ -180,6 +182,75 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(bool, bare);
         QCOMPARE(SignedInFrame::bareAt(path, signedIn), bare);
+    }
+
+    // The header's items never overlap, and all fit inside the header, at any
+    // width, with a long portfolio name in an expanded sidebar.
+    void headerItemsFitTheWidth_data() {
+        QTest::addColumn<int>("width");
+        for (int width : {700, 780, 820, 1024, 1366})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void headerItemsFitTheWidth() {
+        QFETCH(int, width);
+        const QString name = "Ubuntu Plumbing & Electrical Contractors (Pty) Ltd";
+        QJsonObject session = owner;
+        QJsonObject portfolio = session.value("portfolio").toObject();
+        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(portfolio.value("id").toInteger()),
+                    {{"name", name}, {"trading_name", name}},
+                    owner.value("tokens").toObject().value("access_token").toString());
+        portfolio.insert("name", name);
+        portfolio.insert("trading_name", name);
+        session.insert("portfolio", portfolio);
+        AppHarness app(server.baseUrl());
+        AppWindow& w = openWith(app, {}, "/dashboard", session);
+        w.resize(width, 800);
+        w.show();
+        QTest::qWait(50);
+        Header* header = w.frame()->header();
+        QList<QWidget*> items;
+        for (QWidget* child : header->findChildren<QWidget*>())
+            if (child->isVisible() && child->parentWidget()->parentWidget() == header) items << child;
+        std::sort(items.begin(), items.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        QVERIFY(items.size() >= 6);
+        for (int i = 0; i < items.size(); ++i) {
+            const QRect r(items[i]->mapTo(header, QPoint(0, 0)), items[i]->size());
+            QVERIFY2(header->rect().contains(r), qPrintable(items[i]->objectName() + " is cut off"));
+            QVERIFY2(r.width() >= items[i]->minimumSizeHint().width() || qobject_cast<QLineEdit*>(items[i]),
+                     qPrintable(items[i]->objectName() + " is squeezed"));
+            if (i > 0)
+                QVERIFY2(items[i - 1]->geometry().right() < items[i]->x(),
+                         qPrintable(items[i - 1]->objectName() + " overlaps " + items[i]->objectName()));
+        }
+        if (const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR"); !dir.isEmpty())
+            w.grab().save(QStringLiteral("%1/header-%2.png").arg(dir).arg(width));
+        auto* switcher = header->findChild<QPushButton*>("switcher");
+        QVERIFY(switcher->toolTip().startsWith("Ubuntu Plumbing & Electrical"));
+        if (width >= 1366) QVERIFY(switcher->text().contains("Ubuntu Plumbing && Electrical"));
+    }
+
+    // The sign-in screen is drawn without the frame's parts; a visitor on a
+    // public screen drawn in the frame sees no signed-in controls.
+    void visitorHeaderOffersOnlyTheWaysIn() {
+        AppHarness app(server.baseUrl());
+        AppWindow& w = app.open("/login");
+        QVERIFY(app.waitSettled());
+        QVERIFY(!w.frame()->header());
+        QVERIFY(!w.frame()->sidebar());
+        w.context().router->navigate("/quotes/respond?token=unknown");
+        QVERIFY(app.waitSettled());
+        QVERIFY(!w.frame()->isBare());
+        QVERIFY(!w.frame()->sidebar() || !w.frame()->sidebar()->isVisible());
+        Header* header = w.frame()->header();
+        QVERIFY(header && header->isVisible());
+        for (const char* name : {"addButton", "global-search-input", "switcher", "userMenu", "logoutButton"})
+            QVERIFY2(!header->findChild<QWidget*>(name) || !header->findChild<QWidget*>(name)->isVisible(),
+                     name);
+        auto* signIn = header->findChild<QPushButton*>("signInButton");
+        QVERIFY(signIn && signIn->isVisible());
+        signIn->click();
+        QCOMPARE(w.context().router->current().path, QString("/login"));
+        QVERIFY(w.frame()->isBare());
     }
 
     void refusedCallShowsTheNotice() {
