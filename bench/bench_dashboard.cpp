@@ -17,11 +17,6 @@
 #include <httplib.h>
 
 namespace {
-QJsonObject data(const httplib::Result& r) {
-    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject()
-             : QJsonObject{};
-}
-
 // Generates the invoices and their payments inside the database in two
 // statements, spread over the last four years.
 bool seed(const QString& file, qint64 pid, int count) {
@@ -88,31 +83,8 @@ int main(int argc, char** argv) {
     httplib::Client http("127.0.0.1", port);
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
-    const QJsonObject account = data(http.Post("/v1/auth/register",
-                                               QJsonDocument(QJsonObject{{"first_name", "Bench"},
-                                                                         {"last_name", "Mark"},
-                                                                         {"email", "dashboard@example.co.za"},
-                                                                         {"password", "Str0ng!pass"}})
-                                                   .toJson(QJsonDocument::Compact)
-                                                   .toStdString(),
-                                               "application/json"));
-    const qint64 pid = account.value("portfolio").toObject().value("id").toInteger();
-    http.set_bearer_token_auth(
-        account.value("tokens").toObject().value("access_token").toString().toStdString().c_str());
-    const std::string base = "/v1/portfolios/" + std::to_string(pid);
-    for (int i = 0; i < 200; ++i)
-        http.Post(base + "/clients",
-                  QJsonDocument(QJsonObject{{"first_name", "Client"},
-                                            {"last_name", QString::number(i)},
-                                            {"email", QStringLiteral("c%1@example.co.za").arg(i)},
-                                            {"company", QStringLiteral("Firm %1 (Pty) Ltd").arg(i)},
-                                            {"address", "1 Main Road"},
-                                            {"city", "Durban"},
-                                            {"state", "KwaZulu-Natal"},
-                                            {"zip_code", "4001"}})
-                      .toJson(QJsonDocument::Compact)
-                      .toStdString(),
-                  "application/json");
+    const auto [base, pid, token] = signUpBenchAccount(http, "dashboard@example.co.za");
+    seedBenchClients(http, base, 200);
     QElapsedTimer seeding;
     seeding.start();
     if (!seed(file, pid, 100000)) return 1;
@@ -128,7 +100,7 @@ int main(int argc, char** argv) {
         const auto r = http.Get(path);
         times << t.nsecsElapsed() / 1e6;
         if (!r || r->status != 200) std::printf("  overview answered %d\n", r ? r->status : 0);
-        last = data(r);
+        last = replyData(r);
         if (i == 0) std::printf("first call: %.1f ms\n", times.first());
     }
     std::printf("dashboard overview over 100,000 invoices: median %.1f ms, slowest %.1f ms (%d calls)\n",

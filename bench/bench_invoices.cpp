@@ -20,13 +20,6 @@
 #include <httplib.h>
 
 namespace {
-QJsonObject post(httplib::Client& http, const std::string& path, const QJsonObject& body) {
-    auto r =
-        http.Post(path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
-    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object().value("data").toObject()
-             : QJsonObject{};
-}
-
 double timed(httplib::Client& http, const std::string& path, int runs) {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -102,31 +95,8 @@ int main(int argc, char** argv) {
     httplib::Client http("127.0.0.1", port);
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
-    const QJsonObject account = post(http, "/v1/auth/register",
-                                     {{"first_name", "Bench"},
-                                      {"last_name", "Mark"},
-                                      {"email", "invoices@example.co.za"},
-                                      {"password", "Str0ng!pass"}});
-    const std::string token =
-        account.value("tokens").toObject().value("access_token").toString().toStdString();
-    const qint64 pid = account.value("portfolio").toObject().value("id").toInteger();
-    http.set_bearer_token_auth(token.c_str());
-    const std::string base = "/v1/portfolios/" + std::to_string(pid);
-    QList<qint64> clients;
-    for (int i = 0; i < 200; ++i)
-        clients << post(http, base + "/clients",
-                        {{"first_name", "Client"},
-                         {"last_name", QString::number(i)},
-                         {"email", QStringLiteral("c%1@example.co.za").arg(i)},
-                         {"company", QStringLiteral("Firm %1 (Pty) Ltd").arg(i)},
-                         {"address", "1 Main Road"},
-                         {"city", "Durban"},
-                         {"state", "KwaZulu-Natal"},
-                         {"zip_code", "4001"}})
-                       .value("client")
-                       .toObject()
-                       .value("id")
-                       .toInteger();
+    const auto [base, pid, token] = signUpBenchAccount(http, "invoices@example.co.za");
+    const QList<qint64> clients = seedBenchClients(http, base, 200);
     QElapsedTimer seeding;
     seeding.start();
     seedInvoices(file, pid, clients, 100000);
@@ -148,11 +118,11 @@ int main(int argc, char** argv) {
                 timed(http, base + "/clients?sort=total_billed%20DESC&page=1&limit=20", runs));
 
     const qint64 iid =
-        post(http, base + "/invoices",
-             {{"client_id", clients.first()},
-              {"status", "sent"},
-              {"items", QJsonArray{QJsonObject{
-                            {"description", "Support"}, {"quantity", 1}, {"unit_price", 1000000}}}}})
+        postJson(http, base + "/invoices",
+                 {{"client_id", clients.first()},
+                  {"status", "sent"},
+                  {"items", QJsonArray{QJsonObject{
+                                {"description", "Support"}, {"quantity", 1}, {"unit_price", 1000000}}}}})
             .value("invoice")
             .toObject()
             .value("id")
@@ -161,10 +131,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
-        post(http, base + "/invoices/" + std::to_string(iid) + "/record-payment",
-             {{"amount", 10},
-              {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
-              {"payment_method", "eft"}});
+        postJson(http, base + "/invoices/" + std::to_string(iid) + "/record-payment",
+                 {{"amount", 10},
+                  {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
+                  {"payment_method", "eft"}});
         pay << t.nsecsElapsed() / 1e6;
     }
     std::printf("record a payment: median %.1f ms\n", median(pay));

@@ -20,12 +20,6 @@
 #include <httplib.h>
 
 namespace {
-QJsonObject post(httplib::Client& http, const std::string& path, const QJsonObject& body) {
-    auto r =
-        http.Post(path, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
-    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject{};
-}
-
 QJsonObject entry(int i, qint64 debit, qint64 credit) {
     const QString amount = QStringLiteral("%1.%2").arg(100 + i % 9000).arg(i % 100, 2, 10, QChar('0'));
     return {{"transaction_date", QDate(2026, 1, 1).addDays(i % 365).toString("yyyy-MM-dd")},
@@ -46,28 +40,19 @@ int main(int argc, char** argv) {
     http.set_keep_alive(true);
     http.set_tcp_nodelay(true);
     http.set_read_timeout(120);
-    const QJsonObject me = post(http, "/v1/auth/register",
-                                {{"first_name", "Bench"},
-                                 {"last_name", "Mark"},
-                                 {"email", "ledger@example.co.za"},
-                                 {"password", "Str0ng!pass"}})
-                               .value("data")
-                               .toObject();
-    http.set_bearer_token_auth(me.value("tokens").toObject().value("access_token").toString().toStdString());
-    const qint64 pid = me.value("portfolio").toObject().value("id").toInteger();
-    const std::string base = "/v1/portfolios/" + std::to_string(pid) + "/bookkeeping";
+    const BenchAccount me = signUpBenchAccount(http, "ledger@example.co.za");
+    const qint64 pid = me.pid;
+    const std::string base = me.base + "/bookkeeping";
     QList<qint64> accounts;
     for (int i = 0; i < 40; ++i) // the size of the template chart
-        accounts << post(http, base + "/accounts",
-                         {{"account_code", QString::number(1100 + i)},
-                          {"account_name", QStringLiteral("Account %1").arg(i)},
-                          {"account_type", i < 10   ? "asset"
-                                           : i < 20 ? "liability"
-                                           : i < 25 ? "equity"
-                                           : i < 30 ? "revenue"
-                                                    : "expense"}})
-                        .value("data")
-                        .toObject()
+        accounts << postJson(http, base + "/accounts",
+                             {{"account_code", QString::number(1100 + i)},
+                              {"account_name", QStringLiteral("Account %1").arg(i)},
+                              {"account_type", i < 10   ? "asset"
+                                               : i < 20 ? "liability"
+                                               : i < 25 ? "equity"
+                                               : i < 30 ? "revenue"
+                                                        : "expense"}})
                         .value("account")
                         .toObject()
                         .value("id")
@@ -76,7 +61,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < 10000; ++i)
-        post(http, base + "/transactions", entry(i, accounts[i % 40], accounts[(i + 7) % 40]));
+        postJson(http, base + "/transactions", entry(i, accounts[i % 40], accounts[(i + 7) % 40]));
     std::printf("10,000 entries posted one at a time: %.1f s (%.2f ms each)\n", t.elapsed() / 1000.0,
                 t.elapsed() / 10000.0);
     t.restart();
@@ -84,7 +69,7 @@ int main(int argc, char** argv) {
         QJsonArray rows;
         for (int i = 0; i < 1000; ++i)
             rows.append(entry(b * 1000 + i, accounts[i % 40], accounts[(i + 3) % 40]));
-        post(http, base + "/transactions/batch", {{"transactions", rows}});
+        postJson(http, base + "/transactions/batch", {{"transactions", rows}});
     }
     std::printf("10,000 entries posted in 10 batches of 1,000: %.1f s\n", t.elapsed() / 1000.0);
     std::fflush(stdout);
@@ -150,7 +135,7 @@ int main(int argc, char** argv) {
     httplib::Client reads("127.0.0.1", again);
     reads.set_keep_alive(true);
     reads.set_read_timeout(120);
-    reads.set_bearer_token_auth(me.value("tokens").toObject().value("access_token").toString().toStdString());
+    reads.set_bearer_token_auth(me.token);
 
     QList<double> balances, page, filtered;
     for (int i = 0; i < runs; ++i) {
