@@ -122,11 +122,16 @@ JsonText& JsonText::null() {
 
 JsonText& JsonText::value(const QVariant& v) {
     switch (jsonKind(v)) {
-    case JsonKind::Null: return null();
-    case JsonKind::Whole: return number(v.toLongLong());
-    case JsonKind::Boolean: return boolean(v.toBool());
-    case JsonKind::Text: return string(v.toString());
-    case JsonKind::Number: break;
+    case JsonKind::Null:
+        return null();
+    case JsonKind::Whole:
+        return number(v.toLongLong());
+    case JsonKind::Boolean:
+        return boolean(v.toBool());
+    case JsonKind::Text:
+        return string(v.toString());
+    case JsonKind::Number:
+        break;
     }
     const double d = v.toDouble();
     if (!std::isfinite(d)) return null();
@@ -180,13 +185,27 @@ void JsonText::quotedUtf8(QByteArrayView utf8) {
         out_.append(data + plain, size_t(i - plain));
         plain = i + 1;
         switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
+        case '"':
+            out_ += "\\\"";
+            break;
+        case '\\':
+            out_ += "\\\\";
+            break;
+        case '\n':
+            out_ += "\\n";
+            break;
+        case '\r':
+            out_ += "\\r";
+            break;
+        case '\t':
+            out_ += "\\t";
+            break;
+        case '\b':
+            out_ += "\\b";
+            break;
+        case '\f':
+            out_ += "\\f";
+            break;
         default: {
             static const char hex[] = "0123456789abcdef";
             const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};

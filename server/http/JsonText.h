@@ -44,6 +44,6 @@ private:
     void put(QByteArrayView bytes) { out_.append(bytes.data(), size_t(bytes.size())); }
     void quoted(QStringView text);
     void quotedUtf8(QByteArrayView utf8); // valid UTF-8
-    std::string out_; // appends stay inline: this is the hot path of a list page
+    std::string out_;                     // appends stay inline: this is the hot path of a list page
     bool comma_ = false; // a value has been written at this level: the next one needs a comma
 };
