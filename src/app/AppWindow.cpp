@@ -125,7 +125,10 @@ void AppWindow::startServices() {
 
 bool AppWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (!drawn_ && (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)) {
+    // A paint, not an update request: the first request can come before the
+    // window is exposed and draws nothing, and the work queued here (starting
+    // the service, reading the icon) then ran ahead of the first frame.
+    if (!drawn_ && event->type() == QEvent::Paint) {
         drawn_ = true;
         QTimer::singleShot(0, this, [this] {
             startServices();

@@ -11,8 +11,8 @@ namespace {
 // The panel stays dark blue in both themes, so its colours are its own.
 const QColor kEyebrow("#d9eb94"), kWhite("#ffffff"), kText("#dbe7f2"), kFooter("#a9bfd3"), kMark("#2a5d86");
 constexpr int kLeft = 48, kTop = 48, kRight = 48, kBottom = 36;
-constexpr int kSpacing = 14;                       // between the blocks
-constexpr int kColumnGap = 18, kRowGap = 8;        // in the ticked list
+constexpr int kSpacing = 14;                // between the blocks
+constexpr int kColumnGap = 18, kRowGap = 8; // in the ticked list
 constexpr int kMarkPadX = 12, kMarkPadY = 4, kMarkRadius = 12;
 constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
@@ -29,7 +29,8 @@ int heightAt(const QFont& font, const QString& text, int width) {
 } // namespace
 
 AuthArtwork::AuthArtwork(const AuthPanel& panel, QWidget* parent)
-    : QWidget(parent), renderer_(assets::find("/assets/sign-in-artwork.svg").value_or(assets::Asset{}).bytes) {
+    : QWidget(parent),
+      renderer_(assets::find("/assets/sign-in-artwork.svg").value_or(assets::Asset{}).bytes) {
     setObjectName("authArtwork");
     const QFont base = font();
     auto line = [this](const QString& text, const QFont& font, const QColor& colour) {
@@ -67,7 +68,7 @@ AuthArtwork::AuthArtwork(const AuthPanel& panel, QWidget* parent)
 
 void AuthArtwork::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width()) arranged_ = {};
+    arrange(); // before painting, as its height may ask the window for more room
 }
 
 // Lays the blocks out as a column: centred in the panel between its margins,
@@ -101,7 +102,8 @@ void AuthArtwork::arrange() {
                 const QRect text = fm.boundingRect(QRect(0, 0, 4000, 4000), kFlags, t.text);
                 const int indent = fm.horizontalAdvance(u'x');
                 t.pill = QRect(x, 0, text.width() + 2 * kMarkPadX + indent, text.height() + 2 * kMarkPadY);
-                t.rect = QRect(x + kMarkPadX + indent / 2, kMarkPadY, text.width() + indent / 2 + 1, text.height());
+                t.rect = QRect(x + kMarkPadX + indent / 2, kMarkPadY, text.width() + indent / 2 + 1,
+                               text.height());
                 h = std::max(h, t.pill.height());
                 x += t.pill.width() + kSpacing;
             }

@@ -1,8 +1,8 @@
 #pragma once
 #include <QList>
 #include <QPair>
-#include <QSvgRenderer>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QWidget>
 
 // What the artwork panel beside the form says.

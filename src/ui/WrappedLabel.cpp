@@ -9,7 +9,7 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, 
 }
 
 WrappedLabel::Shape WrappedLabel::shape() const {
-    return {text(), contentsMargins(), margin(), indent()};
+    return {text(), contentsMargins(), margin(), indent(), wordWrap(), alignment()};
 }
 
 int WrappedLabel::heightForWidth(int width) const {

@@ -22,6 +22,8 @@ private:
         QMargins margins;
         int margin = 0;
         int indent = 0;
+        bool wrap = true;
+        Qt::Alignment alignment;
         bool operator==(const Shape&) const = default;
     };
     Shape shape() const;
