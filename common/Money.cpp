@@ -176,10 +176,13 @@ QString Money::displayWhole(const QString& currency) const {
 
 QString Money::plain() const {
     const qint64 magnitude = cents_ < 0 ? -cents_ : cents_;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents_ < 0 ? "-" : "")
-        .arg(magnitude / 100)
-        .arg(magnitude % 100, 2, 10, QChar('0'));
+    const int fraction = int(magnitude % 100);
+    QString text = QString::number(magnitude / 100);
+    if (cents_ < 0) text.prepend(u'-');
+    text += u'.';
+    text += QChar(u'0' + fraction / 10);
+    text += QChar(u'0' + fraction % 10);
+    return text;
 }
 
 QJsonValue Money::toJson() const {

@@ -74,14 +74,24 @@ QString figureColumns() {
                .arg(kBilled, kOwed);
 }
 
-QJsonObject withFigures(QJsonObject client, const QJsonObject& row, bool withRfm, const QString& today) {
-    for (const char* key : {"billed_cents", "owed_cents", "invoice_count", "last_invoice"})
-        client.remove(key);
-    client.insert("total_billed", amount(row.value("billed_cents")));
-    client.insert("outstanding", amount(row.value("owed_cents")));
-    client.insert("invoice_count", cents(row.value("invoice_count")));
-    if (withRfm) client.insert("rfm", rfm(row, today));
-    return client;
+const QStringList& figureKeys() {
+    static const QStringList keys = {"billed_cents", "owed_cents", "invoice_count", "last_invoice"};
+    return keys;
+}
+
+void writeFigures(JsonText& out, const sql::Row& row, const sql::RowShape& shape, bool withRfm,
+                  const QString& today) {
+    // Sums arrive as integers (SQLite) or numeric text (PostgreSQL); both read as whole numbers.
+    const auto figure = [&](const QString& key) { return row.value(shape.column(key)); };
+    out.key(QStringLiteral("total_billed")).string(amount(figure("billed_cents").toLongLong()));
+    out.key(QStringLiteral("outstanding")).string(amount(figure("owed_cents").toLongLong()));
+    out.key(QStringLiteral("invoice_count")).number(figure("invoice_count").toLongLong());
+    if (withRfm) {
+        QJsonObject figures;
+        for (const QString& key : figureKeys())
+            figures.insert(key, QJsonValue::fromVariant(figure(key)));
+        out.key(QStringLiteral("rfm")).value(rfm(figures, today));
+    }
 }
 
 QJsonObject overview(qint64 pid) {

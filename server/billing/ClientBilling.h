@@ -1,5 +1,7 @@
 #pragma once
+#include "http/JsonText.h"
 #include "http/Request.h"
+#include "storage/Database.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,8 +17,12 @@ QString billedCents();
 // Select-list columns (client alias c) giving each client's billed_cents,
 // owed_cents, invoice_count and last_invoice (issue date of the newest billed one).
 QString figureColumns();
-// total_billed, outstanding and, when asked, rfm for a list row carrying figureColumns.
-QJsonObject withFigures(QJsonObject client, const QJsonObject& row, bool rfm, const QString& today);
+// The columns figureColumns adds, which a list row shows only through writeFigures.
+const QStringList& figureKeys();
+// total_billed, outstanding, invoice_count and, when asked, rfm of a list row carrying
+// figureColumns, written into the row's open object.
+void writeFigures(JsonText& out, const sql::Row& row, const sql::RowShape& shape, bool rfm,
+                  const QString& today);
 
 // The clients overview's money: financials, aging of what is owed by the age
 // of its invoice, and the top five clients by billed amount.

@@ -134,13 +134,15 @@ QJsonArray recentActivity(qint64 pid) {
     return activity;
 }
 
-QJsonObject portfolioListFigures(qint64 pid) {
-    const auto r = sql::one(
-        "SELECT COUNT(*) AS n, COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) "
-        "AS revenue FROM invoices WHERE portfolio_id = ?",
-        {pid});
-    return QJsonObject{{"invoice_count", cents(r->value("n"))},
-                       {"total_revenue", amount(cents(r->value("revenue")))}};
+QString portfolioListColumns(const QString& portfolioColumn) {
+    return "(SELECT COUNT(*) FROM invoices counted WHERE counted.portfolio_id = " + portfolioColumn +
+           ") AS invoice_count, (SELECT COALESCE(SUM(paid.total_cents), 0) FROM invoices paid WHERE "
+           "paid.portfolio_id = " +
+           portfolioColumn + " AND paid.status = 'paid') AS revenue_cents";
+}
+
+QString revenue(const QJsonObject& row) {
+    return amount(cents(row.value("revenue_cents")));
 }
 
 } // namespace invoice_figures

@@ -17,7 +17,10 @@ QJsonObject portfolioSummary(qint64 portfolioId);
 // overdue_amount) and its latest invoices and clients as recent activity.
 QJsonObject portfolioStats(qint64 portfolioId);
 QJsonArray recentActivity(qint64 portfolioId);
-// invoice_count and total_revenue for a portfolio list row.
-QJsonObject portfolioListFigures(qint64 portfolioId);
+// Select-list columns giving invoice_count and revenue_cents (what paid invoices came to) of the
+// portfolio in `portfolioColumn` ("p.id"), for a portfolio list row.
+QString portfolioListColumns(const QString& portfolioColumn);
+// The row's total_revenue as shown, from revenue_cents.
+QString revenue(const QJsonObject& row);
 
 } // namespace invoice_figures

@@ -16,12 +16,28 @@ const QStringList kRequired = {"first_name", "last_name", "email", "company",
 const QList<int> kTerms = {15, 30, 45, 60, 90};
 } // namespace
 
+// A client's row as shown: the credit balance is kept back (it has its own ledger), the company
+// is shown twice (older callers read company_name), is_active is true or false.
 QJsonObject toJson(const QJsonObject& row) {
     QJsonObject c = row;
     c.remove("credit_balance_cents");
     c.insert("company_name", c.value("company"));
     c.insert("is_active", c.value("is_active").toInteger() != 0);
     return c;
+}
+
+void writeFields(JsonText& out, const sql::Row& row, const sql::RowShape& shape, const QStringList& skip) {
+    for (qsizetype i = 0; i < shape.names.size(); ++i) {
+        const QString& name = shape.names[i];
+        if (name == QStringLiteral("credit_balance_cents") || skip.contains(name)) continue;
+        const int column = shape.columns[i];
+        out.writtenKey(shape.keyTexts[i]);
+        if (name == QStringLiteral("is_active"))
+            out.boolean(row.value(column).toLongLong() != 0);
+        else
+            row.write(column, out);
+        if (name == QStringLiteral("company")) row.write(column, out.key(QStringLiteral("company_name")));
+    }
 }
 
 QJsonObject client(qint64 portfolioId, qint64 clientId) {

@@ -69,11 +69,21 @@ Reply listClients(Request& req) {
     list.dateFrom("created_after", "c.created_at");
     list.dateTo("created_before", "c.created_at");
     const bool rfm = req.queryValue("include_rfm") == "true";
-    const QString today = invoice_records::today(req.membership.portfolioId);
-    const ListQuery::Page page = list.run([rfm, today](const QJsonObject& row) {
-        return client_billing::withFigures(client_records::toJson(row), row, rfm, today);
-    });
-    return envelope::ok(QJsonObject{{"clients", page.rows}, {"pagination", page.pagination()}});
+    // The portfolio's own day matters only to the recency figures.
+    const QString today = rfm ? invoice_records::today(req.membership.portfolioId) : QString();
+    // A page of rows is written straight as text: built as objects first, it took most of the time.
+    JsonText out;
+    out.reserve(1024 * (list.limit() + 1));
+    out.beginObject().key(QStringLiteral("clients")).beginArray();
+    const ListQuery::Page page =
+        list.runText(out, [rfm, &today](JsonText& text, const sql::Row& row, const sql::RowShape& shape) {
+            text.beginObject();
+            client_records::writeFields(text, row, shape, client_billing::figureKeys());
+            client_billing::writeFigures(text, row, shape, rfm, today);
+            text.endObject();
+        });
+    out.endArray().key(QStringLiteral("pagination")).value(page.pagination()).endObject();
+    return envelope::okText(out.bytes());
 }
 
 Reply createClient(Request& req) {

@@ -1,5 +1,7 @@
 #include "Envelope.h"
 
+#include "JsonText.h"
+
 #include <QJsonDocument>
 
 namespace envelope {
@@ -8,6 +10,14 @@ Reply ok(const QJsonValue& data, const QString& message, int status) {
     Reply reply;
     reply.status = status;
     reply.body = QJsonObject{{"success", true}, {"message", message}, {"data", data}};
+    return reply;
+}
+
+Reply okText(const QByteArray& data, const QString& message, int status) {
+    Reply reply;
+    reply.status = status;
+    reply.dataText = data;
+    reply.body = QJsonObject{{"success", true}, {"message", message}};
     return reply;
 }
 
@@ -21,7 +31,15 @@ Reply fail(int status, const QString& message, const QJsonObject& errors) {
 }
 
 QByteArray serialise(const Reply& reply) {
-    return QJsonDocument(reply.body).toJson(QJsonDocument::Compact);
+    if (reply.dataText.isNull()) return QJsonDocument(reply.body).toJson(QJsonDocument::Compact);
+    JsonText out;
+    out.beginObject();
+    for (auto it = reply.body.constBegin(); it != reply.body.constEnd(); ++it)
+        out.key(it.key()).value(it.value());
+    out.key(QStringLiteral("data"));
+    QByteArray text = out.bytes();
+    text.reserve(text.size() + reply.dataText.size() + 1);
+    return text.append(reply.dataText).append('}');
 }
 
 } // namespace envelope

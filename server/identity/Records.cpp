@@ -63,25 +63,30 @@ QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId) {
 }
 
 QJsonArray portfoliosOf(qint64 userId) {
+    // Two statements however many portfolios: the portfolios with their figures, then their members.
+    const QJsonArray rows = sql::all(
+        QStringLiteral("SELECT %1, %2 AS client_count, %3 FROM portfolios p JOIN portfolio_members m ON "
+                       "m.portfolio_id = p.id WHERE m.user_id = ? ORDER BY p.id")
+            .arg(kPortfolioColumns, row_counts::expression("clients", "p.id"),
+                 invoice_figures::portfolioListColumns("p.id")),
+        {userId});
+    QHash<qint64, QJsonArray> usersOf;
+    for (const QJsonValue& v :
+         sql::all("SELECT m.portfolio_id, u.id, u.first_name, u.last_name, u.email, m.role FROM "
+                  "portfolio_members m "
+                  "JOIN users u ON u.id = m.user_id WHERE m.portfolio_id IN (SELECT portfolio_id FROM "
+                  "portfolio_members WHERE user_id = ?) ORDER BY m.portfolio_id, u.id",
+                  {userId})) {
+        QJsonObject u = v.toObject();
+        const qint64 pid = u.take("portfolio_id").toInteger();
+        usersOf[pid].append(u);
+    }
     QJsonArray list;
-    const QJsonArray rows = sql::all(QStringLiteral("SELECT %1, (SELECT COUNT(*) FROM portfolio_members x "
-                                                    "WHERE x.portfolio_id = p.id) AS member_count "
-                                                    "FROM portfolios p JOIN portfolio_members m ON "
-                                                    "m.portfolio_id = p.id WHERE m.user_id = ? ORDER BY p.id")
-                                         .arg(kPortfolioColumns),
-                                     {userId});
     for (const QJsonValue& v : rows) {
         QJsonObject p = withMemberFields(v.toObject());
-        const qint64 pid = p.value("id").toInteger();
-        p.insert("users",
-                 sql::all("SELECT u.id, u.first_name, u.last_name, u.email, m.role FROM portfolio_members m "
-                          "JOIN users u ON u.id = m.user_id WHERE m.portfolio_id = ? ORDER BY u.id",
-                          {pid}));
-        p.remove("member_count");
-        p.insert("client_count", clientCount(pid));
-        const QJsonObject figures = invoice_figures::portfolioListFigures(pid);
-        p.insert("invoice_count", figures.value("invoice_count"));
-        p.insert("total_revenue", figures.value("total_revenue"));
+        p.insert("users", usersOf.value(p.value("id").toInteger()));
+        p.insert("total_revenue", invoice_figures::revenue(p));
+        p.remove("revenue_cents");
         list.append(p);
     }
     return list;

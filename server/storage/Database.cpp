@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -18,20 +19,42 @@ QAtomicInteger<int> g_counter = 0;
 
 constexpr int kCachedStatements = 256;
 
+// A statement prepared on SQLite itself, for reading rows without a query object.
+struct NativeStatement {
+    sqlite3_stmt* statement = nullptr;
+    int columnCount = -1;
+    sql::RowShape shape;
+    bool inUse = false; // its rows are being read: a nested run of the same text prepares its own
+};
+
 struct ThreadConnection {
     QString name;
-    QSqlDatabase db;                       // kept, so a statement need not look it up by name
-    QHash<QString, QSqlQuery*> statements; // prepared once per connection
-    QSqlQuery* plain = nullptr;            // statements without values
+    QSqlDatabase db;                               // kept, so a statement need not look it up by name
+    sqlite3* sqlite = nullptr;                     // the same connection's SQLite handle
+    QHash<QString, QSqlQuery*> statements;         // prepared once per connection
+    QHash<const QSqlQuery*, sql::RowShape> shapes; // the keys of a prepared statement's rows, read once
+    QSqlQuery* plain = nullptr;                    // statements without values
+    QHash<QString, NativeStatement*> native;
+    int reading = 0; // native statements whose rows are being read
 
     void forgetStatements() {
         qDeleteAll(statements);
         statements.clear();
+        shapes.clear();
         delete plain;
         plain = nullptr;
     }
+    void forgetNative() {
+        for (NativeStatement* n : std::as_const(native)) {
+            sqlite3_finalize(n->statement);
+            delete n;
+        }
+        native.clear();
+    }
     void close() {
         forgetStatements();
+        forgetNative();
+        sqlite = nullptr;
         if (name.isEmpty()) return;
         db.close();
         db = QSqlDatabase();
@@ -74,6 +97,11 @@ QSqlDatabase open() {
               "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY"})
             if (!q.exec(pragma))
                 throw DatabaseError("cannot set up database: " + q.lastError().text().toStdString());
+        // Qt's driver and this program use the system's one SQLite library, so its handle serves
+        // rows read without a query object (eachRow).
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            t_connection.sqlite = *static_cast<sqlite3* const*>(handle.constData());
     }
     return db;
 }
@@ -98,20 +126,19 @@ QString dialect(QString statement) {
 }
 
 QJsonValue toJson(const QVariant& v) {
-    if (v.isNull()) return QJsonValue::Null;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
+    switch (jsonKind(v)) {
+    case JsonKind::Null:
+        return QJsonValue::Null;
+    case JsonKind::Whole:
         return QJsonValue(v.toLongLong());
-    case QMetaType::Double:
+    case JsonKind::Number:
         return QJsonValue(v.toDouble());
-    case QMetaType::Bool:
+    case JsonKind::Boolean:
         return QJsonValue(v.toBool());
-    default:
-        return QJsonValue(v.toString());
+    case JsonKind::Text:
+        break;
     }
+    return QJsonValue(v.toString());
 }
 } // namespace
 
@@ -202,50 +229,255 @@ QSqlQuery& run(const QString& statement, const QVariantList& binds) {
     return query;
 }
 
-RowShape rowShape(const QSqlQuery& query) {
-    const QSqlRecord rec = query.record();
+int RowShape::column(QStringView name) const {
+    const qsizetype at = names.indexOf(name);
+    return at < 0 ? -1 : columns[at];
+}
+
+namespace {
+
+RowShape shapeOf(const QStringList& columnNames) {
     QHash<QString, int> columnOf;
     RowShape shape;
-    for (int i = 0; i < rec.count(); ++i) {
-        columnOf.insert(rec.fieldName(i), i);
-        shape.blank.insert(rec.fieldName(i), QJsonValue::Null);
+    for (int i = 0; i < columnNames.size(); ++i) {
+        columnOf.insert(columnNames[i], i);
+        shape.blank.insert(columnNames[i], QJsonValue::Null);
     }
-    for (auto it = shape.blank.constBegin(); it != shape.blank.constEnd(); ++it)
+    for (auto it = shape.blank.constBegin(); it != shape.blank.constEnd(); ++it) {
         shape.columns << columnOf.value(it.key());
+        shape.names << it.key();
+        shape.keyTexts << JsonText::keyText(it.key());
+    }
     return shape;
 }
 
-QJsonObject rowToJson(const QSqlQuery& query, const RowShape& shape) {
-    QJsonObject row = shape.blank;
-    qsizetype k = 0;
-    for (auto it = row.begin(); it != row.end(); ++it, ++k)
-        it.value() = toJson(query.value(shape.columns[k]));
-    return row;
+RowShape rowShape(const QSqlQuery& query) {
+    // A prepared statement's columns stay what they were; the plain query runs any text.
+    const bool prepared = &query != t_connection.plain;
+    if (prepared) {
+        const auto known = t_connection.shapes.constFind(&query);
+        if (known != t_connection.shapes.constEnd()) return *known;
+    }
+    const QSqlRecord rec = query.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    const RowShape shape = shapeOf(names);
+    if (prepared) t_connection.shapes.insert(&query, shape);
+    return shape;
 }
 
-// The readers below finish their statement, so no read stays open on the connection.
-std::optional<QJsonObject> one(const QString& statement, const QVariantList& binds) {
+// A row of a statement run through Qt's driver (PostgreSQL).
+class QueryRow : public Row {
+public:
+    explicit QueryRow(const QSqlQuery& query) : query_(query) {}
+    QVariant value(int column) const override { return query_.value(column); }
+
+private:
+    const QSqlQuery& query_;
+};
+
+// A row read from SQLite itself, typed as Qt's driver types it (NULL as a null text).
+class NativeRow : public Row {
+public:
+    explicit NativeRow(sqlite3_stmt* statement) : s_(statement) {}
+    QVariant value(int column) const override {
+        switch (sqlite3_column_type(s_, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(s_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s_, column));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(s_, column)),
+                              sqlite3_column_bytes(s_, column));
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, column)),
+                                     sqlite3_column_bytes(s_, column));
+        }
+    }
+    void write(int column, JsonText& out) const override {
+        switch (sqlite3_column_type(s_, column)) {
+        case SQLITE_INTEGER:
+            out.number(sqlite3_column_int64(s_, column));
+            break;
+        case SQLITE_NULL:
+            out.null();
+            break;
+        case SQLITE_TEXT:
+            out.utf8String(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s_, column)),
+                                          sqlite3_column_bytes(s_, column)));
+            break;
+        default:
+            out.value(value(column));
+        }
+    }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// Binds as Qt's driver would, except that a null text is bound as empty text (see run()).
+void bindNative(sqlite3_stmt* s, int at, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (!v.isValid()) {
+        rc = sqlite3_bind_null(s, at);
+    } else if (v.typeId() == QMetaType::QString) {
+        const QByteArray text = v.toString().toUtf8();
+        rc = sqlite3_bind_text(s, at, text.isNull() ? "" : text.constData(), int(text.size()),
+                               SQLITE_TRANSIENT);
+    } else if (v.isNull()) {
+        rc = sqlite3_bind_null(s, at);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(s, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s, at, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(s, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray text = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+            rc = sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) throw DatabaseError(std::string("bind failed: ") + sqlite3_errstr(rc));
+}
+
+DatabaseError nativeFailure(const char* what, sqlite3* db, int rc) {
+    const int extended = sqlite3_extended_errcode(db);
+    DatabaseError::Kind kind = DatabaseError::Failed;
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+        kind = DatabaseError::Duplicate;
+    else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        kind = DatabaseError::Busy;
+    return DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db), kind);
+}
+
+NativeStatement* prepareNative(sqlite3* db, const QString& statement, bool keep) {
+    const QByteArray text = statement.toUtf8();
+    auto prepared = std::make_unique<NativeStatement>();
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
+                                      keep ? SQLITE_PREPARE_PERSISTENT : 0, &prepared->statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(prepared->statement);
+        throw nativeFailure("prepare failed", db, rc);
+    }
+    return prepared.release();
+}
+
+// Reads up to `most` rows (all when negative) of a statement on SQLite itself.
+void nativeRows(const QString& statement, const QVariantList& binds, int most,
+                const std::function<void(const Row&, const RowShape&)>& each) {
+    sqlite3* db = t_connection.sqlite;
+    NativeStatement* n = t_connection.native.value(statement);
+    std::unique_ptr<NativeStatement> once; // a nested run of a statement whose rows are being read
+    if (n && n->inUse) {
+        once.reset(prepareNative(db, statement, false));
+        n = once.get();
+    } else if (!n) {
+        if (t_connection.native.size() >= kCachedStatements && t_connection.reading == 0)
+            t_connection.forgetNative();
+        n = prepareNative(db, statement, true);
+        t_connection.native.insert(statement, n);
+    }
+    sqlite3_stmt* s = n->statement;
+    struct Reading { // leaves the statement reset and unbound, whatever happens to the rows' reader
+        NativeStatement* n;
+        std::unique_ptr<NativeStatement>& once;
+        Reading(NativeStatement* n, std::unique_ptr<NativeStatement>& once) : n(n), once(once) {
+            n->inUse = true;
+            ++t_connection.reading;
+        }
+        ~Reading() {
+            sqlite3_reset(n->statement);
+            sqlite3_clear_bindings(n->statement);
+            n->inUse = false;
+            --t_connection.reading;
+            if (once) sqlite3_finalize(once->statement);
+        }
+    } reading(n, once);
+    if (binds.size() != sqlite3_bind_parameter_count(s))
+        throw DatabaseError("statement failed: wrong number of values");
+    for (int i = 0; i < binds.size(); ++i)
+        bindNative(s, i + 1, binds.at(i));
+    const NativeRow row(s);
+    for (int read = 0; most < 0 || read < most; ++read) {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw nativeFailure("statement failed", db, rc);
+        const int count = sqlite3_column_count(s);
+        if (count != n->columnCount) { // first row, or the schema changed under the statement
+            QStringList names;
+            for (int i = 0; i < count; ++i)
+                names << QString::fromUtf8(sqlite3_column_name(s, i));
+            n->shape = shapeOf(names);
+            n->columnCount = count;
+        }
+        each(row, n->shape);
+    }
+}
+
+void readRows(const QString& statement, const QVariantList& binds, int most,
+              const std::function<void(const Row&, const RowShape&)>& each) {
+    database::connection();
+    if (t_connection.sqlite) return nativeRows(statement, binds, most, each);
     QSqlQuery& q = run(statement, binds);
-    std::optional<QJsonObject> row;
-    if (q.next()) row = rowToJson(q, rowShape(q));
-    q.finish();
-    return row;
+    const RowShape shape = rowShape(q);
+    const QueryRow row(q);
+    for (int read = 0; (most < 0 || read < most) && q.next(); ++read)
+        each(row, shape);
+    q.finish(); // no read stays open on the connection
+}
+
+} // namespace
+
+QJsonObject rowToJson(const Row& row, const RowShape& shape) {
+    QJsonObject object = shape.blank;
+    qsizetype k = 0;
+    for (auto it = object.begin(); it != object.end(); ++it, ++k)
+        it.value() = toJson(row.value(shape.columns[k]));
+    return object;
+}
+
+void eachRow(const QString& statement, const QVariantList& binds,
+             const std::function<void(const Row&, const RowShape&)>& each) {
+    readRows(statement, binds, -1, each);
+}
+
+std::optional<QJsonObject> one(const QString& statement, const QVariantList& binds) {
+    std::optional<QJsonObject> found;
+    readRows(statement, binds, 1,
+             [&](const Row& row, const RowShape& shape) { found = rowToJson(row, shape); });
+    return found;
 }
 
 QJsonArray all(const QString& statement, const QVariantList& binds) {
-    QSqlQuery& q = run(statement, binds);
     QJsonArray rows;
-    const RowShape shape = rowShape(q);
-    while (q.next())
-        rows.append(rowToJson(q, shape));
-    q.finish();
+    readRows(statement, binds, -1,
+             [&](const Row& row, const RowShape& shape) { rows.append(rowToJson(row, shape)); });
     return rows;
 }
 
 QVariant scalar(const QString& statement, const QVariantList& binds) {
-    QSqlQuery& q = run(statement, binds);
-    const QVariant value = q.next() ? q.value(0) : QVariant();
-    q.finish();
+    QVariant value;
+    readRows(statement, binds, 1, [&](const Row& row, const RowShape&) { value = row.value(0); });
     return value;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
+#include "http/JsonText.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -48,15 +51,35 @@ QJsonArray all(const QString& statement, const QVariantList& binds = {});
 QVariant scalar(const QString& statement, const QVariantList& binds = {});
 // Runs an INSERT and answers the new row's id.
 qint64 insert(const QString& statement, const QVariantList& binds = {});
+
 // The keys of a statement's rows, read once for all of them: an object holding every column name
 // (a repeated name keeps its last column) and, for each of its keys in the object's own order, the
 // column it takes. Filling a copy of it in that order spares sorting the keys into every row.
 struct RowShape {
     QJsonObject blank;
     QList<int> columns;
+    QStringList names;          // the keys, in the same order as columns
+    QList<QByteArray> keyTexts; // the keys written as JSON (JsonText::keyText), in the same order
+    // The column a key takes, or -1.
+    int column(QStringView name) const;
 };
-RowShape rowShape(const QSqlQuery& query);
-QJsonObject rowToJson(const QSqlQuery& query, const RowShape& shape);
+
+// The row a statement is on. A value is null, a whole number, a number, text or bytes.
+class Row {
+public:
+    virtual ~Row() = default;
+    virtual QVariant value(int column) const = 0;
+    // The value as JSON, typed as value() types it; SQLite's text is copied across without
+    // being turned into a QString first.
+    virtual void write(int column, JsonText& out) const { out.value(value(column)); }
+};
+
+// Runs a SELECT and hands each row to `each`, with the statement's shape. On SQLite the rows are
+// read straight from the database (no query object, no conversions the caller does not ask
+// for); the statement stays prepared on the connection like run()'s.
+void eachRow(const QString& statement, const QVariantList& binds,
+             const std::function<void(const Row&, const RowShape&)>& each);
+QJsonObject rowToJson(const Row& row, const RowShape& shape);
 
 // Rolls back unless committed. Transactions behave as if run one after another: on SQLite each
 // takes the write lock at once (BEGIN IMMEDIATE), so two that read and then write wait for each

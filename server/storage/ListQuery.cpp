@@ -128,11 +128,12 @@ qint64 ListQuery::count() const {
     return sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + where, binds).toLongLong();
 }
 
-ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject&)>& shape) const {
+ListQuery::Page
+ListQuery::readPage(const std::function<void(const sql::Row&, const sql::RowShape&)>& each) const {
+    Page out;
     // The count is its own statement: counted beside the page (COUNT(*) OVER ()), every matching
     // row would be built and sorted before the page could be cut; alone it reads an index (or the
     // kept count), and the page reads only its rows in the index's order.
-    Page out;
     out.page = page_;
     out.limit = limit_;
     out.total = count();
@@ -157,14 +158,22 @@ ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject
                                         spec_.from + " WHERE " + spec_.key + " IN (SELECT " + spec_.key +
                                         " FROM " + spec_.from + " WHERE " + where + " ORDER BY " + order_ +
                                         " LIMIT ? OFFSET ?) ORDER BY " + order_;
-    QSqlQuery& q = sql::run(statement, binds);
-    const sql::RowShape rowShape = sql::rowShape(q);
-    while (q.next()) {
-        const QJsonObject row = sql::rowToJson(q, rowShape);
-        out.rows.append(shape ? shape(row) : row);
-    }
-    q.finish();
+    sql::eachRow(statement, binds, each);
     return out;
+}
+
+ListQuery::Page ListQuery::run(const std::function<QJsonObject(const QJsonObject&)>& shape) const {
+    QJsonArray rows;
+    Page out = readPage([&](const sql::Row& row, const sql::RowShape& rowShape) {
+        const QJsonObject object = sql::rowToJson(row, rowShape);
+        rows.append(shape ? shape(object) : object);
+    });
+    out.rows = rows;
+    return out;
+}
+
+ListQuery::Page ListQuery::runText(JsonText& text, const RowWriter& write) const {
+    return readPage([&](const sql::Row& row, const sql::RowShape& rowShape) { write(text, row, rowShape); });
 }
 
 QJsonObject ListQuery::Page::pagination() const {

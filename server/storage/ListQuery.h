@@ -1,5 +1,6 @@
 #pragma once
 #include "http/Request.h"
+#include "storage/Database.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -62,6 +63,10 @@ public:
     };
     // Counts the matching rows, then reads the page and shapes each row.
     Page run(const std::function<QJsonObject(const QJsonObject&)>& shape = {}) const;
+    // The same page with each row written by `write` straight into `out` as JSON text, one after
+    // another (the caller opens and closes the array); the Page answered holds no rows.
+    using RowWriter = std::function<void(JsonText& out, const sql::Row& row, const sql::RowShape& shape)>;
+    Page runText(JsonText& out, const RowWriter& write) const;
 
     // "%text%" for LIKE … ESCAPE '\\', lower-cased, its own % and _ taken as text.
     static QString likePattern(const QString& text);
@@ -75,6 +80,8 @@ private:
     // written so that SQLite starts from the search index's matches rather than the portfolio's rows.
     QString filter(QVariantList& binds, bool byIndex) const;
     qint64 count() const;
+    // Counts, then hands each row of the page to `each` (none when the page lies past the end).
+    Page readPage(const std::function<void(const sql::Row&, const sql::RowShape&)>& each) const;
     const Request& request_;
     ListSpec spec_;
     QString search_; // the condition on the search index, or empty

@@ -4,14 +4,17 @@
 
 namespace row_counts {
 
-qint64 of(const QString& table, qint64 portfolioId) {
+QString expression(const QString& table, const QString& portfolioColumn) {
     Q_ASSERT(table == "clients"); // the tables with count triggers
     if (database::isPostgres())
-        return sql::scalar("SELECT COUNT(*) FROM " + table + " WHERE portfolio_id = ?", {portfolioId})
-            .toLongLong();
-    return sql::scalar("SELECT n FROM row_counts WHERE portfolio_id = ? AND table_name = ?",
-                       {portfolioId, table})
-        .toLongLong();
+        return "(SELECT COUNT(*) FROM " + table + " counted WHERE counted.portfolio_id = " + portfolioColumn +
+               ")";
+    return "COALESCE((SELECT n FROM row_counts WHERE row_counts.portfolio_id = " + portfolioColumn +
+           " AND row_counts.table_name = '" + table + "'), 0)";
+}
+
+qint64 of(const QString& table, qint64 portfolioId) {
+    return sql::scalar("SELECT " + expression(table, "?"), {portfolioId}).toLongLong();
 }
 
 } // namespace row_counts

@@ -7,4 +7,7 @@
 // The table name comes from code, never from a caller.
 namespace row_counts {
 qint64 of(const QString& table, qint64 portfolioId);
+// The same count as an SQL expression for the portfolio in `portfolioColumn` ("p.id"), to be
+// read in a statement of the caller's.
+QString expression(const QString& table, const QString& portfolioColumn);
 } // namespace row_counts

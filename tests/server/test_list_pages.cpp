@@ -104,6 +104,46 @@ private slots:
         }
     }
 
+    void aListRowReadsAsTheClientDoes() {
+        // rows are written as text straight from the database: every field must read back as the
+        // client's own record does, whatever its text holds
+        const QJsonObject who = server.registerUser("rows@example.co.za");
+        const QStringList awkward = {"Ngcobo \"Bra T\" & Seuns",
+                                     "C:\\Shared\\Rekeninge",
+                                     "Line one\nLine two\ttabbed",
+                                     QString::fromUtf8("Zoë Mañana – Bpk 🇿🇦"),
+                                     QStringLiteral("bell%1end").arg(QChar(7)),
+                                     ""};
+        QHash<qint64, QJsonObject> own;
+        for (int i = 0; i < awkward.size(); ++i) {
+            QJsonObject form = clientForm(i, awkward[i].isEmpty() ? "Plain" : awkward[i]);
+            form.insert("notes", awkward[i]);
+            form.insert("is_active", i % 2 == 0);
+            const auto made = server.call("POST", clients(who), form, tokenOf(who));
+            QCOMPARE(made.status, 201);
+            const QJsonObject c = made.body.value("data").toObject().value("client").toObject();
+            own.insert(c.value("id").toInteger(),
+                       server
+                           .call("GET",
+                                 QStringLiteral("%1/%2").arg(clients(who)).arg(c.value("id").toInteger()), {},
+                                 tokenOf(who))
+                           .body.value("data")
+                           .toObject()
+                           .value("client")
+                           .toObject());
+        }
+        const QJsonArray rows = page(who, "page=1&limit=20&include_rfm=true").value("clients").toArray();
+        QCOMPARE(rows.size(), awkward.size());
+        for (const QJsonValue& v : rows) {
+            QJsonObject row = v.toObject();
+            for (const char* figure : {"total_billed", "outstanding", "invoice_count", "rfm"})
+                QVERIFY2(row.contains(figure), figure);
+            for (const char* figure : {"total_billed", "outstanding", "invoice_count", "rfm"})
+                row.remove(figure);
+            QCOMPARE(row, own.value(row.value("id").toInteger()));
+        }
+    }
+
     void countsFollowWrites() {
         QCOMPARE(total(owner), 60);
         QCOMPARE(total(other), 5);
