@@ -4,20 +4,26 @@
 //   first frame: from starting the process to its window's first paint
 //   exit:        from the window closing (after the program's own service has
 //                answered a call) to the process having ended, service included
+// A second floor is a bare window that lays out one line of text in the
+// program's font: what any window with text pays (fontconfig reading its
+// configuration and font lists, loading the font) and the bare one never does.
 //   bench_startup [runs]      QT_QPA_PLATFORM=offscreen; norvy starts its own service
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-// The floor: a plain window that reports its first paint and ends.
-int bareWindow() {
+// The floor: a plain window that reports its first paint and ends; with
+// text, it also lays out one line in the program's default font first.
+int bareWindow(bool withText) {
     struct Probe : QObject {
         bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() == QEvent::Paint) {
@@ -30,6 +36,15 @@ int bareWindow() {
     } probe;
     QWidget window;
     window.resize(1200, 800);
+    if (withText) {
+        auto* line = new QLabel("Sign in to your Norvy account to continue");
+        QFont font = line->font();
+        font.setFamilies(
+            {"Stack Sans Headline", "Anek Latin", "Inter", "Cantarell", "Noto Sans", "DejaVu Sans"});
+        font.setPointSizeF(10.5);
+        line->setFont(font);
+        (new QVBoxLayout(&window))->addWidget(line);
+    }
     window.installEventFilter(&probe);
     window.show();
     return qApp->exec();
@@ -73,7 +88,8 @@ double median(QList<double> v) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.value(1) == "--bare") return bareWindow();
+    if (args.value(1) == "--bare") return bareWindow(false);
+    if (args.value(1) == "--bare-text") return bareWindow(true);
     const int runs = args.size() > 1 ? args[1].toInt() : 10;
     const QString norvy = QDir(QCoreApplication::applicationDirPath()).filePath("norvy");
 
@@ -84,17 +100,21 @@ int main(int argc, char** argv) {
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:"); // no keychain prompt
 
-    QList<double> bare, frame, exit;
-    // Interleaved, so both kinds meet the same load on the machine.
+    QList<double> bare, text, frame, exit;
+    // Interleaved, so all kinds meet the same load on the machine.
     for (int i = 0; i < runs; ++i) {
         bare << measure(QCoreApplication::applicationFilePath(), {"--bare"}, env).frameMs;
+        text << measure(QCoreApplication::applicationFilePath(), {"--bare-text"}, env).frameMs;
         const Run r = measure(norvy, {"--startup-probe", "/login"}, env);
         frame << r.frameMs;
         exit << r.exitMs;
     }
-    const double b = median(bare), f = median(frame);
+    const double b = median(bare), t = median(text), f = median(frame);
     std::printf("bare Qt window   first frame: median %.1f ms\n", b);
-    std::printf("norvy /login     first frame: median %.1f ms  (%.2fx the bare window)\n", f, f / b);
+    std::printf("  with one line of text:      median %.1f ms  (%.2fx the bare window)\n", t, t / b);
+    std::printf(
+        "norvy /login     first frame: median %.1f ms  (%.2fx the bare window, %.2fx the one with text)\n", f,
+        f / b, f / t);
     std::printf("norvy exit with its own service: median %.1f ms, max %.1f ms over %d runs\n", median(exit),
                 *std::max_element(exit.begin(), exit.end()), runs);
     return 0;

@@ -23,13 +23,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-AppWindow::AppWindow(const AppOptions& options)
-    : options_(options), pages_(new QStackedWidget), starting_(new LoadingScreen("Starting…")) {
+AppWindow::AppWindow(const AppOptions& options) : options_(options), pages_(new QStackedWidget) {
     setObjectName("main");
     setWindowTitle("Norvy");
     resize(1200, 800);
     setCentralWidget(pages_);
-    pages_->addWidget(starting_);
 
     // The keychain is asked only when a credential is first needed: a start
     // without a stored session draws the sign-in screen without waiting for it.
@@ -81,7 +79,8 @@ AppWindow::AppWindow(const AppOptions& options)
         // shown): on two cores the service's start would slow that frame.
         QTimer::singleShot(kServiceStartDelayMs, this, &AppWindow::startServices);
     }
-    frame_ = new SignedInFrame(app_);
+    // Made inside the window, so the first screen is styled once, where it is shown.
+    frame_ = new SignedInFrame(app_, pages_);
     host_ = frame_->host();
     pages_->addWidget(frame_);
     pages_->setCurrentWidget(frame_);
@@ -100,8 +99,10 @@ bool AppWindow::isSettled() const {
 void AppWindow::startFailed(const QString& message) {
     failed_ = true;
     failure_ = message;
-    starting_->setFailed(message);
-    pages_->setCurrentWidget(starting_);
+    auto* failed = new LoadingScreen(QString());
+    failed->setFailed(message);
+    pages_->addWidget(failed);
+    pages_->setCurrentWidget(failed);
     app_.service->failHeldCalls(message);
     emit settled();
 }
@@ -124,7 +125,10 @@ void AppWindow::startServices() {
 
 bool AppWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (!drawn_ && (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)) {
+    // A paint, not an update request: the first request can come before the
+    // window is exposed and draws nothing, and the work queued here (starting
+    // the service, reading the icon) then ran ahead of the first frame.
+    if (!drawn_ && event->type() == QEvent::Paint) {
         drawn_ = true;
         QTimer::singleShot(0, this, [this] {
             startServices();

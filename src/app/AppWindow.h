@@ -8,7 +8,6 @@
 class LocalStore;
 class WindowStore;
 class LocalServices;
-class LoadingScreen;
 class ScreenHost;
 class QStackedWidget;
 class SignedInFrame;
@@ -64,7 +63,6 @@ private:
     std::unique_ptr<WindowStore> windowStore_;
     LocalServices* services_ = nullptr;
     QStackedWidget* pages_;
-    LoadingScreen* starting_;
     ScreenHost* host_ = nullptr;
     SignedInFrame* frame_ = nullptr;
     bool failed_ = false;

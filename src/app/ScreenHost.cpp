@@ -10,9 +10,9 @@
 #include <QStackedLayout>
 
 ScreenHost::ScreenHost(AppContext& app, QWidget* parent)
-    : QWidget(parent), app_(app), stack_(new QStackedLayout(this)),
-      loading_(new LoadingScreen("Loading...")) {
-    stack_->addWidget(loading_);
+    : QWidget(parent), app_(app), stack_(new QStackedLayout(this)) {
+    setObjectName("screenArea");
+    setAttribute(Qt::WA_StyledBackground);
     connect(app_.router, &Router::locationChanged, this, &ScreenHost::showLocation);
     connect(app_.session, &AuthSession::restored, this, [this] {
         if (isShowingLoading()) showLocation(app_.router->current());
@@ -21,7 +21,7 @@ ScreenHost::ScreenHost(AppContext& app, QWidget* parent)
 }
 
 bool ScreenHost::isShowingLoading() const {
-    return stack_->currentWidget() == loading_;
+    return loading_ && stack_->currentWidget() == loading_;
 }
 
 bool ScreenHost::isSettled() const {
@@ -33,6 +33,11 @@ void ScreenHost::showLocation(const Location& location) {
     if (match && match->entry->guarded) {
         if (app_.session->isLoading()) {
             if (screen_) screen_->deleteLater();
+            // Made when first needed: a start without a stored session never shows it.
+            if (!loading_) {
+                loading_ = new LoadingScreen("Loading...");
+                stack_->addWidget(loading_);
+            }
             stack_->setCurrentWidget(loading_);
             return;
         }

@@ -28,6 +28,6 @@ private:
 
     AppContext& app_;
     QStackedLayout* stack_;
-    LoadingScreen* loading_;
+    LoadingScreen* loading_ = nullptr;
     QPointer<Screen> screen_;
 };

@@ -46,11 +46,11 @@ SignedInFrame::SignedInFrame(AppContext& app, QWidget* parent) : QWidget(parent)
     row_->setSpacing(0);
     column_ = new QVBoxLayout;
     column_->setSpacing(0);
-    host_ = new ScreenHost(app_);
-    host_->setObjectName("screenArea");
-    host_->setAttribute(Qt::WA_StyledBackground);
-    column_->addWidget(host_, 1);
     row_->addLayout(column_, 1);
+    // The host makes its first screen at once, so it is placed first: a
+    // widget tree moved under a new parent is styled all over again.
+    host_ = new ScreenHost(app_, this);
+    column_->addWidget(host_, 1);
 
     auto* toggle = new QShortcut(QKeySequence("Ctrl+B"), this);
     connect(toggle, &QShortcut::activated, this, [this] {

@@ -1,9 +1,11 @@
 #include "AuthFrame.h"
 
+#include "AuthArtwork.h"
+
 #include "app/AssetTable.h"
 #include "ui/StatusBanners.h"
 
-#include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,34 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Paints the sign-in artwork to fill its area, under the panel's texts.
-class Artwork : public QWidget {
-public:
-    Artwork() : renderer_(assets::find("/assets/sign-in-artwork.svg").value_or(assets::Asset{}).bytes) {
-        setObjectName("authArtwork");
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        // Fills the panel, keeping the top-right corner where the chart sits.
-        const QSizeF art = renderer_.defaultSize();
-        const qreal scale = std::max(width() / art.width(), height() / art.height());
-        const QSizeF drawn = art * scale;
-        renderer_.render(&p, QRectF(width() - drawn.width(), 0, drawn.width(), drawn.height()));
-    }
-
-private:
-    QSvgRenderer renderer_;
-};
-
-QLabel* panelLabel(const QString& text, const QString& name) {
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    l->setWordWrap(true);
-    return l;
-}
-
 QWidget* logo() {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
@@ -82,12 +56,14 @@ AuthFrame::AuthFrame(const AuthPanel& panel, QWidget* parent) : QWidget(parent) 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* side = new QWidget;
-    side->setObjectName("authFormSide");
-    auto* sideLayout = new QVBoxLayout(side);
+    scroll_ = new QScrollArea;
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // Kept aside until the frame is styled in its place (see event()).
+    side_ = new QWidget(this);
+    side_->hide();
+    side_->setObjectName("authFormSide");
+    auto* sideLayout = new QVBoxLayout(side_);
     sideLayout->setContentsMargins(32, 32, 32, 32);
     sideLayout->addStretch(1);
     auto* card = new QFrame;
@@ -104,43 +80,22 @@ AuthFrame::AuthFrame(const AuthPanel& panel, QWidget* parent) : QWidget(parent) 
     cardLayout->addWidget(banners_);
     sideLayout->addWidget(card, 0, Qt::AlignHCenter);
     sideLayout->addStretch(1);
-    scroll->setWidget(side);
-    row->addWidget(scroll, 1);
+    row->addWidget(scroll_, 1);
 
-    artwork_ = new Artwork;
-    auto* texts = new QVBoxLayout(artwork_);
-    texts->setContentsMargins(48, 48, 48, 36);
-    texts->setSpacing(14);
-    texts->addStretch(1);
-    texts->addWidget(panelLabel(panel.eyebrow, "panelEyebrow"));
-    texts->addWidget(panelLabel(panel.title, "panelTitle"));
-    texts->addWidget(panelLabel(panel.text, "panelText"));
-    if (!panel.features.isEmpty()) {
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(18);
-        grid->setVerticalSpacing(8);
-        for (int i = 0; i < panel.features.size(); ++i)
-            grid->addWidget(panelLabel("✓  " + panel.features[i], "panelFeature"), i / 2, i % 2);
-        texts->addLayout(grid);
-    }
-    for (const auto& [heading, line] : panel.points) {
-        texts->addWidget(panelLabel(heading, "panelPointTitle"));
-        texts->addWidget(panelLabel(line, "panelText"));
-    }
-    if (panel.marks) {
-        auto* marks = new QHBoxLayout;
-        for (const char* m : {"Secure", "Reliable", "Built for SA businesses"})
-            marks->addWidget(panelLabel(m, "panelMark"));
-        marks->addStretch();
-        texts->addLayout(marks);
-    }
-    texts->addStretch(1);
-    texts->addWidget(panelLabel(QStringLiteral("Norvy %1. A Daltrex Brand").arg(QDate::currentDate().year()),
-                                "panelFooter"));
+    artwork_ = new AuthArtwork(panel);
     row->addWidget(artwork_, 1);
 }
 
 void AuthFrame::resizeEvent(QResizeEvent* event) {
     artwork_->setVisible(width() >= 900);
     QWidget::resizeEvent(event);
+}
+
+bool AuthFrame::event(QEvent* event) {
+    // A scroll area measures, and so styles, the widget it is given at once.
+    // Given while the screen is still being filled and then moved into the
+    // window, the form was styled and measured twice before the first frame;
+    // now it goes in when the frame itself is first styled, in its place.
+    if (event->type() == QEvent::Polish && !scroll_->widget()) scroll_->setWidget(side_);
+    return QWidget::event(event);
 }

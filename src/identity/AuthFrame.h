@@ -1,19 +1,10 @@
 #pragma once
-#include <QStringList>
+#include "AuthArtwork.h"
+
 #include <QWidget>
 
 class QVBoxLayout;
 class StatusBanners;
-
-// What the artwork panel beside the form says.
-struct AuthPanel {
-    QString eyebrow;
-    QString title;
-    QString text;
-    QStringList features;                  // a ticked list
-    QList<QPair<QString, QString>> points; // heading and line
-    bool marks = false;                    // "Secure", "Reliable", "Built for SA businesses"
-};
 
 // The frame shared by the sign-in, sign-up and password screens: the form card
 // with the product logo on one side, the artwork panel on the other.
@@ -26,10 +17,13 @@ public:
     static AuthPanel platformPanel();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QVBoxLayout* form_;
     StatusBanners* banners_;
     QWidget* artwork_;
+    class QScrollArea* scroll_;
+    QWidget* side_;
 };

@@ -7,6 +7,7 @@
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
 #include "service/ServiceClient.h"
+#include "ui/WrappedLabel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,9 +36,8 @@ bool originAllowed() {
 }
 
 QLabel* note(const QString& text) {
-    auto* l = new QLabel(text);
+    auto* l = new WrappedLabel(text);
     l->setObjectName("muted");
-    l->setWordWrap(true);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }

@@ -123,13 +123,6 @@ QScrollBar::handle:vertical { background: @border; border-radius: 4px; min-heigh
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
 #authFormSide { background: @window; }
 QLabel#wordmark { font-size: 22px; font-weight: 700; color: @primary; }
-QLabel#panelEyebrow { color: #d9eb94; font-weight: 600; font-size: 13px; }
-QLabel#panelTitle { color: #ffffff; font-size: 30px; font-weight: 700; }
-QLabel#panelText { color: #dbe7f2; font-size: 15px; }
-QLabel#panelFeature { color: #ffffff; font-size: 14px; }
-QLabel#panelPointTitle { color: #ffffff; font-weight: 600; font-size: 16px; }
-QLabel#panelMark { color: #ffffff; background: #2a5d86; border-radius: 12px; padding: 4px 12px; }
-QLabel#panelFooter { color: #a9bfd3; }
 QFrame#separatorLine { background: @border; }
 QLabel#stepLabel { color: @primary; font-weight: 600; }
 #sidebar { background: @sidebar; border-right: 1px solid @border; }

@@ -1,5 +1,7 @@
 #include "FormParts.h"
 
+#include "WrappedLabel.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,23 +13,20 @@
 namespace form {
 
 QLabel* heading(const QString& text) {
-    auto* l = new QLabel(text);
+    auto* l = new WrappedLabel(text);
     l->setObjectName("screenTitle");
-    l->setWordWrap(true);
     return l;
 }
 
 QLabel* line(const QString& text) {
-    auto* l = new QLabel(text);
+    auto* l = new WrappedLabel(text);
     l->setObjectName("muted");
-    l->setWordWrap(true);
     return l;
 }
 
 QLabel* text(const QString& t, const QString& objectName) {
-    auto* l = new QLabel(t);
+    auto* l = new WrappedLabel(t);
     if (!objectName.isEmpty()) l->setObjectName(objectName);
-    l->setWordWrap(true);
     return l;
 }
 

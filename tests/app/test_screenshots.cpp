@@ -47,15 +47,19 @@ private slots:
         QTest::newRow("light") << "light";
         QTest::newRow("dark") << "dark";
     }
+    // On a 1366×768 laptop and in a 700 px wide window, where the artwork panel gives way.
     void signInScreens() {
         QFETCH(QString, theme);
+        QFETCH(int, width);
         AppHarness app(server.baseUrl());
         app.storeValues({{"lumo-theme", theme}});
         AppWindow& w = app.open("/login");
+        w.resize(width, 768);
+        const QString size = "-" + QString::number(width);
         for (const char* path : {"/login", "/signup", "/forgot-password", "/reset-password?token=x"}) {
             w.context().router->navigate(path);
             QVERIFY(app.waitSettled());
-            save(w, QString(path).section('?', 0, 0).mid(1));
+            save(w, QString(path).section('?', 0, 0).mid(1) + size);
         }
         w.context().router->navigate("/signup");
         QVERIFY(app.waitSettled());
@@ -64,9 +68,15 @@ private slots:
         screen->findChild<QLineEdit*>("lastName")->setText("Khumalo");
         screen->findChild<QLineEdit*>("email")->setText("busi@example.co.za");
         screen->findChild<QPushButton*>("next")->click();
-        save(w, "signup-step-2");
+        save(w, "signup-step-2" + size);
     }
-    void signInScreens_data() { screens_data(); }
+    void signInScreens_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("width");
+        for (const char* theme : {"light", "dark"})
+            for (const int width : {1366, 700})
+                QTest::addRow("%s-%d", theme, width) << QString(theme) << width;
+    }
 
     void frame() {
         QFETCH(QString, theme);

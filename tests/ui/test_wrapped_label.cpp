@@ -1,0 +1,49 @@
+// A wrapped label's remembered heights never go stale: after a new text, font,
+// margin or wrapping it answers what a plain QLabel in the same state answers.
+#include "ui/WrappedLabel.h"
+
+#include <QtTest>
+#include <functional>
+
+class WrappedLabelTest : public QObject {
+    Q_OBJECT
+
+    // Asked at the same widths before and after a change, as a layout would.
+    static void sameAsQLabel(WrappedLabel& wrapped, QLabel& plain) {
+        for (const int width : {80, 160, 320, 80})
+            QCOMPARE(wrapped.heightForWidth(width), plain.heightForWidth(width));
+    }
+
+private slots:
+    void answersAfterChange_data() {
+        QTest::addColumn<std::function<void(QLabel&)>>("change");
+        QTest::newRow("text") << std::function<void(QLabel&)>([](QLabel& l) {
+            l.setText("Invoices, quotes, payroll and the books for a growing Durban business");
+        });
+        QTest::newRow("font") << std::function<void(QLabel&)>([](QLabel& l) {
+            QFont f = l.font();
+            f.setPixelSize(30);
+            l.setFont(f);
+        });
+        QTest::newRow("margins") << std::function<void(QLabel&)>(
+            [](QLabel& l) { l.setContentsMargins(20, 10, 20, 10); });
+        QTest::newRow("wrapping off")
+            << std::function<void(QLabel&)>([](QLabel& l) { l.setWordWrap(false); });
+        QTest::newRow("style sheet") << std::function<void(QLabel&)>(
+            [](QLabel& l) { l.setStyleSheet("font-size: 24px; padding: 6px;"); });
+    }
+    void answersAfterChange() {
+        QFETCH(std::function<void(QLabel&)>, change);
+        const QString text = "Sawubona, welcome back to Norvy";
+        WrappedLabel wrapped(text);
+        QLabel plain(text);
+        plain.setWordWrap(true);
+        sameAsQLabel(wrapped, plain);
+        change(wrapped);
+        change(plain);
+        sameAsQLabel(wrapped, plain);
+    }
+};
+
+QTEST_MAIN(WrappedLabelTest)
+#include "test_wrapped_label.moc"
