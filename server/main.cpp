@@ -37,6 +37,8 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.port = pick("port", "SERVER_PORT", QString::number(c.port)).toInt();
     c.threads = pick("threads", "SERVER_THREADS", "0").toInt();
     if (c.threads <= 0) c.threads = 16 * qMax(1, QThread::idealThreadCount());
+    c.running = pick("running", "SERVER_RUNNING", "0").toInt();
+    if (c.running <= 0) c.running = qMax(1, QThread::idealThreadCount()) + 1;
     c.connectionsPerAddress =
         env("SERVER_CONNECTIONS_PER_ADDRESS", QString::number(c.connectionsPerAddress)).toInt();
     c.database.driver = pick("db-driver", "DB_DRIVER", "sqlite");
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
         {{"host", "Address to listen on (default 127.0.0.1).", "host"},
          {"port", "Port to listen on; 0 picks a free one (default 8080).", "port"},
          {"threads", "Worker threads (default sixteen for each core).", "count"},
+         {"running", "Requests handled at once; the rest wait their turn (default one more than the cores).",
+          "count"},
          {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
          {"database", "SQLite database file.", "path"},
          {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
     HttpSettings http;
     http.bodyLimit = config.bodyLimit;
     http.workers = config.threads;
+    http.running = config.running;
     http.ioThreads = qMax(1, QThread::idealThreadCount());
     http.connectionsPerAddress = config.connectionsPerAddress;
     http.logRequests = !config.quiet;

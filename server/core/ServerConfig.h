@@ -11,6 +11,7 @@ struct ServerConfig {
     QString host = "127.0.0.1";
     int port = 8080;
     int threads = 0;                 // workers running handlers; 0 picks sixteen for each core
+    int running = 0;                 // handlers running at once; 0 picks one more than the cores
     int connectionsPerAddress = 256; // open connections one address may hold; 0 for no cap
     size_t bodyLimit = 6 * 1024 * 1024;
     DatabaseConfig database;

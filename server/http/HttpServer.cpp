@@ -153,6 +153,7 @@ Reply dispatch(const Router& router, const Request& received) {
             if (!retry) throw;
             if (e.kind == DatabaseError::Duplicate) duplicateRetried = true;
         }
+        const HttpServer::StepAside waiting;
         std::this_thread::sleep_for(
             std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt)));
     }
@@ -265,8 +266,13 @@ void onCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationC
 
 } // namespace
 
+static thread_local HttpServer* t_server = nullptr; // the server whose worker this thread is
+
 HttpServer::HttpServer(const Router& router, HttpSettings settings) : router_(router), settings_(settings) {
-    for (int i = 0; i < qMax(1, settings_.workers); ++i)
+    settings_.workers = qMax(1, settings_.workers);
+    if (settings_.running <= 0 || settings_.running > settings_.workers)
+        settings_.running = settings_.workers;
+    for (int i = 0; i < settings_.workers; ++i)
         workers_.emplace_back([this] { work(); });
 }
 
@@ -296,17 +302,47 @@ void HttpServer::enqueue(std::function<void()> job) {
 }
 
 void HttpServer::work() {
+    t_server = this;
     for (;;) {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return draining_ || !jobs_.empty(); });
+            wake_.wait(lock, [this] { return draining_ || (!jobs_.empty() && mayStart()); });
             if (jobs_.empty()) return; // draining and nothing left
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            ++running_;
+            if (!jobs_.empty() && mayStart()) wake_.notify_one();
         }
         job();
+        std::lock_guard lock(mutex_);
+        endTurn();
     }
+}
+
+void HttpServer::endTurn() {
+    --running_;
+    if (returning_ > 0)
+        turnBack_.notify_one();
+    else if (!jobs_.empty())
+        wake_.notify_one();
+}
+
+HttpServer::StepAside::StepAside() : server_(t_server) {
+    // A handler in a transaction keeps its turn: the ones running may be waiting for its locks.
+    if (sql::inTransaction()) server_ = nullptr;
+    if (!server_) return;
+    std::lock_guard lock(server_->mutex_);
+    server_->endTurn();
+}
+
+HttpServer::StepAside::~StepAside() {
+    if (!server_) return;
+    std::unique_lock lock(server_->mutex_);
+    ++server_->returning_;
+    server_->turnBack_.wait(lock, [this] { return server_->running_ < server_->settings_.running; });
+    --server_->returning_;
+    ++server_->running_;
 }
 
 int HttpServer::bind(const QString& host, int port) {

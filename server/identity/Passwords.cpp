@@ -3,6 +3,7 @@
 #include "Rules.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
+#include "http/HttpServer.h"
 
 #include <QThread>
 #include <semaphore>
@@ -48,6 +49,7 @@ QString hashNow(const QByteArray& utf8) {
 } // namespace
 
 QString hash(const QString& password) {
+    const HttpServer::StepAside aside; // a hash takes a tenth of a second, waiting for a slot longer
     Slot slot;
     return hashNow(password.toUtf8());
 }
@@ -55,6 +57,7 @@ QString hash(const QString& password) {
 bool verify(const QString& hash, const QString& password) {
     const QByteArray h = hash.toLatin1();
     const QByteArray utf8 = password.toUtf8();
+    const HttpServer::StepAside aside;
     Slot slot;
     return crypto_pwhash_str_verify(h.constData(), utf8.constData(), utf8.size()) == 0;
 }

@@ -3,6 +3,7 @@
 #include "google_keys.h"
 
 #include "core/ServerConfig.h"
+#include "http/HttpServer.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -51,7 +52,10 @@ QJsonObject fetchJson(const QUrl& url) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = network.get(request);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    {
+        const HttpServer::StepAside waiting; // Google answers in its own time
+        loop.exec();
+    }
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         qWarning().noquote() << "Google keys: cannot read" << url.toString() << reply->errorString();

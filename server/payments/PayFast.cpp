@@ -1,6 +1,7 @@
 #include "PayFast.h"
 
 #include "core/ServerConfig.h"
+#include "http/HttpServer.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -134,7 +135,10 @@ bool confirmedByPayFast(const QString& params, bool testMode) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = network.post(request, params.toUtf8());
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    {
+        const HttpServer::StepAside waiting; // PayFast answers in its own time
+        loop.exec();
+    }
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         qWarning().noquote() << "PayFast: the validate address could not be reached:" << reply->errorString();

@@ -490,12 +490,22 @@ qint64 insert(const QString& statement, const QVariantList& binds) {
     return id;
 }
 
+namespace {
+thread_local int t_transactions = 0; // open on this thread's connection
+}
+
+bool inTransaction() {
+    return t_transactions > 0;
+}
+
 Transaction::Transaction() {
     run(database::isPostgres() ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN IMMEDIATE");
+    ++t_transactions;
 }
 
 Transaction::~Transaction() {
     if (done_) return;
+    --t_transactions;
     try {
         run("ROLLBACK");
     } catch (const DatabaseError&) {
@@ -506,6 +516,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     run("COMMIT");
     done_ = true;
+    --t_transactions;
 }
 
 } // namespace sql

@@ -81,6 +81,9 @@ void eachRow(const QString& statement, const QVariantList& binds,
              const std::function<void(const Row&, const RowShape&)>& each);
 QJsonObject rowToJson(const Row& row, const RowShape& shape);
 
+// Whether a Transaction is open on this thread's connection.
+bool inTransaction();
+
 // Rolls back unless committed. Transactions behave as if run one after another: on SQLite each
 // takes the write lock at once (BEGIN IMMEDIATE), so two that read and then write wait for each
 // other instead of failing as "locked"; on PostgreSQL each reads one snapshot (REPEATABLE READ),
