@@ -42,6 +42,9 @@ Load wrk(const QString& url, int connections, double seconds, const QString& tok
     if (!token.isEmpty())
         args << "-H"
              << "Authorization: Bearer " + token;
+    // The previous run's connections close first: requests still in the service when wrk stops
+    // keep theirs open a moment, and from one address they would count against the new run's.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     QProcess p;
     p.start("wrk", args << url);
     p.waitForFinished(int(seconds * 1000) + 30000);

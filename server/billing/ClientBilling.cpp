@@ -79,18 +79,27 @@ const QStringList& figureKeys() {
     return keys;
 }
 
-void writeFigures(JsonText& out, const sql::Row& row, const sql::RowShape& shape, bool withRfm,
+FigurePlan figurePlan(const sql::RowShape& shape) {
+    FigurePlan plan;
+    for (const QString& key : figureKeys())
+        plan.columns << shape.column(key);
+    return plan;
+}
+
+void writeFigures(JsonText& out, const sql::Row& row, const FigurePlan& plan, bool withRfm,
                   const QString& today) {
+    static const QByteArray billed = JsonText::keyText(u"total_billed"),
+                            owed = JsonText::keyText(u"outstanding"),
+                            count = JsonText::keyText(u"invoice_count"), rfmKey = JsonText::keyText(u"rfm");
     // Sums arrive as integers (SQLite) or numeric text (PostgreSQL); both read as whole numbers.
-    const auto figure = [&](const QString& key) { return row.value(shape.column(key)); };
-    out.key(QStringLiteral("total_billed")).string(amount(figure("billed_cents").toLongLong()));
-    out.key(QStringLiteral("outstanding")).string(amount(figure("owed_cents").toLongLong()));
-    out.key(QStringLiteral("invoice_count")).number(figure("invoice_count").toLongLong());
+    out.writtenKey(billed).string(amount(row.value(plan.columns[0]).toLongLong()));
+    out.writtenKey(owed).string(amount(row.value(plan.columns[1]).toLongLong()));
+    out.writtenKey(count).number(row.value(plan.columns[2]).toLongLong());
     if (withRfm) {
         QJsonObject figures;
-        for (const QString& key : figureKeys())
-            figures.insert(key, QJsonValue::fromVariant(figure(key)));
-        out.key(QStringLiteral("rfm")).value(rfm(figures, today));
+        for (int i = 0; i < figureKeys().size(); ++i)
+            figures.insert(figureKeys()[i], QJsonValue::fromVariant(row.value(plan.columns[i])));
+        out.writtenKey(rfmKey).value(rfm(figures, today));
     }
 }
 

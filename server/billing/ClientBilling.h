@@ -19,10 +19,14 @@ QString billedCents();
 QString figureColumns();
 // The columns figureColumns adds, which a list row shows only through writeFigures.
 const QStringList& figureKeys();
+// Where a statement's rows carry figureColumns (read once from its shape).
+struct FigurePlan {
+    QList<int> columns; // in the order of figureKeys()
+};
+FigurePlan figurePlan(const sql::RowShape& shape);
 // total_billed, outstanding, invoice_count and, when asked, rfm of a list row carrying
 // figureColumns, written into the row's open object.
-void writeFigures(JsonText& out, const sql::Row& row, const sql::RowShape& shape, bool rfm,
-                  const QString& today);
+void writeFigures(JsonText& out, const sql::Row& row, const FigurePlan& plan, bool rfm, const QString& today);
 
 // The clients overview's money: financials, aging of what is owed by the age
 // of its invoice, and the top five clients by billed amount.

@@ -26,17 +26,29 @@ QJsonObject toJson(const QJsonObject& row) {
     return c;
 }
 
-void writeFields(JsonText& out, const sql::Row& row, const sql::RowShape& shape, const QStringList& skip) {
-    for (qsizetype i = 0; i < shape.names.size(); ++i) {
-        const QString& name = shape.names[i];
-        if (name == QStringLiteral("credit_balance_cents") || skip.contains(name)) continue;
+FieldPlan fieldPlan(const sql::RowShape& shape, const QStringList& skip) {
+    FieldPlan plan;
+    for (const QString& name : shape.names)
+        plan.how << (name == "credit_balance_cents" || skip.contains(name) ? FieldPlan::Left
+                     : name == "is_active"                                 ? FieldPlan::YesNo
+                     : name == "company"                                   ? FieldPlan::Twice
+                                                                           : FieldPlan::AsStored);
+    return plan;
+}
+
+void writeFields(JsonText& out, const sql::Row& row, const sql::RowShape& shape, const FieldPlan& plan) {
+    static const QByteArray companyName = JsonText::keyText(u"company_name");
+    for (qsizetype i = 0; i < plan.how.size(); ++i) {
+        const FieldPlan::How how = plan.how[i];
+        if (how == FieldPlan::Left) continue;
         const int column = shape.columns[i];
         out.writtenKey(shape.keyTexts[i]);
-        if (name == QStringLiteral("is_active"))
+        if (how == FieldPlan::YesNo) {
             out.boolean(row.value(column).toLongLong() != 0);
-        else
-            row.write(column, out);
-        if (name == QStringLiteral("company")) row.write(column, out.key(QStringLiteral("company_name")));
+            continue;
+        }
+        row.write(column, out);
+        if (how == FieldPlan::Twice) row.write(column, out.writtenKey(companyName));
     }
 }
 

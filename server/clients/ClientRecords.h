@@ -9,8 +9,15 @@ namespace client_records {
 // The client of this portfolio, or 404.
 QJsonObject client(qint64 portfolioId, qint64 clientId);
 QJsonObject toJson(const QJsonObject& row);
-// The same client written as JSON text into an open object, its columns named in `skip` left out.
-void writeFields(JsonText& out, const sql::Row& row, const sql::RowShape& shape, const QStringList& skip);
+// How each column of a statement's rows shows in a client written as text: worked out once from
+// the statement's shape, for all its rows. Columns named in `skip` are left out.
+struct FieldPlan {
+    enum How : char { Left, AsStored, YesNo, Twice }; // Twice: company, also as company_name
+    QList<How> how;                                   // in the shape's key order
+};
+FieldPlan fieldPlan(const sql::RowShape& shape, const QStringList& skip);
+// The client as toJson shows it, written as JSON text into an open object.
+void writeFields(JsonText& out, const sql::Row& row, const sql::RowShape& shape, const FieldPlan& plan);
 // Checks the form fields present (all required ones when creating) and answers the values to store.
 QJsonObject validated(const QJsonObject& body, bool creating);
 // The client with its invoices, financial summary and services (none are kept yet).

@@ -75,11 +75,16 @@ Reply listClients(Request& req) {
     JsonText out;
     out.reserve(1024 * (list.limit() + 1));
     out.beginObject().key(QStringLiteral("clients")).beginArray();
+    std::optional<std::pair<client_records::FieldPlan, client_billing::FigurePlan>>
+        plans; // from the first row
     const ListQuery::Page page =
-        list.runText(out, [rfm, &today](JsonText& text, const sql::Row& row, const sql::RowShape& shape) {
+        list.runText(out, [&](JsonText& text, const sql::Row& row, const sql::RowShape& shape) {
+            if (!plans)
+                plans.emplace(client_records::fieldPlan(shape, client_billing::figureKeys()),
+                              client_billing::figurePlan(shape));
             text.beginObject();
-            client_records::writeFields(text, row, shape, client_billing::figureKeys());
-            client_billing::writeFigures(text, row, shape, rfm, today);
+            client_records::writeFields(text, row, shape, plans->first);
+            client_billing::writeFigures(text, row, plans->second, rfm, today);
             text.endObject();
         });
     out.endArray().key(QStringLiteral("pagination")).value(page.pagination()).endObject();

@@ -2,8 +2,6 @@
 
 #include "JsonText.h"
 
-#include <QJsonDocument>
-
 namespace envelope {
 
 Reply ok(const QJsonValue& data, const QString& message, int status) {
@@ -31,8 +29,8 @@ Reply fail(int status, const QString& message, const QJsonObject& errors) {
 }
 
 QByteArray serialise(const Reply& reply) {
-    if (reply.dataText.isNull()) return QJsonDocument(reply.body).toJson(QJsonDocument::Compact);
     JsonText out;
+    if (reply.dataText.isNull()) return out.value(reply.body).bytes();
     out.beginObject();
     for (auto it = reply.body.constBegin(); it != reply.body.constEnd(); ++it)
         out.key(it.key()).value(it.value());

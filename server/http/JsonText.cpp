@@ -1,7 +1,6 @@
 #include "JsonText.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocale>
 #include <array>
 #include <cmath>
@@ -90,11 +89,22 @@ JsonText& JsonText::string(QStringView text) {
 
 JsonText& JsonText::utf8String(QByteArrayView text) {
     separate();
-    // Bytes that are not UTF-8 are replaced, as reading them into a QString would.
-    if (QtPrivate::isValidUtf8(text))
+    // Plain ASCII with nothing to escape, the common case, is copied across in one piece.
+    bool plain = true;
+    for (const char c : text)
+        if (uchar(c) >= 0x80 || kEscaped[uchar(c)]) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        out_ += '"';
+        put(text);
+        out_ += '"';
+    } else if (QtPrivate::isValidUtf8(text)) {
         quotedUtf8(text);
-    else
+    } else { // bytes that are not UTF-8 are replaced, as reading them into a QString would
         quotedUtf8(QString::fromUtf8(text).toUtf8());
+    }
     comma_ = true;
     return *this;
 }
@@ -143,18 +153,30 @@ JsonText& JsonText::value(const QVariant& v) {
 
 JsonText& JsonText::value(const QJsonValue& v) {
     switch (v.type()) {
-    case QJsonValue::Object:
-    case QJsonValue::Array:
-        separate();
-        put(v.isObject() ? QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)
-                         : QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-        comma_ = true;
-        return *this;
-    case QJsonValue::Double:
-        if (v.toDouble() == double(v.toInteger())) return number(v.toInteger());
-        return value(QVariant(v.toDouble()));
-    default:
-        return value(v.toVariant());
+    case QJsonValue::Object: {
+        beginObject();
+        const QJsonObject object = v.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            key(it.key()).value(it.value());
+        return endObject();
+    }
+    case QJsonValue::Array: {
+        beginArray();
+        for (const QJsonValue& item : v.toArray())
+            value(item);
+        return endArray();
+    }
+    case QJsonValue::String:
+        return string(v.toString());
+    case QJsonValue::Bool:
+        return boolean(v.toBool());
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (d == double(v.toInteger())) return number(v.toInteger());
+        return value(QVariant(d));
+    }
+    default: // null, or undefined
+        return null();
     }
 }
 

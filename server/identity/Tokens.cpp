@@ -7,17 +7,23 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
-#include <QMessageAuthenticationCode>
 #include <sodium.h>
 
 namespace tokens {
 namespace {
 constexpr auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
+// HMAC-SHA256 (HS256) of the token's header and claims; every signed request checks one.
 QByteArray sign(const QByteArray& data) {
-    return QMessageAuthenticationCode::hash(data, ServerConfig::current().secretKey,
-                                            QCryptographicHash::Sha256)
-        .toBase64(b64);
+    const QByteArray& key = ServerConfig::current().secretKey;
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.constData()),
+                                size_t(key.size()));
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(data.constData()),
+                                  quint64(data.size()));
+    QByteArray mac(crypto_auth_hmacsha256_BYTES, Qt::Uninitialized);
+    crypto_auth_hmacsha256_final(&state, reinterpret_cast<unsigned char*>(mac.data()));
+    return mac.toBase64(b64);
 }
 } // namespace
 
