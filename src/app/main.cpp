@@ -72,8 +72,6 @@ int main(int argc, char** argv) {
     // The document view's engine refuses to start as root unless told not to sandbox.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    // The document view's engine, loaded later, needs this set before the application starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication::setApplicationName("norvy");
     QApplication::setApplicationDisplayName("Norvy");
     QApplication::setApplicationVersion("0.1.0");

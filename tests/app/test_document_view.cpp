@@ -3,6 +3,7 @@
 #include "app/DocumentView.h"
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QtTest>
 #include <link.h>
 
@@ -35,11 +36,14 @@ class DocumentViewTest : public QObject {
     }
 
 private slots:
+    // Nor is the OpenGL context it shares with the window made before then.
     void engineWaitsForTheFirstView() {
         QVERIFY(!engineLoaded());
+        QVERIFY(!QOpenGLContext::globalShareContext());
         QWidget host;
         QVERIFY(DocumentView::create(&host));
         QVERIFY(engineLoaded());
+        QVERIFY(QOpenGLContext::globalShareContext());
     }
 
     void loads_data() {
@@ -75,7 +79,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As in the program: the engine's OpenGL sharing is set up when it is first loaded.
     QApplication app(argc, argv);
     DocumentViewTest test;
     return QTest::qExec(&test, argc, argv);
