@@ -25,7 +25,8 @@ private slots:
         std::thread pdfThread([&] { pdf.listen_after_bind(); });
 
         ServerFixture server;
-        server.setEnv("NORVY_PDF_SERVICE_URL", QStringLiteral("http://127.0.0.1:%1/generate-pdf").arg(pdfPort));
+        server.setEnv("NORVY_PDF_SERVICE_URL",
+                      QStringLiteral("http://127.0.0.1:%1/generate-pdf").arg(pdfPort));
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "turns-key");
         QVERIFY(server.start({"--running", "1"}));
         const QJsonObject owner = server.registerUser("turns@example.co.za");
