@@ -48,7 +48,8 @@ Reply listClients(Request& req) {
                                  "clients_search",
                                  "c.id",
                                  client_billing::figureColumns(),
-                                 "clients"});
+                                 "clients",
+                                 {"created_at DESC", "created_at ASC"}}); // clients_portfolio_created
     list.inPortfolio("c.portfolio_id", req.membership.portfolioId);
     const QString status = req.queryValue("status");
     if (status == "active" || status == "inactive")

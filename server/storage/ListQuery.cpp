@@ -38,6 +38,7 @@ ListQuery::ListQuery(const Request& request, ListSpec spec) : request_(request),
         refuse("sort", "The sort must be one of: " + keys.join(", ") + ".");
     }
     order_ = spec_.sorts.value(sort);
+    walked_ = spec_.walkedSorts.contains(sort);
     const QString search = query("search").left(200);
     if (search.contains(QChar(0))) refuse("search", "The search contains a character that is not allowed.");
     if (search.size() >= 3 && !spec_.searchIndex.isEmpty()) {
@@ -150,14 +151,18 @@ ListQuery::readPage(const std::function<void(const sql::Row&, const sql::RowShap
     QVariantList binds;
     const QString where = filter(binds, byIndex);
     binds << limit_ << offset;
-    // Columns computed from other tables are computed for the page's rows alone.
-    const QString statement = spec_.pageColumns.isEmpty()
-                                  ? "SELECT " + spec_.select + " FROM " + spec_.from + " WHERE " + where +
-                                        " ORDER BY " + order_ + " LIMIT ? OFFSET ?"
-                                  : "SELECT " + spec_.select + ", " + spec_.pageColumns + " FROM " +
-                                        spec_.from + " WHERE " + spec_.key + " IN (SELECT " + spec_.key +
-                                        " FROM " + spec_.from + " WHERE " + where + " ORDER BY " + order_ +
-                                        " LIMIT ? OFFSET ?) ORDER BY " + order_;
+    // Columns computed from other tables are computed for the page's rows alone: the page is cut
+    // by key first, unless the rows are walked in an index's order and only a few are skipped.
+    constexpr qint64 kFewSkipped = 200;
+    const bool walk = walked_ && search_.isEmpty() && offset <= kFewSkipped && !database::isPostgres();
+    const QString statement =
+        spec_.pageColumns.isEmpty() || walk
+            ? "SELECT " + spec_.select +
+                  (spec_.pageColumns.isEmpty() ? QString() : ", " + spec_.pageColumns) + " FROM " +
+                  spec_.from + " WHERE " + where + " ORDER BY " + order_ + " LIMIT ? OFFSET ?"
+            : "SELECT " + spec_.select + ", " + spec_.pageColumns + " FROM " + spec_.from + " WHERE " +
+                  spec_.key + " IN (SELECT " + spec_.key + " FROM " + spec_.from + " WHERE " + where +
+                  " ORDER BY " + order_ + " LIMIT ? OFFSET ?) ORDER BY " + order_;
     sql::eachRow(statement, binds, each);
     return out;
 }

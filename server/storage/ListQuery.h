@@ -33,6 +33,10 @@ struct ListSpec {
     // The table whose rows per portfolio are counted (row_counts): the total of a list filtered
     // by nothing but its portfolio (inPortfolio) is read from there.
     QString countedTable;
+    // Sorts (keys of `sorts`) an index of the portfolio's rows yields in order. On SQLite one of the
+    // first pages in such an order is read in one walk, each row's pageColumns computed as it is
+    // reached; cutting the page by key first costs more there than the few rows skipped whole.
+    QStringList walkedSorts;
 };
 
 // One page of a list and its count from the query string: search, exact
@@ -91,5 +95,6 @@ private:
     QStringList where_;
     QVariantList binds_;
     QString order_;
+    bool walked_ = false; // the sort is one of walkedSorts
     int page_ = 1, limit_ = 20;
 };

@@ -132,15 +132,19 @@ private slots:
                            .value("client")
                            .toObject());
         }
-        const QJsonArray rows = page(who, "page=1&limit=20&include_rfm=true").value("clients").toArray();
-        QCOMPARE(rows.size(), awkward.size());
-        for (const QJsonValue& v : rows) {
-            QJsonObject row = v.toObject();
-            for (const char* figure : {"total_billed", "outstanding", "invoice_count", "rfm"})
-                QVERIFY2(row.contains(figure), figure);
-            for (const char* figure : {"total_billed", "outstanding", "invoice_count", "rfm"})
-                row.remove(figure);
-            QCOMPARE(row, own.value(row.value("id").toInteger()));
+        // in the order an index yields (read in one walk) and in one it does not (cut by key first)
+        for (const QString sort : {"created_at%20DESC", "first_name%20ASC"}) {
+            const QJsonArray rows =
+                page(who, "page=1&limit=20&include_rfm=true&sort=" + sort).value("clients").toArray();
+            QCOMPARE(rows.size(), awkward.size());
+            for (const QJsonValue& v : rows) {
+                QJsonObject row = v.toObject();
+                for (const char* figure : {"total_billed", "outstanding", "invoice_count", "rfm"})
+                    QVERIFY2(row.contains(figure), figure);
+                for (const char* figure : {"total_billed", "outstanding", "invoice_count", "rfm"})
+                    row.remove(figure);
+                QCOMPARE(row, own.value(row.value("id").toInteger()));
+            }
         }
     }
 
