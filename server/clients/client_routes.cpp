@@ -74,7 +74,7 @@ Reply listClients(Request& req) {
     const QString today = rfm ? invoice_records::today(req.membership.portfolioId) : QString();
     // A page of rows is written straight as text: built as objects first, it took most of the time.
     JsonText out;
-    out.reserve(1024 * (list.limit() + 1));
+    out.reserve(1024 * (std::min(list.limit(), 100) + 1)); // a row is under a kilobyte; grows past that
     out.beginObject().key(QStringLiteral("clients")).beginArray();
     std::optional<std::pair<client_records::FieldPlan, client_billing::FigurePlan>>
         plans; // from the first row
