@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStackedWidget>
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,8 +80,6 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
     stepLabel_ = form::line({});
     stepLabel_->setObjectName("stepLabel");
     f->addWidget(stepLabel_);
-    steps_ = new QStackedWidget;
-    f->addWidget(steps_);
 
     auto* one = new QWidget;
     auto* l1 = new QVBoxLayout(one);
@@ -121,7 +118,8 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
     nextButton->setObjectName("next");
     connect(nextButton, &QPushButton::clicked, this, &SignupScreen::next);
     l1->addWidget(nextButton);
-    steps_->addWidget(one);
+    f->addWidget(one);
+    steps_ << one;
 
     auto* two = new QWidget;
     auto* l2 = new QVBoxLayout(two);
@@ -159,8 +157,8 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
     buttons->addWidget(previous);
     buttons->addWidget(create_, 1);
     l2->addLayout(buttons);
-    l2->addStretch(1); // keeps the shorter step at the top of the card
-    steps_->addWidget(two);
+    f->addWidget(two);
+    steps_ << two;
 
     auto* signin = new QHBoxLayout;
     signin->addStretch();
@@ -188,7 +186,10 @@ SignupScreen::SignupScreen(const ScreenArgs& args) : app_(args.app) {
 }
 
 void SignupScreen::showStep(int step) {
-    steps_->setCurrentIndex(step);
+    // Only the step shown takes room, so the card is as tall as it: a stacked widget took the
+    // tallest step's height and left a gap under the shorter one.
+    for (int i = 0; i < steps_.size(); ++i)
+        steps_[i]->setVisible(i == step);
     stepLabel_->setText(QStringLiteral("Step %1 of 2").arg(step + 1));
 }
 

@@ -9,7 +9,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 namespace form {
 class PasswordField;
 }
@@ -30,7 +29,7 @@ private:
 
     AppContext& app_;
     AuthFrame* frame_;
-    QStackedWidget* steps_;
+    QList<QWidget*> steps_; // one shown at a time
     QLabel* stepLabel_;
     QLineEdit *first_, *last_, *email_, *phone_;
     QComboBox* country_;
