@@ -197,8 +197,10 @@ private slots:
         QVERIFY(capped.start());
         const int cappedPort = raw_http::portOf(capped.baseUrl());
         QList<int> held;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i) {
             held << raw_http::connectFrom(cappedPort, "127.0.0.2");
+            QVERIFY(held.last() >= 0);
+        }
         // the ninth from that address is closed unanswered; another address is served
         const int ninth = raw_http::connectFrom(cappedPort, "127.0.0.2");
         QByteArray request = raw_http::request("GET", "/v1/health");

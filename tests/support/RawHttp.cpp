@@ -33,6 +33,10 @@ int connectFrom(int port, const char* localAddress) {
     peer.sin_family = AF_INET;
     peer.sin_port = htons(quint16(port));
     inet_pton(AF_INET, "127.0.0.1", &peer.sin_addr);
+    // The local port is chosen at connect, for this peer: chosen at bind, it may be one whose pair
+    // with the peer still lingers in TIME-WAIT from earlier connections, and the connect fails.
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
         ::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
         ::close(fd);
