@@ -16,23 +16,41 @@ const QStringList kRequired = {"first_name", "last_name", "email", "company",
 const QList<int> kTerms = {15, 30, 45, 60, 90};
 } // namespace
 
-// A client's row as shown: the credit balance is kept back (it has its own ledger), the company
-// is shown twice (older callers read company_name), is_active is true or false.
+namespace {
+// How a client's column is shown: the credit balance is kept back (it has its own ledger), the
+// company is shown twice (older callers read company_name), is_active is true or false.
+FieldPlan::How shown(const QString& column) {
+    if (column == "credit_balance_cents") return FieldPlan::Left;
+    if (column == "is_active") return FieldPlan::YesNo;
+    if (column == "company") return FieldPlan::Twice;
+    return FieldPlan::AsStored;
+}
+} // namespace
+
 QJsonObject toJson(const QJsonObject& row) {
-    QJsonObject c = row;
-    c.remove("credit_balance_cents");
-    c.insert("company_name", c.value("company"));
-    c.insert("is_active", c.value("is_active").toInteger() != 0);
+    QJsonObject c;
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        switch (shown(it.key())) {
+        case FieldPlan::Left:
+            break;
+        case FieldPlan::YesNo:
+            c.insert(it.key(), it.value().toInteger() != 0);
+            break;
+        case FieldPlan::Twice:
+            c.insert("company_name", it.value());
+            c.insert(it.key(), it.value());
+            break;
+        case FieldPlan::AsStored:
+            c.insert(it.key(), it.value());
+        }
+    }
     return c;
 }
 
 FieldPlan fieldPlan(const sql::RowShape& shape, const QStringList& skip) {
     FieldPlan plan;
     for (const QString& name : shape.names)
-        plan.how << (name == "credit_balance_cents" || skip.contains(name) ? FieldPlan::Left
-                     : name == "is_active"                                 ? FieldPlan::YesNo
-                     : name == "company"                                   ? FieldPlan::Twice
-                                                                           : FieldPlan::AsStored);
+        plan.how << (skip.contains(name) ? FieldPlan::Left : shown(name));
     return plan;
 }
 
