@@ -25,7 +25,9 @@ class InvoiceServiceTest : public QObject {
     QString base;
     qint64 thandi = 0, pieter = 0;
 
-    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
+    static QString day(int offset) {
+        return ServerFixture::businessToday().addDays(offset).toString("yyyy-MM-dd");
+    }
 
     qint64 makeClient(const QString& first, const QString& last, const QString& company) {
         const auto a = server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
@@ -536,7 +538,9 @@ private slots:
                                 100);
         for (const auto& [offset, cents] :
              QList<QPair<int, qint64>>{{-5, 100000}, {-2, 120000}, {-40, 20000}, {0, 3000}, {-30, 6000}})
-            if (QDate::currentDate().addDays(offset).year() == QDate::currentDate().year()) expected += cents;
+            if (ServerFixture::businessToday().addDays(offset).year() ==
+                ServerFixture::businessToday().year())
+                expected += cents;
         QCOMPARE(s.value("monthly").toArray().size(), 12);
         QCOMPARE(charted, expected);
 

@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -184,4 +186,8 @@ QByteArray ServerFixture::databaseDump() {
                 all += rows.value(i).toString().toUtf8() + '\n';
     }
     return all;
+}
+
+QDate ServerFixture::businessToday() {
+    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Africa/Johannesburg")).date();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QProcess>
@@ -24,6 +25,9 @@ public:
     QString log() const; // what the server wrote to its error stream
     QProcess& process() { return process_; }
     static bool usesPostgres();
+    // Today where a new portfolio keeps its books (its time zone, Africa/Johannesburg), which the
+    // service's dates follow: from 22:00 UTC it is already tomorrow there.
+    static QDate businessToday();
     // QSKIP message when the test asks for PostgreSQL that is not there.
     static QString postgresMissing();
 
