@@ -181,9 +181,28 @@ ListQuery::Page ListQuery::runText(JsonText& text, const RowWriter& write) const
     return readPage([&](const sql::Row& row, const sql::RowShape& rowShape) { write(text, row, rowShape); });
 }
 
-QJsonObject ListQuery::Page::pagination() const {
+std::array<std::pair<QStringView, qint64>, 8> ListQuery::Page::paginationFields() const {
     const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
-    return QJsonObject{{"page", page},       {"limit", limit},       {"total", total},
-                       {"pages", pages},     {"current_page", page}, {"per_page", limit},
-                       {"last_page", pages}, {"total_pages", pages}};
+    return {{{u"current_page", page},
+             {u"last_page", pages},
+             {u"limit", limit},
+             {u"page", page},
+             {u"pages", pages},
+             {u"per_page", limit},
+             {u"total", total},
+             {u"total_pages", pages}}};
+}
+
+QJsonObject ListQuery::Page::pagination() const {
+    QJsonObject object;
+    for (const auto& [key, value] : paginationFields())
+        object.insert(key, value);
+    return object;
+}
+
+void ListQuery::Page::writePagination(JsonText& out) const {
+    out.beginObject();
+    for (const auto& [key, value] : paginationFields())
+        out.key(key).number(value);
+    out.endObject();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <array>
 #include <functional>
 
 // What a module's list allows: the table, the columns a search looks in, the
@@ -64,6 +65,11 @@ public:
         int page = 1, limit = 20;
         // {"page", "limit", "total", "pages"} plus the spellings older callers read.
         QJsonObject pagination() const;
+        // The same object written as JSON text.
+        void writePagination(JsonText& out) const;
+
+    private:
+        std::array<std::pair<QStringView, qint64>, 8> paginationFields() const;
     };
     // Counts the matching rows, then reads the page and shapes each row.
     Page run(const std::function<QJsonObject(const QJsonObject&)>& shape = {}) const;
