@@ -48,6 +48,7 @@ Reply listClients(Request& req) {
                                  "clients_search",
                                  "c.id",
                                  client_billing::figureColumns(),
+                                 client_billing::figuresJoin(),
                                  "clients",
                                  {"created_at DESC", "created_at ASC"}}); // clients_portfolio_created
     list.inPortfolio("c.portfolio_id", req.membership.portfolioId);

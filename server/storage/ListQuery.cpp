@@ -151,18 +151,22 @@ ListQuery::readPage(const std::function<void(const sql::Row&, const sql::RowShap
     QVariantList binds;
     const QString where = filter(binds, byIndex);
     binds << limit_ << offset;
-    // Columns computed from other tables are computed for the page's rows alone: the page is cut
-    // by key first, unless the rows are walked in an index's order and only a few are skipped.
-    constexpr qint64 kFewSkipped = 200;
+    // Columns read from other tables are joined for the page's rows alone: the page is cut by key
+    // first, unless the rows are walked in an index's order and only a few are skipped (a skipped
+    // row is joined too: about 1.9 thousand instructions each, against 0.35 thousand when cut by
+    // key, which costs some 115 thousand more to begin with).
+    constexpr qint64 kFewSkipped = 60;
     const bool walk = walked_ && search_.isEmpty() && offset <= kFewSkipped && !database::isPostgres();
-    const QString statement =
-        spec_.pageColumns.isEmpty() || walk
-            ? "SELECT " + spec_.select +
-                  (spec_.pageColumns.isEmpty() ? QString() : ", " + spec_.pageColumns) + " FROM " +
-                  spec_.from + " WHERE " + where + " ORDER BY " + order_ + " LIMIT ? OFFSET ?"
-            : "SELECT " + spec_.select + ", " + spec_.pageColumns + " FROM " + spec_.from + " WHERE " +
-                  spec_.key + " IN (SELECT " + spec_.key + " FROM " + spec_.from + " WHERE " + where +
-                  " ORDER BY " + order_ + " LIMIT ? OFFSET ?) ORDER BY " + order_;
+    const QString columns =
+        spec_.pageColumns.isEmpty() ? spec_.select : spec_.select + ", " + spec_.pageColumns;
+    const QString joined = spec_.pageJoin.isEmpty() ? spec_.from : spec_.from + ' ' + spec_.pageJoin;
+    const QString statement = spec_.pageColumns.isEmpty() || walk
+                                  ? "SELECT " + columns + " FROM " + joined + " WHERE " + where +
+                                        " ORDER BY " + order_ + " LIMIT ? OFFSET ?"
+                                  : "SELECT " + columns + " FROM " + joined + " WHERE " + spec_.key +
+                                        " IN (SELECT " + spec_.key + " FROM " + spec_.from + " WHERE " +
+                                        where + " ORDER BY " + order_ + " LIMIT ? OFFSET ?) ORDER BY " +
+                                        order_;
     sql::eachRow(statement, binds, each);
     return out;
 }

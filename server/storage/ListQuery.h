@@ -28,15 +28,17 @@ struct ListSpec {
     // PostgreSQL a table (id, words in lower case) with a trigram index.
     QString searchIndex;
     QString key; // the rows' key ("c.id")
-    // Columns worked out per row from other tables (a client's invoice sums): computed for the
-    // page's rows only, once the page has been cut by `key`. A sort cannot name them by alias.
+    // Columns read per row from other tables (a client's invoice figures) through `pageJoin`
+    // ("LEFT JOIN …"): joined for the page's rows only, once the page has been cut by `key`.
+    // A sort cannot name them.
     QString pageColumns;
+    QString pageJoin;
     // The table whose rows per portfolio are counted (row_counts): the total of a list filtered
     // by nothing but its portfolio (inPortfolio) is read from there.
     QString countedTable;
     // Sorts (keys of `sorts`) an index of the portfolio's rows yields in order. On SQLite one of the
-    // first pages in such an order is read in one walk, each row's pageColumns computed as it is
-    // reached; cutting the page by key first costs more there than the few rows skipped whole.
+    // first pages in such an order is read in one walk, each row joined as it is reached; cutting
+    // the page by key first costs more there than joining the few rows skipped.
     QStringList walkedSorts;
 };
 
