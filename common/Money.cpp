@@ -175,14 +175,20 @@ QString Money::displayWhole(const QString& currency) const {
 }
 
 QString Money::plain() const {
-    const qint64 magnitude = cents_ < 0 ? -cents_ : cents_;
-    const int fraction = int(magnitude % 100);
-    QString text = QString::number(magnitude / 100);
-    if (cents_ < 0) text.prepend(u'-');
-    text += u'.';
-    text += QChar(u'0' + fraction / 10);
-    text += QChar(u'0' + fraction % 10);
-    return text;
+    // Written right to left into a buffer and made a string once: list pages show many amounts.
+    char text[32];
+    char* at = text + sizeof text;
+    quint64 magnitude = cents_ < 0 ? 0 - quint64(cents_) : quint64(cents_);
+    *--at = char('0' + magnitude % 10);
+    *--at = char('0' + magnitude / 10 % 10);
+    *--at = '.';
+    magnitude /= 100;
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (cents_ < 0) *--at = '-';
+    return QString::fromLatin1(at, text + sizeof text - at);
 }
 
 QJsonValue Money::toJson() const {

@@ -56,22 +56,22 @@ QJsonObject rfm(const QJsonObject& row, const QString& today) {
 
 } // namespace
 
+// The figures are kept per client by the database (client_figures, see its migration) with the
+// same rules as kBilled and kOwed: drafts are not billed, and what is owed is total less paid on
+// invoices that are neither draft nor paid.
 QString billedCents() {
     return QStringLiteral(
-               "(SELECT COALESCE(SUM(i.total_cents), 0) FROM invoices i WHERE i.client_id = c.id AND %1)")
-        .arg(kBilled);
+        "COALESCE((SELECT f.billed_cents FROM client_figures f WHERE f.client_id = c.id), 0)");
 }
 
 QString figureColumns() {
-    return billedCents() +
-           QStringLiteral(
-               " AS billed_cents, "
-               "(SELECT COALESCE(SUM(i.total_cents - i.paid_cents), 0) FROM invoices i WHERE i.client_id = "
-               "c.id AND %2) "
-               "AS owed_cents, "
-               "(SELECT COUNT(*) FROM invoices i WHERE i.client_id = c.id AND %1) AS invoice_count, "
-               "(SELECT MAX(i.issue_date) FROM invoices i WHERE i.client_id = c.id AND %1) AS last_invoice")
-               .arg(kBilled, kOwed);
+    return QStringLiteral(
+        "COALESCE(f.billed_cents, 0) AS billed_cents, COALESCE(f.owed_cents, 0) AS owed_cents, "
+        "COALESCE(f.invoice_count, 0) AS invoice_count, f.last_invoice AS last_invoice");
+}
+
+QString figuresJoin() {
+    return QStringLiteral("LEFT JOIN client_figures f ON f.client_id = c.id");
 }
 
 const QStringList& figureKeys() {
@@ -120,11 +120,12 @@ QJsonObject overview(qint64 pid) {
             .arg(kBilled, kOwed, kDay),
         {ago(30), ago(30), ago(60), ago(60), ago(90), ago(90), pid});
     QJsonArray top;
-    for (const QJsonValue& v :
-         sql::all("SELECT * FROM (SELECT c.id, c.first_name, c.last_name, c.company, " + figureColumns() +
-                      " FROM clients c WHERE c.portfolio_id = ?) t WHERE billed_cents > 0 "
-                      "ORDER BY billed_cents DESC, id ASC LIMIT 5",
-                  {pid})) {
+    for (const QJsonValue& v : sql::all(
+             "SELECT c.id, c.first_name, c.last_name, c.company, " + figureColumns() + " FROM clients c " +
+                 figuresJoin() +
+                 " WHERE c.portfolio_id = ? AND f.billed_cents > 0 ORDER BY f.billed_cents DESC, c.id ASC "
+                 "LIMIT 5",
+             {pid})) {
         const QJsonObject c = v.toObject();
         top.append(QJsonObject{{"id", c.value("id")},
                                {"name", clientName(c)},

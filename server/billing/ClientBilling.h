@@ -15,8 +15,10 @@ namespace client_billing {
 // What was billed to client c in whole cents, as an SQL expression (for sorting by it).
 QString billedCents();
 // Select-list columns (client alias c) giving each client's billed_cents,
-// owed_cents, invoice_count and last_invoice (issue date of the newest billed one).
+// owed_cents, invoice_count and last_invoice (issue date of the newest billed one),
+// read from the figures kept per client, which figuresJoin() joins.
 QString figureColumns();
+QString figuresJoin();
 // The columns figureColumns adds, which a list row shows only through writeFigures.
 const QStringList& figureKeys();
 // Where a statement's rows carry figureColumns (read once from its shape).

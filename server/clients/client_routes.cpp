@@ -48,6 +48,7 @@ Reply listClients(Request& req) {
                                  "clients_search",
                                  "c.id",
                                  client_billing::figureColumns(),
+                                 client_billing::figuresJoin(),
                                  "clients",
                                  {"created_at DESC", "created_at ASC"}}); // clients_portfolio_created
     list.inPortfolio("c.portfolio_id", req.membership.portfolioId);
@@ -76,19 +77,27 @@ Reply listClients(Request& req) {
     JsonText out;
     out.reserve(1024 * (std::min(list.limit(), 100) + 1)); // a row is under a kilobyte; grows past that
     out.beginObject().key(QStringLiteral("clients")).beginArray();
-    std::optional<std::pair<client_records::FieldPlan, client_billing::FigurePlan>>
-        plans; // from the first row
+    // How the columns show is worked out once per statement shape; a prepared statement keeps its
+    // shape, so later pages on this thread find the plans made for the first.
+    struct Plans {
+        QStringList names;
+        client_records::FieldPlan fields;
+        client_billing::FigurePlan figures;
+    };
+    thread_local Plans plans;
     const ListQuery::Page page =
         list.runText(out, [&](JsonText& text, const sql::Row& row, const sql::RowShape& shape) {
-            if (!plans)
-                plans.emplace(client_records::fieldPlan(shape, client_billing::figureKeys()),
-                              client_billing::figurePlan(shape));
+            if (plans.names.isEmpty() || plans.names != shape.names)
+                plans = Plans{shape.names, client_records::fieldPlan(shape, client_billing::figureKeys()),
+                              client_billing::figurePlan(shape)};
             text.beginObject();
-            client_records::writeFields(text, row, shape, plans->first);
-            client_billing::writeFigures(text, row, plans->second, rfm, today);
+            client_records::writeFields(text, row, shape, plans.fields);
+            client_billing::writeFigures(text, row, plans.figures, rfm, today);
             text.endObject();
         });
-    out.endArray().key(QStringLiteral("pagination")).value(page.pagination()).endObject();
+    out.endArray().key(QStringLiteral("pagination"));
+    page.writePagination(out);
+    out.endObject();
     return envelope::okText(out.bytes());
 }
 

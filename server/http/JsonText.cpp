@@ -3,7 +3,10 @@
 #include <QJsonArray>
 #include <QLocale>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 // The bytes a JSON string cannot hold as they are: control characters, the quote and the backslash.
@@ -14,6 +17,25 @@ constexpr std::array<bool, 256> kEscaped = [] {
     table['"'] = table['\\'] = true;
     return table;
 }();
+
+// Whether text is ASCII with nothing to escape, read eight bytes at a time: no byte with its top
+// bit set, below 0x20, a quote or a backslash. (x - 0x01…) & ~x & 0x80… is not zero exactly when
+// some byte of x is zero; with every top bit clear, the same with 0x20… when some byte is below 0x20.
+bool plainAscii(const char* data, size_t size) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    const auto hasZero = [](std::uint64_t x) { return (x - ones) & ~x & high; };
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        if (w & high) return false;
+        if (((w - 0x20 * ones) & ~w & high) | hasZero(w ^ ('"' * ones)) | hasZero(w ^ ('\\' * ones)))
+            return false;
+    }
+    for (; i < size; ++i)
+        if (uchar(data[i]) >= 0x80 || kEscaped[uchar(data[i])]) return false;
+    return true;
+}
 } // namespace
 
 JsonKind jsonKind(const QVariant& v) {
@@ -90,16 +112,13 @@ JsonText& JsonText::string(QStringView text) {
 JsonText& JsonText::utf8String(QByteArrayView text) {
     separate();
     // Plain ASCII with nothing to escape, the common case, is copied across in one piece.
-    bool plain = true;
-    for (const char c : text)
-        if (uchar(c) >= 0x80 || kEscaped[uchar(c)]) {
-            plain = false;
-            break;
-        }
-    if (plain) {
-        out_ += '"';
-        put(text);
-        out_ += '"';
+    if (plainAscii(text.data(), size_t(text.size()))) {
+        const size_t at = out_.size();
+        out_.resize(at + size_t(text.size()) + 2);
+        char* to = out_.data() + at;
+        *to = '"';
+        std::memcpy(to + 1, text.data(), size_t(text.size()));
+        to[text.size() + 1] = '"';
     } else if (QtPrivate::isValidUtf8(text)) {
         quotedUtf8(text);
     } else { // bytes that are not UTF-8 are replaced, as reading them into a QString would
@@ -111,7 +130,9 @@ JsonText& JsonText::utf8String(QByteArrayView text) {
 
 JsonText& JsonText::number(qint64 n) {
     separate();
-    out_ += std::to_string(n);
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, n);
+    out_.append(digits, size_t(written.ptr - digits));
     comma_ = true;
     return *this;
 }
@@ -183,7 +204,9 @@ JsonText& JsonText::value(const QJsonValue& v) {
 void JsonText::quoted(QStringView text) {
     // Most text is plain ASCII with nothing to escape: copied across as it is.
     const size_t start = out_.size();
-    out_ += '"';
+    out_.resize(start + size_t(text.size()) + 2);
+    char* to = out_.data() + start;
+    *to++ = '"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= 0x80 || kEscaped[u]) {
@@ -191,9 +214,9 @@ void JsonText::quoted(QStringView text) {
             quotedUtf8(text.toUtf8());
             return;
         }
-        out_ += char(u);
+        *to++ = char(u);
     }
-    out_ += '"';
+    *to = '"';
 }
 
 void JsonText::quotedUtf8(QByteArrayView utf8) {

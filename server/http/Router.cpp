@@ -18,22 +18,21 @@ void Router::add(const QString& method, const QString& pattern, Access access, H
 }
 
 const Router::Route* Router::match(Request& request, bool& pathKnown) const {
-    const QStringList parts = split(request.path);
+    // Literal segments are compared first; the parameters are taken only from the route that matched.
+    const QList<QStringView> parts = QStringView(request.path).split(u'/', Qt::SkipEmptyParts);
     pathKnown = false;
     for (const auto& route : routes_) {
         if (route.segments.size() != parts.size()) continue;
-        QHash<QString, QString> params;
         bool same = true;
-        for (int i = 0; i < parts.size() && same; ++i) {
-            const QString& seg = route.segments[i];
-            if (seg.startsWith(':'))
-                params.insert(seg.mid(1), parts[i]);
-            else
-                same = seg == parts[i];
-        }
+        for (qsizetype i = 0; i < parts.size() && same; ++i)
+            same = route.segments[i].startsWith(u':') || route.segments[i] == parts[i];
         if (!same) continue;
         pathKnown = true;
         if (route.method != request.method) continue;
+        QHash<QString, QString> params;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            if (route.segments[i].startsWith(u':'))
+                params.insert(route.segments[i].mid(1), parts[i].toString());
         request.params = params;
         return &route;
     }

@@ -36,14 +36,16 @@ struct MemberRow {
 };
 
 std::optional<MemberRow> member(qint64 portfolioId, qint64 userId) {
-    const auto row = sql::one("SELECT m.role, m.role_id, p.owner_id FROM portfolio_members m JOIN portfolios "
-                              "p ON p.id = m.portfolio_id "
-                              "WHERE m.portfolio_id = ? AND m.user_id = ?",
-                              {portfolioId, userId});
-    if (!row) return std::nullopt;
-    const bool owner =
-        row->value("owner_id").toInteger() == userId || row->value("role").toString() == "owner";
-    return MemberRow{row->value("role").toString(), owner, !row->value("role_id").isNull()};
+    std::optional<MemberRow> found;
+    sql::eachRow("SELECT m.role, m.role_id, p.owner_id FROM portfolio_members m JOIN portfolios "
+                 "p ON p.id = m.portfolio_id "
+                 "WHERE m.portfolio_id = ? AND m.user_id = ?",
+                 {portfolioId, userId}, [&](const sql::Row& row, const sql::RowShape&) {
+                     const QString role = row.value(0).toString();
+                     const bool owner = row.value(2).toLongLong() == userId || role == "owner";
+                     found = MemberRow{role, owner, !row.value(1).isNull()};
+                 });
+    return found;
 }
 
 // What decides a member's keys: their own grants, their assigned role's and the

@@ -14,11 +14,21 @@ namespace {
 constexpr auto b64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 // HMAC-SHA256 (HS256) of the token's header and claims; every signed request checks one.
+// The state after taking in the key is kept per thread and copied for each signature: taking the
+// key in costs as much as signing a token.
 QByteArray sign(const QByteArray& data) {
+    struct Keyed {
+        QByteArray key;
+        crypto_auth_hmacsha256_state state;
+    };
+    thread_local Keyed keyed;
     const QByteArray& key = ServerConfig::current().secretKey;
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.constData()),
-                                size_t(key.size()));
+    if (keyed.key.isNull() || keyed.key != key) {
+        keyed.key = key;
+        crypto_auth_hmacsha256_init(&keyed.state, reinterpret_cast<const unsigned char*>(key.constData()),
+                                    size_t(key.size()));
+    }
+    crypto_auth_hmacsha256_state state = keyed.state;
     crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(data.constData()),
                                   quint64(data.size()));
     QByteArray mac(crypto_auth_hmacsha256_BYTES, Qt::Uninitialized);
@@ -58,13 +68,15 @@ std::optional<AccessClaims> verifyAccess(const QString& token) {
     if (c.userId <= 0 || c.sessionId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch())
         return std::nullopt;
     // The session still open and its account, in one statement: this runs on every signed request.
-    const auto account =
-        sql::one("SELECT u.email, u.global_role FROM sessions s JOIN users u ON u.id = s.user_id "
+    bool open = false;
+    sql::eachRow("SELECT u.email, u.global_role FROM sessions s JOIN users u ON u.id = s.user_id "
                  "WHERE s.id = ? AND s.user_id = ? AND s.ended_at IS NULL",
-                 {c.sessionId, c.userId});
-    if (!account) return std::nullopt;
-    c.email = account->value("email").toString();
-    c.globalRole = account->value("global_role").toString();
+                 {c.sessionId, c.userId}, [&](const sql::Row& row, const sql::RowShape&) {
+                     open = true;
+                     c.email = row.value(0).toString();
+                     c.globalRole = row.value(1).toString();
+                 });
+    if (!open) return std::nullopt;
     return c;
 }
 

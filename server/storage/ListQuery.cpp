@@ -151,18 +151,22 @@ ListQuery::readPage(const std::function<void(const sql::Row&, const sql::RowShap
     QVariantList binds;
     const QString where = filter(binds, byIndex);
     binds << limit_ << offset;
-    // Columns computed from other tables are computed for the page's rows alone: the page is cut
-    // by key first, unless the rows are walked in an index's order and only a few are skipped.
-    constexpr qint64 kFewSkipped = 200;
+    // Columns read from other tables are joined for the page's rows alone: the page is cut by key
+    // first, unless the rows are walked in an index's order and only a few are skipped (a skipped
+    // row is joined too: about 1.9 thousand instructions each, against 0.35 thousand when cut by
+    // key, which costs some 115 thousand more to begin with).
+    constexpr qint64 kFewSkipped = 60;
     const bool walk = walked_ && search_.isEmpty() && offset <= kFewSkipped && !database::isPostgres();
-    const QString statement =
-        spec_.pageColumns.isEmpty() || walk
-            ? "SELECT " + spec_.select +
-                  (spec_.pageColumns.isEmpty() ? QString() : ", " + spec_.pageColumns) + " FROM " +
-                  spec_.from + " WHERE " + where + " ORDER BY " + order_ + " LIMIT ? OFFSET ?"
-            : "SELECT " + spec_.select + ", " + spec_.pageColumns + " FROM " + spec_.from + " WHERE " +
-                  spec_.key + " IN (SELECT " + spec_.key + " FROM " + spec_.from + " WHERE " + where +
-                  " ORDER BY " + order_ + " LIMIT ? OFFSET ?) ORDER BY " + order_;
+    const QString columns =
+        spec_.pageColumns.isEmpty() ? spec_.select : spec_.select + ", " + spec_.pageColumns;
+    const QString joined = spec_.pageJoin.isEmpty() ? spec_.from : spec_.from + ' ' + spec_.pageJoin;
+    const QString statement = spec_.pageColumns.isEmpty() || walk
+                                  ? "SELECT " + columns + " FROM " + joined + " WHERE " + where +
+                                        " ORDER BY " + order_ + " LIMIT ? OFFSET ?"
+                                  : "SELECT " + columns + " FROM " + joined + " WHERE " + spec_.key +
+                                        " IN (SELECT " + spec_.key + " FROM " + spec_.from + " WHERE " +
+                                        where + " ORDER BY " + order_ + " LIMIT ? OFFSET ?) ORDER BY " +
+                                        order_;
     sql::eachRow(statement, binds, each);
     return out;
 }
@@ -181,9 +185,28 @@ ListQuery::Page ListQuery::runText(JsonText& text, const RowWriter& write) const
     return readPage([&](const sql::Row& row, const sql::RowShape& rowShape) { write(text, row, rowShape); });
 }
 
-QJsonObject ListQuery::Page::pagination() const {
+std::array<std::pair<QStringView, qint64>, 8> ListQuery::Page::paginationFields() const {
     const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
-    return QJsonObject{{"page", page},       {"limit", limit},       {"total", total},
-                       {"pages", pages},     {"current_page", page}, {"per_page", limit},
-                       {"last_page", pages}, {"total_pages", pages}};
+    return {{{u"current_page", page},
+             {u"last_page", pages},
+             {u"limit", limit},
+             {u"page", page},
+             {u"pages", pages},
+             {u"per_page", limit},
+             {u"total", total},
+             {u"total_pages", pages}}};
+}
+
+QJsonObject ListQuery::Page::pagination() const {
+    QJsonObject object;
+    for (const auto& [key, value] : paginationFields())
+        object.insert(key, value);
+    return object;
+}
+
+void ListQuery::Page::writePagination(JsonText& out) const {
+    out.beginObject();
+    for (const auto& [key, value] : paginationFields())
+        out.key(key).number(value);
+    out.endObject();
 }

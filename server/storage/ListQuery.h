@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <array>
 #include <functional>
 
 // What a module's list allows: the table, the columns a search looks in, the
@@ -27,15 +28,17 @@ struct ListSpec {
     // PostgreSQL a table (id, words in lower case) with a trigram index.
     QString searchIndex;
     QString key; // the rows' key ("c.id")
-    // Columns worked out per row from other tables (a client's invoice sums): computed for the
-    // page's rows only, once the page has been cut by `key`. A sort cannot name them by alias.
+    // Columns read per row from other tables (a client's invoice figures) through `pageJoin`
+    // ("LEFT JOIN …"): joined for the page's rows only, once the page has been cut by `key`.
+    // A sort cannot name them.
     QString pageColumns;
+    QString pageJoin;
     // The table whose rows per portfolio are counted (row_counts): the total of a list filtered
     // by nothing but its portfolio (inPortfolio) is read from there.
     QString countedTable;
     // Sorts (keys of `sorts`) an index of the portfolio's rows yields in order. On SQLite one of the
-    // first pages in such an order is read in one walk, each row's pageColumns computed as it is
-    // reached; cutting the page by key first costs more there than the few rows skipped whole.
+    // first pages in such an order is read in one walk, each row joined as it is reached; cutting
+    // the page by key first costs more there than joining the few rows skipped.
     QStringList walkedSorts;
 };
 
@@ -64,6 +67,11 @@ public:
         int page = 1, limit = 20;
         // {"page", "limit", "total", "pages"} plus the spellings older callers read.
         QJsonObject pagination() const;
+        // The same object written as JSON text.
+        void writePagination(JsonText& out) const;
+
+    private:
+        std::array<std::pair<QStringView, qint64>, 8> paginationFields() const;
     };
     // Counts the matching rows, then reads the page and shapes each row.
     Page run(const std::function<QJsonObject(const QJsonObject&)>& shape = {}) const;

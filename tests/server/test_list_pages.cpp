@@ -1,6 +1,6 @@
-// Pages of a list over real HTTP: the kept count of a portfolio's rows follows every write, and a
-// search answers the same page whether it starts from the search index's matches (few) or walks
-// the portfolio's rows in order (many).
+// Pages of a list over real HTTP: the kept count of a portfolio's rows and each client's invoice
+// figures follow every write, and a search answers the same page whether it starts from the search
+// index's matches (few) or walks the portfolio's rows in order (many).
 #include "ServerFixture.h"
 
 #include <QJsonArray>
@@ -102,6 +102,92 @@ private slots:
             QCOMPARE(c.toObject().value("total_billed").toString(), "0.00");
             QCOMPARE(c.toObject().value("invoice_count").toInteger(), 0);
         }
+    }
+
+    void theFiguresFollowTheInvoices() {
+        // each client's figures are kept by the database as its invoices are made, changed, paid,
+        // moved to another client and deleted; a page shows them alike however it is read
+        const QJsonObject who = server.registerUser("figures@example.co.za");
+        const qint64 a = add(who, 1, "Zulu Catering"), b = add(who, 2, "Smit Plumbing");
+        QVERIFY(a > 0 && b > 0);
+        const QString invoices = QStringLiteral("/portfolios/%1/invoices").arg(pidOf(who));
+        const auto invoice = [&](qint64 client, const QString& status, const QString& issued,
+                                 const QString& price) {
+            const auto made = server.call(
+                "POST", invoices,
+                {{"client_id", client},
+                 {"status", status},
+                 {"issue_date", issued},
+                 {"due_date", "2099-01-31"},
+                 {"tax_rate", 0},
+                 {"items", QJsonArray{QJsonObject{
+                               {"description", "Work"}, {"quantity", "1"}, {"unit_price", price}}}}},
+                tokenOf(who));
+            return made.body.value("data").toObject().value("id").toInteger();
+        };
+        const auto change = [&](const QString& method, qint64 id, const QString& tail,
+                                const QJsonObject& body) {
+            return server
+                .call(method, QStringLiteral("%1/%2%3").arg(invoices).arg(id).arg(tail), body, tokenOf(who))
+                .status;
+        };
+        // billed, outstanding, issued invoices and the newest issue date of a and of b
+        using Figures = std::tuple<QString, QString, qint64, QString>;
+        const auto figures = [&](const QString& query) {
+            QHash<qint64, Figures> out;
+            for (const QJsonValue& v : page(who, query + "&include_rfm=true").value("clients").toArray()) {
+                const QJsonObject c = v.toObject();
+                const QJsonObject rfm = c.value("rfm").toObject();
+                QString last;
+                if (!rfm.value("recency_days").isNull())
+                    last = ServerFixture::businessToday()
+                               .addDays(-rfm.value("recency_days").toInteger())
+                               .toString("yyyy-MM-dd");
+                out.insert(c.value("id").toInteger(),
+                           {c.value("total_billed").toString(), c.value("outstanding").toString(),
+                            c.value("invoice_count").toInteger(), last});
+            }
+            return out;
+        };
+        const auto expect = [&](const Figures& ofA, const Figures& ofB) {
+            // read in one walk of the index, cut by key first, and sorted by what was billed
+            for (const QString query : {"page=1&limit=20", "page=1&limit=20&sort=first_name%20ASC",
+                                        "page=1&limit=20&sort=total_billed%20DESC"}) {
+                const auto f = figures(query);
+                if (f.value(a) != ofA || f.value(b) != ofB) {
+                    qWarning() << query << std::get<0>(f.value(a)) << std::get<1>(f.value(a))
+                               << std::get<2>(f.value(a)) << std::get<3>(f.value(a)) << "/"
+                               << std::get<0>(f.value(b)) << std::get<1>(f.value(b))
+                               << std::get<2>(f.value(b)) << std::get<3>(f.value(b));
+                    return false;
+                }
+            }
+            return true;
+        };
+        const QString today = ServerFixture::businessToday().toString("yyyy-MM-dd");
+        const QString earlier = ServerFixture::businessToday().addDays(-10).toString("yyyy-MM-dd");
+        const Figures none{"0.00", "0.00", 0, {}};
+        QVERIFY(expect(none, none));
+        const qint64 first = invoice(a, "sent", earlier, "100.00");
+        const qint64 draft = invoice(a, "draft", today, "50.00");
+        QVERIFY(first > 0 && draft > 0);
+        QVERIFY(expect({"100.00", "100.00", 1, earlier}, none)); // a draft is not billed
+        QCOMPARE(change("PATCH", draft, {}, {{"status", "sent"}}), 200);
+        QVERIFY(expect({"150.00", "150.00", 2, today}, none));
+        QCOMPARE(change("POST", first, "/record-payment",
+                        {{"amount", 30}, {"payment_date", today}, {"payment_method", "eft"}}),
+                 200);
+        QVERIFY(expect({"150.00", "120.00", 2, today}, none));
+        QCOMPARE(change("PATCH", draft, {}, {{"client_id", b}}), 200);
+        QVERIFY(expect({"100.00", "70.00", 1, earlier}, {"50.00", "50.00", 1, today}));
+        QCOMPARE(change("PATCH", first, {}, {{"status", "paid"}}), 422); // 70 still owed
+        QCOMPARE(change("DELETE", draft, {}, {}), 200);
+        QVERIFY(expect({"100.00", "70.00", 1, earlier}, none));
+        // a client whose last invoice went may be deleted, and takes its figures with it
+        QCOMPARE(
+            server.call("DELETE", QStringLiteral("%1/%2").arg(clients(who)).arg(b), {}, tokenOf(who)).status,
+            200);
+        QCOMPARE(ids(page(who, "page=1")), QList<qint64>{a});
     }
 
     void aListRowReadsAsTheClientDoes() {
