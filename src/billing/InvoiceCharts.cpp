@@ -2,37 +2,19 @@
 
 #include "Money.h"
 #include "ui/Appearance.h"
+#include "ui/ChartView.h"
 #include "ui/FormParts.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPieSeries>
-#include <QValueAxis>
 
 namespace {
 const QColor kPaid("#10b981"), kUnpaid("#f59e0b"), kOverdue("#ef4444");
 
 double rand(const QJsonValue& v) {
     return double(Money::fromJsonOrZero(v).cents()) / 100.0;
-}
-
-QChart* chart(QChartView*& view, QWidget* parent) {
-    auto* c = new QChart;
-    c->setBackgroundVisible(false);
-    c->setMargins(QMargins(0, 0, 0, 0));
-    c->legend()->setAlignment(Qt::AlignBottom);
-    view = new QChartView(c, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(260);
-    view->setStyleSheet("background: transparent");
-    return c;
 }
 } // namespace
 
@@ -55,9 +37,8 @@ InvoiceCharts::InvoiceCharts(Appearance& appearance, QWidget* parent)
     year_->setProperty("tone", "info");
     titleRow->addWidget(year_, 0, Qt::AlignTop);
     bv->addLayout(titleRow);
-    QChartView* barView = nullptr;
-    monthly_ = chart(barView, bars);
-    bv->addWidget(barView, 1);
+    monthly_ = ChartView::create(260, bars);
+    bv->addWidget(monthly_->widget(), 1);
     row->addWidget(bars, 3);
 
     QFrame* status = form::card();
@@ -65,11 +46,8 @@ InvoiceCharts::InvoiceCharts(Appearance& appearance, QWidget* parent)
     sv->setContentsMargins(20, 14, 20, 14);
     sv->addWidget(form::text("Invoice Status", "cardTitle"));
     sv->addWidget(form::text("By total invoice amount", "muted"));
-    QChartView* ringView = nullptr;
-    ring_ = chart(ringView, status);
-    ring_->legend()->hide();
-    ringView->setMinimumHeight(200);
-    sv->addWidget(ringView, 1);
+    ring_ = ChartView::create(200, status);
+    sv->addWidget(ring_->widget(), 1);
     statusCard_ = sv;
     row->addWidget(status, 2);
 }
@@ -82,47 +60,25 @@ void InvoiceCharts::show(const QJsonObject& summary, const QString& currency) {
     const QColor text = appearance_.colour("text"), muted = appearance_.colour("muted");
     year_->setText(QString::number(summary.value("year").toInt()));
 
-    monthly_->removeAllSeries();
-    for (QAbstractAxis* axis : monthly_->axes())
-        monthly_->removeAxis(axis);
-    auto* paid = new QBarSet("Paid");
-    auto* unpaid = new QBarSet("Unpaid");
-    paid->setColor(kPaid);
-    unpaid->setColor(kUnpaid);
-    QStringList months;
+    BarChart monthly;
+    monthly.sets = {{"Paid", kPaid, {}}, {"Unpaid", kUnpaid, {}}};
     double top = 0;
     for (const QJsonValue& v : summary.value("monthly").toArray()) {
         const QJsonObject m = v.toObject();
-        months << m.value("month").toString();
-        *paid << rand(m.value("paid"));
-        *unpaid << rand(m.value("unpaid"));
+        monthly.categories << m.value("month").toString();
+        monthly.sets[0].values << rand(m.value("paid"));
+        monthly.sets[1].values << rand(m.value("unpaid"));
         top = std::max({top, rand(m.value("paid")), rand(m.value("unpaid"))});
     }
-    auto* series = new QBarSeries;
-    series->append(paid);
-    series->append(unpaid);
-    monthly_->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(months);
-    auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
-    y->setLabelFormat("%.0f");
-    y->applyNiceNumbers();
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)}) {
-        axis->setLabelsColor(muted);
-        axis->setGridLineColor(appearance_.colour("border"));
-        axis->setLinePenColor(appearance_.colour("border"));
-    }
-    monthly_->addAxis(x, Qt::AlignBottom);
-    monthly_->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    monthly_->legend()->setLabelColor(text);
+    monthly.top = top > 0 ? top * 1.1 : 1;
+    monthly.niceNumbers = true;
+    monthly.legend = true;
+    monthly.colours = {muted, appearance_.colour("border"), text};
+    monthly_->showBars(monthly);
 
-    ring_->removeAllSeries();
     const QJsonObject amounts = summary.value("status_amounts").toObject();
-    auto* pie = new QPieSeries;
-    pie->setHoleSize(0.58);
+    RingChart ring;
+    ring.hole = 0.58;
     delete legend_; // the legend is drawn anew for each set of figures
     legend_ = new QWidget;
     auto* lines = new QVBoxLayout(legend_);
@@ -131,9 +87,7 @@ void InvoiceCharts::show(const QJsonObject& summary, const QString& currency) {
     for (const auto& [name, key, colour] : QList<std::tuple<QString, QString, QColor>>{
              {"Paid", "paid", kPaid}, {"Overdue", "overdue", kOverdue}, {"Unpaid", "unpaid", kUnpaid}}) {
         const Money amount = Money::fromJsonOrZero(amounts.value(key));
-        QPieSlice* slice = pie->append(name, std::max(0.0, double(amount.cents()) / 100.0));
-        slice->setColor(colour);
-        slice->setBorderColor(colour);
+        ring.slices << RingChart::Slice{name, std::max(0.0, double(amount.cents()) / 100.0), colour};
         auto* line = new QHBoxLayout;
         auto* dot = new QLabel;
         dot->setFixedSize(10, 10);
@@ -145,5 +99,5 @@ void InvoiceCharts::show(const QJsonObject& summary, const QString& currency) {
         line->addWidget(value);
         lines->addLayout(line);
     }
-    ring_->addSeries(pie);
+    ring_->showRing(ring);
 }

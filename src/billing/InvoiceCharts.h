@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class Appearance;
-class QChart;
+class ChartView;
 class QLabel;
 class QVBoxLayout;
 
@@ -16,14 +16,12 @@ public:
     InvoiceCharts(Appearance& appearance, QWidget* parent = nullptr);
     // summary: the reply of getInvoiceSummary; currency for the legend's amounts.
     void show(const QJsonObject& summary, const QString& currency);
-    QChart* monthly() const { return monthly_; }
-    QChart* ring() const { return ring_; }
     // One chart above the other instead of side by side.
     void setNarrow(bool narrow);
 
 private:
     Appearance& appearance_;
-    QChart *monthly_, *ring_;
+    ChartView *monthly_, *ring_;
     QLabel* year_;
     class QBoxLayout* row_;
     QVBoxLayout* statusCard_;

@@ -3,32 +3,15 @@
 #include "DashboardRules.h"
 #include "ui/Appearance.h"
 
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <cmath>
 
 namespace chart_parts {
 
-QChart* make(QChartView*& view, int height, QWidget* parent) {
-    auto* chart = new QChart;
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    view = new QChartView(chart, parent);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(height);
-    view->setStyleSheet("background: transparent");
-    return chart;
+ChartColours colours(const Appearance& appearance) {
+    return {appearance.colour("muted"), appearance.colour("border"), appearance.colour("text")};
 }
 
-void style(QAbstractAxis* axis, const Appearance& appearance) {
-    axis->setLabelsColor(appearance.colour("muted"));
-    axis->setGridLineColor(appearance.colour("border"));
-    axis->setLinePenColor(appearance.colour("border"));
-}
-
-QCategoryAxis* randAxis(const Money& top, double& max) {
+void randAxis(BarChart& chart, const Money& top) {
     const double rand = std::max(0.0, double(top.cents()) / 100.0);
     // a round step: 1, 2, 2.5 or 5 times a power of ten, about a quarter of the top
     double step = 250;
@@ -43,15 +26,11 @@ QCategoryAxis* randAxis(const Money& top, double& max) {
         step = std::max(step, 1.0);
     }
     const int steps = std::max(1, int(std::ceil(rand / step - 1e-9)));
-    max = steps * step;
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(0);
-    axis->setRange(0, max);
+    chart.top = steps * step;
+    chart.marks.clear();
     for (int i = 0; i <= steps; ++i)
-        axis->append(dashboard_rules::compactRand(Money::fromCents(qint64(std::llround(i * step * 100)))),
-                     i * step);
-    return axis;
+        chart.marks.append(
+            {dashboard_rules::compactRand(Money::fromCents(qint64(std::llround(i * step * 100)))), i * step});
 }
 
 } // namespace chart_parts

@@ -6,17 +6,10 @@
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPieSeries>
-#include <QStackedBarSeries>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace {
 const QStringList kStates = {"Paid", "Pending", "Overdue"};
@@ -58,19 +51,15 @@ InvoiceStatusPanel::InvoiceStatusPanel(Appearance& appearance, QWidget* parent)
     charts_ = new QBoxLayout(QBoxLayout::LeftToRight, chartBox);
     charts_->setContentsMargins(0, 0, 0, 0);
     charts_->setSpacing(12);
-    QChartView* countsView = nullptr;
-    counts_ = chart_parts::make(countsView, 240, chartBox);
-    counts_->legend()->hide();
-    charts_->addWidget(countsView, 1);
+    counts_ = ChartView::create(240, chartBox);
+    charts_->addWidget(counts_->widget(), 1);
 
     // the ring with the paid share written in its hole
     auto* ringBox = new QWidget;
     auto* stack = new QGridLayout(ringBox);
     stack->setContentsMargins(0, 0, 0, 0);
-    QChartView* ringView = nullptr;
-    ring_ = chart_parts::make(ringView, 240, ringBox);
-    ring_->legend()->hide();
-    stack->addWidget(ringView, 0, 0);
+    ring_ = ChartView::create(240, ringBox);
+    stack->addWidget(ring_->widget(), 0, 0);
     centre_ = new QLabel;
     centre_->setObjectName("ringCentre");
     centre_->setAlignment(Qt::AlignCenter);
@@ -117,11 +106,8 @@ void InvoiceStatusPanel::setNarrow(bool narrow) {
 }
 
 void InvoiceStatusPanel::clearCharts() {
-    for (QChart* chart : {counts_, ring_}) {
-        chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes())
-            chart->removeAxis(axis);
-    }
+    counts_->clear();
+    ring_->clear();
     centre_->clear();
 }
 
@@ -161,54 +147,41 @@ void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currenc
         labels_.value("badge" + kStates[i])->setText(kStates[i] + ' ' + amounts[i].displayWhole(currency));
     }
 
-    clearCharts();
     // one bar per state, each in its own colour
-    auto* bars = new QStackedBarSeries;
+    BarChart bars;
+    bars.categories = kStates;
+    bars.stacked = true;
     qint64 most = 0;
     for (int i = 0; i < kStates.size(); ++i) {
-        auto* set = new QBarSet(kStates[i]);
+        BarChart::Set set{kStates[i], kColours[i], {}};
         for (int j = 0; j < kStates.size(); ++j)
-            *set << double(i == j ? counts[i] : 0);
-        set->setColor(kColours[i]);
-        set->setBorderColor(kColours[i]);
-        bars->append(set);
+            set.values << double(i == j ? counts[i] : 0);
+        bars.sets << set;
         most = std::max(most, counts[i]);
     }
-    bars->setBarWidth(0.55);
-    counts_->addSeries(bars);
-    auto* x = new QBarCategoryAxis;
-    x->append(kStates);
-    x->setTruncateLabels(false);
-    auto* y = new QValueAxis;
+    bars.barWidth = 0.55;
+    bars.truncateCategories = false;
     // whole numbers only: at most five steps of a whole size
     const qint64 step = std::max<qint64>(1, (most + 3) / 4);
-    y->setRange(0, double(step * std::max<qint64>(1, (most + step - 1) / step)));
-    y->setTickCount(int(std::max<qint64>(1, (most + step - 1) / step)) + 1);
-    y->setLabelFormat("%d");
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)})
-        chart_parts::style(axis, appearance_);
-    counts_->addAxis(x, Qt::AlignBottom);
-    counts_->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(x);
-    bars->attachAxis(y);
+    const qint64 steps = std::max<qint64>(1, (most + step - 1) / step);
+    bars.top = double(step * steps);
+    bars.ticks = int(steps) + 1;
+    bars.format = "%d";
+    bars.colours = chart_parts::colours(appearance_);
+    counts_->showBars(bars);
 
-    auto* pie = new QPieSeries;
-    pie->setHoleSize(0.62);
-    pie->setPieSize(0.9);
+    RingChart ring;
+    ring.hole = 0.62;
+    ring.size = 0.9;
     const bool none =
         std::all_of(amounts.begin(), amounts.end(), [](const Money& m) { return m.cents() <= 0; });
-    for (int i = 0; i < kStates.size(); ++i) {
-        QPieSlice* slice =
-            pie->append(kStates[i], none ? 0.0 : std::max(0.0, double(amounts[i].cents()) / 100.0));
-        slice->setColor(kColours[i]);
-        slice->setBorderColor(kColours[i]);
-    }
-    if (none) { // an empty ring rather than nothing
-        QPieSlice* empty = pie->append(QString(), 1);
-        empty->setColor(appearance_.colour("border"));
-        empty->setBorderColor(appearance_.colour("border"));
-    }
-    ring_->addSeries(pie);
+    for (int i = 0; i < kStates.size(); ++i)
+        ring.slices << RingChart::Slice{
+            kStates[i], none ? 0.0 : std::max(0.0, double(amounts[i].cents()) / 100.0), kColours[i]};
+    if (none)
+        ring.slices << RingChart::Slice{QString(), 1,
+                                        appearance_.colour("border")}; // an empty ring, not nothing
+    ring_->showRing(ring);
     centre_->setText(QStringLiteral("<div style='font-size:22px; font-weight:700'>%1%</div><div>Paid</div>")
                          .arg(h.paidShare));
 }

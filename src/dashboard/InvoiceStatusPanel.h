@@ -4,7 +4,7 @@
 #include <QJsonObject>
 
 class Appearance;
-class QChart;
+class ChartView;
 class QLabel;
 
 // "Invoices": billed, paid and outstanding; the paid, pending and overdue
@@ -20,8 +20,6 @@ public:
 
     // The text of a tile, chip or badge by its name ("Billed", "chipPaid", "badgeOverdue"…).
     QString text(const QString& name) const;
-    QChart* counts() const { return counts_; }
-    QChart* ring() const { return ring_; }
     // The two charts one above the other instead of side by side.
     void setNarrow(bool narrow);
 
@@ -31,7 +29,7 @@ private:
 
     Appearance& appearance_;
     QHash<QString, QLabel*> labels_;
-    QChart *counts_, *ring_;
+    ChartView *counts_, *ring_;
     QLabel* centre_;
     class QBoxLayout* charts_;
 };

@@ -5,12 +5,6 @@
 #include "ui/Appearance.h"
 #include "ui/FormParts.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
@@ -46,23 +40,20 @@ RevenueTrendPanel::RevenueTrendPanel(Appearance& appearance, QWidget* parent)
         tiles->addWidget(tile, 0, i);
     }
     v->addLayout(tiles);
-    QChartView* view = nullptr;
-    chart_ = chart_parts::make(view, 280, this);
-    v->addWidget(view, 1);
+    chart_ = ChartView::create(280, this);
+    v->addWidget(chart_->widget(), 1);
 }
 
 void RevenueTrendPanel::setLoading() {
     for (QLabel* l : tiles_)
         l->setText("…");
-    chart_->removeAllSeries();
+    chart_->clear();
 }
 
 void RevenueTrendPanel::setUnavailable() {
     for (QLabel* l : tiles_)
         l->setText("—");
-    chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
-        chart_->removeAxis(axis);
+    chart_->clear();
 }
 
 QString RevenueTrendPanel::tile(const QString& name) const {
@@ -81,43 +72,21 @@ void RevenueTrendPanel::show(const QJsonObject& summary, const QString& currency
     const bool targets = dashboard_rules::hasTargets(rows);
     description_->setText(targets ? "Monthly performance vs target" : "Monthly revenue");
 
-    chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
-        chart_->removeAxis(axis);
-    auto* revenue = new QBarSet("Revenue");
-    revenue->setColor(appearance_.colour("primary"));
-    revenue->setBorderColor(appearance_.colour("primary"));
-    auto* target = new QBarSet("Target");
-    target->setColor(appearance_.colour("accent"));
-    target->setBorderColor(appearance_.colour("accent"));
-    QStringList months;
+    BarChart chart;
+    chart.sets = {{"Revenue", appearance_.colour("primary"), {}}};
+    if (targets) chart.sets.append({"Target", appearance_.colour("accent"), {}});
     Money top;
     for (const auto& row : rows) {
-        months << row.label;
-        *revenue << double(row.revenue.cents()) / 100.0;
-        *target << double(row.target.value_or(Money()).cents()) / 100.0;
+        chart.categories << row.label;
+        chart.sets[0].values << double(row.revenue.cents()) / 100.0;
+        if (targets) chart.sets[1].values << double(row.target.value_or(Money()).cents()) / 100.0;
         top = std::max({top, row.revenue, row.target.value_or(Money())});
     }
-    auto* series = new QBarSeries;
-    series->append(revenue);
-    if (targets)
-        series->append(target);
-    else
-        delete target;
-    series->setBarWidth(targets ? 0.8 : 0.6);
-    chart_->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(months);
-    x->setLabelsAngle(-45);
-    x->setTruncateLabels(false); // slanted month names fit however narrow the bars are
-    double max = 0;
-    QCategoryAxis* y = chart_parts::randAxis(top, max);
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(y)})
-        chart_parts::style(axis, appearance_);
-    chart_->addAxis(x, Qt::AlignBottom);
-    chart_->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    chart_->legend()->setVisible(targets);
-    chart_->legend()->setLabelColor(appearance_.colour("text"));
+    chart.barWidth = targets ? 0.8 : 0.6;
+    chart.categoryAngle = -45;
+    chart.truncateCategories = false; // slanted month names fit however narrow the bars are
+    chart_parts::randAxis(chart, top);
+    chart.legend = targets;
+    chart.colours = chart_parts::colours(appearance_);
+    chart_->showBars(chart);
 }

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 
 class Appearance;
-class QChart;
+class ChartView;
 class QLabel;
 
 // "Revenue Trend": money received today, this month, this year and in all,
@@ -19,11 +19,10 @@ public:
 
     QString tile(const QString& name) const;
     QString description() const;
-    QChart* chart() const { return chart_; }
 
 private:
     Appearance& appearance_;
     QLabel* description_;
     QHash<QString, QLabel*> tiles_;
-    QChart* chart_;
+    ChartView* chart_;
 };

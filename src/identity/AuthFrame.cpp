@@ -15,6 +15,20 @@
 #include <QVBoxLayout>
 
 namespace {
+// The layout of the form's card, which has a fixed width. The layouts around
+// the card ask how tall it is at the width they have to give (the scroll area
+// at every width the window passes through while it opens); the card answers
+// for its own width, so its wrapped lines are measured only at the width they
+// are drawn at.
+class CardLayout : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    int heightForWidth(int) const override {
+        const QMargins frame = parentWidget()->contentsMargins();
+        return QVBoxLayout::heightForWidth(parentWidget()->minimumWidth() - frame.left() - frame.right());
+    }
+};
+
 QWidget* logo() {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
@@ -69,7 +83,7 @@ AuthFrame::AuthFrame(const AuthPanel& panel, QWidget* parent) : QWidget(parent) 
     auto* card = new QFrame;
     card->setObjectName("card");
     card->setFixedWidth(440); // a fixed width keeps wrapped lines at their true height
-    auto* cardLayout = new QVBoxLayout(card);
+    auto* cardLayout = new CardLayout(card);
     cardLayout->setContentsMargins(36, 32, 36, 32);
     cardLayout->setSpacing(16);
     cardLayout->addWidget(logo());

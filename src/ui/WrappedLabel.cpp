@@ -1,7 +1,7 @@
 #include "WrappedLabel.h"
 
 namespace {
-constexpr int kRemembered = 4;
+constexpr int kRemembered = 8;
 }
 
 WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -9,24 +9,44 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, 
 }
 
 WrappedLabel::Shape WrappedLabel::shape() const {
-    return {text(), contentsMargins(), margin(), indent(), wordWrap(), alignment()};
+    return {text(),   textFormat(),   font(),     contentsMargins(), frameWidth(), margin(),
+            indent(), maximumWidth(), wordWrap(), alignment(),       sizePolicy()};
+}
+
+void WrappedLabel::check() const {
+    const Shape now = shape();
+    if (now == known_) return;
+    known_ = now;
+    hint_ = minimum_ = QSize();
+    heights_.clear();
+}
+
+QSize WrappedLabel::sizeHint() const {
+    ensurePolished(); // the style decides the font and margins measured with
+    check();
+    if (!hint_.isValid()) {
+        hint_ = QLabel::sizeHint();
+        minimum_ = QLabel::minimumSizeHint(); // measured together with the hint
+    }
+    return hint_;
+}
+
+QSize WrappedLabel::minimumSizeHint() const {
+    ensurePolished();
+    check();
+    if (!minimum_.isValid()) {
+        minimum_ = QLabel::minimumSizeHint();
+        hint_ = QLabel::sizeHint();
+    }
+    return minimum_;
 }
 
 int WrappedLabel::heightForWidth(int width) const {
-    const Shape now = shape();
-    if (!(now == known_)) {
-        known_ = now;
-        heights_.clear();
-    }
+    check();
     for (const auto& [w, h] : heights_)
         if (w == width) return h;
     const int height = QLabel::heightForWidth(width);
     if (heights_.size() == kRemembered) heights_.removeFirst();
     heights_.append({width, height});
     return height;
-}
-
-void WrappedLabel::changeEvent(QEvent* event) {
-    heights_.clear(); // a new font, style or direction lays the text out anew
-    QLabel::changeEvent(event);
 }

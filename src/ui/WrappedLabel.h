@@ -1,33 +1,42 @@
 #pragma once
+#include <QFont>
 #include <QLabel>
 #include <QList>
 
-// A word-wrapped label that remembers its height for the last few widths it
-// was asked about. While a layout settles it asks a wrapped label for its
-// height many times over, and QLabel lays the text out afresh every time;
-// with a font rich in kerning and alternates that was most of the cost of a
-// form's first frame.
+// A word-wrapped label that remembers its measurements: its size hints and
+// its height for the last few widths it was asked about. While a layout
+// settles it asks a wrapped label for them many times over, and QLabel lays
+// the text out afresh every time (and again after every style or font event,
+// even one that changes nothing); with a font rich in kerning and alternates
+// that was most of the cost of a form's first frame.
 class WrappedLabel : public QLabel {
 public:
     explicit WrappedLabel(const QString& text = {}, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    // What the height depends on besides the font and style, which announce their changes.
+    // Everything the measurements depend on; a change to any of them forgets them.
     struct Shape {
         QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        QFont font;
         QMargins margins;
+        int frame = 0;
         int margin = 0;
         int indent = 0;
+        int maximumWidth = 0;
         bool wrap = true;
         Qt::Alignment alignment;
+        QSizePolicy policy;
         bool operator==(const Shape&) const = default;
     };
     Shape shape() const;
+    // Forgets what was measured for another shape.
+    void check() const;
 
     mutable Shape known_;
+    mutable QSize hint_, minimum_;           // invalid until measured
     mutable QList<QPair<int, int>> heights_; // width and height, newest last
 };

@@ -1,5 +1,6 @@
-// A wrapped label's remembered heights never go stale: after a new text, font,
-// margin or wrapping it answers what a plain QLabel in the same state answers.
+// A wrapped label's remembered measurements never go stale: after a new text,
+// font, margin, wrapping or style it answers what a plain QLabel in the same
+// state answers.
 #include "ui/WrappedLabel.h"
 
 #include <QtTest>
@@ -12,6 +13,8 @@ class WrappedLabelTest : public QObject {
     static void sameAsQLabel(WrappedLabel& wrapped, QLabel& plain) {
         for (const int width : {80, 160, 320, 80})
             QCOMPARE(wrapped.heightForWidth(width), plain.heightForWidth(width));
+        QCOMPARE(wrapped.sizeHint(), plain.sizeHint());
+        QCOMPARE(wrapped.minimumSizeHint(), plain.minimumSizeHint());
     }
 
 private slots:
@@ -31,6 +34,16 @@ private slots:
             << std::function<void(QLabel&)>([](QLabel& l) { l.setWordWrap(false); });
         QTest::newRow("style sheet") << std::function<void(QLabel&)>(
             [](QLabel& l) { l.setStyleSheet("font-size: 24px; padding: 6px;"); });
+        QTest::newRow("border") << std::function<void(QLabel&)>(
+            [](QLabel& l) { l.setStyleSheet("border: 5px solid black; margin: 3px;"); });
+        QTest::newRow("frame") << std::function<void(QLabel&)>([](QLabel& l) {
+            l.setFrameStyle(QFrame::Box);
+            l.setLineWidth(4);
+        });
+        QTest::newRow("rich text") << std::function<void(QLabel&)>([](QLabel& l) {
+            l.setTextFormat(Qt::RichText);
+            l.setText("<b>Sawubona</b>, welcome back to <i>Norvy</i>, your books are up to date");
+        });
     }
     void answersAfterChange() {
         QFETCH(std::function<void(QLabel&)>, change);
