@@ -1,12 +1,14 @@
 // The service under load on this machine, side by side with the ceiling of its own transport
 // (GET /v1/health) in one run: requests per second, p50, p99 and errors at 8 and 200 connections
 // (wrk), signed-in reads, a clients page of 20 and a clients search over 100,000 clients; and
-// sign-ins per second, which the Argon2id hash bounds by design.
+// sign-ins per second, which the Argon2id hash bounds by design. Beside each rate, the service's
+// processor time per request, whose shares move far less with what else the machine is doing.
 //   bench_server [seconds-per-figure]
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,13 +20,27 @@
 #include <cstdio>
 #include <httplib.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 struct Load {
     double rate = 0, p50 = 0, p99 = 0; // requests/s, milliseconds
     long errors = 0;
+    double cpu = 0; // the service's processor time per request, microseconds
 };
+
+// Processor time the process has used (user and system), in microseconds: what a request costs
+// the service does not move much with the load other programs put on the machine, unlike its rate.
+double cpuMicros(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    // the fields after the command's name, which is in parentheses and may hold spaces
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1e6 / double(sysconf(_SC_CLK_TCK));
+}
 
 double milliseconds(const QString& text) {
     const auto m = QRegularExpression("([0-9.]+)(us|ms|s)").match(text);
@@ -33,7 +49,7 @@ double milliseconds(const QString& text) {
 }
 
 // wrk against one address; errors are socket errors, time-outs and answers other than 2xx.
-Load wrk(const QString& url, int connections, double seconds, const QString& token) {
+Load wrk(const QString& url, int connections, double seconds, const QString& token, qint64 serverPid) {
     QStringList args{"-t",        "2",
                      "-c",        QString::number(connections),
                      "-d",        QStringLiteral("%1s").arg(seconds),
@@ -46,10 +62,14 @@ Load wrk(const QString& url, int connections, double seconds, const QString& tok
     // keep theirs open a moment, and from one address they would count against the new run's.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     QProcess p;
+    const double cpuBefore = cpuMicros(serverPid);
     p.start("wrk", args << url);
     p.waitForFinished(int(seconds * 1000) + 30000);
+    const double cpuAfter = cpuMicros(serverPid);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     Load l;
+    const double requests = QRegularExpression("(\\d+) requests in").match(out).captured(1).toDouble();
+    if (requests > 0) l.cpu = (cpuAfter - cpuBefore) / requests;
     l.rate = QRegularExpression("Requests/sec:\\s+([0-9.]+)").match(out).captured(1).toDouble();
     l.p50 = milliseconds(QRegularExpression("\\s50%\\s+(\\S+)").match(out).captured(1));
     l.p99 = milliseconds(QRegularExpression("\\s99%\\s+(\\S+)").match(out).captured(1));
@@ -136,29 +156,30 @@ int main(int argc, char** argv) {
                 std::thread::hardware_concurrency());
     std::printf(
         "| request | connections | requests/s | share of /health (mean of before and after) | p50 ms | "
-        "p99 ms | errors "
-        "|\n|---|---|---|---|---|---|---|\n");
+        "p99 ms | errors | service CPU µs/request | share of /health by CPU "
+        "|\n|---|---|---|---|---|---|---|---|---|\n");
     // The ceiling is taken before and after the reads and averaged: on a shared machine the load of
     // others drifts within a run, and one sample of it would tilt every share.
-    auto row = [](const QString& name, int connections, const Load& l, double ceiling) {
-        std::printf("| %s | %d | %.0f | %.0f %% | %.2f | %.2f | %ld |\n", qPrintable(name), connections,
-                    l.rate, 100 * l.rate / ceiling, l.p50, l.p99, l.errors);
+    auto row = [](const QString& name, int connections, const Load& l, double ceiling, double ceilingCpu) {
+        std::printf("| %s | %d | %.0f | %.0f %% | %.2f | %.2f | %ld | %.0f | %.0f %% |\n", qPrintable(name),
+                    connections, l.rate, 100 * l.rate / ceiling, l.p50, l.p99, l.errors, l.cpu,
+                    l.cpu > 0 ? 100 * ceilingCpu / l.cpu : 0.0);
     };
     for (int connections : {8, 200}) {
-        const Load before = wrk(base + "/health", connections, seconds, {});
+        const Load before = wrk(base + "/health", connections, seconds, {}, server.processId());
         const QList<QPair<QString, QString>> reads = {
             {"GET /portfolios", base + "/portfolios"},
             {"clients page of 20", list + "?page=2&limit=20"},
             {"clients search \"acme 99\"", list + "?search=acme%2099&limit=20"}};
         QList<Load> loads;
         for (const auto& read : reads)
-            loads << wrk(read.second, connections, seconds, token);
-        const Load after = wrk(base + "/health", connections, seconds, {});
-        const double ceiling = (before.rate + after.rate) / 2;
-        row("GET /health (before)", connections, before, ceiling);
+            loads << wrk(read.second, connections, seconds, token, server.processId());
+        const Load after = wrk(base + "/health", connections, seconds, {}, server.processId());
+        const double ceiling = (before.rate + after.rate) / 2, ceilingCpu = (before.cpu + after.cpu) / 2;
+        row("GET /health (before)", connections, before, ceiling, ceilingCpu);
         for (int i = 0; i < reads.size(); ++i)
-            row(reads[i].first, connections, loads[i], ceiling);
-        row("GET /health (after)", connections, after, ceiling);
+            row(reads[i].first, connections, loads[i], ceiling, ceilingCpu);
+        row("GET /health (after)", connections, after, ceiling, ceilingCpu);
     }
 
     // One search at a time over the 100,000 clients: the median of 50.

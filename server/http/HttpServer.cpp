@@ -55,10 +55,15 @@ struct Exchange {
 };
 
 MHD_Result queueReply(MHD_Connection* connection, const Reply& reply) {
-    const QByteArray bytes = reply.contentType.isEmpty() ? envelope::serialise(reply) : reply.file;
-    MHD_Response* response = MHD_create_response_from_buffer(
-        size_t(bytes.size()), const_cast<char*>(bytes.constData()), MHD_RESPMEM_MUST_COPY);
-    if (!response) return MHD_NO;
+    // The response keeps the bytes themselves (no copy) until it is destroyed.
+    auto* bytes = new QByteArray(reply.contentType.isEmpty() ? envelope::serialise(reply) : reply.file);
+    MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+        size_t(bytes->size()), const_cast<char*>(bytes->constData()),
+        [](void* kept) { delete static_cast<QByteArray*>(kept); }, bytes);
+    if (!response) {
+        delete bytes;
+        return MHD_NO;
+    }
     if (reply.contentType.isEmpty()) {
         MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
     } else {

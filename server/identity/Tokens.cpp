@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonDocument>
 #include <sodium.h>
 
@@ -52,7 +53,30 @@ QString issueAccess(qint64 userId, const QString& email, qint64 sessionId) {
     return QString::fromLatin1(body + '.' + sign(body));
 }
 
-std::optional<AccessClaims> verifyAccess(const QString& token) {
+namespace {
+// What a token's signed part says, once its signature has been checked.
+struct Signed {
+    qint64 userId = 0, sessionId = 0, expiresAt = 0;
+};
+
+// Tokens whose signature this thread has checked, by their exact text: the same text under the same
+// key checks the same again, so the signature and the claims are read once per token and thread.
+// Expiry and the session are checked on every request all the same. Emptied when full, and when the
+// key is not the one they were checked with.
+struct Checked {
+    QByteArray key;
+    QHash<QString, Signed> tokens;
+};
+constexpr qsizetype kCheckedTokens = 512;
+
+std::optional<Signed> signedPart(const QString& token) {
+    thread_local Checked checked;
+    const QByteArray& key = ServerConfig::current().secretKey;
+    if (checked.key.isNull() || checked.key != key) {
+        checked.key = key;
+        checked.tokens.clear();
+    }
+    if (const auto known = checked.tokens.constFind(token); known != checked.tokens.constEnd()) return *known;
     const QList<QByteArray> parts = token.toLatin1().split('.');
     if (parts.size() != 3) return std::nullopt;
     const QByteArray expected = sign(parts[0] + '.' + parts[1]);
@@ -61,12 +85,22 @@ std::optional<AccessClaims> verifyAccess(const QString& token) {
         return std::nullopt;
     const QJsonObject claims =
         QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).object();
+    const Signed s{claims.value("sub").toString().toLongLong(), claims.value("sid").toString().toLongLong(),
+                   claims.value("exp").toInteger()};
+    if (s.userId <= 0 || s.sessionId <= 0) return std::nullopt;
+    if (checked.tokens.size() >= kCheckedTokens) checked.tokens.clear();
+    checked.tokens.insert(token, s);
+    return s;
+}
+} // namespace
+
+std::optional<AccessClaims> verifyAccess(const QString& token) {
+    const std::optional<Signed> s = signedPart(token);
+    if (!s || s->expiresAt <= QDateTime::currentSecsSinceEpoch()) return std::nullopt;
     AccessClaims c;
-    c.userId = claims.value("sub").toString().toLongLong();
-    c.sessionId = claims.value("sid").toString().toLongLong();
-    c.expiresAt = claims.value("exp").toInteger();
-    if (c.userId <= 0 || c.sessionId <= 0 || c.expiresAt <= QDateTime::currentSecsSinceEpoch())
-        return std::nullopt;
+    c.userId = s->userId;
+    c.sessionId = s->sessionId;
+    c.expiresAt = s->expiresAt;
     // The session still open and its account, in one statement: this runs on every signed request.
     bool open = false;
     sql::eachRow("SELECT u.email, u.global_role FROM sessions s JOIN users u ON u.id = s.user_id "

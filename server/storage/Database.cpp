@@ -457,8 +457,8 @@ QJsonObject rowToJson(const Row& row, const RowShape& shape) {
 }
 
 void eachRow(const QString& statement, const QVariantList& binds,
-             const std::function<void(const Row&, const RowShape&)>& each) {
-    readRows(statement, binds, -1, each);
+             const std::function<void(const Row&, const RowShape&)>& each, int most) {
+    readRows(statement, binds, most, each);
 }
 
 std::optional<QJsonObject> one(const QString& statement, const QVariantList& binds) {

@@ -74,11 +74,12 @@ public:
     virtual void write(int column, JsonText& out) const { out.value(value(column)); }
 };
 
-// Runs a SELECT and hands each row to `each`, with the statement's shape. On SQLite the rows are
-// read straight from the database (no query object, no conversions the caller does not ask
-// for); the statement stays prepared on the connection like run()'s.
+// Runs a SELECT and hands each row to `each` (at most `most` of them when not negative), with the
+// statement's shape. On SQLite the rows are read straight from the database (no query object, no
+// conversions the caller does not ask for); the statement stays prepared on the connection like
+// run()'s.
 void eachRow(const QString& statement, const QVariantList& binds,
-             const std::function<void(const Row&, const RowShape&)>& each);
+             const std::function<void(const Row&, const RowShape&)>& each, int most = -1);
 QJsonObject rowToJson(const Row& row, const RowShape& shape);
 
 // Whether a Transaction is open on this thread's connection.

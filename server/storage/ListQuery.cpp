@@ -5,6 +5,8 @@
 #include "http/HttpError.h"
 
 #include <QDate>
+#include <cmath>
+#include <limits>
 
 namespace {
 [[noreturn]] void refuse(const QString& key, const QString& message) {
@@ -129,27 +131,63 @@ qint64 ListQuery::count() const {
     return sql::scalar("SELECT COUNT(*) FROM " + spec_.from + " WHERE " + where, binds).toLongLong();
 }
 
+std::optional<ListQuery::Matches> ListQuery::fewMatches(qint64 offset) const {
+    if (search_.isEmpty() || database::isPostgres()) return std::nullopt;
+    // Few: sorting them all costs less than walking the portfolio's rows in order until the page
+    // is full (see readPage), i.e. matches² ≤ (offset + limit) × rows.
+    constexpr qint64 kFewWithoutCount = 1000;
+    const qint64 few = portfolioId_ > 0 && !spec_.countedTable.isEmpty()
+                           ? qint64(std::sqrt(double(offset + limit_) *
+                                              double(row_counts::of(spec_.countedTable, portfolioId_))))
+                           : kFewWithoutCount;
+    QVariantList binds;
+    const QString where = filter(binds, true);
+    JsonText keys;
+    keys.beginArray();
+    qint64 found = 0;
+    sql::eachRow(
+        "SELECT " + spec_.key + " FROM " + spec_.from + " WHERE " + where, binds,
+        [&](const sql::Row& row, const sql::RowShape&) {
+            row.write(0, keys);
+            ++found;
+        },
+        int(std::min<qint64>(few + 1, std::numeric_limits<int>::max())));
+    if (found > few) return std::nullopt;
+    keys.endArray();
+    return Matches{found, QString::fromUtf8(keys.bytes())};
+}
+
 ListQuery::Page
 ListQuery::readPage(const std::function<void(const sql::Row&, const sql::RowShape&)>& each) const {
     Page out;
     // The count is its own statement: counted beside the page (COUNT(*) OVER ()), every matching
     // row would be built and sorted before the page could be cut; alone it reads an index (or the
-    // kept count), and the page reads only its rows in the index's order.
+    // kept count), and the page reads only its rows in the index's order. A search on SQLite whose
+    // matches are few reads the search index once instead: their keys are the count, and the page
+    // is cut from them.
     out.page = page_;
     out.limit = limit_;
-    out.total = count();
     const qint64 offset = qint64(page_ - 1) * limit_;
-    if (out.total <= offset) return out;
-    // A search's page: starting from the matches reads and sorts every one of them; walking the
-    // portfolio's rows in the sort's order until the page is full reads about
-    // (offset + limit) × rows ÷ matches of them. The cheaper way is taken.
-    bool byIndex = !search_.isEmpty();
-    if (byIndex && !database::isPostgres() && portfolioId_ > 0 && !spec_.countedTable.isEmpty()) {
-        const qint64 rows = row_counts::of(spec_.countedTable, portfolioId_);
-        byIndex = out.total * out.total <= (offset + limit_) * rows;
-    }
     QVariantList binds;
-    const QString where = filter(binds, byIndex);
+    QString where;
+    if (const std::optional<Matches> matches = fewMatches(offset)) {
+        out.total = matches->count;
+        if (out.total <= offset) return out;
+        where = spec_.key + " IN (SELECT value FROM json_each(?))";
+        binds << matches->keys;
+    } else {
+        out.total = count();
+        if (out.total <= offset) return out;
+        // A search's page: starting from the matches reads and sorts every one of them; walking the
+        // portfolio's rows in the sort's order until the page is full reads about
+        // (offset + limit) × rows ÷ matches of them. The cheaper way is taken.
+        bool byIndex = !search_.isEmpty();
+        if (byIndex && !database::isPostgres() && portfolioId_ > 0 && !spec_.countedTable.isEmpty()) {
+            const qint64 rows = row_counts::of(spec_.countedTable, portfolioId_);
+            byIndex = out.total * out.total <= (offset + limit_) * rows;
+        }
+        where = filter(binds, byIndex);
+    }
     binds << limit_ << offset;
     // Columns read from other tables are joined for the page's rows alone: the page is cut by key
     // first, unless the rows are walked in an index's order and only a few are skipped (a skipped

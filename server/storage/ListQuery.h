@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <optional>
 
 // What a module's list allows: the table, the columns a search looks in, the
 // sorts a caller may name (key → ORDER BY text, never the caller's text) and
@@ -92,6 +93,13 @@ private:
     // written so that SQLite starts from the search index's matches rather than the portfolio's rows.
     QString filter(QVariantList& binds, bool byIndex) const;
     qint64 count() const;
+    // The keys of every row a search matches (as a JSON array) and how many there are, when there
+    // are few enough to sort them all; SQLite only.
+    struct Matches {
+        qint64 count = 0;
+        QString keys;
+    };
+    std::optional<Matches> fewMatches(qint64 offset) const;
     // Counts, then hands each row of the page to `each` (none when the page lies past the end).
     Page readPage(const std::function<void(const sql::Row&, const sql::RowShape&)>& each) const;
     const Request& request_;

@@ -158,10 +158,12 @@ private slots:
 
     void expiredAccessTokenThenRenewal() {
         ServerFixture shortLived;
-        shortLived.setEnv("NORVY_ACCESS_TOKEN_SECONDS", "1");
-        QVERIFY(shortLived.start());
+        shortLived.setEnv("NORVY_ACCESS_TOKEN_SECONDS", "2");
+        QVERIFY(shortLived.start(
+            {"--threads", "1"})); // one worker: the token's second check is on the thread of its first
         const QJsonObject reg = shortLived.registerUser("zanele@example.co.za", password);
-        QTest::qWait(2100);
+        QCOMPARE(shortLived.call("GET", "/auth/profile", {}, token(reg)).status, 200);
+        QTest::qWait(3100);
         QCOMPARE(shortLived.call("GET", "/auth/profile", {}, token(reg)).status, 401);
         const auto renewed =
             shortLived.call("POST", "/auth/refresh", {{"refresh_token", token(reg, "refresh_token")}});
