@@ -92,6 +92,8 @@ QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QTextEdit, QPlainText
 QLineEdit:focus, QComboBox:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDateEdit:focus { border: 1px solid @focus; }
 QLineEdit:disabled { color: @muted; background: @surfaceAlt; }
 QComboBox::drop-down { border: none; width: 26px; }
+QDateEdit::drop-down { border: none; width: 18px; }
+QComboBox::down-arrow, QDateEdit::down-arrow { image: url(:/ui/chevron-down.svg); width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: @surface; border: 1px solid @border; selection-background-color: @sidebarActive; selection-color: @text; }
 QPushButton { background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad; font-weight: 500; }
 QPushButton:hover { background: @surfaceAlt; }
@@ -122,7 +124,11 @@ QFrame#titledNotice[variant="destructive"] QLabel#noticeBody { color: #fde8e6; }
 QScrollArea { background: transparent; border: none; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar::handle:vertical { background: @border; border-radius: 4px; min-height: 30px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
+QScrollBar::handle:horizontal { background: @border; border-radius: 4px; min-width: 30px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+QTabBar QToolButton { background: @surface; border: 1px solid @border; border-radius: 6px; color: @text; }
 #authFormSide { background: @window; }
 QLabel#wordmark { font-size: 22px; font-weight: 600; color: @primary; }
 QFrame#separatorLine { background: @border; }
