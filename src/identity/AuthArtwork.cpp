@@ -36,9 +36,11 @@ AuthArtwork::AuthArtwork(const AuthPanel& panel, QWidget* parent)
     auto line = [this](const QString& text, const QFont& font, const QColor& colour) {
         blocks_.append({Kind::Line, {{text, font, colour, {}}}});
     };
-    line(panel.eyebrow, sized(base, 13, QFont::DemiBold), kEyebrow);
+    // Sizes and weights the form beside it uses too, but for the title: each other one is a
+    // font face more to find and load before the first frame.
+    line(panel.eyebrow, sized(base, 14, QFont::DemiBold), kEyebrow);
     line(panel.title, sized(base, 30, QFont::Bold), kWhite);
-    line(panel.text, sized(base, 15, QFont::Normal), kText);
+    line(panel.text, sized(base, 14, QFont::Normal), kText);
     if (!panel.features.isEmpty()) {
         Block grid{Kind::Grid, {}};
         for (const QString& f : panel.features)

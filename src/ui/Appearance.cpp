@@ -100,6 +100,8 @@ QPushButton[kind="primary"] { background: @primary; color: @onPrimary; border: 1
 QPushButton[kind="primary"]:hover { background: @primaryHover; }
 QPushButton[kind="primary"]:disabled { background: @border; border-color: @border; color: @muted; }
 QPushButton#linkButton, QPushButton[kind="link"] { background: transparent; border: none; color: @primary; padding: 2px; font-weight: 600; }
+/* weighted like the sign-in card's other buttons: each size and weight on a first screen is one more font to load */
+QPushButton#passwordToggle { font-weight: 600; }
 QPushButton#linkButton:hover, QPushButton[kind="link"]:hover { text-decoration: underline; }
 QPushButton#bannerDismiss, QPushButton#noticeClose { background: transparent; border: none; padding: 2px 6px; color: @muted; }
 QCheckBox { spacing: 8px; }
@@ -122,7 +124,7 @@ QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar::handle:vertical { background: @border; border-radius: 4px; min-height: 30px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
 #authFormSide { background: @window; }
-QLabel#wordmark { font-size: 22px; font-weight: 700; color: @primary; }
+QLabel#wordmark { font-size: 22px; font-weight: 600; color: @primary; }
 QFrame#separatorLine { background: @border; }
 QLabel#stepLabel { color: @primary; font-weight: 600; }
 #sidebar { background: @sidebar; border-right: 1px solid @border; }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QtTest>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -196,18 +197,23 @@ private slots:
         capped.setEnv("NORVY_SERVER_CONNECTIONS_PER_ADDRESS", "8");
         QVERIFY(capped.start());
         const int cappedPort = raw_http::portOf(capped.baseUrl());
+        // Nine at once from one address: eight are served and one is closed unanswered.
+        // Which one is the service's accepting threads' race, not the order of connecting.
         QList<int> held;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 9; ++i) {
             held << raw_http::connectFrom(cappedPort, "127.0.0.2");
             QVERIFY(held.last() >= 0);
         }
-        // the ninth from that address is closed unanswered; another address is served
-        const int ninth = raw_http::connectFrom(cappedPort, "127.0.0.2");
-        QByteArray request = raw_http::request("GET", "/v1/health");
-        ::send(ninth, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        char byte = 0;
-        QVERIFY(::recv(ninth, &byte, 1, 0) <= 0);
-        ::close(ninth);
+        const QByteArray request = raw_http::request("GET", "/v1/health");
+        int answered = 0;
+        for (int fd : held) {
+            ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+            pollfd ready{fd, POLLIN, 0};
+            char byte = 0;
+            if (::poll(&ready, 1, 10000) > 0 && ::recv(fd, &byte, 1, 0) > 0) ++answered;
+        }
+        QCOMPARE(answered, 8);
+        // another address is served meanwhile
         QCOMPARE(raw_http::send(cappedPort, request).status, 200);
         for (int fd : held)
             ::close(fd);
