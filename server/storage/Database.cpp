@@ -281,34 +281,42 @@ private:
 class NativeRow : public Row {
 public:
     explicit NativeRow(sqlite3_stmt* statement) : s_(statement) {}
+    // A column is read once as a value and then taken apart: each sqlite3_column_ call looks the
+    // column up again. Such a value is safe to read on the thread that owns the connection, which
+    // is the only thread that uses it.
     QVariant value(int column) const override {
-        switch (sqlite3_column_type(s_, column)) {
+        sqlite3_value* v = sqlite3_column_value(s_, column);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(s_, column)));
+            return QVariant(qint64(sqlite3_value_int64(v)));
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(s_, column));
+            return QVariant(sqlite3_value_double(v));
         case SQLITE_NULL:
             return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(s_, column)),
-                              sqlite3_column_bytes(s_, column));
-        default:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, column)),
-                                     sqlite3_column_bytes(s_, column));
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(v));
+            return QByteArray(bytes, sqlite3_value_bytes(v));
+        }
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return QString::fromUtf8(text, sqlite3_value_bytes(v));
+        }
         }
     }
     void write(int column, JsonText& out) const override {
-        switch (sqlite3_column_type(s_, column)) {
+        sqlite3_value* v = sqlite3_column_value(s_, column);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            out.number(sqlite3_column_int64(s_, column));
+            out.number(sqlite3_value_int64(v));
             break;
         case SQLITE_NULL:
             out.null();
             break;
-        case SQLITE_TEXT:
-            out.utf8String(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s_, column)),
-                                          sqlite3_column_bytes(s_, column)));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            out.utf8String(QByteArrayView(text, sqlite3_value_bytes(v)));
             break;
+        }
         default:
             out.value(value(column));
         }
