@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "SqliteStatements.h"
+
 #include <QAtomicInteger>
 #include <QDebug>
 #include <QDir>
@@ -17,16 +19,6 @@ namespace {
 DatabaseConfig g_config;
 QAtomicInteger<int> g_counter = 0;
 
-constexpr int kCachedStatements = 256;
-
-// A statement prepared on SQLite itself, for reading rows without a query object.
-struct NativeStatement {
-    sqlite3_stmt* statement = nullptr;
-    int columnCount = -1;
-    sql::RowShape shape;
-    bool inUse = false; // its rows are being read: a nested run of the same text prepares its own
-};
-
 struct ThreadConnection {
     QString name;
     QSqlDatabase db;                               // kept, so a statement need not look it up by name
@@ -34,8 +26,7 @@ struct ThreadConnection {
     QHash<QString, QSqlQuery*> statements;         // prepared once per connection
     QHash<const QSqlQuery*, sql::RowShape> shapes; // the keys of a prepared statement's rows, read once
     QSqlQuery* plain = nullptr;                    // statements without values
-    QHash<QString, NativeStatement*> native;
-    int reading = 0; // native statements whose rows are being read
+    sql::SqliteStatements native;                  // read on the SQLite handle
 
     void forgetStatements() {
         qDeleteAll(statements);
@@ -44,16 +35,9 @@ struct ThreadConnection {
         delete plain;
         plain = nullptr;
     }
-    void forgetNative() {
-        for (NativeStatement* n : std::as_const(native)) {
-            sqlite3_finalize(n->statement);
-            delete n;
-        }
-        native.clear();
-    }
     void close() {
         forgetStatements();
-        forgetNative();
+        native.forget();
         sqlite = nullptr;
         if (name.isEmpty()) return;
         db.close();
@@ -207,7 +191,7 @@ QSqlQuery& run(const QString& statement, const QVariantList& binds) {
     }
     QSqlQuery* cached = t_connection.statements.value(statement);
     if (!cached) {
-        if (t_connection.statements.size() >= kCachedStatements) t_connection.forgetStatements();
+        if (t_connection.statements.size() >= sql::kStatementsKept) t_connection.forgetStatements();
         auto query = std::make_unique<QSqlQuery>(db);
         query->setForwardOnly(true);
         if (!query->prepare(statement)) throw failure("prepare failed", query->lastError());
@@ -234,9 +218,7 @@ int RowShape::column(QStringView name) const {
     return at < 0 ? -1 : columns[at];
 }
 
-namespace {
-
-RowShape shapeOf(const QStringList& columnNames) {
+RowShape RowShape::of(const QStringList& columnNames) {
     QHash<QString, int> columnOf;
     RowShape shape;
     for (int i = 0; i < columnNames.size(); ++i) {
@@ -251,6 +233,8 @@ RowShape shapeOf(const QStringList& columnNames) {
     return shape;
 }
 
+namespace {
+
 RowShape rowShape(const QSqlQuery& query) {
     // A prepared statement's columns stay what they were; the plain query runs any text.
     const bool prepared = &query != t_connection.plain;
@@ -262,7 +246,7 @@ RowShape rowShape(const QSqlQuery& query) {
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
-    const RowShape shape = shapeOf(names);
+    const RowShape shape = RowShape::of(names);
     if (prepared) t_connection.shapes.insert(&query, shape);
     return shape;
 }
@@ -277,175 +261,11 @@ private:
     const QSqlQuery& query_;
 };
 
-// A row read from SQLite itself, typed as Qt's driver types it (NULL as a null text).
-class NativeRow : public Row {
-public:
-    explicit NativeRow(sqlite3_stmt* statement) : s_(statement) {}
-    // A column is read once as a value and then taken apart: each sqlite3_column_ call looks the
-    // column up again. Such a value is safe to read on the thread that owns the connection, which
-    // is the only thread that uses it.
-    QVariant value(int column) const override {
-        sqlite3_value* v = sqlite3_column_value(s_, column);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_value_double(v));
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(v));
-            return QByteArray(bytes, sqlite3_value_bytes(v));
-        }
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return QString::fromUtf8(text, sqlite3_value_bytes(v));
-        }
-        }
-    }
-    void write(int column, JsonText& out) const override {
-        sqlite3_value* v = sqlite3_column_value(s_, column);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            out.number(sqlite3_value_int64(v));
-            break;
-        case SQLITE_NULL:
-            out.null();
-            break;
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            out.utf8String(QByteArrayView(text, sqlite3_value_bytes(v)));
-            break;
-        }
-        default:
-            out.value(value(column));
-        }
-    }
-
-private:
-    sqlite3_stmt* s_;
-};
-
-// Binds as Qt's driver would, except that a null text is bound as empty text (see run()).
-void bindNative(sqlite3_stmt* s, int at, const QVariant& v) {
-    int rc = SQLITE_OK;
-    if (!v.isValid()) {
-        rc = sqlite3_bind_null(s, at);
-    } else if (v.typeId() == QMetaType::QString) {
-        const QByteArray text = v.toString().toUtf8();
-        rc = sqlite3_bind_text(s, at, text.isNull() ? "" : text.constData(), int(text.size()),
-                               SQLITE_TRANSIENT);
-    } else if (v.isNull()) {
-        rc = sqlite3_bind_null(s, at);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(s, at, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(s, at, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = v.toByteArray();
-            rc = sqlite3_bind_blob(s, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime: {
-            const QByteArray text = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
-            rc = sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = v.toString().toUtf8();
-            rc = sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
-    if (rc != SQLITE_OK) throw DatabaseError(std::string("bind failed: ") + sqlite3_errstr(rc));
-}
-
-DatabaseError nativeFailure(const char* what, sqlite3* db, int rc) {
-    const int extended = sqlite3_extended_errcode(db);
-    DatabaseError::Kind kind = DatabaseError::Failed;
-    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
-        kind = DatabaseError::Duplicate;
-    else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        kind = DatabaseError::Busy;
-    return DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db), kind);
-}
-
-NativeStatement* prepareNative(sqlite3* db, const QString& statement, bool keep) {
-    const QByteArray text = statement.toUtf8();
-    auto prepared = std::make_unique<NativeStatement>();
-    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()),
-                                      keep ? SQLITE_PREPARE_PERSISTENT : 0, &prepared->statement, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(prepared->statement);
-        throw nativeFailure("prepare failed", db, rc);
-    }
-    return prepared.release();
-}
-
-// Reads up to `most` rows (all when negative) of a statement on SQLite itself.
-void nativeRows(const QString& statement, const QVariantList& binds, int most,
-                const std::function<void(const Row&, const RowShape&)>& each) {
-    sqlite3* db = t_connection.sqlite;
-    NativeStatement* n = t_connection.native.value(statement);
-    std::unique_ptr<NativeStatement> once; // a nested run of a statement whose rows are being read
-    if (n && n->inUse) {
-        once.reset(prepareNative(db, statement, false));
-        n = once.get();
-    } else if (!n) {
-        if (t_connection.native.size() >= kCachedStatements && t_connection.reading == 0)
-            t_connection.forgetNative();
-        n = prepareNative(db, statement, true);
-        t_connection.native.insert(statement, n);
-    }
-    sqlite3_stmt* s = n->statement;
-    struct Reading { // leaves the statement reset and unbound, whatever happens to the rows' reader
-        NativeStatement* n;
-        std::unique_ptr<NativeStatement>& once;
-        Reading(NativeStatement* n, std::unique_ptr<NativeStatement>& once) : n(n), once(once) {
-            n->inUse = true;
-            ++t_connection.reading;
-        }
-        ~Reading() {
-            sqlite3_reset(n->statement);
-            sqlite3_clear_bindings(n->statement);
-            n->inUse = false;
-            --t_connection.reading;
-            if (once) sqlite3_finalize(once->statement);
-        }
-    } reading(n, once);
-    if (binds.size() != sqlite3_bind_parameter_count(s))
-        throw DatabaseError("statement failed: wrong number of values");
-    for (int i = 0; i < binds.size(); ++i)
-        bindNative(s, i + 1, binds.at(i));
-    const NativeRow row(s);
-    for (int read = 0; most < 0 || read < most; ++read) {
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) throw nativeFailure("statement failed", db, rc);
-        const int count = sqlite3_column_count(s);
-        if (count != n->columnCount) { // first row, or the schema changed under the statement
-            QStringList names;
-            for (int i = 0; i < count; ++i)
-                names << QString::fromUtf8(sqlite3_column_name(s, i));
-            n->shape = shapeOf(names);
-            n->columnCount = count;
-        }
-        each(row, n->shape);
-    }
-}
-
 void readRows(const QString& statement, const QVariantList& binds, int most,
               const std::function<void(const Row&, const RowShape&)>& each) {
     database::connection();
-    if (t_connection.sqlite) return nativeRows(statement, binds, most, each);
+    if (t_connection.sqlite)
+        return t_connection.native.read(t_connection.sqlite, statement, binds, most, each);
     QSqlQuery& q = run(statement, binds);
     const RowShape shape = rowShape(q);
     const QueryRow row(q);

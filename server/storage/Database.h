@@ -62,6 +62,8 @@ struct RowShape {
     QList<QByteArray> keyTexts; // the keys written as JSON (JsonText::keyText), in the same order
     // The column a key takes, or -1.
     int column(QStringView name) const;
+    // The shape of rows with these columns, in the statement's order.
+    static RowShape of(const QStringList& columnNames);
 };
 
 // The row a statement is on. A value is null, a whole number, a number, text or bytes.
