@@ -57,7 +57,6 @@ void InvoiceCharts::setNarrow(bool narrow) {
 }
 
 void InvoiceCharts::show(const QJsonObject& summary, const QString& currency) {
-    const QColor text = appearance_.colour("text"), muted = appearance_.colour("muted");
     year_->setText(QString::number(summary.value("year").toInt()));
 
     BarChart monthly;
@@ -73,7 +72,7 @@ void InvoiceCharts::show(const QJsonObject& summary, const QString& currency) {
     monthly.top = top > 0 ? top * 1.1 : 1;
     monthly.niceNumbers = true;
     monthly.legend = true;
-    monthly.colours = {muted, appearance_.colour("border"), text};
+    monthly.colours = ChartColours::of(appearance_);
     monthly_->showBars(monthly);
 
     const QJsonObject amounts = summary.value("status_amounts").toObject();

@@ -1,15 +1,10 @@
 #include "ChartParts.h"
 
 #include "DashboardRules.h"
-#include "ui/Appearance.h"
 
 #include <cmath>
 
 namespace chart_parts {
-
-ChartColours colours(const Appearance& appearance) {
-    return {appearance.colour("muted"), appearance.colour("border"), appearance.colour("text")};
-}
 
 void randAxis(BarChart& chart, const Money& top) {
     const double rand = std::max(0.0, double(top.cents()) / 100.0);

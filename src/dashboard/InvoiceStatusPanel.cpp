@@ -167,7 +167,7 @@ void InvoiceStatusPanel::show(const QJsonObject& summary, const QString& currenc
     bars.top = double(step * steps);
     bars.ticks = int(steps) + 1;
     bars.format = "%d";
-    bars.colours = chart_parts::colours(appearance_);
+    bars.colours = ChartColours::of(appearance_);
     counts_->showBars(bars);
 
     RingChart ring;

@@ -87,6 +87,6 @@ void RevenueTrendPanel::show(const QJsonObject& summary, const QString& currency
     chart.truncateCategories = false; // slanted month names fit however narrow the bars are
     chart_parts::randAxis(chart, top);
     chart.legend = targets;
-    chart.colours = chart_parts::colours(appearance_);
+    chart.colours = ChartColours::of(appearance_);
     chart_->showBars(chart);
 }

@@ -1,5 +1,7 @@
 #include "ChartView.h"
 
+#include "Appearance.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -27,6 +29,10 @@ public:
     void clear() override {}
 };
 } // namespace
+
+ChartColours ChartColours::of(const Appearance& appearance) {
+    return {appearance.colour("muted"), appearance.colour("border"), appearance.colour("text")};
+}
 
 ChartView* ChartView::create(int minimumHeight, QWidget* parent) {
     static chart_engine::Create create = nullptr;

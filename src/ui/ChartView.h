@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class Appearance;
 class QWidget;
 
 // What a chart shows, handed to a ChartView whole.
@@ -12,6 +13,8 @@ struct ChartColours {
     QColor labels; // axis labels
     QColor lines;  // axis and grid lines
     QColor legend; // legend labels
+    // The palette's: muted labels, lines in the border colour, the legend in the text colour.
+    static ChartColours of(const Appearance& appearance);
 };
 
 struct BarChart {
