@@ -21,23 +21,21 @@ void WrappedLabel::check() const {
     heights_.clear();
 }
 
-QSize WrappedLabel::sizeHint() const {
+void WrappedLabel::measureHints() const {
     ensurePolished(); // the style decides the font and margins measured with
     check();
-    if (!hint_.isValid()) {
-        hint_ = QLabel::sizeHint();
-        minimum_ = QLabel::minimumSizeHint(); // measured together with the hint
-    }
+    if (hint_.isValid() && minimum_.isValid()) return;
+    hint_ = QLabel::sizeHint(); // QLabel measures both hints together
+    minimum_ = QLabel::minimumSizeHint();
+}
+
+QSize WrappedLabel::sizeHint() const {
+    measureHints();
     return hint_;
 }
 
 QSize WrappedLabel::minimumSizeHint() const {
-    ensurePolished();
-    check();
-    if (!minimum_.isValid()) {
-        minimum_ = QLabel::minimumSizeHint();
-        hint_ = QLabel::sizeHint();
-    }
+    measureHints();
     return minimum_;
 }
 

@@ -35,6 +35,8 @@ private:
     Shape shape() const;
     // Forgets what was measured for another shape.
     void check() const;
+    // Measures the size hints unless they are known for the current shape.
+    void measureHints() const;
 
     mutable Shape known_;
     mutable QSize hint_, minimum_;           // invalid until measured
