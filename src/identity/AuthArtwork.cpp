@@ -36,8 +36,8 @@ AuthArtwork::AuthArtwork(const AuthPanel& panel, QWidget* parent)
     auto line = [this](const QString& text, const QFont& font, const QColor& colour) {
         blocks_.append({Kind::Line, {{text, font, colour, {}}}});
     };
-    // Sizes and weights the form beside it uses too, but for the title: each other one is a
-    // font face more to find and load before the first frame.
+    // The sign-in panel keeps to sizes and weights the form beside it uses too, but for the
+    // title: each other one is a font face more to find and load before the first frame.
     line(panel.eyebrow, sized(base, 14, QFont::DemiBold), kEyebrow);
     line(panel.title, sized(base, 30, QFont::Bold), kWhite);
     line(panel.text, sized(base, 14, QFont::Normal), kText);
@@ -49,7 +49,7 @@ AuthArtwork::AuthArtwork(const AuthPanel& panel, QWidget* parent)
     }
     for (const auto& [heading, text] : panel.points) {
         line(heading, sized(base, 16, QFont::DemiBold), kWhite);
-        line(text, sized(base, 15, QFont::Normal), kText);
+        line(text, sized(base, 14, QFont::Normal), kText); // as the panel's text above
     }
     if (panel.marks) {
         Block marks{Kind::Marks, {}};
