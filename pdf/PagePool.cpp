@@ -9,6 +9,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -38,6 +39,9 @@ protected:
         return true;
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    // What a document says to its console (refused files, its own text) stays out of the log.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
 
 private:
     QUrl document_;
@@ -117,23 +121,43 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
     auto* guarded = static_cast<GuardedPage*>(page);
     const QString token = DocumentScheme::newToken();
     const QUrl url = scheme_->add(token, pending.job.html);
-    pending.job.html.clear();
 
-    // Exactly one answer, whichever comes first: the printed PDF, a failed load or the time-out.
+    // Exactly one answer, whichever comes first: the printed PDF, a failed load, the renderer
+    // stopping or the time-out.
     auto state = std::make_shared<Pending>(std::move(pending));
+    auto stopped = std::make_shared<QMetaObject::Connection>();
     auto* timer = new QTimer(page);
     timer->setSingleShot(true);
-    auto finish = [this, page, token, state, timer](const PdfResult& result) {
-        if (!state->done) return;
-        const Done done = std::exchange(state->done, nullptr);
+    auto close = [this, token, state, timer, stopped] {
+        disconnect(*stopped);
         timer->deleteLater();
         scheme_->remove(token);
-        done(result);
+        state->job.html.clear();
+        return std::exchange(state->done, nullptr);
+    };
+    auto finish = [this, page, state, close](const PdfResult& result) {
+        if (!state->done) return;
+        close()(result);
         reset(page);
     };
     connect(timer, &QTimer::timeout, this, [finish] {
+        std::fprintf(stderr, "norvy-pdf: a document was not printed within %d s\n", kTimeoutMs / 1000);
         finish({{}, 504, "Rendering the document took too long."});
     });
+    // A renderer that stops (out of memory, killed) ends the job at once; the document is tried once
+    // more on the same page once a new renderer has drawn its blank document, before the client
+    // hears of it.
+    *stopped = connect(
+        page, &QWebEnginePage::renderProcessTerminated, this,
+        [this, page, state, close, finish](QWebEnginePage::RenderProcessTerminationStatus status,
+                                           int exitCode) {
+            if (!state->done) return;
+            std::fprintf(stderr, "norvy-pdf: a renderer stopped while printing (status %d, exit %d)\n",
+                         int(status), exitCode);
+            if (state->retried) return finish({{}, 500, "The document could not be printed."});
+            auto again = std::make_shared<Pending>(Pending{std::move(state->job), close(), true});
+            reset(page, [this, again](QWebEnginePage* fresh) { print(fresh, std::move(*again)); });
+        });
     whenLoaded(page, [page, state, finish](bool ok) {
         if (!state->done) return;
         if (!ok) return finish({{}, 422, "The document could not be loaded."});
@@ -150,17 +174,20 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
     guarded->open(url);
 }
 
-void PagePool::reset(QWebEnginePage* page) {
+void PagePool::reset(QWebEnginePage* page, std::function<void(QWebEnginePage*)> then) {
     auto* guarded = static_cast<GuardedPage*>(page);
     const QString token = DocumentScheme::newToken();
     const QUrl url = scheme_->add(token, "<!DOCTYPE html><title>blank</title>");
     // A page whose blank document never loads (its renderer is gone) is taken back all the same:
     // the next document it opens starts a new renderer.
     auto back = std::make_shared<bool>(false);
-    auto takeBack = [this, page, token, back](bool) {
+    auto takeBack = [this, page, token, back, then](bool) {
         if (std::exchange(*back, true)) return;
         scheme_->remove(token);
-        release(page);
+        if (then)
+            then(page);
+        else
+            release(page);
     };
     whenLoaded(page, takeBack);
     QTimer::singleShot(kResetMs, this, [takeBack] { takeBack(false); });

@@ -25,14 +25,15 @@ private:
     struct Pending {
         PdfJob job;
         Done done;
+        bool retried = false;
     };
     void enqueue(Pending pending);
     void runNext();
     void print(QWebEnginePage* page, Pending pending);
     void whenLoaded(QWebEnginePage* page, std::function<void(bool)> then);
-    // Clears the page with a blank document of its own, then frees it: no document, and none of its
-    // timers, stays in a page between jobs.
-    void reset(QWebEnginePage* page);
+    // Clears the page with a blank document of its own, then frees it (or hands it to `then`): no
+    // document, and none of its timers, stays in a page between jobs.
+    void reset(QWebEnginePage* page, std::function<void(QWebEnginePage*)> then = {});
     void release(QWebEnginePage* page);
 
     QWebEngineProfile* profile_;

@@ -2,7 +2,9 @@
 // nothing but the document, data: and the service's public files is ever loaded.
 #include "PdfFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -10,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <httplib.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -20,6 +24,22 @@ QString fixtureHtml(const QString& name) {
     QFile f(kFixtures + "/" + name);
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
+}
+
+// Kills the service's renderers (the processes its zygote forked); returns how many.
+int killRenderers(qint64 servicePid) {
+    QHash<qint64, qint64> parentOf;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!entry.toLongLong() || !stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        parentOf.insert(entry.toLongLong(),
+                        line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong());
+    }
+    int killed = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
+        if (parentOf.value(it.value()) == servicePid) killed += ::kill(pid_t(it.key()), SIGKILL) == 0;
+    return killed;
 }
 
 QString run(const QString& program, const QStringList& args) {
@@ -40,7 +60,7 @@ class PdfServiceTest : public QObject {
     httplib::Server trap_;
     std::thread trapThread_;
     int trapPort_ = 0;
-    std::atomic<int> publicHits_{0}, otherHits_{0};
+    std::atomic<int> publicHits_{0}, otherHits_{0}, slowHits_{0};
 
     httplib::Result generate(const QString& html, const QJsonObject& options = {},
                              const QString& key = "test-key") {
@@ -72,7 +92,10 @@ class PdfServiceTest : public QObject {
 private slots:
     void initTestCase() {
         trap_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            if (req.path.rfind("/v1/public/", 0) == 0)
+            if (req.path == "/v1/public/slow.png") {
+                ++slowHits_;
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+            } else if (req.path.rfind("/v1/public/", 0) == 0)
                 ++publicHits_;
             else
                 ++otherHits_;
@@ -81,9 +104,8 @@ private slots:
         trapPort_ = trap_.bind_to_any_port("127.0.0.1");
         trapThread_ = std::thread([this] { trap_.listen_after_bind(); });
 
-        QVERIFY2(service_.start("test-key",
-                                {"--public-base", QString("http://127.0.0.1:%1/v1/public/").arg(trapPort_)}),
-                 service_.process().readAllStandardError().constData());
+        QVERIFY(service_.start("test-key",
+                               {"--public-base", QString("http://127.0.0.1:%1/v1/public/").arg(trapPort_)}));
         port_ = service_.port();
     }
 
@@ -118,10 +140,10 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
         QVERIFY2(info.contains("Page size:       594.96 x 841.92"), qPrintable(info));
         const QString text = run("pdftotext", {"-layout", path, "-"});
-        for (const QString& expected :
+        for (const char* expected :
              {"INV-2026-014", "Thandeka Mokoena", "Karoo Ridge Consulting", "Website redesign", "R 18 500,00",
               "R 2 900,50", "R 21 635,00", "R 3 245,25", "R 24 880,25"})
-            QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
+            QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " missing from:\n" + text));
     }
 
     void page_size_and_margins_follow_the_options_data() {
@@ -222,6 +244,23 @@ private slots:
         QVERIFY(!text.contains("SCRIPTRAN"));
         QCOMPARE(otherHits_.load(), 0);
         QCOMPARE(publicHits_.load(), 1);
+    }
+
+    // A renderer killed while a document loads costs the job a second try, not an error or a wait.
+    void a_renderer_that_dies_mid_document_is_replaced() {
+        const QString html =
+            QString("<!DOCTYPE html><p>Survivor</p><img src=\"http://127.0.0.1:%1/v1/public/slow.png\">")
+                .arg(trapPort_);
+        std::optional<httplib::Result> r;
+        std::thread job([&] { r.emplace(generate(html)); });
+        QTRY_COMPARE_WITH_TIMEOUT(slowHits_.load(), 1, 20000);
+        const int killed = killRenderers(service_.process().processId());
+        job.join();
+        QVERIFY(killed > 0);
+        QVERIFY(*r);
+        QCOMPARE((*r)->status, 200);
+        QVERIFY(run("pdftotext", {save(*r, "survivor.pdf"), "-"}).contains("Survivor"));
+        QCOMPARE(slowHits_.load(), 2);
     }
 
     // Documents that try to move on (refresh themselves, redirect in a loop, reach for another

@@ -16,6 +16,8 @@ bool PdfFixture::start(const QString& key, const QStringList& extraArgs) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NORVY_PDF_API_KEY", key);
     process_.setProcessEnvironment(env);
+    // The service's own log lands in the test's output.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(NORVY_PDF_BIN, QStringList{"--port", "0", "--pages", "2"} + extraArgs);
     if (!process_.waitForStarted()) return false;
     static const QRegularExpression listening("listening on [0-9.]+:(\\d+)");
