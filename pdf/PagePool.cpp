@@ -140,8 +140,10 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
         close()(result);
         reset(page);
     };
-    connect(timer, &QTimer::timeout, this, [finish] {
-        std::fprintf(stderr, "norvy-pdf: a document was not printed within %d s\n", kTimeoutMs / 1000);
+    auto printing = std::make_shared<bool>(false);
+    connect(timer, &QTimer::timeout, this, [finish, printing] {
+        std::fprintf(stderr, "norvy-pdf: a document was not printed within %d s (%s)\n", kTimeoutMs / 1000,
+                     *printing ? "printing" : "loading");
         finish({{}, 504, "Rendering the document took too long."});
     });
     // A renderer that stops (out of memory, killed) ends the job at once; the document is tried once
@@ -158,9 +160,10 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
             auto again = std::make_shared<Pending>(Pending{std::move(state->job), close(), true});
             reset(page, [this, again](QWebEnginePage* fresh) { print(fresh, std::move(*again)); });
         });
-    whenLoaded(page, [page, state, finish](bool ok) {
+    whenLoaded(page, [page, state, finish, printing](bool ok) {
         if (!state->done) return;
         if (!ok) return finish({{}, 422, "The document could not be loaded."});
+        *printing = true;
         page->printToPdf(
             [finish](const QByteArray& pdf) {
                 if (pdf.isEmpty())
