@@ -35,13 +35,16 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     };
     c.host = pick("host", "SERVER_HOST", c.host);
     c.port = pick("port", "SERVER_PORT", QString::number(c.port)).toInt();
-    c.threads = pick("threads", "SERVER_THREADS", "0").toInt();
-    if (c.threads <= 0) c.threads = 16 * qMax(1, QThread::idealThreadCount());
     c.running = pick("running", "SERVER_RUNNING", "0").toInt();
     if (c.running <= 0) c.running = qMax(1, QThread::idealThreadCount()) + 1;
     c.connectionsPerAddress =
         env("SERVER_CONNECTIONS_PER_ADDRESS", QString::number(c.connectionsPerAddress)).toInt();
     c.database.driver = pick("db-driver", "DB_DRIVER", "sqlite");
+    // Each worker that has run a request keeps a database connection: on PostgreSQL, whose
+    // servers allow 100 by default and may be shared, the pool stays well under that.
+    c.threads = pick("threads", "SERVER_THREADS", "0").toInt();
+    const int perCore = 16 * qMax(1, QThread::idealThreadCount());
+    if (c.threads <= 0) c.threads = c.database.driver == "postgres" ? qMin(perCore, 48) : perCore;
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     c.database.sqlitePath = pick("database", "DB_PATH", dataDir + "/norvy.db");
     c.database.pgHost = env("PG_HOST", c.database.pgHost);
@@ -104,7 +107,7 @@ int main(int argc, char** argv) {
     args.addOptions(
         {{"host", "Address to listen on (default 127.0.0.1).", "host"},
          {"port", "Port to listen on; 0 picks a free one (default 8080).", "port"},
-         {"threads", "Worker threads (default sixteen for each core).", "count"},
+         {"threads", "Worker threads (default sixteen for each core, at most 48 on PostgreSQL).", "count"},
          {"running", "Requests handled at once; the rest wait their turn (default one more than the cores).",
           "count"},
          {"db-driver", "sqlite or postgres (default sqlite).", "driver"},

@@ -286,8 +286,9 @@ HttpServer::~HttpServer() {
     {
         std::lock_guard lock(mutex_);
         draining_ = true;
+        while (!idle_.empty())
+            wakeOne();
     }
-    wake_.notify_all();
     for (auto& t : workers_)
         if (t.joinable()) t.join();
     if (daemon_) MHD_stop_daemon(daemon_);
@@ -295,11 +296,10 @@ HttpServer::~HttpServer() {
 
 void HttpServer::enqueue(std::function<void()> job) {
     {
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         if (!draining_) {
             jobs_.push_back(std::move(job));
-            lock.unlock();
-            wake_.notify_one();
+            if (mayStart()) wakeOne();
             return;
         }
     }
@@ -308,16 +308,21 @@ void HttpServer::enqueue(std::function<void()> job) {
 
 void HttpServer::work() {
     t_server = this;
+    Idle me;
     for (;;) {
         std::function<void()> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return draining_ || (!jobs_.empty() && mayStart()); });
+            while (!draining_ && (jobs_.empty() || !mayStart())) {
+                me.woken = false;
+                idle_.push_back(&me);
+                me.wake.wait(lock, [&me] { return me.woken; });
+            }
             if (jobs_.empty()) return; // draining and nothing left
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++running_;
-            if (!jobs_.empty() && mayStart()) wake_.notify_one();
+            if (!jobs_.empty() && mayStart()) wakeOne();
         }
         job();
         std::lock_guard lock(mutex_);
@@ -325,12 +330,20 @@ void HttpServer::work() {
     }
 }
 
+void HttpServer::wakeOne() {
+    if (idle_.empty()) return;
+    Idle* worker = idle_.back();
+    idle_.pop_back();
+    worker->woken = true;
+    worker->wake.notify_one();
+}
+
 void HttpServer::endTurn() {
     --running_;
     if (returning_ > 0)
         turnBack_.notify_one();
     else if (!jobs_.empty())
-        wake_.notify_one();
+        wakeOne();
 }
 
 HttpServer::StepAside::StepAside() : server_(t_server) {

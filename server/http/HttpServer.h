@@ -12,7 +12,7 @@ struct MHD_Daemon;
 
 struct HttpSettings {
     size_t bodyLimit = 6 * 1024 * 1024; // bytes of one request body, as received
-    int workers = 8;                    // threads running handlers, each with its own database connection
+    int workers = 8;                    // threads running handlers; each opens its own database connection
     int running = 0;                    // handlers running at once (0: as many as workers); see HttpServer
     int ioThreads = 2;                  // threads reading and writing sockets
     int connectionsPerAddress = 256;    // 0: no cap (behind a reverse proxy every client shares its address)
@@ -59,13 +59,22 @@ private:
     void work();
     bool mayStart() const { return running_ + returning_ < settings_.running; }
     void endTurn(); // with mutex_ held
+    void wakeOne(); // with mutex_ held: the worker idle the shortest time, if any
+
+    // A worker waiting for a job. The one idle the shortest time is woken first, so a quiet
+    // service runs on one or two threads and opens only as many database connections as
+    // requests ever ran at once, however many workers the pool holds.
+    struct Idle {
+        std::condition_variable wake;
+        bool woken = false;
+    };
 
     const Router& router_;
     HttpSettings settings_;
     MHD_Daemon* daemon_ = nullptr;
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable wake_;     // workers: a job and a free turn, or the end
+    std::vector<Idle*> idle_;          // waiting workers, the most recently idle last
     std::condition_variable turnBack_; // handlers that stepped aside: a free turn
     int running_ = 0;                  // handlers running (holding a turn)
     int returning_ = 0;                // handlers waiting to take their turn back

@@ -1,6 +1,7 @@
 // Handlers run a few at a time: a request that waits on another service (here a PDF service that
 // holds its answer) lends its turn, so other callers are answered meanwhile even when only one
-// request may run at once; and it gets its answer once the other service replies.
+// request may run at once; and it gets its answer once the other service replies. Requests one
+// after another are served by the same few workers, so a large pool opens few database connections.
 #include "ServerFixture.h"
 
 #include <QtTest>
@@ -12,6 +13,11 @@ class TurnsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+    }
+
     void aRequestWaitingOnAnotherServiceLendsItsTurn() {
         httplib::Server pdf; // answers only when told to
         std::promise<void> asked, release;
@@ -55,6 +61,20 @@ private slots:
         QCOMPARE(meanwhile.status, 200);
         QCOMPARE(printingMeanwhile, 0); // answered while the document was still being printed
         QCOMPARE(printedStatus.load(), 200);
+    }
+
+    void requestsOneAfterAnotherKeepFewConnections() {
+        ServerFixture server;
+        QVERIFY(server.start({"--threads", "64"}));
+        const QString token = server.registerUser("pool@example.co.za")
+                                  .value("tokens")
+                                  .toObject()
+                                  .value("access_token")
+                                  .toString();
+        for (int i = 0; i < 60; ++i)
+            QCOMPARE(server.call("GET", "/portfolios", {}, token).status, 200);
+        const int open = server.databaseConnections();
+        QVERIFY2(open >= 1 && open <= 4, qPrintable(QString::number(open)));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -163,6 +164,21 @@ QJsonArray ServerFixture::outbox() {
     p.start(NORVY_SERVER_BIN, {"--outbox", "--database", databasePath()});
     p.waitForFinished(30000);
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+int ServerFixture::databaseConnections() {
+    if (pgDatabase_.isEmpty()) { // every SQLite connection keeps the file open
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process_.processId()));
+        const QString file = QFileInfo(databasePath()).canonicalFilePath();
+        int open = 0;
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            open += fd.symLinkTarget() == file;
+        return open;
+    }
+    QSqlQuery q(pgAdmin("postgres"));
+    q.prepare("SELECT count(*) FROM pg_stat_activity WHERE datname = ?");
+    q.addBindValue(pgDatabase_);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
 
 QByteArray ServerFixture::databaseDump() {

@@ -49,6 +49,8 @@ public:
     QJsonArray outbox();
     // Every byte of the database, for tests that look for secrets in it.
     QByteArray databaseDump();
+    // How many connections the server holds open to its database now.
+    int databaseConnections();
 
 private:
     QTemporaryDir dir_;
