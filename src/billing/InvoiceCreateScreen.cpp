@@ -621,6 +621,6 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
             auto* network = new QNetworkAccessManager(this);
             pdf_files::savePdf(*network, pdf_request::Result{pdf, {}, {}},
                                r.payload.value("filename").toString(form_.number + ".pdf"), this,
-                               [toList](const QString&) { toList(); });
+                               [toList](const pdf_files::Saving&) { toList(); });
         });
 }

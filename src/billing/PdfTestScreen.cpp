@@ -367,6 +367,9 @@ void PdfTestScreen::generate(Output output) {
     if (endpoint_->text().trimmed().isEmpty()) return banners_->setError("Enter the PDF service endpoint.");
     if (key_->text().trimmed().isEmpty())
         return banners_->setError("Enter the PDF service x-api-key for this test session.");
+    // What the last request said goes: this one's outcome is shown alone.
+    banners_->setSuccess({});
+    banners_->setError({});
     renderPreview();
     const QString html = property("documentHtml").toString();
     pdf_request::Options options;
@@ -402,9 +405,9 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
                 return failed(failure);
             return banners_->setSuccess("PDF opened in a new tab.");
         }
-        pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const QString& failure) {
-            if (!failure.isEmpty()) return failed(failure);
-            banners_->setSuccess("PDF download started.");
+        pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const pdf_files::Saving& saving) {
+            if (!saving.failure.isEmpty()) return failed(saving.failure);
+            if (saving.saved()) banners_->setSuccess("PDF download started.");
         });
         return;
     }
@@ -417,9 +420,9 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
         }
         const QString name =
             fileName_->text().trimmed().isEmpty() ? kDefaultFileName : fileName_->text().trimmed();
-        pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const QString& failure) {
-            if (!failure.isEmpty()) return failed(failure);
-            banners_->setSuccess("PDF generated successfully.");
+        pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const pdf_files::Saving& saving) {
+            if (!saving.failure.isEmpty()) return failed(saving.failure);
+            if (saving.saved()) banners_->setSuccess("PDF generated successfully.");
         });
         return;
     }

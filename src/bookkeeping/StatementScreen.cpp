@@ -318,11 +318,11 @@ void StatementScreen::makePdf(bool print) {
                 return;
             }
             pdf_files::savePdf(*app_.service->network(), r, name, this,
-                               [this, finish](const QString& failure) {
-                                   finish(failure);
-                                   if (!failure.isEmpty())
-                                       banners_->setError(failure);
-                                   else
+                               [this, finish](const pdf_files::Saving& saving) {
+                                   finish(saving.failure);
+                                   if (!saving.failure.isEmpty())
+                                       banners_->setError(saving.failure);
+                                   else if (saving.saved())
                                        banners_->setSuccess(title(kind_) + " PDF downloaded successfully");
                                });
         });

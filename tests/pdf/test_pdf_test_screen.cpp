@@ -195,16 +195,29 @@ private slots:
         QFile settings(app.settingsFile());
         if (settings.open(QIODevice::ReadOnly)) QVERIFY(!settings.readAll().contains("bench-key-7f3a"));
 
-        // Download: the file goes where the user chooses in the save dialog.
+        // Download: the file goes where the user chooses in the save dialog; cancelled, nothing
+        // is said to have been saved.
         const QString target = dir.filePath("chosen.pdf");
+        bool cancel = true;
+        int dialogs = 0;
         QTimer chooser;
         connect(&chooser, &QTimer::timeout, this, [&] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialog->selectFile(target);
+                ++dialogs;
+                if (cancel) return dialog->reject();
+                // Typed as a person would: selectFile() leaves the name alone while the name field
+                // has the focus.
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(target);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
         });
         chooser.start(50);
+        button(s, "downloadPdf")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs == 1 && !s->isBusy(), 60000);
+        QTest::qWait(100);
+        QCOMPARE(s->banners()->success(), QString());
+        QCOMPARE(s->banners()->error(), QString());
+        cancel = false;
         button(s, "downloadPdf")->click();
         QTRY_COMPARE_WITH_TIMEOUT(s->banners()->success(), QString("PDF download started."), 60000);
         QFile saved(target);

@@ -13,21 +13,21 @@
 namespace pdf_files {
 namespace {
 
-QString writeChosen(const QByteArray& pdf, const QString& fileName, QWidget* parent) {
+Saving writeChosen(const QByteArray& pdf, const QString& fileName, QWidget* parent) {
     const QString start =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(fileName);
     const QString path = QFileDialog::getSaveFileName(parent, "Save PDF", start, "PDF files (*.pdf)");
-    if (path.isEmpty()) return {};
+    if (path.isEmpty()) return {true, {}};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return "The PDF could not be saved: " + file.errorString();
+        return {false, "The PDF could not be saved: " + file.errorString()};
     return {};
 }
 
 } // namespace
 
 void savePdf(QNetworkAccessManager& network, const pdf_request::Result& result, const QString& fileName,
-             QWidget* parent, std::function<void(const QString&)> done) {
+             QWidget* parent, std::function<void(const Saving&)> done) {
     if (result.url.isEmpty()) {
         done(writeChosen(result.pdf, fileName, parent));
         return;
@@ -37,7 +37,7 @@ void savePdf(QNetworkAccessManager& network, const pdf_request::Result& result, 
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status < 200 || status >= 300) {
-            done(QStringLiteral("Failed to download PDF file (status %1)").arg(status));
+            done({false, QStringLiteral("Failed to download PDF file (status %1)").arg(status)});
             return;
         }
         done(writeChosen(reply->readAll(), fileName, parent));
