@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <httplib.h>
@@ -120,6 +121,11 @@ bool seedClients(const QString& file, qint64 portfolioId, int count) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    // Without wrk every rate would read 0: say so instead.
+    if (QStandardPaths::findExecutable("wrk").isEmpty()) {
+        std::fprintf(stderr, "bench_server needs wrk (apt-get install wrk)\n");
+        return 1;
+    }
     QTemporaryDir dir;
     QProcess server;
     const QString file = dir.filePath("bench.db");
