@@ -277,6 +277,15 @@ Reply acceptInvitation(Request& req) {
     if (const QString state = invitationState(*inv); state != "pending") throw invitationUnusable(state);
     const QString email = inv->value("email").toString();
     const qint64 pid = inv->value("portfolio_id").toInteger();
+    const qint64 invitationId = inv->value("id").toInteger();
+    // What a sequential repeat hears: a twin that has just accepted makes this one "already accepted".
+    auto stateNow = [invitationId] {
+        return invitationState(*sql::one(
+            "SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?", {invitationId}));
+    };
+    auto refuseIfTaken = [&stateNow] {
+        if (const QString state = stateNow(); state != "pending") throw invitationUnusable(state);
+    };
     qint64 userId = 0;
     QString first, last, passwordHash;
     if (!req.authorization.isEmpty()) {
@@ -287,10 +296,15 @@ Reply acceptInvitation(Request& req) {
         userId = req.caller.id;
         if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
                         {pid, userId})
-                .isValid())
+                .isValid()) {
+            refuseIfTaken();
             throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
+        }
     } else {
-        if (sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) throw signInFirst();
+        if (sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) {
+            refuseIfTaken();
+            throw signInFirst();
+        }
         first = v.required("first_name");
         last = v.required("last_name");
         const QString password = req.body.value("password").toString();
@@ -310,11 +324,9 @@ Reply acceptInvitation(Request& req) {
         // Claiming the invitation first makes parallel acceptances wait here and find it taken.
         if (sql::run("UPDATE invitations SET accepted_at = ? WHERE id = ? AND accepted_at IS NULL AND "
                      "revoked_at IS NULL AND expires_at > ?",
-                     {now, inv->value("id").toInteger(), now})
+                     {now, invitationId, now})
                 .numRowsAffected() != 1)
-            throw invitationUnusable(invitationState(
-                *sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
-                          {inv->value("id").toInteger()})));
+            throw invitationUnusable(stateNow());
         if (!userId)
             userId = sql::insert(
                 "INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
@@ -326,13 +338,17 @@ Reply acceptInvitation(Request& req) {
         tx.commit();
     } catch (const DatabaseError&) {
         // A parallel registration took the address, or a parallel invitation added the member.
-        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid())
+        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) {
+            refuseIfTaken();
             throw signInFirst();
+        }
         if (req.caller.id &&
             sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
                         {pid, userId})
-                .isValid())
+                .isValid()) {
+            refuseIfTaken();
             throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
+        }
         throw;
     }
     return envelope::ok(QJsonObject{{"portfolio_id", pid}, {"new_account", req.caller.id == 0}},
