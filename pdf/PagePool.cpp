@@ -16,6 +16,10 @@
 namespace {
 
 constexpr int kTimeoutMs = 30000;
+// A document still loading this long after it was opened is printed as it stands. Its text is in;
+// what keeps it loading is a part that will never come (the web engine, drawing no page on screen,
+// can wait forever on an <object> once a stylesheet in the head has failed).
+constexpr int kLoadingMs = 8000;
 constexpr int kResetMs = 5000;
 
 // A page that shows one document per job: the first main-frame navigation to that document is
@@ -128,9 +132,12 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
     auto stopped = std::make_shared<QMetaObject::Connection>();
     auto* timer = new QTimer(page);
     timer->setSingleShot(true);
-    auto close = [this, token, state, timer, stopped] {
+    auto* loading = new QTimer(page);
+    loading->setSingleShot(true);
+    auto close = [this, token, state, timer, loading, stopped] {
         disconnect(*stopped);
         timer->deleteLater();
+        loading->deleteLater();
         scheme_->remove(token);
         state->job.html.clear();
         return std::exchange(state->done, nullptr);
@@ -160,10 +167,8 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
             auto again = std::make_shared<Pending>(Pending{std::move(state->job), close(), true});
             reset(page, [this, again](QWebEnginePage* fresh) { print(fresh, std::move(*again)); });
         });
-    whenLoaded(page, [page, state, finish, printing](bool ok) {
-        if (!state->done) return;
-        if (!ok) return finish({{}, 422, "The document could not be loaded."});
-        *printing = true;
+    auto printNow = [page, state, finish, printing] {
+        if (!state->done || std::exchange(*printing, true)) return;
         page->printToPdf(
             [finish](const QByteArray& pdf) {
                 if (pdf.isEmpty())
@@ -172,7 +177,19 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
                     finish({pdf, 200, {}});
             },
             state->job.layout);
+    };
+    whenLoaded(page, [state, finish, printNow](bool ok) {
+        if (!state->done) return;
+        if (!ok) return finish({{}, 422, "The document could not be loaded."});
+        printNow();
     });
+    connect(loading, &QTimer::timeout, this, [state, printing, printNow] {
+        if (!state->done || *printing) return;
+        std::fprintf(stderr, "norvy-pdf: a document still loading after %d s is printed as it stands\n",
+                     kLoadingMs / 1000);
+        printNow();
+    });
+    loading->start(kLoadingMs);
     timer->start(kTimeoutMs);
     guarded->open(url);
 }

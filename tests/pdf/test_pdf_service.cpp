@@ -95,6 +95,8 @@ private slots:
             if (req.path == "/v1/public/slow.png") {
                 ++slowHits_;
                 std::this_thread::sleep_for(std::chrono::seconds(2));
+            } else if (req.path == "/v1/public/late.css") {
+                std::this_thread::sleep_for(std::chrono::seconds(2));
             } else if (req.path.rfind("/v1/public/", 0) == 0)
                 ++publicHits_;
             else
@@ -301,6 +303,20 @@ private slots:
             QVERIFY2(!text.contains("Restless"), qPrintable(text));
         }
         QCOMPARE(otherHits_.load(), 0);
+    }
+
+    // A stylesheet still on its way when the text is in, and an <object> that then never loads,
+    // kept the web engine loading for good (a 504 after 30 s): the document is printed as it stands.
+    void a_document_that_never_finishes_loading_is_printed_as_it_stands() {
+        const QString html = QString("<!DOCTYPE html><html><head><link rel=\"stylesheet\" "
+                                     "href=\"http://127.0.0.1:%1/v1/public/late.css\"></head><body>"
+                                     "<p>Patient page</p><object data=\"file:///etc/hostname\"></object>"
+                                     "</body></html>")
+                                 .arg(trapPort_);
+        const auto r = generate(html);
+        QVERIFY(r);
+        QCOMPARE(r->status, 200);
+        QVERIFY(run("pdftotext", {save(r, "patient.pdf"), "-"}).contains("Patient page"));
     }
 };
 
