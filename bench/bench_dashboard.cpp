@@ -113,6 +113,17 @@ int main(int argc, char** argv) {
                 qPrintable(f.value("outstanding_total").toString()),
                 qPrintable(f.value("overdue_amount").toString()),
                 qPrintable(last.value("revenue").toObject().value("all_time").toString()));
+    // The portfolio list carries each portfolio's invoice count and revenue.
+    QList<double> listTimes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto r = http.Get("/v1/portfolios");
+        listTimes << t.nsecsElapsed() / 1e6;
+        if (!r || r->status != 200) std::printf("  /portfolios answered %d\n", r ? r->status : 0);
+    }
+    std::printf("GET /portfolios beside 100,000 invoices: median %.1f ms (%d calls)\n", median(listTimes),
+                runs);
     server.terminate();
     server.waitForFinished();
     return 0;
