@@ -283,8 +283,9 @@ Reply acceptInvitation(Request& req) {
         return invitationState(*sql::one(
             "SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?", {invitationId}));
     };
-    auto refuseIfTaken = [&stateNow] {
-        if (const QString state = stateNow(); state != "pending") throw invitationUnusable(state);
+    auto unlessTaken = [&stateNow](HttpError otherwise) {
+        const QString state = stateNow();
+        return state != "pending" ? invitationUnusable(state) : otherwise;
     };
     qint64 userId = 0;
     QString first, last, passwordHash;
@@ -296,15 +297,12 @@ Reply acceptInvitation(Request& req) {
         userId = req.caller.id;
         if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
                         {pid, userId})
-                .isValid()) {
-            refuseIfTaken();
-            throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
-        }
+                .isValid())
+            throw unlessTaken(
+                HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}});
     } else {
-        if (sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) {
-            refuseIfTaken();
-            throw signInFirst();
-        }
+        if (sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid())
+            throw unlessTaken(signInFirst());
         first = v.required("first_name");
         last = v.required("last_name");
         const QString password = req.body.value("password").toString();
@@ -338,17 +336,14 @@ Reply acceptInvitation(Request& req) {
         tx.commit();
     } catch (const DatabaseError&) {
         // A parallel registration took the address, or a parallel invitation added the member.
-        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid()) {
-            refuseIfTaken();
-            throw signInFirst();
-        }
+        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid())
+            throw unlessTaken(signInFirst());
         if (req.caller.id &&
             sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
                         {pid, userId})
-                .isValid()) {
-            refuseIfTaken();
-            throw HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
-        }
+                .isValid())
+            throw unlessTaken(
+                HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}});
         throw;
     }
     return envelope::ok(QJsonObject{{"portfolio_id", pid}, {"new_account", req.caller.id == 0}},

@@ -398,18 +398,12 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
     const bool success = r.status >= 200 && r.status < 300;
     if (!r.pdf.isEmpty()) {
         ended("success", r.status, "Received binary PDF response.");
-        const QString name =
-            fileName_->text().trimmed().isEmpty() ? kDefaultFileName : fileName_->text().trimmed();
         if (output == Output::Open) {
-            if (const QString failure = pdf_files::openPdf(r.pdf, name); !failure.isEmpty())
+            if (const QString failure = pdf_files::openPdf(r.pdf, downloadName()); !failure.isEmpty())
                 return failed(failure);
             return banners_->setSuccess("PDF opened in a new tab.");
         }
-        pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const pdf_files::Saving& saving) {
-            if (!saving.failure.isEmpty()) return failed(saving.failure);
-            if (saving.saved()) banners_->setSuccess("PDF download started.");
-        });
-        return;
+        return save(r, "PDF download started.");
     }
     if (!r.url.isEmpty()) {
         ended("success", r.status, "Received JSON response with file URL.");
@@ -418,13 +412,7 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
                 return failed("The PDF address could not be opened.");
             return banners_->setSuccess("PDF generated successfully.");
         }
-        const QString name =
-            fileName_->text().trimmed().isEmpty() ? kDefaultFileName : fileName_->text().trimmed();
-        pdf_files::savePdf(*app_.service->network(), r, name, this, [this](const pdf_files::Saving& saving) {
-            if (!saving.failure.isEmpty()) return failed(saving.failure);
-            if (saving.saved()) banners_->setSuccess("PDF generated successfully.");
-        });
-        return;
+        return save(r, "PDF generated successfully.");
     }
     if (success && r.error != pdf_request::kUnexpectedReply) {
         // Some other text came back: shown as it is.
@@ -435,6 +423,20 @@ void PdfTestScreen::delivered(const pdf_request::Result& r, Output output) {
           r.status > 0 && !success ? QStringLiteral("Request failed with status %1.").arg(r.status)
                                    : r.error);
     failed(r.error);
+}
+
+QString PdfTestScreen::downloadName() const {
+    const QString typed = fileName_->text().trimmed();
+    return typed.isEmpty() ? kDefaultFileName : typed;
+}
+
+// Offers the PDF for saving; `savedText` is said only once it is saved, nothing when cancelled.
+void PdfTestScreen::save(const pdf_request::Result& r, const QString& savedText) {
+    pdf_files::savePdf(*app_.service->network(), r, downloadName(), this,
+                       [this, savedText](const pdf_files::Saving& saving) {
+                           if (!saving.failure.isEmpty()) return failed(saving.failure);
+                           if (saving.saved()) banners_->setSuccess(savedText);
+                       });
 }
 
 void PdfTestScreen::failed(const QString& message) {

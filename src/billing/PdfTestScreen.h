@@ -53,6 +53,8 @@ private:
     void ended(const QString& state, int status, const QString& detail);
     void delivered(const pdf_request::Result& r, Output output);
     void failed(const QString& message);
+    QString downloadName() const;
+    void save(const pdf_request::Result& r, const QString& savedText);
 
     AppContext& app_;
     QBoxLayout* columns_ = nullptr;
