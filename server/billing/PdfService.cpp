@@ -1,6 +1,6 @@
 #include "PdfService.h"
 
-#include "http/HttpServer.h"
+#include "http/WorkerPool.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +21,7 @@ Printed print(const QString& html, const QString& fileNamePrefix) {
         {"html", html},
         {"options", QJsonObject{{"format", "A4"}, {"printBackground", true}, {"preferCSSPageSize", true}}},
         {"fileNamePrefix", fileNamePrefix}};
-    const HttpServer::StepAside waiting; // the document may take seconds to print
+    const WorkerPool::StepAside waiting; // the document may take seconds to print
     const auto reply =
         client.Post(url.path(QUrl::FullyEncoded).toStdString(), {{"x-api-key", key.toStdString()}},
                     QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");

@@ -158,7 +158,7 @@ Reply dispatch(const Router& router, const Request& received) {
             if (!retry) throw;
             if (e.kind == DatabaseError::Duplicate) duplicateRetried = true;
         }
-        const HttpServer::StepAside waiting;
+        const WorkerPool::StepAside waiting;
         std::this_thread::sleep_for(
             std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 5 * attempt)));
     }
@@ -253,7 +253,7 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
     req.remoteAddress = clientAddress(connection);
     ex->state = Exchange::Running;
     MHD_suspend_connection(connection);
-    server->enqueue([server, connection, ex] {
+    server->pool().enqueue([server, connection, ex] {
         ex->reply = runRequest(server->router(), *ex);
         if (server->settings().logRequests) // the path only: queries may carry one-time tokens
             std::fprintf(stderr, "%s %s %d %.1fms\n", qPrintable(ex->request.method), qPrintable(ex->target),
@@ -271,96 +271,13 @@ void onCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationC
 
 } // namespace
 
-static thread_local HttpServer* t_server = nullptr; // the server whose worker this thread is
-
-HttpServer::HttpServer(const Router& router, HttpSettings settings) : router_(router), settings_(settings) {
-    settings_.workers = qMax(1, settings_.workers);
-    if (settings_.running <= 0 || settings_.running > settings_.workers)
-        settings_.running = settings_.workers;
-    for (int i = 0; i < settings_.workers; ++i)
-        workers_.emplace_back([this] { work(); });
-}
+HttpServer::HttpServer(const Router& router, HttpSettings settings)
+    : router_(router), settings_(settings), pool_(settings.workers, settings.running) {}
 
 HttpServer::~HttpServer() {
     stop();
-    {
-        std::lock_guard lock(mutex_);
-        draining_ = true;
-        while (!idle_.empty())
-            wakeOne();
-    }
-    for (auto& t : workers_)
-        if (t.joinable()) t.join();
+    pool_.drain(); // its last answers still wake their connections
     if (daemon_) MHD_stop_daemon(daemon_);
-}
-
-void HttpServer::enqueue(std::function<void()> job) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!draining_) {
-            jobs_.push_back(std::move(job));
-            if (mayStart()) wakeOne();
-            return;
-        }
-    }
-    job(); // the workers have gone while the server stops: answer here, so no connection stays parked
-}
-
-void HttpServer::work() {
-    t_server = this;
-    Idle me;
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            while (!draining_ && (jobs_.empty() || !mayStart())) {
-                me.woken = false;
-                idle_.push_back(&me);
-                me.wake.wait(lock, [&me] { return me.woken; });
-            }
-            if (jobs_.empty()) return; // draining and nothing left
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            ++running_;
-            if (!jobs_.empty() && mayStart()) wakeOne();
-        }
-        job();
-        std::lock_guard lock(mutex_);
-        endTurn();
-    }
-}
-
-void HttpServer::wakeOne() {
-    if (idle_.empty()) return;
-    Idle* worker = idle_.back();
-    idle_.pop_back();
-    worker->woken = true;
-    worker->wake.notify_one();
-}
-
-void HttpServer::endTurn() {
-    --running_;
-    if (returning_ > 0)
-        turnBack_.notify_one();
-    else if (!jobs_.empty())
-        wakeOne();
-}
-
-HttpServer::StepAside::StepAside() : server_(t_server) {
-    // A handler in a transaction keeps its turn: the ones running may be waiting for its locks.
-    if (sql::inTransaction()) server_ = nullptr;
-    if (!server_) return;
-    std::lock_guard lock(server_->mutex_);
-    server_->endTurn();
-}
-
-HttpServer::StepAside::~StepAside() {
-    if (!server_) return;
-    std::unique_lock lock(server_->mutex_);
-    ++server_->returning_;
-    server_->turnBack_.wait(lock, [this] { return server_->running_ < server_->settings_.running; });
-    --server_->returning_;
-    ++server_->running_;
 }
 
 int HttpServer::bind(const QString& host, int port) {

@@ -3,7 +3,7 @@
 #include "Rules.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
-#include "http/HttpServer.h"
+#include "http/WorkerPool.h"
 
 #include <QThread>
 #include <semaphore>
@@ -49,7 +49,7 @@ QString hashNow(const QByteArray& utf8) {
 } // namespace
 
 QString hash(const QString& password) {
-    const HttpServer::StepAside aside; // a hash takes a tenth of a second, waiting for a slot longer
+    const WorkerPool::StepAside aside; // a hash takes a tenth of a second, waiting for a slot longer
     Slot slot;
     return hashNow(password.toUtf8());
 }
@@ -57,7 +57,7 @@ QString hash(const QString& password) {
 bool verify(const QString& hash, const QString& password) {
     const QByteArray h = hash.toLatin1();
     const QByteArray utf8 = password.toUtf8();
-    const HttpServer::StepAside aside;
+    const WorkerPool::StepAside aside;
     Slot slot;
     return crypto_pwhash_str_verify(h.constData(), utf8.constData(), utf8.size()) == 0;
 }

@@ -3,7 +3,7 @@
 #include "google_keys.h"
 
 #include "core/ServerConfig.h"
-#include "http/HttpServer.h"
+#include "http/WorkerPool.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -53,7 +53,7 @@ QJsonObject fetchJson(const QUrl& url) {
     QNetworkReply* reply = network.get(request);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     {
-        const HttpServer::StepAside waiting; // Google answers in its own time
+        const WorkerPool::StepAside waiting; // Google answers in its own time
         loop.exec();
     }
     reply->deleteLater();

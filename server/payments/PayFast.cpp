@@ -1,7 +1,7 @@
 #include "PayFast.h"
 
 #include "core/ServerConfig.h"
-#include "http/HttpServer.h"
+#include "http/WorkerPool.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -136,7 +136,7 @@ bool confirmedByPayFast(const QString& params, bool testMode) {
     QNetworkReply* reply = network.post(request, params.toUtf8());
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     {
-        const HttpServer::StepAside waiting; // PayFast answers in its own time
+        const WorkerPool::StepAside waiting; // PayFast answers in its own time
         loop.exec();
     }
     reply->deleteLater();
