@@ -1,5 +1,5 @@
 // Lookup and decompression of each embedded asset.
-#include "app/AssetTable.h"
+#include "core/AssetTable.h"
 
 #include <benchmark/benchmark.h>
 

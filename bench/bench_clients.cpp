@@ -5,11 +5,11 @@
 // asserts on time, but a wrong count or page ends the run with a failure.
 //   QT_QPA_PLATFORM=offscreen bench_clients [runs]
 #include "app/AppWindow.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "clients/ClientListScreen.h"
 #include "core/Config.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 #include "ui/RecordListView.h"
 
 #include "BenchSupport.h"

@@ -3,13 +3,14 @@
 #include "LoadingScreen.h"
 #include "LocalServices.h"
 #include "RouteTable.h"
-#include "Router.h"
 #include "ScreenHost.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
 #include "frame/SignedInFrame.h"
-#include "identity/AuthSession.h"
+#include "identity/PortfolioSetup.h"
+#include "nav/Router.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/Notices.h"
 #include "ui/Screen.h"
@@ -49,7 +50,12 @@ AppWindow::AppWindow(const AppOptions& options) : options_(options), pages_(new 
     app_.notices = new Notices(this);
     app_.service = new ServiceClient(*store_, this);
     app_.router = new Router(options.start, this);
-    app_.session = new AuthSession(*app_.service, *store_, *windowStore_, *app_.router, this);
+    app_.session = new AuthSession(*app_.service, *store_, *windowStore_, this);
+    app_.session->setNavigation([router = app_.router] { return router->current().toString(); },
+                                [router = app_.router](const QString& path) { router->replace(path); });
+    connect(app_.session, &AuthSession::started, this, [this] {
+        portfolio_setup::run(*app_.service, *store_, app_.session->portfolio(), app_.session);
+    });
     app_.service->setAuthFailureHandler([session = app_.session] { session->forceLogout(); });
     qApp->installEventFilter(this);
     connect(app_.session, &AuthSession::changed, this, [this] {
@@ -80,8 +86,13 @@ AppWindow::AppWindow(const AppOptions& options) : options_(options), pages_(new 
         QTimer::singleShot(kServiceStartDelayMs, this, &AppWindow::startServices);
     }
     // Made inside the window, so the first screen is styled once, where it is shown.
-    frame_ = new SignedInFrame(app_, pages_);
-    host_ = frame_->host();
+    frame_ = new SignedInFrame(
+        app_,
+        [this](QWidget* parent) {
+            host_ = new ScreenHost(app_, parent);
+            return host_;
+        },
+        pages_);
     pages_->addWidget(frame_);
     pages_->setCurrentWidget(frame_);
     connect(host_, &ScreenHost::settled, this, &AppWindow::settled);

@@ -1,6 +1,6 @@
 #include "NotFoundScreen.h"
 
-#include "Router.h"
+#include "nav/Router.h"
 
 #include <QLabel>
 #include <QPushButton>

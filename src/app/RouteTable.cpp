@@ -1,7 +1,6 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
-#include "app/Router.h"
 #include "billing/InvoiceCreateScreen.h"
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
@@ -26,6 +25,7 @@
 #include "identity/RolesScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
+#include "nav/Router.h"
 #include "payments/InvoicePayScreen.h"
 #include "payments/PaymentGatewaysScreen.h"
 #include "payments/PaymentReturnScreen.h"

@@ -3,8 +3,8 @@
 #include "LoadingScreen.h"
 #include "NotFoundScreen.h"
 #include "RouteTable.h"
-#include "Router.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 #include "ui/Screen.h"
 
 #include <QStackedLayout>

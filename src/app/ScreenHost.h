@@ -1,5 +1,5 @@
 #pragma once
-#include "AppContext.h"
+#include "nav/AppContext.h"
 
 #include <QPointer>
 #include <QWidget>

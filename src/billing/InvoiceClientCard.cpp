@@ -2,8 +2,8 @@
 
 #include "InvoiceRules.h"
 #include "clients/ClientDialog.h"
-#include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QComboBox>
@@ -76,22 +76,21 @@ qint64 InvoiceClientCard::clientId() const {
 }
 
 void InvoiceClientCard::loadClients() {
-    client_ops::getClients(*app_.service, app_.session->portfolio().value("id").toInteger(), {}, this,
-                           [this](const Reply& r) {
-                               if (!r) return emit failed(r.error); // the invoice's own client stays chosen
-                               clients_ = r.list({"clients"});
-                               const qint64 chosen = clientId();
-                               const QSignalBlocker block(client_);
-                               client_->clear();
-                               for (const QJsonValue& v : clients_) {
-                                   const QJsonObject c = v.toObject();
-                                   client_->addItem(form::menuText(invoice_rules::clientLabel(c) + "  ·  " +
-                                                                   c.value("email").toString()),
-                                                    c.value("id").toInteger());
-                               }
-                               client_->setCurrentIndex(std::max(0, client_->findData(chosen)));
-                               showBillTo();
-                           });
+    client_ops::getClients(*app_.service, app_.session->portfolioId(), {}, this, [this](const Reply& r) {
+        if (!r) return emit failed(r.error); // the invoice's own client stays chosen
+        clients_ = r.list({"clients"});
+        const qint64 chosen = clientId();
+        const QSignalBlocker block(client_);
+        client_->clear();
+        for (const QJsonValue& v : clients_) {
+            const QJsonObject c = v.toObject();
+            client_->addItem(
+                form::menuText(invoice_rules::clientLabel(c) + "  ·  " + c.value("email").toString()),
+                c.value("id").toInteger());
+        }
+        client_->setCurrentIndex(std::max(0, client_->findData(chosen)));
+        showBillTo();
+    });
 }
 
 void InvoiceClientCard::showBillTo() {

@@ -3,19 +3,19 @@
 #include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
 #include "LineItemEditor.h"
-#include "app/DocumentView.h"
-#include "app/Router.h"
-#include "billing/documents/PdfFiles.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientPicker.h"
 #include "core/LocalStore.h"
-#include "identity/AuthSession.h"
+#include "documents/DocumentView.h"
+#include "documents/PdfFiles.h"
+#include "nav/Router.h"
 #include "service/CatalogueOperations.h"
 #include "service/ClientOperations.h"
 #include "service/InvoiceOperations.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
 #include "service/TemplateOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormParts.h"
@@ -53,7 +53,7 @@ InvoiceCreateScreen::InvoiceCreateScreen(const ScreenArgs& args) : app_(args.app
     form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch());
     form_.issueDate = QDateTime::currentDateTimeUtc().date();
     form_.dueDate = form_.issueDate.addDays(7);
-    form_.currency = app_.session->portfolio().value("currency").toString("ZAR");
+    form_.currency = app_.session->currency();
     form_.clientId = args.location.query.queryItemValue("client_id");
     template_ = invoice_template::normalize(invoice_template::builtIn());
 
@@ -366,7 +366,7 @@ QWidget* InvoiceCreateScreen::buildRail() {
 }
 
 void InvoiceCreateScreen::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     auto pending = std::make_shared<int>(4);
     const auto settled = [this, pending] {
@@ -587,7 +587,7 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
     const bool email = !invoice_create::clientEmail(c).isEmpty();
     const QJsonObject body = invoice_create::body(form_, c, html(), template_);
     invoice_ops::createInvoice(
-        *app_.service, app_.session->portfolio().value("id").toInteger(), body, this,
+        *app_.service, app_.session->portfolioId(), body, this,
         [this, done, attempt, email](const ServiceResult& result) {
             const Reply r = Reply::read(result, "Failed to create invoice");
             // The time-based number can meet one in use: take a fresh one and send again.

@@ -1,6 +1,6 @@
 #pragma once
 #include "InvoiceCreateRules.h"
-#include "app/AppContext.h"
+#include "nav/AppContext.h"
 #include "ui/Screen.h"
 
 #include <QJsonArray>

@@ -9,10 +9,10 @@
 #include "InvoiceTransactionsCard.h"
 #include "LineItemEditor.h"
 #include "Money.h"
-#include "app/Router.h"
 #include "clients/ClientRules.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/InvoiceOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/DetailShell.h"
 #include "ui/FormParts.h"
@@ -64,7 +64,7 @@ InvoiceDetailScreen::InvoiceDetailScreen(const ScreenArgs& args) : app_(args.app
 }
 
 qint64 InvoiceDetailScreen::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 
 QString InvoiceDetailScreen::currency() const {

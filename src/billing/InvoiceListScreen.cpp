@@ -4,13 +4,13 @@
 #include "InvoiceDeleteDialog.h"
 #include "InvoiceRules.h"
 #include "Money.h"
-#include "app/Router.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientRules.h"
 #include "core/Formats.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
@@ -257,7 +257,7 @@ QUrlQuery InvoiceListScreen::filters() const {
 }
 
 void InvoiceListScreen::loadFigures() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return;
     for (QLabel* l : figures_)
         l->setText("…");
@@ -288,7 +288,7 @@ void InvoiceListScreen::loadFigures() {
 }
 
 void InvoiceListScreen::loadPage(int page) {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     page_ = page;
     const int load = ++loads_;
@@ -371,7 +371,7 @@ void InvoiceListScreen::showPager() {
 }
 
 QDialog* InvoiceListScreen::askDelete(const QJsonObject& invoice) {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     auto* dialog = new InvoiceDeleteDialog(invoice.value("invoice_number").toString(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &InvoiceDeleteDialog::confirmed, this,

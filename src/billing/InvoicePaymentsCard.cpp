@@ -2,10 +2,10 @@
 
 #include "InvoiceRules.h"
 #include "Money.h"
-#include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QComboBox>
@@ -119,7 +119,7 @@ InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& inv
 }
 
 qint64 InvoicePaymentsCard::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 
 void InvoicePaymentsCard::loadCredit() {

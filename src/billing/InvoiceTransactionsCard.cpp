@@ -4,9 +4,9 @@
 #include "Money.h"
 #include "clients/ClientRules.h"
 #include "core/Formats.h"
-#include "identity/AuthSession.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QHBoxLayout>
@@ -61,7 +61,7 @@ QString InvoiceTransactionsCard::stateText() const {
 }
 
 void InvoiceTransactionsCard::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     state_->setText("Loading transactions…");
     state_->show();
     invoice_ops::listInvoicePaymentTransactions(

@@ -2,10 +2,10 @@
 
 #include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
-#include "app/DocumentView.h"
+#include "billing/documents/PdfTestDocument.h"
 #include "core/Config.h"
+#include "documents/DocumentView.h"
 #include "documents/PdfFiles.h"
-#include "documents/PdfTestDocument.h"
 #include "service/ServiceClient.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"

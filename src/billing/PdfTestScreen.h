@@ -1,6 +1,6 @@
 #pragma once
-#include "app/AppContext.h"
 #include "documents/PdfRequest.h"
+#include "nav/AppContext.h"
 #include "ui/Screen.h"
 
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "AccountDialog.h"
 
 #include "AccountChart.h"
-#include "app/AppContext.h"
-#include "identity/AuthSession.h"
+#include "nav/AppContext.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QCheckBox>
@@ -128,7 +128,7 @@ void AccountDialog::save() {
         {"parent_account_id", editing ? account_.value("parent_account_id") : QJsonValue::Null},
         {"description", description_->toPlainText().trimmed()},
         {"is_active", active_->isChecked()}};
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     for (QWidget* w : std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_})
         w->setEnabled(false);
     save_->setText(editing ? "Saving..." : "Creating...");

@@ -1,9 +1,9 @@
 #include "BatchTransactionsScreen.h"
 
-#include "identity/AuthSession.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
 #include "service/JournalOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 
@@ -113,7 +113,7 @@ BatchTransactionsScreen::BatchTransactionsScreen(const ScreenArgs& args) : app_(
 }
 
 void BatchTransactionsScreen::loadAccounts() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     accountsLoading_ = true;
     showTotals();
@@ -308,7 +308,7 @@ void BatchTransactionsScreen::clearSuccessful() {
 }
 
 void BatchTransactionsScreen::submitAll() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0 || submitting_) return;
     bool invalid = false;
     for (BatchRow& r : rows_)

@@ -3,10 +3,10 @@
 #include "AccountChart.h"
 #include "AccountDialog.h"
 #include "TemplateAccountsDialog.h"
-#include "app/Router.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 #include "ui/TableDelegates.h"
@@ -133,7 +133,7 @@ QString ChartOfAccountsScreen::figure(const QString& name) const {
 }
 
 void ChartOfAccountsScreen::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     account_ops::getAccounts(*app_.service, pid, this, [this](const ServiceResult& r) {
         loaded_ = true;
@@ -256,7 +256,7 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
         cancel->setEnabled(false);
         remove->setEnabled(false);
         remove->setText("Deleting...");
-        account_ops::deleteAccount(*app_.service, app_.session->portfolio().value("id").toInteger(), id, d,
+        account_ops::deleteAccount(*app_.service, app_.session->portfolioId(), id, d,
                                    [this, d, cancel, remove, error, id](const ServiceResult& r) {
                                        cancel->setEnabled(true);
                                        remove->setEnabled(true);

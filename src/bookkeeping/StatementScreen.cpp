@@ -1,12 +1,12 @@
 #include "StatementScreen.h"
 
-#include "billing/documents/PdfFiles.h"
-#include "billing/documents/PdfRequest.h"
-#include "identity/AuthSession.h"
+#include "documents/PdfFiles.h"
+#include "documents/PdfRequest.h"
 #include "service/Envelope.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
 #include "service/StatementOperations.h"
+#include "session/AuthSession.h"
 #include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
@@ -160,7 +160,7 @@ void StatementScreen::setDates(const QDate& from, const QDate& to) {
 }
 
 void StatementScreen::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     const QString to = to_->date().toString("yyyy-MM-dd");
     auto done = [this](const ServiceResult& r) {
@@ -286,7 +286,7 @@ void StatementScreen::show() {
 void StatementScreen::makePdf(bool print) {
     if (statement_.isEmpty()) return;
     const auto kind = documentKind(kind_);
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     const QString name = statement_document::fileName(kind, pid, statement_);
     const auto page = statement_document::page(kind, statement_, false);
     const QString html =
@@ -382,8 +382,8 @@ void StatementScreen::emailPdf() {
         const QString path = kind_ == BalanceSheet ? "balance-sheet"
                              : kind_ == ProfitLoss ? "profit-loss"
                                                    : "trial-balance";
-        statement_ops::emailStatement(*app_.service, app_.session->portfolio().value("id").toInteger(), path,
-                                      body, this, [this, guard, send, idle](const ServiceResult& result) {
+        statement_ops::emailStatement(*app_.service, app_.session->portfolioId(), path, body, this,
+                                      [this, guard, send, idle](const ServiceResult& result) {
                                           const Reply r = Reply::read(result, "Failed to send " +
                                                                                   title(kind_) + " email");
                                           if (!guard) return;

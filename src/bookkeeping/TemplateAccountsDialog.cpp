@@ -1,10 +1,10 @@
 #include "TemplateAccountsDialog.h"
 
 #include "AccountChart.h"
-#include "app/AppContext.h"
-#include "identity/AuthSession.h"
+#include "nav/AppContext.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QStyle>
@@ -173,15 +173,14 @@ void TemplateAccountsDialog::createNext(int from) {
                            {"parent_account_id", QJsonValue::Null},
                            {"description", t.description},
                            {"is_active", true}};
-    account_ops::createAccount(*app_.service, app_.session->portfolio().value("id").toInteger(), body, this,
-                               [this, i](const ServiceResult& r) {
-                                   const bool ok = r.ok && r.envelope().value("success").toBool();
-                                   rows_[i].status = ok ? "success" : "error";
-                                   rows_[i].error =
-                                       ok     ? QString()
-                                       : r.ok ? "API failure"
-                                              : (r.error.isEmpty() ? "Request failed"
-                                                                   : envelope::normaliseError(r.error));
-                                   createNext(i + 1);
-                               });
+    account_ops::createAccount(
+        *app_.service, app_.session->portfolioId(), body, this, [this, i](const ServiceResult& r) {
+            const bool ok = r.ok && r.envelope().value("success").toBool();
+            rows_[i].status = ok ? "success" : "error";
+            rows_[i].error = ok ? QString()
+                             : r.ok
+                                 ? "API failure"
+                                 : (r.error.isEmpty() ? "Request failed" : envelope::normaliseError(r.error));
+            createNext(i + 1);
+        });
 }

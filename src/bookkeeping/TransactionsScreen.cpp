@@ -1,11 +1,11 @@
 #include "TransactionsScreen.h"
 
 #include "TransactionCsv.h"
-#include "app/Router.h"
 #include "core/Formats.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/Envelope.h"
 #include "service/JournalOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
@@ -156,7 +156,7 @@ void TransactionsScreen::goToPage(int page) {
 }
 
 void TransactionsScreen::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     journal_ops::TransactionQuery q;
     q.page = page_;

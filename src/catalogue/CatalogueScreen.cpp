@@ -5,8 +5,8 @@
 #include "CategoryDialog.h"
 #include "ServiceDialog.h"
 #include "ServicePlanDialog.h"
-#include "identity/AuthSession.h"
 #include "service/CatalogueOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FlowLayout.h"
@@ -133,8 +133,8 @@ CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
     list_->setSource(
         [this](int page, int, QObject* ctx, ReplyCallback done) {
             figures_->setLoading();
-            catalogue_ops::getProducts(*app_.service, app_.session->portfolio().value("id").toInteger(), page,
-                                       {}, "Failed to load products", ctx, std::move(done));
+            catalogue_ops::getProducts(*app_.service, app_.session->portfolioId(), page, {},
+                                       "Failed to load products", ctx, std::move(done));
         },
         {"products"}, 20);
     list_->setLoadingText("Loading services...");
@@ -237,7 +237,7 @@ QString CatalogueScreen::subtitle() const {
 }
 
 void CatalogueScreen::reloadAll() {
-    if (app_.session->portfolio().value("id").toInteger() <= 0) return markReady();
+    if (app_.session->portfolioId() <= 0) return markReady();
     pending_ = 2;
     servicesIn_ = false;
     loadGroups();
@@ -245,13 +245,12 @@ void CatalogueScreen::reloadAll() {
 }
 
 void CatalogueScreen::loadGroups() {
-    catalogue_ops::getCategories(*app_.service, app_.session->portfolio().value("id").toInteger(), this,
-                                 [this](const Reply& r) {
-                                     if (!r) banners_->setError(r.error);
-                                     groups_ = r ? r.list({"categories"}) : QJsonArray{};
-                                     refresh();
-                                     settle();
-                                 });
+    catalogue_ops::getCategories(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+        if (!r) banners_->setError(r.error);
+        groups_ = r ? r.list({"categories"}) : QJsonArray{};
+        refresh();
+        settle();
+    });
 }
 
 void CatalogueScreen::settle() {
@@ -415,8 +414,8 @@ void CatalogueScreen::toggleActive(const QJsonObject& service,
                                    const std::function<void(const QString&)>& answered) {
     const bool active = !flag(service.value("is_active"));
     const qint64 id = service.value("id").toInteger();
-    catalogue_ops::setProductActive(*app_.service, app_.session->portfolio().value("id").toInteger(), id,
-                                    active, this, [this, id, active, answered](const Reply& r) {
+    catalogue_ops::setProductActive(*app_.service, app_.session->portfolioId(), id, active, this,
+                                    [this, id, active, answered](const Reply& r) {
                                         if (!r)
                                             banners_->setError(r.error);
                                         else
@@ -455,20 +454,18 @@ void CatalogueScreen::askDelete(const QJsonObject& service) {
         this, "Delete product?", "This will permanently remove the product. This action cannot be undone.",
         "Delete", [this, service](ConfirmDialog::Done done) {
             const qint64 id = service.value("id").toInteger();
-            catalogue_ops::deleteProduct(*app_.service, app_.session->portfolio().value("id").toInteger(), id,
-                                         this, [this, id, done](const Reply& r) {
-                                             if (!r) return done(r.error);
-                                             changeLoaded(
-                                                 [id](QJsonArray& rows) {
-                                                     for (qsizetype i = 0; i < rows.size(); ++i)
-                                                         if (rows.at(i).toObject().value("id").toInteger() ==
-                                                             id)
-                                                             rows.removeAt(i--);
-                                                 },
-                                                 -1);
-                                             banners_->setSuccess("Product deleted successfully");
-                                             done({});
-                                         });
+            catalogue_ops::deleteProduct(
+                *app_.service, app_.session->portfolioId(), id, this, [this, id, done](const Reply& r) {
+                    if (!r) return done(r.error);
+                    changeLoaded(
+                        [id](QJsonArray& rows) {
+                            for (qsizetype i = 0; i < rows.size(); ++i)
+                                if (rows.at(i).toObject().value("id").toInteger() == id) rows.removeAt(i--);
+                        },
+                        -1);
+                    banners_->setSuccess("Product deleted successfully");
+                    done({});
+                });
         });
     d->setBusyText("Deleting...");
 }
@@ -478,7 +475,7 @@ void CatalogueScreen::askDeleteGroup(const QJsonObject& group) {
     auto* d = ConfirmDialog::ask(
         this, "Delete category?", "This action cannot be undone. Products linked may lose their category.",
         "Delete", [this, group](ConfirmDialog::Done done) {
-            catalogue_ops::deleteCategory(*app_.service, app_.session->portfolio().value("id").toInteger(),
+            catalogue_ops::deleteCategory(*app_.service, app_.session->portfolioId(),
                                           group.value("id").toInteger(), this, [this, done](const Reply& r) {
                                               if (!r) return done(r.error);
                                               banners_->setSuccess("Category deleted successfully");

@@ -1,8 +1,8 @@
 #include "CategoryDialog.h"
 
-#include "app/AppContext.h"
-#include "identity/AuthSession.h"
+#include "nav/AppContext.h"
 #include "service/CatalogueOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QLabel>
@@ -55,7 +55,7 @@ void CategoryDialog::save() {
     setError({});
     save_->setEnabled(false);
     save_->setText(editing ? "Saving..." : "Creating...");
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     auto done = [this, editing, body](const Reply& r) {
         save_->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Group");

@@ -2,9 +2,9 @@
 
 #include "CatalogueRules.h"
 #include "Money.h"
-#include "app/AppContext.h"
-#include "identity/AuthSession.h"
+#include "nav/AppContext.h"
 #include "service/CatalogueOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QCheckBox>
@@ -176,7 +176,7 @@ QJsonObject ServiceDialog::body() const {
 void ServiceDialog::createGroup(const QString& name, const QString& description) {
     if (name.trimmed().isEmpty()) return;
     setError({});
-    catalogue_ops::createCategory(*app_.service, app_.session->portfolio().value("id").toInteger(),
+    catalogue_ops::createCategory(*app_.service, app_.session->portfolioId(),
                                   {{"name", name.trimmed()}, {"description", description.trimmed()}}, this,
                                   [this](const Reply& r) {
                                       if (!r) return setError(r.error);
@@ -199,7 +199,7 @@ void ServiceDialog::save() {
     setError({});
     save_->setEnabled(false);
     save_->setText(editing ? "Saving..." : "Creating...");
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     auto done = [this, editing, sent](const Reply& r) {
         save_->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Service");

@@ -1,8 +1,8 @@
 #include "ServicePlanDialog.h"
 
-#include "app/AppContext.h"
-#include "identity/AuthSession.h"
+#include "nav/AppContext.h"
 #include "service/CatalogueOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QComboBox>
@@ -79,8 +79,8 @@ void ServicePlanDialog::link() {
     link_->setEnabled(false);
     link_->setText("Linking...");
     catalogue_ops::linkHostingManagerServicePlan(
-        *app_.service, app_.session->portfolio().value("id").toInteger(), planId,
-        service_.value("id").toInteger(), this, [this, planText](const Reply& r) {
+        *app_.service, app_.session->portfolioId(), planId, service_.value("id").toInteger(), this,
+        [this, planText](const Reply& r) {
             link_->setEnabled(true);
             link_->setText("Link Service Plan");
             if (!r) return setError(r.error);

@@ -2,9 +2,9 @@
 
 #include "CatalogueRules.h"
 #include "Money.h"
-#include "app/AppContext.h"
-#include "identity/AuthSession.h"
+#include "nav/AppContext.h"
 #include "service/RoleOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QCheckBox>
@@ -60,7 +60,7 @@ void TaxRateDialog::save() {
     if (name_->text().trimmed().isEmpty() || percentage_->text().trimmed().isEmpty())
         return setError("Name and percentage are required");
     setError({});
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     save_->setEnabled(false);
     const auto finish = [this, editing](const ServiceResult& result) {
         save_->setEnabled(true);

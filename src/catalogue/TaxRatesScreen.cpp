@@ -2,9 +2,9 @@
 
 #include "CatalogueRules.h"
 #include "TaxRateDialog.h"
-#include "identity/AuthSession.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
@@ -104,7 +104,7 @@ TaxRatesScreen::TaxRatesScreen(const ScreenArgs& args) : app_(args.app) {
 }
 
 void TaxRatesScreen::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     list_->state()->showLoading();
     tax_ops::getTaxRates(*app_.service, pid, this, [this](const ServiceResult& result) {
@@ -156,8 +156,8 @@ TaxRateDialog* TaxRatesScreen::openEdit(const QJsonObject& rate) {
 }
 
 void TaxRatesScreen::deleteRate(const QJsonObject& rate) {
-    tax_ops::deleteTaxRate(*app_.service, app_.session->portfolio().value("id").toInteger(),
-                           rate.value("id").toInteger(), this, [this](const ServiceResult& result) {
+    tax_ops::deleteTaxRate(*app_.service, app_.session->portfolioId(), rate.value("id").toInteger(), this,
+                           [this](const ServiceResult& result) {
                                const Reply r = Reply::read(result, "Failed to delete tax rate");
                                if (!r) return banners_->setError(r.error);
                                banners_->setSuccess("Tax rate deleted successfully");

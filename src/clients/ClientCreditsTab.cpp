@@ -2,9 +2,9 @@
 
 #include "ClientRules.h"
 #include "Money.h"
-#include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Reply.h"
+#include "session/AuthSession.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
@@ -76,7 +76,7 @@ ClientCreditsTab::ClientCreditsTab(AppContext& app, qint64 clientId, bool sample
 }
 
 void ClientCreditsTab::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     const QString currency = client_rules::portfolioCurrency(app_.session->portfolio());
     if (pid <= 0 || clientId_ <= 0 || sample_) {
         balance_ = Money().display(currency);
@@ -141,7 +141,7 @@ void ClientCreditsTab::change(bool adding, const QString& amount, const QString&
         return app_.notices->notify(title, "Enter an amount above zero, such as 150,50 or 1 234,50.",
                                     Notices::Variant::Destructive);
     auto op = adding ? client_ops::addClientCredits : client_ops::removeClientCredits;
-    op(*app_.service, app_.session->portfolio().value("id").toInteger(), clientId_, *value, notes, this,
+    op(*app_.service, app_.session->portfolioId(), clientId_, *value, notes, this,
        [this, adding, title](const Reply& r) {
            // On failure the form and figures stay as they were, and the reason is shown.
            if (!r) return app_.notices->notify(title, r.error, Notices::Variant::Destructive);

@@ -8,12 +8,12 @@
 #include "ClientRules.h"
 #include "ClientSummaryTab.h"
 #include "ClientTransactionsTab.h"
-#include "app/Router.h"
 #include "core/LocalStore.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/ClientOperations.h"
 #include "service/Reply.h"
 #include "service/StoredTokens.h"
+#include "session/AuthSession.h"
 #include "ui/DetailShell.h"
 #include "ui/FormParts.h"
 #include "ui/SearchTable.h"
@@ -129,7 +129,7 @@ void ClientDetailScreen::load() {
 }
 
 void ClientDetailScreen::loadDetails() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (mock_ || pid <= 0 || id_ <= 0) {
         details_ = mock_ ? sampleDetails() : QJsonObject{};
         showDetails();

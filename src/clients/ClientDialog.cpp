@@ -1,9 +1,9 @@
 #include "ClientDialog.h"
-#include "app/Router.h"
+#include "nav/Router.h"
 
 #include "ClientRules.h"
-#include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
+#include "session/AuthSession.h"
 
 namespace {
 QList<FormStep> steps() {
@@ -39,7 +39,7 @@ ClientDialog::ClientDialog(AppContext& app, Mode mode, const QJsonObject& client
 }
 
 void ClientDialog::save(QJsonObject form) {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return setError("No portfolio selected. Please select a portfolio first.");
     form.insert("payment_terms", form.value("payment_terms").toString().toInt());
     setBusy(true, mode_ == Mode::Create ? "Creating..." : "Updating...");

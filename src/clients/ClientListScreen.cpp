@@ -3,9 +3,9 @@
 #include "ClientDialog.h"
 #include "ClientRules.h"
 #include "Money.h"
-#include "app/Router.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/ClientOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FlowLayout.h"
@@ -128,8 +128,7 @@ ClientListScreen::ClientListScreen(const ScreenArgs& args) : app_(args.app) {
             QUrlQuery q = lastQuery_;
             q.addQueryItem("page", QString::number(page));
             q.addQueryItem("limit", QString::number(limit));
-            client_ops::getClients(*app_.service, app_.session->portfolio().value("id").toInteger(), q, ctx,
-                                   std::move(done));
+            client_ops::getClients(*app_.service, app_.session->portfolioId(), q, ctx, std::move(done));
         },
         {"clients", "customers"}, 20);
     list_->onLoaded([this](const Reply&) {
@@ -284,7 +283,7 @@ QUrlQuery ClientListScreen::query() const {
 }
 
 void ClientListScreen::reloadAll() {
-    if (app_.session->portfolio().value("id").toInteger() <= 0) return markReady();
+    if (app_.session->portfolioId() <= 0) return markReady();
     list_->setCurrency(client_rules::portfolioCurrency(app_.session->portfolio()));
     loadOverview();
     list_->restart();
@@ -293,11 +292,10 @@ void ClientListScreen::reloadAll() {
 void ClientListScreen::loadOverview() {
     for (StatCard* card : figures_)
         card->setLoading();
-    client_ops::getClientsOverview(*app_.service, app_.session->portfolio().value("id").toInteger(), this,
-                                   [this](const Reply& r) {
-                                       overview_ = r ? r.payload : QJsonObject{};
-                                       showOverview(bool(r));
-                                   });
+    client_ops::getClientsOverview(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+        overview_ = r ? r.payload : QJsonObject{};
+        showOverview(bool(r));
+    });
 }
 
 void ClientListScreen::showOverview(bool loaded) {
@@ -415,7 +413,7 @@ void ClientListScreen::askDelete(const QJsonObject& client) {
 }
 
 void ClientListScreen::deleteClient(qint64 id, const std::function<void(const QString&)>& answered) {
-    client_ops::deleteClient(*app_.service, app_.session->portfolio().value("id").toInteger(), id, this,
+    client_ops::deleteClient(*app_.service, app_.session->portfolioId(), id, this,
                              [this, answered](const Reply& r) {
                                  if (answered) answered(r ? QString() : r.error);
                                  if (!r) return banners_->setError(r.error);

@@ -1,8 +1,8 @@
 #include "ClientPicker.h"
 
 #include "ClientRules.h"
-#include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
+#include "session/AuthSession.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -63,7 +63,7 @@ void ClientPicker::setSearchPlaceholder(const QString& text) {
 }
 
 void ClientPicker::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0 || pid == loadedFor_) return;
     loadedFor_ = pid;
     loading_ = true;

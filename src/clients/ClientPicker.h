@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AppContext.h"
+#include "nav/AppContext.h"
 
 #include <QJsonArray>
 #include <QWidget>

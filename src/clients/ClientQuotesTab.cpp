@@ -1,10 +1,10 @@
 #include "ClientQuotesTab.h"
 
 #include "ClientRules.h"
-#include "app/Router.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/QuoteOperations.h"
 #include "service/Reply.h"
+#include "session/AuthSession.h"
 #include "ui/SearchTable.h"
 #include "ui/StatusBanners.h"
 
@@ -47,7 +47,7 @@ ClientQuotesTab::ClientQuotesTab(AppContext& app, qint64 clientId, bool sample, 
 }
 
 void ClientQuotesTab::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0 || clientId_ <= 0 || sample_) return table_->setRows({});
     QUrlQuery q;
     q.addQueryItem("page", QString::number(page_));
@@ -79,7 +79,7 @@ void ClientQuotesTab::load() {
 }
 
 void ClientQuotesTab::openPdf(qint64 quoteId) {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     quote_ops::downloadQuotePdf(*app_.service, pid, quoteId, this, [](const ServiceResult& r) {
         if (!r.ok) return; // nothing visible on failure
         const QString path =

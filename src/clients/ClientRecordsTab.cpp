@@ -1,8 +1,8 @@
 #include "ClientRecordsTab.h"
 
 #include "ClientRules.h"
-#include "app/Router.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 #include "ui/SearchTable.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "ClientSummaryTab.h"
 
 #include "ClientRules.h"
-#include "identity/AuthSession.h"
+#include "session/AuthSession.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/StatCard.h"

@@ -2,9 +2,9 @@
 
 #include "ClientRules.h"
 #include "Money.h"
-#include "identity/AuthSession.h"
 #include "service/ClientOperations.h"
 #include "service/Reply.h"
+#include "session/AuthSession.h"
 #include "ui/SearchTable.h"
 
 #include <QJsonObject>
@@ -34,7 +34,7 @@ ClientTransactionsTab::ClientTransactionsTab(AppContext& app, qint64 clientId, b
 }
 
 void ClientTransactionsTab::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (sample_ || pid <= 0 || clientId_ <= 0) {
         rows_ = sample_ ? QJsonArray{QJsonObject{{"id", 1},
                                                  {"transaction_ref", "PAY-1"},

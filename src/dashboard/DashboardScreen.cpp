@@ -5,11 +5,11 @@
 #include "InvoiceStatusPanel.h"
 #include "RevenueTrendPanel.h"
 #include "WelcomeTour.h"
-#include "app/Router.h"
 #include "clients/ClientRules.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/DashboardOperations.h"
 #include "service/PortfolioOperations.h"
+#include "session/AuthSession.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
@@ -66,8 +66,7 @@ DashboardScreen::DashboardScreen(const ScreenArgs& args) : app_(args.app), locat
     completeness_ = new CompletenessPanel;
     completeness_->hide();
     connect(completeness_, &CompletenessPanel::completeRequested, this, [this] {
-        app_.router->navigate(QStringLiteral("/portfolios/%1?edit=true")
-                                  .arg(app_.session->portfolio().value("id").toInteger()));
+        app_.router->navigate(QStringLiteral("/portfolios/%1?edit=true").arg(app_.session->portfolioId()));
     });
     v->addWidget(completeness_);
 
@@ -131,7 +130,7 @@ DashboardScreen::DashboardScreen(const ScreenArgs& args) : app_(args.app), locat
     activity_->setEmptyText("No recent activity", "New invoices, payments and clients will show here.");
     activity_->setSource(
         [this](int, int, QObject* context, ReplyCallback done) {
-            const qint64 pid = app_.session->portfolio().value("id").toInteger();
+            const qint64 pid = app_.session->portfolioId();
             dashboard_ops::getDashboardOverview(
                 *app_.service, pid, context, [this, done](const Reply& reply) {
                     Reply shown = reply;
@@ -194,7 +193,7 @@ QString DashboardScreen::currency() const {
 }
 
 void DashboardScreen::load() {
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) { // nothing to sum up yet
         for (StatCard* c : cardOrder_)
             c->setUnavailable();

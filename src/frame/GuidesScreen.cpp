@@ -1,7 +1,7 @@
 #include "GuidesScreen.h"
 
 #include "Guides.h"
-#include "app/Router.h"
+#include "nav/Router.h"
 #include "ui/Appearance.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"

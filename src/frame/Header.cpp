@@ -1,8 +1,8 @@
 #include "Header.h"
 
 #include "Sidebar.h"
-#include "app/Router.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"

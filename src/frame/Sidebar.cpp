@@ -1,9 +1,9 @@
 #include "Sidebar.h"
 
-#include "app/AssetTable.h"
-#include "app/Router.h"
+#include "core/AssetTable.h"
 #include "core/LocalStore.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/Icons.h"
 

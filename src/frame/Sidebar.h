@@ -1,6 +1,6 @@
 #pragma once
 #include "Navigation.h"
-#include "app/AppContext.h"
+#include "nav/AppContext.h"
 
 #include <QWidget>
 #include <memory>

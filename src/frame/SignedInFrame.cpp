@@ -3,10 +3,9 @@
 #include "Header.h"
 #include "Navigation.h"
 #include "Sidebar.h"
-#include "app/Router.h"
-#include "app/ScreenHost.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/Icons.h"
 #include "ui/Notices.h"
@@ -39,7 +38,9 @@ QString SignedInFrame::missingPermissionText(const QJsonObject& refusal) {
     return "Missing permission: " + names.join(", ");
 }
 
-SignedInFrame::SignedInFrame(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
+SignedInFrame::SignedInFrame(AppContext& app, const std::function<QWidget*(QWidget*)>& makeContent,
+                             QWidget* parent)
+    : QWidget(parent), app_(app) {
     setObjectName("frame");
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
@@ -47,10 +48,9 @@ SignedInFrame::SignedInFrame(AppContext& app, QWidget* parent) : QWidget(parent)
     column_ = new QVBoxLayout;
     column_->setSpacing(0);
     row_->addLayout(column_, 1);
-    // The host makes its first screen at once, so it is placed first: a
+    // The content makes its first screen at once, so it is placed first: a
     // widget tree moved under a new parent is styled all over again.
-    host_ = new ScreenHost(app_, this);
-    column_->addWidget(host_, 1);
+    column_->addWidget(makeContent(this), 1);
 
     auto* toggle = new QShortcut(QKeySequence("Ctrl+B"), this);
     connect(toggle, &QShortcut::activated, this, [this] {

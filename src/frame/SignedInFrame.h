@@ -1,11 +1,11 @@
 #pragma once
-#include "app/AppContext.h"
+#include "nav/AppContext.h"
 
 #include <QWidget>
+#include <functional>
 
 class Sidebar;
 class Header;
-class ScreenHost;
 class QPushButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -21,9 +21,10 @@ class SignedInFrame : public QWidget {
 public:
     static constexpr int kNarrowWidth = 768;
 
-    SignedInFrame(AppContext& app, QWidget* parent = nullptr);
+    // makeContent builds the widget that shows the screens, under the frame it is handed.
+    SignedInFrame(AppContext& app, const std::function<QWidget*(QWidget*)>& makeContent,
+                  QWidget* parent = nullptr);
     ~SignedInFrame() override;
-    ScreenHost* host() const { return host_; }
     // Null until a location first needs them.
     Sidebar* sidebar() const { return sidebar_; }
     Header* header() const { return header_; }
@@ -51,7 +52,6 @@ private:
     Sidebar* panel_ = nullptr;
     QWidget* shade_ = nullptr;
     Header* header_ = nullptr;
-    ScreenHost* host_;
     QWidget* bottomBar_ = nullptr;
     bool bare_ = false;
     bool narrow_ = false;

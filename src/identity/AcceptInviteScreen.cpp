@@ -1,11 +1,11 @@
 #include "AcceptInviteScreen.h"
 
-#include "AuthSession.h"
-#include "app/Router.h"
 #include "core/LocalStore.h"
+#include "nav/Router.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QFrame>

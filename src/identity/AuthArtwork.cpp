@@ -1,6 +1,6 @@
 #include "AuthArtwork.h"
 
-#include "app/AssetTable.h"
+#include "core/AssetTable.h"
 
 #include <QDate>
 #include <QFontMetrics>

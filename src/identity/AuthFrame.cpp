@@ -2,7 +2,7 @@
 
 #include "AuthArtwork.h"
 
-#include "app/AssetTable.h"
+#include "core/AssetTable.h"
 #include "ui/StatusBanners.h"
 
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "CreateRoleDialog.h"
 
-#include "AuthSession.h"
 #include "RoleGrants.h"
 #include "RoleTemplates.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 
 #include <QCheckBox>
@@ -161,7 +161,7 @@ void CreateRoleDialog::create() {
     back_->setEnabled(false);
     create_->setText("Creating...");
     setError({});
-    const qint64 pid = app_.session->portfolio().value("id").toInteger();
+    const qint64 pid = app_.session->portfolioId();
     const QJsonObject role{{"name", name},
                            {"description", description_->text().trimmed()},
                            {"is_default", isDefault_->isChecked()}};
@@ -193,7 +193,7 @@ void CreateRoleDialog::grant(qint64 roleId, const QString& name) {
     const QStringList keys = role_templates::keysFor(role_templates::all().at(chosen_), keys_);
     progress_->show();
     role_grants::inTurn(
-        *app_.service, app_.session->portfolio().value("id").toInteger(), roleId, keys, true, this,
+        *app_.service, app_.session->portfolioId(), roleId, keys, true, this,
         [this](int n, int total) {
             progress_->setText(
                 n == 0 ? QStringLiteral("Creating role and configuring permissions...\nPreparing %1 "

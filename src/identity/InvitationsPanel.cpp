@@ -1,6 +1,5 @@
 #include "InvitationsPanel.h"
 
-#include "AuthSession.h"
 #include "TeamParts.h"
 #include "TeamRules.h"
 #include "core/Formats.h"
@@ -8,6 +7,7 @@
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
@@ -137,7 +137,7 @@ InvitationsPanel::InvitationsPanel(AppContext& app, StatusBanners* banners, QWid
 }
 
 qint64 InvitationsPanel::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 
 bool InvitationsPanel::manager() const {

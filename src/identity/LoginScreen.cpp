@@ -1,12 +1,12 @@
 #include "LoginScreen.h"
 
 #include "AuthFrame.h"
-#include "AuthSession.h"
 #include "GoogleBlock.h"
 #include "SignInCompletion.h"
-#include "app/Router.h"
+#include "nav/Router.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 

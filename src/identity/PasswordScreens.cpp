@@ -1,7 +1,7 @@
 #include "PasswordScreens.h"
 
 #include "AuthFrame.h"
-#include "app/Router.h"
+#include "nav/Router.h"
 #include "service/AuthOperations.h"
 #include "service/Envelope.h"
 #include "ui/FormParts.h"

@@ -1,12 +1,12 @@
 #include "PermissionsScreen.h"
 
-#include "AuthSession.h"
 #include "TeamRules.h"
 #include "core/LocalStore.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
 #include "ui/StatusBanners.h"
@@ -93,7 +93,7 @@ PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
 }
 
 qint64 PermissionsScreen::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 bool PermissionsScreen::owner() const {
     return app_.session->portfolio().value("role").toString() == "owner";

@@ -3,8 +3,8 @@
 #include "PortfolioDialog.h"
 
 #include "Money.h"
-#include "app/Router.h"
 #include "core/Formats.h"
+#include "nav/Router.h"
 #include "service/Envelope.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/AppContext.h"
+#include "nav/AppContext.h"
 #include "ui/Screen.h"
 
 #include <QJsonObject>

@@ -1,9 +1,9 @@
 #include "PortfolioDialog.h"
 
-#include "AuthSession.h"
 #include "PortfolioRules.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
 #include "ui/RemoteImage.h"

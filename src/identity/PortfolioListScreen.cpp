@@ -1,12 +1,12 @@
 #include "PortfolioListScreen.h"
 
-#include "AuthSession.h"
 #include "Money.h"
 #include "PortfolioDialog.h"
-#include "app/Router.h"
 #include "core/Formats.h"
+#include "nav/Router.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormParts.h"
@@ -175,7 +175,7 @@ void PortfolioListScreen::remove(qint64 id, const std::function<void(const QStri
                                        banners_->setSuccess("Portfolio deleted successfully");
                                        app_.session->refreshPortfolios();
                                        list_->reload();
-                                       if (app_.session->portfolio().value("id").toInteger() != id) return;
+                                       if (app_.session->portfolioId() != id) return;
                                        QJsonObject next;
                                        for (const QJsonValue& v : portfolios())
                                            if (v.toObject().value("id").toInteger() != id)

@@ -1,15 +1,15 @@
 #include "RolesScreen.h"
 
-#include "AuthSession.h"
 #include "CreateRoleDialog.h"
 #include "RoleGrants.h"
 #include "RolePermissionSections.h"
 #include "TeamRules.h"
-#include "app/Router.h"
+#include "nav/Router.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 
@@ -183,7 +183,7 @@ QWidget* RolesScreen::assignPage() {
 }
 
 qint64 RolesScreen::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 
 bool RolesScreen::manager() const {

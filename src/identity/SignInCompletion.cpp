@@ -1,10 +1,10 @@
 #include "SignInCompletion.h"
 
-#include "AuthSession.h"
-#include "app/Router.h"
 #include "core/LocalStore.h"
+#include "nav/Router.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/Notices.h"
 
 #include <QJsonArray>

@@ -1,14 +1,14 @@
 #include "SignupScreen.h"
 
 #include "AuthFrame.h"
-#include "AuthSession.h"
 #include "GoogleBlock.h"
 #include "SignInCompletion.h"
-#include "app/Router.h"
 #include "core/LocalStore.h"
+#include "nav/Router.h"
 #include "service/AffiliateOperations.h"
 #include "service/AuthOperations.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 

@@ -1,12 +1,12 @@
 #include "UsersScreen.h"
 
-#include "AuthSession.h"
 #include "InvitationsPanel.h"
 #include "TeamParts.h"
 #include "TeamRules.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
@@ -131,7 +131,7 @@ QWidget* UsersScreen::membersPage() {
 }
 
 qint64 UsersScreen::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 
 bool UsersScreen::manager() const {

@@ -3,11 +3,11 @@
 #include "Money.h"
 #include "PayHandoverDialog.h"
 #include "PayRules.h"
-#include "app/Router.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/PaymentOperations.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
 #include "ui/StatusBanners.h"
@@ -58,7 +58,7 @@ InvoicePayScreen::InvoicePayScreen(const ScreenArgs& args) : app_(args.app) {
         markReady();
         return;
     }
-    if (app_.session->portfolio().value("id").toInteger() <= 0) {
+    if (app_.session->portfolioId() <= 0) {
         banners_->setError("No active portfolio");
         markReady();
         return;
@@ -75,7 +75,7 @@ void InvoicePayScreen::start(qint64 invoiceId, const QString& type, const QStrin
     QJsonObject ask{{"gateway_type", type}};
     if (!amount.trimmed().isEmpty()) ask.insert("amount", pay_rules::normaliseAmount(amount));
     payment_ops::createInvoicePaymentSession(
-        *app_.service, app_.session->portfolio().value("id").toInteger(), invoiceId, ask, this,
+        *app_.service, app_.session->portfolioId(), invoiceId, ask, this,
         [this](const ServiceResult& result) {
             const Reply reply = Reply::read(result, "Failed to create payment session");
             if (!reply) {

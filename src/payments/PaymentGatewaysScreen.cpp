@@ -3,10 +3,10 @@
 #include "GatewayDialogs.h"
 #include "PayRules.h"
 #include "core/Formats.h"
-#include "identity/AuthSession.h"
 #include "service/PaymentOperations.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FormParts.h"
@@ -128,7 +128,7 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
 }
 
 qint64 PaymentGatewaysScreen::portfolioId() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 
 QWidget* PaymentGatewaysScreen::howItWorks() {

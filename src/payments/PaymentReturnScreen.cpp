@@ -1,6 +1,6 @@
 #include "PaymentReturnScreen.h"
 
-#include "app/Router.h"
+#include "nav/Router.h"
 #include "ui/FormParts.h"
 
 #include <QFrame>

@@ -2,17 +2,17 @@
 
 #include "Money.h"
 #include "QuoteRules.h"
-#include "app/Router.h"
 #include "billing/InvoiceRules.h"
 #include "billing/LineItemEditor.h"
 #include "clients/ClientPicker.h"
 #include "clients/ClientRules.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/CatalogueOperations.h"
 #include "service/QuoteOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
 #include "service/TemplateOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
@@ -124,7 +124,7 @@ void QuoteEditorScreen::resizeEvent(QResizeEvent* event) {
 }
 
 qint64 QuoteEditorScreen::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 QString QuoteEditorScreen::currency() const {
     return client_rules::portfolioCurrency(app_.session->portfolio());

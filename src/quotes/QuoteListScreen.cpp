@@ -2,11 +2,11 @@
 
 #include "Money.h"
 #include "QuoteRules.h"
-#include "app/Router.h"
 #include "clients/ClientRules.h"
 #include "core/Formats.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/QuoteOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/FlowLayout.h"
@@ -155,7 +155,7 @@ QuoteListScreen::QuoteListScreen(const ScreenArgs& args) : app_(args.app) {
 }
 
 qint64 QuoteListScreen::pid() const {
-    return app_.session->portfolio().value("id").toInteger();
+    return app_.session->portfolioId();
 }
 
 QWidget* QuoteListScreen::buildFilters() {

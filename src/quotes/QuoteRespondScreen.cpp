@@ -1,7 +1,7 @@
 #include "QuoteRespondScreen.h"
 
 #include "Money.h"
-#include "app/Router.h"
+#include "nav/Router.h"
 #include "service/QuoteOperations.h"
 #include "service/Reply.h"
 #include "ui/FormParts.h"

@@ -1,6 +1,6 @@
 // The document view reaches the program's own origin through the asset table,
 // with its web engine loaded only when the first view is made.
-#include "app/DocumentView.h"
+#include "documents/DocumentView.h"
 
 #include <QApplication>
 #include <QOpenGLContext>

@@ -2,7 +2,7 @@
 // as a PNG there (light and dark) for review; otherwise only checks they draw.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
+#include "nav/Router.h"
 #include "ui/Appearance.h"
 #include "ui/Notices.h"
 

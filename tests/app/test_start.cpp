@@ -3,9 +3,9 @@
 #include "ServerFixture.h"
 #include "app/AppWindow.h"
 #include "app/LoadingScreen.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "core/Config.h"
+#include "nav/Router.h"
 #include "service/ServiceClient.h"
 #include "ui/Screen.h"
 

@@ -6,7 +6,6 @@
 #include "AppHarness.h"
 #include "Money.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "billing/InvoiceDeleteDialog.h"
 #include "billing/InvoiceDetailScreen.h"
@@ -14,6 +13,7 @@
 #include "billing/InvoicePaymentsCard.h"
 #include "billing/InvoiceRules.h"
 #include "billing/LineItemEditor.h"
+#include "nav/Router.h"
 #include "ui/Appearance.h"
 #include "ui/StatusBanners.h"
 

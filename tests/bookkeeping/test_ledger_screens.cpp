@@ -2,7 +2,6 @@
 #include "AppHarness.h"
 #include "PdfFixture.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
@@ -10,6 +9,7 @@
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "nav/Router.h"
 #include "ui/DialogFrame.h"
 #include "ui/StatusBanners.h"
 

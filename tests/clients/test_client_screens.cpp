@@ -1,7 +1,6 @@
 // The client screens driven as a user would, against the real service.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientDialog.h"
@@ -10,7 +9,8 @@
 #include "clients/ClientRules.h"
 #include "frame/Header.h"
 #include "frame/SignedInFrame.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 #include "ui/DetailShell.h"
 #include "ui/Notices.h"
 #include "ui/RecordListView.h"

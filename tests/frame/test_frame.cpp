@@ -2,7 +2,6 @@
 // the notification badge, narrow windows and the permission notice.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
 #include "frame/GuidesScreen.h"
@@ -10,8 +9,9 @@
 #include "frame/Navigation.h"
 #include "frame/Sidebar.h"
 #include "frame/SignedInFrame.h"
-#include "identity/AuthSession.h"
+#include "nav/Router.h"
 #include "service/PortfolioOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/Notices.h"
 

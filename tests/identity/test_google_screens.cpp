@@ -4,12 +4,12 @@
 #include "AppHarness.h"
 #include "ServerFixture.h"
 #include "StandInIssuer.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
-#include "identity/AuthSession.h"
 #include "identity/GoogleBlock.h"
 #include "identity/GoogleSignIn.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

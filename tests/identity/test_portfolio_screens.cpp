@@ -1,14 +1,14 @@
 // The portfolio screens and dialogs, and the first-use set-up, against the real service.
 #include "AppHarness.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
-#include "identity/AuthSession.h"
 #include "identity/PortfolioDetailScreen.h"
 #include "identity/PortfolioDialog.h"
 #include "identity/PortfolioListScreen.h"
 #include "identity/PortfolioRules.h"
+#include "nav/Router.h"
+#include "session/AuthSession.h"
 
 #include <QJsonArray>
 #include <QTemporaryFile>
@@ -71,8 +71,8 @@ private slots:
         d->submit();
         QTRY_COMPARE(list->portfolios().size(), 2);
         AuthSession* session = app.window().context().session;
-        QTRY_COMPARE(session->availablePortfolios().size(), 2);            // the header's switcher lists it
-        QCOMPARE(session->portfolio().value("id").toInteger(), pidOf(me)); // creating does not switch
+        QTRY_COMPARE(session->availablePortfolios().size(), 2); // the header's switcher lists it
+        QCOMPARE(session->portfolioId(), pidOf(me));            // creating does not switch
         const auto stored =
             server.call("GET", "/portfolios", {}, token(me)).body.value("portfolios").toArray();
         QCOMPARE(stored.last().toObject().value("website_url").toString(), "https://spazashop.co.za");
@@ -204,7 +204,7 @@ private slots:
         QTRY_COMPARE(list->portfolios().size(), 2);
         list->confirmDelete(other, "delete");
         QTRY_COMPARE(list->portfolios().size(), 1);
-        QCOMPARE(app.window().context().session->portfolio().value("id").toInteger(), pidOf(me));
+        QCOMPARE(app.window().context().session->portfolioId(), pidOf(me));
         QVERIFY(app.window().context().session->isAuthenticated());
     }
 

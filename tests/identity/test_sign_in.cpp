@@ -3,13 +3,13 @@
 #include "AppHarness.h"
 #include "ScriptedServer.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
 #include "frame/SignedInFrame.h"
-#include "identity/AuthSession.h"
 #include "identity/RegistrationRules.h"
+#include "nav/Router.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>

@@ -1,12 +1,11 @@
 // The failure conventions that screens rely on, against a scripted server.
 #include "ScriptedServer.h"
 #include "ServerFixture.h"
-#include "app/Router.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
-#include "identity/AuthSession.h"
 #include "service/Envelope.h"
 #include "service/ServiceClient.h"
+#include "session/AuthSession.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -281,8 +280,7 @@ private slots:
             LocalStore store(memoryVault(), home.filePath("config/norvy.ini"));
             WindowStore window;
             ServiceClient client(store);
-            Router router(Location::parse("/login"));
-            AuthSession session(client, store, window, router);
+            AuthSession session(client, store, window);
             session.login(payload.value("user").toObject(), payload.value("portfolio").toObject(),
                           payload.value("available_portfolios").toArray(),
                           payload.value("tokens").toObject());

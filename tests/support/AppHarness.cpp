@@ -1,9 +1,9 @@
 #include "AppHarness.h"
 
-#include "app/Router.h"
 #include "app/ScreenHost.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
+#include "nav/Router.h"
 
 #include <QJsonDocument>
 #include <QSettings>

@@ -1,7 +1,7 @@
 // The web engine behind DocumentView, built as a module of its own and loaded
 // only when a screen first shows a document: loading the engine's libraries
 // costs more than drawing the whole first screen.
-#include "app/DocumentView.h"
+#include "documents/DocumentView.h"
 
 #include <QBuffer>
 #include <QWebEnginePage>

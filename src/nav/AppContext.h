@@ -1,7 +1,7 @@
 #pragma once
 #include "Location.h"
 
-#include "ui/QuickAction.h"
+#include "nav/QuickAction.h"
 
 #include <QHash>
 #include <QList>

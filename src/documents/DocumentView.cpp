@@ -1,6 +1,6 @@
 #include "DocumentView.h"
 
-#include "AssetTable.h"
+#include "core/AssetTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
+#include <functional>
 
 class ServiceClient;
 class LocalStore;
 class WindowStore;
-class Router;
 
 // The signed-in user, the current portfolio, the portfolio list and the token
 // set, for the whole window; kept in the local store so that the next start
@@ -14,11 +14,18 @@ class Router;
 class AuthSession : public QObject {
     Q_OBJECT
 public:
-    AuthSession(ServiceClient& service, LocalStore& store, WindowStore& windowStore, Router& router,
+    AuthSession(ServiceClient& service, LocalStore& store, WindowStore& windowStore,
                 QObject* parent = nullptr);
+
+    // Where the window is and how to move it: a sign-out goes to "/login", and a
+    // forced one remembers the location to return to after the next sign-in.
+    void setNavigation(std::function<QString()> currentLocation, std::function<void(const QString&)> goTo);
 
     const QJsonObject& user() const { return user_; }
     const QJsonObject& portfolio() const { return portfolio_; }
+    // The current portfolio's id (0 without one) and currency ("ZAR" unless it names another).
+    qint64 portfolioId() const;
+    QString currency() const;
     const QJsonArray& availablePortfolios() const { return available_; }
     const QJsonObject& tokens() const { return tokens_; }
     bool isAuthenticated() const { return !user_.isEmpty() && !tokens_.isEmpty(); }
@@ -46,6 +53,7 @@ signals:
     void changed();          // user, portfolio, list or tokens changed
     void restored();         // the stored session was taken or discarded: isLoading became false
     void portfolioChanged(); // the current portfolio's id changed: screens load again
+    void started();          // signed in or restored with fresh tokens: first-use set-up may run
 
 private:
     void take(const QJsonObject& user, const QJsonObject& portfolio, const QJsonArray& available,
@@ -59,7 +67,8 @@ private:
     ServiceClient& service_;
     LocalStore& store_;
     WindowStore& windowStore_;
-    Router& router_;
+    std::function<QString()> currentLocation_;
+    std::function<void(const QString&)> goTo_;
     QJsonObject user_, portfolio_, tokens_;
     QJsonArray available_;
     bool loading_ = true;

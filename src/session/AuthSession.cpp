@@ -1,7 +1,5 @@
 #include "AuthSession.h"
 
-#include "PortfolioSetup.h"
-#include "app/Router.h"
 #include "core/LocalStore.h"
 #include "core/PublicFiles.h"
 #include "service/AuthOperations.h"
@@ -34,9 +32,23 @@ QJsonObject objectOr(const QJsonValue& v, const QJsonObject& fallback) {
 }
 } // namespace
 
-AuthSession::AuthSession(ServiceClient& service, LocalStore& store, WindowStore& windowStore, Router& router,
-                         QObject* parent)
-    : QObject(parent), service_(service), store_(store), windowStore_(windowStore), router_(router) {}
+AuthSession::AuthSession(ServiceClient& service, LocalStore& store, WindowStore& windowStore, QObject* parent)
+    : QObject(parent), service_(service), store_(store), windowStore_(windowStore) {}
+
+void AuthSession::setNavigation(std::function<QString()> currentLocation,
+                                std::function<void(const QString&)> goTo) {
+    currentLocation_ = std::move(currentLocation);
+    goTo_ = std::move(goTo);
+}
+
+qint64 AuthSession::portfolioId() const {
+    return portfolio_.value("id").toInteger();
+}
+
+QString AuthSession::currency() const {
+    const QString code = portfolio_.value("currency").toString();
+    return code.isEmpty() ? QStringLiteral("ZAR") : code;
+}
 
 bool AuthSession::isExpired(const QString& accessToken) {
     const QStringList parts = accessToken.split('.');
@@ -154,7 +166,7 @@ void AuthSession::login(const QJsonObject& user, const QJsonObject& portfolio, c
 void AuthSession::tokensChanged() {
     refreshProfile();
     refreshPortfolios();
-    portfolio_setup::run(service_, store_, portfolio_, this);
+    emit started();
 }
 
 void AuthSession::setCurrent(const QJsonObject& portfolio) {
@@ -215,16 +227,17 @@ void AuthSession::logout() {
     windowStore_.clear();
     clear();
     emit changed();
-    router_.replace("/login");
+    if (goTo_) goTo_("/login");
 }
 
 void AuthSession::forceLogout() {
     // Calls still under way when the session ended meet 401 too: once is enough,
     // and a second sign-out must not wipe the sign-in screen the user is typing in.
     if (!isAuthenticated()) return;
-    const QString path = router_.current().path;
-    if (path != "/login" && path != "/signup")
-        store_.setValue("redirectAfterLogin", router_.current().toString());
+    const QString location = currentLocation_ ? currentLocation_() : QString();
+    const QString path = location.section('?', 0, 0).section('#', 0, 0);
+    if (!location.isEmpty() && path != "/login" && path != "/signup")
+        store_.setValue("redirectAfterLogin", location);
     logout();
 }
 
