@@ -23,7 +23,8 @@ QJsonObject shaped(QJsonObject r, qint64 pid, const QString& key) {
     const QString path = documentPath(pid, key, r.value("id").toInteger());
     r.remove("stored_name");
     r.remove("employee_row_id");
-    for (const char* f : {"file_url", "url", "public_url", "download_url"}) r.insert(f, path);
+    for (const char* f : {"file_url", "url", "public_url", "download_url"})
+        r.insert(f, path);
     return r;
 }
 
@@ -36,7 +37,8 @@ QByteArray documentType(const QByteArray& b) {
     if (!picture.isEmpty()) return "image/" + picture.toLatin1();
     // A Word or Excel file is a zip whose first entry is its content-type list.
     if (b.startsWith("PK\x03\x04") && b.mid(30, 19) == "[Content_Types].xml") {
-        if (b.contains("word/")) return "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+        if (b.contains("word/"))
+            return "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
         if (b.contains("xl/")) return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
     }
     return {};
@@ -44,10 +46,11 @@ QByteArray documentType(const QByteArray& b) {
 
 QJsonArray documents(qint64 pid, qint64 employeeId, const QString& key) {
     QJsonArray out;
-    for (const QJsonValue& r : sql::all("SELECT id, employee_row_id, document_type, title, file_name, stored_name, "
-                                        "content_type, size_bytes, issue_date, expiry_date, notes, created_at FROM "
-                                        "employee_documents WHERE employee_row_id = ? AND portfolio_id = ? ORDER BY id DESC",
-                                        {employeeId, pid}))
+    for (const QJsonValue& r :
+         sql::all("SELECT id, employee_row_id, document_type, title, file_name, stored_name, "
+                  "content_type, size_bytes, issue_date, expiry_date, notes, created_at FROM "
+                  "employee_documents WHERE employee_row_id = ? AND portfolio_id = ? ORDER BY id DESC",
+                  {employeeId, pid}))
         out.append(shaped(r.toObject(), pid, key));
     return out;
 }
@@ -55,11 +58,13 @@ QJsonArray documents(qint64 pid, qint64 employeeId, const QString& key) {
 QJsonObject addDocument(qint64 pid, qint64 employeeId, const QString& key, const UploadedFile& file,
                         const QJsonObject& fields) {
     if (file.content.size() > kDocumentLimit)
-        throw validationError({{"file", QJsonArray{"A document may be at most 5 MB."}}}, "A document may be at most 5 MB.");
+        throw validationError({{"file", QJsonArray{"A document may be at most 5 MB."}}},
+                              "A document may be at most 5 MB.");
     const QByteArray type = documentType(file.content);
     if (type.isEmpty())
-        throw validationError({{"file", QJsonArray{"The file must be a PDF, a picture, or a Word or Excel document."}}},
-                              "The file must be a PDF, a picture, or a Word or Excel document.");
+        throw validationError(
+            {{"file", QJsonArray{"The file must be a PDF, a picture, or a Word or Excel document."}}},
+            "The file must be a PDF, a picture, or a Word or Excel document.");
     Validation v(fields);
     QString documentType = v.text("document_type", 50);
     if (documentType.isEmpty()) documentType = "supporting_document";
@@ -73,12 +78,15 @@ QJsonObject addDocument(qint64 pid, qint64 employeeId, const QString& key, const
     if (name.isEmpty()) name = "document";
     const QString now = clock_text::now();
     sql::Transaction tx;
-    const qint64 id = sql::insert(
-        "INSERT INTO employee_documents (portfolio_id, employee_row_id, document_type, title, file_name, stored_name, "
-        "content_type, size_bytes, issue_date, expiry_date, notes, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {pid, employeeId, documentType, title, name, tokens::randomToken().left(32), QString::fromLatin1(type),
-         file.content.size(), issued ? QVariant(issued->toString("yyyy-MM-dd")) : QVariant(),
-         expires ? QVariant(expires->toString("yyyy-MM-dd")) : QVariant(), notes, now});
+    const qint64 id =
+        sql::insert("INSERT INTO employee_documents (portfolio_id, employee_row_id, document_type, title, "
+                    "file_name, stored_name, "
+                    "content_type, size_bytes, issue_date, expiry_date, notes, created_at) VALUES (?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {pid, employeeId, documentType, title, name, tokens::randomToken().left(32),
+                     QString::fromLatin1(type), file.content.size(),
+                     issued ? QVariant(issued->toString("yyyy-MM-dd")) : QVariant(),
+                     expires ? QVariant(expires->toString("yyyy-MM-dd")) : QVariant(), notes, now});
     sql::run("INSERT INTO employee_document_files (document_id, bytes) VALUES (?, ?)", {id, file.content});
     tx.commit();
     for (const QJsonValue& d : documents(pid, employeeId, key))
@@ -97,8 +105,10 @@ Stored document(qint64 pid, qint64 employeeId, qint64 documentId) {
                             "d.employee_row_id = ? AND d.portfolio_id = ?",
                             {documentId, employeeId, pid});
     if (!r) throw HttpError{404, "Document not found", {}};
-    const QVariant bytes = sql::scalar("SELECT bytes FROM employee_document_files WHERE document_id = ?", {documentId});
-    return Stored{bytes.toByteArray(), r->value("content_type").toString().toLatin1(), r->value("file_name").toString()};
+    const QVariant bytes =
+        sql::scalar("SELECT bytes FROM employee_document_files WHERE document_id = ?", {documentId});
+    return Stored{bytes.toByteArray(), r->value("content_type").toString().toLatin1(),
+                  r->value("file_name").toString()};
 }
 
 QString setPhoto(qint64 employeeId, const UploadedFile& file, const QString& field) {
@@ -113,10 +123,12 @@ QString setPhoto(qint64 employeeId, const UploadedFile& file, const QString& fie
     const QString type = kind == "jpg" ? "image/jpeg" : "image/" + kind;
     sql::Transaction tx;
     sql::run("DELETE FROM employee_photos WHERE employee_row_id = ?", {employeeId});
-    sql::run("INSERT INTO employee_photos (employee_row_id, content_type, bytes, created_at) VALUES (?, ?, ?, ?)",
-             {employeeId, type, file.content, now});
+    sql::run(
+        "INSERT INTO employee_photos (employee_row_id, content_type, bytes, created_at) VALUES (?, ?, ?, ?)",
+        {employeeId, type, file.content, now});
     const QString version = QString::number(QDateTime::currentMSecsSinceEpoch());
-    sql::run("UPDATE employees SET photo_version = ?, updated_at = ? WHERE id = ?", {version, now, employeeId});
+    sql::run("UPDATE employees SET photo_version = ?, updated_at = ? WHERE id = ?",
+             {version, now, employeeId});
     tx.commit();
     return version;
 }
@@ -124,14 +136,17 @@ QString setPhoto(qint64 employeeId, const UploadedFile& file, const QString& fie
 void removePhoto(qint64 employeeId) {
     sql::Transaction tx;
     sql::run("DELETE FROM employee_photos WHERE employee_row_id = ?", {employeeId});
-    sql::run("UPDATE employees SET photo_version = NULL, updated_at = ? WHERE id = ?", {clock_text::now(), employeeId});
+    sql::run("UPDATE employees SET photo_version = NULL, updated_at = ? WHERE id = ?",
+             {clock_text::now(), employeeId});
     tx.commit();
 }
 
 Stored photo(qint64 employeeId) {
-    const auto r = sql::one("SELECT content_type FROM employee_photos WHERE employee_row_id = ?", {employeeId});
+    const auto r =
+        sql::one("SELECT content_type FROM employee_photos WHERE employee_row_id = ?", {employeeId});
     if (!r) throw HttpError{404, "No profile photo", {}};
-    const QVariant bytes = sql::scalar("SELECT bytes FROM employee_photos WHERE employee_row_id = ?", {employeeId});
+    const QVariant bytes =
+        sql::scalar("SELECT bytes FROM employee_photos WHERE employee_row_id = ?", {employeeId});
     return Stored{bytes.toByteArray(), r->value("content_type").toString().toLatin1(), "profile"};
 }
 

@@ -151,7 +151,8 @@ QJsonObject shaped(QJsonObject o, bool open) {
     const QString photo = o.take("photo_version").toString();
     o.insert("salary", Money::fromCents(o.take("salary_cents").toInteger()).toJson());
     o.insert("start_date", o.value("hire_date"));
-    o.insert("full_name", (o.value("first_name").toString() + ' ' + o.value("last_name").toString()).trimmed());
+    o.insert("full_name",
+             (o.value("first_name").toString() + ' ' + o.value("last_name").toString()).trimmed());
     o.insert("sdl_applicable", o.value("sdl_applicable").toInteger() != 0);
     for (const char* f : {"annual_leave_entitlement", "sick_leave_entitlement",
                           "family_responsibility_leave_entitlement", "working_hours_per_week"})
@@ -166,13 +167,13 @@ QJsonObject shaped(QJsonObject o, bool open) {
     }
     const QString key = keyOf(o);
     o.insert("employee_key", key);
-    o.insert("profile_image_url", photo.isEmpty() ? QJsonValue()
-                                                  : QJsonValue(QStringLiteral("/portfolios/%1/employees/%2/"
-                                                                              "profile-image?v=%3")
-                                                                   .arg(o.value("portfolio_id").toInteger())
-                                                                   .arg(QString::fromUtf8(
-                                                                       QUrl::toPercentEncoding(key)))
-                                                                   .arg(photo)));
+    o.insert("profile_image_url", photo.isEmpty()
+                                      ? QJsonValue()
+                                      : QJsonValue(QStringLiteral("/portfolios/%1/employees/%2/"
+                                                                  "profile-image?v=%3")
+                                                       .arg(o.value("portfolio_id").toInteger())
+                                                       .arg(QString::fromUtf8(QUrl::toPercentEncoding(key)))
+                                                       .arg(photo)));
     return o;
 }
 
@@ -187,18 +188,23 @@ QJsonObject salaryBand(const QJsonObject& employee) {
     if (band->min && salary < *band->min) position = "below";
     if (band->max && salary > *band->max) position = "above";
     const auto json = [](const std::optional<Money>& m) { return m ? m->toJson() : QJsonValue(); };
-    return QJsonObject{{"source", band->source},          {"min", json(band->min)},
-                       {"mid", json(band->mid)},          {"max", json(band->max)},
-                       {"position_in_band", position},    {"current_salary", salary.toJson()},
+    return QJsonObject{{"source", band->source},
+                       {"min", json(band->min)},
+                       {"mid", json(band->mid)},
+                       {"max", json(band->max)},
+                       {"position_in_band", position},
+                       {"current_salary", salary.toJson()},
                        {"outside_band", position != "within"}};
 }
 
 // The code names no other employee, now or before; a numeric code must not be another
 // employee's id, which the key would then shadow.
 void claimCode(qint64 pid, qint64 id, const QString& code) {
-    const QString taken = QStringLiteral("The employee code %1 is already in use or was used before.").arg(code);
-    const QVariant holder = sql::scalar(
-        "SELECT employee_row_id FROM employee_codes WHERE portfolio_id = ? AND code_key = ?", {pid, code.toLower()});
+    const QString taken =
+        QStringLiteral("The employee code %1 is already in use or was used before.").arg(code);
+    const QVariant holder =
+        sql::scalar("SELECT employee_row_id FROM employee_codes WHERE portfolio_id = ? AND code_key = ?",
+                    {pid, code.toLower()});
     if (holder.isValid() && holder.toLongLong() != id)
         throw HttpError{409, taken, {{"employee_id", QJsonArray{taken}}}};
     static const QRegularExpression digits("^[0-9]+$");
@@ -231,7 +237,8 @@ qint64 resolve(qint64 pid, const QString& key) {
     bool numeric = false;
     const qint64 id = key.toLongLong(&numeric);
     if (numeric && id > 0) {
-        const QVariant byId = sql::scalar("SELECT id FROM employees WHERE id = ? AND portfolio_id = ?", {id, pid});
+        const QVariant byId =
+            sql::scalar("SELECT id FROM employees WHERE id = ? AND portfolio_id = ?", {id, pid});
         if (byId.isValid()) return id;
     }
     throw HttpError{404, "Employee not found", {}};
@@ -251,25 +258,29 @@ QByteArray listText(qint64 pid, const QString& status, const QString& search) {
         binds << status;
     }
     if (!search.isEmpty()) {
-        where += " AND (LOWER(first_name || ' ' || last_name) LIKE ? OR LOWER(email) LIKE ? OR "
-                 "LOWER(position) LIKE ? OR LOWER(department) LIKE ? OR LOWER(COALESCE(employee_id, '')) LIKE ?)";
+        where +=
+            " AND (LOWER(first_name || ' ' || last_name) LIKE ? OR LOWER(email) LIKE ? OR "
+            "LOWER(position) LIKE ? OR LOWER(department) LIKE ? OR LOWER(COALESCE(employee_id, '')) LIKE ?)";
         QString pattern = search.toLower();
         pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-        for (int i = 0; i < 5; ++i) binds << '%' + pattern + '%';
+        for (int i = 0; i < 5; ++i)
+            binds << '%' + pattern + '%';
         where.replace("LIKE ?", "LIKE ? ESCAPE '\\'");
     }
     QJsonArray rows;
-    for (const QJsonValue& r :
-         sql::all("SELECT * FROM employees WHERE " + where + " ORDER BY LOWER(last_name), LOWER(first_name), id",
-                  binds))
+    for (const QJsonValue& r : sql::all("SELECT * FROM employees WHERE " + where +
+                                            " ORDER BY LOWER(last_name), LOWER(first_name), id",
+                                        binds))
         rows.append(shaped(r.toObject(), false));
-    return QJsonDocument(QJsonObject{{"employees", rows}, {"total", rows.size()}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{{"employees", rows}, {"total", rows.size()}})
+        .toJson(QJsonDocument::Compact);
 }
 
 qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
     const bool creating = existing == 0;
     QJsonObject body = input;
-    if (!body.contains("hire_date") && body.contains("start_date")) body.insert("hire_date", body.value("start_date"));
+    if (!body.contains("hire_date") && body.contains("start_date"))
+        body.insert("hire_date", body.value("start_date"));
     const QJsonObject current = creating ? QJsonObject{} : row(pid, existing);
     Validation v(body);
     QStringList columns;
@@ -289,7 +300,8 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
             break;
         case Kind::Email: {
             const QString email = v.required(f.name, 254);
-            if (!email.isEmpty() && !Validation::isEmail(email)) v.reject(f.name, "The email must be a valid email address.");
+            if (!email.isEmpty() && !Validation::isEmail(email))
+                v.reject(f.name, "The email must be a valid email address.");
             put(f.name, email.toLower());
             break;
         }
@@ -315,7 +327,9 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
         }
         case Kind::Choice: {
             const QString chosen = blank ? QString() : v.oneOf(f.name, f.choices);
-            put(f.name, !chosen.isEmpty() ? QVariant(chosen) : f.optional ? QVariant() : QVariant(f.choices.first()));
+            put(f.name, !chosen.isEmpty() ? QVariant(chosen)
+                        : f.optional      ? QVariant()
+                                          : QVariant(f.choices.first()));
             break;
         }
         case Kind::Flag:
@@ -330,7 +344,9 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
         case Kind::Code: {
             const QString code = v.text(f.name, 30);
             if (!code.isEmpty() && !employee_rules::isEmployeeCode(code))
-                v.reject(f.name, "An employee code is up to 30 letters, digits, dots, dashes, slashes or underscores.");
+                v.reject(
+                    f.name,
+                    "An employee code is up to 30 letters, digits, dots, dashes, slashes or underscores.");
             put(f.name, code.isEmpty() ? QVariant() : QVariant(code));
             break;
         }
@@ -342,15 +358,17 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
             } else if (employee_rules::looksLikeIdentityNumber(number)) {
                 const auto born = employee_rules::identityBirthDate(number, today());
                 if (!born)
-                    v.reject(f.name, "This is not a valid South African ID number: its date of birth or check "
-                                     "digit is wrong.");
+                    v.reject(f.name,
+                             "This is not a valid South African ID number: its date of birth or check "
+                             "digit is wrong.");
                 else
                     idBirthDate = *born;
                 put("id_number_sealed", sealing::seal(number));
             } else if (digits.match(number).hasMatch() && number.size() > 10) {
                 v.reject(f.name, "A South African ID number has 13 digits.");
             } else if (!passport.match(number).hasMatch()) {
-                v.reject(f.name, "Enter a 13-digit ID number or a passport number of 5 to 20 letters and digits.");
+                v.reject(f.name,
+                         "Enter a 13-digit ID number or a passport number of 5 to 20 letters and digits.");
             } else {
                 put("id_number_sealed", sealing::seal(number));
             }
@@ -360,17 +378,19 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
         case Kind::PayeRef:
         case Kind::UifRef: {
             const QString ref = reference(v, f.name);
-            const bool fine = ref.isEmpty() || (f.kind == Kind::TaxRef   ? employee_rules::isIncomeTaxReference(ref)
-                                                : f.kind == Kind::PayeRef ? employee_rules::isPayeReference(ref)
-                                                                          : employee_rules::isUifReference(ref));
+            const bool fine =
+                ref.isEmpty() || (f.kind == Kind::TaxRef    ? employee_rules::isIncomeTaxReference(ref)
+                                  : f.kind == Kind::PayeRef ? employee_rules::isPayeReference(ref)
+                                                            : employee_rules::isUifReference(ref));
             if (!fine)
-                v.reject(f.name, f.kind == Kind::TaxRef
-                                     ? "An income tax reference has 10 digits, starts with 0, 1, 2, 3 or 9 and ends "
-                                       "with its check digit."
-                                 : f.kind == Kind::PayeRef
-                                     ? "A PAYE reference has 10 digits, starts with 7 and ends with its check digit."
-                                     : "A UIF reference is U followed by the nine digits of the PAYE reference, or "
-                                       "seven digits, a slash and a digit.");
+                v.reject(f.name,
+                         f.kind == Kind::TaxRef
+                             ? "An income tax reference has 10 digits, starts with 0, 1, 2, 3 or 9 and ends "
+                               "with its check digit."
+                         : f.kind == Kind::PayeRef
+                             ? "A PAYE reference has 10 digits, starts with 7 and ends with its check digit."
+                             : "A UIF reference is U followed by the nine digits of the PAYE reference, or "
+                               "seven digits, a slash and a digit.");
             put(f.name, ref.isEmpty() ? QVariant() : QVariant(ref));
             break;
         }
@@ -379,14 +399,16 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
             const QString digits = employee_rules::bankAccountDigits(typed);
             if (!typed.isEmpty() && digits.isEmpty())
                 v.reject(f.name, "A bank account number has 6 to 16 digits.");
-            put("bank_account_number_sealed", digits.isEmpty() ? QVariant() : QVariant(sealing::seal(digits)));
+            put("bank_account_number_sealed",
+                digits.isEmpty() ? QVariant() : QVariant(sealing::seal(digits)));
             put("bank_account_last4", digits.isEmpty() ? QVariant() : QVariant(digits.right(4)));
             break;
         }
         case Kind::BranchCode: {
             const QString code = reference(v, f.name);
             static const QRegularExpression six("^[0-9]{6}$");
-            if (!code.isEmpty() && !six.match(code).hasMatch()) v.reject(f.name, "A branch code has 6 digits.");
+            if (!code.isEmpty() && !six.match(code).hasMatch())
+                v.reject(f.name, "A branch code has 6 digits.");
             put(f.name, code.isEmpty() ? QVariant() : QVariant(code));
             break;
         }
@@ -399,7 +421,8 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
                                                              : "employees";
             if (id && (*id == existing && f.kind == Kind::Manager))
                 v.reject(f.name, "An employee cannot be their own manager.");
-            else if (id && !sql::scalar("SELECT id FROM " + table + " WHERE id = ? AND portfolio_id = ?", {*id, pid})
+            else if (id && !sql::scalar("SELECT id FROM " + table + " WHERE id = ? AND portfolio_id = ?",
+                                        {*id, pid})
                                 .isValid())
                 v.reject(f.name, "The selected record does not exist.");
             put(f.name, id ? QVariant(*id) : QVariant());
@@ -426,7 +449,8 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
     const int statusAt = column("status");
     if (statusAt >= 0 && values[statusAt].toString() == "terminated") {
         const int endAt = column("end_date");
-        const bool given = endAt >= 0 ? !values[endAt].isNull() : !current.value("end_date").toString().isEmpty();
+        const bool given =
+            endAt >= 0 ? !values[endAt].isNull() : !current.value("end_date").toString().isEmpty();
         if (!given) {
             if (endAt >= 0)
                 values[endAt] = today().toString("yyyy-MM-dd");
@@ -441,9 +465,10 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
     put("updated_at", now);
     const int codeAt = column("employee_id");
     const QString code = codeAt >= 0 ? values[codeAt].toString() : QString();
-    const HttpError taken{409,
-                          QStringLiteral("The employee code %1 is already in use or was used before.").arg(code),
-                          {{"employee_id", QJsonArray{"The employee code is already in use or was used before."}}}};
+    const HttpError taken{
+        409,
+        QStringLiteral("The employee code %1 is already in use or was used before.").arg(code),
+        {{"employee_id", QJsonArray{"The employee code is already in use or was used before."}}}};
     try {
         sql::Transaction tx;
         qint64 id = existing;
@@ -455,7 +480,8 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
                              values);
         } else {
             QStringList sets;
-            for (const QString& c : columns) sets << c + " = ?"; // names from the fixed field list
+            for (const QString& c : columns)
+                sets << c + " = ?"; // names from the fixed field list
             sql::run("UPDATE employees SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?",
                      values + QVariantList{id, pid});
         }

@@ -28,22 +28,24 @@ const Shape& shapeOf(Kind kind) {
                                   {"code", "description", "manager_title", "recommendation_notes"},
                                   {},
                                   {"headcount_target", "sort_order"}};
-    static const Shape title{"payroll_job_titles",
-                             "title",
-                             "position",
-                             "job_title_config_id",
-                             "Job title",
-                             {"code", "level_name", "description", "recommendation_notes"},
-                             {{"recommended_employment_type", {"full-time", "part-time", "contract", "temporary", "intern"}},
-                              {"recommended_work_mode", {"on-site", "hybrid", "remote"}}},
-                             {"recommended_probation_months", "sort_order"}};
+    static const Shape title{
+        "payroll_job_titles",
+        "title",
+        "position",
+        "job_title_config_id",
+        "Job title",
+        {"code", "level_name", "description", "recommendation_notes"},
+        {{"recommended_employment_type", {"full-time", "part-time", "contract", "temporary", "intern"}},
+         {"recommended_work_mode", {"on-site", "hybrid", "remote"}}},
+        {"recommended_probation_months", "sort_order"}};
     return kind == Kind::Department ? department : title;
 }
 
 const QStringList kBand = {"salary_min", "salary_mid", "salary_max"};
 
 QJsonValue money(const QJsonValue& cents) {
-    return cents.isNull() || cents.isUndefined() ? QJsonValue() : Money::fromCents(cents.toInteger()).toJson();
+    return cents.isNull() || cents.isUndefined() ? QJsonValue()
+                                                 : Money::fromCents(cents.toInteger()).toJson();
 }
 
 // Rounded half-up to the cent.
@@ -53,10 +55,12 @@ QJsonValue average(qint64 sumCents, qint64 count) {
 }
 
 QJsonObject shaped(QJsonObject r, Kind kind) {
-    for (const QString& b : kBand) r.insert(b, money(r.take(b + "_cents")));
+    for (const QString& b : kBand)
+        r.insert(b, money(r.take(b + "_cents")));
     r.insert("is_active", r.value("is_active").toInteger() != 0);
     r.insert("employee_count", r.value("employee_count").toInteger());
-    r.insert("current_average_salary", average(r.take("salary_sum").toInteger(), r.value("employee_count").toInteger()));
+    r.insert("current_average_salary",
+             average(r.take("salary_sum").toInteger(), r.value("employee_count").toInteger()));
     if (kind == Kind::JobTitle) r.insert("department_name", r.value("department_name").toString());
     return r;
 }
@@ -66,28 +70,30 @@ QJsonObject shaped(QJsonObject r, Kind kind) {
 QString figures(const Shape& s, const QString& alias) {
     const QString match = QStringLiteral("(e.%1 = %2.id OR (e.%1 IS NULL AND LOWER(e.%3) = LOWER(%2.%4)))")
                               .arg(s.employeeLink, alias, s.employeeText, s.name);
-    return QStringLiteral("(SELECT COUNT(*) FROM employees e WHERE e.portfolio_id = %1.portfolio_id AND e.status "
-                          "IN ('active', 'on_leave') AND %2) AS employee_count, "
-                          "(SELECT COALESCE(SUM(e.salary_cents), 0) FROM employees e WHERE e.portfolio_id = "
-                          "%1.portfolio_id AND e.status IN ('active', 'on_leave') AND %2) AS salary_sum")
+    return QStringLiteral(
+               "(SELECT COUNT(*) FROM employees e WHERE e.portfolio_id = %1.portfolio_id AND e.status "
+               "IN ('active', 'on_leave') AND %2) AS employee_count, "
+               "(SELECT COALESCE(SUM(e.salary_cents), 0) FROM employees e WHERE e.portfolio_id = "
+               "%1.portfolio_id AND e.status IN ('active', 'on_leave') AND %2) AS salary_sum")
         .arg(alias, match);
 }
 
 QString select(Kind kind) {
     const Shape& s = shapeOf(kind);
-    return kind == Kind::Department
-               ? "SELECT r.*, " + figures(s, "r") + " FROM payroll_departments r"
-               : "SELECT r.*, d.name AS department_name, " + figures(s, "r") +
-                     " FROM payroll_job_titles r LEFT JOIN payroll_departments d ON d.id = r.department_config_id";
+    return kind == Kind::Department ? "SELECT r.*, " + figures(s, "r") + " FROM payroll_departments r"
+                                    : "SELECT r.*, d.name AS department_name, " + figures(s, "r") +
+                                          " FROM payroll_job_titles r LEFT JOIN payroll_departments d ON "
+                                          "d.id = r.department_config_id";
 }
 
 } // namespace
 
 QJsonArray list(qint64 pid, Kind kind) {
     QJsonArray out;
-    for (const QJsonValue& r : sql::all(select(kind) + " WHERE r.portfolio_id = ? ORDER BY r.sort_order, LOWER(r." +
-                                            shapeOf(kind).name + "), r.id",
-                                        {pid}))
+    for (const QJsonValue& r :
+         sql::all(select(kind) + " WHERE r.portfolio_id = ? ORDER BY r.sort_order, LOWER(r." +
+                      shapeOf(kind).name + "), r.id",
+                  {pid}))
         out.append(shaped(r.toObject(), kind));
     return out;
 }
@@ -96,16 +102,18 @@ QJsonArray unconfigured(qint64 pid, Kind kind) {
     const Shape& s = shapeOf(kind);
     QJsonArray out;
     for (const QJsonValue& v : sql::all(
-             QStringLiteral("SELECT MIN(e.%1) AS label, COUNT(*) AS n, SUM(e.salary_cents) AS total FROM employees e "
-                            "WHERE e.portfolio_id = ? AND e.status IN ('active', 'on_leave') AND e.%2 IS NULL AND "
-                            "NOT EXISTS (SELECT 1 FROM %3 r WHERE r.portfolio_id = e.portfolio_id AND LOWER(r.%4) = "
-                            "LOWER(e.%1)) GROUP BY LOWER(e.%1) ORDER BY LOWER(e.%1)")
+             QStringLiteral(
+                 "SELECT MIN(e.%1) AS label, COUNT(*) AS n, SUM(e.salary_cents) AS total FROM employees e "
+                 "WHERE e.portfolio_id = ? AND e.status IN ('active', 'on_leave') AND e.%2 IS NULL AND "
+                 "NOT EXISTS (SELECT 1 FROM %3 r WHERE r.portfolio_id = e.portfolio_id AND LOWER(r.%4) = "
+                 "LOWER(e.%1)) GROUP BY LOWER(e.%1) ORDER BY LOWER(e.%1)")
                  .arg(s.employeeText, s.employeeLink, s.table, s.name),
              {pid})) {
         const QJsonObject r = v.toObject();
-        out.append(QJsonObject{{s.name, r.value("label")},
-                               {"employee_count", r.value("n").toInteger()},
-                               {"current_average_salary", average(r.value("total").toInteger(), r.value("n").toInteger())}});
+        out.append(QJsonObject{
+            {s.name, r.value("label")},
+            {"employee_count", r.value("n").toInteger()},
+            {"current_average_salary", average(r.value("total").toInteger(), r.value("n").toInteger())}});
     }
     return out;
 }
@@ -130,9 +138,11 @@ qint64 save(qint64 pid, Kind kind, const QJsonObject& body, qint64 id) {
     const auto sent = [&](const QString& f) { return creating || body.contains(f); };
     if (sent(s.name)) put(s.name, v.required(s.name));
     for (const QString& t : s.texts)
-        if (sent(t)) put(t, v.text(t, t.endsWith("notes") || t == "description" ? Validation::kLongText : 100));
+        if (sent(t))
+            put(t, v.text(t, t.endsWith("notes") || t == "description" ? Validation::kLongText : 100));
     for (const auto& [field, allowed] : s.choices)
-        if (sent(field)) put(field, v.has(field) && !v.text(field).isEmpty() ? v.oneOf(field, allowed) : QString());
+        if (sent(field))
+            put(field, v.has(field) && !v.text(field).isEmpty() ? v.oneOf(field, allowed) : QString());
     for (const QString& w : s.wholes)
         if (sent(w)) {
             const auto n = v.has(w) && !v.text(w).isEmpty() ? v.integer(w, 0, 100000) : std::nullopt;
@@ -142,19 +152,23 @@ qint64 save(qint64 pid, Kind kind, const QJsonObject& body, qint64 id) {
     for (int i = 0; i < 3; ++i) {
         const QString& b = kBand[i];
         band[i] = v.has(b) && !v.text(b).isEmpty() ? v.money(b) : std::nullopt;
-        if (!sent(b)) band[i] = Money::fromJson(current.value(b));
-        else put(b + "_cents", band[i] ? QVariant(band[i]->cents()) : QVariant());
+        if (!sent(b))
+            band[i] = Money::fromJson(current.value(b));
+        else
+            put(b + "_cents", band[i] ? QVariant(band[i]->cents()) : QVariant());
     }
     for (int i = 0; i < 2; ++i)
         for (int j = i + 1; j < 3; ++j)
             if (band[i] && band[j] && *band[i] > *band[j])
-                v.reject(kBand[j], "The salary band runs from its minimum through its middle to its maximum.");
+                v.reject(kBand[j],
+                         "The salary band runs from its minimum through its middle to its maximum.");
     if (sent("is_active")) put("is_active", v.boolean("is_active").value_or(true) ? 1 : 0);
     if (kind == Kind::JobTitle && sent("department_config_id")) {
         const auto dep = v.integer("department_config_id", 1, std::numeric_limits<qint64>::max());
         if (!dep && !v.hasErrors())
             v.reject("department_config_id", "Select a department first.");
-        else if (dep && !sql::scalar("SELECT id FROM payroll_departments WHERE id = ? AND portfolio_id = ?", {*dep, pid})
+        else if (dep && !sql::scalar("SELECT id FROM payroll_departments WHERE id = ? AND portfolio_id = ?",
+                                     {*dep, pid})
                              .isValid())
             v.reject("department_config_id", "The selected department does not exist.");
         put("department_config_id", dep ? QVariant(*dep) : QVariant());
@@ -163,8 +177,9 @@ qint64 save(qint64 pid, Kind kind, const QJsonObject& body, qint64 id) {
     if (kind == Kind::Department && columns.contains("name")) {
         const QString name = values[columns.indexOf("name")].toString();
         const QString taken = "A department named " + name + " already exists.";
-        if (sql::scalar("SELECT id FROM payroll_departments WHERE portfolio_id = ? AND LOWER(name) = ? AND id <> ?",
-                        {pid, name.toLower(), id})
+        if (sql::scalar(
+                "SELECT id FROM payroll_departments WHERE portfolio_id = ? AND LOWER(name) = ? AND id <> ?",
+                {pid, name.toLower(), id})
                 .isValid())
             throw HttpError{409, taken, {{"name", QJsonArray{taken}}}};
     }
@@ -174,18 +189,21 @@ qint64 save(qint64 pid, Kind kind, const QJsonObject& body, qint64 id) {
         if (creating) {
             put("created_at", now);
             put("portfolio_id", pid);
-            return sql::insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(s.table, columns.join(", "), QStringList(columns.size(), "?").join(", ")),
-                               values);
+            return sql::insert(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(s.table, columns.join(", "), QStringList(columns.size(), "?").join(", ")),
+                values);
         }
         QStringList sets;
-        for (const QString& c : columns) sets << c + " = ?"; // names from the fixed shape
+        for (const QString& c : columns)
+            sets << c + " = ?"; // names from the fixed shape
         sql::run("UPDATE " + s.table + " SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?",
                  values + QVariantList{id, pid});
         return id;
     } catch (const DatabaseError& e) {
         if (e.kind == DatabaseError::Duplicate)
-            throw HttpError{409, "A department with this name already exists.", {{"name", QJsonArray{"Taken."}}}};
+            throw HttpError{
+                409, "A department with this name already exists.", {{"name", QJsonArray{"Taken."}}}};
         throw;
     }
 }
@@ -197,8 +215,9 @@ void remove(qint64 pid, Kind kind, qint64 id) {
 }
 
 std::optional<Band> bandFor(qint64 pid, qint64 titleId, qint64 departmentId) {
-    for (const auto& [table, id, source] : {std::tuple{QString("payroll_job_titles"), titleId, QString("job_title")},
-                                            std::tuple{QString("payroll_departments"), departmentId, QString("department")}}) {
+    for (const auto& [table, id, source] :
+         {std::tuple{QString("payroll_job_titles"), titleId, QString("job_title")},
+          std::tuple{QString("payroll_departments"), departmentId, QString("department")}}) {
         if (id <= 0) continue;
         const auto r = sql::one("SELECT salary_min_cents, salary_mid_cents, salary_max_cents FROM " + table +
                                     " WHERE id = ? AND portfolio_id = ?",

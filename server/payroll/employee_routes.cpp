@@ -16,20 +16,22 @@ qint64 employeeOf(Request& req) {
 Reply listEmployees(Request& req) {
     const QString status = req.queryValue("status");
     if (!status.isEmpty() && !QStringList{"active", "on_leave", "inactive", "terminated"}.contains(status))
-        throw validationError({{"status", QJsonArray{"The status must be active, on_leave, inactive or terminated."}}});
-    return envelope::okText(
-        employee_records::listText(req.membership.portfolioId, status, req.queryValue("search").trimmed().left(100)));
+        throw validationError(
+            {{"status", QJsonArray{"The status must be active, on_leave, inactive or terminated."}}});
+    return envelope::okText(employee_records::listText(req.membership.portfolioId, status,
+                                                       req.queryValue("search").trimmed().left(100)));
 }
 
 Reply showEmployee(Request& req) {
-    return envelope::ok(QJsonObject{
-        {"employee", employee_records::employee(req.membership.portfolioId, employeeOf(req))}});
+    return envelope::ok(
+        QJsonObject{{"employee", employee_records::employee(req.membership.portfolioId, employeeOf(req))}});
 }
 
 Reply createEmployee(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const qint64 id = employee_records::save(pid, req.body);
-    return envelope::ok(QJsonObject{{"employee", employee_records::employee(pid, id)}}, "Employee created", 201);
+    return envelope::ok(QJsonObject{{"employee", employee_records::employee(pid, id)}}, "Employee created",
+                        201);
 }
 
 Reply updateEmployee(Request& req) {
@@ -46,7 +48,8 @@ Reply deleteEmployee(Request& req) {
 
 Reply listDocuments(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = employeeOf(req);
-    const QJsonArray docs = employee_files::documents(pid, id, employee_records::keyOf(employee_records::employee(pid, id)));
+    const QJsonArray docs =
+        employee_files::documents(pid, id, employee_records::keyOf(employee_records::employee(pid, id)));
     return envelope::ok(QJsonObject{{"documents", docs}, {"items", docs}});
 }
 
@@ -70,14 +73,16 @@ Reply fileReply(const employee_files::Stored& stored) {
     reply.contentType = stored.contentType;
     QString name = stored.fileName;
     name.replace('"', '_').replace('\r', '_').replace('\n', '_');
-    reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Disposition", "attachment; filename=\"" + name.toUtf8() + '"'));
+    reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Disposition",
+                                                           "attachment; filename=\"" + name.toUtf8() + '"'));
     reply.headers.append(std::pair<QByteArray, QByteArray>("X-Content-Type-Options", "nosniff"));
     reply.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "private, no-store"));
     return reply;
 }
 
 Reply downloadDocument(Request& req) {
-    return fileReply(employee_files::document(req.membership.portfolioId, employeeOf(req), req.idParam("documentId")));
+    return fileReply(
+        employee_files::document(req.membership.portfolioId, employeeOf(req), req.idParam("documentId")));
 }
 
 Reply uploadPhoto(Request& req) {
@@ -93,7 +98,8 @@ Reply uploadPhoto(Request& req) {
 Reply deletePhoto(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = employeeOf(req);
     employee_files::removePhoto(id);
-    return envelope::ok(QJsonObject{{"employee", employee_records::employee(pid, id)}}, "Employee profile image removed");
+    return envelope::ok(QJsonObject{{"employee", employee_records::employee(pid, id)}},
+                        "Employee profile image removed");
 }
 
 Reply showPhoto(Request& req) {
@@ -117,13 +123,15 @@ void registerEmployeeRoutes(Router& router) {
     router.add("PUT", one, Access::portfolio("employeecontroller.update"), updateEmployee);
     router.add("DELETE", one, Access::portfolio("employeecontroller.destroy"), deleteEmployee);
     router.add("GET", one + "/documents", Access::portfolio("employeecontroller.show"), listDocuments);
-    router.add("POST", one + "/documents", Access::portfolio("employeecontroller.uploaddocument"), uploadDocument);
-    router.add("DELETE", one + "/documents/:documentId", Access::portfolio("employeecontroller.deletedocument"),
-               deleteDocument);
+    router.add("POST", one + "/documents", Access::portfolio("employeecontroller.uploaddocument"),
+               uploadDocument);
+    router.add("DELETE", one + "/documents/:documentId",
+               Access::portfolio("employeecontroller.deletedocument"), deleteDocument);
     router.add("GET", one + "/documents/:documentId/file", Access::portfolio("employeecontroller.show"),
                downloadDocument);
     router.add("GET", one + "/profile-image", Access::portfolio("employeecontroller.show"), showPhoto);
-    router.add("POST", one + "/profile-image", Access::portfolio("employeecontroller.uploadprofileimage"), uploadPhoto);
+    router.add("POST", one + "/profile-image", Access::portfolio("employeecontroller.uploadprofileimage"),
+               uploadPhoto);
     router.add("DELETE", one + "/profile-image", Access::portfolio("employeecontroller.deleteprofileimage"),
                deletePhoto);
 }

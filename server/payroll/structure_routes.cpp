@@ -10,10 +10,10 @@ using structure_records::Kind;
 Reply listRecords(Request& req, Kind kind) {
     const qint64 pid = req.membership.portfolioId;
     const QJsonArray items = structure_records::list(pid, kind);
-    return envelope::ok(QJsonObject{
-        {"items", items},
-        {"unconfigured_departments", structure_records::unconfigured(pid, Kind::Department)},
-        {"unconfigured_job_titles", structure_records::unconfigured(pid, Kind::JobTitle)}});
+    return envelope::ok(
+        QJsonObject{{"items", items},
+                    {"unconfigured_departments", structure_records::unconfigured(pid, Kind::Department)},
+                    {"unconfigured_job_titles", structure_records::unconfigured(pid, Kind::JobTitle)}});
 }
 
 QString member(Kind kind) {
@@ -26,14 +26,16 @@ QString word(Kind kind) {
 Reply createRecord(Request& req, Kind kind) {
     const qint64 pid = req.membership.portfolioId;
     const QJsonObject r = structure_records::record(pid, kind, structure_records::save(pid, kind, req.body));
-    return envelope::ok(QJsonObject{{"data", r}, {member(kind), r}, {"id", r.value("id")}}, word(kind) + " created", 201);
+    return envelope::ok(QJsonObject{{"data", r}, {member(kind), r}, {"id", r.value("id")}},
+                        word(kind) + " created", 201);
 }
 
 Reply updateRecord(Request& req, Kind kind) {
     const qint64 pid = req.membership.portfolioId;
     const QJsonObject r =
         structure_records::record(pid, kind, structure_records::save(pid, kind, req.body, req.idParam("id")));
-    return envelope::ok(QJsonObject{{"data", r}, {member(kind), r}, {"id", r.value("id")}}, word(kind) + " updated");
+    return envelope::ok(QJsonObject{{"data", r}, {member(kind), r}, {"id", r.value("id")}},
+                        word(kind) + " updated");
 }
 
 Reply deleteRecord(Request& req, Kind kind) {

@@ -44,7 +44,8 @@ class EmployeeServiceTest : public QObject {
                 {"salary", 18500.5}};
     }
     QJsonObject with(QJsonObject body, const QJsonObject& more) {
-        for (auto it = more.begin(); it != more.end(); ++it) body.insert(it.key(), it.value());
+        for (auto it = more.begin(); it != more.end(); ++it)
+            body.insert(it.key(), it.value());
         return body;
     }
     QJsonObject create(const QJsonObject& more = {}) {
@@ -53,16 +54,17 @@ class EmployeeServiceTest : public QObject {
         return data(a).value("employee").toObject();
     }
     ServerFixture::Answer upload(const QString& tail, const QString& field, const QString& name,
-                                 const QByteArray& bytes, const QList<std::pair<QString, QString>>& fields = {},
+                                 const QByteArray& bytes,
+                                 const QList<std::pair<QString, QString>>& fields = {},
                                  const QString& token = {}) {
         const QByteArray boundary = "norvyBoundary7MA4YWxk";
         QByteArray body;
         for (const auto& [k, v] : fields)
-            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + k.toUtf8() + "\"\r\n\r\n" +
-                    v.toUtf8() + "\r\n";
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + k.toUtf8() +
+                    "\"\r\n\r\n" + v.toUtf8() + "\r\n";
         body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + field.toUtf8() +
-                "\"; filename=\"" + name.toUtf8() + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + bytes +
-                "\r\n--" + boundary + "--\r\n";
+                "\"; filename=\"" + name.toUtf8() + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" +
+                bytes + "\r\n--" + boundary + "--\r\n";
         return server.callRaw("POST", path(tail), body, "multipart/form-data; boundary=" + boundary,
                               token.isEmpty() ? owner.token : token);
     }
@@ -80,13 +82,16 @@ class EmployeeServiceTest : public QObject {
                      {"last_name", "Dlamini"},
                      {"password", "Str0ng!pass"}});
         const QJsonObject in =
-            server.call("POST", "/auth/login", {{"email", email}, {"password", "Str0ng!pass"}}).body.value("data").toObject();
+            server.call("POST", "/auth/login", {{"email", email}, {"password", "Str0ng!pass"}})
+                .body.value("data")
+                .toObject();
         return Person{in.value("user").toObject().value("id").toInteger(), tokenOf(in)};
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject o = server.registerUser("payroll@karoo.co.za");
         owner = Person{o.value("user").toObject().value("id").toInteger(), tokenOf(o)};
@@ -102,32 +107,56 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("accepted");
         // ID numbers: YYMMDD, four digits, citizenship 0/1/2, a digit, the Luhn check digit.
-        QTest::newRow("id valid") << "id_number" << "8001015009087" << true;
-        QTest::newRow("id typed with blanks") << "id_number" << "800101 5009 087" << true;
-        QTest::newRow("id check digit wrong") << "id_number" << "8001015009088" << false;
-        QTest::newRow("id 29 Feb of a common year") << "id_number" << "0502290000087" << false;
-        QTest::newRow("id citizenship digit 3") << "id_number" << "8001015009384" << false;
-        QTest::newRow("id twelve digits") << "id_number" << "800101500908" << false;
-        QTest::newRow("passport as it is") << "id_number" << "A12345678" << true;
-        QTest::newRow("passport with signs") << "id_number" << "A1234-5678!" << false;
+        QTest::newRow("id valid") << "id_number"
+                                  << "8001015009087" << true;
+        QTest::newRow("id typed with blanks") << "id_number"
+                                              << "800101 5009 087" << true;
+        QTest::newRow("id check digit wrong") << "id_number"
+                                              << "8001015009088" << false;
+        QTest::newRow("id 29 Feb of a common year") << "id_number"
+                                                    << "0502290000087" << false;
+        QTest::newRow("id citizenship digit 3") << "id_number"
+                                                << "8001015009384" << false;
+        QTest::newRow("id twelve digits") << "id_number"
+                                          << "800101500908" << false;
+        QTest::newRow("passport as it is") << "id_number"
+                                           << "A12345678" << true;
+        QTest::newRow("passport with signs") << "id_number"
+                                             << "A1234-5678!" << false;
         // Income tax: 10 digits, first 0, 1, 2, 3 or 9, modulus-10 check digit.
-        QTest::newRow("tax valid") << "tax_number" << "0123456782" << true;
-        QTest::newRow("tax starting 9") << "tax_number" << "9123456783" << true;
-        QTest::newRow("tax starting 4") << "tax_number" << "4123456784" << false;
-        QTest::newRow("tax check digit wrong") << "tax_number" << "0123456783" << false;
-        QTest::newRow("tax nine digits") << "tax_number" << "012345678" << false;
+        QTest::newRow("tax valid") << "tax_number"
+                                   << "0123456782" << true;
+        QTest::newRow("tax starting 9") << "tax_number"
+                                        << "9123456783" << true;
+        QTest::newRow("tax starting 4") << "tax_number"
+                                        << "4123456784" << false;
+        QTest::newRow("tax check digit wrong") << "tax_number"
+                                               << "0123456783" << false;
+        QTest::newRow("tax nine digits") << "tax_number"
+                                         << "012345678" << false;
         // PAYE: 10 digits starting 7; UIF: U and the PAYE reference's nine digits, or 1234567/8.
-        QTest::newRow("paye valid") << "paye_number" << "7123456787" << true;
-        QTest::newRow("paye not starting 7") << "paye_number" << "0123456782" << false;
-        QTest::newRow("paye check digit wrong") << "paye_number" << "7123456788" << false;
-        QTest::newRow("uif from paye") << "uif_number" << "U123456787" << true;
-        QTest::newRow("uif lower case u") << "uif_number" << "u123456787" << true;
-        QTest::newRow("uif labour form") << "uif_number" << "1234567/8" << true;
-        QTest::newRow("uif check digit wrong") << "uif_number" << "U123456788" << false;
-        QTest::newRow("bank account") << "bank_account_number" << "62 1234 5678" << true;
-        QTest::newRow("bank account with letters") << "bank_account_number" << "62A1234" << false;
-        QTest::newRow("branch code") << "bank_branch_code" << "250655" << true;
-        QTest::newRow("branch code short") << "bank_branch_code" << "2506" << false;
+        QTest::newRow("paye valid") << "paye_number"
+                                    << "7123456787" << true;
+        QTest::newRow("paye not starting 7") << "paye_number"
+                                             << "0123456782" << false;
+        QTest::newRow("paye check digit wrong") << "paye_number"
+                                                << "7123456788" << false;
+        QTest::newRow("uif from paye") << "uif_number"
+                                       << "U123456787" << true;
+        QTest::newRow("uif lower case u") << "uif_number"
+                                          << "u123456787" << true;
+        QTest::newRow("uif labour form") << "uif_number"
+                                         << "1234567/8" << true;
+        QTest::newRow("uif check digit wrong") << "uif_number"
+                                               << "U123456788" << false;
+        QTest::newRow("bank account") << "bank_account_number"
+                                      << "62 1234 5678" << true;
+        QTest::newRow("bank account with letters") << "bank_account_number"
+                                                   << "62A1234" << false;
+        QTest::newRow("branch code") << "bank_branch_code"
+                                     << "250655" << true;
+        QTest::newRow("branch code short") << "bank_branch_code"
+                                           << "2506" << false;
     }
     void references() {
         QFETCH(QString, field);
@@ -159,8 +188,8 @@ private slots:
     }
 
     void required_fields_and_salary() {
-        for (const char* f : {"first_name", "last_name", "email", "phone", "position", "department", "hire_date",
-                              "salary"}) {
+        for (const char* f :
+             {"first_name", "last_name", "email", "phone", "position", "department", "hire_date", "salary"}) {
             QJsonObject body = basics();
             body.remove(f);
             const auto a = call("POST", "/employees", body);
@@ -194,7 +223,8 @@ private slots:
         QVERIFY(r.body.value("errors").toObject().contains("employee_id"));
         // The code addresses the employee in every path, in any case; the number does not then.
         QCOMPARE(call("GET", "/employees/EMP-001").status, 200);
-        QCOMPARE(data(call("GET", "/employees/emp-001")).value("employee").toObject().value("id"), a.value("id"));
+        QCOMPARE(data(call("GET", "/employees/emp-001")).value("employee").toObject().value("id"),
+                 a.value("id"));
         // Changing the code frees nothing: the old code is never handed out again.
         QCOMPARE(call("PATCH", "/employees/EMP-001", {{"employee_id", "EMP-002"}}).status, 200);
         QCOMPARE(call("GET", "/employees/EMP-001").status, 404);
@@ -220,13 +250,20 @@ private slots:
         QCOMPARE(r.status, 422);
         r = upload(base + "/documents", "file", "contract.pdf", QByteArray(5 * 1024 * 1024 + 1, '%'));
         QCOMPARE(r.status, 422);
-        r = upload(base + "/documents", "file", "../../contract.pdf", kPdf,
-                   {{"title", "Signed employment contract"}, {"issue_date", "2026-03-01"}, {"notes", "Original"}});
+        r = upload(
+            base + "/documents", "file", "../../contract.pdf", kPdf,
+            {{"title", "Signed employment contract"}, {"issue_date", "2026-03-01"}, {"notes", "Original"}});
         QVERIFY2(r.status == 201, r.raw.constData());
         const QJsonObject doc = data(r).value("document").toObject();
         QCOMPARE(doc.value("file_name").toString(), "contract.pdf");
         QCOMPARE(doc.value("document_type").toString(), "supporting_document");
-        QCOMPARE(call("GET", base + "/documents").body.value("data").toObject().value("documents").toArray().size(), 1);
+        QCOMPARE(call("GET", base + "/documents")
+                     .body.value("data")
+                     .toObject()
+                     .value("documents")
+                     .toArray()
+                     .size(),
+                 1);
         // The file comes back whole, to members only.
         const QString file = doc.value("file_url").toString();
         QVERIFY(file.startsWith(path(base)));
@@ -255,14 +292,16 @@ private slots:
         r = call("PATCH", base, {{"status", "terminated"}, {"end_reason", "Resigned"}});
         QCOMPARE(data(r).value("employee").toObject().value("status").toString(), "terminated");
         QVERIFY(!data(r).value("employee").toObject().value("end_date").toString().isEmpty());
-        QCOMPARE(call("DELETE", base + "/documents/" + QString::number(doc.value("id").toInteger())).status, 200);
+        QCOMPARE(call("DELETE", base + "/documents/" + QString::number(doc.value("id").toInteger())).status,
+                 200);
         QCOMPARE(call("DELETE", base).status, 200);
         QCOMPARE(call("GET", base).status, 404);
         Q_UNUSED(e);
     }
 
     void list_masks_what_it_need_not_show() {
-        const QJsonObject e = create({{"bank_account_number", "62 0012 3456"}, {"id_number", "8001015009087"},
+        const QJsonObject e = create({{"bank_account_number", "62 0012 3456"},
+                                      {"id_number", "8001015009087"},
                                       {"status", "on_leave"}});
         const auto a = call("GET", "/employees?status=on_leave");
         QCOMPARE(a.status, 200);
@@ -290,22 +329,38 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("tail");
         QTest::addColumn<bool>("writes");
-        QTest::newRow("list") << "GET" << "/employees" << false;
-        QTest::newRow("show") << "GET" << "/employees/R-1" << false;
-        QTest::newRow("documents") << "GET" << "/employees/R-1/documents" << false;
-        QTest::newRow("document file") << "GET" << "/employees/R-1/documents/DOC/file" << false;
-        QTest::newRow("photo") << "GET" << "/employees/R-1/profile-image" << false;
-        QTest::newRow("departments") << "GET" << "/payroll/config/departments" << false;
-        QTest::newRow("job titles") << "GET" << "/payroll/config/job-titles" << false;
-        QTest::newRow("create") << "POST" << "/employees" << true;
-        QTest::newRow("update") << "PATCH" << "/employees/R-1" << true;
-        QTest::newRow("delete") << "DELETE" << "/employees/R-1" << true;
-        QTest::newRow("delete document") << "DELETE" << "/employees/R-1/documents/DOC" << true;
-        QTest::newRow("remove photo") << "DELETE" << "/employees/R-1/profile-image" << true;
-        QTest::newRow("new department") << "POST" << "/payroll/config/departments" << true;
-        QTest::newRow("change department") << "PATCH" << "/payroll/config/departments/DEP" << true;
-        QTest::newRow("new job title") << "POST" << "/payroll/config/job-titles" << true;
-        QTest::newRow("delete job title") << "DELETE" << "/payroll/config/job-titles/TITLE" << true;
+        QTest::newRow("list") << "GET"
+                              << "/employees" << false;
+        QTest::newRow("show") << "GET"
+                              << "/employees/R-1" << false;
+        QTest::newRow("documents") << "GET"
+                                   << "/employees/R-1/documents" << false;
+        QTest::newRow("document file") << "GET"
+                                       << "/employees/R-1/documents/DOC/file" << false;
+        QTest::newRow("photo") << "GET"
+                               << "/employees/R-1/profile-image" << false;
+        QTest::newRow("departments") << "GET"
+                                     << "/payroll/config/departments" << false;
+        QTest::newRow("job titles") << "GET"
+                                    << "/payroll/config/job-titles" << false;
+        QTest::newRow("create") << "POST"
+                                << "/employees" << true;
+        QTest::newRow("update") << "PATCH"
+                                << "/employees/R-1" << true;
+        QTest::newRow("delete") << "DELETE"
+                                << "/employees/R-1" << true;
+        QTest::newRow("delete document") << "DELETE"
+                                         << "/employees/R-1/documents/DOC" << true;
+        QTest::newRow("remove photo") << "DELETE"
+                                      << "/employees/R-1/profile-image" << true;
+        QTest::newRow("new department") << "POST"
+                                        << "/payroll/config/departments" << true;
+        QTest::newRow("change department") << "PATCH"
+                                           << "/payroll/config/departments/DEP" << true;
+        QTest::newRow("new job title") << "POST"
+                                       << "/payroll/config/job-titles" << true;
+        QTest::newRow("delete job title") << "DELETE"
+                                          << "/payroll/config/job-titles/TITLE" << true;
     }
     void roles_and_portfolios() {
         QFETCH(QString, method);
@@ -314,9 +369,12 @@ private slots:
         static QJsonObject e, doc, dep, title;
         if (e.isEmpty()) {
             e = create({{"employee_id", "R-1"}});
-            doc = data(upload("/employees/R-1/documents", "file", "a.pdf", kPdf)).value("document").toObject();
+            doc =
+                data(upload("/employees/R-1/documents", "file", "a.pdf", kPdf)).value("document").toObject();
             upload("/employees/R-1/profile-image", "profile_image", "me.png", kPng);
-            dep = data(call("POST", "/payroll/config/departments", {{"name", "Roles dept"}})).value("department").toObject();
+            dep = data(call("POST", "/payroll/config/departments", {{"name", "Roles dept"}}))
+                      .value("department")
+                      .toObject();
             title = data(call("POST", "/payroll/config/job-titles",
                               {{"title", "Roles title"}, {"department_config_id", dep.value("id")}}))
                         .value("job_title")
@@ -330,8 +388,10 @@ private slots:
         QCOMPARE(server.call(method, path(t), {}, stranger.token).status, 404);
         // The same record through its numeric id, from outside: 404 as well.
         if (t.contains("/R-1"))
-            QCOMPARE(server.call(method, path(QString(t).replace("R-1", QString::number(e.value("id").toInteger()))), {},
-                                 stranger.token)
+            QCOMPARE(server
+                         .call(method,
+                               path(QString(t).replace("R-1", QString::number(e.value("id").toInteger()))),
+                               {}, stranger.token)
                          .status,
                      404);
         // A viewer reads and is refused changes; an editor's changes pass the permission check.
@@ -345,8 +405,13 @@ private slots:
 
     void structure_bands_and_unconfigured() {
         auto r = call("POST", "/payroll/config/departments",
-                      {{"name", "Operations"}, {"code", "OPS"}, {"manager_title", "Operations Manager"},
-                       {"salary_min", 15000}, {"salary_mid", 22000}, {"salary_max", 30000}, {"headcount_target", 5},
+                      {{"name", "Operations"},
+                       {"code", "OPS"},
+                       {"manager_title", "Operations Manager"},
+                       {"salary_min", 15000},
+                       {"salary_mid", 22000},
+                       {"salary_max", 30000},
+                       {"headcount_target", 5},
                        {"headcount_target", ""}});
         QVERIFY2(r.status == 201, r.raw.constData());
         const QJsonObject dep = data(r).value("department").toObject();
@@ -354,7 +419,8 @@ private slots:
         QCOMPARE(dep.value("sort_order").toInt(), 10);
         QCOMPARE(call("POST", "/payroll/config/departments", {{"name", "operations"}}).status, 409);
         QCOMPARE(call("POST", "/payroll/config/departments", {{"name", " "}}).status, 422);
-        QCOMPARE(call("POST", "/payroll/config/departments", {{"name", "Bands"}, {"salary_min", 5}, {"salary_max", 4}})
+        QCOMPARE(call("POST", "/payroll/config/departments",
+                      {{"name", "Bands"}, {"salary_min", 5}, {"salary_max", 4}})
                      .status,
                  422);
         // A title needs its title, then a department of this portfolio.
@@ -362,20 +428,28 @@ private slots:
         QCOMPARE(r.status, 422);
         QVERIFY(r.body.value("errors").toObject().contains("department_config_id"));
         r = call("POST", "/payroll/config/job-titles",
-                 {{"title", "Shift Lead"}, {"department_config_id", dep.value("id")}, {"level_name", "L2"},
-                  {"salary_min", 18000}, {"salary_mid", 20000}, {"salary_max", 24000},
+                 {{"title", "Shift Lead"},
+                  {"department_config_id", dep.value("id")},
+                  {"level_name", "L2"},
+                  {"salary_min", 18000},
+                  {"salary_mid", 20000},
+                  {"salary_max", 24000},
                   {"recommended_work_mode", "on-site"}});
         QVERIFY2(r.status == 201, r.raw.constData());
         const QJsonObject title = data(r).value("job_title").toObject();
         QCOMPARE(title.value("department_name").toString(), "Operations");
         QCOMPARE(call("POST", "/payroll/config/job-titles",
-                      {{"title", "X"}, {"department_config_id", dep.value("id")}, {"recommended_work_mode", "moon"}})
+                      {{"title", "X"},
+                       {"department_config_id", dep.value("id")},
+                       {"recommended_work_mode", "moon"}})
                      .status,
                  422);
 
         // An employee outside the title's band is flagged; inside it is not.
-        QJsonObject e = create({{"department", "Operations"}, {"position", "Shift Lead"},
-                                {"department_config_id", dep.value("id")}, {"job_title_config_id", title.value("id")},
+        QJsonObject e = create({{"department", "Operations"},
+                                {"position", "Shift Lead"},
+                                {"department_config_id", dep.value("id")},
+                                {"job_title_config_id", title.value("id")},
                                 {"salary", 26000}});
         QJsonObject band = e.value("salary_band").toObject();
         QCOMPARE(band.value("source").toString(), "job_title");
@@ -406,15 +480,20 @@ private slots:
         // A department of another portfolio cannot be linked.
         const QJsonObject other = server.registerUser("structure-other@example.co.za");
         const qint64 otherPid = other.value("portfolio").toObject().value("id").toInteger();
-        const auto foreign = server.call("POST", QStringLiteral("/portfolios/%1/payroll/config/departments").arg(otherPid),
-                                         {{"name", "Theirs"}}, tokenOf(other));
-        QCOMPARE(call("POST", "/employees",
-                      with(basics(), {{"department_config_id", data(foreign).value("id")}}))
-                     .status,
-                 422);
+        const auto foreign =
+            server.call("POST", QStringLiteral("/portfolios/%1/payroll/config/departments").arg(otherPid),
+                        {{"name", "Theirs"}}, tokenOf(other));
+        QCOMPARE(
+            call("POST", "/employees", with(basics(), {{"department_config_id", data(foreign).value("id")}}))
+                .status,
+            422);
         // Deleting a department keeps its employees and their department text.
-        QCOMPARE(call("DELETE", "/payroll/config/departments/" + QString::number(dep.value("id").toInteger())).status, 200);
-        e = data(call("GET", "/employees/" + e.value("employee_key").toString())).value("employee").toObject();
+        QCOMPARE(call("DELETE", "/payroll/config/departments/" + QString::number(dep.value("id").toInteger()))
+                     .status,
+                 200);
+        e = data(call("GET", "/employees/" + e.value("employee_key").toString()))
+                .value("employee")
+                .toObject();
         QVERIFY(e.value("department_config_id").isNull());
         QCOMPARE(e.value("department").toString(), "Operations");
     }
