@@ -7,9 +7,9 @@
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Router.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 

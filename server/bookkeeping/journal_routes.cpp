@@ -3,9 +3,9 @@
 // and deleted. Edits and deletions never touch a locked period.
 #include "JournalRecords.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Router.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // The permission catalogue, what a member holds, per-member and default grants.
 #include "Authorisation.h"
-#include "PermissionDescriptions.h"
+#include "Permissions.h"
 #include "TeamRules.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
@@ -19,7 +19,7 @@ Reply definitions(Request&) {
             QJsonObject{{"key", key},
                         {"controller", key.left(dot)},
                         {"method", key.mid(dot + 1)},
-                        {"description", permission_descriptions::describe(key)},
+                        {"description", permissions::find(key)->description},
                         {"minimum_role", authorisation::roleOfRank(authorisation::rankNeeded(key))}});
     }
     return envelope::ok(QJsonObject{{"items", items}, {"definitions", items}});

@@ -7,10 +7,10 @@
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QDate>
 #include <QJsonArray>
