@@ -20,6 +20,10 @@ void registerBookkeepingModule(Router& router) {
         {"bookkeepingcontroller.deletetransaction", "Delete bookkeeping transactions", Rank::Editor},
         {"bookkeepingcontroller.getfinancialperiods", "View financial periods", Rank::Viewer},
         {"bookkeepingcontroller.storefinancialperiod", "Open and close financial periods", Rank::Editor},
+        {"bookkeepingcontroller.trialbalance", "View the trial balance", Rank::Viewer},
+        {"bookkeepingcontroller.profitloss", "View the profit and loss statement", Rank::Viewer},
+        {"bookkeepingcontroller.balancesheet", "View the balance sheet", Rank::Viewer},
+        {"bookkeepingcontroller.emailstatement", "E-mail financial statements", Rank::Editor},
     });
     registerAccountRoutes(router);
     registerJournalRoutes(router);

@@ -80,8 +80,8 @@ bool decide(const MemberRow& m, const Grants& g, const QString& key) {
     if (g.own.contains(key)) return g.own.value(key);
     if (g.byRole.contains(key)) return g.byRole.value(key);
     if (g.byDefault.contains(key)) return g.byDefault.value(key);
-    // Without a role of their own a member holds what their member role reaches.
-    return !m.hasAssignedRole;
+    // Without a role of their own a member holds what their member role holds.
+    return !m.hasAssignedRole && rankHolding(key) <= rank(m.role);
 }
 } // namespace
 
@@ -105,7 +105,12 @@ QString roleOfRank(int r) {
 
 int rankNeeded(const QString& permission) {
     const permissions::Key* key = permissions::find(permission);
-    return key ? int(key->rank) : 3; // a key nobody declared is the owner's alone
+    return key ? int(key->ceiling()) : 3; // a key nobody declared is the owner's alone
+}
+
+int rankHolding(const QString& permission) {
+    const permissions::Key* key = permissions::find(permission);
+    return key ? int(key->rank) : 3;
 }
 
 int rankNeeded(const QStringList& permissions) {

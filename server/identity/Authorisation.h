@@ -21,9 +21,12 @@ QStringList catalogue();
 // is held from the rank its module declared for it (Permissions.h).
 int rank(const QString& memberRole);
 QString roleOfRank(int rank);
-// The lowest member role that may hold a key: its declared rank, the owner's
-// for a key nobody declared.
+// The lowest member role that may hold a key (through a role or grant, where
+// its module allows that below the rank that holds it), the owner's for a key
+// nobody declared.
 int rankNeeded(const QString& permission);
+// The lowest member role that holds a key without a role or grant.
+int rankHolding(const QString& permission);
 // The lowest member role that may hold every key of a list, at most admin:
 // a role's owner-only keys are never held by its members.
 int rankNeeded(const QStringList& permissions);
@@ -32,7 +35,7 @@ int rankNeeded(const QStringList& permissions);
 // anyone else a key above their member role is never held; below it, a
 // per-member grant decides first, then the assigned role's grant, then the
 // portfolio's default grant; then, with an assigned role, nothing else, and
-// without one, every key the member role reaches.
+// without one, every key the member role holds.
 bool holds(qint64 portfolioId, qint64 userId, const QString& permission);
 QStringList effective(qint64 portfolioId, qint64 userId);
 } // namespace authorisation

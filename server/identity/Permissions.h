@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The permission keys routes are registered with. Each module declares its own, once, where its
 // routes are registered: the key, what it lets a member do (as the permission screens say it), and
@@ -14,11 +15,16 @@ enum class Rank { Viewer = 0, Editor = 1, Admin = 2, Owner = 3 };
 struct Key {
     QString name; // "clientcontroller.index"
     QString description;
-    Rank rank;
+    Rank rank; // the lowest member role that holds it
+    // The lowest member role a custom role or a grant may give it to, when lower than rank: the
+    // team's own records (its members, roles and permissions) are held from higher up and may be
+    // shown to others one by one.
+    std::optional<Rank> grantedFrom = {};
+    Rank ceiling() const { return grantedFrom.value_or(rank); }
 };
 
-// Adds a module's keys. A key declared twice with a different rank or description is a fault of
-// the program: std::logic_error.
+// Adds a module's keys. A key declared twice differently is a fault of the program:
+// std::logic_error.
 void declare(const QList<Key>& keys);
 // The declared key of this name (any case), or nullptr.
 const Key* find(const QString& name);

@@ -185,7 +185,7 @@ private slots:
         QTest::newRow("create tax rate") << "POST"
                                          << "/tax/rates"
                                          << "settingscontroller.updatetaxsettings"
-                                         << "oa";
+                                         << "oae";
         QTest::newRow("create role") << "POST"
                                      << "/roles"
                                      << "portfoliocontroller.createrole"
