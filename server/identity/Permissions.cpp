@@ -16,9 +16,8 @@ void declare(const QList<Key>& keys) {
     for (const Key& key : keys) {
         const QString name = key.name.toLower();
         const auto known = declared().constFind(name);
-        if (known != declared().constEnd() &&
-            (known->rank != key.rank || known->ceiling() != key.ceiling() ||
-             known->description != key.description))
+        if (known != declared().constEnd() && (known->rank != key.rank || known->ceiling() != key.ceiling() ||
+                                               known->description != key.description))
             throw std::logic_error(("permission " + name + " is declared twice, differently").toStdString());
         declared().insert(name, Key{name, key.description, key.rank, key.grantedFrom});
     }

@@ -29,9 +29,12 @@ void registerIdentityModule(Router& router) {
         {"portfoliocontroller.deleterole", "Delete roles", Rank::Admin},
         {"portfoliocontroller.setrolepermission", "Change what a role allows", Rank::Admin},
         {"portfoliocontroller.assignrole", "Assign roles to members and clear them", Rank::Admin},
-        {"portfoliocontroller.getpermissions", "View permissions and what members hold", Rank::Admin, Rank::Viewer},
-        {"portfoliocontroller.grantuserpermission", "Grant or revoke a permission for one member", Rank::Admin},
-        {"portfoliocontroller.grantpermission", "Grant or revoke a permission for every member by default", Rank::Admin},
+        {"portfoliocontroller.getpermissions", "View permissions and what members hold", Rank::Admin,
+         Rank::Viewer},
+        {"portfoliocontroller.grantuserpermission", "Grant or revoke a permission for one member",
+         Rank::Admin},
+        {"portfoliocontroller.grantpermission", "Grant or revoke a permission for every member by default",
+         Rank::Admin},
     });
     registerAuthRoutes(router);
     registerGoogleRoutes(router);

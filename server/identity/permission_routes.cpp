@@ -15,12 +15,12 @@ Reply definitions(Request&) {
     QJsonArray items;
     for (const QString& key : authorisation::catalogue()) {
         const qsizetype dot = key.indexOf('.');
-        items.append(
-            QJsonObject{{"key", key},
-                        {"controller", key.left(dot)},
-                        {"method", key.mid(dot + 1)},
-                        {"description", permissions::find(key)->description},
-                        {"minimum_role", authorisation::roleOfRank(authorisation::rankNeeded(key))}});
+        items.append(QJsonObject{{"key", key},
+                                 {"controller", key.left(dot)},
+                                 {"method", key.mid(dot + 1)},
+                                 {"description", permissions::find(key)->description},
+                                 {"minimum_role", authorisation::roleOfRank(authorisation::rankNeeded(key))},
+                                 {"held_from", authorisation::roleOfRank(authorisation::rankHolding(key))}});
     }
     return envelope::ok(QJsonObject{{"items", items}, {"definitions", items}});
 }

@@ -68,13 +68,15 @@ private slots:
 
     void stepsFromEveryFolderRunOnceInNumberOrder() {
         write("migrations/0001_core.sql", "CREATE TABLE core_things (id INTEGER);\n");
-        write("quotes/migrations/0002_quotes_extra.sql", "ALTER TABLE core_things ADD COLUMN quote INTEGER;\n");
+        write("quotes/migrations/0002_quotes_extra.sql",
+              "ALTER TABLE core_things ADD COLUMN quote INTEGER;\n");
         // another module may pick the same number without asking anyone
         write("clients/migrations/0002_clients_extra.sql", "CREATE TABLE client_extras (id INTEGER);\n");
         write("migrations/0003_split.sqlite.sql", "CREATE TABLE only_sqlite (id INTEGER);\n");
         write("migrations/0003_split.postgres.sql", "CREATE TABLE only_postgres (id INTEGER);\n");
         QCOMPARE(run(), QString());
-        QCOMPARE(applied(), (QStringList{"0001_core", "0002_clients_extra", "0002_quotes_extra", "0003_split"}));
+        QCOMPARE(applied(),
+                 (QStringList{"0001_core", "0002_clients_extra", "0002_quotes_extra", "0003_split"}));
         QCOMPARE(run(), QString()); // nothing runs twice (the ALTER would fail)
         QCOMPARE(tables("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'only_%'"),
                  QStringList{"only_sqlite"});
@@ -85,20 +87,23 @@ private slots:
         write("migrations/0001_core.sql", "CREATE TABLE core_things (id INTEGER);\n");
         write("migrations/0002_more.sql", "CREATE TABLE more_things (id INTEGER);\n");
         std::thread([] {
-            sql::run("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+            sql::run(
+                "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
             sql::run("INSERT INTO schema_migrations VALUES (1, '2026-05-01')");
             sql::run("CREATE TABLE core_things (id INTEGER)");
         }).join();
         QCOMPARE(run(), QString()); // 0001 again would fail: its table is there
         QCOMPARE(applied(), (QStringList{"0001_core", "0002_more"}));
-        QCOMPARE(tables("SELECT name FROM sqlite_master WHERE name = 'more_things'"), QStringList{"more_things"});
+        QCOMPARE(tables("SELECT name FROM sqlite_master WHERE name = 'more_things'"),
+                 QStringList{"more_things"});
     }
 
     // The service's own steps taken over from a database that recorded every number.
     void theServicesSchemaIsCarriedOver() {
         QCOMPARE(runOn(":/schema"), QString());
         std::thread([] {
-            sql::run("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+            sql::run(
+                "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
             for (const QJsonValue& v : sql::all("SELECT name FROM applied_migrations"))
                 sql::run("INSERT INTO schema_migrations VALUES (?, '2026-05-01') ON CONFLICT DO NOTHING",
                          {v.toObject().value("name").toString().left(4).toInt()});
@@ -140,7 +145,8 @@ private slots:
         write("migrations/0001_core.sql", "CREATE TABLE core_things (id INTEGER, name TEXT);\n");
         write("migrations/0002_more.sql", "CREATE TABLE more_things (id INTEGER);\n");
         const QString refusal = run();
-        QVERIFY2(refusal.contains("migrations/0001_core.sql") && refusal.contains("changed"), qPrintable(refusal));
+        QVERIFY2(refusal.contains("migrations/0001_core.sql") && refusal.contains("changed"),
+                 qPrintable(refusal));
         QCOMPARE(applied(), QStringList{"0001_core"}); // nothing new ran either
     }
 };

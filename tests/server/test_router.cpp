@@ -69,7 +69,8 @@ private slots:
         Router router;
         router.add("GET", "/portfolios/:pid/clients/:id", Access::open(), answering("client"));
         router.add("GET", "/portfolios/:pid/clients/overview", Access::open(), answering("overview"));
-        const QJsonObject data = call(router, "GET", "/portfolios/7/clients/12").body.value("data").toObject();
+        const QJsonObject data =
+            call(router, "GET", "/portfolios/7/clients/12").body.value("data").toObject();
         QCOMPARE(data.value("params").toObject(), (QJsonObject{{"pid", "7"}, {"id", "12"}}));
         QCOMPARE(routeOf(call(router, "GET", "/portfolios/7/clients/overview")), QString("overview"));
     }
@@ -91,7 +92,8 @@ private slots:
         router.add("GET", "/clients/overview", Access::open(), answering("literal"));
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  router.add("GET", "/clients/:cid", Access::open(), answering("b")));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, router.add("GET", "/clients/:id/", Access::open(), answering("c")));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 router.add("GET", "/clients/:id/", Access::open(), answering("c")));
     }
 
     void theAuthoriserHandedInDecides() {
@@ -104,12 +106,14 @@ private slots:
                                  }});
         router.add("GET", "/health", Access::open(), answering("health"));
         router.add("GET", "/clients", Access::portfolio("clientcontroller.index"), answering("list"));
-        router.add("DELETE", "/clients/:id", Access::portfolio("clientcontroller.destroy"), answering("drop"));
+        router.add("DELETE", "/clients/:id", Access::portfolio("clientcontroller.destroy"),
+                   answering("drop"));
         QCOMPARE(call(router, "GET", "/health").status, 200);
         QCOMPARE(asked, QStringList());
         QCOMPARE(call(router, "GET", "/clients").status, 200);
         QCOMPARE(call(router, "DELETE", "/clients/3").status, 403);
-        QCOMPARE(asked, (QStringList{"signed in", "clientcontroller.index", "signed in", "clientcontroller.destroy"}));
+        QCOMPARE(asked, (QStringList{"signed in", "clientcontroller.index", "signed in",
+                                     "clientcontroller.destroy"}));
         // without an authoriser nothing but open routes runs
         Router bare;
         bare.add("GET", "/clients", Access::portfolio("clientcontroller.index"), answering("list"));
