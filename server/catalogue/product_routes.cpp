@@ -3,6 +3,7 @@
 #include "ProductRecords.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
+#include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "storage/Database.h"
 
@@ -75,10 +76,6 @@ Reply deleteProduct(Request& req) {
 
 void registerProductRoutes(Router& router) {
     const QString base = "/portfolios/:pid/products";
-    router.add("GET", base, Access::portfolio("productcontroller.index"), listProducts);
-    router.add("POST", base, Access::portfolio("productcontroller.store"), createProduct);
-    router.add("GET", base + "/:id", Access::portfolio("productcontroller.show"), showProduct);
-    router.add("PATCH", base + "/:id", Access::portfolio("productcontroller.update"), updateProduct);
-    router.add("PUT", base + "/:id", Access::portfolio("productcontroller.update"), updateProduct);
-    router.add("DELETE", base + "/:id", Access::portfolio("productcontroller.destroy"), deleteProduct);
+    addRecordRoutes(router, {base, "productcontroller", "id", listProducts, createProduct, showProduct,
+                             updateProduct, deleteProduct});
 }

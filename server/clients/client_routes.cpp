@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
+#include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -308,13 +309,9 @@ Reply projectPerformance(Request& req) {
 
 void registerClientRoutes(Router& router) {
     const QString base = "/portfolios/:pid/clients";
-    router.add("GET", base, Access::portfolio("clientcontroller.index"), listClients);
-    router.add("POST", base, Access::portfolio("clientcontroller.store"), createClient);
+    addRecordRoutes(router, {base, "clientcontroller", "cid", listClients, createClient, showClient,
+                             updateClient, deleteClient});
     router.add("GET", base + "/overview", Access::portfolio("clientcontroller.overview"), overview);
-    router.add("GET", base + "/:cid", Access::portfolio("clientcontroller.show"), showClient);
-    router.add("PATCH", base + "/:cid", Access::portfolio("clientcontroller.update"), updateClient);
-    router.add("PUT", base + "/:cid", Access::portfolio("clientcontroller.update"), updateClient);
-    router.add("DELETE", base + "/:cid", Access::portfolio("clientcontroller.destroy"), deleteClient);
     router.add("GET", base + "/:cid/details", Access::portfolio("clientcontroller.show"), details);
     router.add("GET", base + "/:cid/credits", Access::portfolio("clientcontroller.getcredits"), credits);
     router.add("GET", base + "/:cid/credits/history", Access::portfolio("clientcontroller.getcredits"),
