@@ -65,9 +65,10 @@ void update(qint64 pid, qint64 id, const std::function<Fields(const QJsonObject&
     if (f.isDefault)
         sql::run("UPDATE tax_rates SET is_default = 0 WHERE portfolio_id = ? AND is_default = 1 AND id <> ?",
                  {pid, id});
-    sql::run("UPDATE tax_rates SET name = ?, code = ?, percentage_bp = ?, is_default = ?, is_active = ?, "
-             "updated_at = ? WHERE id = ?",
-             {f.name, f.code, f.percentageBp, f.isDefault ? 1 : 0, f.isActive ? 1 : 0, clock_text::now(), id});
+    sql::run(
+        "UPDATE tax_rates SET name = ?, code = ?, percentage_bp = ?, is_default = ?, is_active = ?, "
+        "updated_at = ? WHERE id = ?",
+        {f.name, f.code, f.percentageBp, f.isDefault ? 1 : 0, f.isActive ? 1 : 0, clock_text::now(), id});
     tx.commit();
 }
 

@@ -7,8 +7,8 @@
 //   PATCH and PUT base/:id (update)  DELETE base/:id (destroy)
 // A handler left empty is not registered.
 struct RecordRoutes {
-    QString base;              // "/portfolios/:pid/products"
-    QString keys;              // "productcontroller"
+    QString base;                      // "/portfolios/:pid/products"
+    QString keys;                      // "productcontroller"
     QString id = QStringLiteral("id"); // the record's parameter name
     Handler list, create, show, update, destroy;
 };

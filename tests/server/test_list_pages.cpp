@@ -94,6 +94,37 @@ private slots:
         QCOMPARE(ids(data), matches.mid((page - 1) * limit, limit));
     }
 
+    // A list's filters are read from the query string: a value that is not one answers 422 naming
+    // the key, never an empty page.
+    void badFilterValuesAreRefusedByName_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("key");
+        for (const char* list : {"invoices", "quotes"}) {
+            QTest::addRow("%s, client_id not a number", list) << list << "client_id=abc"
+                                                              << "client_id";
+            QTest::addRow("%s, client_id zero", list) << list << "client_id=0"
+                                                      << "client_id";
+            QTest::addRow("%s, client_id negative", list) << list << "client_id=-4"
+                                                          << "client_id";
+        }
+    }
+    void badFilterValuesAreRefusedByName() {
+        QFETCH(QString, list);
+        QFETCH(QString, query);
+        QFETCH(QString, key);
+        const auto a =
+            server.call("GET", QStringLiteral("/portfolios/%1/%2?%3").arg(pidOf(owner)).arg(list, query), {},
+                        tokenOf(owner));
+        QCOMPARE(a.status, 422);
+        QVERIFY2(a.body.value("errors").toObject().contains(key), a.raw.constData());
+        const auto fine = server.call(
+            "GET",
+            QStringLiteral("/portfolios/%1/%2?client_id=%3").arg(pidOf(owner)).arg(list).arg(firms.first()),
+            {}, tokenOf(owner));
+        QCOMPARE(fine.status, 200);
+    }
+
     void theFiguresComeWithThePage() {
         // the invoice sums are worked out for the page's rows, and each row keeps its own
         const QJsonObject data = page(owner, "page=1&limit=5");

@@ -4,6 +4,8 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 #include <stdexcept>
 
@@ -118,6 +120,30 @@ private slots:
         Router bare;
         bare.add("GET", "/clients", Access::portfolio("clientcontroller.index"), answering("list"));
         QCOMPARE(call(bare, "GET", "/clients").status, 401);
+    }
+
+    // The service's layers include downward only: storage nothing of http, http no module.
+    void theLayersIncludeDownwardOnly() {
+        QDir server(QFINDTESTDATA("../../server/http"));
+        QVERIFY(server.cdUp());
+        QVERIFY(server.exists("http/Router.h"));
+        static const QRegularExpression include("^#include \"([a-z]+)/", QRegularExpression::MultilineOption);
+        const QHash<QString, QStringList> allowed = {{"storage", {"storage", "core"}},
+                                                     {"http", {"http", "storage", "core"}}};
+        int read = 0;
+        for (auto it = allowed.cbegin(); it != allowed.cend(); ++it)
+            for (const QFileInfo& file : QDir(server.filePath(it.key())).entryInfoList({"*.h", "*.cpp"})) {
+                ++read;
+                QFile f(file.filePath());
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(f.readAll());
+                for (auto m = include.globalMatch(text); m.hasNext();) {
+                    const QString folder = m.next().captured(1);
+                    QVERIFY2(it.value().contains(folder),
+                             qPrintable(file.fileName() + " includes " + folder));
+                }
+            }
+        QVERIFY(read > 20);
     }
 };
 
