@@ -71,8 +71,9 @@ void remove(qint64 rid) {
 }
 
 bool heldBy(qint64 pid, qint64 uid, qint64 rid) {
-    return sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ? AND role_id = ?",
-                       {pid, uid, rid})
+    return sql::scalar(
+               "SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ? AND role_id = ?",
+               {pid, uid, rid})
         .isValid();
 }
 
