@@ -17,7 +17,8 @@ void setForMember(qint64 pid, qint64 uid, const QString& key, bool allowed) {
 void setDefaults(qint64 pid, const QStringList& keys, bool allowed) {
     sql::Transaction tx;
     for (const QString& key : keys) {
-        sql::run("DELETE FROM portfolio_permissions WHERE portfolio_id = ? AND permission_key = ?", {pid, key});
+        sql::run("DELETE FROM portfolio_permissions WHERE portfolio_id = ? AND permission_key = ?",
+                 {pid, key});
         sql::run("INSERT INTO portfolio_permissions (portfolio_id, permission_key, allowed) VALUES (?, ?, ?)",
                  {pid, key, allowed ? 1 : 0});
     }
