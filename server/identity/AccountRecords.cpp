@@ -41,7 +41,8 @@ QString emailOf(qint64 userId) {
 }
 
 void setPasswordHash(qint64 userId, const QString& hash) {
-    sql::run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", {hash, clock_text::now(), userId});
+    sql::run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?",
+             {hash, clock_text::now(), userId});
 }
 
 std::optional<qint64> withIdentity(const QString& provider, const QString& subject) {
@@ -85,8 +86,9 @@ void addResetLink(qint64 userId, const QString& digest, const QString& expiresAt
 }
 
 std::optional<QJsonObject> openResetLink(const QString& digest) {
-    return sql::one("SELECT id, user_id, expires_at FROM password_resets WHERE token_hash = ? AND used_at IS NULL",
-                    {digest});
+    return sql::one(
+        "SELECT id, user_id, expires_at FROM password_resets WHERE token_hash = ? AND used_at IS NULL",
+        {digest});
 }
 
 bool useResetLink(qint64 linkId) {

@@ -7,7 +7,7 @@
 // Tokens and links are kept as digests only. Writes run in the caller's transaction.
 namespace account_records {
 struct NewAccount {
-    QString email; // in lower case
+    QString email;        // in lower case
     QString passwordHash; // "" for an account that signs in with Google only
     QString firstName, lastName, phone, affiliate, picture;
 };
