@@ -33,9 +33,10 @@ bool isMember(qint64 pid, qint64 uid) {
 }
 
 bool hasMemberWithEmail(qint64 pid, const QString& email) {
-    return sql::scalar("SELECT 1 FROM portfolio_members m JOIN users u ON u.id = m.user_id WHERE m.portfolio_id "
-                       "= ? AND LOWER(u.email) = ?",
-                       {pid, email})
+    return sql::scalar(
+               "SELECT 1 FROM portfolio_members m JOIN users u ON u.id = m.user_id WHERE m.portfolio_id "
+               "= ? AND LOWER(u.email) = ?",
+               {pid, email})
         .isValid();
 }
 
@@ -44,7 +45,8 @@ bool hasUserWithEmail(const QString& email) {
 }
 
 void setMemberRole(qint64 pid, qint64 uid, const QString& role) {
-    sql::run("UPDATE portfolio_members SET role = ? WHERE portfolio_id = ? AND user_id = ?", {role, pid, uid});
+    sql::run("UPDATE portfolio_members SET role = ? WHERE portfolio_id = ? AND user_id = ?",
+             {role, pid, uid});
 }
 
 void remove(qint64 pid, qint64 uid) {
@@ -60,11 +62,13 @@ void join(qint64 pid, qint64 uid, const QString& role, const QVariant& roleId) {
              {pid, uid, role, roleId, clock_text::now()});
 }
 
-qint64 createUser(const QString& email, const QString& passwordHash, const QString& first, const QString& last) {
+qint64 createUser(const QString& email, const QString& passwordHash, const QString& first,
+                  const QString& last) {
     const QString now = clock_text::now();
-    return sql::insert("INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       {email, passwordHash, first, last, now, now});
+    return sql::insert(
+        "INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {email, passwordHash, first, last, now, now});
 }
 
 QVariant roleInPortfolio(qint64 pid, qint64 roleId) {
@@ -111,23 +115,27 @@ bool hasOpenInvitation(qint64 pid, const QString& email) {
 }
 
 qint64 addInvitation(qint64 pid, const QString& email, const QString& role, const QVariant& roleId,
-                     const QString& digest, const QString& sealed, qint64 invitedBy, const QString& expiresAt) {
-    return sql::insert("INSERT INTO invitations (portfolio_id, email, role, role_id, token_hash, token_sealed, "
-                       "invited_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {pid, email, role, roleId, digest, sealed, invitedBy, clock_text::now(), expiresAt});
+                     const QString& digest, const QString& sealed, qint64 invitedBy,
+                     const QString& expiresAt) {
+    return sql::insert(
+        "INSERT INTO invitations (portfolio_id, email, role, role_id, token_hash, token_sealed, "
+        "invited_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {pid, email, role, roleId, digest, sealed, invitedBy, clock_text::now(), expiresAt});
 }
 
 bool extendInvitation(qint64 id, const QString& expiresAt) {
-    return sql::run("UPDATE invitations SET expires_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at "
-                    "IS NULL",
-                    {expiresAt, id})
+    return sql::run(
+               "UPDATE invitations SET expires_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at "
+               "IS NULL",
+               {expiresAt, id})
                .numRowsAffected() == 1;
 }
 
 bool revokeInvitation(qint64 id, const QString& at) {
-    return sql::run("UPDATE invitations SET revoked_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at "
-                    "IS NULL",
-                    {at, id})
+    return sql::run(
+               "UPDATE invitations SET revoked_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at "
+               "IS NULL",
+               {at, id})
                .numRowsAffected() == 1;
 }
 

@@ -19,7 +19,8 @@ void remove(qint64 portfolioId, qint64 userId);
 // A member joins with a member role and an assigned role (or null).
 void join(qint64 portfolioId, qint64 userId, const QString& role, const QVariant& roleId);
 // A user made by accepting an invitation.
-qint64 createUser(const QString& email, const QString& passwordHash, const QString& first, const QString& last);
+qint64 createUser(const QString& email, const QString& passwordHash, const QString& first,
+                  const QString& last);
 
 // The portfolio's role of this id, its default role, and the keys a role allows (none for null).
 QVariant roleInPortfolio(qint64 portfolioId, qint64 roleId);
@@ -35,7 +36,8 @@ QJsonArray invitations(qint64 portfolioId);
 std::optional<QJsonObject> invitationByDigest(const QString& digest);
 bool hasOpenInvitation(qint64 portfolioId, const QString& email);
 qint64 addInvitation(qint64 portfolioId, const QString& email, const QString& role, const QVariant& roleId,
-                     const QString& digest, const QString& sealed, qint64 invitedBy, const QString& expiresAt);
+                     const QString& digest, const QString& sealed, qint64 invitedBy,
+                     const QString& expiresAt);
 // Each changes an invitation neither accepted nor revoked, and answers whether it did.
 bool extendInvitation(qint64 invitationId, const QString& expiresAt);
 bool revokeInvitation(qint64 invitationId, const QString& at);
