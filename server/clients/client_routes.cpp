@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
+#include "http/QueryReader.h"
 #include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "http/Validation.h"
@@ -269,31 +270,30 @@ Reply emptyPage(Request& req, const char* listName, int defaultLimit) {
 
 // Client reports name the client and portfolio in the query.
 Reply clientReport(Request& req, const QString& kind) {
-    bool ok = false;
-    const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
-    if (!ok || cid <= 0)
-        throw validationError({{"client_id", QJsonArray{"The client_id field is required."}}});
-    const QJsonObject details = client_records::details(req.membership.portfolioId, cid);
+    QueryReader query(req);
+    const std::optional<qint64> cid = query.id("client_id");
+    if (!cid && !query.hasErrors()) query.reject("client_id", "The client_id field is required.");
+    query.check();
+    const QJsonObject details = client_records::details(req.membership.portfolioId, *cid);
     if (kind == "overview") return envelope::ok(details);
     if (kind == "financial-summary") {
-        const QString from = req.queryValue("start_date").trimmed(),
-                      to = req.queryValue("end_date").trimmed();
-        for (const auto& [key, value] :
-             QList<QPair<QString, QString>>{{"start_date", from}, {"end_date", to}})
-            if (!value.isEmpty() && !QDate::fromString(value, "yyyy-MM-dd").isValid())
-                throw validationError({{key, QJsonArray{"The " + key + " must be a date as YYYY-MM-DD."}}});
-        return envelope::ok(QJsonObject{
-            {"client_id", cid},
-            {"start_date", from},
-            {"end_date", to},
-            {"financial_summary", client_billing::summary(req.membership.portfolioId, cid, from, to)}});
+        const std::optional<QDate> from = query.date("start_date"), to = query.date("end_date");
+        query.check();
+        const QString fromText = from ? from->toString(Qt::ISODate) : QString(),
+                      toText = to ? to->toString(Qt::ISODate) : QString();
+        return envelope::ok(
+            QJsonObject{{"client_id", *cid},
+                        {"start_date", fromText},
+                        {"end_date", toText},
+                        {"financial_summary",
+                         client_billing::summary(req.membership.portfolioId, *cid, fromText, toText)}});
     }
     if (kind == "timeline")
         return envelope::ok(QJsonObject{
-            {"client_id", cid}, {"timeline", client_billing::timeline(req.membership.portfolioId, cid)}});
-    const QString format = req.queryValue("format").isEmpty() ? "json" : req.queryValue("format");
-    if (format != "json" && format != "csv")
-        throw validationError({{"format", QJsonArray{"The format must be json or csv."}}});
+            {"client_id", *cid}, {"timeline", client_billing::timeline(req.membership.portfolioId, *cid)}});
+    QString format = query.oneOf("format", {"json", "csv"});
+    query.check();
+    if (format.isEmpty()) format = "json";
     return envelope::ok(QJsonObject{{"format", format}, {"report", details}});
 }
 

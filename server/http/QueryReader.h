@@ -23,6 +23,7 @@ public:
     QString text(const QString& key, int maxLength = Validation::kShortText);
 
     void reject(const QString& key, const QString& message) { fields_.reject(key, message); }
+    bool hasErrors() const { return fields_.hasErrors(); }
     // Throws the 422 when any key failed.
     void check() const { fields_.check(); }
 
