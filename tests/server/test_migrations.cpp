@@ -1,11 +1,14 @@
 // Schema steps found by file name and recorded by name with a checksum: a database recorded by
 // number alone is taken over without running a step again, and the start is refused for an applied
 // step whose file changed, two steps with one number in one folder, or a name that breaks the rule.
+#include "ServerFixture.h"
 #include "storage/Database.h"
 #include "storage/Migrations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
@@ -14,7 +17,7 @@ using Files = QList<QPair<QString, QByteArray>>;
 
 namespace {
 // A database connection belongs to the thread that opened it: each run gets a thread of its own,
-// so every test opens its own file.
+// so every test opens its own database.
 QString runOn(const QString& root) {
     QString refusal;
     std::thread([&] {
@@ -27,7 +30,7 @@ QString runOn(const QString& root) {
     return refusal;
 }
 
-QStringList tables(const QString& sql) {
+QStringList rows(const QString& sql) {
     QStringList found;
     std::thread([&] {
         for (const QJsonValue& v : sql::all(sql))
@@ -35,6 +38,39 @@ QStringList tables(const QString& sql) {
     }).join();
     found.sort();
     return found;
+}
+
+// Which of these tables the database holds.
+QStringList tables(const QStringList& names) {
+    QStringList held = rows(database::isPostgres() ? "SELECT table_name FROM information_schema.tables WHERE "
+                                                     "table_schema = current_schema()"
+                                                   : "SELECT name FROM sqlite_master WHERE type = 'table'");
+    held.removeIf([&](const QString& t) { return !names.contains(t); });
+    return held;
+}
+
+QHash<QString, QString> pgSettings() {
+    QHash<QString, QString> out;
+    for (const QString& pair : qEnvironmentVariable("NORVY_TEST_PG").split(' ', Qt::SkipEmptyParts))
+        if (const qsizetype eq = pair.indexOf('='); eq > 0) out.insert(pair.left(eq), pair.mid(eq + 1));
+    return out;
+}
+
+// Runs a statement on the PostgreSQL server's own database (to make and drop test databases).
+bool onPostgresServer(const QString& statement) {
+    const auto s = pgSettings();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "migrations-admin");
+        db.setHostName(s.value("host", "127.0.0.1"));
+        db.setPort(s.value("port", "5432").toInt());
+        db.setUserName(s.value("user", "norvy"));
+        db.setPassword(s.value("password"));
+        db.setDatabaseName("postgres");
+        ok = db.open() && QSqlQuery(db).exec(statement);
+    }
+    QSqlDatabase::removeDatabase("migrations-admin");
+    return ok;
 }
 } // namespace
 
@@ -52,8 +88,9 @@ class MigrationsTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
+    QString pgDatabase_;
     QString run() { return runOn(root_); }
-    QStringList applied() { return tables("SELECT name FROM applied_migrations"); }
+    QStringList applied() { return rows("SELECT name FROM applied_migrations"); }
 
 private slots:
     void init() {
@@ -63,7 +100,25 @@ private slots:
         databasePath_ = dir_.filePath(QStringLiteral("db%1.sqlite").arg(n));
         DatabaseConfig config;
         config.sqlitePath = databasePath_;
+        if (ServerFixture::usesPostgres()) {
+            if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+                QSKIP(qPrintable(missing));
+            pgDatabase_ = QStringLiteral("norvy_steps_%1").arg(QRandomGenerator::global()->generate());
+            QVERIFY(onPostgresServer("CREATE DATABASE " + pgDatabase_));
+            const auto s = pgSettings();
+            config.driver = "postgres";
+            config.pgHost = s.value("host", "127.0.0.1");
+            config.pgPort = s.value("port", "5432").toInt();
+            config.pgUser = s.value("user", "norvy");
+            config.pgPassword = s.value("password");
+            config.pgName = pgDatabase_;
+        }
         database::configure(config);
+    }
+    void cleanup() {
+        if (!pgDatabase_.isEmpty())
+            onPostgresServer(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(pgDatabase_));
+        pgDatabase_.clear();
     }
 
     void stepsFromEveryFolderRunOnceInNumberOrder() {
@@ -78,8 +133,8 @@ private slots:
         QCOMPARE(applied(),
                  (QStringList{"0001_core", "0002_clients_extra", "0002_quotes_extra", "0003_split"}));
         QCOMPARE(run(), QString()); // nothing runs twice (the ALTER would fail)
-        QCOMPARE(tables("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'only_%'"),
-                 QStringList{"only_sqlite"});
+        QCOMPARE(tables({"only_sqlite", "only_postgres"}),
+                 QStringList{database::isPostgres() ? "only_postgres" : "only_sqlite"});
     }
 
     // A database from before: steps recorded by number in schema_migrations.
@@ -94,8 +149,7 @@ private slots:
         }).join();
         QCOMPARE(run(), QString()); // 0001 again would fail: its table is there
         QCOMPARE(applied(), (QStringList{"0001_core", "0002_more"}));
-        QCOMPARE(tables("SELECT name FROM sqlite_master WHERE name = 'more_things'"),
-                 QStringList{"more_things"});
+        QCOMPARE(tables({"more_things"}), QStringList{"more_things"});
     }
 
     // The service's own steps taken over from a database that recorded every number.
@@ -136,7 +190,7 @@ private slots:
             write(path, text);
         const QString refusal = run();
         QVERIFY2(refusal.contains(named), qPrintable(refusal));
-        QCOMPARE(tables("SELECT name FROM sqlite_master WHERE name = 'core_things'"), QStringList());
+        QCOMPARE(tables({"core_things"}), QStringList());
     }
 
     void aChangedAppliedStepStopsTheStart() {
