@@ -260,12 +260,11 @@ Reply payments(Request& req, const QString& listName, int defaultLimit) {
 // Products and e-mail notifications of a client: none are kept yet.
 Reply emptyPage(Request& req, const char* listName, int defaultLimit) {
     client_records::client(req.membership.portfolioId, req.idParam("cid"));
-    const int page = positive(req.queryValue("page"), 1, 1000000),
-              limit = positive(req.queryValue("limit"), defaultLimit, 500);
-    return envelope::ok(QJsonObject{
-        {listName, QJsonArray{}},
-        {"items", QJsonArray{}},
-        {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", 0}, {"pages", 1}}}});
+    ListQuery::Page none;
+    none.page = positive(req.queryValue("page"), 1, 1000000);
+    none.limit = positive(req.queryValue("limit"), defaultLimit, 500);
+    return envelope::ok(
+        QJsonObject{{listName, QJsonArray{}}, {"items", QJsonArray{}}, {"pagination", none.pagination()}});
 }
 
 // Client reports name the client and portfolio in the query.

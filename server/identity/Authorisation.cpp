@@ -6,7 +6,6 @@
 #include "storage/Database.h"
 
 #include <QJsonArray>
-#include <QSet>
 
 namespace authorisation {
 namespace {
