@@ -144,9 +144,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Router router;
-    registerRoutes(router);
-    authorisation::setCatalogue(router.permissionKeys(), router.readOnlyKeys());
+    Router router(Authoriser{authorisation::authenticate, authorisation::authorise});
+    try {
+        registerRoutes(router);
+    } catch (const std::logic_error& e) {
+        std::fprintf(stderr, "norvy-server: %s\n", e.what());
+        return 1;
+    }
 
     if (args.isSet("outbox")) {
         std::fprintf(stdout, "%s\n", QJsonDocument(outbox::read()).toJson().constData());

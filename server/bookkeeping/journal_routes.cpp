@@ -3,9 +3,10 @@
 // and deleted. Edits and deletions never touch a locked period.
 #include "JournalRecords.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Router.h"
+#include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,9 +70,9 @@ Reply show(Request& req) {
 
 Reply create(Request& req) {
     const Ledger ledger(req.membership.portfolioId);
-    QJsonObject errors;
-    const Entry e = ledger.read(req.body, nullptr, {}, errors);
-    if (!errors.isEmpty()) throw validationError(errors);
+    Validation v(req.body);
+    const Entry e = ledger.read(req.body, nullptr, v);
+    v.check();
     sql::Transaction tx;
     const qint64 id = post(ledger.portfolioId(), req.caller.id, e);
     tx.commit();
@@ -91,13 +92,14 @@ Reply createBatch(Request& req) {
         throw validationError({{"transactions", QJsonArray{"At least one transaction is required."}}});
     if (rows.size() > kMaxBatch)
         throw validationError({{"transactions", QJsonArray{"A batch holds at most 1000 transactions."}}});
-    QJsonObject errors;
+    Validation v(req.body);
     QList<Entry> entries;
-    for (int i = 0; i < rows.size(); ++i)
-        entries.append(
-            ledger.read(rows.at(i).toObject(), nullptr, QStringLiteral("transactions.%1.").arg(i), errors));
-    if (!errors.isEmpty())
-        throw validationError(errors, "No transaction was posted: fix the rows named in errors.");
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows.at(i).toObject();
+        Validation rowFields = v.part(row, QStringLiteral("transactions.%1").arg(i));
+        entries.append(ledger.read(row, nullptr, rowFields));
+    }
+    v.check("No transaction was posted: fix the rows named in errors.");
     QJsonArray created;
     sql::Transaction tx;
     for (const Entry& e : entries)
@@ -119,9 +121,9 @@ Reply update(Request& req, bool converting) {
             {{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});
     QJsonObject body = req.body;
     if (converting && !body.contains("status")) body.insert("status", "allocated");
-    QJsonObject errors;
-    const Entry after = ledger.read(body, &before, {}, errors);
-    if (!errors.isEmpty()) throw validationError(errors);
+    Validation v(body);
+    const Entry after = ledger.read(body, &before, v);
+    v.check();
     sql::Transaction tx;
     revise(ledger.portfolioId(), id, req.caller.id, &after);
     tx.commit();
