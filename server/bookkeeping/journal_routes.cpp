@@ -4,6 +4,7 @@
 #include "JournalRecords.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
+#include "http/QueryReader.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -39,14 +40,12 @@ QJsonObject page(Request& req) {
     list.oneOf("status", "e.status", {"allocated", "unallocated"});
     list.dateFrom("start_date", "e.transaction_date");
     list.dateTo("end_date", "e.transaction_date");
-    if (const QString account = req.queryValue("account_id"); !account.isEmpty()) {
-        bool ok = false;
-        const qint64 aid = account.toLongLong(&ok);
-        if (!ok || aid <= 0)
-            throw validationError({{"account_id", QJsonArray{"The account_id must be an account's id."}}});
+    QueryReader query(req);
+    const std::optional<qint64> account = query.id("account_id");
+    query.check();
+    if (account)
         list.where("EXISTS (SELECT 1 FROM journal_lines l WHERE l.entry_id = e.id AND l.account_id = ?)",
-                   {aid});
-    }
+                   {*account});
     const ListQuery::Page p = list.run();
     QJsonObject pagination = p.pagination();
     if (all) pagination.insert("per_page", "all");

@@ -109,6 +109,9 @@ private slots:
             QTest::addRow("%s, client_id negative", list) << target + "{client}" << target + "-4"
                                                           << "client_id";
         }
+        const QString journal = "/portfolios/{pid}/bookkeeping/transactions?account_id=";
+        QTest::newRow("journal, account_id not a number") << journal + "1" << journal + "cash"
+                                                          << "account_id";
         const QString report = "/client-reports/%1?portfolio_id={pid}&client_id=";
         QTest::newRow("report without a client")
             << QString(report).arg("overview") + "{client}" << QString(report).arg("overview") << "client_id";
