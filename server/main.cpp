@@ -1,6 +1,6 @@
 // norvy-server: the back-end service, JSON over HTTP under /v1.
+#include "Demo.h"
 #include "Routes.h"
-#include "core/Demo.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
 #include "core/ServerConfig.h"
