@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
                                                         {"password", "Str0ng!pass"}})
                                   .toJson(QJsonDocument::Compact);
     const QJsonObject account =
-        QJsonDocument::fromJson(QByteArray::fromStdString(
-                                    http.Post("/v1/auth/register", signUp.toStdString(), "application/json")->body))
+        QJsonDocument::fromJson(
+            QByteArray::fromStdString(
+                http.Post("/v1/auth/register", signUp.toStdString(), "application/json")->body))
             .object()
             .value("data")
             .toObject();
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     http.set_bearer_token_auth(
         account.value("tokens").toObject().value("access_token").toString().toStdString().c_str());
     const std::string path = "/v1/portfolios/" + std::to_string(pid) + "/employees";
-    static const char* firsts[] = {"Thandi", "Pieter", "Aisha", "Sipho", "Megan", "Kagiso", "Lindiwe", "Johan"};
+    static const char* firsts[] = {"Thandi", "Pieter", "Aisha",   "Sipho",
+                                   "Megan",  "Kagiso", "Lindiwe", "Johan"};
     for (int i = 0; i < 500; ++i) {
         const QJsonObject e{{"first_name", firsts[i % 8]},
                             {"last_name", QStringLiteral("Employee%1").arg(i)},
@@ -97,9 +99,9 @@ int main(int argc, char** argv) {
         AppWindow window(o);
         window.resize(1366, 768);
         window.show();
-        window.context().session->login(account.value("user").toObject(), account.value("portfolio").toObject(),
-                                        account.value("available_portfolios").toArray(),
-                                        account.value("tokens").toObject());
+        window.context().session->login(
+            account.value("user").toObject(), account.value("portfolio").toObject(),
+            account.value("available_portfolios").toArray(), account.value("tokens").toObject());
         while (!window.host() || !window.host()->isSettled())
             QTest::qWait(5);
         QElapsedTimer t;
@@ -115,8 +117,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("employee list screen on 500 employees, navigation to table drawn: median %.1f ms over %d runs\n",
-                median(screen), runs);
+    std::printf(
+        "employee list screen on 500 employees, navigation to table drawn: median %.1f ms over %d runs\n",
+        median(screen), runs);
     server.terminate();
     server.waitForFinished();
     return 0;
