@@ -21,7 +21,8 @@ qint64 RowWrite::insert(const QString& table, qint64 portfolioId) {
 void RowWrite::update(const QString& table, qint64 id, qint64 portfolioId) {
     put("updated_at", clock_text::now());
     QStringList sets;
-    for (const QString& c : columns_) sets << c + " = ?";
+    for (const QString& c : columns_)
+        sets << c + " = ?";
     sql::run("UPDATE " + table + " SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?",
              values_ + QVariantList{id, portfolioId});
 }

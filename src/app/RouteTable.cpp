@@ -34,6 +34,7 @@
 #include "payroll/EmployeeDetailScreen.h"
 #include "payroll/EmployeeListScreen.h"
 #include "payroll/PayrollStructureScreen.h"
+#include "payroll/PayrollTypesScreen.h"
 #include "quotes/QuoteEditorScreen.h"
 #include "quotes/QuoteListScreen.h"
 #include "quotes/QuoteRespondScreen.h"
@@ -135,7 +136,7 @@ const std::vector<RouteEntry>& table() {
         r("/payroll/employees/add", true, "Add employee", make<EmployeeAddScreen>()),
         r("/payroll/employee/:employeeId", true, "Employee", make<EmployeeDetailScreen>()),
         r("/payroll/getting-started", true, "Payroll getting started"),
-        r("/payroll/types", true, "Payroll types"),
+        r("/payroll/types", true, "Payroll types", make<PayrollTypesScreen>()),
         r("/payroll/structure", true, "Payroll structure", make<PayrollStructureScreen>()),
         r("/payroll/automation", true, "Payroll automation"),
         r("/payroll/deductions", true, "Deduction types"),
