@@ -33,6 +33,7 @@
 #include "payroll/EmployeeAddScreen.h"
 #include "payroll/EmployeeDetailScreen.h"
 #include "payroll/EmployeeListScreen.h"
+#include "payroll/PayTypeFamilyScreen.h"
 #include "payroll/PayrollStructureScreen.h"
 #include "payroll/PayrollTypesScreen.h"
 #include "quotes/QuoteEditorScreen.h"
@@ -139,9 +140,12 @@ const std::vector<RouteEntry>& table() {
         r("/payroll/types", true, "Payroll types", make<PayrollTypesScreen>()),
         r("/payroll/structure", true, "Payroll structure", make<PayrollStructureScreen>()),
         r("/payroll/automation", true, "Payroll automation"),
-        r("/payroll/deductions", true, "Deduction types"),
-        r("/payroll/allowances/types", true, "Allowance types"),
-        r("/payroll/employer-contributions", true, "Employer contributions"),
+        r("/payroll/deductions", true, "Deduction types",
+          make<PayTypeFamilyScreen>(QStringLiteral("deductions"))),
+        r("/payroll/allowances/types", true, "Allowance types",
+          make<PayTypeFamilyScreen>(QStringLiteral("allowances"))),
+        r("/payroll/employer-contributions", true, "Employer contributions",
+          make<PayTypeFamilyScreen>(QStringLiteral("employer-contributions"))),
         r("/payroll/runs", true, "Payroll runs"),
         r("/payroll/runs/create", true, "New payroll run"),
         r("/payroll/payslips", true, "Payslips"),

@@ -26,18 +26,39 @@ struct Words {
 };
 Words words(const QString& family) {
     if (family == "deductions")
-        return {"Employee Deductions", "Assign Deduction", "No deductions assigned.", "Assign Deduction",
-                "Edit Deduction", "Assign a deduction type to this employee.",
-                "Update the selected deduction for this employee.", "Remove this deduction from the employee?",
-                "Deduction added successfully", "Deduction updated successfully", "Deduction removed successfully"};
+        return {"Employee Deductions",
+                "Assign Deduction",
+                "No deductions assigned.",
+                "Assign Deduction",
+                "Edit Deduction",
+                "Assign a deduction type to this employee.",
+                "Update the selected deduction for this employee.",
+                "Remove this deduction from the employee?",
+                "Deduction added successfully",
+                "Deduction updated successfully",
+                "Deduction removed successfully"};
     if (family == "allowances")
-        return {"Employee Allowances", "Assign Allowance", "No allowances assigned.", "Assign Allowance",
-                "Edit Allowance", "Assign an allowance type to this employee.",
-                "Update the selected allowance for this employee.", "Remove this allowance from the employee?",
-                "Allowance added successfully", "Allowance updated successfully", "Allowance removed successfully"};
-    return {"Employer Contributions", "Assign Contribution", "No contributions assigned.",
-            "Assign Employer Contribution", "Assign Employer Contribution", "Assign a contribution type to this employee.",
-            {}, "Unassign this contribution from the employee?", "Employer contribution assigned successfully", {},
+        return {"Employee Allowances",
+                "Assign Allowance",
+                "No allowances assigned.",
+                "Assign Allowance",
+                "Edit Allowance",
+                "Assign an allowance type to this employee.",
+                "Update the selected allowance for this employee.",
+                "Remove this allowance from the employee?",
+                "Allowance added successfully",
+                "Allowance updated successfully",
+                "Allowance removed successfully"};
+    return {"Employer Contributions",
+            "Assign Contribution",
+            "No contributions assigned.",
+            "Assign Employer Contribution",
+            "Assign Employer Contribution",
+            "Assign a contribution type to this employee.",
+            {},
+            "Unassign this contribution from the employee?",
+            "Employer contribution assigned successfully",
+            {},
             "Employer contribution unassigned successfully"};
 }
 QString typeId(const QJsonObject& line) {
@@ -62,47 +83,62 @@ QList<RecordColumn> columns(const QString& family) {
         return {RecordColumn::of("Name", "name").emphasised(),
                 RecordColumn::computed("Basis",
                                        [](const QJsonObject& r) {
-                                           return pay_type_rules::basisLabel(normalBasis(r.value("basis"), true), false);
+                                           return pay_type_rules::basisLabel(
+                                               normalBasis(r.value("basis"), true), false);
                                        }),
                 RecordColumn::computed("Effective",
                                        [](const QJsonObject& r) {
-                                           return moneyOrPercent(r.value("eff_value"), normalType(r.value("eff_type"), false));
+                                           return moneyOrPercent(r.value("eff_value"),
+                                                                 normalType(r.value("eff_type"), false));
                                        }),
                 RecordColumn::computed("Amount",
                                        [](const QJsonObject& r) {
-                                           return r.value("amount").isDouble() ? moneyOrPercent(r.value("amount"), "fixed")
-                                                                               : QStringLiteral("By the payroll run");
+                                           return r.value("amount").isDouble()
+                                                      ? moneyOrPercent(r.value("amount"), "fixed")
+                                                      : QStringLiteral("By the payroll run");
                                        }),
-                RecordColumn::computed("Updated", updated, 110), actions};
+                RecordColumn::computed("Updated", updated, 110),
+                actions};
     }
     actions.actions = {"document", "x"};
     actions.actionTips = {"Edit", "Remove"};
-    return {RecordColumn::computed("Name", [](const QJsonObject& r) { return r.value("name").toString(r.value("type_name").toString()); })
+    return {RecordColumn::computed("Name",
+                                   [](const QJsonObject& r) {
+                                       return r.value("name").toString(r.value("type_name").toString());
+                                   })
                 .emphasised(),
-            RecordColumn::computed("Type",
-                                   [](const QJsonObject& r) {
-                                       return normalType(r.value("type"), false) == "percent" ? "Percent" : "Fixed";
-                                   },
-                                   90),
-            RecordColumn::computed("Basis",
-                                   [](const QJsonObject& r) {
-                                       return pay_type_rules::basisLabel(normalBasis(r.value("basis"), false), false);
-                                   },
-                                   90),
+            RecordColumn::computed(
+                "Type",
+                [](const QJsonObject& r) {
+                    return normalType(r.value("type"), false) == "percent" ? "Percent" : "Fixed";
+                },
+                90),
+            RecordColumn::computed(
+                "Basis",
+                [](const QJsonObject& r) {
+                    return pay_type_rules::basisLabel(normalBasis(r.value("basis"), false), false);
+                },
+                90),
             RecordColumn::computed("Value",
                                    [](const QJsonObject& r) {
-                                       const QJsonValue v = r.value("eff_value").isUndefined() ? r.value("value") : r.value("eff_value");
-                                       const QString worth = r.value("amount").isDouble()
-                                                                 ? "  (" + moneyOrPercent(r.value("amount"), "fixed") + ")"
-                                                                 : QString();
+                                       const QJsonValue v = r.value("eff_value").isUndefined()
+                                                                ? r.value("value")
+                                                                : r.value("eff_value");
+                                       const QString worth =
+                                           r.value("amount").isDouble()
+                                               ? "  (" + moneyOrPercent(r.value("amount"), "fixed") + ")"
+                                               : QString();
                                        return moneyOrPercent(v, normalType(r.value("type"), false)) + worth;
                                    }),
-            RecordColumn::computed("Active", [](const QJsonObject& r) { return r.value("is_active").toBool(true) ? "Yes" : "No"; }, 70),
+            RecordColumn::computed(
+                "Active",
+                [](const QJsonObject& r) { return r.value("is_active").toBool(true) ? "Yes" : "No"; }, 70),
             actions};
 }
 } // namespace
 
-EmployeePayTab::EmployeePayTab(AppContext& app, const QString& family, StatusBanners* banners, QWidget* parent)
+EmployeePayTab::EmployeePayTab(AppContext& app, const QString& family, StatusBanners* banners,
+                               QWidget* parent)
     : DetailTab(parent), app_(app), family_(family), banners_(banners) {
     setObjectName("payTab_" + family);
     const Words w = words(family);
@@ -122,7 +158,8 @@ EmployeePayTab::EmployeePayTab(AppContext& app, const QString& family, StatusBan
     connect(add_, &QPushButton::clicked, this, [this] { openAssign(); });
     connect(list_, &RecordListView::actionTriggered, this, [this, w](int action, const QJsonObject& line) {
         if (family_ != "employer-contributions" && action == 0) return void(openAssign(line));
-        ConfirmDialog::ask(this, w.add, w.removeQuestion, family_ == "employer-contributions" ? "Unassign" : "Remove",
+        ConfirmDialog::ask(this, w.add, w.removeQuestion,
+                           family_ == "employer-contributions" ? "Unassign" : "Remove",
                            [this, line](ConfirmDialog::Done done) { remove(line, done); });
     });
     refreshButton();
@@ -138,14 +175,17 @@ void EmployeePayTab::load() {
     const qint64 pid = app_.session->portfolioId();
     // The types load beside the assignments: the dialog offers those not yet assigned.
     pay_type_ops::listTypes(*app_.service, pid, family_, 1, 200, {}, this, [this](const Reply& r) {
-        if (!r) banners_->setError(family_ == "employer-contributions" ? "Failed to load employer contribution types" : r.error);
+        if (!r)
+            banners_->setError(
+                family_ == "employer-contributions" ? "Failed to load employer contribution types" : r.error);
         types_ = r ? r.list({"items"}) : QJsonArray{};
         refreshButton();
     });
     list_->setSource(
         [this, pid](int, int, QObject* ctx, ReplyCallback done) {
             if (family_ == "employer-contributions")
-                return pay_type_ops::getEmployeeEmployerContributions(*app_.service, pid, id_, ctx, std::move(done));
+                return pay_type_ops::getEmployeeEmployerContributions(*app_.service, pid, id_, ctx,
+                                                                      std::move(done));
             pay_type_ops::listEmployeeLines(*app_.service, pid, key_, family_, ctx, std::move(done));
         },
         {"items", "list", "deductions", "allowances", "contributions"}, 0);
@@ -157,7 +197,8 @@ void EmployeePayTab::refreshButton() {
     if (family_ != "employer-contributions") return;
     // Disabled when no active type is left unassigned.
     QSet<QString> assigned;
-    for (const QJsonValue& l : list_->loaded()) assigned.insert(typeId(l.toObject()));
+    for (const QJsonValue& l : list_->loaded())
+        assigned.insert(typeId(l.toObject()));
     bool left = false;
     for (const QJsonValue& t : types_)
         left = left || (pay_type_rules::isActive(t.toObject()) && !assigned.contains(typeId(t.toObject())));
@@ -200,8 +241,9 @@ void EmployeePayTab::remove(const QJsonObject& line, const std::function<void(co
     };
     if (family_ == "employer-contributions")
         return pay_type_ops::unassignEmployerContributionType(
-            *app_.service, pid, {{"employee_id", id_}, {"type_id", line.value("contribution_type_id").toInteger(type)}},
-            this, done);
+            *app_.service, pid,
+            {{"employee_id", id_}, {"type_id", line.value("contribution_type_id").toInteger(type)}}, this,
+            done);
     pay_type_ops::deleteEmployeeLine(*app_.service, pid, key_, family_, type, this, done);
 }
 
@@ -213,7 +255,8 @@ AssignDialog::AssignDialog(const QString& family, const QJsonArray& types, const
     if (editing_) setWindowTitle(w.editTitle);
     setSubtitle(editing_ ? w.editText : w.text);
     QSet<QString> taken;
-    for (const QJsonValue& a : assigned) taken.insert(typeId(a.toObject()));
+    for (const QJsonValue& a : assigned)
+        taken.insert(typeId(a.toObject()));
     for (const QJsonValue& t : types) {
         const QJsonObject o = t.toObject();
         if (taken.contains(typeId(o))) continue;
@@ -229,7 +272,8 @@ AssignDialog::AssignDialog(const QString& family, const QJsonArray& types, const
         body()->addWidget(list_);
     }
     if (family != "deductions") {
-        body()->addWidget(form::fieldLabel(family == "allowances" ? "Type (optional override)" : "Override Type"));
+        body()->addWidget(
+            form::fieldLabel(family == "allowances" ? "Type (optional override)" : "Override Type"));
         overrideType_ = new QComboBox;
         overrideType_->setObjectName("overrideType");
         overrideType_->addItem("Use type default", QString());
@@ -261,8 +305,11 @@ AssignDialog::AssignDialog(const QString& family, const QJsonArray& types, const
     });
     if (editing_) {
         chosen_ = typeId(line).toLongLong();
-        if (overrideType_) overrideType_->setCurrentIndex(std::max(0, overrideType_->findData(line.value("override_type").toString())));
-        if (line.value("value").isDouble()) value_->setText(QString::number(line.value("value").toDouble(), 'g', 12));
+        if (overrideType_)
+            overrideType_->setCurrentIndex(
+                std::max(0, overrideType_->findData(line.value("override_type").toString())));
+        if (line.value("value").isDouble())
+            value_->setText(QString::number(line.value("value").toDouble(), 'g', 12));
     }
     fill();
     refresh();
@@ -270,7 +317,8 @@ AssignDialog::AssignDialog(const QString& family, const QJsonArray& types, const
 
 QStringList AssignDialog::entries() const {
     QStringList out;
-    for (int i = 0; i < list_->count(); ++i) out << list_->item(i)->text();
+    for (int i = 0; i < list_->count(); ++i)
+        out << list_->item(i)->text();
     return out;
 }
 
@@ -286,7 +334,8 @@ void AssignDialog::fill() {
         if (!t.value("name").toString().contains(search_->text().trimmed(), Qt::CaseInsensitive)) continue;
         const QString type = normalType(t.value("type"), false);
         QString text = t.value("name").toString() + "\n" + (type == "percent" ? "Percent" : "Fixed") + " • " +
-                       pay_type_rules::basisLabel(normalBasis(t.value("basis"), family_ == "employer-contributions"), false) +
+                       pay_type_rules::basisLabel(
+                           normalBasis(t.value("basis"), family_ == "employer-contributions"), false) +
                        " • default " + moneyOrPercent(t.value("value"), type);
         if (typeId(t).toLongLong() == chosen_) text += "   Selected";
         auto* item = new QListWidgetItem(text);
@@ -302,7 +351,8 @@ void AssignDialog::choose(qint64 id) {
     if (family_ == "allowances" && overrideType_)
         for (const QJsonValue& v : free_)
             if (typeId(v.toObject()).toLongLong() == id)
-                overrideType_->setCurrentIndex(overrideType_->findData(normalType(v.toObject().value("type"), false)));
+                overrideType_->setCurrentIndex(
+                    overrideType_->findData(normalType(v.toObject().value("type"), false)));
     fill();
     refresh();
 }
@@ -319,10 +369,13 @@ void AssignDialog::setActive(bool active) {
 void AssignDialog::refresh() {
     QString type;
     for (const QJsonValue& v : free_)
-        if (typeId(v.toObject()).toLongLong() == chosen_) type = normalType(v.toObject().value("type"), false);
-    if (overrideType_ && !overrideType_->currentData().toString().isEmpty()) type = overrideType_->currentData().toString();
+        if (typeId(v.toObject()).toLongLong() == chosen_)
+            type = normalType(v.toObject().value("type"), false);
+    if (overrideType_ && !overrideType_->currentData().toString().isEmpty())
+        type = overrideType_->currentData().toString();
     value_->setPlaceholderText(type == "percent" ? "e.g. 5 for 5%" : "e.g. 250.00");
-    if (family_ == "employer-contributions") value_->setEnabled(!overrideType_->currentData().toString().isEmpty());
+    if (family_ == "employer-contributions")
+        value_->setEnabled(!overrideType_->currentData().toString().isEmpty());
     save_->setEnabled(chosen_ > 0);
 }
 

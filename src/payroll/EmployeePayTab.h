@@ -47,8 +47,8 @@ private:
 class AssignDialog : public DialogFrame {
     Q_OBJECT
 public:
-    AssignDialog(const QString& family, const QJsonArray& types, const QJsonArray& assigned, const QJsonObject& line,
-                 QWidget* parent = nullptr);
+    AssignDialog(const QString& family, const QJsonArray& types, const QJsonArray& assigned,
+                 const QJsonObject& line, QWidget* parent = nullptr);
     QStringList entries() const; // "name\ntype • basis • default value"
     void search(const QString& text);
     void choose(qint64 typeId);

@@ -8,8 +8,10 @@ namespace pay_type_rules {
 
 const QList<Family>& families() {
     static const QList<Family> all = {
-        {"deductions", "Deductions", "Deduction", "Deduction Type", "deduction type", "No deduction types found", false},
-        {"allowances", "Allowances", "Allowance", "Allowance Type", "allowance type", "No allowance types found", false},
+        {"deductions", "Deductions", "Deduction", "Deduction Type", "deduction type",
+         "No deduction types found", false},
+        {"allowances", "Allowances", "Allowance", "Allowance Type", "allowance type",
+         "No allowance types found", false},
         {"employer-contributions", "Employer", "Employer Contribution", "Employer Contribution Type",
          "employer contribution type", "No employer contribution types found", true},
     };
@@ -75,14 +77,11 @@ QString typeProblem(const QString& name, const QString& type, const QString& val
     return {};
 }
 
-QJsonObject typeBody(const QString& name, const QString& description, const QString& type, const QString& value,
-                     const QString& basis, bool active) {
-    return {{"name", name.trimmed()},
-            {"description", description.trimmed()},
-            {"type", type},
-            {"value", number(value).value_or(0)},
-            {"basis", basis},
-            {"is_active", active}};
+QJsonObject typeBody(const QString& name, const QString& description, const QString& type,
+                     const QString& value, const QString& basis, bool active) {
+    return {{"name", name.trimmed()}, {"description", description.trimmed()},
+            {"type", type},           {"value", number(value).value_or(0)},
+            {"basis", basis},         {"is_active", active}};
 }
 
 QJsonObject leaveBody(const QJsonObject& v, const QJsonObject& loaded) {

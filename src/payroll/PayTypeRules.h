@@ -33,8 +33,8 @@ bool isActive(const QJsonObject& record); // true, 1 or missing
 // The configuration screen's checks of a money type: "" when fine.
 QString typeProblem(const QString& name, const QString& type, const QString& value);
 // The body it sends: name, description, type, value (0 when empty or unreadable), basis, is_active.
-QJsonObject typeBody(const QString& name, const QString& description, const QString& type, const QString& value,
-                     const QString& basis, bool active);
+QJsonObject typeBody(const QString& name, const QString& description, const QString& type,
+                     const QString& value, const QString& basis, bool active);
 // A number as people type it ("7,5", "1 250,50"); nothing when unreadable.
 std::optional<double> number(const QString& text);
 

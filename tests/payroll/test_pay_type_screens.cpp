@@ -6,6 +6,7 @@
 #include "app/ScreenHost.h"
 #include "payroll/EmployeeDetailScreen.h"
 #include "payroll/EmployeePayTab.h"
+#include "payroll/PayTypeFamilyScreen.h"
 #include "payroll/PayTypeRules.h"
 #include "payroll/PayrollTypesScreen.h"
 #include "ui/Appearance.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -27,14 +30,17 @@ class PayTypeScreensTest : public QObject {
     QString token;
     qint64 pid = 0;
 
-    template <typename T> T* screen(AppHarness& app) { return qobject_cast<T*>(app.window().host()->currentScreen()); }
+    template <typename T> T* screen(AppHarness& app) {
+        return qobject_cast<T*>(app.window().host()->currentScreen());
+    }
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
     QJsonObject post(const QString& tail, const QJsonObject& body) {
         return server.call("POST", path(tail), body, token).body.value("data").toObject();
     }
     static QStringList names(RecordListView* list) {
         QStringList out;
-        for (const QJsonValue& v : list->records()) out << v.toObject().value("name").toString();
+        for (const QJsonValue& v : list->records())
+            out << v.toObject().value("name").toString();
         return out;
     }
     static QJsonObject named(RecordListView* list, const QString& name) {
@@ -140,7 +146,8 @@ private slots:
 
     void employee_assignments() {
         post("/deductions/types", {{"name", "Medical aid"}, {"type", "fixed"}, {"value", 1800}});
-        post("/allowances/types", {{"name", "Travel"}, {"type", "percent"}, {"value", 10}, {"basis", "basic"}});
+        post("/allowances/types",
+             {{"name", "Travel"}, {"type", "percent"}, {"value", 10}, {"basis", "basic"}});
         const QJsonObject e = post("/employees", {{"first_name", "Zodwa"},
                                                   {"last_name", "Khoza"},
                                                   {"email", "zodwa@karoo.co.za"},
@@ -202,10 +209,10 @@ private slots:
         QTRY_VERIFY(contributions->addButton()->isEnabled());
         for (const QJsonValue& t : contributions->types()) {
             if (!pay_type_rules::isActive(t.toObject())) continue;
-            AssignDialog* c = contributions->openAssign();
+            QPointer<AssignDialog> c = contributions->openAssign();
             c->choose(t.toObject().value("id").toInteger());
             c->saveButton()->click();
-            QTRY_VERIFY(!c->isVisible());
+            QTRY_VERIFY(!c); // closed and gone once assigned
         }
         QTRY_VERIFY(!contributions->addButton()->isEnabled());
         shootAllLooks(app, "employee-contributions");
@@ -213,6 +220,41 @@ private slots:
         contributions->remove(contributions->list()->records().at(0).toObject());
         QTRY_COMPARE(s->banners()->success(), QString("Employer contribution unassigned successfully"));
         QTRY_VERIFY(contributions->addButton()->isEnabled());
+    }
+
+    void single_family_screens() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/payroll/allowances/types");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<PayTypeFamilyScreen>(app);
+        QVERIFY(s);
+        StepFormDialog* d = s->openSheet();
+        d->setField("name", "Housing");
+        d->setField("type", "fixed");
+        d->setField("value", "lots");
+        d->submit();
+        QCOMPARE(d->error(), QString("Value must be a number"));
+        d->setField("value", "3 000,00");
+        d->submit();
+        QTRY_COMPARE(s->banners()->success(), QString("Allowance created successfully"));
+        QTRY_VERIFY(names(s->list()).contains("Housing"));
+        shootAllLooks(app, "allowance-types");
+
+        // Employer contributions: paged, searched 400 ms after the last keystroke.
+        for (int i = 0; i < 3; ++i)
+            post("/employer-contributions/types", {{"name", QStringLiteral("Provident %1").arg(i)},
+                                                   {"type", "percent"},
+                                                   {"value", 4},
+                                                   {"basis", "all"}});
+        app.open("/payroll/employer-contributions");
+        QVERIFY(app.waitSettled());
+        s = screen<PayTypeFamilyScreen>(app);
+        QTRY_VERIFY(names(s->list()).contains("SDL"));
+        s->search()->setText("provident");
+        QTRY_COMPARE(s->list()->records().size(), 3);
+        QCOMPARE(s->list()->pagerText(), QString("Page 1 of 1"));
+        shootAllLooks(app, "employer-contributions");
     }
 };
 
