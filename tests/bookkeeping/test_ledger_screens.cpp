@@ -11,6 +11,8 @@
 #include "bookkeeping/TransactionsScreen.h"
 #include "nav/Router.h"
 #include "ui/DialogFrame.h"
+#include "ui/RecordListView.h"
+#include "ui/RecordTableModel.h"
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>
@@ -424,7 +426,7 @@ private slots:
         QCOMPARE(list->pagination().value("total").toInt(), 5);
         list->setSearch("cash sale");
         QTRY_COMPARE(list->rows().size(), 1);
-        QCOMPARE(list->table()->item(0, 3)->text(), Money::fromCents(115000).display());
+        QCOMPARE(list->list()->model()->text(0, 3), Money::fromCents(115000).display());
         QTemporaryDir dir;
         QVERIFY(list->exportCsv(dir.filePath("t.csv")));
         QFile file(dir.filePath("t.csv"));
