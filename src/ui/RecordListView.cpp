@@ -109,6 +109,8 @@ RecordListView::RecordListView(QList<RecordColumn> columns, QWidget* parent)
     p->addWidget(pageLabel_);
     p->addStretch();
     p->addWidget(prev_);
+    pageButtons_ = new QHBoxLayout;
+    p->addLayout(pageButtons_);
     p->addWidget(next_);
     connect(prev_, &QPushButton::clicked, this, [this] { load(page_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { load(page_ + 1); });
@@ -139,6 +141,9 @@ void RecordListView::restart() {
 }
 void RecordListView::reload() {
     load(page_);
+}
+void RecordListView::goToPage(int page) {
+    load(page);
 }
 
 void RecordListView::load(int page) {
@@ -209,7 +214,24 @@ void RecordListView::show(const QJsonArray& rows) {
     pager_->setVisible(pages_ > 1 || page_ > 1);
     prev_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < pages_);
+    showPageButtons();
     fitHeight();
+}
+
+void RecordListView::showPageButtons() {
+    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!numbered_) return;
+    const int from = std::max(1, std::min(page_ - 2, pages_ - 4)), to = std::min(pages_, from + 4);
+    for (int p = from; p <= to; ++p) {
+        auto* b = new QPushButton(QString::number(p));
+        b->setObjectName("pagerPage");
+        if (p == page_) b->setProperty("kind", "primary");
+        connect(b, &QPushButton::clicked, this, [this, p] { load(p); });
+        pageButtons_->addWidget(b);
+    }
 }
 
 void RecordListView::fitHeight() {
