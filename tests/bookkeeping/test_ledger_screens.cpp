@@ -13,6 +13,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/RecordListView.h"
 #include "ui/RecordTableModel.h"
+#include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>
@@ -405,6 +406,27 @@ private slots:
         QCOMPARE(mail.value("to").toString(), "bookkeeper@example.co.za");
         QCOMPARE(mail.value("attachments").toArray().first().toObject().value("content_type").toString(),
                  "application/pdf");
+    }
+
+    // The service gone between two loads: the figures say "—" and the list
+    // its error with "Retry", never R 0,00 over accounts that were not read.
+    void chartAfterAFailedLoad() {
+        ServerFixture own;
+        QVERIFY(own.start());
+        const QJsonObject owner = own.registerUser("gone@example.co.za", "Str0ng!pass", "Sipho", "Nkosi");
+        AppHarness app(own.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/accounts");
+        QVERIFY(app.waitSettled());
+        auto* chart = screen<ChartOfAccountsScreen>(app);
+        QCOMPARE(chart->figure("Total Assets"), Money::fromCents(0).display()); // a real, empty chart
+        own.stop();
+        chart->list()->reload();
+        QTRY_VERIFY_WITH_TIMEOUT(chart->list()->hasFailed(), 20000);
+        QCOMPARE(chart->figure("Total Assets"), QString("—"));
+        QCOMPARE(chart->figure("Net Income"), QString("—"));
+        QVERIFY(chart->list()->state()->isError());
+        QVERIFY(chart->list()->state()->findChild<QPushButton*>("retry")->isVisible());
     }
 
     // The journal listed with its filters, one account's transactions reached
