@@ -15,6 +15,7 @@
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
+#include "ui/WheelGuard.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -153,6 +154,7 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     filterRow->addWidget(search_);
     filterRow->addWidget(status_);
     filterRow->addWidget(exportButton);
+    wheel_guard::install(status_);
     lv->addLayout(filterRow);
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);

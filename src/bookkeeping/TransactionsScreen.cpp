@@ -9,6 +9,7 @@
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
+#include "ui/WheelGuard.h"
 
 #include <Money.h>
 #include <QComboBox>
@@ -80,6 +81,7 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     connect(batch, &QPushButton::clicked, this,
             [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
     fl->addWidget(batch);
+    wheel_guard::install(filters);
     v->addWidget(filters);
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
