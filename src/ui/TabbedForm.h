@@ -46,6 +46,7 @@ public:
     QString error() const;
     // The save went through: "Saved" beside the button until the next edit.
     void setSaved();
+    bool isSaved() const;
 
     void save(); // checks every tab, then emits saved()
     void setBusy(bool busy, const QString& text = "Saving...");
@@ -69,7 +70,7 @@ private:
     FormFields* fields_;
     QTabWidget* tabWidget_;
     QList<QVBoxLayout*> tabLayouts_;
-    QLabel* status_;
+    QLabel *status_, *saved_;
     QPushButton* save_;
     QString saveText_ = "Save";
     bool busy_ = false;

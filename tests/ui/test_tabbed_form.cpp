@@ -44,6 +44,10 @@ private slots:
         const QJsonObject values = saved.first().first().toJsonObject();
         QCOMPARE(values.value("salary"), Money::parse(u"18 500,50")->toJson());
         QCOMPARE(values.value("frequency").toString(), QString("monthly"));
+        form.setSaved();
+        QVERIFY(form.isSaved());
+        form.setField("first_name", "Thandeka"); // an edit after the save: no longer "Saved"
+        QVERIFY(!form.isSaved());
     }
 
     void theServicesFieldErrorsShowBesideTheirFields() {
