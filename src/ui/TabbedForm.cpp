@@ -45,6 +45,7 @@ TabbedForm::TabbedForm(QList<FormTab> tabs, QWidget* parent)
     save_->setMinimumHeight(40);
     bar->addWidget(status_, 1);
     bar->addWidget(saved_);
+    bar->addStretch();
     bar->addWidget(save_);
     v->addLayout(bar);
     connect(save_, &QPushButton::clicked, this, &TabbedForm::save);
