@@ -1,7 +1,7 @@
 #include "InvoiceRules.h"
 
 #include "service/Envelope.h"
-#include "service/ServiceResult.h"
+#include "service/Reply.h"
 
 #include <QJsonValue>
 #include <QLocale>
@@ -82,12 +82,8 @@ QJsonObject invoiceIn(const QJsonObject& reply) {
     return reply.value("invoice").toObject();
 }
 
-QString failureText(const ServiceResult& r, const QString& fallback) {
-    if (!r.ok) return envelope::normaliseError(r.error);
-    QString failure;
-    envelope::replyFailed(
-        r.envelope(), [&failure](const QString& t) { failure = t; }, fallback);
-    return failure;
+QString failureText(const Reply& r, const QString& fallback) {
+    return r ? QString() : r.errorOr(fallback);
 }
 
 QString textMessage(const QJsonObject& reply, const QString& fallback) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "Money.h"
 
-#include "service/ServiceResult.h"
+#include "service/Reply.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -42,7 +42,7 @@ QStringList billTo(const QJsonObject& client);
 QJsonObject invoiceIn(const QJsonObject& reply);
 // What a failed call or a reply with success false says (the normalised error,
 // the reply's message, else the fallback); "" when the call succeeded.
-QString failureText(const ServiceResult& result, const QString& fallback);
+QString failureText(const Reply& reply, const QString& fallback);
 // The reply's text message, else the fallback.
 QString textMessage(const QJsonObject& reply, const QString& fallback);
 // "delete" typed, in any case, with blanks around it.

@@ -65,11 +65,11 @@ void InvoiceTransactionsCard::load() {
     state_->setText("Loading transactions…");
     state_->show();
     invoice_ops::listInvoicePaymentTransactions(
-        *app_.service, pid, invoiceId_, 1, 100, "COMPLETE", this, [this](const ServiceResult& r) {
+        *app_.service, pid, invoiceId_, 1, 100, "COMPLETE", this, [this](const Reply& r) {
             const QString failure = invoice_rules::failureText(r, "Failed to load invoice transactions");
-            const QJsonArray rows =
-                failure.isEmpty() ? client_rules::listIn(r.envelope(), {"items", "transactions", "data"})
-                                  : QJsonArray{};
+            const QJsonArray rows = failure.isEmpty()
+                                        ? client_rules::listIn(r.raw, {"items", "transactions", "data"})
+                                        : QJsonArray{};
             state_->setText(failure.isEmpty() ? "No transactions" : failure);
             state_->setVisible(rows.isEmpty());
             table_->setVisible(!rows.isEmpty());

@@ -163,15 +163,14 @@ void StatementScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     const QString to = to_->date().toString("yyyy-MM-dd");
-    auto done = [this](const ServiceResult& r) {
+    auto done = [this](const Reply& r) {
         const QString fallback = kind_ == BalanceSheet ? "Failed to load Balance Sheet"
                                  : kind_ == ProfitLoss ? "Failed to load Profit & Loss data"
                                                        : "Failed to load Trial Balance";
-        if (!r.ok)
-            banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(
-                     r.envelope(), [this](const QString& t) { banners_->setError(t); }, fallback))
-            statement_ = r.envelope().value("data").toObject();
+        if (!r)
+            banners_->setFailure(r.errorOr(fallback));
+        else
+            statement_ = r.payload;
         show();
         markReady();
     };
@@ -383,9 +382,9 @@ void StatementScreen::emailPdf() {
                              : kind_ == ProfitLoss ? "profit-loss"
                                                    : "trial-balance";
         statement_ops::emailStatement(*app_.service, app_.session->portfolioId(), path, body, this,
-                                      [this, guard, send, idle](const ServiceResult& result) {
-                                          const Reply r = Reply::read(result, "Failed to send " +
-                                                                                  title(kind_) + " email");
+                                      [this, guard, send, idle](const Reply& result) {
+                                          const Reply r = result.withFallback("Failed to send " +
+                                                                              title(kind_) + " email");
                                           if (!guard) return;
                                           if (!r) {
                                               send->setText(idle);

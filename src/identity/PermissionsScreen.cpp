@@ -118,8 +118,8 @@ void PermissionsScreen::load() {
         if (failed(r, "You don't have access to view permission definitions for this portfolio."))
             return markReady();
         definitions_ = r.list({"items"});
-        portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& users) {
-            const Reply u = Reply::read(users, "Failed to load users");
+        portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const Reply& users) {
+            const Reply u = users.withFallback("Failed to load users");
             if (u)
                 members_ = u.list({"users", "items"});
             else
