@@ -138,7 +138,7 @@ void AccountDialog::save() {
              std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_})
             w->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Account");
-        if (r && r.raw.value("success").toBool()) {
+        if (r.confirmed()) {
             emit saved();
             return accept();
         }

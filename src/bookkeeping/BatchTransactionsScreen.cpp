@@ -333,7 +333,7 @@ void BatchTransactionsScreen::submitAll() {
     showTotals();
     journal_ops::createTransactions(*app_.service, pid, bodies, this, [this, keys](const Reply& r) {
         submitting_ = false;
-        if (r && r.raw.value("success").toBool()) {
+        if (r.confirmed()) {
             const QJsonArray created = r.payload.value("transactions").toArray();
             for (int n = 0; n < keys.size(); ++n) {
                 const int at = indexOf(keys[n]);

@@ -259,7 +259,7 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
                                        cancel->setEnabled(true);
                                        remove->setEnabled(true);
                                        remove->setText("Delete");
-                                       if (r.ok && r.raw.value("success").toBool()) {
+                                       if (r.confirmed()) {
                                            for (int i = 0; i < accounts_.size(); ++i)
                                                if (accounts_[i].toObject().value("id").toInteger() == id)
                                                    accounts_.removeAt(i--);

@@ -341,6 +341,8 @@ void StatementScreen::emailPdf() {
                                                    : "Finance",
                              "recipientName");
     form::addField(dialog->body(), "Recipient Name (optional)", name);
+    dialog->placeFieldError("to_email", to);
+    dialog->placeFieldError("to_name", name);
     QCheckBox* monthly = nullptr;
     const QString to_date = to_->date().toString("yyyy-MM-dd");
     if (kind_ == ProfitLoss) {
@@ -389,7 +391,7 @@ void StatementScreen::emailPdf() {
                                           if (!r) {
                                               send->setText(idle);
                                               send->setEnabled(true);
-                                              return guard->setError(r.error);
+                                              return guard->showRefusal(r);
                                           }
                                           banners_->setSuccess(title(kind_) + " email sent successfully");
                                           guard->accept();

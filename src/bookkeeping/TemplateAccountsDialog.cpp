@@ -175,7 +175,7 @@ void TemplateAccountsDialog::createNext(int from) {
                            {"is_active", true}};
     account_ops::createAccount(
         *app_.service, app_.session->portfolioId(), body, this, [this, i](const Reply& r) {
-            const bool ok = r.ok && r.raw.value("success").toBool();
+            const bool ok = r.confirmed();
             rows_[i].status = ok ? "success" : "error";
             const bool answered = r.status >= 200 && r.status < 300; // but not with success true
             rows_[i].error = ok         ? QString()

@@ -101,7 +101,8 @@ bool PermissionsScreen::owner() const {
 
 bool PermissionsScreen::failed(const Reply& r, const QString& notice) {
     if (r) return false;
-    if (r.error.toLower().contains("insufficient permissions")) {
+    if (r.status == 403 || !r.requiredPermissions.isEmpty() ||
+        r.error.toLower().contains("insufficient permissions")) {
         denied_ = true;
         deniedText_->show();
         tabs_->hide();

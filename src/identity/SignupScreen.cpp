@@ -246,8 +246,7 @@ void SignupScreen::submit() {
         create_->setText("Create Account");
         // A refusal that is no envelope (no connection, a bare failure) shows as it is.
         if (!r && !r.raw.contains("success")) return frame_->banners()->setFailure(r.error);
-        if (!r || !r.raw.value("success").toBool())
-            return frame_->banners()->setError(registrationFailure(r));
+        if (!r.confirmed()) return frame_->banners()->setError(registrationFailure(r));
         const QJsonObject payload = registrationPayload(r.raw);
         const QJsonObject user = payload.value("user").toObject(),
                           portfolio = payload.value("portfolio").toObject(),

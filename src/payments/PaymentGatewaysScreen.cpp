@@ -160,16 +160,16 @@ void PaymentGatewaysScreen::openAdd() {
     const QString name = app_.session->portfolio().value("name").toString();
     auto* dialog = new AddGatewayDialog(
         name,
-        [this](const QJsonObject& body, std::function<void(const QString&)> done) {
+        [this](const QJsonObject& body, std::function<void(const Reply&)> done) {
             payment_ops::createPaymentGateway(
                 *app_.service, portfolioId(), body, this, [this, done](const Reply& r) {
                     const Reply reply = r.withFallback("Failed to create gateway");
-                    if (!reply) return done(reply.error);
+                    if (!reply) return done(reply);
                     const QString message =
                         reply.payload.value("message").toString(reply.raw.value("message").toString());
                     banners_->setSuccess(message.isEmpty() ? "Gateway created successfully" : message);
                     list_->restart();
-                    done({});
+                    done(reply);
                 });
         },
         this);
@@ -181,14 +181,14 @@ void PaymentGatewaysScreen::openEdit(const QJsonObject& gateway) {
     const qint64 gid = gateway.value("id").toInteger();
     auto* dialog = new EditGatewayDialog(
         gateway,
-        [this, gid](const QJsonObject& body, std::function<void(const QString&)> done) {
+        [this, gid](const QJsonObject& body, std::function<void(const Reply&)> done) {
             payment_ops::updatePaymentGateway(
                 *app_.service, portfolioId(), gid, body, this, [this, done](const Reply& r) {
                     const Reply reply = r.withFallback("Failed to update gateway");
-                    if (!reply) return done(reply.error);
+                    if (!reply) return done(reply);
                     banners_->setSuccess("Gateway updated successfully");
                     list_->reload();
-                    done({});
+                    done(reply);
                 });
         },
         this);

@@ -30,7 +30,7 @@ QUrlQuery reportQuery(qint64 pid, qint64 cid) {
 ServiceCallback saving(const QString& fallback, ReplyCallback done) {
     return [fallback, done = std::move(done)](const ServiceResult& result) {
         Reply r = Reply::read(result, fallback);
-        if (result.ok && (!r.raw.value("success").toBool() || !r)) {
+        if (result.ok && !r.confirmed()) {
             r.ok = false;
             r.error = fallback;
         }

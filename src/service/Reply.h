@@ -25,6 +25,8 @@ struct Reply {
     // The call itself failed (no answer, or a failure status), as against an
     // answered reply whose `success` is false.
     bool failedCall() const { return !ok && (status < 200 || status >= 300); }
+    // The service said `success` true (not only "not false"): what saves wait for.
+    bool confirmed() const { return ok && raw.value("success").toBool(); }
 
     // The banner text of a refusal: its own message, else the screen's fallback.
     QString errorOr(const QString& fallback) const { return error.isEmpty() ? fallback : error; }
