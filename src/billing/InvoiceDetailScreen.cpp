@@ -84,7 +84,7 @@ void InvoiceDetailScreen::load() {
     if (invoice_.isEmpty()) shell_->showLoading("Loading invoice...");
     invoice_ops::getInvoice(*app_.service, pid(), invoiceId_, this, [this](const Reply& r) {
         const QString failure = invoice_rules::failureText(r, "Failed to fetch invoice");
-        const QJsonObject found = failure.isEmpty() ? invoice_rules::invoiceIn(r.raw) : QJsonObject{};
+        const QJsonObject found = failure.isEmpty() ? invoice_rules::invoiceIn(r) : QJsonObject{};
         if (!failure.isEmpty()) {
             banners()->setError(failure);
             if (invoice_.isEmpty()) shell_->showError(failure); // a reload keeps what was shown
@@ -237,7 +237,7 @@ void InvoiceDetailScreen::save() {
             banners()->setError(failure);
             return showActions();
         }
-        const QJsonObject updated = invoice_rules::invoiceIn(r.raw);
+        const QJsonObject updated = invoice_rules::invoiceIn(r);
         if (!updated.isEmpty()) invoice_ = updated;
         editing_ = false;
         banners()->setSuccess("Invoice updated successfully");
@@ -256,9 +256,9 @@ void InvoiceDetailScreen::send() {
             banners()->setError(failure);
             return showActions();
         }
-        const QJsonObject sent = invoice_rules::invoiceIn(r.raw);
+        const QJsonObject sent = invoice_rules::invoiceIn(r);
         if (!sent.isEmpty()) invoice_ = sent;
-        banners()->setSuccess(invoice_rules::textMessage(r.raw, "Invoice sent"));
+        banners()->setSuccess(invoice_rules::textMessage(r, "Invoice sent"));
         render();
         if (sent.isEmpty()) load();
     });

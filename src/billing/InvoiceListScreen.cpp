@@ -299,7 +299,7 @@ void InvoiceListScreen::loadPage(int page) {
             if (!r)
                 banners_->setFailure(r.errorOr("Failed to fetch invoices"));
             else {
-                rows_ = client_rules::listIn(r.raw, {"invoices"});
+                rows_ = r.list({"invoices"});
                 total_ = r.payload.value("pagination").toObject().value("total").toInteger(rows_.size());
             }
             showRows();

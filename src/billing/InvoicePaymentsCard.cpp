@@ -154,7 +154,7 @@ void InvoicePaymentsCard::recordPayment() {
                 record_->setEnabled(positiveAmount(payAmount_->text()));
                 return;
             }
-            say(payDone_, invoice_rules::textMessage(r.raw, "Payment recorded"));
+            say(payDone_, invoice_rules::textMessage(r, "Payment recorded"));
             payAmount_->clear();
             payNotes_->clear();
             payDate_->setDate(QDate::currentDate());
@@ -178,7 +178,7 @@ void InvoicePaymentsCard::applyCredit() {
                 apply_->setEnabled(positiveAmount(creditAmount_->text()));
                 return;
             }
-            say(creditDone_, invoice_rules::textMessage(r.raw, "Credit applied"));
+            say(creditDone_, invoice_rules::textMessage(r, "Credit applied"));
             creditAmount_->clear();
             creditDate_->setDate(QDate::currentDate());
             emit changed();

@@ -74,7 +74,8 @@ QStringList billTo(const QJsonObject& c) {
     return lines;
 }
 
-QJsonObject invoiceIn(const QJsonObject& reply) {
+QJsonObject invoiceIn(const Reply& r) {
+    const QJsonObject& reply = r.raw;
     const QJsonObject data = reply.value("data").toObject();
     if (data.value("invoice").isObject()) return data.value("invoice").toObject();
     const QJsonObject message = reply.value("message").toObject();
@@ -86,8 +87,8 @@ QString failureText(const Reply& r, const QString& fallback) {
     return r ? QString() : r.errorOr(fallback);
 }
 
-QString textMessage(const QJsonObject& reply, const QString& fallback) {
-    const QString text = reply.value("message").toString();
+QString textMessage(const Reply& reply, const QString& fallback) {
+    const QString text = reply.raw.value("message").toString();
     return text.isEmpty() ? fallback : text;
 }
 
