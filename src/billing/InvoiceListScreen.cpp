@@ -166,11 +166,12 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     list_ = new RecordListView(columns());
     list_->setObjectName("invoiceTable");
     list_->setNumberedPages(true);
+    list_->setFailureText("Failed to fetch invoices");
     list_->setPagerText([](int, int, qint64) { return QString(); }); // the line beside says it all
     list_->setSource(
         [this](int page, int limit, QObject* context, ReplyCallback done) {
             invoice_ops::getInvoices(*app_.service, app_.session->portfolioId(), page, limit, filters(),
-                                     context, Reply::reader("Failed to fetch invoices", std::move(done)));
+                                     context, std::move(done));
         },
         {"invoices"}, kPerPage);
     list_->onLoaded([this](const Reply&) {
@@ -235,14 +236,13 @@ void InvoiceListScreen::loadFigures() {
     if (pid <= 0) return;
     for (QLabel* l : figures_)
         l->setText("…");
-    invoice_ops::getInvoiceSummary(*app_.service, pid, this, [this](const ServiceResult& r) {
-        const QJsonObject reply = r.envelope();
-        if (!r.ok || !reply.value("success").toBool(true)) {
+    invoice_ops::getInvoiceSummary(*app_.service, pid, this, [this](const Reply& r) {
+        if (!r) {
             for (QLabel* l : figures_)
                 l->setText("—"); // never a made-up zero
             return;
         }
-        const QJsonObject s = reply.value("data").toObject();
+        const QJsonObject& s = r.payload;
         const QJsonObject f = s.value("figures").toObject();
         figures_["Total Revenue"]->setText(money(f.value("total_revenue")));
         figures_["Paid Amount"]->setText(money(f.value("paid_this_month")));
@@ -330,15 +330,14 @@ QDialog* InvoiceListScreen::askDelete(const QJsonObject& invoice) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &InvoiceDeleteDialog::confirmed, this,
             [this, dialog, pid, id = invoice.value("id").toInteger()] {
-                invoice_ops::deleteInvoice(
-                    *app_.service, pid, id, dialog, [this, dialog](const ServiceResult& r) {
-                        const QString failure = invoice_rules::failureText(r, "Failed to delete invoice");
-                        if (!failure.isEmpty()) return dialog->fail(failure);
-                        dialog->accept();
-                        banners_->setSuccess("Invoice deleted successfully");
-                        loadFigures();
-                        loadPage(rows().size() == 1 && page() > 1 ? page() - 1 : page());
-                    });
+                invoice_ops::deleteInvoice(*app_.service, pid, id, dialog, [this, dialog](const Reply& r) {
+                    const QString failure = invoice_rules::failureText(r, "Failed to delete invoice");
+                    if (!failure.isEmpty()) return dialog->fail(failure);
+                    dialog->accept();
+                    banners_->setSuccess("Invoice deleted successfully");
+                    loadFigures();
+                    loadPage(rows().size() == 1 && page() > 1 ? page() - 1 : page());
+                });
             });
     dialog->open();
     return dialog;

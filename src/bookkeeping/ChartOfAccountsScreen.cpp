@@ -80,10 +80,10 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     list_ = new RecordListView(columns());
     list_->setObjectName("accountTable");
     list_->setLoadingText("Loading accounts...");
+    list_->setFailureText("Failed to fetch accounts");
     list_->setSource(
         [this](int, int, QObject* context, ReplyCallback done) {
-            account_ops::getAccounts(*app_.service, app_.session->portfolioId(), context,
-                                     Reply::reader("Failed to fetch accounts", std::move(done)));
+            account_ops::getAccounts(*app_.service, app_.session->portfolioId(), context, std::move(done));
         },
         {"accounts"}, 0);
     list_->setFilter([this](const QJsonObject& a) {
@@ -252,11 +252,11 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
         remove->setEnabled(false);
         remove->setText("Deleting...");
         account_ops::deleteAccount(*app_.service, app_.session->portfolioId(), id, d,
-                                   [this, d, cancel, remove, error, id](const ServiceResult& r) {
+                                   [this, d, cancel, remove, error, id](const Reply& r) {
                                        cancel->setEnabled(true);
                                        remove->setEnabled(true);
                                        remove->setText("Delete");
-                                       if (r.ok && r.envelope().value("success").toBool()) {
+                                       if (r.confirmed()) {
                                            QJsonArray kept;
                                            for (const QJsonValue& a : accounts())
                                                if (a.toObject().value("id").toInteger() != id) kept.append(a);
@@ -266,8 +266,7 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
                                            return d->accept();
                                        }
                                        // an account with postings is kept: the service says to deactivate it
-                                       error->setText(r.ok ? "Failed to delete account"
-                                                           : envelope::normaliseError(r.error));
+                                       error->setText(r.errorOr("Failed to delete account"));
                                        error->show();
                                    });
     });

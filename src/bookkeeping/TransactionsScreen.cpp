@@ -99,13 +99,12 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     list_->setEmptyText(status_.isEmpty() ? "No transactions found" : "No transactions");
     list_->setPagerText(
         [](int page, int pages, qint64) { return QStringLiteral("Page %1 of %2").arg(page).arg(pages); });
+    list_->setFailureText(status_ == "unallocated" ? "Failed to load unallocated transactions"
+                                                   : "Failed to load transactions");
     list_->setSource(
         [this](int page, int, QObject* context, ReplyCallback done) {
             journal_ops::getTransactions(*app_.service, app_.session->portfolioId(), query(page), context,
-                                         Reply::reader(status_ == "unallocated"
-                                                           ? "Failed to load unallocated transactions"
-                                                           : "Failed to load transactions",
-                                                       std::move(done)));
+                                         std::move(done));
         },
         {"transactions"}, 25);
     list_->onLoaded([this](const Reply& r) {

@@ -156,8 +156,9 @@ void RecordListView::load(int page) {
     }
     prev_->setEnabled(false);
     next_->setEnabled(false);
-    fetch_(page, limit_, this, [this, load, page](const Reply& reply) {
+    fetch_(page, limit_, this, [this, load, page](const Reply& answer) {
         if (load != loads_) return; // a newer request's answer is on its way
+        const Reply reply = answer.withFallback(failureText_);
         if (!reply) {
             failed_state_ = true;
             loadedRows_ = {};

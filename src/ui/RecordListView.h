@@ -61,6 +61,8 @@ public:
         pagerText_ = std::move(text);
     }
     void setLoadingText(const QString& text) { loadingText_ = text; }
+    // What a failed load shows when the refusal said nothing ("Failed to fetch invoices").
+    void setFailureText(const QString& text) { failureText_ = text; }
 
     const QJsonArray& records() const;
     QJsonObject record(int row) const;
@@ -105,7 +107,8 @@ private:
     std::function<bool(const QJsonObject&)> keep_;
     std::function<QString(int, int, qint64)> pagerText_;
     QJsonArray loadedRows_;
-    QString emptyTitle_ = "Nothing here yet", emptyText_, emptyAction_, loadingText_ = "Loading…";
+    QString emptyTitle_ = "Nothing here yet", emptyText_, emptyAction_, loadingText_ = "Loading…",
+            failureText_ = "Failed to load";
     int limit_ = 20, page_ = 1, pages_ = 1, loads_ = 0;
     qint64 total_ = 0;
     bool failed_state_ = false, numbered_ = false;

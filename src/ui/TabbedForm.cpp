@@ -90,6 +90,12 @@ QString TabbedForm::fieldError(const QString& key) const {
     return fields_->fieldError(key);
 }
 
+void TabbedForm::showRefusal(const Reply& refusal, const QString& fallback) {
+    setBusy(false);
+    setFieldErrors(refusal.fieldErrors);
+    setError(refusal.errorOr(fallback));
+}
+
 void TabbedForm::setError(const QString& text) {
     status_->setText(text);
     status_->setVisible(!text.isEmpty());

@@ -53,7 +53,12 @@ private slots:
     void theServicesFieldErrorsShowBesideTheirFields() {
         TabbedForm form(employeeTabs());
         form.setCurrentTab(1);
-        form.setFieldErrors({{"email", QJsonArray{"This e-mail is already used by another employee"}}});
+        Reply refusal;
+        refusal.status = 422;
+        refusal.error = "Please correct the highlighted fields.";
+        refusal.fieldErrors = {{"email", QJsonArray{"This e-mail is already used by another employee"}}};
+        form.showRefusal(refusal, "Failed to save employee");
+        QCOMPARE(form.error(), QString("Please correct the highlighted fields."));
         QCOMPARE(form.currentTab(), 0);
         QCOMPARE(form.fieldError("email"), QString("This e-mail is already used by another employee"));
         QCOMPARE(form.tabTitle(0), QString("Personal •"));
