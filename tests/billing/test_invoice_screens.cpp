@@ -15,6 +15,8 @@
 #include "billing/LineItemEditor.h"
 #include "nav/Router.h"
 #include "ui/Appearance.h"
+#include "ui/RecordListView.h"
+#include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
 #include <QComboBox>
@@ -155,6 +157,26 @@ private slots:
         list->findChild<QLineEdit*>("invoiceSearch")->setText("nobody at all");
         QVERIFY(waitFor([&] { return list->total() == 0; }));
         QVERIFY(list->findChild<QLabel*>("invoiceShowing")->text().startsWith("Showing 0-0"));
+    }
+
+    // The service gone between two pages: the list shows the error with
+    // "Retry", not an empty table over "Showing 0-0 of 0 invoices".
+    void aFailedPageShowsRetry() {
+        ServerFixture own;
+        QVERIFY(own.start());
+        const QJsonObject owner = own.registerUser("gone@example.co.za", "Str0ng!pass", "Sipho", "Nkosi");
+        AppHarness app(own.baseUrl());
+        app.storeSession(owner);
+        app.open("/billing");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<InvoiceListScreen>(app);
+        QCOMPARE(list->findChild<QLabel*>("invoiceShowing")->text(), "Showing 0-0 of 0 invoices");
+        own.stop();
+        list->list()->reload();
+        QVERIFY(waitFor([&] { return list->list()->hasFailed(); }));
+        QVERIFY(list->list()->state()->isError());
+        QVERIFY(!list->list()->state()->message().isEmpty());
+        QCOMPARE(list->findChild<QLabel*>("invoiceShowing")->text(), QString());
     }
 
     void deleteNeedsTheWord() {
