@@ -408,9 +408,10 @@ private slots:
                  "application/pdf");
     }
 
-    // The service gone between two loads: the figures say "—" and the list
-    // its error with "Retry", never R 0,00 over accounts that were not read.
-    void chartAfterAFailedLoad() {
+    // The service gone between two loads: the chart's figures say "—" and
+    // its list, like the journal's, the error with "Retry", never R 0,00 over
+    // accounts that were not read.
+    void listsAfterAFailedLoad() {
         ServerFixture own;
         QVERIFY(own.start());
         const QJsonObject owner = own.registerUser("gone@example.co.za", "Str0ng!pass", "Sipho", "Nkosi");
@@ -427,6 +428,13 @@ private slots:
         QCOMPARE(chart->figure("Net Income"), QString("—"));
         QVERIFY(chart->list()->state()->isError());
         QVERIFY(chart->list()->state()->findChild<QPushButton*>("retry")->isVisible());
+
+        app.window().context().router->navigate("/bookkeeping/transactions"); // the journal likewise
+        QVERIFY(app.waitSettled(20000));
+        auto* journal = screen<TransactionsScreen>(app);
+        QVERIFY(journal->list()->hasFailed());
+        QVERIFY(journal->list()->state()->isError());
+        QCOMPARE(journal->rows().size(), 0);
     }
 
     // The journal listed with its filters, one account's transactions reached
