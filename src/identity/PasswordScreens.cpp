@@ -1,4 +1,5 @@
 #include "PasswordScreens.h"
+#include "TimeScale.h"
 
 #include "AuthFrame.h"
 #include "nav/Router.h"
@@ -113,16 +114,16 @@ void ResetPasswordScreen::submit() {
     if (password_->text() != confirm_->text()) return banners->setError("Passwords do not match.");
     reset_->setEnabled(false);
     reset_->setText("Resetting...");
-    auth_ops::resetPassword(*app_.service, token_, password_->text(), this,
-                            [this, banners](const ServiceResult& r) {
-                                reset_->setEnabled(true);
-                                reset_->setText("Reset password");
-                                if (!r.ok) return banners->setFailure(r.error);
-                                if (envelope::replyRefused(
-                                        r.envelope(), [banners](const QString& t) { banners->setError(t); },
-                                        "Failed to reset password"))
-                                    return;
-                                banners->setSuccess("Your password has been updated. You can now sign in.");
-                                QTimer::singleShot(1500, this, [this] { app_.router->replace("/login"); });
-                            });
+    auth_ops::resetPassword(
+        *app_.service, token_, password_->text(), this, [this, banners](const ServiceResult& r) {
+            reset_->setEnabled(true);
+            reset_->setText("Reset password");
+            if (!r.ok) return banners->setFailure(r.error);
+            if (envelope::replyRefused(
+                    r.envelope(), [banners](const QString& t) { banners->setError(t); },
+                    "Failed to reset password"))
+                return;
+            banners->setSuccess("Your password has been updated. You can now sign in.");
+            QTimer::singleShot(timing::scaled(1500), this, [this] { app_.router->replace("/login"); });
+        });
 }

@@ -4,6 +4,7 @@
 // and a service that does not answer. With NORVY_SCREENSHOT_DIR set, saves the
 // screen empty and full, light and dark, at 1366×768 and 1920×1080.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "dashboard/CompletenessPanel.h"
@@ -26,6 +27,8 @@
 #include <QScrollArea>
 #include <QtTest>
 
+using namespace steps;
+
 class DashboardScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
@@ -34,7 +37,6 @@ class DashboardScreensTest : public QObject {
     qint64 pid = 0;
 
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
-    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
         return server
             .call("POST", path("/clients"),

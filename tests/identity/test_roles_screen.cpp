@@ -4,6 +4,7 @@
 // With NORVY_SCREENSHOT_DIR set, saves the screen there, light and dark.
 #include "AppHarness.h"
 #include "RoleTemplates.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "identity/RolesScreen.h"
@@ -23,23 +24,7 @@
 #include <QToolBox>
 #include <QtTest>
 
-namespace {
-QString tokenOf(const QJsonObject& payload) {
-    return payload.value("tokens").toObject().value("access_token").toString();
-}
-
-template <typename T> T* child(AppHarness& app, const QString& name) {
-    return app.window().host()->currentScreen()->findChild<T*>(name);
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(20);
-    return done();
-}
-} // namespace
+using namespace steps;
 
 class RolesScreenTest : public QObject {
     Q_OBJECT
