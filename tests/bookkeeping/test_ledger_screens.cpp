@@ -277,7 +277,7 @@ private slots:
         AppWindow& w = app.open("/bookkeeping/accounts");
         const auto save = [&](const QString& name, QSize size) {
             w.resize(size);
-            QTest::qWait(300);
+            if (!dir.isEmpty()) QTest::qWait(300); // let the picture paint
             const QImage image = w.grab().toImage();
             QVERIFY(!image.isNull());
             if (!dir.isEmpty())

@@ -91,10 +91,10 @@ class DashboardScreensTest : public QObject {
         return qobject_cast<DashboardScreen*>(w.host()->currentScreen());
     }
     void save(AppHarness& app, const QString& name) {
-        QTest::qWait(300);
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) QTest::qWait(300); // let the picture paint
         const QImage image = app.window().grab().toImage();
         QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
         const QString theme = app.window().context().appearance->theme();
