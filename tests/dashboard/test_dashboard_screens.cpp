@@ -207,11 +207,7 @@ private slots:
         tour->button("Continue")->click();
         QCOMPARE(tour->slide(), 1);
         // the first point's "Learn more"
-        for (QPushButton* b : tour->findChildren<QPushButton*>())
-            if (b->text() == "Learn more") {
-                b->click();
-                break;
-            }
+        buttonWithText(tour, "Learn more")->click();
         QCOMPARE(tour->openDetails(), QStringList{"Issue professional invoices with line items and taxes."});
         QTest::keyClick(tour, Qt::Key_Right);
         QCOMPARE(tour->slide(), 2);

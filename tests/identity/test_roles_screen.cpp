@@ -132,9 +132,7 @@ private slots:
         QCOMPARE(name->text(), "Accountant");
         QTRY_VERIFY(name->isVisible());
         save(app, "settings-roles-create");
-        QPushButton* create = nullptr;
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == "Create Role") create = b;
+        QPushButton* create = buttonWithText(dialog, "Create Role");
         QVERIFY(create && create->isEnabled());
         QPointer<QDialog> open(dialog);
         create->click();
@@ -169,9 +167,7 @@ private slots:
         child<QPushButton>(app, "selectRole:Bookkeeper")->click();
         QVERIFY(waitFor([&] { return child<QToolBox>(app, "permissionSections")->count() > 0; }));
         child<QLineEdit>(app, "permissionSearch")->setText("invoice");
-        QPushButton* selectAll = nullptr;
-        for (QPushButton* b : app.window().host()->currentScreen()->findChildren<QPushButton*>())
-            if (b->text() == "Select All") selectAll = b;
+        QPushButton* selectAll = buttonWithText(screen(app), "Select All");
         QVERIFY(selectAll && selectAll->isEnabled());
         selectAll->click();
         QVERIFY(waitFor([&] { return selectAll->isEnabled(); }, 60000));
@@ -207,8 +203,9 @@ private slots:
         auto* role = child<QComboBox>(app, "assignRole");
         role->setCurrentIndex(role->findText("Bookkeeper"));
         save(app, "settings-roles-assign");
-        for (QPushButton* b : app.window().host()->currentScreen()->findChildren<QPushButton*>())
-            if (b->text() == "Assign") b->click();
+        QPushButton* assign = buttonWithText(screen(app), "Assign");
+        QVERIFY(assign);
+        assign->click();
         const auto assigned = [&] {
             for (const QJsonValue& v : server.call("GET", path("/users"), {}, tokenOf(owner))
                                            .body.value("data")

@@ -181,9 +181,7 @@ private slots:
                  delivery);
         QCOMPARE(stored(id).value("template_id").toInteger(),
                  teal); // its PDF is drawn with the chosen template
-        QPushButton* send = nullptr;
-        for (QPushButton* b : editor->sendDialog()->findChildren<QPushButton*>())
-            if (b->text() == "Send Email") send = b;
+        QPushButton* send = buttonWithText(editor->sendDialog(), "Send Email");
         QVERIFY(send);
         send->click();
         QVERIFY(waitFor([&] { return app.path() == "/quotes"; }));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace steps {
@@ -36,6 +37,12 @@ void choose(QWidget* root, const QString& name, const QString& text) {
     QVERIFY2(at >= 0, qPrintable(name + ": " + text));
     box->setCurrentIndex(at);
     emit box->activated(at);
+}
+
+QPushButton* buttonWithText(QWidget* root, const QString& text) {
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
 }
 
 QString day(int offset) {

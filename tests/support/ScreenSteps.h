@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 // The steps screen tests take, as a user would: find what the window shows, type, choose, wait.
@@ -27,6 +28,8 @@ void settle();
 void type(QWidget* root, const QString& name, const QString& text);
 // Chooses the item with the text in the named combo box under root, as a click would.
 void choose(QWidget* root, const QString& name, const QString& text);
+// The push button under root that reads text, or nullptr.
+QPushButton* buttonWithText(QWidget* root, const QString& text);
 // Today plus offset days, as the service writes dates.
 QString day(int offset);
 // The access token of a sign-in payload.
