@@ -38,25 +38,7 @@ class DashboardScreensTest : public QObject {
 
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server
-            .call("POST", path("/clients"),
-                  {{"first_name", first},
-                   {"last_name", last},
-                   {"email", first.toLower() + "@example.co.za"},
-                   {"company", company},
-                   {"phone", "+27 82 555 0101"},
-                   {"address", "14 Juta Street"},
-                   {"city", "Johannesburg"},
-                   {"state", "Gauteng"},
-                   {"zip_code", "2001"},
-                   {"country", "South Africa"}},
-                  token)
-            .body.value("data")
-            .toObject()
-            .value("client")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return addClient(server, token, pid, first, last, company);
     }
     qint64 invoice(qint64 cid, const QString& status, int issued, int due, const QString& what, int quantity,
                    const QString& price) {

@@ -43,23 +43,7 @@ class QuoteScreensTest : public QObject {
     qint64 pid = 0, thandi = 0, pieter = 0, delivery = 0, teal = 0;
 
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server
-            .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                  {{"first_name", first},
-                   {"last_name", last},
-                   {"email", first.toLower() + "@example.co.za"},
-                   {"company", company},
-                   {"address", "14 Juta Street"},
-                   {"city", "Johannesburg"},
-                   {"state", "Gauteng"},
-                   {"zip_code", "2001"}},
-                  token)
-            .body.value("data")
-            .toObject()
-            .value("client")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return addClient(server, token, pid, first, last, company);
     }
     QJsonObject quote(qint64 cid, int issued, int expires, const QJsonArray& items,
                       const QString& answer = {}) {

@@ -1,5 +1,7 @@
 #include "ScreenSteps.h"
 
+#include "ServerFixture.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -43,6 +45,29 @@ QPushButton* buttonWithText(QWidget* root, const QString& text) {
     for (QPushButton* b : root->findChildren<QPushButton*>())
         if (b->text() == text) return b;
     return nullptr;
+}
+
+qint64 addClient(ServerFixture& server, const QString& token, qint64 pid, const QString& first,
+                 const QString& last, const QString& company) {
+    return server
+        .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+              {{"first_name", first},
+               {"last_name", last},
+               {"email", first.toLower() + "@example.co.za"},
+               {"company", company},
+               {"phone", "+27 82 555 0101"},
+               {"address", "14 Juta Street"},
+               {"city", "Johannesburg"},
+               {"state", "Gauteng"},
+               {"zip_code", "2001"},
+               {"country", "South Africa"}},
+              token)
+        .body.value("data")
+        .toObject()
+        .value("client")
+        .toObject()
+        .value("id")
+        .toInteger();
 }
 
 QString day(int offset) {

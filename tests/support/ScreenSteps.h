@@ -8,6 +8,7 @@
 #include <functional>
 
 class QPushButton;
+class ServerFixture;
 class QWidget;
 
 // The steps screen tests take, as a user would: find what the window shows, type, choose, wait.
@@ -30,6 +31,10 @@ void type(QWidget* root, const QString& name, const QString& text);
 void choose(QWidget* root, const QString& name, const QString& text);
 // The push button under root that reads text, or nullptr.
 QPushButton* buttonWithText(QWidget* root, const QString& text);
+// A client of the portfolio made on the service (a Johannesburg address, an e-mail from the first
+// name); its id.
+qint64 addClient(ServerFixture& server, const QString& token, qint64 pid, const QString& first,
+                 const QString& last, const QString& company);
 // Today plus offset days, as the service writes dates.
 QString day(int offset);
 // The access token of a sign-in payload.
