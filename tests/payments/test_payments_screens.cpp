@@ -96,23 +96,7 @@ private slots:
                      {"address_postal_code", "6970"},
                      {"description", "Bank: FNB Cheque 62812345678\nBranch code 250655"}},
                     token);
-        client = server
-                     .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                           {{"first_name", "Thandi"},
-                            {"last_name", "Mokoena"},
-                            {"email", "thandi@example.co.za"},
-                            {"company", "Mokoena Bakery"},
-                            {"address", "14 Juta Street"},
-                            {"city", "Johannesburg"},
-                            {"state", "Gauteng"},
-                            {"zip_code", "2001"}},
-                           token)
-                     .body.value("data")
-                     .toObject()
-                     .value("client")
-                     .toObject()
-                     .value("id")
-                     .toInteger();
+        client = addClient(server, token, pid, "Thandi", "Mokoena", "Mokoena Bakery");
         gateway = server
                       .call("POST", QStringLiteral("/portfolios/%1/payment-gateways").arg(pid),
                             {{"gateway_type", "payfast"},
