@@ -1,6 +1,7 @@
 #pragma once
 #include "DialogFrame.h"
 #include "FieldSpec.h"
+#include "FormFields.h"
 
 #include <QJsonObject>
 
@@ -28,8 +29,8 @@ public:
     void setField(const QString& key, const QString& text);
     QString field(const QString& key) const;
     // The service's 422 errors ({"field": ["message", …]}); shows the first step that has one.
-    void setFieldErrors(const QJsonObject& errors);
-    QString fieldError(const QString& key) const;
+    void setFieldErrors(const QJsonObject& errors) override;
+    QString fieldError(const QString& key) const override;
     QWidget* editor(const QString& key) const;
     // A screen's own piece (a logo picker…) at the end of a step, counting from 1.
     void addToStep(int step, QWidget* widget);
@@ -51,26 +52,11 @@ signals:
     void submitted(const QJsonObject& values);
 
 private:
-    struct Field {
-        FieldSpec spec;
-        QWidget* input; // the widget holding the value
-        QLabel* error;
-        int step;
-    };
-    const Field* find(const QString& key) const;
-    QString valueText(const Field& f) const;
-    QString problem(const Field& f, const QJsonObject& all) const;
-    void tidy(const Field& f); // a web address gets its "https://"
-    void showProblem(const Field& f, const QString& text);
-    bool stepFilled(int step) const;
-    bool checkStep(int step);
     void showStep(int step);
-    void edited(const Field& f);
     void refreshButtons();
-    QWidget* makeInput(const FieldSpec& spec, QWidget** placed);
 
-    QList<Field> fields_;
     QList<FormStep> steps_;
+    FormFields* fields_;
     QList<QVBoxLayout*> pageLayouts_;
     QStackedWidget* pages_;
     QLabel *stepLabel_, *hint_;
