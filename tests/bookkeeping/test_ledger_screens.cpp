@@ -1,6 +1,7 @@
 // The bookkeeping screens driven as a user would, against the real service.
 #include "AppHarness.h"
 #include "PdfFixture.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "bookkeeping/AccountDialog.h"
@@ -26,6 +27,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+using namespace steps;
+
 class LedgerScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
@@ -35,33 +38,12 @@ class LedgerScreensTest : public QObject {
     QHash<QString, qint64> ids;
     QJsonObject chartOwner;
 
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
     QJsonArray transactions() {
         return server.call("GET", base + "/transactions?per_page=all", {}, token)
             .body.value("data")
             .toObject()
             .value("transactions")
             .toArray();
-    }
-    // The grid rebuilds its cells; the cells it replaced go at the next event loop turn.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    static void type(QWidget* root, const QString& name, const QString& text) {
-        settle();
-        auto* edit = root->findChild<QLineEdit*>(name);
-        QVERIFY2(edit, qPrintable(name));
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    static void choose(QWidget* root, const QString& name, const QString& text) {
-        settle();
-        auto* box = root->findChild<QComboBox*>(name);
-        QVERIFY2(box, qPrintable(name));
-        const int at = box->findText(text);
-        QVERIFY2(at >= 0, qPrintable(name + ": " + text));
-        box->setCurrentIndex(at);
-        emit box->activated(at);
     }
 
 private slots:
@@ -298,7 +280,7 @@ private slots:
         AppWindow& w = app.open("/bookkeeping/accounts");
         const auto save = [&](const QString& name, QSize size) {
             w.resize(size);
-            QTest::qWait(300);
+            if (!dir.isEmpty()) QTest::qWait(300); // let the picture paint
             const QImage image = w.grab().toImage();
             QVERIFY(!image.isNull());
             if (!dir.isEmpty())
