@@ -26,6 +26,8 @@ void registerQuotePublicRoutes(Router&);
 void registerProductRoutes(Router&);
 void registerHostingPlanRoutes(Router&);
 void registerDashboardRoutes(Router&);
+void registerProjectRoutes(Router&);
+void registerTaskRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -52,4 +54,6 @@ void registerRoutes(Router& router) {
     registerProductRoutes(router);
     registerHostingPlanRoutes(router);
     registerDashboardRoutes(router);
+    registerProjectRoutes(router);
+    registerTaskRoutes(router);
 }
