@@ -98,7 +98,8 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, bool creating
         else
             out.insert(field, d.toString("yyyy-MM-dd"));
     }
-    for (const auto& [field, column] : {std::pair{"budget", "budget_cents"}, {"hourly_rate", "hourly_rate_cents"}})
+    for (const auto& [field, column] :
+         {std::pair{"budget", "budget_cents"}, {"hourly_rate", "hourly_rate_cents"}})
         if (body.contains(field)) {
             const bool empty = body.value(field).isNull() || body.value(field).toString("x").isEmpty();
             const auto amount = empty ? std::optional<Money>(Money()) : v.money(field);
@@ -129,7 +130,8 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, bool creating
 }
 
 QJsonObject project(qint64 portfolioId, qint64 projectId) {
-    const auto row = sql::one(kProjectSelect + "WHERE p.id = ? AND p.portfolio_id = ?", {projectId, portfolioId});
+    const auto row =
+        sql::one(kProjectSelect + "WHERE p.id = ? AND p.portfolio_id = ?", {projectId, portfolioId});
     if (!row) throw HttpError{404, "Project not found", {}};
     const auto counts = sql::one(kTaskCounts.arg("AND project_id = ?"),
                                  {invoice_records::today(portfolioId), portfolioId, projectId});
@@ -140,13 +142,14 @@ QJsonObject project(qint64 portfolioId, qint64 projectId) {
 
 QJsonArray list(qint64 portfolioId, bool withArchived) {
     QHash<qint64, QJsonObject> counts;
-    for (const QJsonValue& c : sql::all(kTaskCounts.arg(""), {invoice_records::today(portfolioId), portfolioId}))
+    for (const QJsonValue& c :
+         sql::all(kTaskCounts.arg(""), {invoice_records::today(portfolioId), portfolioId}))
         counts.insert(c.toObject().value("project_id").toInteger(), c.toObject());
     QJsonArray out;
     const QString archived = withArchived ? "" : "AND p.archived_at IS NULL ";
-    for (const QJsonValue& r :
-         sql::all(kProjectSelect + "WHERE p.portfolio_id = ? " + archived + "ORDER BY p.created_at DESC, p.id DESC",
-                  {portfolioId}))
+    for (const QJsonValue& r : sql::all(kProjectSelect + "WHERE p.portfolio_id = ? " + archived +
+                                            "ORDER BY p.created_at DESC, p.id DESC",
+                                        {portfolioId}))
         out.append(shaped(r.toObject(), counts.value(r.toObject().value("id").toInteger())));
     return out;
 }
@@ -168,7 +171,8 @@ QJsonObject figures(qint64 portfolioId, const QJsonObject& projectRow) {
         "COALESCE(SUM(paid_cents), 0) AS paid, COUNT(*) AS invoices FROM invoices "
         "WHERE project_id = ? AND portfolio_id = ?",
         {id, portfolioId});
-    const qint64 tracked = time->value("tracked").toInteger(), unbilled = std::max<qint64>(0, time->value("unbilled").toInteger());
+    const qint64 tracked = time->value("tracked").toInteger(),
+                 unbilled = std::max<qint64>(0, time->value("unbilled").toInteger());
     // Cost is the tracked time at the project's rate, to the cent, half up.
     const qint64 cost = (rate * tracked + 1800) / 3600;
     const qint64 unbilledValue = (rate * unbilled + 1800) / 3600;
@@ -183,7 +187,8 @@ QJsonObject figures(qint64 portfolioId, const QJsonObject& projectRow) {
                   {"paid", Money::fromCents(billed->value("paid").toInteger()).toJson()},
                   {"invoice_count", billed->value("invoices").toInteger()}};
     // The share of the budget the cost has used, in whole percent; none without a budget.
-    f.insert("budget_used_percentage", budget > 0 ? QJsonValue(qRound64(cost * 100.0 / budget)) : QJsonValue());
+    f.insert("budget_used_percentage",
+             budget > 0 ? QJsonValue(qRound64(cost * 100.0 / budget)) : QJsonValue());
     return f;
 }
 

@@ -66,14 +66,16 @@ Reply updateProject(Request& req) {
         fields.insert("archived_at", archived.value_or(false) ? QJsonValue(clock_text::now()) : QJsonValue());
     }
     write(id, fields);
-    return envelope::ok(QJsonObject{{"project", project_records::project(pid, id)}}, "Project updated successfully");
+    return envelope::ok(QJsonObject{{"project", project_records::project(pid, id)}},
+                        "Project updated successfully");
 }
 
 Reply deleteProject(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("id");
     project_records::project(pid, id);
     // Tasks, tracked time and invoices rely on the project: it is archived instead.
-    const HttpError kept{422, "This project has tasks or invoices and cannot be deleted. Archive it instead.", {}};
+    const HttpError kept{
+        422, "This project has tasks or invoices and cannot be deleted. Archive it instead.", {}};
     sql::Transaction tx;
     if (project_records::hasDependants(id)) throw kept;
     sql::run("DELETE FROM projects WHERE id = ? AND portfolio_id = ?", {id, pid});
@@ -90,15 +92,18 @@ Reply sendReport(Request& req) {
     const QJsonObject report = project_report::build(pid, req.idParam("id"));
     Validation v(req.body);
     const QString email = v.required("email");
-    if (!email.isEmpty() && !Validation::isEmail(email)) v.reject("email", "The email must be a valid e-mail address.");
+    if (!email.isEmpty() && !Validation::isEmail(email))
+        v.reject("email", "The email must be a valid e-mail address.");
     const bool withPdf = v.boolean("include_pdf").value_or(true);
     v.check();
     const QString name = report.value("project").toObject().value("name").toString();
     QList<outbox::Attachment> files;
     if (withPdf) {
         const auto printed = pdf_service::print(project_report::html(report), "project-report");
-        if (printed.pdf.isEmpty()) throw HttpError{502, "The report PDF could not be made: " + printed.message, {}};
-        files.append({QStringLiteral("project-report_%1.pdf").arg(req.idParam("id")), "application/pdf", printed.pdf});
+        if (printed.pdf.isEmpty())
+            throw HttpError{502, "The report PDF could not be made: " + printed.message, {}};
+        files.append(
+            {QStringLiteral("project-report_%1.pdf").arg(req.idParam("id")), "application/pdf", printed.pdf});
     }
     outbox::put(email, "Project report: " + name, project_report::text(report), files);
     return envelope::ok(QJsonObject{{"email", email}, {"include_pdf", withPdf}}, "Report sent successfully");
@@ -107,9 +112,11 @@ Reply sendReport(Request& req) {
 Reply downloadReport(Request& req) {
     const QJsonObject report = project_report::build(req.membership.portfolioId, req.idParam("id"));
     const auto printed = pdf_service::print(project_report::html(report), "project-report");
-    if (printed.pdf.isEmpty()) throw HttpError{502, "The report PDF could not be made: " + printed.message, {}};
-    return envelope::ok(QJsonObject{{"filename", QStringLiteral("project-report_%1.pdf").arg(req.idParam("id"))},
-                                    {"pdf_base64", QString::fromLatin1(printed.pdf.toBase64())}});
+    if (printed.pdf.isEmpty())
+        throw HttpError{502, "The report PDF could not be made: " + printed.message, {}};
+    return envelope::ok(
+        QJsonObject{{"filename", QStringLiteral("project-report_%1.pdf").arg(req.idParam("id"))},
+                    {"pdf_base64", QString::fromLatin1(printed.pdf.toBase64())}});
 }
 
 // A draft invoice for the project's client with one line per task of its unbilled time at the
@@ -118,16 +125,17 @@ Reply downloadReport(Request& req) {
 Reply invoiceUnbilled(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("id");
     const QJsonObject project = project_records::project(pid, id);
-    if (project.value("client_id").isNull())
-        throw HttpError{422, "This project has no client assigned", {}};
+    if (project.value("client_id").isNull()) throw HttpError{422, "This project has no client assigned", {}};
     const qint64 rate = Money::fromJsonOrZero(project.value("hourly_rate")).cents();
     if (rate <= 0)
-        throw validationError({{"hourly_rate", QJsonArray{"Set the project's hourly rate before invoicing time."}}});
+        throw validationError(
+            {{"hourly_rate", QJsonArray{"Set the project's hourly rate before invoicing time."}}});
     sql::Transaction tx;
     // Written first, so two presses at once take turns here (SQLite's lock, PostgreSQL's row).
     sql::run("UPDATE projects SET updated_at = ? WHERE id = ?", {clock_text::now(), id});
     const QJsonArray unbilled = sql::all(
-        "SELECT t.id, t.title, SUM(e.seconds) AS seconds FROM time_entries e JOIN tasks t ON t.id = e.task_id "
+        "SELECT t.id, t.title, SUM(e.seconds) AS seconds FROM time_entries e JOIN tasks t ON t.id = "
+        "e.task_id "
         "WHERE t.project_id = ? AND t.portfolio_id = ? AND e.invoice_id IS NULL GROUP BY t.id, t.title "
         "ORDER BY t.id",
         {id, pid});
@@ -145,20 +153,21 @@ Reply invoiceUnbilled(Request& req) {
         tasks << t.value("id").toInteger();
     }
     if (items.isEmpty()) throw HttpError{422, "This project has no unbilled time.", {}};
-    invoice_records::Form form = invoice_records::readForm(
-        QJsonObject{{"client_id", project.value("client_id")},
-                    {"status", "draft"},
-                    {"items", items},
-                    {"notes", "Time on " + project.value("name").toString()}},
-        pid);
+    invoice_records::Form form =
+        invoice_records::readForm(QJsonObject{{"client_id", project.value("client_id")},
+                                              {"status", "draft"},
+                                              {"items", items},
+                                              {"notes", "Time on " + project.value("name").toString()}},
+                                  pid);
     const qint64 invoiceId = invoice_records::insert(pid, req.caller.id, form, "", "");
     sql::run("UPDATE invoices SET project_id = ? WHERE id = ?", {id, invoiceId});
     for (const QVariant& task : tasks)
         sql::run("UPDATE time_entries SET invoice_id = ? WHERE task_id = ? AND invoice_id IS NULL",
                  {invoiceId, task});
     tx.commit();
-    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, invoiceId)}, {"invoice_id", invoiceId}},
-                        "Invoice created from unbilled time", 201);
+    return envelope::ok(
+        QJsonObject{{"invoice", invoice_records::invoice(pid, invoiceId)}, {"invoice_id", invoiceId}},
+        "Invoice created from unbilled time", 201);
 }
 
 } // namespace
@@ -174,7 +183,10 @@ void registerProjectRoutes(Router& router) {
     router.add("POST", base + "/:id/invoice-unbilled", Access::portfolio("projectcontroller.invoice"),
                invoiceUnbilled);
     // The report routes name their portfolio in the query (portfolio_id).
-    router.add("GET", "/projects/:id/client-report", Access::portfolio("projectcontroller.show"), clientReport);
-    router.add("POST", "/projects/:id/send-report", Access::portfolio("projectcontroller.sendreport"), sendReport);
-    router.add("GET", "/projects/:id/download-report", Access::portfolio("projectcontroller.show"), downloadReport);
+    router.add("GET", "/projects/:id/client-report", Access::portfolio("projectcontroller.show"),
+               clientReport);
+    router.add("POST", "/projects/:id/send-report", Access::portfolio("projectcontroller.sendreport"),
+               sendReport);
+    router.add("GET", "/projects/:id/download-report", Access::portfolio("projectcontroller.show"),
+               downloadReport);
 }

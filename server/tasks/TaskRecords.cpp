@@ -26,7 +26,8 @@ double hoursOf(qint64 seconds) {
 
 QString idList(const QJsonArray& rows) {
     QStringList ids;
-    for (const QJsonValue& r : rows) ids << QString::number(r.toObject().value("id").toInteger());
+    for (const QJsonValue& r : rows)
+        ids << QString::number(r.toObject().value("id").toInteger());
     return ids.join(","); // whole numbers read from our own rows, never a caller's text
 }
 
@@ -58,22 +59,27 @@ QJsonArray shaped(qint64 portfolioId, const QJsonArray& rows) {
     const QString ids = idList(rows);
     QHash<qint64, QJsonArray> people;
     for (const QJsonValue& v :
-         sql::all("SELECT c.task_id, u.id, u.email, u.profile_image, TRIM(u.first_name || ' ' || u.last_name) AS name "
-                  "FROM task_collaborators c JOIN users u ON u.id = c.user_id WHERE c.task_id IN (" + ids +
-                  ") ORDER BY c.task_id, u.first_name")) {
+         sql::all("SELECT c.task_id, u.id, u.email, u.profile_image, TRIM(u.first_name || ' ' || "
+                  "u.last_name) AS name "
+                  "FROM task_collaborators c JOIN users u ON u.id = c.user_id WHERE c.task_id IN (" +
+                  ids + ") ORDER BY c.task_id, u.first_name")) {
         const QJsonObject c = v.toObject();
-        people[c.value("task_id").toInteger()].append(QJsonObject{
-            {"id", c.value("id")}, {"name", c.value("name")}, {"email", c.value("email")},
-            {"profile", c.value("profile_image")}});
+        people[c.value("task_id").toInteger()].append(QJsonObject{{"id", c.value("id")},
+                                                                  {"name", c.value("name")},
+                                                                  {"email", c.value("email")},
+                                                                  {"profile", c.value("profile_image")}});
     }
     QHash<qint64, qint64> seconds;
-    for (const QJsonValue& v : sql::all("SELECT task_id, SUM(seconds) AS s FROM time_entries WHERE task_id IN (" +
-                                        ids + ") GROUP BY task_id"))
+    for (const QJsonValue& v :
+         sql::all("SELECT task_id, SUM(seconds) AS s FROM time_entries WHERE task_id IN (" + ids +
+                  ") GROUP BY task_id"))
         seconds.insert(v.toObject().value("task_id").toInteger(), v.toObject().value("s").toInteger());
     QHash<qint64, qint64> subtaskCounts;
-    for (const QJsonValue& v : sql::all("SELECT parent_task_id, COUNT(*) AS n FROM tasks WHERE parent_task_id IN (" +
-                                        ids + ") GROUP BY parent_task_id"))
-        subtaskCounts.insert(v.toObject().value("parent_task_id").toInteger(), v.toObject().value("n").toInteger());
+    for (const QJsonValue& v :
+         sql::all("SELECT parent_task_id, COUNT(*) AS n FROM tasks WHERE parent_task_id IN (" + ids +
+                  ") GROUP BY parent_task_id"))
+        subtaskCounts.insert(v.toObject().value("parent_task_id").toInteger(),
+                             v.toObject().value("n").toInteger());
     Q_UNUSED(portfolioId);
     QJsonArray out;
     for (const QJsonValue& v : rows) {
@@ -81,7 +87,8 @@ QJsonArray shaped(qint64 portfolioId, const QJsonArray& rows) {
         const qint64 id = r.value("id").toInteger();
         const QJsonArray collaborators = people.value(id);
         QStringList names;
-        for (const QJsonValue& c : collaborators) names << c.toObject().value("name").toString();
+        for (const QJsonValue& c : collaborators)
+            names << c.toObject().value("name").toString();
         const bool sub = !r.value("parent_task_id").isNull();
         out.append(QJsonObject{
             {"id", id},
@@ -97,7 +104,8 @@ QJsonArray shaped(qint64 portfolioId, const QJsonArray& rows) {
             {"subtask_count", subtaskCounts.value(id)},
             {"collaborators", collaborators},
             {"assignees", collaborators},
-            {"assigned_to", r.value("assigned_employee_id").isNull() ? QJsonValue() : r.value("assigned_employee_id")},
+            {"assigned_to",
+             r.value("assigned_employee_id").isNull() ? QJsonValue() : r.value("assigned_employee_id")},
             {"assigned_to_name", names.join(", ")},
             {"due_date", r.value("due_date").toString().isEmpty() ? QJsonValue() : r.value("due_date")},
             {"completion_percentage", r.value("completion_percentage")},
@@ -116,8 +124,9 @@ QJsonObject task(qint64 portfolioId, qint64 taskId) {
     if (!r) throw HttpError{404, "Task not found", {}};
     QJsonObject t = shaped(portfolioId, QJsonArray{*r}).first().toObject();
     t.insert("subtasks",
-             shaped(portfolioId, sql::all(kSelectText + "WHERE t.parent_task_id = ? AND t.portfolio_id = ? ORDER BY t.id",
-                                          {taskId, portfolioId})));
+             shaped(portfolioId,
+                    sql::all(kSelectText + "WHERE t.parent_task_id = ? AND t.portfolio_id = ? ORDER BY t.id",
+                             {taskId, portfolioId})));
     return t;
 }
 
@@ -142,18 +151,22 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, qint64 taskId
             out.insert("due_date", d->toString("yyyy-MM-dd"));
     }
     if (body.contains("completion_percentage"))
-        if (const auto p = v.integer("completion_percentage", 0, 100)) out.insert("completion_percentage", *p);
+        if (const auto p = v.integer("completion_percentage", 0, 100))
+            out.insert("completion_percentage", *p);
     if (body.contains("estimated_hours")) {
         if (body.value("estimated_hours").isNull())
             out.insert("estimated_centihours", 0);
         else if (const auto h = v.decimal("estimated_hours", 0, 100000, 2))
-            out.insert("estimated_centihours", h->units * (h->decimals == 0 ? 100 : h->decimals == 1 ? 10 : 1));
+            out.insert("estimated_centihours", h->units * (h->decimals == 0   ? 100
+                                                           : h->decimals == 1 ? 10
+                                                                              : 1));
     }
     if (body.contains("tags")) {
         QJsonArray tags;
         QJsonValue t = body.value("tags");
         if (t.isString()) t = QJsonDocument::fromJson(t.toString().toUtf8()).array();
-        if (!t.isArray() || t.toArray().size() > 50) v.reject("tags", "The tags must be a list of at most 50 texts.");
+        if (!t.isArray() || t.toArray().size() > 50)
+            v.reject("tags", "The tags must be a list of at most 50 texts.");
         for (const QJsonValue& tag : t.toArray()) {
             const QString text = tag.toString().trimmed();
             if (text.size() > 50) v.reject("tags", "A tag may not be longer than 50 characters.");
@@ -165,7 +178,8 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, qint64 taskId
         const QJsonValue e = body.contains("assigned_to_employee_ids")
                                  ? body.value("assigned_to_employee_ids").toArray().first()
                                  : body.value("assigned_to");
-        out.insert("assigned_employee_id", e.isDouble() && e.toDouble() >= 1 ? QJsonValue(qint64(e.toDouble())) : QJsonValue());
+        out.insert("assigned_employee_id",
+                   e.isDouble() && e.toDouble() >= 1 ? QJsonValue(qint64(e.toDouble())) : QJsonValue());
     }
     // The parent: a top-level task of this portfolio; a task with subtasks cannot become one.
     std::optional<qint64> parent;
@@ -173,15 +187,17 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, qint64 taskId
         if (body.value("parent_task_id").isNull() || body.value("parent_task_id").toString("x").isEmpty()) {
             out.insert("parent_task_id", QJsonValue());
         } else if ((parent = v.integer("parent_task_id", 1, std::numeric_limits<qint64>::max()))) {
-            const auto p = sql::one("SELECT id, parent_task_id, project_id FROM tasks WHERE id = ? AND portfolio_id = ?",
-                                    {*parent, portfolioId});
+            const auto p =
+                sql::one("SELECT id, parent_task_id, project_id FROM tasks WHERE id = ? AND portfolio_id = ?",
+                         {*parent, portfolioId});
             if (!p)
                 v.reject("parent_task_id", "The parent task is not in this portfolio.");
             else if (!p->value("parent_task_id").isNull())
                 v.reject("parent_task_id", "A subtask cannot have subtasks of its own.");
             else if (*parent == taskId)
                 v.reject("parent_task_id", "A task cannot be its own parent.");
-            else if (!creating && sql::scalar("SELECT COUNT(*) FROM tasks WHERE parent_task_id = ?", {taskId}).toLongLong() > 0)
+            else if (!creating && sql::scalar("SELECT COUNT(*) FROM tasks WHERE parent_task_id = ?", {taskId})
+                                          .toLongLong() > 0)
                 v.reject("parent_task_id", "A task with subtasks cannot become a subtask.");
             else {
                 out.insert("parent_task_id", *parent);
@@ -212,10 +228,13 @@ QList<qint64> members(const QJsonObject& body, const QString& field, qint64 port
     for (const QJsonValue& v : list.toArray()) {
         const qint64 id = v.isString() ? v.toString().toLongLong() : qint64(v.toDouble());
         const bool member =
-            id > 0 && (sql::one("SELECT user_id FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
-                                {portfolioId, id}) ||
-                       sql::one("SELECT id FROM portfolios WHERE id = ? AND owner_id = ?", {portfolioId, id}));
-        if (!member) throw validationError({{field, QJsonArray{"Every assignee must be a member of this portfolio."}}});
+            id > 0 &&
+            (sql::one("SELECT user_id FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
+                      {portfolioId, id}) ||
+             sql::one("SELECT id FROM portfolios WHERE id = ? AND owner_id = ?", {portfolioId, id}));
+        if (!member)
+            throw validationError(
+                {{field, QJsonArray{"Every assignee must be a member of this portfolio."}}});
         if (!ids.contains(id)) ids << id;
     }
     return ids;
@@ -230,7 +249,8 @@ void setCollaborators(qint64 portfolioId, qint64 taskId, const QList<qint64>& us
     for (qint64 id : userIds) {
         sql::run("INSERT INTO task_collaborators (task_id, user_id) VALUES (?, ?)", {taskId, id});
         if (!before.contains(id) && id != byUser)
-            sql::run("INSERT INTO task_notifications (portfolio_id, user_id, task_id, type, title, message, created_at) "
+            sql::run("INSERT INTO task_notifications (portfolio_id, user_id, task_id, type, title, message, "
+                     "created_at) "
                      "VALUES (?, ?, ?, 'task_assigned', ?, ?, ?)",
                      {portfolioId, id, taskId, "Task assigned", "You were assigned to \"" + title + "\".",
                       clock_text::now()});
@@ -243,11 +263,11 @@ void checkCompletion(const QJsonObject& body, qint64 taskId, const QString& newS
         sql::scalar("SELECT COUNT(*) FROM tasks WHERE parent_task_id = ? AND status <> 'completed'", {taskId})
             .toLongLong();
     if (open > 0)
-        throw HttpError{422,
-                        QStringLiteral("This task has %1 open subtask%2.").arg(open).arg(open == 1 ? "" : "s"),
-                        QJsonObject{{"status", QJsonArray{"Complete the subtasks first, or confirm."}},
-                                    {"error_code", "open_subtasks"},
-                                    {"open_subtasks", open}}};
+        throw HttpError{
+            422, QStringLiteral("This task has %1 open subtask%2.").arg(open).arg(open == 1 ? "" : "s"),
+            QJsonObject{{"status", QJsonArray{"Complete the subtasks first, or confirm."}},
+                        {"error_code", "open_subtasks"},
+                        {"open_subtasks", open}}};
 }
 
 void setActualHours(qint64 portfolioId, qint64 taskId, const QJsonObject& body, qint64 byUser) {
@@ -257,18 +277,22 @@ void setActualHours(qint64 portfolioId, qint64 taskId, const QJsonObject& body, 
                                                            : v.decimal("actual_hours", 0, 100000, 4);
     v.check();
     qint64 wanted = hours->units * 3600;
-    for (int i = 0; i < hours->decimals; ++i) wanted /= 10; // exact for up to four decimals of an hour
-    const qint64 now = sql::scalar("SELECT COALESCE(SUM(seconds), 0) FROM time_entries WHERE task_id = ?", {taskId})
-                           .toLongLong();
+    for (int i = 0; i < hours->decimals; ++i)
+        wanted /= 10; // exact for up to four decimals of an hour
+    const qint64 now =
+        sql::scalar("SELECT COALESCE(SUM(seconds), 0) FROM time_entries WHERE task_id = ?", {taskId})
+            .toLongLong();
     if (wanted != now)
-        sql::run("INSERT INTO time_entries (portfolio_id, task_id, user_id, seconds, created_at) VALUES (?, ?, ?, ?, ?)",
+        sql::run("INSERT INTO time_entries (portfolio_id, task_id, user_id, seconds, created_at) VALUES (?, "
+                 "?, ?, ?, ?)",
                  {portfolioId, taskId, byUser, wanted - now, clock_text::now()});
 }
 
 void write(qint64 taskId, QJsonObject fields) {
     if (fields.contains("status"))
-        fields.insert("completed_at", fields.value("status").toString() == "completed" ? QJsonValue(clock_text::now())
-                                                                                     : QJsonValue());
+        fields.insert("completed_at", fields.value("status").toString() == "completed"
+                                          ? QJsonValue(clock_text::now())
+                                          : QJsonValue());
     QStringList sets{"updated_at = ?"};
     QVariantList values{clock_text::now()};
     for (auto it = fields.begin(); it != fields.end(); ++it) {

@@ -21,7 +21,8 @@ int bounded(const QString& text, int fallback, int maximum) {
 
 Reply listTasks(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    const int page = bounded(req.queryValue("page"), 1, 1000000), limit = bounded(req.queryValue("limit"), 100, 500);
+    const int page = bounded(req.queryValue("page"), 1, 1000000),
+              limit = bounded(req.queryValue("limit"), 100, 500);
     QStringList where{"t.portfolio_id = ?"};
     QVariantList binds{pid};
     const QString parent = req.queryValue("parent_task_id");
@@ -36,11 +37,12 @@ Reply listTasks(Request& req) {
         where << "(LOWER(t.title) LIKE ? ESCAPE '\\' OR LOWER(t.description) LIKE ? ESCAPE '\\')";
         binds << ListQuery::likePattern(s) << ListQuery::likePattern(s);
     }
-    for (const auto& [key, column, allowed] :
-         {std::tuple{"status", "t.status", task_records::statuses()}, {"priority", "t.priority", task_records::priorities()}})
+    for (const auto& [key, column, allowed] : {std::tuple{"status", "t.status", task_records::statuses()},
+                                               {"priority", "t.priority", task_records::priorities()}})
         if (const QString value = req.queryValue(key); !value.isEmpty()) {
             if (!allowed.contains(value))
-                throw validationError({{key, QJsonArray{QStringLiteral("The %1 is not one of the allowed values.").arg(key)}}});
+                throw validationError(
+                    {{key, QJsonArray{QStringLiteral("The %1 is not one of the allowed values.").arg(key)}}});
             where << QString(column) + " = ?";
             binds << value;
         }
@@ -56,17 +58,21 @@ Reply listTasks(Request& req) {
     const qint64 total = sql::scalar("SELECT COUNT(*) FROM tasks t" + condition, binds).toLongLong();
     QVariantList pageBinds = binds;
     pageBinds << limit << qint64(page - 1) * limit;
-    QJsonArray tasks = task_records::shaped(
-        pid, sql::all(task_records::selectSql() + condition + " ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?", pageBinds));
+    QJsonArray tasks =
+        task_records::shaped(pid, sql::all(task_records::selectSql() + condition +
+                                               " ORDER BY t.created_at DESC, t.id DESC LIMIT ? OFFSET ?",
+                                           pageBinds));
     if (!flat && parent.isEmpty() && !tasks.isEmpty()) {
         // The page's subtasks in one statement, put under their parents.
         QStringList ids;
-        for (const QJsonValue& t : tasks) ids << QString::number(t.toObject().value("id").toInteger());
+        for (const QJsonValue& t : tasks)
+            ids << QString::number(t.toObject().value("id").toInteger());
         QHash<qint64, QJsonArray> children;
-        for (const QJsonValue& s : task_records::shaped(
-                 pid, sql::all(task_records::selectSql() + "WHERE t.portfolio_id = ? AND t.parent_task_id IN (" + ids.join(",") +
-                                   ") ORDER BY t.id",
-                               {pid})))
+        for (const QJsonValue& s :
+             task_records::shaped(pid, sql::all(task_records::selectSql() +
+                                                    "WHERE t.portfolio_id = ? AND t.parent_task_id IN (" +
+                                                    ids.join(",") + ") ORDER BY t.id",
+                                                {pid})))
             children[s.toObject().value("parent_task_id").toInteger()].append(s);
         for (qsizetype i = 0; i < tasks.size(); ++i) {
             QJsonObject t = tasks[i].toObject();
@@ -98,11 +104,13 @@ Reply createTask(Request& req) {
                                   values);
     task_records::setCollaborators(pid, id, users, req.caller.id);
     tx.commit();
-    return envelope::ok(QJsonObject{{"task", task_records::task(pid, id)}, {"task_id", id}}, "Task created", 201);
+    return envelope::ok(QJsonObject{{"task", task_records::task(pid, id)}, {"task_id", id}}, "Task created",
+                        201);
 }
 
 Reply showTask(Request& req) {
-    return envelope::ok(QJsonObject{{"task", task_records::task(req.membership.portfolioId, req.idParam("id"))}});
+    return envelope::ok(
+        QJsonObject{{"task", task_records::task(req.membership.portfolioId, req.idParam("id"))}});
 }
 
 // Any change of fields: the task's own, its assignees, its hand-typed actual hours.
@@ -110,7 +118,8 @@ Reply updateTask(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("id");
     task_records::row(pid, id);
     const QJsonObject fields = task_records::validated(req.body, pid, id);
-    if (fields.contains("status")) task_records::checkCompletion(req.body, id, fields.value("status").toString());
+    if (fields.contains("status"))
+        task_records::checkCompletion(req.body, id, fields.value("status").toString());
     sql::Transaction tx;
     task_records::write(id, fields);
     if (req.body.contains("assigned_to_user_ids"))
@@ -128,7 +137,8 @@ Reply updateOnly(Request& req, const QStringList& allowed, const QString& messag
         if (req.body.contains(key)) body.insert(key, req.body.value(key));
     const QString required = allowed.first();
     if (!body.contains(required))
-        throw validationError({{required, QJsonArray{QStringLiteral("The %1 field is required.").arg(required)}}});
+        throw validationError(
+            {{required, QJsonArray{QStringLiteral("The %1 field is required.").arg(required)}}});
     req.body = body;
     Reply r = updateTask(req);
     r.body.insert("message", message);
@@ -149,7 +159,8 @@ Reply createAssignments(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("id");
     task_records::row(pid, id);
     QJsonObject body{{"assigned_to_employee_ids", req.body.value("assigned_to_employee_ids").toArray()}};
-    if (req.body.contains("assigned_to_user_ids")) body.insert("assigned_to_user_ids", req.body.value("assigned_to_user_ids"));
+    if (req.body.contains("assigned_to_user_ids"))
+        body.insert("assigned_to_user_ids", req.body.value("assigned_to_user_ids"));
     req.body = body;
     return updateTask(req);
 }
@@ -176,8 +187,10 @@ Reply addTimeEntry(Request& req) {
                     end = QDateTime::fromString(req.body.value("ended_at").toString(), Qt::ISODateWithMs);
     QJsonObject errors;
     if (!start.isValid()) errors.insert("started_at", QJsonArray{"The started_at must be an ISO-8601 time."});
-    if (!end.isValid()) errors.insert("ended_at", QJsonArray{"The ended_at must be an ISO-8601 time."});
-    else if (start.isValid() && end <= start) errors.insert("ended_at", QJsonArray{"The run must end after it starts."});
+    if (!end.isValid())
+        errors.insert("ended_at", QJsonArray{"The ended_at must be an ISO-8601 time."});
+    else if (start.isValid() && end <= start)
+        errors.insert("ended_at", QJsonArray{"The run must end after it starts."});
     else if (end > QDateTime::currentDateTimeUtc().addSecs(300))
         errors.insert("ended_at", QJsonArray{"The run cannot end in the future."});
     if (!errors.isEmpty()) throw validationError(errors);
@@ -186,13 +199,16 @@ Reply addTimeEntry(Request& req) {
         throw HttpError{422, "This run is longer than 12 hours.",
                         QJsonObject{{"ended_at", QJsonArray{"Confirm a run longer than 12 hours."}},
                                     {"error_code", "long_run"}}};
-    if (seconds > 7 * 24 * 3600) throw validationError({{"ended_at", QJsonArray{"A run may last at most a week."}}});
+    if (seconds > 7 * 24 * 3600)
+        throw validationError({{"ended_at", QJsonArray{"A run may last at most a week."}}});
     const qint64 entry = sql::insert(
-        "INSERT INTO time_entries (portfolio_id, task_id, user_id, started_at, ended_at, seconds, created_at) "
+        "INSERT INTO time_entries (portfolio_id, task_id, user_id, started_at, ended_at, seconds, "
+        "created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {pid, id, req.caller.id, clock_text::at(start), clock_text::at(end), seconds, clock_text::now()});
-    return envelope::ok(QJsonObject{{"id", entry}, {"seconds", seconds}, {"task", task_records::task(pid, id)}},
-                        "Time saved", 201);
+    return envelope::ok(
+        QJsonObject{{"id", entry}, {"seconds", seconds}, {"task", task_records::task(pid, id)}}, "Time saved",
+        201);
 }
 
 Reply listTimeEntries(Request& req) {
@@ -200,15 +216,17 @@ Reply listTimeEntries(Request& req) {
     task_records::row(pid, id);
     return envelope::ok(QJsonObject{
         {"time_entries",
-         sql::all("SELECT e.id, e.user_id, TRIM(u.first_name || ' ' || u.last_name) AS user_name, e.started_at, "
-                  "e.ended_at, e.seconds, e.invoice_id FROM time_entries e LEFT JOIN users u ON u.id = e.user_id "
-                  "WHERE e.task_id = ? ORDER BY e.id",
-                  {id})}});
+         sql::all(
+             "SELECT e.id, e.user_id, TRIM(u.first_name || ' ' || u.last_name) AS user_name, e.started_at, "
+             "e.ended_at, e.seconds, e.invoice_id FROM time_entries e LEFT JOIN users u ON u.id = e.user_id "
+             "WHERE e.task_id = ? ORDER BY e.id",
+             {id})}});
 }
 
 Reply listNotifications(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    const int page = bounded(req.queryValue("page"), 1, 1000000), limit = bounded(req.queryValue("limit"), 20, 100);
+    const int page = bounded(req.queryValue("page"), 1, 1000000),
+              limit = bounded(req.queryValue("limit"), 20, 100);
     QString condition = " WHERE portfolio_id = ? AND user_id = ?";
     QVariantList binds{pid, req.caller.id};
     if (req.queryValue("unread_only") == "true") condition += " AND read_at IS NULL";
@@ -217,17 +235,19 @@ Reply listNotifications(Request& req) {
         condition += " AND type = ?";
         binds << type;
     }
-    const qint64 total = sql::scalar("SELECT COUNT(*) FROM task_notifications" + condition, binds).toLongLong();
-    const qint64 unread = sql::scalar("SELECT COUNT(*) FROM task_notifications WHERE portfolio_id = ? AND user_id = ? "
-                                      "AND read_at IS NULL",
-                                      {pid, req.caller.id})
-                              .toLongLong();
+    const qint64 total =
+        sql::scalar("SELECT COUNT(*) FROM task_notifications" + condition, binds).toLongLong();
+    const qint64 unread =
+        sql::scalar("SELECT COUNT(*) FROM task_notifications WHERE portfolio_id = ? AND user_id = ? "
+                    "AND read_at IS NULL",
+                    {pid, req.caller.id})
+            .toLongLong();
     QVariantList pageBinds = binds;
     pageBinds << limit << qint64(page - 1) * limit;
     QJsonArray rows;
     for (const QJsonValue& v :
-         sql::all("SELECT id, task_id, type, title, message, read_at, created_at FROM task_notifications" + condition +
-                      " ORDER BY id DESC LIMIT ? OFFSET ?",
+         sql::all("SELECT id, task_id, type, title, message, read_at, created_at FROM task_notifications" +
+                      condition + " ORDER BY id DESC LIMIT ? OFFSET ?",
                   pageBinds)) {
         QJsonObject n = v.toObject();
         n.insert("notification_id", n.value("id"));
@@ -236,7 +256,9 @@ Reply listNotifications(Request& req) {
     const int pages = std::max<qint64>(1, (total + limit - 1) / limit);
     return envelope::ok(QJsonObject{
         {"notifications", rows},
-        {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", total}, {"pages", pages}, {"total_pages", pages}}},
+        {"pagination",
+         QJsonObject{
+             {"page", page}, {"limit", limit}, {"total", total}, {"pages", pages}, {"total_pages", pages}}},
         {"unread_count", unread}});
 }
 
@@ -245,19 +267,21 @@ Reply markRead(Request& req) {
     const QString now = clock_text::now();
     int changed = 0;
     if (req.body.value("mark_all").toBool()) {
-        changed = sql::run("UPDATE task_notifications SET read_at = ? WHERE portfolio_id = ? AND user_id = ? AND "
-                           "read_at IS NULL",
-                           {now, pid, req.caller.id})
-                      .numRowsAffected();
+        changed =
+            sql::run("UPDATE task_notifications SET read_at = ? WHERE portfolio_id = ? AND user_id = ? AND "
+                     "read_at IS NULL",
+                     {now, pid, req.caller.id})
+                .numRowsAffected();
     } else {
         if (!req.body.value("notification_ids").isArray())
             throw validationError({{"notification_ids", QJsonArray{"Name the notifications, or mark_all."}}});
         sql::Transaction tx;
         for (const QJsonValue& v : req.body.value("notification_ids").toArray())
-            changed += sql::run("UPDATE task_notifications SET read_at = ? WHERE id = ? AND portfolio_id = ? AND "
-                                "user_id = ? AND read_at IS NULL",
-                                {now, qint64(v.toDouble()), pid, req.caller.id})
-                           .numRowsAffected();
+            changed +=
+                sql::run("UPDATE task_notifications SET read_at = ? WHERE id = ? AND portfolio_id = ? AND "
+                         "user_id = ? AND read_at IS NULL",
+                         {now, qint64(v.toDouble()), pid, req.caller.id})
+                    .numRowsAffected();
         tx.commit();
     }
     return envelope::ok(QJsonObject{{"marked", changed}}, "Notifications marked as read");
@@ -267,8 +291,10 @@ Reply markRead(Request& req) {
 
 void registerTaskRoutes(Router& router) {
     const QString base = "/portfolios/:pid/tasks";
-    router.add("GET", base + "/notifications", Access::portfolio("taskcontroller.notifications"), listNotifications);
-    router.add("POST", base + "/notifications/mark-read", Access::portfolio("taskcontroller.notifications"), markRead);
+    router.add("GET", base + "/notifications", Access::portfolio("taskcontroller.notifications"),
+               listNotifications);
+    router.add("POST", base + "/notifications/mark-read", Access::portfolio("taskcontroller.notifications"),
+               markRead);
     router.add("GET", base, Access::portfolio("taskcontroller.index"), listTasks);
     router.add("POST", base, Access::portfolio("taskcontroller.store"), createTask);
     router.add("GET", base + "/:id", Access::portfolio("taskcontroller.show"), showTask);
@@ -282,8 +308,10 @@ void registerTaskRoutes(Router& router) {
                [](Request& r) { return updateOnly(r, {"priority"}, "Priority updated"); });
     router.add("PATCH", base + "/:id/due-date", Access::portfolio("taskcontroller.update"),
                [](Request& r) { return updateOnly(r, {"due_date"}, "Due date updated"); });
-    router.add("PATCH", base + "/:id/collaborators", Access::portfolio("taskcontroller.update"), setCollaborators);
-    router.add("POST", base + "/:id/assignments", Access::portfolio("taskcontroller.update"), createAssignments);
+    router.add("PATCH", base + "/:id/collaborators", Access::portfolio("taskcontroller.update"),
+               setCollaborators);
+    router.add("POST", base + "/:id/assignments", Access::portfolio("taskcontroller.update"),
+               createAssignments);
     router.add("GET", base + "/:id/time-entries", Access::portfolio("taskcontroller.show"), listTimeEntries);
     router.add("POST", base + "/:id/time-entries", Access::portfolio("taskcontroller.update"), addTimeEntry);
 }
