@@ -30,6 +30,9 @@
 #include "payments/PaymentGatewaysScreen.h"
 #include "payments/PaymentReturnScreen.h"
 #include "payments/PublicPayScreen.h"
+#include "projects/ProjectDetailScreen.h"
+#include "projects/ProjectListScreen.h"
+#include "projects/ProjectReportScreen.h"
 #include "quotes/QuoteEditorScreen.h"
 #include "quotes/QuoteListScreen.h"
 #include "quotes/QuoteRespondScreen.h"
@@ -80,9 +83,9 @@ const std::vector<RouteEntry>& table() {
         r("/leads", true, "Leads"),
         r("/business-model-canvas", true, "Business model canvases"),
         r("/business-model-canvas/view/:id", true, "Business model canvas"),
-        r("/projects", true, "Projects"),
-        r("/project/:projectId", true, "Project"),
-        r("/project-report/:projectId", true, "Project report"),
+        r("/projects", true, "Projects", make<ProjectListScreen>()),
+        r("/project/:projectId", true, "Project", make<ProjectDetailScreen>()),
+        r("/project-report/:projectId", true, "Project report", make<ProjectReportScreen>()),
         r("/tasks", true, "Tasks"),
         r("/clients", true, "Clients", make<ClientListScreen>()),
         r("/clients/:clientId", true, "Client", make<ClientDetailScreen>()),

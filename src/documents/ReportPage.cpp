@@ -8,7 +8,8 @@
 #include <QPageSize>
 
 const QColor ReportPage::kSlate(30, 41, 59), ReportPage::kBody(71, 85, 105), ReportPage::kRule(226, 232, 240),
-    ReportPage::kHeaderFill(241, 245, 249), ReportPage::kShade(248, 250, 252), ReportPage::kLightGrey(148, 163, 184);
+    ReportPage::kHeaderFill(241, 245, 249), ReportPage::kShade(248, 250, 252),
+    ReportPage::kLightGrey(148, 163, 184);
 
 namespace {
 constexpr int kDpi = 300;
@@ -17,7 +18,8 @@ constexpr double kCellPadding = 2;
 
 ReportPage::ReportPage(QIODevice* out) : writer_(std::make_unique<QPdfWriter>(out)) {
     writer_->setResolution(kDpi);
-    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer_->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer_->setCreator("Norvy");
     painter_.begin(writer_.get());
     painter_.setRenderHint(QPainter::Antialiasing);
@@ -89,10 +91,11 @@ QStringList ReportPage::wrap(const QString& s, double width, double points) cons
     return lines;
 }
 
-int ReportPage::wrapped(double x, double top, double width, const QString& s, double points, double lineHeight,
-                        QColor colour) {
+int ReportPage::wrapped(double x, double top, double width, const QString& s, double points,
+                        double lineHeight, QColor colour) {
     const QStringList lines = wrap(s, width, points);
-    for (int i = 0; i < lines.size(); ++i) text(x, top + lineHeight * (i + 1) - 1, lines[i], points, false, colour);
+    for (int i = 0; i < lines.size(); ++i)
+        text(x, top + lineHeight * (i + 1) - 1, lines[i], points, false, colour);
     return int(lines.size());
 }
 
@@ -109,8 +112,10 @@ void ReportPage::box(double x, double top, double width, double height, QColor f
 }
 
 void ReportPage::picture(double x, double top, double width, double height, const QImage& image) {
-    const QImage scaled = image.scaled(int(mm(width)), int(mm(height)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const double left = mm(x) + (mm(width) - scaled.width()) / 2, upper = mm(top) + (mm(height) - scaled.height()) / 2;
+    const QImage scaled =
+        image.scaled(int(mm(width)), int(mm(height)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const double left = mm(x) + (mm(width) - scaled.width()) / 2,
+                 upper = mm(top) + (mm(height) - scaled.height()) / 2;
     painter_.drawImage(QPointF(left, upper), scaled);
 }
 
@@ -120,21 +125,27 @@ void ReportPage::heading(const QString& s, double points, QColor colour) {
     y += 3;
 }
 
-void ReportPage::table(const QList<Column>& columns, const QList<QStringList>& rows, double points, bool shadeRows) {
+void ReportPage::table(const QList<Column>& columns, const QList<QStringList>& rows, double points,
+                       bool shadeRows) {
     const double full = kWidth - 2 * kMargin;
     double fixed = 0;
     int open = 0;
-    for (const Column& c : columns) c.width > 0 ? fixed += c.width : ++open;
+    for (const Column& c : columns)
+        c.width > 0 ? fixed += c.width : ++open;
     QList<double> widths;
-    for (const Column& c : columns) widths << (c.width > 0 ? c.width : std::max(10.0, (full - fixed) / std::max(1, open)));
+    for (const Column& c : columns)
+        widths << (c.width > 0 ? c.width : std::max(10.0, (full - fixed) / std::max(1, open)));
     const double lineHeight = points * 0.3528 * 1.2;
     const double rowHeight = lineHeight + 2 * kCellPadding;
     const auto drawRow = [&](const QStringList& cells, bool header, bool shade) {
         double x = kMargin;
         double total = 0;
-        for (double w : widths) total += w;
-        if (header) box(kMargin, y, total, rowHeight, kHeaderFill);
-        else if (shade) box(kMargin, y, total, rowHeight, kShade);
+        for (double w : widths)
+            total += w;
+        if (header)
+            box(kMargin, y, total, rowHeight, kHeaderFill);
+        else if (shade)
+            box(kMargin, y, total, rowHeight, kShade);
         for (int i = 0; i < widths.size(); ++i) {
             const QString cell = i < cells.size() ? cells[i] : QString();
             const QFontMetricsF m(font(points, header), writer_.get());
@@ -147,7 +158,8 @@ void ReportPage::table(const QList<Column>& columns, const QList<QStringList>& r
         rule(kMargin, y, kMargin + total, kRule, 0.2);
     };
     QStringList headers;
-    for (const Column& c : columns) headers << c.header;
+    for (const Column& c : columns)
+        headers << c.header;
     keepRoom(2 * rowHeight);
     drawRow(headers, true, false);
     for (int r = 0; r < rows.size(); ++r) {

@@ -54,7 +54,8 @@ QString dumpValue(const QJsonValue& value) {
 
 QString humanised(const QString& key) {
     QStringList words = key.split('_', Qt::SkipEmptyParts);
-    for (QString& w : words) w[0] = w[0].toUpper();
+    for (QString& w : words)
+        w[0] = w[0].toUpper();
     return words.join(' ');
 }
 

@@ -1,8 +1,8 @@
 #include "ReportWriter.h"
 
+#include "PdfFiles.h"
 #include "ReportPage.h"
 #include "ReportValues.h"
-#include "PdfFiles.h"
 #include "core/Config.h"
 
 #include <QBuffer>
@@ -36,9 +36,15 @@ QString percent(double part, double whole) {
 
 class Writer {
 public:
-    Writer(ReportPage& page, const QString& title, const QJsonObject& data) : p(page), title(title), data(data) {
+    Writer(ReportPage& page, const QString& title, const QJsonObject& data)
+        : p(page), title(title), data(data) {
         sections = data.value("sections").toObject();
-        currency = sections.value("portfolio_basics").toObject().value("data").toObject().value("currency").toString("ZAR");
+        currency = sections.value("portfolio_basics")
+                       .toObject()
+                       .value("data")
+                       .toObject()
+                       .value("currency")
+                       .toString("ZAR");
     }
 
     void header(const QImage& logo) {
@@ -59,13 +65,16 @@ public:
         p.rule(left, p.y, left + width, ReportPage::kRule, 0.4);
         p.y += 2;
         p.box(left, p.y, width, 10, ReportPage::kHeaderFill);
-        const QDateTime at = data.contains("generated_at")
-                                 ? QDateTime::fromString(data.value("generated_at").toString(), Qt::ISODateWithMs)
-                                 : QDateTime::currentDateTime();
-        p.text(left + 3, p.y + 6.3, "Generated: " + report_values::dateTime(at.isValid() ? at.toLocalTime()
-                                                                                           : QDateTime::currentDateTime()),
+        const QDateTime at =
+            data.contains("generated_at")
+                ? QDateTime::fromString(data.value("generated_at").toString(), Qt::ISODateWithMs)
+                : QDateTime::currentDateTime();
+        p.text(left + 3, p.y + 6.3,
+               "Generated: " +
+                   report_values::dateTime(at.isValid() ? at.toLocalTime() : QDateTime::currentDateTime()),
                8);
-        p.text(left, p.y + 6.3, "Powered by Plimor", 7, false, ReportPage::kLightGrey, ReportPage::Right, width - 3);
+        p.text(left, p.y + 6.3, "Powered by Plimor", 7, false, ReportPage::kLightGrey, ReportPage::Right,
+               width - 3);
         p.y += 14;
     }
 
@@ -84,7 +93,8 @@ public:
         p.text(left + 4, p.y + 5, "Portfolio Details", 8, true, ReportPage::kSlate);
         const QString name = portfolio.value("name").toString().trimmed();
         p.text(left + 4, p.y + 10.5, name.isEmpty() ? "Portfolio" : name, 12, true, ReportPage::kSlate);
-        for (int i = 0; i < lines.size(); ++i) p.text(left + 4, p.y + 15 + 4.5 * i, lines[i], 8);
+        for (int i = 0; i < lines.size(); ++i)
+            p.text(left + 4, p.y + 15 + 4.5 * i, lines[i], 8);
         p.y += height + 5;
     }
 
@@ -105,7 +115,8 @@ public:
     double invoiceCount() const {
         double total = 0;
         const QJsonObject byStatus = sections.value("invoices").toObject().value("by_status").toObject();
-        for (auto it = byStatus.begin(); it != byStatus.end(); ++it) total += number(it->toObject().value("count"));
+        for (auto it = byStatus.begin(); it != byStatus.end(); ++it)
+            total += number(it->toObject().value("count"));
         return total;
     }
 
@@ -113,7 +124,8 @@ public:
         const bool any = sections.contains("revenue") || sections.contains("clients") ||
                          sections.contains("invoices") || sections.contains("projects");
         if (!any) return;
-        const QJsonObject revenue = sections.value("revenue").toObject(), clients = sections.value("clients").toObject(),
+        const QJsonObject revenue = sections.value("revenue").toObject(),
+                          clients = sections.value("clients").toObject(),
                           invoices = sections.value("invoices").toObject();
         QList<QStringList> rows;
         if (sections.contains("revenue")) {
@@ -122,15 +134,17 @@ public:
         }
         if (sections.contains("clients")) {
             rows << QStringList{"Clients (Total)", grouped(number(clients.value("total_clients")))}
-                 << QStringList{"Clients (Overdue)", grouped(number(clients.value("clients_with_overdue_invoices")))};
+                 << QStringList{"Clients (Overdue)",
+                                grouped(number(clients.value("clients_with_overdue_invoices")))};
         }
         if (sections.contains("invoices")) {
             rows << QStringList{"Invoices (Total)", grouped(qRound64(invoiceCount()))}
                  << QStringList{"Invoices (Overdue)",
                                 grouped(number(invoices.value("overdue").toObject().value("count")))};
         } else if (sections.contains("projects")) {
-            rows << QStringList{"Projects (Total)",
-                                grouped(number(sections.value("projects").toObject().value("total_projects")))};
+            rows << QStringList{
+                "Projects (Total)",
+                grouped(number(sections.value("projects").toObject().value("total_projects")))};
         }
         metricTable("Key Metrics", 12, 230, 90, rows);
     }
@@ -138,7 +152,8 @@ public:
     void snapshot() {
         const QString lower = title.toLower();
         if (!lower.contains("full report") && !lower.contains("portfolio full")) return;
-        const QJsonObject revenue = sections.value("revenue").toObject(), clients = sections.value("clients").toObject(),
+        const QJsonObject revenue = sections.value("revenue").toObject(),
+                          clients = sections.value("clients").toObject(),
                           invoices = sections.value("invoices").toObject(),
                           services = sections.value("services").toObject();
         QList<QStringList> rows;
@@ -147,26 +162,33 @@ public:
             rows << QStringList{"Clients (Total)", grouped(total)};
             if (clients.contains("clients_with_overdue_invoices")) {
                 const double overdue = number(clients.value("clients_with_overdue_invoices"));
-                rows << QStringList{"Clients Overdue",
-                                    QStringLiteral("%1 (%2%)").arg(grouped(overdue), percent(overdue, total))};
+                rows << QStringList{
+                    "Clients Overdue",
+                    QStringLiteral("%1 (%2%)").arg(grouped(overdue), percent(overdue, total))};
             }
         }
         if (invoices.contains("by_status")) {
             rows << QStringList{"Invoices (Total)", grouped(qRound64(invoiceCount()))};
             if (invoices.value("overdue").toObject().contains("count")) {
                 const double overdue = number(invoices.value("overdue").toObject().value("count"));
-                rows << QStringList{"Invoices Overdue",
-                                    QStringLiteral("%1 (%2%)").arg(grouped(overdue), percent(overdue, invoiceCount()))};
+                rows << QStringList{
+                    "Invoices Overdue",
+                    QStringLiteral("%1 (%2%)").arg(grouped(overdue), percent(overdue, invoiceCount()))};
             }
         }
-        for (const auto& [label, key] : {std::pair{"Revenue Billed", "total_billed"}, {"Revenue Paid", "total_paid"},
-                                         {"Outstanding", "outstanding"}, {"Revenue Overdue", "overdue"}})
+        for (const auto& [label, key] : {std::pair{"Revenue Billed", "total_billed"},
+                                         {"Revenue Paid", "total_paid"},
+                                         {"Outstanding", "outstanding"},
+                                         {"Revenue Overdue", "overdue"}})
             if (revenue.contains(key)) rows << QStringList{label, money(revenue.value(key))};
         rows << QStringList{"Outstanding Ratio", QStringLiteral("%1%").arg(qRound64(outstandingRatio()))};
         double serviceTotal = 0;
-        if (services.contains("total_services")) serviceTotal = number(services.value("total_services"));
-        else if (services.contains("count")) serviceTotal = number(services.value("count"));
-        else serviceTotal = listOf(services, {"list", "services", "data"}).size();
+        if (services.contains("total_services"))
+            serviceTotal = number(services.value("total_services"));
+        else if (services.contains("count"))
+            serviceTotal = number(services.value("count"));
+        else
+            serviceTotal = listOf(services, {"list", "services", "data"}).size();
         rows << QStringList{"Services (Total)", grouped(serviceTotal)};
         const QJsonArray flags = sections.value("risk_flags").toArray();
         if (!flags.isEmpty()) rows << QStringList{"Risk Flags", grouped(flags.size())};
@@ -210,7 +232,8 @@ public:
         const QJsonArray top = clients.value("top_clients").toArray();
         if (top.isEmpty()) return;
         double largest = 1;
-        for (const QJsonValue& c : top) largest = std::max(largest, number(c.toObject().value("revenue")));
+        for (const QJsonValue& c : top)
+            largest = std::max(largest, number(c.toObject().value("revenue")));
         QList<QStringList> rows;
         for (const QJsonValue& v : top) {
             const QJsonObject c = v.toObject();
@@ -229,11 +252,13 @@ public:
 
     void invoices() {
         const QJsonObject inv = sections.value("invoices").toObject();
-        const QJsonObject byStatus = inv.value("by_status").toObject(), overdue = inv.value("overdue").toObject();
+        const QJsonObject byStatus = inv.value("by_status").toObject(),
+                          overdue = inv.value("overdue").toObject();
         if (byStatus.isEmpty() && !overdue.contains("count")) return;
         const double total = invoiceCount(), overdueCount = number(overdue.value("count"));
         double combined = 0;
-        for (auto it = byStatus.begin(); it != byStatus.end(); ++it) combined += number(it->toObject().value("amount"));
+        for (auto it = byStatus.begin(); it != byStatus.end(); ++it)
+            combined += number(it->toObject().value("amount"));
         metricTable("Invoices Summary", 11, 240, 70,
                     {{"Total Invoices", grouped(qRound64(total))},
                      {"Combined Amount", money(combined)},
@@ -249,30 +274,34 @@ public:
             }
             p.breakAfter(240);
             p.heading("Invoice Status Breakdown", 11);
-            p.table({{"Status", 55}, {"Count", 20, true}, {"%", 15, true}, {"Amount", 40, true}}, rows, 7, true);
+            p.table({{"Status", 55}, {"Count", 20, true}, {"%", 15, true}, {"Amount", 40, true}}, rows, 7,
+                    true);
         }
         const QJsonArray months = inv.value("monthly_last_12").toArray();
         if (!months.isEmpty()) {
             double largest = 1;
-            for (const QJsonValue& m : months) largest = std::max(largest, number(m.toObject().value("amount")));
+            for (const QJsonValue& m : months)
+                largest = std::max(largest, number(m.toObject().value("amount")));
             QList<QStringList> rows;
             for (const QJsonValue& v : months) {
                 const QJsonObject m = v.toObject();
                 const QString ym = m.value("ym").toString();
                 const double amount = number(m.value("amount"));
-                rows << QStringList{ym.isEmpty() ? QStringLiteral("—") : QString(ym).replace(ym.indexOf('-'), 1, "/"),
-                                    grouped(number(first(m, {"c", "count"}))), money(amount),
-                                    percent(amount, largest) + "%"};
+                rows << QStringList{
+                    ym.isEmpty() ? QStringLiteral("—") : QString(ym).replace(ym.indexOf('-'), 1, "/"),
+                    grouped(number(first(m, {"c", "count"}))), money(amount), percent(amount, largest) + "%"};
             }
             p.breakAfter(240);
             p.heading("Monthly Trend (Last 12)", 11);
-            p.table({{"Month", 32}, {"Count", 20, true}, {"Amount", 45, true}, {"% of Max", 25, true}}, rows, 7, true);
+            p.table({{"Month", 32}, {"Count", 20, true}, {"Amount", 45, true}, {"% of Max", 25, true}}, rows,
+                    7, true);
         }
         if (overdueCount > 0) {
             p.breakAfter(250);
             p.heading("Overdue Invoices", 11, kDarkRed);
-            for (const QString& line : {"Count: " + grouped(overdueCount), "Amount: " + money(overdue.value("amount")),
-                                        QStringLiteral("Recommendation: Follow up promptly to improve cash flow.")}) {
+            for (const QString& line :
+                 {"Count: " + grouped(overdueCount), "Amount: " + money(overdue.value("amount")),
+                  QStringLiteral("Recommendation: Follow up promptly to improve cash flow.")}) {
                 p.y += 4.5;
                 p.text(ReportPage::kMargin, p.y, line, 9);
             }
@@ -298,8 +327,8 @@ public:
             }
             p.breakAfter(200);
             p.heading(QStringLiteral("Services (%1)").arg(list.size()), 12);
-            p.table({{"Service Name", 0}, {"Category", 35}, {"Rate", 25, true}, {"Unit", 22}, {"Status", 20}}, rows, 7,
-                    true);
+            p.table({{"Service Name", 0}, {"Category", 35}, {"Rate", 25, true}, {"Unit", 22}, {"Status", 20}},
+                    rows, 7, true);
         } else if (const QJsonArray top = s.value("top_services").toArray(); !top.isEmpty()) {
             p.breakAfter(220);
             p.heading("Top Services", 11);
@@ -318,10 +347,13 @@ public:
             p.breakAfter(240);
             p.heading("Services Summary", 10);
             p.y += 4.5;
-            p.text(ReportPage::kMargin, p.y, "Total Services: " + grouped(number(first(s, {"total_services", "count"}))), 9);
+            p.text(ReportPage::kMargin, p.y,
+                   "Total Services: " + grouped(number(first(s, {"total_services", "count"}))), 9);
             p.y += 4.5;
             p.text(ReportPage::kMargin, p.y,
-                   QString("Module Status: ") + (s.value("enabled") == QJsonValue(false) ? "Disabled" : "Enabled"), 9);
+                   QString("Module Status: ") +
+                       (s.value("enabled") == QJsonValue(false) ? "Disabled" : "Enabled"),
+                   9);
             p.y += 6;
         }
     }
@@ -379,11 +411,13 @@ public:
                 for (const QString& k : v.toObject().keys())
                     if (keys.size() < 5 && !keys.contains(k)) keys << k;
             QList<ReportPage::Column> columns;
-            for (const QString& k : keys) columns << ReportPage::Column{report_values::humanised(k), 0};
+            for (const QString& k : keys)
+                columns << ReportPage::Column{report_values::humanised(k), 0};
             QList<QStringList> rows;
             for (const QJsonValue& v : list) {
                 QStringList cells;
-                for (const QString& k : keys) cells << report_values::dumpValue(v.toObject().value(k));
+                for (const QString& k : keys)
+                    cells << report_values::dumpValue(v.toObject().value(k));
                 rows << cells;
             }
             p.keepRoom(24);
