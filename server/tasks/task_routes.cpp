@@ -3,10 +3,10 @@
 #include "TaskRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -291,10 +291,10 @@ Reply markRead(Request& req) {
 
 void registerTaskRoutes(Router& router) {
     const QString base = "/portfolios/:pid/tasks";
-    router.add("GET", base + "/notifications", Access::portfolio("taskcontroller.notifications"),
+    router.add("GET", base + "/notifications", Access::portfolio("taskcontroller.getnotifications"),
                listNotifications);
-    router.add("POST", base + "/notifications/mark-read", Access::portfolio("taskcontroller.notifications"),
-               markRead);
+    router.add("POST", base + "/notifications/mark-read",
+               Access::portfolio("taskcontroller.getnotifications"), markRead);
     router.add("GET", base, Access::portfolio("taskcontroller.index"), listTasks);
     router.add("POST", base, Access::portfolio("taskcontroller.store"), createTask);
     router.add("GET", base + "/:id", Access::portfolio("taskcontroller.show"), showTask);

@@ -30,8 +30,8 @@ ProjectCancelDialog::ProjectCancelDialog(AppContext& app, const QJsonObject& pro
         confirm_->setEnabled(false);
         confirm_->setText("Cancelling…");
         project_ops::updateProject(
-            *app_.service, app_.session->portfolioId(), project_.value("id").toInteger(), {{"status", "cancelled"}},
-            this,
+            *app_.service, app_.session->portfolioId(), project_.value("id").toInteger(),
+            {{"status", "cancelled"}}, this,
             [this](const Reply& r) {
                 confirm_->setText("Cancel Project");
                 confirm_->setEnabled(true);

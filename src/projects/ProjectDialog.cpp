@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 ProjectDialog::ProjectDialog(AppContext& app, const QJsonObject& project, QWidget* parent)
-    : DialogFrame(project.isEmpty() ? "Create New Project" : "Edit Project", parent), app_(app), project_(project),
-      creating_(project.isEmpty()) {
+    : DialogFrame(project.isEmpty() ? "Create New Project" : "Edit Project", parent), app_(app),
+      project_(project), creating_(project.isEmpty()) {
     setObjectName(creating_ ? "projectCreateDialog" : "projectEditDialog");
     auto* b = body();
     auto* nameRow = new QHBoxLayout;
@@ -40,13 +40,16 @@ ProjectDialog::ProjectDialog(AppContext& app, const QJsonObject& project, QWidge
     status_->setObjectName("projectStatus");
     status_->setPlaceholderText("Select status");
     // The create dialog lists Active first; the edit dialog in the order work moves.
-    const QStringList order = creating_ ? QStringList{"active", "planning", "on_hold", "completed", "cancelled"}
-                                        : QStringList{"planning", "active", "on_hold", "completed", "cancelled"};
-    for (const QString& s : order) status_->addItem(project_rules::statusLabel(s), s);
+    const QStringList order = creating_
+                                  ? QStringList{"active", "planning", "on_hold", "completed", "cancelled"}
+                                  : QStringList{"planning", "active", "on_hold", "completed", "cancelled"};
+    for (const QString& s : order)
+        status_->addItem(project_rules::statusLabel(s), s);
     priority_ = new QComboBox;
     priority_->setObjectName("projectPriority");
     priority_->setPlaceholderText("Select priority");
-    for (const auto& [value, label] : project_rules::priorities()) priority_->addItem(label, value);
+    for (const auto& [value, label] : project_rules::priorities())
+        priority_->addItem(label, value);
     auto* row = new QHBoxLayout;
     auto* statusCol = new QVBoxLayout;
     form::addField(statusCol, "Status", status_);
@@ -76,7 +79,8 @@ ProjectDialog::ProjectDialog(AppContext& app, const QJsonObject& project, QWidge
     end_ = optional_date::make("projectEnd");
     deadline_ = optional_date::make("projectDeadline");
     auto* dates = new QHBoxLayout;
-    for (const auto& [label, edit] : {std::pair{"Start Date", start_}, {"End Date", end_}, {"Deadline", deadline_}}) {
+    for (const auto& [label, edit] :
+         {std::pair{"Start Date", start_}, {"End Date", end_}, {"Deadline", deadline_}}) {
         auto* col = new QVBoxLayout;
         form::addField(col, label, edit);
         dates->addLayout(col);
@@ -112,7 +116,8 @@ ProjectDialog::ProjectDialog(AppContext& app, const QJsonObject& project, QWidge
 void ProjectDialog::resetForm() {
     const QJsonObject& p = project_;
     name_->setText(p.value("name").toString());
-    status_->setCurrentIndex(std::max(0, status_->findData(creating_ ? "active" : project_rules::effectiveStatus(p))));
+    status_->setCurrentIndex(
+        std::max(0, status_->findData(creating_ ? "active" : project_rules::effectiveStatus(p))));
     priority_->setCurrentIndex(std::max(0, priority_->findData(p.value("priority").toString("medium"))));
     if (creating_) {
         start_->setDate(QDate::currentDate());
@@ -133,13 +138,15 @@ void ProjectDialog::resetForm() {
 
 void ProjectDialog::setFull(bool full) {
     full_->setVisible(full);
-    toggle_->setText(creating_ ? (full ? "Hide Full" : "Show Full") : (full ? "Hide Details" : "Show Details"));
+    toggle_->setText(creating_ ? (full ? "Hide Full" : "Show Full")
+                               : (full ? "Hide Details" : "Show Details"));
 }
 
 void ProjectDialog::loadPickers() {
     const qint64 pid = app_.session->portfolioId();
     client_ops::getClients(*app_.service, pid, {}, this, [this](const Reply& r) {
-        clients_ = r ? r.list({"clients", "customers"}) : QJsonArray(); // a failed load leaves the picker empty
+        clients_ =
+            r ? r.list({"clients", "customers"}) : QJsonArray(); // a failed load leaves the picker empty
         clientsLoaded_ = true;
         fillClients();
         if (loaded()) emit pickersLoaded();
@@ -149,11 +156,14 @@ void ProjectDialog::loadPickers() {
         employeesLoaded_ = true;
         manager_->clear();
         for (const QJsonValue& v : employees_)
-            manager_->addItem(project_rules::employeeName(v.toObject()), v.toObject().value("id").toInteger());
+            manager_->addItem(project_rules::employeeName(v.toObject()),
+                              v.toObject().value("id").toInteger());
         const QJsonValue current = project_.value("manager_id");
         if (!current.isNull() && !current.isUndefined()) {
             const int at = manager_->findData(current.toInteger());
-            if (at < 0) manager_->addItem(QStringLiteral("Employee %1").arg(current.toInteger()), current.toInteger());
+            if (at < 0)
+                manager_->addItem(QStringLiteral("Employee %1").arg(current.toInteger()),
+                                  current.toInteger());
             manager_->setCurrentIndex(manager_->findData(current.toInteger()));
         } else {
             // A new project takes the first employee as its manager until one is chosen.
@@ -179,9 +189,12 @@ void ProjectDialog::fillClients() {
     int at = chosen.isValid() ? client_->findData(chosen) : -1;
     if (at < 0 && !chosen.isValid()) {
         const QJsonValue current = project_.value("client_id");
-        if (!current.isNull() && !current.isUndefined()) at = client_->findData(current.toInteger());
-        else if (creating_ && client_->count() > 1) at = 1; // the first client until one is chosen
-        else at = 0;
+        if (!current.isNull() && !current.isUndefined())
+            at = client_->findData(current.toInteger());
+        else if (creating_ && client_->count() > 1)
+            at = 1; // the first client until one is chosen
+        else
+            at = 0;
     }
     client_->setCurrentIndex(at);
 }
@@ -226,6 +239,8 @@ void ProjectDialog::submit() {
         accept();
     };
     const qint64 pid = app_.session->portfolioId();
-    if (creating_) project_ops::createProject(*app_.service, pid, body, this, done);
-    else project_ops::updateProject(*app_.service, pid, project_.value("id").toInteger(), body, this, done);
+    if (creating_)
+        project_ops::createProject(*app_.service, pid, body, this, done);
+    else
+        project_ops::updateProject(*app_.service, pid, project_.value("id").toInteger(), body, this, done);
 }

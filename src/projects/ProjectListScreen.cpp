@@ -28,36 +28,49 @@ QList<RecordColumn> columns() {
         RecordColumn::computed("Project",
                                [](const QJsonObject& p) {
                                    const QString client = p.value("client_name").toString();
-                                   return p.value("name").toString() + (client.isEmpty() ? "" : "  ·  " + client);
+                                   return p.value("name").toString() +
+                                          (client.isEmpty() ? "" : "  ·  " + client);
                                })
             .emphasised(),
         RecordColumn::computed(
-            "Status", [](const QJsonObject& p) { return project_rules::badgeText(project_rules::effectiveStatus(p)); },
+            "Status",
+            [](const QJsonObject& p) { return project_rules::badgeText(project_rules::effectiveStatus(p)); },
             110)
-            .toned([](const QJsonObject& p) { return project_rules::statusTone(project_rules::effectiveStatus(p)); }),
+            .toned([](const QJsonObject& p) {
+                return project_rules::statusTone(project_rules::effectiveStatus(p));
+            }),
         RecordColumn::computed(
-            "Priority", [](const QJsonObject& p) { return project_rules::priorityLabel(p.value("priority").toString("medium")); },
+            "Priority",
+            [](const QJsonObject& p) {
+                return project_rules::priorityLabel(p.value("priority").toString("medium"));
+            },
             90)
-            .toned([](const QJsonObject& p) { return project_rules::priorityTone(p.value("priority").toString("medium")); }),
+            .toned([](const QJsonObject& p) {
+                return project_rules::priorityTone(p.value("priority").toString("medium"));
+            }),
         RecordColumn::computed(
-            "Progress", [](const QJsonObject& p) { return QStringLiteral("%1%").arg(p.value("progress_percentage").toInt()); },
+            "Progress",
+            [](const QJsonObject& p) {
+                return QStringLiteral("%1%").arg(p.value("progress_percentage").toInt());
+            },
             96),
-        RecordColumn::computed("Timeline",
-                               [](const QJsonObject& p) {
-                                   return project_rules::monthFirst(p.value("start_date").toString()) + " → " +
-                                          project_rules::monthFirst(p.value("deadline").toString()) +
-                                          (isOverdue(p) ? "  (overdue)" : "");
-                               },
-                               250),
-        RecordColumn::computed("Tasks",
-                               [](const QJsonObject& p) {
-                                   const int total = p.value("total_tasks").toInt();
-                                   return total == 0 ? QStringLiteral("—")
-                                                     : QStringLiteral("%1/%2 Tasks")
-                                                           .arg(p.value("completed_tasks").toInt())
-                                                           .arg(total);
-                               },
-                               90),
+        RecordColumn::computed(
+            "Timeline",
+            [](const QJsonObject& p) {
+                return project_rules::monthFirst(p.value("start_date").toString()) + " → " +
+                       project_rules::monthFirst(p.value("deadline").toString()) +
+                       (isOverdue(p) ? "  (overdue)" : "");
+            },
+            250),
+        RecordColumn::computed(
+            "Tasks",
+            [](const QJsonObject& p) {
+                const int total = p.value("total_tasks").toInt();
+                return total == 0
+                           ? QStringLiteral("—")
+                           : QStringLiteral("%1/%2 Tasks").arg(p.value("completed_tasks").toInt()).arg(total);
+            },
+            90),
         [] {
             RecordColumn a = RecordColumn::of("Actions", {}, 80).as(RecordColumn::Actions);
             a.actions = {"menu"};
@@ -101,7 +114,8 @@ ProjectListScreen::ProjectListScreen(const ScreenArgs& args) : app_(args.app) {
     tabs_->setObjectName("projectTabs");
     tabs_->setExpanding(false);
     tabs_->setDrawBase(false);
-    for (const auto& [value, label] : project_rules::tabs()) tabs_->addTab(label);
+    for (const auto& [value, label] : project_rules::tabs())
+        tabs_->addTab(label);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < project_rules::tabs().size()) selectTab(project_rules::tabs()[index].first);
     });
@@ -125,15 +139,15 @@ ProjectListScreen::ProjectListScreen(const ScreenArgs& args) : app_(args.app) {
         projects_ = {};
         banners_->setError(error);
         subtitle_->clear();
-        for (StatCard* c : std::as_const(cards_)) c->setUnavailable();
+        for (StatCard* c : std::as_const(cards_))
+            c->setUnavailable();
         markReady();
     });
     connect(list_, &RecordListView::actionRequested, this, &ProjectListScreen::openCreate);
     connect(list_, &RecordListView::activated, this, [this](const QJsonObject& p) {
         app_.router->navigate(QStringLiteral("/project/%1").arg(p.value("id").toInteger()));
     });
-    connect(list_, &RecordListView::actionTriggered, this,
-            [this](int, const QJsonObject& p) { rowMenu(p); });
+    connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& p) { rowMenu(p); });
     v->addWidget(list_);
     v->addStretch();
     selectTab("active");
@@ -143,7 +157,8 @@ ProjectListScreen::ProjectListScreen(const ScreenArgs& args) : app_(args.app) {
 }
 
 void ProjectListScreen::reload() {
-    for (StatCard* c : std::as_const(cards_)) c->setLoading();
+    for (StatCard* c : std::as_const(cards_))
+        c->setLoading();
     list_->restart();
 }
 
@@ -151,8 +166,8 @@ void ProjectListScreen::selectTab(const QString& tab) {
     tab_ = tab;
     for (int i = 0; i < project_rules::tabs().size(); ++i)
         if (project_rules::tabs()[i].first == tab) tabs_->setCurrentIndex(i);
-    list_->setEmptyText(QStringLiteral("No %1 projects").arg(tab), "Get started by creating your first project",
-                        "Create Project");
+    list_->setEmptyText(QStringLiteral("No %1 projects").arg(tab),
+                        "Get started by creating your first project", "Create Project");
     list_->refilter();
 }
 

@@ -1,6 +1,7 @@
 #include "ProjectReportScreen.h"
 
 #include "ProjectRules.h"
+#include "core/Formats.h"
 #include "documents/ReportWriter.h"
 #include "nav/Router.h"
 #include "service/ProjectOperations.h"
@@ -10,7 +11,6 @@
 #include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
-#include "core/Formats.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -40,7 +40,8 @@ ProjectReportScreen::ProjectReportScreen(const ScreenArgs& args)
     v->setContentsMargins(0, 0, 0, 0);
     shell_ = new DetailShell;
     v->addWidget(shell_);
-    connect(shell_->addBackLink("Back"), &QPushButton::clicked, this, [this] { app_.router->navigate("/projects"); });
+    connect(shell_->addBackLink("Back"), &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/projects"); });
     connect(shell_->addAction("View Details"), &QPushButton::clicked, this,
             [this] { app_.router->navigate(QStringLiteral("/project/%1").arg(id_)); });
     export_ = shell_->addAction("Export PDF");
@@ -59,17 +60,20 @@ ProjectReportScreen::ProjectReportScreen(const ScreenArgs& args)
 
 void ProjectReportScreen::load() {
     shell_->showLoading();
-    project_ops::getProjectClientReport(*app_.service, app_.session->portfolioId(), id_, this, [this](const Reply& r) {
-        if (!r) {
-            if (r.status == 404) shell_->showEmpty("Project report not available");
-            else shell_->showError(r.error);
-        } else {
-            report_ = r.payload;
-            show();
-            shell_->showContent();
-        }
-        markReady();
-    });
+    project_ops::getProjectClientReport(*app_.service, app_.session->portfolioId(), id_, this,
+                                        [this](const Reply& r) {
+                                            if (!r) {
+                                                if (r.status == 404)
+                                                    shell_->showEmpty("Project report not available");
+                                                else
+                                                    shell_->showError(r.error);
+                                            } else {
+                                                report_ = r.payload;
+                                                show();
+                                                shell_->showContent();
+                                            }
+                                            markReady();
+                                        });
 }
 
 void ProjectReportScreen::show() {
@@ -78,17 +82,22 @@ void ProjectReportScreen::show() {
         delete item->layout();
         delete item;
     }
-    const QJsonObject p = report_.value("project").toObject(), stats = report_.value("task_statistics").toObject(),
+    const QJsonObject p = report_.value("project").toObject(),
+                      stats = report_.value("task_statistics").toObject(),
                       schedule = report_.value("schedule_performance").toObject(),
-                      health = report_.value("project_health").toObject(), client = report_.value("client").toObject(),
-                      manager = report_.value("manager").toObject(), summary = report_.value("summary").toObject();
+                      health = report_.value("project_health").toObject(),
+                      client = report_.value("client").toObject(),
+                      manager = report_.value("manager").toObject(),
+                      summary = report_.value("summary").toObject();
     shell_->setTitle("Project Report", p.value("name").toString());
     const QString healthStatus = health.value("status").toString();
     shell_->setBadge(QStringLiteral("Health: %1 (%2%)")
                          .arg(project_rules::badgeText(healthStatus))
                          .arg(health.value("score").toInt()),
-                     healthStatus == "excellent" ? "good" : healthStatus == "good" ? "info"
-                                                      : healthStatus == "warning" ? "warn" : "alarm");
+                     healthStatus == "excellent" ? "good"
+                     : healthStatus == "good"    ? "info"
+                     : healthStatus == "warning" ? "warn"
+                                                 : "alarm");
     cardsLayout_->addWidget(form::text(project_rules::badgeText(p.value("status").toString()) + "   ·   " +
                                            schedule.value("deadline_status").toString(),
                                        "muted"));
@@ -105,7 +114,8 @@ void ProjectReportScreen::show() {
         ++n;
         return l;
     };
-    const auto line = [](QVBoxLayout* l, const QString& label, const QString& value, const QString& name = {}) {
+    const auto line = [](QVBoxLayout* l, const QString& label, const QString& value,
+                         const QString& name = {}) {
         auto* t = form::text(label + ": " + value, name);
         t->setWordWrap(true);
         l->addWidget(t);
@@ -113,13 +123,18 @@ void ProjectReportScreen::show() {
     QVBoxLayout* overview = card("Project Overview");
     line(overview, "Start Date", project_rules::monthFirst(p.value("start_date").toString()));
     line(overview, "Deadline", project_rules::monthFirst(p.value("deadline").toString()));
-    line(overview, "Duration", QStringLiteral("%1 days").arg(schedule.value("planned_duration_days").toInt()));
-    line(overview, "Days Until Deadline", QStringLiteral("%1 days").arg(schedule.value("days_until_deadline").toInt()));
+    line(overview, "Duration",
+         QStringLiteral("%1 days").arg(schedule.value("planned_duration_days").toInt()));
+    line(overview, "Days Until Deadline",
+         QStringLiteral("%1 days").arg(schedule.value("days_until_deadline").toInt()));
     line(overview, "Progress", QStringLiteral("%1%").arg(p.value("progress_percentage").toInt()));
-    if (!p.value("description").toString().isEmpty()) line(overview, "Description", p.value("description").toString());
+    if (!p.value("description").toString().isEmpty())
+        line(overview, "Description", p.value("description").toString());
     QVBoxLayout* statistics = card("Task Statistics");
-    for (const auto& [label, key] : {std::pair{"Total Tasks", "total_tasks"}, {"Completed", "completed_tasks"},
-                                     {"In Progress", "in_progress_tasks"}, {"Overdue", "overdue_tasks"}})
+    for (const auto& [label, key] : {std::pair{"Total Tasks", "total_tasks"},
+                                     {"Completed", "completed_tasks"},
+                                     {"In Progress", "in_progress_tasks"},
+                                     {"Overdue", "overdue_tasks"}})
         line(statistics, label, QString::number(stats.value(key).toInt()));
     line(statistics, "Completion Rate", QStringLiteral("%1%").arg(stats.value("completion_rate").toInt()));
     const QJsonArray tasks = report_.value("tasks").toArray();
@@ -129,7 +144,9 @@ void ProjectReportScreen::show() {
     for (const QJsonValue& v : tasks) {
         const QJsonObject t = v.toObject();
         const QString status = t.value("status").toString();
-        const QString label = status == "completed" ? "Completed" : status == "in_progress" ? "In Progress" : "To Do";
+        const QString label = status == "completed"     ? "Completed"
+                              : status == "in_progress" ? "In Progress"
+                                                        : "To Do";
         const bool late = !t.value("days_until_due").isNull() && t.value("days_until_due").toInt() < 0;
         auto* row = form::text(QStringLiteral("%1 — %2 — Due: %3 — %4 — %5%")
                                    .arg(t.value("title").toString(), label,
@@ -169,8 +186,9 @@ void ProjectReportScreen::show() {
         QVBoxLayout* riskCard = card("Risk Factors");
         for (const QJsonValue& v : risks) {
             const QJsonObject r = v.toObject();
-            riskCard->addWidget(form::text((r.value("severity").toString() + " - " + r.value("type").toString()).toUpper(),
-                                           r.value("severity").toString() == "high" ? "errorText" : QString()));
+            riskCard->addWidget(
+                form::text((r.value("severity").toString() + " - " + r.value("type").toString()).toUpper(),
+                           r.value("severity").toString() == "high" ? "errorText" : QString()));
             auto* message = form::text(r.value("message").toString(), "muted");
             message->setWordWrap(true);
             riskCard->addWidget(message);
@@ -179,15 +197,17 @@ void ProjectReportScreen::show() {
     QVBoxLayout* summaryCard = card("Summary");
     line(summaryCard, "Team Members", QString::number(summary.value("total_team_members").toInt()));
     line(summaryCard, "Milestones", QString::number(summary.value("total_milestones").toInt()));
-    line(summaryCard, "Est. Completion", project_rules::monthFirst(summary.value("estimated_completion_date").toString()));
+    line(summaryCard, "Est. Completion",
+         project_rules::monthFirst(summary.value("estimated_completion_date").toString()));
     cardsLayout_->addLayout(grid);
-    cardsLayout_->addWidget(form::text("Report generated on " + formats::dateTime(report_.value("generated_at").toString()),
-                                       "muted"));
+    cardsLayout_->addWidget(form::text(
+        "Report generated on " + formats::dateTime(report_.value("generated_at").toString()), "muted"));
 }
 
 QString ProjectReportScreen::text() const {
     QStringList out;
-    for (const QLabel* l : cards_->findChildren<QLabel*>()) out << l->text();
+    for (const QLabel* l : cards_->findChildren<QLabel*>())
+        out << l->text();
     return out.join("\n");
 }
 
@@ -226,21 +246,23 @@ void ProjectReportScreen::openSend() {
     auto* send = dialog->addButton("Send Report", "primary");
     send->setObjectName("sendReportButton");
     send->setEnabled(!email->text().trimmed().isEmpty());
-    connect(email, &QLineEdit::textChanged, send, [send](const QString& t) { send->setEnabled(!t.trimmed().isEmpty()); });
+    connect(email, &QLineEdit::textChanged, send,
+            [send](const QString& t) { send->setEnabled(!t.trimmed().isEmpty()); });
     connect(send, &QPushButton::clicked, dialog, [this, dialog, email, pdf, send] {
         const QString address = email->text().trimmed();
         if (address.isEmpty()) return dialog->setError("Email address is required");
         send->setEnabled(false);
         send->setText("Sending...");
-        project_ops::sendProjectReport(*app_.service, app_.session->portfolioId(), id_, address, pdf->isChecked(), dialog,
-                                       [this, dialog, email, send, address](const Reply& r) {
-                                           send->setText("Send Report");
-                                           send->setEnabled(true);
-                                           if (!r) return dialog->setError(r.error);
-                                           shell_->banners()->setSuccess("Report sent successfully to " + address);
-                                           email->clear();
-                                           dialog->accept();
-                                       });
+        project_ops::sendProjectReport(
+            *app_.service, app_.session->portfolioId(), id_, address, pdf->isChecked(), dialog,
+            [this, dialog, email, send, address](const Reply& r) {
+                send->setText("Send Report");
+                send->setEnabled(true);
+                if (!r) return dialog->setError(r.error);
+                shell_->banners()->setSuccess("Report sent successfully to " + address);
+                email->clear();
+                dialog->accept();
+            });
     });
     dialog->open();
 }

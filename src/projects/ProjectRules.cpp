@@ -74,9 +74,9 @@ bool isOverdue(const QJsonObject& project, const QDateTime& now) {
 }
 
 const QList<QPair<QString, QString>>& tabs() {
-    static const QList<QPair<QString, QString>> t{{"active", "Active"},      {"completed", "Completed"},
-                                                  {"planning", "Planning"},  {"on_hold", "On Hold"},
-                                                  {"overdue", "Overdue"},    {"cancelled", "Cancelled"}};
+    static const QList<QPair<QString, QString>> t{{"active", "Active"},     {"completed", "Completed"},
+                                                  {"planning", "Planning"}, {"on_hold", "On Hold"},
+                                                  {"overdue", "Overdue"},   {"cancelled", "Cancelled"}};
     return t;
 }
 
@@ -111,7 +111,8 @@ QJsonObject body(const QJsonObject& form) {
     if (form.contains("budget")) {
         const QString text = form.value("budget").toVariant().toString().trimmed();
         const auto amount = text.isEmpty() ? std::optional<Money>(Money()) : Money::parse(text);
-        b.insert("budget", amount ? amount->toJson() : QJsonValue(text)); // unreadable text is refused by the service
+        b.insert("budget",
+                 amount ? amount->toJson() : QJsonValue(text)); // unreadable text is refused by the service
     }
     return b;
 }
@@ -120,7 +121,9 @@ QJsonObject deadlineReminder(const QJsonObject& project, qint64 userId, qint64 p
     const QString name = project.value("name").toString();
     const QDate day = QDate::fromString(project.value("deadline").toString().left(10), "yyyy-MM-dd");
     const auto utc = [&](int hour) {
-        return QDateTime(day, QTime(hour, 0), QTimeZone::systemTimeZone()).toUTC().toString(Qt::ISODateWithMs);
+        return QDateTime(day, QTime(hour, 0), QTimeZone::systemTimeZone())
+            .toUTC()
+            .toString(Qt::ISODateWithMs);
     };
     const QString description = project.value("description").toString().trimmed();
     const QString priority = project.value("priority").toString();

@@ -26,7 +26,8 @@ QString effectiveStatus(const QJsonObject& project);
 bool isOverdue(const QJsonObject& project, const QDateTime& now = QDateTime::currentDateTime());
 // The tabs, in order: (value, label); "overdue" takes overdue projects of any status.
 const QList<QPair<QString, QString>>& tabs();
-bool inTab(const QJsonObject& project, const QString& tab, const QDateTime& now = QDateTime::currentDateTime());
+bool inTab(const QJsonObject& project, const QString& tab,
+           const QDateTime& now = QDateTime::currentDateTime());
 // "Mar 15, 2025", or "Not set".
 QString monthFirst(const QString& date);
 // Whether the typed confirmation reads "cancel" (trimmed, any case).

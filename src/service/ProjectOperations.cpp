@@ -62,7 +62,8 @@ void deleteProject(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyC
               reading("Failed to delete project", std::move(done)));
 }
 void getProjectClientReport(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
-    c.request(report(pid, id, "client-report"), {}, ctx, reading("Failed to load project report", std::move(done)));
+    c.request(report(pid, id, "client-report"), {}, ctx,
+              reading("Failed to load project report", std::move(done)));
 }
 void sendProjectReport(ServiceClient& c, qint64 pid, qint64 id, const QString& email, bool includePdf,
                        QObject* ctx, ReplyCallback done) {

@@ -21,16 +21,16 @@ void getTasks(ServiceClient& c, qint64 pid, const Query& query, QObject* ctx, Re
 void createTask(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done);
 // The payload is the task itself.
 void getTask(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
-void updateTask(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx, ReplyCallback done,
-                const QString& fallback = "Failed to update task");
+void updateTask(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx,
+                ReplyCallback done, const QString& fallback = "Failed to update task");
 void updateTaskStatus(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
                       ReplyCallback done);
 void updateTaskPriority(ServiceClient& c, qint64 pid, qint64 id, const QString& priority, QObject* ctx,
                         ReplyCallback done);
 void updateTaskDueDate(ServiceClient& c, qint64 pid, qint64 id, const QString& dueDate, QObject* ctx,
                        ReplyCallback done);
-void patchPortfolioTaskCollaborators(ServiceClient& c, qint64 pid, qint64 id, const QJsonArray& userIds, QObject* ctx,
-                                     ReplyCallback done);
+void patchPortfolioTaskCollaborators(ServiceClient& c, qint64 pid, qint64 id, const QJsonArray& userIds,
+                                     QObject* ctx, ReplyCallback done);
 void createTaskAssignments(ServiceClient& c, qint64 pid, qint64 id, const QJsonArray& employeeIds,
                            const QJsonArray& userIds, QObject* ctx, ReplyCallback done);
 void deleteTask(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
@@ -39,7 +39,8 @@ void addTimeEntry(ServiceClient& c, qint64 pid, qint64 id, const QString& starte
                   bool confirmLong, QObject* ctx, ReplyCallback done);
 void listTaskNotifications(ServiceClient& c, qint64 pid, int page, int limit, bool unreadOnly, QObject* ctx,
                            ReplyCallback done);
-void markTaskNotificationsRead(ServiceClient& c, qint64 pid, const QJsonArray& ids, QObject* ctx, ReplyCallback done);
+void markTaskNotificationsRead(ServiceClient& c, qint64 pid, const QJsonArray& ids, QObject* ctx,
+                               ReplyCallback done);
 // The portfolio's members, for the assignee menus; list("users", "members").
 void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 } // namespace task_ops

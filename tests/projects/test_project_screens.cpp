@@ -21,9 +21,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QPointer>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -43,14 +43,26 @@ class ProjectScreensTest : public QObject {
         QDir().mkpath(dir);
         QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
     }
-    template <typename T> T* screen(AppHarness& app) { return qobject_cast<T*>(app.window().host()->currentScreen()); }
+    template <typename T> T* screen(AppHarness& app) {
+        return qobject_cast<T*>(app.window().host()->currentScreen());
+    }
     qint64 createProject(const QJsonObject& form) {
         return server.call("POST", path("/projects"), form, token)
-            .body.value("data").toObject().value("project").toObject().value("id").toInteger();
+            .body.value("data")
+            .toObject()
+            .value("project")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
     qint64 createTask(const QJsonObject& form) {
         return server.call("POST", path("/tasks"), form, token)
-            .body.value("data").toObject().value("task").toObject().value("id").toInteger();
+            .body.value("data")
+            .toObject()
+            .value("task")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
 
 private slots:
@@ -59,13 +71,24 @@ private slots:
         me = server.registerUser("projectscreens@example.co.za");
         token = me.value("tokens").toObject().value("access_token").toString();
         pid = me.value("portfolio").toObject().value("id").toInteger();
-        client = server.call("POST", path("/clients"),
-                             {{"first_name", "Thandi"}, {"last_name", "Mthembu"}, {"email", "thandi@mthembu.co.za"},
-                              {"company", "Mthembu Plumbing (Pty) Ltd"}, {"phone", "+27 21 555 0134"},
-                              {"address", "12 Loop Street"}, {"city", "Cape Town"}, {"state", "Western Cape"},
-                              {"zip_code", "8001"}},
-                             token)
-                     .body.value("data").toObject().value("client").toObject().value("id").toInteger();
+        client = server
+                     .call("POST", path("/clients"),
+                           {{"first_name", "Thandi"},
+                            {"last_name", "Mthembu"},
+                            {"email", "thandi@mthembu.co.za"},
+                            {"company", "Mthembu Plumbing (Pty) Ltd"},
+                            {"phone", "+27 21 555 0134"},
+                            {"address", "12 Loop Street"},
+                            {"city", "Cape Town"},
+                            {"state", "Western Cape"},
+                            {"zip_code", "8001"}},
+                           token)
+                     .body.value("data")
+                     .toObject()
+                     .value("client")
+                     .toObject()
+                     .value("id")
+                     .toInteger();
         QVERIFY(client > 0);
     }
 
@@ -74,10 +97,14 @@ private slots:
         QTest::addColumn<QString>("tab");
         QTest::addColumn<bool>("in");
         const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
-        QTest::newRow("on hold, late: on hold") << QJsonObject{{"status", "on_hold"}, {"deadline", yesterday}} << "on_hold" << true;
-        QTest::newRow("on hold, late: overdue") << QJsonObject{{"status", "on_hold"}, {"deadline", yesterday}} << "overdue" << true;
-        QTest::newRow("cancelled, late: overdue") << QJsonObject{{"status", "cancelled"}, {"deadline", yesterday}} << "overdue" << true;
-        QTest::newRow("completed, late: not overdue") << QJsonObject{{"status", "completed"}, {"deadline", yesterday}} << "overdue" << false;
+        QTest::newRow("on hold, late: on hold")
+            << QJsonObject{{"status", "on_hold"}, {"deadline", yesterday}} << "on_hold" << true;
+        QTest::newRow("on hold, late: overdue")
+            << QJsonObject{{"status", "on_hold"}, {"deadline", yesterday}} << "overdue" << true;
+        QTest::newRow("cancelled, late: overdue")
+            << QJsonObject{{"status", "cancelled"}, {"deadline", yesterday}} << "overdue" << true;
+        QTest::newRow("completed, late: not overdue")
+            << QJsonObject{{"status", "completed"}, {"deadline", yesterday}} << "overdue" << false;
         QTest::newRow("no status: active") << QJsonObject{{"name", "x"}} << "active" << true;
     }
     void rules() {
@@ -93,10 +120,13 @@ private slots:
         QCOMPARE(project_rules::subtitle(1, 0), "1 project • 0 completed");
         QCOMPARE(project_rules::badgeText("on_hold"), "On hold");
         QCOMPARE(project_rules::monthFirst("2025-03-15"), "Mar 15, 2025");
-        const QJsonObject reminder = project_rules::deadlineReminder({{"name", "Sea Point"}, {"deadline", "2027-03-31"}}, 4, 9);
+        const QJsonObject reminder =
+            project_rules::deadlineReminder({{"name", "Sea Point"}, {"deadline", "2027-03-31"}}, 4, 9);
         QCOMPARE(reminder.value("title").toString(), "Project Deadline: Sea Point");
         QCOMPARE(reminder.value("description").toString(), "Deadline for project: Sea Point");
-        QCOMPARE(QDateTime::fromString(reminder.value("start_datetime").toString(), Qt::ISODateWithMs).toLocalTime().time(),
+        QCOMPARE(QDateTime::fromString(reminder.value("start_datetime").toString(), Qt::ISODateWithMs)
+                     .toLocalTime()
+                     .time(),
                  QTime(9, 0));
     }
 
@@ -130,7 +160,8 @@ private slots:
 
     void tabsCancelAndTheReportWithoutAClient() {
         const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
-        const qint64 late = createProject({{"name", "Late on hold"}, {"status", "on_hold"}, {"deadline", yesterday}});
+        const qint64 late =
+            createProject({{"name", "Late on hold"}, {"status", "on_hold"}, {"deadline", yesterday}});
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open("/projects");
@@ -159,14 +190,18 @@ private slots:
 
     // The page edited in place; its figures come from the tasks' time; unbilled time becomes a draft.
     void detailEditsInPlaceAndInvoicesTime() {
-        const qint64 id = createProject({{"name", "Khayelitsha clinic"}, {"client_id", client}, {"hourly_rate", "450"},
+        const qint64 id = createProject({{"name", "Khayelitsha clinic"},
+                                         {"client_id", client},
+                                         {"hourly_rate", "450"},
                                          {"budget", "10000"}});
         const qint64 task = createTask({{"title", "Wiring"}, {"project_id", id}, {"estimated_hours", 4}});
         const QDateTime end = QDateTime::currentDateTimeUtc().addSecs(-60);
-        QCOMPARE(server.call("POST", path(QStringLiteral("/tasks/%1/time-entries").arg(task)),
-                             {{"started_at", end.addSecs(-5400).toString(Qt::ISODateWithMs)},
-                              {"ended_at", end.toString(Qt::ISODateWithMs)}},
-                             token).status,
+        QCOMPARE(server
+                     .call("POST", path(QStringLiteral("/tasks/%1/time-entries").arg(task)),
+                           {{"started_at", end.addSecs(-5400).toString(Qt::ISODateWithMs)},
+                            {"ended_at", end.toString(Qt::ISODateWithMs)}},
+                           token)
+                     .status,
                  201);
         AppHarness app(server.baseUrl());
         app.storeSession(me);
@@ -189,14 +224,20 @@ private slots:
         detail->invoiceUnbilled();
         QTRY_VERIFY(app.path().startsWith("/invoice/"));
         const qint64 invoice = app.path().section('/', 2).toLongLong();
-        const QJsonObject stored = server.call("GET", path(QStringLiteral("/invoices/%1").arg(invoice)), {}, token)
-                                       .body.value("data").toObject().value("invoice").toObject();
+        const QJsonObject stored =
+            server.call("GET", path(QStringLiteral("/invoices/%1").arg(invoice)), {}, token)
+                .body.value("data")
+                .toObject()
+                .value("invoice")
+                .toObject();
         QCOMPARE(stored.value("balance_due").toString(), "675.00");
     }
 
     void reportShowsAndSends() {
-        const qint64 id = createProject({{"name", "Report me"}, {"client_id", client},
-                                         {"deadline", QDate::currentDate().addDays(10).toString("yyyy-MM-dd")}});
+        const qint64 id =
+            createProject({{"name", "Report me"},
+                           {"client_id", client},
+                           {"deadline", QDate::currentDate().addDays(10).toString("yyyy-MM-dd")}});
         createTask({{"title", "Site survey"}, {"project_id", id}, {"status", "completed"}});
         createTask({{"title", "Quote materials"}, {"project_id", id}});
         AppHarness app(server.baseUrl());
@@ -205,8 +246,9 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* report = screen<ProjectReportScreen>(app);
         QTRY_VERIFY(report->shell()->contentShown());
-        for (const char* expected : {"Total Tasks: 2", "Completion Rate: 50%", "Company: Mthembu Plumbing (Pty) Ltd",
-                                     "Site survey", "Team Members: 0", "Report generated on"})
+        for (const char* expected :
+             {"Total Tasks: 2", "Completion Rate: 50%", "Company: Mthembu Plumbing (Pty) Ltd", "Site survey",
+              "Team Members: 0", "Report generated on"})
             QVERIFY2(report->text().contains(expected), expected);
         QVERIFY(report->pdfData().contains("generated_at"));
         report->openSend();
@@ -216,7 +258,8 @@ private slots:
         auto* pdf = dialog->findChild<QCheckBox*>();
         pdf->setChecked(false); // no printing service in this test
         dialog->findChild<QPushButton*>("sendReportButton")->click();
-        QTRY_COMPARE(report->shell()->banners()->success(), "Report sent successfully to thandi@mthembu.co.za");
+        QTRY_COMPARE(report->shell()->banners()->success(),
+                     "Report sent successfully to thandi@mthembu.co.za");
     }
 
     void screenshots_data() {
@@ -226,13 +269,19 @@ private slots:
     }
     void screenshots() {
         QFETCH(QString, theme);
-        const qint64 id = createProject({{"name", "Woodstock office fit-out " + theme}, {"client_id", client},
-                                         {"hourly_rate", "520"}, {"budget", "85000"}, {"priority", "high"},
-                                         {"start_date", QDate::currentDate().addDays(-20).toString("yyyy-MM-dd")},
-                                         {"deadline", QDate::currentDate().addDays(25).toString("yyyy-MM-dd")},
-                                         {"description", "Partitioning, electrical and network points for 40 desks."}});
+        const qint64 id =
+            createProject({{"name", "Woodstock office fit-out " + theme},
+                           {"client_id", client},
+                           {"hourly_rate", "520"},
+                           {"budget", "85000"},
+                           {"priority", "high"},
+                           {"start_date", QDate::currentDate().addDays(-20).toString("yyyy-MM-dd")},
+                           {"deadline", QDate::currentDate().addDays(25).toString("yyyy-MM-dd")},
+                           {"description", "Partitioning, electrical and network points for 40 desks."}});
         for (const char* t : {"Electrical first fix", "Network cabling", "Partition walls"})
-            createTask({{"title", t}, {"project_id", id}, {"estimated_hours", 12},
+            createTask({{"title", t},
+                        {"project_id", id},
+                        {"estimated_hours", 12},
                         {"due_date", QDate::currentDate().addDays(7).toString("yyyy-MM-dd")}});
         AppHarness app(server.baseUrl());
         app.storeValues({{"lumo-theme", theme}});
