@@ -9,7 +9,8 @@ void registerTasksModule(Router& router) {
     permissions::declare({
         {"taskcontroller.index", "View the task list", Rank::Viewer},
         {"taskcontroller.show", "View a task, its subtasks and its tracked time", Rank::Viewer},
-        {"taskcontroller.getnotifications", "Read one's own task notifications and mark them read", Rank::Viewer},
+        {"taskcontroller.getnotifications", "Read one's own task notifications and mark them read",
+         Rank::Viewer},
         {"taskcontroller.store", "Create tasks and subtasks", Rank::Editor},
         {"taskcontroller.update", "Change tasks, their assignees and tracked time", Rank::Editor},
         {"taskcontroller.destroy", "Delete tasks", Rank::Editor},
