@@ -36,6 +36,7 @@
 #include "quotes/QuoteEditorScreen.h"
 #include "quotes/QuoteListScreen.h"
 #include "quotes/QuoteRespondScreen.h"
+#include "tasks/TasksScreen.h"
 
 namespace routes {
 namespace {
@@ -86,7 +87,7 @@ const std::vector<RouteEntry>& table() {
         r("/projects", true, "Projects", make<ProjectListScreen>()),
         r("/project/:projectId", true, "Project", make<ProjectDetailScreen>()),
         r("/project-report/:projectId", true, "Project report", make<ProjectReportScreen>()),
-        r("/tasks", true, "Tasks"),
+        r("/tasks", true, "Tasks", make<TasksScreen>()),
         r("/clients", true, "Clients", make<ClientListScreen>()),
         r("/clients/:clientId", true, "Client", make<ClientDetailScreen>()),
         r("/debug/clients/:clientId", false, "Client", make<ClientDetailScreen>()),

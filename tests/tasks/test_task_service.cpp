@@ -21,7 +21,9 @@ class TaskServiceTest : public QObject {
         return data(a).value("task").toObject().value("id").toInteger();
     }
     QJsonObject task(qint64 id) {
-        return data(server.call("GET", path(QStringLiteral("/tasks/%1").arg(id)), {}, token)).value("task").toObject();
+        return data(server.call("GET", path(QStringLiteral("/tasks/%1").arg(id)), {}, token))
+            .value("task")
+            .toObject();
     }
     ServerFixture::Answer track(qint64 id, qint64 seconds, const QString& as, bool confirm = false) {
         const QDateTime end = QDateTime::currentDateTimeUtc().addSecs(-30);
@@ -34,18 +36,25 @@ class TaskServiceTest : public QObject {
     QPair<qint64, QString> join(const QString& email, const QString& role) {
         server.call("POST", path("/invite"), {{"email", email}, {"role", role}}, token);
         QString invitation;
-        for (const QJsonValue& v : server.call("GET", path("/invitations"), {}, token).body.value("data").toArray())
-            if (v.toObject().value("email").toString() == email) invitation = v.toObject().value("token").toString();
+        for (const QJsonValue& v :
+             server.call("GET", path("/invitations"), {}, token).body.value("data").toArray())
+            if (v.toObject().value("email").toString() == email)
+                invitation = v.toObject().value("token").toString();
         server.call("POST", "/portfolios/invitations/accept",
-                    {{"token", invitation}, {"first_name", "Sipho"}, {"last_name", "Dlamini"}, {"password", "Str0ng!pass"}});
-        const QJsonObject in = data(server.call("POST", "/auth/login", {{"email", email}, {"password", "Str0ng!pass"}}));
+                    {{"token", invitation},
+                     {"first_name", "Sipho"},
+                     {"last_name", "Dlamini"},
+                     {"password", "Str0ng!pass"}});
+        const QJsonObject in =
+            data(server.call("POST", "/auth/login", {{"email", email}, {"password", "Str0ng!pass"}}));
         return {in.value("user").toObject().value("id").toInteger(),
                 in.value("tokens").toObject().value("access_token").toString()};
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("tasks@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
@@ -60,21 +69,29 @@ private slots:
 
     void subtasksAreOneLevelDeep() {
         const qint64 project = data(server.call("POST", path("/projects"), {{"name", "Fit-out"}}, token))
-                                   .value("project").toObject().value("id").toInteger();
+                                   .value("project")
+                                   .toObject()
+                                   .value("id")
+                                   .toInteger();
         const qint64 parent = create({{"title", "Electrical"}, {"project_id", project}});
         const qint64 child = create({{"title", "First fix"}, {"parent_task_id", parent}});
         QVERIFY(child > 0);
         QCOMPARE(task(child).value("project_id").toInteger(), project); // takes the parent's project
         QCOMPARE(task(child).value("parent_task_title").toString(), "Electrical");
-        const auto deeper = server.call("POST", path("/tasks"), {{"title", "Too deep"}, {"parent_task_id", child}}, token);
+        const auto deeper =
+            server.call("POST", path("/tasks"), {{"title", "Too deep"}, {"parent_task_id", child}}, token);
         QCOMPARE(deeper.status, 422);
         QVERIFY(deeper.body.value("errors").toObject().contains("parent_task_id"));
         // A task with subtasks cannot become a subtask itself, nor a task its own parent.
         const qint64 other = create({{"title", "Plumbing"}});
-        QCOMPARE(server.call("PATCH", path(QStringLiteral("/tasks/%1").arg(parent)), {{"parent_task_id", other}}, token)
+        QCOMPARE(server
+                     .call("PATCH", path(QStringLiteral("/tasks/%1").arg(parent)),
+                           {{"parent_task_id", other}}, token)
                      .status,
                  422);
-        QCOMPARE(server.call("PATCH", path(QStringLiteral("/tasks/%1").arg(other)), {{"parent_task_id", other}}, token)
+        QCOMPARE(server
+                     .call("PATCH", path(QStringLiteral("/tasks/%1").arg(other)), {{"parent_task_id", other}},
+                           token)
                      .status,
                  422);
         // The list nests subtasks under their parents; include_subtasks lists them as rows.
@@ -83,13 +100,20 @@ private slots:
         for (const QJsonValue& t : top) {
             QVERIFY(t.toObject().value("parent_task_id").isNull());
             if (t.toObject().value("id").toInteger() == parent)
-                nested = t.toObject().value("subtasks").toArray().first().toObject().value("id").toInteger() == child;
+                nested =
+                    t.toObject().value("subtasks").toArray().first().toObject().value("id").toInteger() ==
+                    child;
         }
         QVERIFY(nested);
-        QCOMPARE(data(server.call("GET", path("/tasks?include_subtasks=true"), {}, token)).value("tasks").toArray().size(),
+        QCOMPARE(data(server.call("GET", path("/tasks?include_subtasks=true"), {}, token))
+                     .value("tasks")
+                     .toArray()
+                     .size(),
                  top.size() + 1);
         // Detaching makes it a task of its own.
-        QCOMPARE(server.call("PATCH", path(QStringLiteral("/tasks/%1").arg(child)), {{"parent_task_id", QJsonValue()}}, token)
+        QCOMPARE(server
+                     .call("PATCH", path(QStringLiteral("/tasks/%1").arg(child)),
+                           {{"parent_task_id", QJsonValue()}}, token)
                      .status,
                  200);
         QVERIFY(task(child).value("parent_task_id").isNull());
@@ -102,7 +126,9 @@ private slots:
         const auto refused = server.call("PATCH", path(status), {{"status", "completed"}}, token);
         QCOMPARE(refused.status, 422);
         QCOMPARE(refused.body.value("errors").toObject().value("error_code").toString(), "open_subtasks");
-        QCOMPARE(server.call("PATCH", path(status), {{"status", "completed"}, {"confirm_open_subtasks", true}}, token)
+        QCOMPARE(server
+                     .call("PATCH", path(status), {{"status", "completed"}, {"confirm_open_subtasks", true}},
+                           token)
                      .status,
                  200);
         QCOMPARE(task(parent).value("status").toString(), "completed");
@@ -116,12 +142,15 @@ private slots:
         QCOMPARE(task(id).value("actual_hours").toDouble(), 2.0);
         QCOMPARE(task(id).value("estimated_hours").toDouble(), 3.5);
         // Hours typed by hand set the sum; the tracked runs stay on record.
-        QCOMPARE(server.call("PATCH", path(QStringLiteral("/tasks/%1").arg(id)), {{"actual_hours", "2.75"}}, token).status,
-                 200);
+        QCOMPARE(
+            server.call("PATCH", path(QStringLiteral("/tasks/%1").arg(id)), {{"actual_hours", "2.75"}}, token)
+                .status,
+            200);
         QCOMPARE(task(id).value("actual_hours").toDouble(), 2.75);
         const QJsonArray entries =
             data(server.call("GET", path(QStringLiteral("/tasks/%1/time-entries").arg(id)), {}, token))
-                .value("time_entries").toArray();
+                .value("time_entries")
+                .toArray();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(track(id, 900, viewerToken).status, 403); // a viewer tracks nothing
     }
@@ -135,26 +164,37 @@ private slots:
         QCOMPARE(task(id).value("actual_hours").toDouble(), 13.0);
         // A run that ends before it starts, or in the future, is refused.
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QCOMPARE(server.call("POST", path(QStringLiteral("/tasks/%1/time-entries").arg(id)),
-                             {{"started_at", now.toString(Qt::ISODateWithMs)},
-                              {"ended_at", now.addSecs(-60).toString(Qt::ISODateWithMs)}},
-                             token).status,
+        QCOMPARE(server
+                     .call("POST", path(QStringLiteral("/tasks/%1/time-entries").arg(id)),
+                           {{"started_at", now.toString(Qt::ISODateWithMs)},
+                            {"ended_at", now.addSecs(-60).toString(Qt::ISODateWithMs)}},
+                           token)
+                     .status,
                  422);
     }
 
     void assigneesAndNotifications() {
         const qint64 id = create({{"title", "Order geyser"}, {"assigned_to_user_ids", QJsonArray{editorId}}});
-        QCOMPARE(task(id).value("collaborators").toArray().first().toObject().value("id").toInteger(), editorId);
+        QCOMPARE(task(id).value("collaborators").toArray().first().toObject().value("id").toInteger(),
+                 editorId);
         // Someone outside the portfolio cannot be assigned.
         const auto outsider = server.call("PATCH", path(QStringLiteral("/tasks/%1/collaborators").arg(id)),
                                           {{"user_ids", QJsonArray{strangerId}}}, token);
         QCOMPARE(outsider.status, 422);
         QCOMPARE(task(id).value("collaborators").toArray().size(), 1);
-        const QJsonObject inbox = data(server.call("GET", path("/tasks/notifications?unread_only=true"), {}, editorToken));
+        const QJsonObject inbox =
+            data(server.call("GET", path("/tasks/notifications?unread_only=true"), {}, editorToken));
         QVERIFY(inbox.value("unread_count").toInt() >= 1);
-        QCOMPARE(inbox.value("notifications").toArray().first().toObject().value("type").toString(), "task_assigned");
-        QCOMPARE(server.call("POST", path("/tasks/notifications/mark-read"), {{"mark_all", true}}, editorToken).status, 200);
-        QCOMPARE(data(server.call("GET", path("/tasks/notifications"), {}, editorToken)).value("unread_count").toInt(), 0);
+        QCOMPARE(inbox.value("notifications").toArray().first().toObject().value("type").toString(),
+                 "task_assigned");
+        QCOMPARE(
+            server.call("POST", path("/tasks/notifications/mark-read"), {{"mark_all", true}}, editorToken)
+                .status,
+            200);
+        QCOMPARE(data(server.call("GET", path("/tasks/notifications"), {}, editorToken))
+                     .value("unread_count")
+                     .toInt(),
+                 0);
         // The viewer reads its own (none); an assignment of the owner by itself notifies nobody.
         QCOMPARE(server.call("GET", path("/tasks/notifications"), {}, viewerToken).status, 200);
     }
@@ -164,14 +204,16 @@ private slots:
         const qint64 id = create({{"title", "Private"}});
         const QString one = QStringLiteral("/tasks/%1").arg(id);
         QCOMPARE(server.call("GET", path(one), {}, strangerToken).status, 404);
-        QCOMPARE(server.call("PATCH", path(one + "/status"), {{"status", "review"}}, strangerToken).status, 404);
+        QCOMPARE(server.call("PATCH", path(one + "/status"), {{"status", "review"}}, strangerToken).status,
+                 404);
         QCOMPARE(server.call("DELETE", path(one), {}, strangerToken).status, 404);
         QCOMPARE(server.call("GET", path(one), {}, viewerToken).status, 200);
         const auto moved = server.call("PATCH", path(one + "/status"), {{"status", "review"}}, viewerToken);
         QCOMPARE(moved.status, 403);
         QVERIFY(moved.raw.contains("taskcontroller.update"));
         QCOMPARE(task(id).value("status").toString(), "todo");
-        QCOMPARE(server.call("PATCH", path(one + "/status"), {{"status", "review"}}, editorToken).status, 200);
+        QCOMPARE(server.call("PATCH", path(one + "/status"), {{"status", "review"}}, editorToken).status,
+                 200);
         QCOMPARE(task(id).value("status").toString(), "review");
     }
 
@@ -180,11 +222,13 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::newRow("no title") << QJsonObject{{"description", "x"}} << "title";
         QTest::newRow("unknown status") << QJsonObject{{"title", "A"}, {"status", "in_review"}} << "status";
-        QTest::newRow("negative hours") << QJsonObject{{"title", "A"}, {"estimated_hours", -1}} << "estimated_hours";
+        QTest::newRow("negative hours")
+            << QJsonObject{{"title", "A"}, {"estimated_hours", -1}} << "estimated_hours";
         QTest::newRow("not a date") << QJsonObject{{"title", "A"}, {"due_date", "tomorrow"}} << "due_date";
-        QTest::newRow("another portfolio's project") << QJsonObject{{"title", "A"}, {"project_id", 999999}} << "project_id";
-        QTest::newRow("progress over 100") << QJsonObject{{"title", "A"}, {"completion_percentage", 140}}
-                                           << "completion_percentage";
+        QTest::newRow("another portfolio's project")
+            << QJsonObject{{"title", "A"}, {"project_id", 999999}} << "project_id";
+        QTest::newRow("progress over 100")
+            << QJsonObject{{"title", "A"}, {"completion_percentage", 140}} << "completion_percentage";
     }
     void formIsChecked() {
         QFETCH(QJsonObject, form);
@@ -195,13 +239,18 @@ private slots:
     }
 
     void pagesAndFilters() {
-        for (int i = 0; i < 30; ++i) create({{"title", QStringLiteral("Bulk %1").arg(i)}, {"priority", i % 3 ? "low" : "urgent"}});
-        const QJsonObject page = data(server.call("GET", path("/tasks?page=2&limit=10&search=bulk"), {}, token));
+        for (int i = 0; i < 30; ++i)
+            create({{"title", QStringLiteral("Bulk %1").arg(i)}, {"priority", i % 3 ? "low" : "urgent"}});
+        const QJsonObject page =
+            data(server.call("GET", path("/tasks?page=2&limit=10&search=bulk"), {}, token));
         QCOMPARE(page.value("tasks").toArray().size(), 10);
         QCOMPARE(page.value("pagination").toObject().value("total_pages").toInt(), 3);
         QCOMPARE(page.value("pagination").toObject().value("current_page").toInt(), 2);
         QCOMPARE(data(server.call("GET", path("/tasks?search=bulk&priority=urgent"), {}, token))
-                     .value("pagination").toObject().value("total").toInt(),
+                     .value("pagination")
+                     .toObject()
+                     .value("total")
+                     .toInt(),
                  10);
         QCOMPARE(server.call("GET", path("/tasks?status=done"), {}, token).status, 422);
     }
