@@ -63,11 +63,14 @@ int main(int argc, char** argv) {
     if (!port) return 1;
     httplib::Client http("127.0.0.1", port);
     http.set_keep_alive(true);
-    const QJsonObject payload = postJson(
-        http, "/v1/auth/register",
-        {{"first_name", "Bench"}, {"last_name", "Mark"}, {"email", "tasks@example.co.za"}, {"password", "Str0ng!pass"}});
+    const QJsonObject payload = postJson(http, "/v1/auth/register",
+                                         {{"first_name", "Bench"},
+                                          {"last_name", "Mark"},
+                                          {"email", "tasks@example.co.za"},
+                                          {"password", "Str0ng!pass"}});
     const qint64 pid = payload.value("portfolio").toObject().value("id").toInteger();
-    http.set_bearer_token_auth(payload.value("tokens").toObject().value("access_token").toString().toStdString());
+    http.set_bearer_token_auth(
+        payload.value("tokens").toObject().value("access_token").toString().toStdString());
     qputenv("NORVY_API_BASE_URL", QStringLiteral("http://127.0.0.1:%1/v1").arg(port).toUtf8());
     config::setApiBaseUrl({});
     static const char* statuses[] = {"todo", "in_progress", "review", "cancelled", "completed"};
@@ -99,9 +102,10 @@ int main(int argc, char** argv) {
         window->repaint();
         reload << t.nsecsElapsed() / 1e6;
     }
-    std::printf("task screen on %d tasks, navigation to all pages read and drawn: list median %.0f ms, board median "
-                "%.0f ms; silent reload of the board %.0f ms (%d runs)\n",
-                kTasks, median(list), median(board), median(reload), runs);
+    std::printf(
+        "task screen on %d tasks, navigation to all pages read and drawn: list median %.0f ms, board median "
+        "%.0f ms; silent reload of the board %.0f ms (%d runs)\n",
+        kTasks, median(list), median(board), median(reload), runs);
     server.terminate();
     server.waitForFinished();
     return 0;

@@ -1,6 +1,7 @@
 // Projects of a portfolio: the list, the record, its client report (viewed, e-mailed, printed) and
 // invoicing its unbilled time.
 #include "Money.h"
+#include "ProjectPerformance.h"
 #include "ProjectRecords.h"
 #include "ProjectReport.h"
 #include "billing/InvoiceRecords.h"
@@ -8,6 +9,7 @@
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
+#include "http/QueryReader.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -170,6 +172,15 @@ Reply invoiceUnbilled(Request& req) {
         "Invoice created from unbilled time", 201);
 }
 
+// Over the projects created in the period (from and to as YYYY-MM-DD, either left open).
+Reply performanceReport(Request& req) {
+    QueryReader q(req);
+    const auto from = q.date("from"), to = q.date("to");
+    q.check();
+    return envelope::ok(project_performance::report(req.membership.portfolioId, from.value_or(QDate()),
+                                                    to.value_or(QDate())));
+}
+
 } // namespace
 
 void registerProjectRoutes(Router& router) {
@@ -183,6 +194,8 @@ void registerProjectRoutes(Router& router) {
     router.add("POST", base + "/:id/invoice-unbilled", Access::portfolio("projectcontroller.invoice"),
                invoiceUnbilled);
     // The report routes name their portfolio in the query (portfolio_id).
+    router.add("GET", "/projects/performance-report", Access::portfolio("reportcontroller.projects"),
+               performanceReport);
     router.add("GET", "/projects/:id/client-report", Access::portfolio("projectcontroller.show"),
                clientReport);
     router.add("POST", "/projects/:id/send-report", Access::portfolio("projectcontroller.sendreport"),

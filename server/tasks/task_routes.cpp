@@ -1,9 +1,11 @@
 // Tasks of a portfolio: the list with subtasks, the record and its in-place changes, assignees,
 // time entries and task notifications.
+#include "TaskPerformance.h"
 #include "TaskRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
+#include "http/QueryReader.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -287,6 +289,15 @@ Reply markRead(Request& req) {
     return envelope::ok(QJsonObject{{"marked", changed}}, "Notifications marked as read");
 }
 
+// Over the tasks created in the period (from and to as YYYY-MM-DD, either left open).
+Reply performanceReport(Request& req) {
+    QueryReader q(req);
+    const auto from = q.date("from"), to = q.date("to");
+    q.check();
+    return envelope::ok(
+        task_performance::report(req.membership.portfolioId, from.value_or(QDate()), to.value_or(QDate())));
+}
+
 } // namespace
 
 void registerTaskRoutes(Router& router) {
@@ -296,6 +307,8 @@ void registerTaskRoutes(Router& router) {
     router.add("POST", base + "/notifications/mark-read",
                Access::portfolio("taskcontroller.getnotifications"), markRead);
     router.add("GET", base, Access::portfolio("taskcontroller.index"), listTasks);
+    router.add("GET", "/tasks/performance-report", Access::portfolio("reportcontroller.tasks"),
+               performanceReport);
     router.add("POST", base, Access::portfolio("taskcontroller.store"), createTask);
     router.add("GET", base + "/:id", Access::portfolio("taskcontroller.show"), showTask);
     router.add("PATCH", base + "/:id", Access::portfolio("taskcontroller.update"), updateTask);

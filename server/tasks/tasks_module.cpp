@@ -14,6 +14,7 @@ void registerTasksModule(Router& router) {
         {"taskcontroller.store", "Create tasks and subtasks", Rank::Editor},
         {"taskcontroller.update", "Change tasks, their assignees and tracked time", Rank::Editor},
         {"taskcontroller.destroy", "Delete tasks", Rank::Editor},
+        {"reportcontroller.tasks", "View the task performance report", Rank::Viewer},
     });
     registerTaskRoutes(router);
 }

@@ -32,10 +32,12 @@
 #include "payments/PublicPayScreen.h"
 #include "projects/ProjectDetailScreen.h"
 #include "projects/ProjectListScreen.h"
+#include "projects/ProjectPerformanceScreen.h"
 #include "projects/ProjectReportScreen.h"
 #include "quotes/QuoteEditorScreen.h"
 #include "quotes/QuoteListScreen.h"
 #include "quotes/QuoteRespondScreen.h"
+#include "tasks/TaskPerformanceScreen.h"
 #include "tasks/TasksScreen.h"
 
 namespace routes {
@@ -165,8 +167,8 @@ const std::vector<RouteEntry>& table() {
         r("/reports/services", true, "Service report"),
         r("/reports/tax", true, "Tax report"),
         r("/reports/payroll", true, "Payroll report"),
-        r("/reporting/tasks", true, "Task report"),
-        r("/reporting/projects", true, "Project reports"),
+        r("/reporting/tasks", true, "Task report", make<TaskPerformanceScreen>()),
+        r("/reporting/projects", true, "Project reports", make<ProjectPerformanceScreen>()),
         r("/reporting/dashboard", true, "Reporting dashboard"),
         r("/notifications", true, "Notifications"),
         r("/profile", true, "Profile"),

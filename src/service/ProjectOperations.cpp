@@ -75,6 +75,15 @@ void downloadProjectReport(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx
     c.request(report(pid, id, "download-report"), {}, ctx,
               reading("Failed to download report", std::move(done)));
 }
+void getProjectPerformanceReport(ServiceClient& c, qint64 pid, const QString& from, const QString& to,
+                                 QObject* ctx, ReplyCallback done) {
+    QUrlQuery q;
+    q.addQueryItem("portfolio_id", QString::number(pid));
+    if (!from.isEmpty()) q.addQueryItem("from", from);
+    if (!to.isEmpty()) q.addQueryItem("to", to);
+    c.request(ServiceClient::withQuery("/projects/performance-report", q), {}, ctx,
+              reading("Failed to load project performance report", std::move(done)));
+}
 void invoiceUnbilledTime(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     c.request(project(pid, id) + "/invoice-unbilled", ServiceClient::json("POST", {}), ctx,
               reading("Failed to invoice unbilled time", std::move(done)));

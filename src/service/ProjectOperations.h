@@ -23,6 +23,9 @@ void getProjectClientReport(ServiceClient& c, qint64 pid, qint64 id, QObject* ct
 void sendProjectReport(ServiceClient& c, qint64 pid, qint64 id, const QString& email, bool includePdf,
                        QObject* ctx, ReplyCallback done);
 void downloadProjectReport(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
+// The project performance report over [from, to] (either "" for open), computed by the service.
+void getProjectPerformanceReport(ServiceClient& c, qint64 pid, const QString& from, const QString& to,
+                                 QObject* ctx, ReplyCallback done);
 // A draft invoice of the project's unbilled time; the payload's "invoice_id" names it.
 void invoiceUnbilledTime(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 // The portfolio's employees for the manager pickers; the list is list("employees").

@@ -102,6 +102,15 @@ void markTaskNotificationsRead(ServiceClient& c, qint64 pid, const QJsonArray& i
     c.request(tasks(pid) + "/notifications/mark-read", ServiceClient::json("POST", body), ctx,
               Reply::reader("Failed to mark notifications read", std::move(done)));
 }
+void getTaskPerformanceReport(ServiceClient& c, qint64 pid, const QString& from, const QString& to,
+                              QObject* ctx, ReplyCallback done) {
+    QUrlQuery q;
+    q.addQueryItem("portfolio_id", QString::number(pid));
+    if (!from.isEmpty()) q.addQueryItem("from", from);
+    if (!to.isEmpty()) q.addQueryItem("to", to);
+    c.request(ServiceClient::withQuery("/tasks/performance-report", q), {}, ctx,
+              Reply::reader("Failed to load task performance report", std::move(done)));
+}
 void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(QStringLiteral("/portfolios/%1/users").arg(pid), {}, ctx,
               Reply::reader("Failed to fetch users", std::move(done)));

@@ -41,6 +41,9 @@ void listTaskNotifications(ServiceClient& c, qint64 pid, int page, int limit, bo
                            ReplyCallback done);
 void markTaskNotificationsRead(ServiceClient& c, qint64 pid, const QJsonArray& ids, QObject* ctx,
                                ReplyCallback done);
+// The task performance report over [from, to] (either "" for open), computed by the service.
+void getTaskPerformanceReport(ServiceClient& c, qint64 pid, const QString& from, const QString& to,
+                              QObject* ctx, ReplyCallback done);
 // The portfolio's members, for the assignee menus; list("users", "members").
 void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 } // namespace task_ops

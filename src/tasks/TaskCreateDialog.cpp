@@ -49,7 +49,8 @@ TaskCreateDialog::TaskCreateDialog(AppContext& app, const QJsonArray& projects, 
     project_->setPlaceholderText("Select a project (optional)");
     project_->addItem("No project", QString());
     for (const QJsonValue& v : projects)
-        project_->addItem(v.toObject().value("name").toString(), QString::number(v.toObject().value("id").toInteger()));
+        project_->addItem(v.toObject().value("name").toString(),
+                          QString::number(v.toObject().value("id").toInteger()));
     project_->setCurrentIndex(std::max(0, project_->findData(projectId)));
     form::addField(f, "Project", project_);
     if (!parent.isEmpty()) {
@@ -70,10 +71,12 @@ TaskCreateDialog::TaskCreateDialog(AppContext& app, const QJsonArray& projects, 
     form::addField(f, "Assign To", people_);
     f->addWidget(form::line(people.isEmpty() ? "No users available" : "(Active users only)"));
     status_ = new QComboBox;
-    for (const auto& [value, label] : task_rules::statuses()) status_->addItem(label, value);
+    for (const auto& [value, label] : task_rules::statuses())
+        status_->addItem(label, value);
     status_->setCurrentIndex(std::max(0, status_->findData(status.isEmpty() ? "todo" : status)));
     priority_ = new QComboBox;
-    for (const char* p : {"low", "medium", "high", "urgent"}) priority_->addItem(task_rules::priorityLabel(p), p);
+    for (const char* p : {"low", "medium", "high", "urgent"})
+        priority_->addItem(task_rules::priorityLabel(p), p);
     priority_->setCurrentIndex(1);
     due_ = new QDateEdit(QDate::currentDate().addDays(2));
     due_->setCalendarPopup(true);
@@ -83,8 +86,10 @@ TaskCreateDialog::TaskCreateDialog(AppContext& app, const QJsonArray& projects, 
     hours_->setSingleStep(0.5);
     hours_->setDecimals(1);
     auto* grid = new QHBoxLayout;
-    for (const auto& [label, widget] : {std::pair<const char*, QWidget*>{"Status", status_}, {"Priority", priority_},
-                                        {"Due Date", due_}, {"Estimated Hours", hours_}}) {
+    for (const auto& [label, widget] : {std::pair<const char*, QWidget*>{"Status", status_},
+                                        {"Priority", priority_},
+                                        {"Due Date", due_},
+                                        {"Estimated Hours", hours_}}) {
         auto* col = new QVBoxLayout;
         form::addField(col, label, widget);
         grid->addLayout(col);
@@ -142,13 +147,15 @@ QJsonObject TaskCreateDialog::form() const {
     if (!description.isEmpty()) b.insert("description", description);
     if (!parentTask_.isEmpty()) {
         b.insert("parent_task_id", parentTask_.value("id"));
-        if (!parentTask_.value("project_id").isNull()) b.insert("project_id", parentTask_.value("project_id"));
+        if (!parentTask_.value("project_id").isNull())
+            b.insert("project_id", parentTask_.value("project_id"));
     } else if (!project_->currentData().toString().isEmpty()) {
         b.insert("project_id", project_->currentData().toString().toLongLong());
     }
     QJsonArray users;
     for (int i = 0; i < people_->count(); ++i)
-        if (people_->item(i)->checkState() == Qt::Checked) users.append(people_->item(i)->data(Qt::UserRole).toLongLong());
+        if (people_->item(i)->checkState() == Qt::Checked)
+            users.append(people_->item(i)->data(Qt::UserRole).toLongLong());
     if (!users.isEmpty()) b.insert("assigned_to_user_ids", users);
     return b;
 }
@@ -162,7 +169,8 @@ void TaskCreateDialog::submit() {
         create_->setText("Create Task");
         if (!r) {
             const QJsonValue m = r.raw.value("message");
-            return setError(m.isString() && !m.toString().isEmpty() ? m.toString() : QString("Failed to create task"));
+            return setError(m.isString() && !m.toString().isEmpty() ? m.toString()
+                                                                    : QString("Failed to create task"));
         }
         emit created(r.payload.value("task").toObject());
         accept();

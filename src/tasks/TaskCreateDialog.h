@@ -22,8 +22,9 @@ class TaskCreateDialog : public DialogFrame {
     Q_OBJECT
 public:
     // people: {id, name, email} of the portfolio's users; parent: the task a subtask goes under.
-    TaskCreateDialog(AppContext& app, const QJsonArray& projects, const QJsonArray& people, const QString& status,
-                     const QString& projectId, const QJsonObject& parent = {}, QWidget* parent_ = nullptr);
+    TaskCreateDialog(AppContext& app, const QJsonArray& projects, const QJsonArray& people,
+                     const QString& status, const QString& projectId, const QJsonObject& parent = {},
+                     QWidget* parent_ = nullptr);
     QLineEdit* titleField() const { return title_; }
     QPushButton* createButton() const { return create_; }
     void addTag(const QString& tag);

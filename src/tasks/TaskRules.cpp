@@ -48,12 +48,14 @@ QString priorityTone(const QString& p) {
 QJsonObject normalised(const QJsonObject& t, const QJsonObject& parent) {
     QJsonObject n = t;
     n.insert("screen_status", fromService(t.value("status").toString("todo")));
-    n.insert("priority", t.value("priority").toString().isEmpty() ? QString("medium") : t.value("priority").toString());
+    n.insert("priority",
+             t.value("priority").toString().isEmpty() ? QString("medium") : t.value("priority").toString());
     QJsonArray people = t.value("collaborators").isArray() ? t.value("collaborators").toArray()
                                                            : t.value("assignees").toArray();
     n.insert("collaborators", people);
     QStringList names;
-    for (const QJsonValue& p : people) names << p.toObject().value("name").toString();
+    for (const QJsonValue& p : people)
+        names << p.toObject().value("name").toString();
     QString assignee = names.join(", ");
     if (assignee.isEmpty()) assignee = t.value("assigned_to_name").toString();
     if (assignee.isEmpty()) assignee = parent.value("assigned_to_name").toString();
@@ -61,22 +63,28 @@ QJsonObject normalised(const QJsonObject& t, const QJsonObject& parent) {
     QString project = t.value("project_name").toString();
     if (project.isEmpty()) project = parent.value("project_name").toString();
     n.insert("project_label", project.isEmpty() ? QString("No Project") : project);
-    if (t.value("project_id").isNull() && !parent.isEmpty()) n.insert("project_id", parent.value("project_id"));
+    if (t.value("project_id").isNull() && !parent.isEmpty())
+        n.insert("project_id", parent.value("project_id"));
     n.insert("progress", t.value("completion_percentage").toInt());
     QJsonValue tags = t.value("tags");
     if (tags.isString()) tags = QJsonDocument::fromJson(tags.toString().toUtf8()).array();
     n.insert("tags", tags.toArray());
     if (t.value("parent_task_title").toString().isEmpty() && !parent.isEmpty())
         n.insert("parent_task_title", parent.value("title"));
-    if (t.value("parent_task_id").isNull() && !parent.isEmpty()) n.insert("parent_task_id", parent.value("id"));
+    if (t.value("parent_task_id").isNull() && !parent.isEmpty())
+        n.insert("parent_task_id", parent.value("id"));
     const QJsonArray subtasks = t.value("subtasks").toArray();
     QJsonArray normalisedSubtasks;
-    for (const QJsonValue& s : subtasks) normalisedSubtasks.append(normalised(s.toObject(), n));
+    for (const QJsonValue& s : subtasks)
+        normalisedSubtasks.append(normalised(s.toObject(), n));
     n.insert("subtasks", normalisedSubtasks);
-    n.insert("subtask_count", t.contains("subtask_count") ? t.value("subtask_count").toInt() : int(subtasks.size()));
-    n.insert("is_subtask", t.value("is_subtask").toBool() || !n.value("parent_task_id").isNull() || !parent.isEmpty());
-    n.insert("created_by_name", t.value("created_by_name").toString().isEmpty() ? QString("Unknown")
-                                                                                : t.value("created_by_name").toString());
+    n.insert("subtask_count",
+             t.contains("subtask_count") ? t.value("subtask_count").toInt() : int(subtasks.size()));
+    n.insert("is_subtask",
+             t.value("is_subtask").toBool() || !n.value("parent_task_id").isNull() || !parent.isEmpty());
+    n.insert("created_by_name", t.value("created_by_name").toString().isEmpty()
+                                    ? QString("Unknown")
+                                    : t.value("created_by_name").toString());
     return n;
 }
 
@@ -92,8 +100,9 @@ bool matches(const QJsonObject& t, const Filter& f) {
     if (!f.priority.isEmpty() && t.value("priority").toString() != f.priority) return false;
     if (!f.project.isEmpty()) {
         const QJsonValue id = t.value("project_id");
-        const bool same = !id.isNull() && !id.isUndefined() ? id.toVariant().toString() == f.project
-                                                            : t.value("project_label").toString() == f.project;
+        const bool same = !id.isNull() && !id.isUndefined()
+                              ? id.toVariant().toString() == f.project
+                              : t.value("project_label").toString() == f.project;
         if (!same) return false;
     }
     if (f.mine) {
@@ -118,7 +127,8 @@ QJsonArray visibleRows(const QJsonArray& tasks, const Filter& f) {
         if (!matches(t, f) && keptSubtasks.isEmpty()) continue;
         rows.append(t);
         if (f.showSubtasks)
-            for (const QJsonValue& s : keptSubtasks) rows.append(s);
+            for (const QJsonValue& s : keptSubtasks)
+                rows.append(s);
     }
     return rows;
 }
@@ -172,7 +182,8 @@ QString initials(const QString& name) {
 }
 int avatarColour(const QString& name) {
     int sum = 0;
-    for (QChar c : name) sum += c.unicode();
+    for (QChar c : name)
+        sum += c.unicode();
     return sum % 8;
 }
 

@@ -36,24 +36,36 @@ QList<RecordColumn> columns() {
     return {
         RecordColumn::computed("Task",
                                [](const QJsonObject& t) {
-                                   QString s = (t.value("is_subtask").toBool() ? "↳ " : "") + t.value("title").toString();
+                                   QString s = (t.value("is_subtask").toBool() ? "↳ " : "") +
+                                               t.value("title").toString();
                                    const int n = t.value("subtask_count").toInt();
-                                   if (t.value("is_subtask").toBool()) s += "  [Subtask]";
-                                   else if (n > 0) s += QStringLiteral("  [%1 subtask%2]").arg(n).arg(n == 1 ? "" : "s");
+                                   if (t.value("is_subtask").toBool())
+                                       s += "  [Subtask]";
+                                   else if (n > 0)
+                                       s += QStringLiteral("  [%1 subtask%2]").arg(n).arg(n == 1 ? "" : "s");
                                    if (task_rules::isOverdue(t)) s += "  Overdue";
-                                   return s + "  ·  " + t.value("project_label").toString() + "  ·  Due: " +
-                                          task_rules::shortDue(t.value("due_date").toString());
+                                   return s + "  ·  " + t.value("project_label").toString() +
+                                          "  ·  Due: " + task_rules::shortDue(t.value("due_date").toString());
                                })
             .emphasised(),
         RecordColumn::computed(
-            "Status", [](const QJsonObject& t) { return task_rules::statusLabel(t.value("screen_status").toString()); }, 110)
-            .toned([](const QJsonObject& t) { return task_rules::statusTone(t.value("screen_status").toString()); }),
+            "Status",
+            [](const QJsonObject& t) { return task_rules::statusLabel(t.value("screen_status").toString()); },
+            110)
+            .toned([](const QJsonObject& t) {
+                return task_rules::statusTone(t.value("screen_status").toString());
+            }),
         RecordColumn::computed(
-            "Priority", [](const QJsonObject& t) { return task_rules::priorityLabel(t.value("priority").toString()); }, 90)
-            .toned([](const QJsonObject& t) { return task_rules::priorityTone(t.value("priority").toString()); }),
+            "Priority",
+            [](const QJsonObject& t) { return task_rules::priorityLabel(t.value("priority").toString()); },
+            90)
+            .toned([](const QJsonObject& t) {
+                return task_rules::priorityTone(t.value("priority").toString());
+            }),
         RecordColumn::of("Assignee", "assignee_text", 170),
         RecordColumn::computed(
-            "Progress", [](const QJsonObject& t) { return QStringLiteral("%1%").arg(t.value("progress").toInt()); }, 90),
+            "Progress",
+            [](const QJsonObject& t) { return QStringLiteral("%1%").arg(t.value("progress").toInt()); }, 90),
         [] {
             RecordColumn a = RecordColumn::of("Actions", {}, 80).as(RecordColumn::Actions);
             a.actions = {"menu"};
@@ -63,7 +75,8 @@ QList<RecordColumn> columns() {
 }
 QList<BoardColumn> boardColumns() {
     QList<BoardColumn> c;
-    for (const auto& [value, label] : task_rules::statuses()) c << BoardColumn{value, label};
+    for (const auto& [value, label] : task_rules::statuses())
+        c << BoardColumn{value, label};
     return c;
 }
 } // namespace
@@ -114,8 +127,8 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
     board_ = new Board(boardColumns(), "screen_status",
                        BoardCard{[](const QJsonObject& t) { return t.value("title").toString(); },
                                  [](const QJsonObject& t) {
-                                     return task_rules::priorityLabel(t.value("priority").toString()) + " · " +
-                                            t.value("assignee_text").toString() +
+                                     return task_rules::priorityLabel(t.value("priority").toString()) +
+                                            " · " + t.value("assignee_text").toString() +
                                             (task_rules::isOverdue(t) ? " · Overdue" : "");
                                  },
                                  [](const QJsonObject& t) {
@@ -123,7 +136,8 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
                                             QStringLiteral(" · %1%").arg(t.value("progress").toInt());
                                  }});
     board_->setMinimumHeight(420);
-    board_->onMove([this](const QJsonObject& t, const QString& to, std::function<void(bool, const QString&)> done) {
+    board_->onMove([this](const QJsonObject& t, const QString& to,
+                          std::function<void(bool, const QString&)> done) {
         const int progress = task_rules::progressAfterDrop(to, t.value("progress").toInt());
         const qint64 id = t.value("id").toInteger();
         ++movesInFlight_;
@@ -132,28 +146,33 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
                                {"completion_percentage", progress},
                                {"actual_hours", t.value("actual_hours").toDouble()}};
         task_ops::updateTaskStatus(
-            *app_.service, app_.session->portfolioId(), id, body, this, [this, id, to, progress, body, done](const Reply& r) {
+            *app_.service, app_.session->portfolioId(), id, body, this,
+            [this, id, to, progress, body, done](const Reply& r) {
                 --movesInFlight_;
                 if (r) {
-                    updateLocal(id, {{"screen_status", to}, {"status", task_rules::toService(to)}, {"progress", progress}});
+                    updateLocal(id, {{"screen_status", to},
+                                     {"status", task_rules::toService(to)},
+                                     {"progress", progress}});
                     done(true, {});
-                    return app_.notices->status("Status: " + task_rules::statusLabel(to), Notices::Kind::Success);
+                    return app_.notices->status("Status: " + task_rules::statusLabel(to),
+                                                Notices::Kind::Success);
                 }
                 done(false, r.error);
                 app_.notices->status("Failed to update task", Notices::Kind::Error);
                 // A parent with open subtasks is completed only when the user says so.
                 if (r.raw.value("errors").toObject().value("error_code").toString() == "open_subtasks")
-                    ConfirmDialog::ask(this, "Complete task?", r.error + " Complete it anyway?", "Complete",
-                                       [this, id, body](ConfirmDialog::Done answered) {
-                                           QJsonObject confirmed = body;
-                                           confirmed.insert("confirm_open_subtasks", true);
-                                           task_ops::updateTaskStatus(*app_.service, app_.session->portfolioId(), id,
-                                                                      confirmed, this, [this, answered](const Reply& again) {
-                                                                          answered(again ? QString() : again.error);
-                                                                          reload();
-                                                                      });
-                                       },
-                                       false);
+                    ConfirmDialog::ask(
+                        this, "Complete task?", r.error + " Complete it anyway?", "Complete",
+                        [this, id, body](ConfirmDialog::Done answered) {
+                            QJsonObject confirmed = body;
+                            confirmed.insert("confirm_open_subtasks", true);
+                            task_ops::updateTaskStatus(*app_.service, app_.session->portfolioId(), id,
+                                                       confirmed, this, [this, answered](const Reply& again) {
+                                                           answered(again ? QString() : again.error);
+                                                           reload();
+                                                       });
+                        },
+                        false);
             });
     });
     connect(board_, &Board::retryRequested, this, [this] { reload(false); });
@@ -182,7 +201,8 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
     v->addStretch();
 
     tracker_ = new TimeTracker(app_, this);
-    connect(tracker_, &TimeTracker::notice, this, [this](const QString& text) { app_.notices->status(text); });
+    connect(tracker_, &TimeTracker::notice, this,
+            [this](const QString& text) { app_.notices->status(text); });
     connect(tracker_, &TimeTracker::saved, this, [this] { reload(); });
 
     readPrefs();
@@ -217,10 +237,12 @@ QWidget* TasksScreen::buildFilters() {
     h->addWidget(project_);
     status_ = new QComboBox;
     status_->addItem("All Status", QString());
-    for (const auto& [value, label] : task_rules::statuses()) status_->addItem(label, value);
+    for (const auto& [value, label] : task_rules::statuses())
+        status_->addItem(label, value);
     priority_ = new QComboBox;
     priority_->addItem("All Priority", QString());
-    for (const char* p : {"urgent", "high", "medium", "low"}) priority_->addItem(task_rules::priorityLabel(p), p);
+    for (const char* p : {"urgent", "high", "medium", "low"})
+        priority_->addItem(task_rules::priorityLabel(p), p);
     subtasks_ = new QCheckBox("Subtasks");
     mine_ = new QCheckBox("Mine");
     mine_->setToolTip("Only tasks assigned to you (All / Mine)");
@@ -231,7 +253,8 @@ QWidget* TasksScreen::buildFilters() {
     listButton_ = new QPushButton("List");
     boardButton_ = new QPushButton("Board");
     calendarButton_ = new QPushButton("Calendar");
-    for (auto [b, name] : {std::pair{listButton_, "list"}, {boardButton_, "board"}, {calendarButton_, "calendar"}}) {
+    for (auto [b, name] :
+         {std::pair{listButton_, "list"}, {boardButton_, "board"}, {calendarButton_, "calendar"}}) {
         b->setCheckable(true);
         b->setObjectName(QStringLiteral("view_%1").arg(name));
         connect(b, &QPushButton::clicked, this, [this, name = QString(name)] { setView(name); });
@@ -256,7 +279,8 @@ QWidget* TasksScreen::buildFilters() {
 void TasksScreen::readPrefs() {
     const qint64 pid = app_.session->portfolioId();
     const QJsonObject p =
-        app_.store->json(pid > 0 ? QStringLiteral("plimor.tasks.prefs.%1").arg(pid) : QString("plimor.tasks.prefs"))
+        app_.store
+            ->json(pid > 0 ? QStringLiteral("plimor.tasks.prefs.%1").arg(pid) : QString("plimor.tasks.prefs"))
             .toObject();
     if (QStringList{"list", "board", "calendar"}.contains(p.value("activeView").toString()))
         view_ = p.value("activeView").toString();
@@ -271,7 +295,8 @@ void TasksScreen::readPrefs() {
 
 void TasksScreen::writePrefs() const {
     const qint64 pid = app_.session->portfolioId();
-    app_.store->setJson(pid > 0 ? QStringLiteral("plimor.tasks.prefs.%1").arg(pid) : QString("plimor.tasks.prefs"),
+    app_.store->setJson(pid > 0 ? QStringLiteral("plimor.tasks.prefs.%1").arg(pid)
+                                : QString("plimor.tasks.prefs"),
                         QJsonObject{{"activeView", view_},
                                     {"projectFilter", projectChoice_},
                                     {"statusFilter", status_->currentData().toString()},
@@ -286,8 +311,9 @@ void TasksScreen::setView(const QString& view) {
     views_->setCurrentIndex(view == "board" ? 1 : view == "calendar" ? 2 : 0);
     // Only the shown view takes room: the board's height would leave a gap above a short list.
     for (int i = 0; i < views_->count(); ++i)
-        views_->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                         i == views_->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        views_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == views_->currentIndex()
+                                                                     ? QSizePolicy::Preferred
+                                                                     : QSizePolicy::Ignored);
     views_->adjustSize();
     listButton_->setChecked(view == "list");
     boardButton_->setChecked(view == "board");
@@ -307,7 +333,8 @@ task_rules::Filter TasksScreen::filter() const {
     const QJsonObject user = app_.session->user();
     f.userId = user.value("id").toInteger();
     QString name = user.value("name").toString();
-    if (name.isEmpty()) name = (user.value("first_name").toString() + " " + user.value("last_name").toString()).trimmed();
+    if (name.isEmpty())
+        name = (user.value("first_name").toString() + " " + user.value("last_name").toString()).trimmed();
     f.userName = name.toLower();
     return f;
 }
@@ -347,17 +374,19 @@ void TasksScreen::loadPage(int page, QJsonArray gathered, int generation, bool s
                                markReady();
                                return;
                            }
-                           for (const QJsonValue& t : r.list({"tasks"})) gathered.append(t);
+                           for (const QJsonValue& t : r.list({"tasks"}))
+                               gathered.append(t);
                            const QJsonObject pagination = r.payload.value("pagination").toObject();
-                           if (!pagination.isEmpty() &&
-                               pagination.value("current_page").toInt() < pagination.value("total_pages").toInt())
+                           if (!pagination.isEmpty() && pagination.value("current_page").toInt() <
+                                                            pagination.value("total_pages").toInt())
                                return loadPage(page + 1, gathered, generation, silent);
                            loading_ = false;
                            ++loads_;
                            // A card being moved keeps the place it was dropped on until its save answers.
                            if (movesInFlight_ == 0) {
                                QJsonArray normalised;
-                               for (const QJsonValue& t : gathered) normalised.append(task_rules::normalised(t.toObject()));
+                               for (const QJsonValue& t : gathered)
+                                   normalised.append(task_rules::normalised(t.toObject()));
                                tasks_ = normalised;
                                fillProjects();
                                show();
@@ -381,11 +410,13 @@ void TasksScreen::loadPickers() {
         for (const QJsonValue& v : r ? r.list({"users", "members", "data"}) : QJsonArray()) {
             const QJsonObject u = v.toObject();
             QString name = u.value("name").toString();
-            if (name.isEmpty()) name = (u.value("first_name").toString() + " " + u.value("last_name").toString()).trimmed();
+            if (name.isEmpty())
+                name = (u.value("first_name").toString() + " " + u.value("last_name").toString()).trimmed();
             if (name.isEmpty()) name = u.value("email").toString();
-            people_.append(QJsonObject{{"id", u.value("user_id").isUndefined() ? u.value("id") : u.value("user_id")},
-                                       {"name", name.isEmpty() ? QString("Unknown User") : name},
-                                       {"email", u.value("email")}});
+            people_.append(
+                QJsonObject{{"id", u.value("user_id").isUndefined() ? u.value("id") : u.value("user_id")},
+                            {"name", name.isEmpty() ? QString("Unknown User") : name},
+                            {"email", u.value("email")}});
         }
     });
 }
@@ -396,25 +427,30 @@ void TasksScreen::fillProjects() {
     project_->addItem(QStringLiteral("All Projects (%1)").arg(tasks_.size()), QString());
     QList<QPair<QString, QString>> entries;
     for (const QJsonValue& v : std::as_const(projects_))
-        entries << qMakePair(v.toObject().value("name").toString(), QString::number(v.toObject().value("id").toInteger()));
+        entries << qMakePair(v.toObject().value("name").toString(),
+                             QString::number(v.toObject().value("id").toInteger()));
     if (projects_.isEmpty()) // the projects named on the tasks
         for (const QJsonValue& v : std::as_const(tasks_)) {
             const QJsonObject t = v.toObject();
             if (t.value("project_id").isNull() || t.value("project_id").isUndefined()) continue;
-            const auto entry = qMakePair(t.value("project_label").toString(), t.value("project_id").toVariant().toString());
+            const auto entry =
+                qMakePair(t.value("project_label").toString(), t.value("project_id").toVariant().toString());
             if (!entries.contains(entry)) entries << entry;
         }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first.toLower() < b.first.toLower(); });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first.toLower() < b.first.toLower(); });
     for (const auto& [name, id] : entries) {
         int count = 0;
-        for (const QJsonValue& t : std::as_const(tasks_)) count += t.toObject().value("project_id").toVariant().toString() == id;
+        for (const QJsonValue& t : std::as_const(tasks_))
+            count += t.toObject().value("project_id").toVariant().toString() == id;
         project_->addItem(QStringLiteral("%1 (%2)").arg(name).arg(count), id);
     }
     // A project named in the address by id or by name (any case).
     int at = project_->findData(projectChoice_);
     if (at < 0 && !projectChoice_.isEmpty())
         for (int i = 1; i < project_->count(); ++i)
-            if (project_->itemText(i).section(" (", 0, 0).compare(projectChoice_, Qt::CaseInsensitive) == 0) at = i;
+            if (project_->itemText(i).section(" (", 0, 0).compare(projectChoice_, Qt::CaseInsensitive) == 0)
+                at = i;
     if (at > 0) projectChoice_ = project_->itemData(at).toString();
     project_->setCurrentIndex(std::max(0, at));
 }
@@ -422,7 +458,8 @@ void TasksScreen::fillProjects() {
 void TasksScreen::show() {
     const QJsonArray rows = visibleRows();
     int completed = 0;
-    for (const QJsonValue& r : rows) completed += r.toObject().value("screen_status").toString() == "completed";
+    for (const QJsonValue& r : rows)
+        completed += r.toObject().value("screen_status").toString() == "completed";
     const int at = project_->currentIndex();
     title_->setText(at > 0 ? project_->itemText(at).section(" (", 0, 0) + " Tasks" : QString("All Tasks"));
     summary_->setText(QStringLiteral("%1 tasks • %2 completed").arg(rows.size()).arg(completed));
@@ -459,14 +496,16 @@ void TasksScreen::show() {
     QJsonArray all;
     for (const QJsonValue& v : std::as_const(tasks_)) {
         all.append(v);
-        for (const QJsonValue& s : v.toObject().value("subtasks").toArray()) all.append(s);
+        for (const QJsonValue& s : v.toObject().value("subtasks").toArray())
+            all.append(s);
     }
     tracker_->setTasks(all);
 }
 
 void TasksScreen::showCalendar() {
     const QDate day = calendar_->selectedDate();
-    calendarTitle_->setText("Tasks for " + QLocale(QLocale::English, QLocale::UnitedStates).toString(day, "dddd, MMMM d, yyyy"));
+    calendarTitle_->setText(
+        "Tasks for " + QLocale(QLocale::English, QLocale::UnitedStates).toString(day, "dddd, MMMM d, yyyy"));
     while (QLayoutItem* item = dayList_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -477,8 +516,8 @@ void TasksScreen::showCalendar() {
         if (t.value("due_date").toString().left(10) != day.toString("yyyy-MM-dd")) continue;
         ++shown;
         dayList_->addWidget(form::text("● " + t.value("title").toString() + "  ·  " +
-                                       task_rules::statusLabel(t.value("screen_status").toString()) + "  ·  " +
-                                       t.value("project_label").toString() + "  ·  " +
+                                       task_rules::statusLabel(t.value("screen_status").toString()) +
+                                       "  ·  " + t.value("project_label").toString() + "  ·  " +
                                        task_rules::initials(t.value("assignee_text").toString())));
     }
     if (shown == 0) {
@@ -514,7 +553,8 @@ void TasksScreen::updateLocal(qint64 id, const QJsonObject& changes) {
     for (qsizetype i = 0; i < tasks_.size(); ++i) {
         QJsonObject t = tasks_[i].toObject();
         if (t.value("id").toInteger() == id) {
-            for (auto it = changes.begin(); it != changes.end(); ++it) t.insert(it.key(), it.value());
+            for (auto it = changes.begin(); it != changes.end(); ++it)
+                t.insert(it.key(), it.value());
             tasks_[i] = t;
             return;
         }
@@ -522,7 +562,8 @@ void TasksScreen::updateLocal(qint64 id, const QJsonObject& changes) {
         for (qsizetype j = 0; j < subs.size(); ++j)
             if (subs[j].toObject().value("id").toInteger() == id) {
                 QJsonObject s = subs[j].toObject();
-                for (auto it = changes.begin(); it != changes.end(); ++it) s.insert(it.key(), it.value());
+                for (auto it = changes.begin(); it != changes.end(); ++it)
+                    s.insert(it.key(), it.value());
                 subs[j] = s;
                 t.insert("subtasks", subs);
                 tasks_[i] = t;
@@ -548,18 +589,19 @@ void TasksScreen::changeStatus(const QJsonObject& task, const QString& to) {
     updateLocal(id, {{"screen_status", to}, {"progress", progress}});
     show();
     app_.notices->status("Updating task...");
-    task_ops::updateTaskStatus(*app_.service, app_.session->portfolioId(), id,
-                               {{"status", task_rules::toService(to)}, {"completion_percentage", progress}}, this,
-                               [this, to](const Reply& r) {
-                                   if (r) {
-                                       banners_->setSuccess("Task status updated to " + task_rules::statusLabel(to));
-                                       app_.notices->status("Status: " + task_rules::statusLabel(to), Notices::Kind::Success);
-                                   } else {
-                                       banners_->setError(r.error.isEmpty() ? "Failed to update task status" : r.error);
-                                       app_.notices->status("Failed to update task", Notices::Kind::Error);
-                                   }
-                                   reload();
-                               });
+    task_ops::updateTaskStatus(
+        *app_.service, app_.session->portfolioId(), id,
+        {{"status", task_rules::toService(to)}, {"completion_percentage", progress}}, this,
+        [this, to](const Reply& r) {
+            if (r) {
+                banners_->setSuccess("Task status updated to " + task_rules::statusLabel(to));
+                app_.notices->status("Status: " + task_rules::statusLabel(to), Notices::Kind::Success);
+            } else {
+                banners_->setError(r.error.isEmpty() ? "Failed to update task status" : r.error);
+                app_.notices->status("Failed to update task", Notices::Kind::Error);
+            }
+            reload();
+        });
 }
 
 void TasksScreen::changePriority(const QJsonObject& task, const QString& priority) {
@@ -567,11 +609,12 @@ void TasksScreen::changePriority(const QJsonObject& task, const QString& priorit
     updateLocal(id, {{"priority", priority}});
     show();
     app_.notices->status("Updating priority...");
-    task_ops::updateTaskPriority(*app_.service, app_.session->portfolioId(), id, priority, this, [this](const Reply& r) {
-        app_.notices->status(r ? "Priority updated" : "Failed to update priority",
-                             r ? Notices::Kind::Success : Notices::Kind::Error);
-        if (!r) reload();
-    });
+    task_ops::updateTaskPriority(
+        *app_.service, app_.session->portfolioId(), id, priority, this, [this](const Reply& r) {
+            app_.notices->status(r ? "Priority updated" : "Failed to update priority",
+                                 r ? Notices::Kind::Success : Notices::Kind::Error);
+            if (!r) reload();
+        });
 }
 
 void TasksScreen::askDelete(const QJsonObject& task) {
@@ -584,12 +627,13 @@ void TasksScreen::askDelete(const QJsonObject& task) {
     const qint64 id = task.value("id").toInteger();
     ConfirmDialog::ask(this, "Delete task?", text, "Delete", [this, id](ConfirmDialog::Done done) {
         app_.notices->status("Deleting task...");
-        task_ops::deleteTask(*app_.service, app_.session->portfolioId(), id, this, [this, done](const Reply& r) {
-            done(r ? QString() : r.error);
-            app_.notices->status(r ? "Task deleted" : "Failed to delete task",
-                                 r ? Notices::Kind::Success : Notices::Kind::Error);
-            reload();
-        });
+        task_ops::deleteTask(*app_.service, app_.session->portfolioId(), id, this,
+                             [this, done](const Reply& r) {
+                                 done(r ? QString() : r.error);
+                                 app_.notices->status(r ? "Task deleted" : "Failed to delete task",
+                                                      r ? Notices::Kind::Success : Notices::Kind::Error);
+                                 reload();
+                             });
     });
 }
 
@@ -598,8 +642,10 @@ void TasksScreen::rowMenu(const QJsonObject& task) {
     const QString status = task.value("screen_status").toString();
     const bool sub = task.value("is_subtask").toBool();
     if (!sub) menu.addAction("Add Subtask", this, [this, task] { openCreate({}, task); });
-    for (const auto& [label, to] : {std::pair{"Start Task", "in_progress"}, {"Move to Review", "in_review"},
-                                    {"Set On Hold", "on_hold"}, {"Mark Complete", "completed"}}) {
+    for (const auto& [label, to] : {std::pair{"Start Task", "in_progress"},
+                                    {"Move to Review", "in_review"},
+                                    {"Set On Hold", "on_hold"},
+                                    {"Mark Complete", "completed"}}) {
         QAction* a = menu.addAction(label, this, [this, task, to = QString(to)] { changeStatus(task, to); });
         a->setEnabled(status != to);
     }

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QStyle>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -134,7 +134,8 @@ TimeTracker::TimeTracker(AppContext& app, QWidget* parent) : QFrame(parent), app
 
 QString TimeTracker::storeKey() const {
     const qint64 pid = app_.session->portfolioId();
-    return QStringLiteral("plimor.tasks.timer.%1").arg(pid > 0 ? QString::number(pid) : QStringLiteral("global"));
+    return QStringLiteral("plimor.tasks.timer.%1")
+        .arg(pid > 0 ? QString::number(pid) : QStringLiteral("global"));
 }
 
 void TimeTracker::restore() {
@@ -234,7 +235,8 @@ void TimeTracker::tick() {
     bubble_->setText(display());
     if (!running()) return;
     const qint64 e = elapsedSeconds();
-    const bool due = mode_ == "countdown" ? countdownTotal_ - e <= 0 : alarm_.isDouble() && e >= alarm_.toInteger();
+    const bool due =
+        mode_ == "countdown" ? countdownTotal_ - e <= 0 : alarm_.isDouble() && e >= alarm_.toInteger();
     // While its condition holds the alert comes again each time its highlight of 4 seconds is over.
     if (due && nowMs() - lastAlert_ >= 4000) {
         lastAlert_ = nowMs();
@@ -261,8 +263,8 @@ void TimeTracker::save() {
     const qint64 task = selectedTask();
     emit notice("Saving time...");
     task_ops::addTimeEntry(*app_.service, app_.session->portfolioId(), task,
-                           end.addSecs(-seconds).toString(Qt::ISODateWithMs), end.toString(Qt::ISODateWithMs), longRun,
-                           this, [this, task](const Reply& r) {
+                           end.addSecs(-seconds).toString(Qt::ISODateWithMs), end.toString(Qt::ISODateWithMs),
+                           longRun, this, [this, task](const Reply& r) {
                                if (!r) return emit notice("Failed to save time");
                                reset();
                                emit notice("Time saved to task");
@@ -285,7 +287,8 @@ void TimeTracker::place() {
     if (!parentWidget()) return;
     const QSize area = parentWidget()->size();
     const int x = std::clamp(area.width() - width() - right_, 8, std::max(8, area.width() - width() - 8));
-    const int y = std::clamp(area.height() - height() - bottom_, 8, std::max(8, area.height() - height() - 8));
+    const int y =
+        std::clamp(area.height() - height() - bottom_, 8, std::max(8, area.height() - height() - 8));
     move(x, y);
     raise();
 }

@@ -332,6 +332,41 @@ private slots:
         QCOMPARE(server.call("GET", path(QStringLiteral("/projects/%1").arg(empty)), {}, token).status, 404);
     }
 
+    void performanceReport() {
+        const qint64 late =
+            createProject({{"name", "Late and over budget"},
+                           {"budget", "100"},
+                           {"hourly_rate", "200"},
+                           {"deadline", QDate::currentDate().addDays(-1).toString("yyyy-MM-dd")},
+                           {"manager_id", 3}});
+        QCOMPARE(track(createTask({{"title", "Overrun"}, {"project_id", late}}), 3600, token), 201);
+        const auto a = server.call(
+            "GET", QStringLiteral("/projects/performance-report?portfolio_id=%1").arg(pid), {}, token);
+        QCOMPARE(a.status, 200);
+        const QJsonObject r = data(a);
+        const qint64 listed =
+            data(server.call("GET", path("/projects"), {}, token)).value("projects").toArray().size();
+        QCOMPARE(r.value("overall_stats").toObject().value("total_projects").toInteger(), listed);
+        bool found = false;
+        for (const QJsonValue& p : r.value("projects").toArray())
+            if (p.toObject().value("id").toInteger() == late) {
+                found = true;
+                QCOMPARE(p.toObject().value("budget_used_percentage").toInt(), 200);
+                QCOMPARE(p.toObject().value("health_status").toString(), "critical");
+            }
+        QVERIFY(found);
+        bool risky = false;
+        for (const QJsonValue& p : r.value("at_risk_projects").toArray())
+            risky |= p.toObject().value("id").toInteger() == late;
+        QVERIFY(risky);
+        QVERIFY(r.value("overall_stats").toObject().value("overdue_projects").toInt() >= 1);
+        QCOMPARE(server
+                     .call("GET", QStringLiteral("/projects/performance-report?portfolio_id=%1").arg(pid), {},
+                           strangerToken)
+                     .status,
+                 404);
+    }
+
     void clientReport() {
         const QString yesterday = QDate::currentDate().addDays(-2).toString("yyyy-MM-dd");
         const qint64 id =

@@ -38,10 +38,13 @@ private slots:
 
     // A search that matches only a subtask keeps its parent; without "Subtasks" it is no row.
     void filtersKeepTheTree() {
-        const QJsonArray tasks{normalised({{"id", 1}, {"title", "Electrical"}, {"status", "todo"},
-                                          {"subtasks", QJsonArray{QJsonObject{{"id", 2}, {"title", "Geyser wiring"},
-                                                                              {"status", "todo"}}}}}),
-                               normalised({{"id", 3}, {"title", "Paint"}, {"status", "todo"}})};
+        const QJsonArray tasks{
+            normalised({{"id", 1},
+                        {"title", "Electrical"},
+                        {"status", "todo"},
+                        {"subtasks", QJsonArray{QJsonObject{
+                                         {"id", 2}, {"title", "Geyser wiring"}, {"status", "todo"}}}}}),
+            normalised({{"id", 3}, {"title", "Paint"}, {"status", "todo"}})};
         Filter f;
         f.search = "geyser";
         QJsonArray rows = visibleRows(tasks, f);

@@ -7,12 +7,16 @@
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
 #include "nav/Router.h"
+#include "projects/PerformanceFilter.h"
+#include "projects/ProjectPerformanceScreen.h"
 #include "tasks/TaskCreateDialog.h"
+#include "tasks/TaskPerformanceScreen.h"
 #include "tasks/TasksScreen.h"
 #include "tasks/TimeTracker.h"
 #include "ui/Board.h"
 #include "ui/BoardLane.h"
 #include "ui/RecordListView.h"
+#include "ui/StateView.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,14 +53,24 @@ class TaskScreensTest : public QObject {
         QDir().mkpath(dir);
         QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
     }
-    template <typename T> T* screen(AppHarness& app) { return qobject_cast<T*>(app.window().host()->currentScreen()); }
+    template <typename T> T* screen(AppHarness& app) {
+        return qobject_cast<T*>(app.window().host()->currentScreen());
+    }
     QJsonObject stored(qint64 id) {
         return server.call("GET", path(QStringLiteral("/tasks/%1").arg(id)), {}, token)
-            .body.value("data").toObject().value("task").toObject();
+            .body.value("data")
+            .toObject()
+            .value("task")
+            .toObject();
     }
     qint64 create(const QJsonObject& form) {
         return server.call("POST", path("/tasks"), form, token)
-            .body.value("data").toObject().value("task").toObject().value("id").toInteger();
+            .body.value("data")
+            .toObject()
+            .value("task")
+            .toObject()
+            .value("id")
+            .toInteger();
     }
 
 private slots:
@@ -67,12 +81,19 @@ private slots:
         pid = me.value("portfolio").toObject().value("id").toInteger();
         server.call("POST", path("/invite"), {{"email", "viewer@mthembu.co.za"}, {"role", "viewer"}}, token);
         QString invitation;
-        for (const QJsonValue& v : server.call("GET", path("/invitations"), {}, token).body.value("data").toArray())
+        for (const QJsonValue& v :
+             server.call("GET", path("/invitations"), {}, token).body.value("data").toArray())
             invitation = v.toObject().value("token").toString();
         server.call("POST", "/portfolios/invitations/accept",
-                    {{"token", invitation}, {"first_name", "Sipho"}, {"last_name", "Dlamini"}, {"password", "Str0ng!pass"}});
-        viewer = server.call("POST", "/auth/login", {{"email", "viewer@mthembu.co.za"}, {"password", "Str0ng!pass"}})
-                     .body.value("data").toObject();
+                    {{"token", invitation},
+                     {"first_name", "Sipho"},
+                     {"last_name", "Dlamini"},
+                     {"password", "Str0ng!pass"}});
+        viewer =
+            server
+                .call("POST", "/auth/login", {{"email", "viewer@mthembu.co.za"}, {"password", "Str0ng!pass"}})
+                .body.value("data")
+                .toObject();
         QVERIFY(viewer.contains("tokens"));
     }
 
@@ -174,6 +195,34 @@ private slots:
         QCOMPARE(stored(id).value("actual_hours").toDouble(), 1.5);
     }
 
+    // The performance screens read what the service computed; the export's file name follows the period.
+    void performanceReports() {
+        create({{"title", "Overdue on purpose"},
+                {"priority", "urgent"},
+                {"due_date", QDate::currentDate().addDays(-2).toString("yyyy-MM-dd")}});
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open("/reporting/tasks");
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TaskPerformanceScreen>(app);
+        QTRY_VERIFY(!tasks->report().isEmpty());
+        QVERIFY(tasks->text().contains("Overdue on purpose"));
+        QVERIFY(tasks->text().contains("Urgent — Total Tasks"));
+        QCOMPARE(tasks->fileName(), QStringLiteral("task-performance_%1_all_current.pdf").arg(pid));
+        QVERIFY(tasks->pdfData().contains("generated_at"));
+        tasks->filter()->setRange("2026-01-01", {});
+        QCOMPARE(tasks->filter()->shownText(), "Showing data from 1 Jan 2026 to present");
+        QCOMPARE(tasks->fileName(), QStringLiteral("task-performance_%1_2026-01-01_current.pdf").arg(pid));
+        shoot(w, "task-performance-1366-light");
+        w.context().router->navigate("/reporting/projects");
+        QVERIFY(app.waitSettled());
+        auto* projects = screen<ProjectPerformanceScreen>(app);
+        QTRY_VERIFY(!projects->report().isEmpty());
+        QVERIFY(projects->text().contains("No manager performance data"));
+        shoot(w, "project-performance-1366-light");
+    }
+
     void listCalendarAndScreenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::newRow("light") << "light";
@@ -198,8 +247,9 @@ private slots:
         w.resize(1366, 768);
         tasks->setView("calendar");
         QVERIFY(tasks->calendarText().contains("Site meeting in Bellville " + theme));
-        QVERIFY(tasks->calendarText().startsWith("Tasks for " + QLocale(QLocale::English, QLocale::UnitedStates)
-                                                                   .toString(QDate::currentDate(), "dddd, MMMM d, yyyy")));
+        QVERIFY(tasks->calendarText().startsWith("Tasks for " +
+                                                 QLocale(QLocale::English, QLocale::UnitedStates)
+                                                     .toString(QDate::currentDate(), "dddd, MMMM d, yyyy")));
         shoot(w, "tasks-calendar-1366-" + theme);
         tasks->setView("board");
         shoot(w, "tasks-board-1366-" + theme);

@@ -238,6 +238,67 @@ private slots:
         QVERIFY2(a.body.value("errors").toObject().contains(field), a.raw);
     }
 
+    // Computed over every task of the portfolio (more than a page), narrowed by the period.
+    void performanceReport() {
+        const QString yesterday = QDate::currentDate().addDays(-3).toString("yyyy-MM-dd");
+        const qint64 late = create({{"title", "Late urgent"},
+                                    {"priority", "urgent"},
+                                    {"due_date", yesterday},
+                                    {"assigned_to_user_ids", QJsonArray{editorId}}});
+        const qint64 done = create({{"title", "Done one"},
+                                    {"priority", "urgent"},
+                                    {"status", "completed"},
+                                    {"assigned_to_user_ids", QJsonArray{editorId}}});
+        QCOMPARE(track(done, 3600, token).status, 201);
+        for (int i = 0; i < 110; ++i)
+            create({{"title", QStringLiteral("Filler %1").arg(i)}});
+        const auto a = server.call(
+            "GET", QStringLiteral("/tasks/performance-report?portfolio_id=%1").arg(pid), {}, token);
+        QCOMPARE(a.status, 200);
+        const QJsonObject r = data(a), stats = r.value("overall_stats").toObject();
+        const qint64 all = data(server.call("GET", path("/tasks?include_subtasks=true&limit=1"), {}, token))
+                               .value("pagination")
+                               .toObject()
+                               .value("total")
+                               .toInteger();
+        QCOMPARE(stats.value("total_tasks").toInteger(), all);
+        QVERIFY(all > 110);
+        bool lateListed = false;
+        for (const QJsonValue& t : r.value("overdue_tasks").toArray())
+            if (t.toObject().value("id").toInteger() == late) {
+                lateListed = true;
+                QCOMPARE(t.toObject().value("days_overdue").toInt(), 3);
+                QCOMPARE(t.toObject().value("assignee_name").toString(), "Sipho Dlamini");
+            }
+        QVERIFY(lateListed);
+        QCOMPARE(r.value("priority_breakdown").toArray().first().toObject().value("priority").toString(),
+                 "urgent");
+        QVERIFY(r.value("recent_completed").toArray().size() >= 1);
+        QCOMPARE(r.value("top_performers").toArray().first().toObject().value("user_name").toString(),
+                 "Sipho Dlamini");
+        // A period before anything was made holds nothing; a date that is not one is refused.
+        QCOMPARE(data(server.call(
+                          "GET",
+                          QStringLiteral("/tasks/performance-report?portfolio_id=%1&to=2020-01-01").arg(pid),
+                          {}, token))
+                     .value("overall_stats")
+                     .toObject()
+                     .value("total_tasks")
+                     .toInt(),
+                 0);
+        QCOMPARE(server
+                     .call("GET",
+                           QStringLiteral("/tasks/performance-report?portfolio_id=%1&from=soon").arg(pid), {},
+                           token)
+                     .status,
+                 422);
+        QCOMPARE(server
+                     .call("GET", QStringLiteral("/tasks/performance-report?portfolio_id=%1").arg(pid), {},
+                           strangerToken)
+                     .status,
+                 404);
+    }
+
     void pagesAndFilters() {
         for (int i = 0; i < 30; ++i)
             create({{"title", QStringLiteral("Bulk %1").arg(i)}, {"priority", i % 3 ? "low" : "urgent"}});
