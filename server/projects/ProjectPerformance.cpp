@@ -1,8 +1,8 @@
 #include "ProjectPerformance.h"
 
+#include "Money.h"
 #include "ProjectRecords.h"
 #include "ProjectReport.h"
-#include "Money.h"
 #include "billing/InvoiceRecords.h"
 #include "storage/Database.h"
 
@@ -67,12 +67,17 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
                 ++m.withBudget;
             }
         }
-        const QString health =
-            project_report::build(portfolioId, p.value("id").toInteger()).value("project_health").toObject().value("status").toString();
+        const QString health = project_report::build(portfolioId, p.value("id").toInteger())
+                                   .value("project_health")
+                                   .toObject()
+                                   .value("status")
+                                   .toString();
         const QString healthStatus = health == "excellent" || health == "good" ? "healthy"
                                      : health == "warning"                     ? "at_risk"
-                                                                                : "critical";
-        const QString manager = p.value("manager_id").isNull() ? QString() : QStringLiteral("Employee %1").arg(p.value("manager_id").toInteger());
+                                                                               : "critical";
+        const QString manager = p.value("manager_id").isNull()
+                                    ? QString()
+                                    : QStringLiteral("Employee %1").arg(p.value("manager_id").toInteger());
         if (open && deadline.isValid() && daysLeft <= 14 && progress < 100)
             atRisk.append(QJsonObject{{"id", p.value("id")},
                                       {"name", p.value("name")},
@@ -83,42 +88,48 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
                                       {"completed_tasks", p.value("completed_tasks")},
                                       {"total_tasks", p.value("total_tasks")},
                                       {"manager_name", manager}});
-        rows.append(QJsonObject{{"id", p.value("id")},
-                                {"name", p.value("name")},
-                                {"health_status", healthStatus},
-                                {"manager_name", manager},
-                                {"status", status},
-                                {"completion_percentage", progress},
-                                {"completed_tasks", p.value("completed_tasks")},
-                                {"total_tasks", p.value("total_tasks")},
-                                {"budget_used_percentage", used.isNull() ? 0 : used.toInteger()},
-                                {"actual_cost", f.value("cost")},
-                                {"budget", f.value("budget")},
-                                {"start_date", p.value("start_date")},
-                                {"end_date", p.value("end_date").isNull() ? p.value("deadline") : p.value("end_date")},
-                                {"days_remaining", std::max<qint64>(0, daysLeft)}});
+        rows.append(QJsonObject{
+            {"id", p.value("id")},
+            {"name", p.value("name")},
+            {"health_status", healthStatus},
+            {"manager_name", manager},
+            {"status", status},
+            {"completion_percentage", progress},
+            {"completed_tasks", p.value("completed_tasks")},
+            {"total_tasks", p.value("total_tasks")},
+            {"budget_used_percentage", used.isNull() ? 0 : used.toInteger()},
+            {"actual_cost", f.value("cost")},
+            {"budget", f.value("budget")},
+            {"start_date", p.value("start_date")},
+            {"end_date", p.value("end_date").isNull() ? p.value("deadline") : p.value("end_date")},
+            {"days_remaining", std::max<qint64>(0, daysLeft)}});
     }
     QJsonArray statusRows, priorityRows, monthRows, managerRows;
-    for (const auto& [s, n] : statuses) statusRows.append(QJsonObject{{"status", s}, {"count", n}});
-    for (const auto& [p, n] : priorities) priorityRows.append(QJsonObject{{"priority", p}, {"count", n}});
-    for (const auto& [m, n] : months) monthRows.append(QJsonObject{{"month", m}, {"created", n.first}, {"completed", n.second}});
+    for (const auto& [s, n] : statuses)
+        statusRows.append(QJsonObject{{"status", s}, {"count", n}});
+    for (const auto& [p, n] : priorities)
+        priorityRows.append(QJsonObject{{"priority", p}, {"count", n}});
+    for (const auto& [m, n] : months)
+        monthRows.append(QJsonObject{{"month", m}, {"created", n.first}, {"completed", n.second}});
     for (const auto& [id, m] : managers)
-        managerRows.append(QJsonObject{{"manager_id", id},
-                                       {"manager_name", QStringLiteral("Employee %1").arg(id)},
-                                       {"projects_managed", m.projects},
-                                       {"on_time_projects", m.onTime},
-                                       {"average_completion_rate", oneDecimal(m.completion / m.projects)},
-                                       {"average_budget_utilization", m.withBudget ? oneDecimal(m.budgetUse / m.withBudget) : 0.0}});
+        managerRows.append(QJsonObject{
+            {"manager_id", id},
+            {"manager_name", QStringLiteral("Employee %1").arg(id)},
+            {"projects_managed", m.projects},
+            {"on_time_projects", m.onTime},
+            {"average_completion_rate", oneDecimal(m.completion / m.projects)},
+            {"average_budget_utilization", m.withBudget ? oneDecimal(m.budgetUse / m.withBudget) : 0.0}});
     return QJsonObject{
         {"overall_stats",
-         QJsonObject{{"total_projects", total},
-                     {"active_projects", active},
-                     {"avg_completion_percentage", total ? oneDecimal(progressSum / total) : 0.0},
-                     {"completed_projects", completed},
-                     {"budget_variance_percentage", budgetCents ? oneDecimal(costCents * 100.0 / budgetCents) : 0.0},
-                     {"total_actual_cost", Money::fromCents(costCents).toJson()},
-                     {"total_budget", Money::fromCents(budgetCents).toJson()},
-                     {"overdue_projects", overdue}}},
+         QJsonObject{
+             {"total_projects", total},
+             {"active_projects", active},
+             {"avg_completion_percentage", total ? oneDecimal(progressSum / total) : 0.0},
+             {"completed_projects", completed},
+             {"budget_variance_percentage", budgetCents ? oneDecimal(costCents * 100.0 / budgetCents) : 0.0},
+             {"total_actual_cost", Money::fromCents(costCents).toJson()},
+             {"total_budget", Money::fromCents(budgetCents).toJson()},
+             {"overdue_projects", overdue}}},
         {"status_distribution", statusRows},
         {"priority_distribution", priorityRows},
         {"timeline", monthRows},

@@ -12,7 +12,8 @@ double oneDecimal(double v) {
     return qRound64(v * 10) / 10.0;
 }
 double daysBetween(const QString& from, const QString& to) {
-    const QDateTime a = QDateTime::fromString(from, Qt::ISODateWithMs), b = QDateTime::fromString(to, Qt::ISODateWithMs);
+    const QDateTime a = QDateTime::fromString(from, Qt::ISODateWithMs),
+                    b = QDateTime::fromString(to, Qt::ISODateWithMs);
     return a.isValid() && b.isValid() ? a.secsTo(b) / 86400.0 : 0;
 }
 } // namespace
@@ -30,23 +31,28 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
         period += " AND t.created_at < ?";
         binds << to.addDays(1).toString("yyyy-MM-dd");
     }
-    const QJsonArray tasks = sql::all(
-        "SELECT t.id, t.title, t.status, t.priority, t.project_id, p.name AS project_name, t.due_date, t.created_at, "
-        "t.updated_at, t.completed_at FROM tasks t LEFT JOIN projects p ON p.id = t.project_id WHERE t.portfolio_id = ?" +
-            period + " ORDER BY t.id",
-        binds);
+    const QJsonArray tasks = sql::all("SELECT t.id, t.title, t.status, t.priority, t.project_id, p.name AS "
+                                      "project_name, t.due_date, t.created_at, "
+                                      "t.updated_at, t.completed_at FROM tasks t LEFT JOIN projects p ON "
+                                      "p.id = t.project_id WHERE t.portfolio_id = ?" +
+                                          period + " ORDER BY t.id",
+                                      binds);
     QHash<qint64, qint64> seconds;
-    for (const QJsonValue& v : sql::all("SELECT e.task_id, SUM(e.seconds) AS s FROM time_entries e JOIN tasks t ON t.id = "
-                                        "e.task_id WHERE t.portfolio_id = ?" + period + " GROUP BY e.task_id",
-                                        binds))
+    for (const QJsonValue& v :
+         sql::all("SELECT e.task_id, SUM(e.seconds) AS s FROM time_entries e JOIN tasks t ON t.id = "
+                  "e.task_id WHERE t.portfolio_id = ?" +
+                      period + " GROUP BY e.task_id",
+                  binds))
         seconds.insert(v.toObject().value("task_id").toInteger(), v.toObject().value("s").toInteger());
     QHash<qint64, QList<QPair<qint64, QString>>> people;
-    for (const QJsonValue& v :
-         sql::all("SELECT c.task_id, u.id, TRIM(u.first_name || ' ' || u.last_name) AS name FROM task_collaborators c "
-                  "JOIN users u ON u.id = c.user_id JOIN tasks t ON t.id = c.task_id WHERE t.portfolio_id = ?" + period,
-                  binds))
-        people[v.toObject().value("task_id").toInteger()] << qMakePair(v.toObject().value("id").toInteger(),
-                                                                      v.toObject().value("name").toString());
+    for (const QJsonValue& v : sql::all(
+             "SELECT c.task_id, u.id, TRIM(u.first_name || ' ' || u.last_name) AS name FROM "
+             "task_collaborators c "
+             "JOIN users u ON u.id = c.user_id JOIN tasks t ON t.id = c.task_id WHERE t.portfolio_id = ?" +
+                 period,
+             binds))
+        people[v.toObject().value("task_id").toInteger()]
+            << qMakePair(v.toObject().value("id").toInteger(), v.toObject().value("name").toString());
     const QString today = invoice_records::today(portfolioId);
     qint64 total = 0, completed = 0, inProgress = 0, todo = 0, overdue = 0, totalSeconds = 0;
     double completionDays = 0;
@@ -87,7 +93,8 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
         const bool late = !done && !due.isEmpty() && due < today;
         overdue += late;
         totalSeconds += seconds.value(id);
-        const double days = done ? daysBetween(t.value("created_at").toString(), t.value("completed_at").toString()) : 0;
+        const double days =
+            done ? daysBetween(t.value("created_at").toString(), t.value("completed_at").toString()) : 0;
         if (done) completionDays += days;
         if (!t.value("project_id").isNull()) {
             const qint64 project = t.value("project_id").toInteger();
@@ -114,14 +121,15 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
             names << name;
         }
         if (late)
-            overdueTasks.append(QJsonObject{{"id", id},
-                                            {"title", t.value("title")},
-                                            {"priority", t.value("priority")},
-                                            {"project_name", t.value("project_name").toString()},
-                                            {"assignee_name", names.join(", ")},
-                                            {"due_date", due},
-                                            {"days_overdue", QDate::fromString(due, "yyyy-MM-dd")
-                                                                 .daysTo(QDate::fromString(today, "yyyy-MM-dd"))}});
+            overdueTasks.append(QJsonObject{
+                {"id", id},
+                {"title", t.value("title")},
+                {"priority", t.value("priority")},
+                {"project_name", t.value("project_name").toString()},
+                {"assignee_name", names.join(", ")},
+                {"due_date", due},
+                {"days_overdue",
+                 QDate::fromString(due, "yyyy-MM-dd").daysTo(QDate::fromString(today, "yyyy-MM-dd"))}});
         if (done)
             completedRows << QJsonObject{{"id", id},
                                          {"title", t.value("title")},
@@ -134,11 +142,13 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
     std::sort(completedRows.begin(), completedRows.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value("completed_at").toString() > b.value("completed_at").toString();
     });
-    for (int i = 0; i < completedRows.size() && i < 10; ++i) recent.append(completedRows[i]);
+    for (int i = 0; i < completedRows.size() && i < 10; ++i)
+        recent.append(completedRows[i]);
     QJsonArray priorities, days, top, projectRows;
     for (const char* p : {"urgent", "high", "medium", "low"}) {
         const Counts& c = byPriority[p];
-        priorities.append(QJsonObject{{"priority", p}, {"count", c.count}, {"completed", c.completed}, {"in_progress", c.inProgress}});
+        priorities.append(QJsonObject{
+            {"priority", p}, {"count", c.count}, {"completed", c.completed}, {"in_progress", c.inProgress}});
     }
     for (const auto& [date, counts] : timeline)
         days.append(QJsonObject{{"date", date},
@@ -151,36 +161,40 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
                                                         : a.second.total > b.second.total;
     });
     for (const auto& [user, p] : ranked)
-        top.append(QJsonObject{{"user_id", user},
-                               {"user_name", p.name},
-                               {"completed_tasks", p.completed},
-                               {"total_tasks", p.total},
-                               {"total_hours", oneDecimal(p.seconds / 3600.0)},
-                               {"avg_completion_days", p.completed ? oneDecimal(p.days / p.completed) : 0.0}});
+        top.append(
+            QJsonObject{{"user_id", user},
+                        {"user_name", p.name},
+                        {"completed_tasks", p.completed},
+                        {"total_tasks", p.total},
+                        {"total_hours", oneDecimal(p.seconds / 3600.0)},
+                        {"avg_completion_days", p.completed ? oneDecimal(p.days / p.completed) : 0.0}});
     for (const auto& [project, c] : byProject)
-        projectRows.append(QJsonObject{{"project_id", project},
-                                       {"project_name", c.name},
-                                       {"completion_rate", c.total ? oneDecimal(c.completed * 100.0 / c.total) : 0.0},
-                                       {"completed_tasks", c.completed},
-                                       {"total_tasks", c.total}});
+        projectRows.append(
+            QJsonObject{{"project_id", project},
+                        {"project_name", c.name},
+                        {"completion_rate", c.total ? oneDecimal(c.completed * 100.0 / c.total) : 0.0},
+                        {"completed_tasks", c.completed},
+                        {"total_tasks", c.total}});
     return QJsonObject{
-        {"overall_stats", QJsonObject{{"completion_rate", total ? oneDecimal(completed * 100.0 / total) : 0.0},
-                                      {"completed_tasks", completed},
-                                      {"total_tasks", total},
-                                      {"avg_completion_days", completed ? oneDecimal(completionDays / completed) : 0.0},
-                                      {"total_actual_hours", oneDecimal(totalSeconds / 3600.0)},
-                                      {"in_progress_tasks", inProgress},
-                                      {"todo_tasks", todo},
-                                      {"overdue_tasks", overdue},
-                                      {"projects_involved", projects.size()}}},
+        {"overall_stats",
+         QJsonObject{{"completion_rate", total ? oneDecimal(completed * 100.0 / total) : 0.0},
+                     {"completed_tasks", completed},
+                     {"total_tasks", total},
+                     {"avg_completion_days", completed ? oneDecimal(completionDays / completed) : 0.0},
+                     {"total_actual_hours", oneDecimal(totalSeconds / 3600.0)},
+                     {"in_progress_tasks", inProgress},
+                     {"todo_tasks", todo},
+                     {"overdue_tasks", overdue},
+                     {"projects_involved", projects.size()}}},
         {"priority_breakdown", priorities},
         {"timeline", days},
         {"top_performers", top},
         {"project_breakdown", projectRows},
         {"overdue_tasks", overdueTasks},
         {"recent_completed", recent},
-        {"period", QJsonObject{{"from", from.isValid() ? QJsonValue(from.toString("yyyy-MM-dd")) : QJsonValue()},
-                               {"to", to.isValid() ? QJsonValue(to.toString("yyyy-MM-dd")) : QJsonValue()}}}};
+        {"period",
+         QJsonObject{{"from", from.isValid() ? QJsonValue(from.toString("yyyy-MM-dd")) : QJsonValue()},
+                     {"to", to.isValid() ? QJsonValue(to.toString("yyyy-MM-dd")) : QJsonValue()}}}};
 }
 
 } // namespace task_performance

@@ -57,7 +57,8 @@ void PerformanceFilter::setRange(const QString& from, const QString& to) {
 void PerformanceFilter::describe() {
     const QString f = from(), t = to();
     shown_->setVisible(!f.isEmpty() || !t.isEmpty());
-    shown_->setText("Showing data " + (f.isEmpty() ? QString("from all time") : "from " + formats::shortDate(f)) +
+    shown_->setText("Showing data " +
+                    (f.isEmpty() ? QString("from all time") : "from " + formats::shortDate(f)) +
                     (t.isEmpty() ? QString(" to present") : " to " + formats::shortDate(t)));
 }
 

@@ -9,7 +9,8 @@ class QWidget;
 // The pieces the performance report screens are made of: figure cards and titled sections.
 namespace performance_parts {
 // A card with a title, an optional badge, a value and a caption, added to `row`.
-QWidget* figure(const QString& title, const QString& value, const QString& caption, const QString& badge = {});
+QWidget* figure(const QString& title, const QString& value, const QString& caption,
+                const QString& badge = {});
 // A card with a title and a muted subtitle; its layout, for the section's rows.
 QVBoxLayout* section(QVBoxLayout* page, const QString& title, const QString& subtitle);
 // A row of text in a section; `tone` names an emphasis ("alarm", "warn", "good", "muted").

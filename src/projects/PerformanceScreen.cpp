@@ -74,7 +74,8 @@ void PerformanceScreen::load() {
 
 QString PerformanceScreen::text() const {
     QStringList out;
-    for (const QLabel* l : content_->findChildren<QLabel*>()) out << l->text();
+    for (const QLabel* l : content_->findChildren<QLabel*>())
+        out << l->text();
     return out.join("\n");
 }
 
@@ -95,13 +96,14 @@ QJsonObject PerformanceScreen::pdfData() const {
 void PerformanceScreen::exportPdf() {
     export_->setEnabled(false);
     export_->setText("Preparing PDF…");
-    report_writer::save(*app_.service->network(),
-                        {kind_.pdfTitle, pdfData(), app_.session->portfolio().value("logo_url").toString(), fileName()},
-                        this, [this](const QString& failure) {
-                            export_->setEnabled(true);
-                            export_->setText("Export PDF");
-                            if (failure == "cancelled") return;
-                            if (!failure.isEmpty())
-                                return banners_->setError(failure.isEmpty() ? kind_.exportFailure : failure);
-                        });
+    report_writer::save(
+        *app_.service->network(),
+        {kind_.pdfTitle, pdfData(), app_.session->portfolio().value("logo_url").toString(), fileName()}, this,
+        [this](const QString& failure) {
+            export_->setEnabled(true);
+            export_->setText("Export PDF");
+            if (failure == "cancelled") return;
+            if (!failure.isEmpty())
+                return banners_->setError(failure.isEmpty() ? kind_.exportFailure : failure);
+        });
 }

@@ -18,7 +18,8 @@ class StatusBanners;
 class PerformanceScreen : public Screen {
     Q_OBJECT
 public:
-    using Fetch = std::function<void(const QString& from, const QString& to, QObject* ctx, ReplyCallback done)>;
+    using Fetch =
+        std::function<void(const QString& from, const QString& to, QObject* ctx, ReplyCallback done)>;
     struct Kind {
         QString title, subtitle, pdfTitle, filePrefix, emptyText, exportFailure;
     };

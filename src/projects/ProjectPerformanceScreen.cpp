@@ -26,14 +26,15 @@ QString capitalised(QString s) {
 } // namespace
 
 ProjectPerformanceScreen::ProjectPerformanceScreen(const ScreenArgs& args)
-    : PerformanceScreen(args.app,
-                        {"Project Performance Report", "Comprehensive analysis of project health, budget, and progress",
-                         "Project Performance Report", "project-performance", "No project performance data available",
-                         "Failed to export project performance PDF"},
-                        [&app = args.app](const QString& from, const QString& to, QObject* ctx, ReplyCallback done) {
-                            project_ops::getProjectPerformanceReport(*app.service, app.session->portfolioId(), from, to,
-                                                                     ctx, std::move(done));
-                        }) {
+    : PerformanceScreen(
+          args.app,
+          {"Project Performance Report", "Comprehensive analysis of project health, budget, and progress",
+           "Project Performance Report", "project-performance", "No project performance data available",
+           "Failed to export project performance PDF"},
+          [&app = args.app](const QString& from, const QString& to, QObject* ctx, ReplyCallback done) {
+              project_ops::getProjectPerformanceReport(*app.service, app.session->portfolioId(), from, to,
+                                                       ctx, std::move(done));
+          }) {
     setObjectName("projectPerformanceScreen");
 }
 
@@ -44,10 +45,12 @@ void ProjectPerformanceScreen::fill(QVBoxLayout* page, const QJsonObject& r) {
     cards->addWidget(figure("Total Projects", QString::number(s.value("total_projects").toInt()),
                             QStringLiteral("%1 active").arg(s.value("active_projects").toInt())),
                      0, 0);
-    cards->addWidget(figure("Avg Completion", QString::number(s.value("completed_projects").toInt()), "Completed projects",
+    cards->addWidget(figure("Avg Completion", QString::number(s.value("completed_projects").toInt()),
+                            "Completed projects",
                             oneDecimal(s.value("avg_completion_percentage").toDouble()) + "%"),
                      0, 1);
-    cards->addWidget(figure("Budget Spent", rand(s.value("total_actual_cost")), "of " + rand(s.value("total_budget")),
+    cards->addWidget(figure("Budget Spent", rand(s.value("total_actual_cost")),
+                            "of " + rand(s.value("total_budget")),
                             oneDecimal(s.value("budget_variance_percentage").toDouble()) + "%"),
                      0, 2);
     cards->addWidget(figure("At Risk", QString::number(r.value("at_risk_projects").toArray().size()),
@@ -60,7 +63,8 @@ void ProjectPerformanceScreen::fill(QVBoxLayout* page, const QJsonObject& r) {
         QVBoxLayout* sec = section(page, title, subtitle);
         const QJsonArray list = r.value(key).toArray();
         int total = 0;
-        for (const QJsonValue& v : list) total += v.toObject().value("count").toInt();
+        for (const QJsonValue& v : list)
+            total += v.toObject().value("count").toInt();
         for (const QJsonValue& v : list) {
             const QJsonObject o = v.toObject();
             row(sec, QStringLiteral("%1: %2 (%3%)")
@@ -76,7 +80,8 @@ void ProjectPerformanceScreen::fill(QVBoxLayout* page, const QJsonObject& r) {
                           .arg(v.toObject().value("created").toInt())
                           .arg(v.toObject().value("completed").toInt()));
     QVBoxLayout* managers = section(page, "Manager Performance", "Project managers and their metrics");
-    if (r.value("manager_performance").toArray().isEmpty()) row(managers, "No manager performance data", "muted");
+    if (r.value("manager_performance").toArray().isEmpty())
+        row(managers, "No manager performance data", "muted");
     for (const QJsonValue& v : r.value("manager_performance").toArray()) {
         const QJsonObject m = v.toObject();
         row(managers, QStringLiteral("%1 — %2 projects • %3 on time — %4% complete — %5% budget used")
@@ -91,14 +96,16 @@ void ProjectPerformanceScreen::fill(QVBoxLayout* page, const QJsonObject& r) {
     for (const QJsonValue& v : r.value("at_risk_projects").toArray()) {
         const QJsonObject p = v.toObject();
         const QString manager = p.value("manager_name").toString();
-        link(risk, p.value("name").toString(), QStringLiteral("/project/%1").arg(p.value("id").toInteger()), app_.router);
-        row(risk, QStringLiteral("%1 to deadline — Status: %2 • Priority: %3 — Completion: %4% — Tasks: %5/%6 — Manager: %7")
-                      .arg(count(p.value("days_to_deadline").toInt(), "day"),
-                           p.value("status").toString(), p.value("priority").toString(),
-                           oneDecimal(p.value("completion_percentage").toDouble()))
-                      .arg(p.value("completed_tasks").toInt())
-                      .arg(p.value("total_tasks").toInt())
-                      .arg(manager.isEmpty() ? "Unassigned" : manager),
+        link(risk, p.value("name").toString(), QStringLiteral("/project/%1").arg(p.value("id").toInteger()),
+             app_.router);
+        row(risk,
+            QStringLiteral(
+                "%1 to deadline — Status: %2 • Priority: %3 — Completion: %4% — Tasks: %5/%6 — Manager: %7")
+                .arg(count(p.value("days_to_deadline").toInt(), "day"), p.value("status").toString(),
+                     p.value("priority").toString(), oneDecimal(p.value("completion_percentage").toDouble()))
+                .arg(p.value("completed_tasks").toInt())
+                .arg(p.value("total_tasks").toInt())
+                .arg(manager.isEmpty() ? "Unassigned" : manager),
             "warn");
     }
     QVBoxLayout* all = section(page, "All Projects", "Detailed project overview with health metrics");
@@ -107,17 +114,23 @@ void ProjectPerformanceScreen::fill(QVBoxLayout* page, const QJsonObject& r) {
         const QJsonObject p = v.toObject();
         const QString health = p.value("health_status").toString();
         const int used = p.value("budget_used_percentage").toInt();
-        row(all, QStringLiteral("%1  [%2] — Manager: %3 • Status: %4 — Tasks %5% (%6/%7) — Budget %8% (bar %9%) %10 / %11 — "
-                                "%12 to %13, %14 left")
-                     .arg(p.value("name").toString(), health, p.value("manager_name").toString(), p.value("status").toString())
-                     .arg(p.value("completion_percentage").toInt())
-                     .arg(p.value("completed_tasks").toInt())
-                     .arg(p.value("total_tasks").toInt())
-                     .arg(used)
-                     .arg(std::min(used, 100))
-                     .arg(rand(p.value("actual_cost")), rand(p.value("budget")),
-                          formats::shortDate(p.value("start_date").toString()),
-                          formats::shortDate(p.value("end_date").toString()), count(p.value("days_remaining").toInt(), "day")),
-            health == "critical" ? "alarm" : health == "at_risk" ? "warn" : QString());
+        row(all,
+            QStringLiteral(
+                "%1  [%2] — Manager: %3 • Status: %4 — Tasks %5% (%6/%7) — Budget %8% (bar %9%) %10 / %11 — "
+                "%12 to %13, %14 left")
+                .arg(p.value("name").toString(), health, p.value("manager_name").toString(),
+                     p.value("status").toString())
+                .arg(p.value("completion_percentage").toInt())
+                .arg(p.value("completed_tasks").toInt())
+                .arg(p.value("total_tasks").toInt())
+                .arg(used)
+                .arg(std::min(used, 100))
+                .arg(rand(p.value("actual_cost")), rand(p.value("budget")),
+                     formats::shortDate(p.value("start_date").toString()),
+                     formats::shortDate(p.value("end_date").toString()),
+                     count(p.value("days_remaining").toInt(), "day")),
+            health == "critical"  ? "alarm"
+            : health == "at_risk" ? "warn"
+                                  : QString());
     }
 }
