@@ -1,15 +1,18 @@
 #include "TasksScreen.h"
 
 #include "TaskCreateDialog.h"
+#include "TaskWorkspaceDialog.h"
 #include "TimeTracker.h"
 #include "core/LocalStore.h"
 #include "nav/Router.h"
+#include "projects/ProjectDialog.h"
 #include "service/ProjectOperations.h"
 #include "service/TaskOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Board.h"
 #include "ui/BoardLane.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DialogFrame.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
@@ -20,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,6 +99,21 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
     project_ = new QComboBox;
     project_->setObjectName("taskProjectFilter");
     project_->setMinimumWidth(200);
+    editProject_ = new QPushButton("Edit Project");
+    editProject_->setObjectName("editTaskProject");
+    connect(editProject_, &QPushButton::clicked, this, [this] {
+        for (const QJsonValue& v : std::as_const(projects_))
+            if (QString::number(v.toObject().value("id").toInteger()) == projectChoice_) {
+                auto* dialog = new ProjectDialog(app_, v.toObject(), this);
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                connect(dialog, &ProjectDialog::saved, this, [this] {
+                    loadPickers();
+                    reload();
+                });
+                dialog->open();
+            }
+    });
+    top->addWidget(editProject_, 0, Qt::AlignTop);
     auto* add = form::primary("New Task");
     add->setObjectName("newTask");
     connect(add, &QPushButton::clicked, this, [this] { openCreate(); });
@@ -110,7 +129,9 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
     list_->setEmptyText("No tasks found", "Create your first task to get started", "Create Task");
     connect(list_, &RecordListView::actionRequested, this, [this] { openCreate(); });
     connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& t) { rowMenu(t); });
-    connect(list_, &RecordListView::activated, this, [this](const QJsonObject& t) { rowMenu(t); });
+    connect(list_, &RecordListView::activated, this, [this](const QJsonObject& t) {
+        if (!t.value("is_subtask").toBool()) openWorkspace(t);
+    });
     views_->addWidget(list_);
 
     auto* boardPage = new QWidget;
@@ -176,7 +197,9 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
             });
     });
     connect(board_, &Board::retryRequested, this, [this] { reload(false); });
-    connect(board_, &Board::activated, this, [this](const QJsonObject& t) { rowMenu(t); });
+    connect(board_, &Board::activated, this, [this](const QJsonObject& t) {
+        if (!t.value("is_subtask").toBool()) openWorkspace(t);
+    });
     bv->addLayout(addRow);
     bv->addWidget(board_);
     views_->addWidget(boardPage);
@@ -462,6 +485,7 @@ void TasksScreen::show() {
         completed += r.toObject().value("screen_status").toString() == "completed";
     const int at = project_->currentIndex();
     title_->setText(at > 0 ? project_->itemText(at).section(" (", 0, 0) + " Tasks" : QString("All Tasks"));
+    editProject_->setVisible(at > 0 && !projects_.isEmpty());
     summary_->setText(QStringLiteral("%1 tasks • %2 completed").arg(rows.size()).arg(completed));
     if (view_ == "list") {
         // The row the user is on stays chosen across a reload.
@@ -583,6 +607,64 @@ TaskCreateDialog* TasksScreen::openCreate(const QString& status, const QJsonObje
     return dialog;
 }
 
+void TasksScreen::setAssignees(const QJsonObject& task, const QList<qint64>& users) {
+    const qint64 id = task.value("id").toInteger();
+    QJsonArray ids, shown;
+    QStringList names;
+    for (qint64 u : users) {
+        ids.append(u);
+        for (const QJsonValue& p : std::as_const(people_))
+            if (p.toObject().value("id").toInteger() == u) {
+                shown.append(p);
+                names << p.toObject().value("name").toString();
+            }
+    }
+    updateLocal(id, {{"collaborators", shown},
+                     {"assignee_text", names.isEmpty() ? QString("Unassigned") : names.join(", ")}});
+    show();
+    app_.notices->status("Updating assignee...");
+    task_ops::patchPortfolioTaskCollaborators(
+        *app_.service, app_.session->portfolioId(), id, ids, this, [this](const Reply& r) {
+            app_.notices->status(r ? "Assignee(s) updated" : "Failed to update user collaborators",
+                                 r ? Notices::Kind::Success : Notices::Kind::Error);
+            if (!r) reload();
+        });
+}
+
+void TasksScreen::askDueDate(const QJsonObject& task) {
+    auto* dialog = new DialogFrame("Due date", this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* date = new QDateEdit(QDate::fromString(task.value("due_date").toString(), "yyyy-MM-dd"));
+    if (!date->date().isValid()) date->setDate(QDate::currentDate());
+    date->setCalendarPopup(true);
+    date->setDisplayFormat("d MMM yyyy");
+    dialog->body()->addWidget(date);
+    connect(dialog->addButton("Cancel"), &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(dialog->addButton("Save", "primary"), &QPushButton::clicked, dialog, [this, dialog, date, task] {
+        const qint64 id = task.value("id").toInteger();
+        const QString due = date->date().toString("yyyy-MM-dd");
+        updateLocal(id, {{"due_date", due}});
+        show();
+        task_ops::updateTaskDueDate(*app_.service, app_.session->portfolioId(), id, due, this,
+                                    [this](const Reply& r) {
+                                        if (!r) reload(); // any failure shows the service's state again
+                                    });
+        dialog->accept();
+    });
+    dialog->open();
+}
+
+TaskWorkspaceDialog* TasksScreen::openWorkspace(const QJsonObject& task) {
+    auto* dialog = new TaskWorkspaceDialog(app_, task, projects_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TaskWorkspaceDialog::changed, this, [this](const QString& notice) {
+        app_.notices->status(notice);
+        reload();
+    });
+    dialog->open();
+    return dialog;
+}
+
 void TasksScreen::changeStatus(const QJsonObject& task, const QString& to) {
     const qint64 id = task.value("id").toInteger();
     const int progress = task_rules::progressAfterMenu(to, task.value("progress").toInt());
@@ -641,6 +723,7 @@ void TasksScreen::rowMenu(const QJsonObject& task) {
     QMenu menu(this);
     const QString status = task.value("screen_status").toString();
     const bool sub = task.value("is_subtask").toBool();
+    if (!sub) menu.addAction("Edit", this, [this, task] { openWorkspace(task); });
     if (!sub) menu.addAction("Add Subtask", this, [this, task] { openCreate({}, task); });
     for (const auto& [label, to] : {std::pair{"Start Task", "in_progress"},
                                     {"Move to Review", "in_review"},
@@ -652,6 +735,24 @@ void TasksScreen::rowMenu(const QJsonObject& task) {
     QMenu* priority = menu.addMenu("Priority");
     for (const char* p : {"urgent", "high", "medium", "low"})
         priority->addAction(task_rules::priorityLabel(p), this, [this, task, p] { changePriority(task, p); });
+    QMenu* people = menu.addMenu("Assignee");
+    QList<qint64> chosen;
+    for (const QJsonValue& c : task.value("collaborators").toArray())
+        chosen << c.toObject().value("id").toInteger();
+    people->addAction("Unassigned", this, [this, task] { setAssignees(task, {}); });
+    for (const QJsonValue& v : std::as_const(people_)) {
+        const qint64 user = v.toObject().value("id").toInteger();
+        QAction* a =
+            people->addAction(form::menuText(v.toObject().value("name").toString()) + "  (User)", this,
+                              [this, task, chosen, user] {
+                                  QList<qint64> next = chosen;
+                                  next.contains(user) ? void(next.removeAll(user)) : next.append(user);
+                                  setAssignees(task, next);
+                              });
+        a->setCheckable(true);
+        a->setChecked(chosen.contains(user));
+    }
+    menu.addAction("Set Due Date…", this, [this, task] { askDueDate(task); });
     menu.addAction("Track Time", this, [this, task] { tracker_->selectTask(task.value("id").toInteger()); });
     menu.addSeparator();
     menu.addAction("Delete", this, [this, task] { askDelete(task); });

@@ -19,6 +19,7 @@ class QVBoxLayout;
 class RecordListView;
 class StatusBanners;
 class TaskCreateDialog;
+class TaskWorkspaceDialog;
 class TimeTracker;
 
 // "/tasks": the portfolio's tasks as a list, a five-column board or a due-date calendar, with the
@@ -41,6 +42,7 @@ public:
     QJsonArray visibleRows() const;
     QJsonObject taskById(qint64 id) const;
     TaskCreateDialog* openCreate(const QString& status = {}, const QJsonObject& parent = {});
+    TaskWorkspaceDialog* openWorkspace(const QJsonObject& task);
     // A menu action: the status with the progress it brings.
     void changeStatus(const QJsonObject& task, const QString& screenStatus);
     void changePriority(const QJsonObject& task, const QString& priority);
@@ -62,6 +64,8 @@ private:
     void showCalendar();
     void fillProjects();
     void rowMenu(const QJsonObject& task);
+    void setAssignees(const QJsonObject& task, const QList<qint64>& users);
+    void askDueDate(const QJsonObject& task);
     void updateLocal(qint64 id, const QJsonObject& changes);
     task_rules::Filter filter() const;
     QWidget* buildFilters();
@@ -75,7 +79,7 @@ private:
     QComboBox *project_, *status_, *priority_;
     QLineEdit* search_;
     QCheckBox *subtasks_, *mine_;
-    QPushButton *listButton_, *boardButton_, *calendarButton_;
+    QPushButton *listButton_, *boardButton_, *calendarButton_, *editProject_;
     QStackedWidget* views_;
     RecordListView* list_;
     Board* board_;

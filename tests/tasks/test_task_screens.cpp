@@ -11,6 +11,7 @@
 #include "projects/ProjectPerformanceScreen.h"
 #include "tasks/TaskCreateDialog.h"
 #include "tasks/TaskPerformanceScreen.h"
+#include "tasks/TaskWorkspaceDialog.h"
 #include "tasks/TasksScreen.h"
 #include "tasks/TimeTracker.h"
 #include "ui/Board.h"
@@ -193,6 +194,28 @@ private slots:
         tracker->save(); // nothing left to add
         QTest::qWait(300);
         QCOMPARE(stored(id).value("actual_hours").toDouble(), 1.5);
+    }
+
+    // Saving without edits sends nothing; an edit sends only itself; the composer adds a subtask.
+    void theWorkspace() {
+        const qint64 id = create({{"title", "Tile the bathroom"}, {"estimated_hours", 0}});
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/tasks");
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TasksScreen>(app);
+        QTRY_VERIFY(!tasks->taskById(id).isEmpty());
+        TaskWorkspaceDialog* ws = tasks->openWorkspace(tasks->taskById(id));
+        QSignalSpy notices(ws, &TaskWorkspaceDialog::changed);
+        ws->save();
+        QCOMPARE(notices.takeFirst().first().toString(), "No changes to save");
+        ws->composer()->setText("Buy grout");
+        ws->addSubtask();
+        QTRY_COMPARE(stored(id).value("subtasks").toArray().size(), 1);
+        ws->titleField()->setText("Tile the main bathroom");
+        QCOMPARE(ws->changes().keys(), QStringList{"title"});
+        ws->save();
+        QTRY_COMPARE(stored(id).value("title").toString(), "Tile the main bathroom");
     }
 
     // The performance screens read what the service computed; the export's file name follows the period.
