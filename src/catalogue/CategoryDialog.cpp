@@ -1,4 +1,5 @@
 #include "CategoryDialog.h"
+#include "TimeScale.h"
 
 #include "nav/AppContext.h"
 #include "service/CatalogueOperations.h"
@@ -24,6 +25,7 @@ CategoryDialog::CategoryDialog(AppContext& app, const QJsonObject& category, QWi
     name_->setMaxLength(255);
     name_->setText(category.value("name").toString());
     form::addField(body(), editing ? "Category Name" : "Group Name", name_, true);
+    placeFieldError("name", name_);
     description_ = new QPlainTextEdit(category.value("description").toString());
     description_->setObjectName("categoryDescription");
     description_->setPlaceholderText("Describe this service group...");
@@ -59,13 +61,13 @@ void CategoryDialog::save() {
     auto done = [this, editing, body](const Reply& r) {
         save_->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Group");
-        if (!r) return setError(r.error);
+        if (!r) return showRefusal(r);
         const QJsonObject group = r.payload.value("category").toObject();
         if (!editing && group.isEmpty()) return setError("No category data returned from server");
         emit saved(group.isEmpty() ? body : group);
         if (editing) return accept();
         setSubtitle("Category created");
-        QTimer::singleShot(800, this, &QDialog::accept);
+        QTimer::singleShot(timing::scaled(800), this, &QDialog::accept);
     };
     if (editing)
         catalogue_ops::updateCategory(*app_.service, pid, category_.value("id").toInteger(), body, this,

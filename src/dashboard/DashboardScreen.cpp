@@ -1,4 +1,5 @@
 #include "DashboardScreen.h"
+#include "TimeScale.h"
 
 #include "CompletenessPanel.h"
 #include "DashboardRules.h"
@@ -219,8 +220,8 @@ void DashboardScreen::load() {
     pending_ = 2;
     portfolioRecord_ = {};
     activity_->restart(); // asks for the summary
-    portfolio_ops::getPortfolio(*app_.service, pid, this, [this](const ServiceResult& result) {
-        const Reply reply = Reply::read(result, {});
+    portfolio_ops::getPortfolio(*app_.service, pid, this, [this](const Reply& result) {
+        const Reply reply = result.withFallback({});
         if (reply) { // a failure is not shown: the session's record stands in
             const QJsonObject p = reply.payload.value("portfolio").toObject();
             portfolioRecord_ = p.isEmpty() ? reply.payload : p;
@@ -317,7 +318,7 @@ void DashboardScreen::openTour() {
     connect(tour_, &WelcomeTour::dismissed, this, [this] {
         new Celebration(window());
         // the address forgets `welcome` once the celebration is over, without a history entry
-        QTimer::singleShot(Celebration::kMilliseconds, this, [this] {
+        QTimer::singleShot(timing::scaled(Celebration::kMilliseconds), this, [this] {
             Location here = app_.router->current();
             if (!here.query.hasQueryItem("welcome")) return;
             here.query.removeAllQueryItems("welcome");

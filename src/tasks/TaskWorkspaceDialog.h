@@ -21,7 +21,8 @@ class QVBoxLayout;
 class TaskWorkspaceDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TaskWorkspaceDialog(AppContext& app, const QJsonObject& task, const QJsonArray& projects, QWidget* parent = nullptr);
+    TaskWorkspaceDialog(AppContext& app, const QJsonObject& task, const QJsonArray& projects,
+                        QWidget* parent = nullptr);
     QLineEdit* titleField() const { return title_; }
     QLineEdit* composer() const { return composer_; }
     QDoubleSpinBox* actualHours() const { return actual_; }
