@@ -268,6 +268,7 @@ void ProjectDetailScreen::loadPickers() {
     project_ops::getEmployees(*app_.service, pid, this, [this](const Reply& r) {
         employees_ = r ? r.list({"employees", "data"}) : QJsonArray();
         fillForm();
+        if (!project_.isEmpty()) show();
     });
 }
 
@@ -325,7 +326,11 @@ void ProjectDetailScreen::show() {
     set("Project Name", p.value("name").toString());
     set("Description", orElse(p.value("description").toString(), "No description provided"));
     set("Client", orElse(p.value("client_name").toString(), "No client assigned"));
-    const QString manager = p.value("project_manager_name").toString();
+    QString manager = p.value("project_manager_name").toString();
+    for (const QJsonValue& e : std::as_const(employees_)) // the name, once the employees answer
+        if (manager.isEmpty() && !p.value("manager_id").isNull() &&
+            e.toObject().value("id").toInteger() == p.value("manager_id").toInteger())
+            manager = project_rules::employeeName(e.toObject());
     set("Project Manager", !manager.isEmpty() ? manager
                            : p.value("manager_id").isNull()
                                ? "No manager assigned"
