@@ -128,6 +128,7 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
     list_->table()->setObjectName("taskTable");
     list_->setEmptyText("No tasks found", "Create your first task to get started", "Create Task");
     connect(list_, &RecordListView::actionRequested, this, [this] { openCreate(); });
+    connect(list_->state(), &StateView::retryRequested, this, [this] { reload(false); });
     connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& t) { rowMenu(t); });
     connect(list_, &RecordListView::activated, this, [this](const QJsonObject& t) {
         if (!t.value("is_subtask").toBool()) openWorkspace(t);

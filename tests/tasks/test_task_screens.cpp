@@ -246,6 +246,26 @@ private slots:
         shoot(w, "project-performance-1366-light");
     }
 
+    // With the service gone: the error and "Retry" on the list and the board, never an empty list.
+    void failedLoadShowsRetry() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open("/tasks?view=list");
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        const int port = QUrl(server.baseUrl()).port();
+        server.stop();
+        w.context().router->navigate("/tasks?view=list&again=1");
+        QVERIFY(app.waitSettled(40000));
+        auto* tasks = screen<TasksScreen>(app);
+        QTRY_VERIFY(tasks->list()->state()->isError());
+        QVERIFY(tasks->board()->hasFailed());
+        shoot(w, "tasks-error");
+        QVERIFY(server.start({"--port", QString::number(port)}));
+        QTest::mouseClick(tasks->list()->state()->findChild<QPushButton*>("retry"), Qt::LeftButton);
+        QTRY_VERIFY(!tasks->list()->records().isEmpty());
+    }
+
     void listCalendarAndScreenshots_data() {
         QTest::addColumn<QString>("theme");
         QTest::newRow("light") << "light";
