@@ -10,6 +10,7 @@
 #include "projects/PerformanceFilter.h"
 #include "projects/ProjectPerformanceScreen.h"
 #include "tasks/TaskCreateDialog.h"
+#include "tasks/TaskInviteDialog.h"
 #include "tasks/TaskPerformanceScreen.h"
 #include "tasks/TaskWorkspaceDialog.h"
 #include "tasks/TasksScreen.h"
@@ -18,6 +19,7 @@
 #include "ui/BoardLane.h"
 #include "ui/RecordListView.h"
 #include "ui/StateView.h"
+#include "ui/StatusBanners.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -139,6 +141,23 @@ private slots:
         QTRY_COMPARE(stored(id).value("subtasks").toArray().size(), 1);
         QTRY_VERIFY(tasks->taskById(id).value("subtask_count").toInt() == 1);
         shoot(w, "tasks-board-1366-light");
+    }
+
+    // An invitation from the task screen; a second one for the same address says so.
+    void inviteFromTheTaskScreen() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/tasks");
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TasksScreen>(app);
+        TaskInviteDialog* invite = tasks->openInvite();
+        invite->emailField()->setText("zanele@mthembu.co.za");
+        invite->send();
+        QTRY_VERIFY(tasks->banners()->success().startsWith("User invited successfully!"));
+        invite = tasks->openInvite();
+        invite->emailField()->setText("viewer@mthembu.co.za");
+        invite->send();
+        QTRY_VERIFY(!invite->error().isEmpty());
     }
 
     // A viewer's drop is put back with the service's reason.
