@@ -24,7 +24,8 @@ TaskInviteDialog::TaskInviteDialog(AppContext& app, QWidget* parent)
     send_ = addButton("Send Invite", "primary");
     send_->setEnabled(false);
     connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
-    connect(email_, &QLineEdit::textChanged, this, [this](const QString& t) { send_->setEnabled(!t.trimmed().isEmpty()); });
+    connect(email_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { send_->setEnabled(!t.trimmed().isEmpty()); });
     connect(send_, &QPushButton::clicked, this, &TaskInviteDialog::send);
 }
 
@@ -33,7 +34,8 @@ void TaskInviteDialog::send() {
     send_->setText("Sending...");
     portfolio_ops::inviteUserToPortfolio(
         *app_.service, app_.session->portfolioId(),
-        {{"email", email_->text().trimmed()}, {"role", role_->currentData().toString()}}, this, [this](const Reply& r) {
+        {{"email", email_->text().trimmed()}, {"role", role_->currentData().toString()}}, this,
+        [this](const Reply& r) {
             send_->setEnabled(true);
             send_->setText("Send Invite");
             if (!r) {

@@ -160,6 +160,30 @@ private slots:
         QTRY_VERIFY(!invite->error().isEmpty());
     }
 
+    // The silent reload keeps the card the user is on chosen, and shows what others changed.
+    void theReloadKeepsTheChosenCard() {
+        const qint64 mine = create({{"title", "Card I am on"}});
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open("/tasks?view=board");
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TasksScreen>(app);
+        BoardLane* lane = tasks->board()->lane("todo");
+        QTRY_VERIFY(lane->count() > 0);
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        for (int i = 0; i < lane->count(); ++i)
+            if (lane->item(i)->data(Qt::UserRole).toString() == QString::number(mine)) lane->setCurrentRow(i);
+        lane->setFocus();
+        create({{"title", "Added by a colleague"}});
+        const int before = tasks->loads();
+        tasks->reload(true);
+        QTRY_VERIFY(tasks->loads() > before);
+        QTRY_VERIFY(tasks->board()->cardTitles("todo").contains("Added by a colleague"));
+        QVERIFY(lane->currentItem());
+        QCOMPARE(lane->currentItem()->data(Qt::UserRole).toString(), QString::number(mine));
+    }
+
     // A viewer's drop is put back with the service's reason.
     void aRefusedMoveGoesBack() {
         const qint64 id = create({{"title", "Read only for viewers"}});
