@@ -26,11 +26,14 @@ void registerQuotePublicRoutes(Router&);
 void registerProductRoutes(Router&);
 void registerHostingPlanRoutes(Router&);
 void registerDashboardRoutes(Router&);
+void registerLeadRoutes(Router&);
+void registerCalendarRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
     registerQuotePublicRoutes(router);   // before /public/:folder/:name, which would take its pages
     registerPublicPaymentRoutes(router); // before the public files' "/public/:folder/:name"
+    registerCalendarRoutes(router);      // before the public files' "/public/:folder/:name"
     registerAuthRoutes(router);
     registerGoogleRoutes(router);
     registerPortfolioRoutes(router);
@@ -52,4 +55,5 @@ void registerRoutes(Router& router) {
     registerProductRoutes(router);
     registerHostingPlanRoutes(router);
     registerDashboardRoutes(router);
+    registerLeadRoutes(router);
 }

@@ -1,0 +1,276 @@
+// The signed-in user's planner: events in a range (repeating ones as their occurrences), the
+// record, create, edit, delete (one occurrence or the whole event), the next days' events,
+// attendees' answers, comments, the settings, the .ics export and the private feed.
+#include "CalendarIcs.h"
+#include "EventRecords.h"
+#include "EventTimes.h"
+#include "core/Clock.h"
+#include "core/ServerConfig.h"
+#include "http/HttpError.h"
+#include "http/Router.h"
+#include "http/Validation.h"
+#include "identity/Tokens.h"
+#include "storage/Database.h"
+
+#include <QJsonDocument>
+
+namespace {
+constexpr int kLongestRangeDays = 400;
+
+QDate dateQuery(const Request& req, const QString& key, const QDate& fallback) {
+    const QString text = req.queryValue(key);
+    if (text.isEmpty()) return fallback;
+    const QDate d = QDate::fromString(text, "yyyy-MM-dd");
+    if (!d.isValid()) throw validationError({{key, QJsonArray{"Dates are written YYYY-MM-DD."}}});
+    return d;
+}
+
+qint64 portfolioQuery(const Request& req) {
+    const QString text = req.queryValue("portfolio_id");
+    if (text.isEmpty()) return 0;
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    if (!ok || id <= 0) throw HttpError{404, "Portfolio not found", {}};
+    return id;
+}
+
+// The local days from `start` to `end` (both included) as instants in the planner's zone.
+std::pair<QDateTime, QDateTime> range(const QDate& start, const QDate& end) {
+    if (end < start)
+        throw validationError({{"end_date", QJsonArray{"The end date must not be before the start."}}});
+    if (start.daysTo(end) > kLongestRangeDays)
+        throw validationError({{"end_date", QJsonArray{"Ask for at most 400 days at once."}}});
+    const QTimeZone zone = event_times::zone(event_times::kDefaultZone);
+    return {QDateTime(start, QTime(0, 0), zone), QDateTime(end.addDays(1), QTime(0, 0), zone)};
+}
+
+Reply listEvents(Request& req) {
+    // The caller's own planner: a user_id in the query names nobody else.
+    const QDate today =
+        QDateTime::currentDateTimeUtc().toTimeZone(event_times::zone(event_times::kDefaultZone)).date();
+    const QDate start = dateQuery(req, "start_date", today.addDays(-today.dayOfWeek() % 7));
+    const QDate end = dateQuery(req, "end_date", start.addDays(6));
+    const auto [from, to] = range(start, end);
+    return envelope::ok(
+        QJsonObject{{"events", event_records::between(req.caller.id, portfolioQuery(req), from, to)}});
+}
+
+Reply upcoming(Request& req) {
+    bool ok = false;
+    int days = req.queryValue("days").toInt(&ok);
+    if (!ok) days = 7;
+    days = std::clamp(days, 1, 90);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QJsonArray events;
+    for (const QJsonValue& e :
+         event_records::between(req.caller.id, portfolioQuery(req), now, now.addDays(days)))
+        if (*event_times::parseLocal(e["start_datetime"].toString(),
+                                     event_times::zone(e["timezone"].toString())) >= now)
+            events.append(e);
+    return envelope::ok(QJsonObject{{"events", events}});
+}
+
+Reply showEvent(Request& req) {
+    return envelope::ok(QJsonObject{{"event", event_records::event(req.caller.id, req.idParam("eid"))}});
+}
+
+Reply createEvent(Request& req) {
+    const QJsonObject fields = event_records::validated(req.body, req.caller.id);
+    sql::Transaction tx;
+    const qint64 id = event_records::insert(req.caller.id, fields);
+    tx.commit();
+    return envelope::ok(QJsonObject{{"event", event_records::event(req.caller.id, id)}},
+                        "Event created successfully", 201);
+}
+
+Reply updateEvent(Request& req) {
+    const qint64 id = req.idParam("eid");
+    sql::Transaction tx;
+    const QJsonObject current = event_records::owned(req.caller.id, id);
+    const QJsonObject fields = event_records::validated(req.body, req.caller.id, current);
+    event_records::update(id, fields);
+    tx.commit();
+    return envelope::ok(QJsonObject{{"event", event_records::event(req.caller.id, id)}},
+                        "Event updated successfully");
+}
+
+Reply deleteEvent(Request& req) {
+    const qint64 id = req.idParam("eid");
+    sql::Transaction tx;
+    const QJsonObject current = event_records::owned(req.caller.id, id);
+    const QString occurrence = req.queryValue("occurrence");
+    if (!occurrence.isEmpty() && !current.value("recurrence_rule").toString().isEmpty()) {
+        // One occurrence of a repeating event: its date is skipped from now on.
+        const QDate day = QDate::fromString(occurrence, "yyyy-MM-dd");
+        if (!day.isValid())
+            throw validationError({{"occurrence", QJsonArray{"Dates are written YYYY-MM-DD."}}});
+        QJsonArray skipped =
+            QJsonDocument::fromJson(current.value("recurrence_exceptions").toString().toUtf8()).array();
+        if (!skipped.contains(occurrence)) skipped.append(day.toString("yyyy-MM-dd"));
+        sql::run("UPDATE calendar_events SET recurrence_exceptions = ?, sequence = sequence + 1, updated_at "
+                 "= ? WHERE "
+                 "id = ?",
+                 {QString::fromUtf8(QJsonDocument(skipped).toJson(QJsonDocument::Compact)), clock_text::now(),
+                  id});
+        tx.commit();
+        return envelope::ok(QJsonObject{{"event", event_records::event(req.caller.id, id)}},
+                            "Occurrence removed");
+    }
+    sql::run("DELETE FROM calendar_events WHERE id = ?", {id});
+    tx.commit();
+    return envelope::ok(QJsonObject{}, "Event deleted successfully");
+}
+
+Reply answerInvitation(Request& req) {
+    const qint64 id = req.idParam("eid");
+    Validation v(req.body);
+    if (!v.has("response_status")) v.reject("response_status", "The response_status field is required.");
+    const QString answer = v.oneOf("response_status", {"accepted", "declined", "tentative", "pending"});
+    v.check();
+    // Only an attendee answers, for themselves.
+    if (sql::run("UPDATE calendar_attendees SET response_status = ?, user_id = ? WHERE event_id = ? AND "
+                 "LOWER(email) = ?",
+                 {answer, req.caller.id, id, req.caller.email.toLower()})
+            .numRowsAffected() != 1)
+        throw HttpError{404, "Event not found", {}};
+    return envelope::ok(QJsonObject{{"response_status", answer}}, "Response saved");
+}
+
+Reply addComment(Request& req) {
+    const qint64 id = req.idParam("eid");
+    // The owner, a member the event is shared with, or an attendee.
+    const bool attendee = sql::one("SELECT 1 FROM calendar_attendees WHERE event_id = ? AND LOWER(email) = ?",
+                                   {id, req.caller.email.toLower()})
+                              .has_value();
+    if (!attendee) event_records::event(req.caller.id, id);
+    Validation v(req.body);
+    const QString body = v.has("comment") ? v.required("comment", Validation::kLongText)
+                                          : v.required("body", Validation::kLongText);
+    v.check();
+    sql::insert("INSERT INTO calendar_comments (event_id, user_id, body, created_at) VALUES (?, ?, ?, ?)",
+                {id, req.caller.id, body, clock_text::now()});
+    return envelope::ok(QJsonObject{{"event", event_records::event(req.caller.id, id)}}, "Comment added",
+                        201);
+}
+
+QJsonObject settingsOf(qint64 userId) {
+    const auto row = sql::one("SELECT * FROM calendar_settings WHERE user_id = ?", {userId});
+    const QJsonObject r = row.value_or(QJsonObject{});
+    return {{"user_id", userId},
+            {"has_feed", !r.value("feed_token_hash").toString().isEmpty()},
+            {"feed_include_leave", r.value("feed_include_leave").toInt() == 1},
+            {"feed_include_tasks", r.value("feed_include_tasks").toInt() == 1},
+            {"default_reminders",
+             QJsonDocument::fromJson(r.value("default_reminders").toString("[15,60]").toUtf8()).array()},
+            {"timezone", event_times::kDefaultZone}};
+}
+
+void ensureSettings(qint64 userId) {
+    sql::run("INSERT INTO calendar_settings (user_id, updated_at) VALUES (?, ?) ON CONFLICT DO NOTHING",
+             {userId, clock_text::now()});
+}
+
+Reply getSettings(Request& req) {
+    return envelope::ok(QJsonObject{{"settings", settingsOf(req.caller.id)}});
+}
+
+Reply updateSettings(Request& req) {
+    Validation v(req.body);
+    const auto leave = v.boolean("feed_include_leave");
+    const auto tasks = v.boolean("feed_include_tasks");
+    v.check();
+    sql::Transaction tx;
+    ensureSettings(req.caller.id);
+    if (leave)
+        sql::run("UPDATE calendar_settings SET feed_include_leave = ? WHERE user_id = ?",
+                 {*leave ? 1 : 0, req.caller.id});
+    if (tasks)
+        sql::run("UPDATE calendar_settings SET feed_include_tasks = ? WHERE user_id = ?",
+                 {*tasks ? 1 : 0, req.caller.id});
+    sql::run("UPDATE calendar_settings SET updated_at = ? WHERE user_id = ?",
+             {clock_text::now(), req.caller.id});
+    tx.commit();
+    return envelope::ok(QJsonObject{{"settings", settingsOf(req.caller.id)}}, "Settings saved");
+}
+
+QString feedAddress(const QString& token) {
+    return ServerConfig::current().serviceLinkBase + "/v1/public/calendar-feed/" + token + ".ics";
+}
+
+// A new private address for the feed; the one before stops working. The token is shown here
+// once and kept only as its digest.
+Reply newFeed(Request& req) {
+    const QString token = tokens::randomToken();
+    sql::Transaction tx;
+    ensureSettings(req.caller.id);
+    sql::run("UPDATE calendar_settings SET feed_token_hash = ?, updated_at = ? WHERE user_id = ?",
+             {tokens::digest(token), clock_text::now(), req.caller.id});
+    tx.commit();
+    return envelope::ok(
+        QJsonObject{{"feed_url", feedAddress(token)}, {"settings", settingsOf(req.caller.id)}},
+        "Feed address created", 201);
+}
+
+Reply revokeFeed(Request& req) {
+    sql::run("UPDATE calendar_settings SET feed_token_hash = NULL, updated_at = ? WHERE user_id = ?",
+             {clock_text::now(), req.caller.id});
+    return envelope::ok(QJsonObject{{"settings", settingsOf(req.caller.id)}}, "Feed address revoked");
+}
+
+Reply calendarFile(const QByteArray& ics, const QString& fileName) {
+    Reply reply;
+    reply.file = ics;
+    reply.contentType = "text/calendar; charset=utf-8";
+    reply.headers = {{"Content-Disposition", "attachment; filename=\"" + fileName.toUtf8() + "\""},
+                     {"Cache-Control", "no-store"}};
+    return reply;
+}
+
+Reply exportRange(Request& req) {
+    const QDate today = QDate::currentDate();
+    const QDate start = dateQuery(req, "start_date", today);
+    const QDate end = dateQuery(req, "end_date", start.addMonths(1));
+    const auto [from, to] = range(start, end);
+    const QJsonArray rows = event_records::rowsBetween(req.caller.id, from, to);
+    return calendarFile(
+        calendar_ics::write("Norvy planner", rows, req.caller.email),
+        QStringLiteral("planner-%1-to-%2.ics").arg(start.toString("yyyy-MM-dd"), end.toString("yyyy-MM-dd")));
+}
+
+// The feed a calendar subscribes to: the last 90 days and the next 400, found by the token alone.
+Reply feed(Request& req) {
+    QString token = req.params.value("file");
+    if (!token.endsWith(".ics")) throw HttpError{404, "Not found", {}};
+    token.chop(4);
+    const auto owner = token.size() < 20
+                           ? std::nullopt
+                           : sql::one("SELECT s.user_id, u.email FROM calendar_settings s JOIN users u ON "
+                                      "u.id = s.user_id WHERE s.feed_token_hash = ?",
+                                      {tokens::digest(token)});
+    if (!owner) throw HttpError{404, "Not found", {}};
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QJsonArray rows =
+        event_records::rowsBetween(owner->value("user_id").toInteger(), now.addDays(-90), now.addDays(400));
+    return calendarFile(calendar_ics::write("Norvy planner", rows, owner->value("email").toString()),
+                        "planner.ics");
+}
+} // namespace
+
+void registerCalendarRoutes(Router& router) {
+    const QString base = "/calendar/events";
+    router.add("GET", base, Access::signedIn(), listEvents);
+    router.add("POST", base, Access::signedIn(), createEvent);
+    router.add("GET", base + "/:eid", Access::signedIn(), showEvent);
+    router.add("PUT", base + "/:eid", Access::signedIn(), updateEvent);
+    router.add("PATCH", base + "/:eid", Access::signedIn(), updateEvent);
+    router.add("DELETE", base + "/:eid", Access::signedIn(), deleteEvent);
+    router.add("PUT", base + "/:eid/attendees/response", Access::signedIn(), answerInvitation);
+    router.add("POST", base + "/:eid/comments", Access::signedIn(), addComment);
+    router.add("GET", "/calendar/upcoming", Access::signedIn(), upcoming);
+    router.add("GET", "/calendar/settings", Access::signedIn(), getSettings);
+    router.add("PUT", "/calendar/settings", Access::signedIn(), updateSettings);
+    router.add("GET", "/calendar/export", Access::signedIn(), exportRange);
+    router.add("POST", "/calendar/feed", Access::signedIn(), newFeed);
+    router.add("DELETE", "/calendar/feed", Access::signedIn(), revokeFeed);
+    router.add("GET", "/public/calendar-feed/:file", Access::open(), feed);
+}

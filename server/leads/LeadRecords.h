@@ -1,0 +1,28 @@
+#pragma once
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+// Leads as stored and as the program reads them: the fields a form may set, the record, its
+// notes, its score kept up to date, and the acquisition figures.
+namespace lead_records {
+const QStringList& stages();  // "new" … "disqualified", in pipeline order
+const QStringList& sources(); // "website" … "other"
+// Checks the form fields present (the required ones when creating) and answers the columns to
+// store; errors are named by the body's field (annual_revenue, not its column).
+QJsonObject validated(const QJsonObject& body, bool creating);
+// Inserts a lead of these checked fields, scored, and answers its id.
+qint64 insert(qint64 portfolioId, qint64 userId, const QJsonObject& fields);
+// The lead of this portfolio as the program reads it, with its notes, or 404.
+QJsonObject lead(qint64 portfolioId, qint64 leadId);
+// The stored row, locked for the rest of the transaction (a write first), or 404.
+QJsonObject lock(qint64 portfolioId, qint64 leadId);
+QJsonObject toJson(const QJsonObject& row);
+// Recomputes and stores the lead's score, grade and reasons.
+void rescore(qint64 leadId, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// Rescores the leads last scored before `before` (the score counts days without contact).
+int rescoreOlderThan(const QDateTime& before, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// {summary: {total_leads, conversions, conversion_rate, average_lead_score}, by_status, by_source}
+QJsonObject analytics(qint64 portfolioId);
+} // namespace lead_records
