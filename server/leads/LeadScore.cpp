@@ -105,7 +105,7 @@ QString explained(const QJsonArray& reasons) {
     QStringList parts;
     for (const QJsonValue& r : reasons) {
         const int points = r["points"].toInt();
-        const QString sign = points > 0 ? "+" : points < 0 ? QStringLiteral("\u2212") : QString();
+        const QString sign = points < 0 ? QStringLiteral("\u2212") : QStringLiteral("+");
         parts << sign + QString::number(std::abs(points)) + " " + r["reason"].toString();
     }
     return parts.join(", ");

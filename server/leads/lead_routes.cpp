@@ -41,7 +41,7 @@ Reply listLeads(Request& req) {
                                  500});
     list.inPortfolio("l.portfolio_id", req.membership.portfolioId);
     list.oneOf("status", "l.status", lead_records::stages());
-    list.oneOf("quality_grade", "l.quality_grade", {"A", "B", "C", "D", "F"});
+    list.oneOf("quality_grade", "LOWER(l.quality_grade)", {"a", "b", "c", "d", "f"}); // any case
     list.oneOf("source", "l.lead_source", lead_records::sources());
     const ListQuery::Page page = list.run(lead_records::toJson);
     return envelope::ok(QJsonObject{{"leads", page.rows}, {"pagination", page.pagination()}});
