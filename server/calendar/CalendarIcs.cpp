@@ -11,14 +11,16 @@
 
 namespace calendar_ics {
 namespace {
-// Zones are named as the tz database names them ("Africa/Johannesburg"), as calendars expect.
-icaltimezone* builtinZone(const QString& name) {
-    static const bool prefixed = [] {
-        icaltimezone_set_tzid_prefix("");
-        return true;
-    }();
-    Q_UNUSED(prefixed);
-    return icaltimezone_get_builtin_timezone(name.toUtf8().constData());
+// The zone's definition from libical's tables, named as the tz database names it
+// ("Africa/Johannesburg", as the events name it and calendars expect) rather than with
+// libical's own prefix.
+icalcomponent* zoneDefinition(const QString& name) {
+    icaltimezone* zone = icaltimezone_get_builtin_timezone(name.toUtf8().constData());
+    if (!zone) return nullptr;
+    icalcomponent* definition = icalcomponent_new_clone(icaltimezone_get_component(zone));
+    icalproperty_set_tzid(icalcomponent_get_first_property(definition, ICAL_TZID_PROPERTY),
+                          name.toUtf8().constData());
+    return definition;
 }
 
 icaltimetype utcTime(const QDateTime& instant) {
@@ -149,8 +151,7 @@ QByteArray write(const QString& calendarName, const QJsonArray& rows, const QStr
     for (const QJsonValue& r : rows)
         if (r["all_day"].toInt() != 1) zones.insert(r["timezone"].toString());
     for (const QString& zone : zones)
-        if (icaltimezone* z = builtinZone(zone))
-            icalcomponent_add_component(cal, icalcomponent_new_clone(icaltimezone_get_component(z)));
+        if (icalcomponent* definition = zoneDefinition(zone)) icalcomponent_add_component(cal, definition);
     const icaltimetype stamp = utcTime(QDateTime::currentDateTimeUtc());
     for (const QJsonValue& r : rows)
         addEvent(cal, r.toObject(), organiserEmail, stamp);

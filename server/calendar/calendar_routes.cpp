@@ -237,7 +237,8 @@ Reply exportRange(Request& req) {
         QStringLiteral("planner-%1-to-%2.ics").arg(start.toString("yyyy-MM-dd"), end.toString("yyyy-MM-dd")));
 }
 
-// The feed a calendar subscribes to: the last 90 days and the next 400, found by the token alone.
+// The feed a calendar subscribes to: the last 90 days and what is to come (ten years), found by
+// the token alone.
 Reply feed(Request& req) {
     QString token = req.params.value("file");
     if (!token.endsWith(".ics")) throw HttpError{404, "Not found", {}};
@@ -250,7 +251,7 @@ Reply feed(Request& req) {
     if (!owner) throw HttpError{404, "Not found", {}};
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QJsonArray rows =
-        event_records::rowsBetween(owner->value("user_id").toInteger(), now.addDays(-90), now.addDays(400));
+        event_records::rowsBetween(owner->value("user_id").toInteger(), now.addDays(-90), now.addYears(10));
     return calendarFile(calendar_ics::write("Norvy planner", rows, owner->value("email").toString()),
                         "planner.ics");
 }

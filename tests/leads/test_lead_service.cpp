@@ -38,14 +38,17 @@ class LeadServiceTest : public QObject {
             .toArray();
     }
     static QJsonObject thandi() {
-        return {{"first_name", "Thandi"},      {"last_name", "Mthembu"},      {"email", "thandi@mthembu.co.za"},
-                {"company", "Mthembu Plumbing (Pty) Ltd"}, {"lead_source", "referral"}, {"budget_range", "25k-50k"},
-                {"phone", "+27 82 555 0101"},  {"city", "Cape Town"},         {"country", "South Africa"}};
+        return {{"first_name", "Thandi"},          {"last_name", "Mthembu"},
+                {"email", "thandi@mthembu.co.za"}, {"company", "Mthembu Plumbing (Pty) Ltd"},
+                {"lead_source", "referral"},       {"budget_range", "25k-50k"},
+                {"phone", "+27 82 555 0101"},      {"city", "Cape Town"},
+                {"country", "South Africa"}};
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("leads@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
@@ -58,16 +61,21 @@ private slots:
     void formChecks_data() {
         QTest::addColumn<QJsonObject>("fields");
         QTest::addColumn<QStringList>("refused");
-        QTest::newRow("required fields") << QJsonObject{{"phone", "+27 21 555 0100"}}
-                                         << QStringList{"email", "first_name", "last_name"};
+        QTest::newRow("required fields")
+            << QJsonObject{{"phone", "+27 21 555 0100"}} << QStringList{"email", "first_name", "last_name"};
         QTest::newRow("e-mail") << QJsonObject{{"first_name", "A"}, {"last_name", "B"}, {"email", "not-mail"}}
                                 << QStringList{"email"};
-        QTest::newRow("choices") << QJsonObject{{"first_name", "A"}, {"last_name", "B"}, {"email", "a@b.co.za"},
-                                                {"lead_source", "pigeon"}, {"budget_range", "lots"}}
+        QTest::newRow("choices") << QJsonObject{{"first_name", "A"},
+                                                {"last_name", "B"},
+                                                {"email", "a@b.co.za"},
+                                                {"lead_source", "pigeon"},
+                                                {"budget_range", "lots"}}
                                  << QStringList{"budget_range", "lead_source"};
-        QTest::newRow("revenue that is not an amount")
-            << QJsonObject{{"first_name", "A"}, {"last_name", "B"}, {"email", "a@b.co.za"}, {"annual_revenue", "five"}}
-            << QStringList{"annual_revenue"};
+        QTest::newRow("revenue that is not an amount") << QJsonObject{{"first_name", "A"},
+                                                                      {"last_name", "B"},
+                                                                      {"email", "a@b.co.za"},
+                                                                      {"annual_revenue", "five"}}
+                                                       << QStringList{"annual_revenue"};
     }
     void formChecks() {
         QFETCH(QJsonObject, fields);
@@ -102,8 +110,9 @@ private slots:
         // 45 + 20 in negotiation + 5 contacted (the move counts as contact).
         QCOMPARE(l.value("lead_score").toInt(), 70);
         QCOMPARE(l.value("quality_grade").toString(), "B");
-        QCOMPARE(server.call("PATCH", QStringLiteral("/acquisition/leads/%1/status").arg(id),
-                             {{"portfolio_id", pid}, {"status", "sold"}}, token)
+        QCOMPARE(server
+                     .call("PATCH", QStringLiteral("/acquisition/leads/%1/status").arg(id),
+                           {{"portfolio_id", pid}, {"status", "sold"}}, token)
                      .status,
                  422);
         const auto engaged = server.call("POST", QStringLiteral("/acquisition/leads/%1/engagement").arg(id),
@@ -113,8 +122,12 @@ private slots:
     }
 
     void filtersAndIsolation() {
-        const qint64 hot = lead({{"first_name", "Pieter"}, {"last_name", "van Wyk"}, {"email", "pieter@vanwyk.co.za"},
-                                 {"lead_source", "referral"}, {"company_size", "51-200"}, {"budget_range", "100k+"},
+        const qint64 hot = lead({{"first_name", "Pieter"},
+                                 {"last_name", "van Wyk"},
+                                 {"email", "pieter@vanwyk.co.za"},
+                                 {"lead_source", "referral"},
+                                 {"company_size", "51-200"},
+                                 {"budget_range", "100k+"},
                                  {"timeline", "immediate"}});
         const auto graded = list({{"quality_grade", "A"}});
         QCOMPARE(graded.size(), 1); // 10 + 20 + 10 + 25 + 15
@@ -122,22 +135,31 @@ private slots:
         QCOMPARE(list({{"search", "van wyk"}}).size(), 1);
         QCOMPARE(list({{"status", "negotiation"}}).size(), 1);
         QCOMPARE(list({{"source", "website"}}).size(), 0);
-        QCOMPARE(server.call("GET", QStringLiteral("/acquisition/leads?portfolio_id=%1&quality_grade=Z").arg(pid), {}, token)
+        QCOMPARE(server
+                     .call("GET",
+                           QStringLiteral("/acquisition/leads?portfolio_id=%1&quality_grade=Z").arg(pid), {},
+                           token)
                      .status,
                  422);
         // Another portfolio's member reaches none of it, by its portfolio or by theirs.
-        QCOMPARE(server.call("GET", QStringLiteral("/acquisition/leads?portfolio_id=%1").arg(pid), {}, otherToken).status,
-                 404);
-        QCOMPARE(server.call("GET", QStringLiteral("/acquisition/leads/%1?portfolio_id=%2").arg(hot).arg(otherPid), {},
-                             otherToken)
+        QCOMPARE(
+            server.call("GET", QStringLiteral("/acquisition/leads?portfolio_id=%1").arg(pid), {}, otherToken)
+                .status,
+            404);
+        QCOMPARE(server
+                     .call("GET",
+                           QStringLiteral("/acquisition/leads/%1?portfolio_id=%2").arg(hot).arg(otherPid), {},
+                           otherToken)
                      .status,
                  404);
-        QCOMPARE(server.call("PATCH", QStringLiteral("/acquisition/leads/%1/status").arg(hot),
-                             {{"portfolio_id", otherPid}, {"status", "lost"}}, otherToken)
+        QCOMPARE(server
+                     .call("PATCH", QStringLiteral("/acquisition/leads/%1/status").arg(hot),
+                           {{"portfolio_id", otherPid}, {"status", "lost"}}, otherToken)
                      .status,
                  404);
         const QJsonObject figures =
-            data(server.call("GET", QStringLiteral("/acquisition/analytics?portfolio_id=%1").arg(pid), {}, token))
+            data(server.call("GET", QStringLiteral("/acquisition/analytics?portfolio_id=%1").arg(pid), {},
+                             token))
                 .value("summary")
                 .toObject();
         QCOMPARE(figures.value("total_leads").toInt(), 4);
@@ -147,8 +169,9 @@ private slots:
     // Many presses of "Convert" at the same instant make one client, which every press answers.
     void conversionRace() {
         const qint64 id = lead(thandi());
-        QCOMPARE(server.call("POST", QStringLiteral("/acquisition/leads/%1/notes").arg(id),
-                             {{"portfolio_id", pid}, {"note", "Wants a quote for the Bellville site"}}, token)
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/acquisition/leads/%1/notes").arg(id),
+                           {{"portfolio_id", pid}, {"note", "Wants a quote for the Bellville site"}}, token)
                      .status,
                  201);
         QList<QByteArray> presses;
@@ -165,7 +188,8 @@ private slots:
         QCOMPARE(clients.size(), 1);
         const qint64 clientId = *clients.begin();
         const QJsonArray named =
-            data(server.call("GET", QStringLiteral("/portfolios/%1/clients?search=thandi").arg(pid), {}, token))
+            data(server.call("GET", QStringLiteral("/portfolios/%1/clients?search=thandi").arg(pid), {},
+                             token))
                 .value("clients")
                 .toArray();
         QCOMPARE(named.size(), 1);
@@ -175,7 +199,8 @@ private slots:
         QVERIFY2(client.value("notes").toString().endsWith(": Wants a quote for the Bellville site"),
                  qPrintable(client.value("notes").toString()));
         const QJsonObject l =
-            data(server.call("GET", QStringLiteral("/acquisition/leads/%1?portfolio_id=%2").arg(id).arg(pid), {}, token))
+            data(server.call("GET", QStringLiteral("/acquisition/leads/%1?portfolio_id=%2").arg(id).arg(pid),
+                             {}, token))
                 .value("lead")
                 .toObject();
         QCOMPARE(l.value("client_id").toInteger(), clientId);
@@ -185,21 +210,26 @@ private slots:
         const auto back = server.call("PATCH", QStringLiteral("/acquisition/leads/%1/status").arg(id),
                                       {{"portfolio_id", pid}, {"status", "proposal"}}, token);
         QCOMPARE(back.status, 422);
-        QCOMPARE(back.body.value("message").toString(), "This lead was converted into a client and stays converted.");
+        QCOMPARE(back.body.value("message").toString(),
+                 "This lead was converted into a client and stays converted.");
     }
 
     void importTakesAllOrNone() {
         const QJsonArray columns{"First Name", "Surname", "E-mail", "Company", "Source", "Budget"};
-        QJsonArray rows{QJsonArray{"Sipho", "Dlamini", "sipho@dlamini.co.za", "Dlamini Build", "Referral", "10k-25k"},
-                        QJsonArray{"", "Naidoo", "ayesha@naidoo.co.za", "Naidoo Foods", "event", ""},
-                        QJsonArray{"Johan", "Botha", "johan-at-botha", "", "website", "loads"}};
+        QJsonArray rows{
+            QJsonArray{"Sipho", "Dlamini", "sipho@dlamini.co.za", "Dlamini Build", "Referral", "10k-25k"},
+            QJsonArray{"", "Naidoo", "ayesha@naidoo.co.za", "Naidoo Foods", "event", ""},
+            QJsonArray{"Johan", "Botha", "johan-at-botha", "", "website", "loads"}};
         QJsonObject body{{"portfolio_id", pid}, {"columns", columns}, {"rows", rows}, {"dry_run", true}};
         const auto preview = server.call("POST", "/acquisition/leads/import", body, token);
         QCOMPARE(preview.status, 200);
         const QJsonObject p = data(preview);
-        QCOMPARE(p.value("mapping").toObject(),
-                 (QJsonObject{{"first_name", 0}, {"last_name", 1}, {"email", 2}, {"company", 3}, {"lead_source", 4},
-                              {"budget_range", 5}}));
+        QCOMPARE(p.value("mapping").toObject(), (QJsonObject{{"first_name", 0},
+                                                             {"last_name", 1},
+                                                             {"email", 2},
+                                                             {"company", 3},
+                                                             {"lead_source", 4},
+                                                             {"budget_range", 5}}));
         QCOMPARE(p.value("valid").toInt(), 1);
         QCOMPARE(p.value("invalid").toInt(), 2);
         const QJsonArray report = p.value("rows").toArray();
