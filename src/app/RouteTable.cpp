@@ -25,6 +25,7 @@
 #include "identity/RolesScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
+#include "leads/LeadsScreen.h"
 #include "nav/Router.h"
 #include "payments/InvoicePayScreen.h"
 #include "payments/PaymentGatewaysScreen.h"
@@ -77,7 +78,7 @@ const std::vector<RouteEntry>& table() {
         r("/portfolios", true, "Portfolios", make<PortfolioListScreen>()),
         r("/portfolios/:portfolioId", true, "Portfolio", make<PortfolioDetailScreen>()),
         r("/calendar", true, "Calendar"),
-        r("/leads", true, "Leads"),
+        r("/leads", true, "Leads", make<LeadsScreen>()),
         r("/business-model-canvas", true, "Business model canvases"),
         r("/business-model-canvas/view/:id", true, "Business model canvas"),
         r("/projects", true, "Projects"),

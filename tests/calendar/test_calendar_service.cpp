@@ -7,9 +7,9 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QUrl>
-#include <thread>
 #include <QtTest>
 #include <libical/ical.h>
+#include <thread>
 
 class CalendarServiceTest : public QObject {
     Q_OBJECT
@@ -18,15 +18,18 @@ class CalendarServiceTest : public QObject {
     qint64 pid = 0;
 
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
-    ServerFixture::Answer create(const QJsonObject& body) { return server.call("POST", "/calendar/events", body, token); }
+    ServerFixture::Answer create(const QJsonObject& body) {
+        return server.call("POST", "/calendar/events", body, token);
+    }
     qint64 event(const QJsonObject& body) {
         const auto a = create(body);
         if (a.status != 201) qWarning() << a.raw;
         return data(a).value("event").toObject().value("id").toInteger();
     }
     QJsonArray between(const QString& start, const QString& end) {
-        return data(server.call("GET", QStringLiteral("/calendar/events?start_date=%1&end_date=%2").arg(start, end), {},
-                                token))
+        return data(server.call("GET",
+                                QStringLiteral("/calendar/events?start_date=%1&end_date=%2").arg(start, end),
+                                {}, token))
             .value("events")
             .toArray();
     }
@@ -52,33 +55,45 @@ class CalendarServiceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("planner@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
-        otherToken = server.registerUser("someone@example.co.za").value("tokens").toObject().value("access_token").toString();
+        otherToken = server.registerUser("someone@example.co.za")
+                         .value("tokens")
+                         .toObject()
+                         .value("access_token")
+                         .toString();
     }
 
     void formChecks_data() {
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QStringList>("refused");
-        QTest::newRow("title and start") << QJsonObject{{"title", "  "}} << QStringList{"start_datetime", "title"};
-        QTest::newRow("unreadable times") << QJsonObject{{"title", "Site visit"}, {"start_datetime", "tomorrow"},
+        QTest::newRow("title and start")
+            << QJsonObject{{"title", "  "}} << QStringList{"start_datetime", "title"};
+        QTest::newRow("unreadable times") << QJsonObject{{"title", "Site visit"},
+                                                         {"start_datetime", "tomorrow"},
                                                          {"end_datetime", "2031-13-01T10:00"}}
                                           << QStringList{"end_datetime", "start_datetime"};
-        QTest::newRow("end before start") << QJsonObject{{"title", "Site visit"}, {"start_datetime", "2031-03-10T10:00"},
+        QTest::newRow("end before start") << QJsonObject{{"title", "Site visit"},
+                                                         {"start_datetime", "2031-03-10T10:00"},
                                                          {"end_datetime", "2031-03-10T09:00"}}
                                           << QStringList{"end_datetime"};
-        QTest::newRow("choices") << QJsonObject{{"title", "X"}, {"start_datetime", "2031-03-10T10:00"}, {"color", "#000000"},
-                                                {"reminder_minutes_before", QJsonArray{7}}, {"timezone", "Mars/Olympus"}}
+        QTest::newRow("choices") << QJsonObject{{"title", "X"},
+                                                {"start_datetime", "2031-03-10T10:00"},
+                                                {"color", "#000000"},
+                                                {"reminder_minutes_before", QJsonArray{7}},
+                                                {"timezone", "Mars/Olympus"}}
                                  << QStringList{"color", "reminder_minutes_before", "timezone"};
-        QTest::newRow("repeating") << QJsonObject{{"title", "X"}, {"start_datetime", "2031-03-10T10:00"},
+        QTest::newRow("repeating") << QJsonObject{{"title", "X"},
+                                                  {"start_datetime", "2031-03-10T10:00"},
                                                   {"recurrence", QJsonObject{{"frequency", "hourly"}}}}
                                    << QStringList{"recurrence.frequency"};
-        QTest::newRow("another's portfolio") << QJsonObject{{"title", "X"}, {"start_datetime", "2031-03-10T10:00"},
-                                                            {"portfolio_id", 999}}
-                                             << QStringList{};
+        QTest::newRow("another's portfolio")
+            << QJsonObject{{"title", "X"}, {"start_datetime", "2031-03-10T10:00"}, {"portfolio_id", 999}}
+            << QStringList{};
     }
     void formChecks() {
         QFETCH(QJsonObject, body);
@@ -89,16 +104,23 @@ private slots:
     }
 
     void allDayAndRepeating() {
-        QVERIFY(event({{"title", "Quarterly VAT return"}, {"start_datetime", "2031-03-12T15:00"}, {"all_day", true},
+        QVERIFY(event({{"title", "Quarterly VAT return"},
+                       {"start_datetime", "2031-03-12T15:00"},
+                       {"all_day", true},
                        {"portfolio_id", pid}}));
-        QVERIFY(event({{"title", "Stand-up"}, {"start_datetime", "2031-03-10T08:15"}, {"end_datetime", "2031-03-10T08:30"},
-                       {"recurrence", QJsonObject{{"frequency", "weekly"}, {"by_day", QJsonArray{"WE", "MO"}}, {"count", 6}}},
-                       {"recurrence_exceptions", QJsonArray{"2031-03-12"}}}));
+        QVERIFY(
+            event({{"title", "Stand-up"},
+                   {"start_datetime", "2031-03-10T08:15"},
+                   {"end_datetime", "2031-03-10T08:30"},
+                   {"recurrence",
+                    QJsonObject{{"frequency", "weekly"}, {"by_day", QJsonArray{"WE", "MO"}}, {"count", 6}}},
+                   {"recurrence_exceptions", QJsonArray{"2031-03-12"}}}));
         // Sunday 9 to Saturday 22 March: Mondays 10 and 17, Wednesdays 12 (skipped) and 19.
         const QJsonArray events = between("2031-03-09", "2031-03-22");
         QStringList seen;
         for (const QJsonValue& e : events)
-            seen << e["title"].toString() + " " + e["start_datetime"].toString() + " " + e["end_datetime"].toString();
+            seen << e["title"].toString() + " " + e["start_datetime"].toString() + " " +
+                        e["end_datetime"].toString();
         QCOMPARE(seen, (QStringList{"Stand-up 2031-03-10T08:15:00 2031-03-10T08:30:00",
                                     "Quarterly VAT return 2031-03-12T00:00:00 2031-03-13T00:00:00",
                                     "Stand-up 2031-03-17T08:15:00 2031-03-17T08:30:00",
@@ -109,17 +131,23 @@ private slots:
 
         // Deleting one occurrence skips its date; the rest stay.
         const qint64 id = events[0]["id"].toInteger();
-        QCOMPARE(server.call("DELETE", QStringLiteral("/calendar/events/%1?occurrence=2031-03-17").arg(id), {}, token).status,
+        QCOMPARE(server
+                     .call("DELETE", QStringLiteral("/calendar/events/%1?occurrence=2031-03-17").arg(id), {},
+                           token)
+                     .status,
                  200);
         QCOMPARE(between("2031-03-09", "2031-03-22").size(), 3);
     }
 
     void othersKeptOut() {
         const qint64 id = event({{"title", "Private"}, {"start_datetime", "2031-03-11T12:00"}});
-        for (const auto& [method, path] : QList<std::pair<QString, QString>>{
-                 {"GET", "/calendar/events/%1"}, {"PUT", "/calendar/events/%1"}, {"DELETE", "/calendar/events/%1"}})
+        for (const auto& [method, path] :
+             QList<std::pair<QString, QString>>{{"GET", "/calendar/events/%1"},
+                                                {"PUT", "/calendar/events/%1"},
+                                                {"DELETE", "/calendar/events/%1"}})
             QCOMPARE(server.call(method, path.arg(id), {{"title", "Mine now"}}, otherToken).status, 404);
-        QCOMPARE(data(server.call("GET", "/calendar/events?start_date=2031-03-09&end_date=2031-03-15", {}, otherToken))
+        QCOMPARE(data(server.call("GET", "/calendar/events?start_date=2031-03-09&end_date=2031-03-15", {},
+                                  otherToken))
                      .value("events")
                      .toArray()
                      .size(),
@@ -127,16 +155,22 @@ private slots:
     }
 
     void exportAndFeedReadBack() {
-        QVERIFY(event({{"title", "Client lunch"}, {"start_datetime", "2031-03-13T12:30"}, {"end_datetime", "2031-03-13T14:00"},
-                       {"location", "Kloof Street, Cape Town"}, {"reminder_minutes_before", QJsonArray{30}},
-                       {"attendees", QJsonArray{QJsonObject{{"email", "sipho@dlamini.co.za"}, {"name", "Sipho Dlamini"}}}}}));
-        const auto file = server.callRaw("GET", "/calendar/export?start_date=2031-03-09&end_date=2031-03-31", {}, {}, token);
+        QVERIFY(event({{"title", "Client lunch"},
+                       {"start_datetime", "2031-03-13T12:30"},
+                       {"end_datetime", "2031-03-13T14:00"},
+                       {"location", "Kloof Street, Cape Town"},
+                       {"reminder_minutes_before", QJsonArray{30}},
+                       {"attendees", QJsonArray{QJsonObject{{"email", "sipho@dlamini.co.za"},
+                                                            {"name", "Sipho Dlamini"}}}}}));
+        const auto file = server.callRaw("GET", "/calendar/export?start_date=2031-03-09&end_date=2031-03-31",
+                                         {}, {}, token);
         QCOMPARE(file.status, 200);
         icalcomponent* cal = icalparser_parse_string(file.raw.constData());
         QVERIFY2(cal, file.raw.left(400).constData());
         icalcomponent* zone = icalcomponent_get_first_component(cal, ICAL_VTIMEZONE_COMPONENT);
         QVERIFY(zone);
-        QCOMPARE(QString::fromUtf8(icalproperty_get_tzid(icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY))),
+        QCOMPARE(QString::fromUtf8(
+                     icalproperty_get_tzid(icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY))),
                  "Africa/Johannesburg");
 
         icalcomponent* lunch = find(cal, "Client lunch");
@@ -154,7 +188,9 @@ private slots:
         QCOMPARE(QString::fromUtf8(icalproperty_get_attendee(attendee)), "mailto:sipho@dlamini.co.za");
         icalcomponent* alarm = icalcomponent_get_first_component(lunch, ICAL_VALARM_COMPONENT);
         QVERIFY(alarm);
-        QCOMPARE(icaldurationtype_as_int(icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY)).duration),
+        QCOMPARE(icaldurationtype_as_int(
+                     icalproperty_get_trigger(icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY))
+                         .duration),
                  -30 * 60);
 
         icalcomponent* vat = find(cal, "Quarterly VAT return");
@@ -187,7 +223,9 @@ private slots:
         QVERIFY(subscribed && find(subscribed, "Stand-up") && find(subscribed, "Quarterly VAT return"));
         icalcomponent_free(subscribed);
         QVERIFY(!server.databaseDump().contains(address.section('/', -1).chopped(4).toUtf8()));
-        QCOMPARE(server.callRaw("GET", "/public/calendar-feed/not-a-real-token-at-all-here.ics", {}, {}).status, 404);
+        QCOMPARE(
+            server.callRaw("GET", "/public/calendar-feed/not-a-real-token-at-all-here.ics", {}, {}).status,
+            404);
         QCOMPARE(server.call("DELETE", "/calendar/feed", {}, token).status, 200);
         QCOMPARE(server.callRaw("GET", address, {}, {}).status, 404);
     }
@@ -196,7 +234,9 @@ private slots:
     // for its owner and one attendee: two servers pass at once at each time, and each reminder
     // goes out once.
     void remindersOnce() {
-        QVERIFY(event({{"title", "Board meeting"}, {"start_datetime", "2031-05-01T10:00"}, {"event_type", "meeting"},
+        QVERIFY(event({{"title", "Board meeting"},
+                       {"start_datetime", "2031-05-01T10:00"},
+                       {"event_type", "meeting"},
                        {"reminder_minutes_before", QJsonArray{15, 60}},
                        {"attendees", QJsonArray{"lerato@mokoena.co.za"}}}));
         auto reminders = [&] {
@@ -218,7 +258,8 @@ private slots:
         QCOMPARE(remindAt("2031-05-01T08:30:00Z"), 0); // started: nothing more
         QCOMPARE(reminders(), 4);
         const QJsonArray mail = server.outbox();
-        QVERIFY(mail.last()["body"].toString().contains("When: Thursday 1 May 2031, 10:00 (Africa/Johannesburg)"));
+        QVERIFY(mail.last()["body"].toString().contains(
+            "When: Thursday 1 May 2031, 10:00 (Africa/Johannesburg)"));
     }
 };
 
