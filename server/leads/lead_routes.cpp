@@ -6,11 +6,11 @@
 #include "LeadRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "identity/Authorisation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 namespace {
 
@@ -203,5 +203,5 @@ void registerLeadRoutes(Router& router) {
     router.add("POST", base + "/:lid/notes", Access::portfolio("leadcontroller.update"), addNote);
     router.add("POST", base + "/:lid/engagement", Access::portfolio("leadcontroller.update"),
                trackEngagement);
-    router.add("GET", "/acquisition/analytics", Access::portfolio("leadcontroller.analytics"), analytics);
+    router.add("GET", "/acquisition/analytics", Access::portfolio("leadcontroller.getanalytics"), analytics);
 }

@@ -30,7 +30,8 @@ QLabel* muted(const QString& text) {
 }
 } // namespace
 
-LeadCard::LeadCard(const QJsonObject& lead, LeadBoard* board) : board_(board), id_(lead.value("id").toInteger()) {
+LeadCard::LeadCard(const QJsonObject& lead, LeadBoard* board)
+    : board_(board), id_(lead.value("id").toInteger()) {
     setObjectName("card");
     setProperty("leadId", id_);
     setFocusPolicy(Qt::StrongFocus);
@@ -40,8 +41,9 @@ LeadCard::LeadCard(const QJsonObject& lead, LeadBoard* board) : board_(board), i
     v->setContentsMargins(12, 10, 12, 10);
     v->setSpacing(3);
     auto* top = new QHBoxLayout;
-    auto* name = form::text(
-        (lead.value("first_name").toString() + ' ' + lead.value("last_name").toString()).trimmed(), "cardTitle");
+    auto* name =
+        form::text((lead.value("first_name").toString() + ' ' + lead.value("last_name").toString()).trimmed(),
+                   "cardTitle");
     name->setWordWrap(true);
     top->addWidget(name, 1);
     const QString grade = lead.value("quality_grade").toString();
@@ -69,7 +71,8 @@ void LeadCard::mousePressEvent(QMouseEvent* e) {
 }
 
 void LeadCard::mouseMoveEvent(QMouseEvent* e) {
-    if (!pressed_ || (e->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+    if (!pressed_ ||
+        (e->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
         return;
     pressed_ = false;
     auto* drag = new QDrag(this);

@@ -23,16 +23,11 @@ QString stageLabel(const QString& value) {
 }
 
 const Choices& formSources() {
-    static const Choices c = {{"website", "Website"},
-                              {"referral", "Referral"},
-                              {"social", "Social Media"},
-                              {"advertising", "Advertising"},
-                              {"content", "Content Marketing"},
-                              {"email", "Email Campaign"},
-                              {"event", "Event/Webinar"},
-                              {"cold_outreach", "Cold Outreach"},
-                              {"partner", "Partner"},
-                              {"other", "Other"}};
+    static const Choices c = {{"website", "Website"},           {"referral", "Referral"},
+                              {"social", "Social Media"},       {"advertising", "Advertising"},
+                              {"content", "Content Marketing"}, {"email", "Email Campaign"},
+                              {"event", "Event/Webinar"},       {"cold_outreach", "Cold Outreach"},
+                              {"partner", "Partner"},           {"other", "Other"}};
     return c;
 }
 const Choices& filterSources() {
@@ -50,8 +45,8 @@ const Choices& grades() {
     return c;
 }
 const Choices& companySizes() {
-    static const Choices c = {{"1-10", "1-10 employees"},       {"11-50", "11-50 employees"},
-                              {"51-200", "51-200 employees"},   {"201-500", "201-500 employees"},
+    static const Choices c = {{"1-10", "1-10 employees"},         {"11-50", "11-50 employees"},
+                              {"51-200", "51-200 employees"},     {"201-500", "201-500 employees"},
                               {"501-1000", "501-1000 employees"}, {"1000+", "1000+ employees"}};
     return c;
 }
@@ -92,10 +87,10 @@ QString scoreTone(int score) {
 }
 
 QJsonObject leadBody(const QJsonObject& values) {
-    static const QStringList fields = {"first_name", "last_name",  "email",        "phone",    "company",
-                                       "job_title",  "industry",   "company_size", "lead_source", "budget_range",
-                                       "timeline",   "country",    "city",         "website",  "linkedin_url",
-                                       "notes"};
+    static const QStringList fields = {"first_name",  "last_name",    "email",        "phone",
+                                       "company",     "job_title",    "industry",     "company_size",
+                                       "lead_source", "budget_range", "timeline",     "country",
+                                       "city",        "website",      "linkedin_url", "notes"};
     QJsonObject body;
     for (const QString& f : fields)
         body.insert(f, values.value(f).toString());

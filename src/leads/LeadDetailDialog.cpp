@@ -2,8 +2,8 @@
 
 #include "LeadChoices.h"
 #include "LeadDialog.h"
-#include "nav/Router.h"
 #include "core/Formats.h"
+#include "nav/Router.h"
 #include "service/LeadOperations.h"
 #include "session/AuthSession.h"
 #include "ui/FormParts.h"
@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 
 LeadDetailDialog::LeadDetailDialog(AppContext& app, const QJsonObject& lead, QWidget* parent)
-    : DialogFrame((lead.value("first_name").toString() + ' ' + lead.value("last_name").toString()).trimmed(), parent),
+    : DialogFrame((lead.value("first_name").toString() + ' ' + lead.value("last_name").toString()).trimmed(),
+                  parent),
       app_(app), lead_(lead) {
     setObjectName("leadDetail");
     details_ = form::text({});
@@ -85,18 +86,20 @@ void LeadDetailDialog::show(const QJsonObject& lead) {
     add("Assigned", lead.value("assigned_to_name").toString());
     details_->setTextFormat(Qt::RichText);
     details_->setText(lines.join("<br>"));
-    score_->setText(QStringLiteral("%1 (grade %2): %3")
-                        .arg(lead.value("lead_score").toInt())
-                        .arg(lead.value("quality_grade").toString(), lead.value("score_explained").toString()));
+    score_->setText(
+        QStringLiteral("%1 (grade %2): %3")
+            .arg(lead.value("lead_score").toInt())
+            .arg(lead.value("quality_grade").toString(), lead.value("score_explained").toString()));
     while (QLayoutItem* item = notes_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const QJsonArray notes = lead.value("lead_notes").toArray();
-    if (!lead.value("notes").toString().isEmpty()) notes_->addWidget(form::text(lead.value("notes").toString()));
+    if (!lead.value("notes").toString().isEmpty())
+        notes_->addWidget(form::text(lead.value("notes").toString()));
     for (const QJsonValue& n : notes) {
-        auto* l = form::text(formats::shortDate(n["created_at"].toString()) + " — " + n["author"].toString() + ": " +
-                             n["body"].toString());
+        auto* l = form::text(formats::shortDate(n["created_at"].toString()) + " — " + n["author"].toString() +
+                             ": " + n["body"].toString());
         l->setWordWrap(true);
         notes_->addWidget(l);
     }
@@ -108,8 +111,8 @@ void LeadDetailDialog::show(const QJsonObject& lead) {
 
 void LeadDetailDialog::addNote(const QString& text) {
     if (text.trimmed().isEmpty()) return;
-    lead_ops::addLeadNote(*app_.service, app_.session->portfolioId(), lead_.value("id").toInteger(), text.trimmed(), this,
-                          [this](const Reply& r) {
+    lead_ops::addLeadNote(*app_.service, app_.session->portfolioId(), lead_.value("id").toInteger(),
+                          text.trimmed(), this, [this](const Reply& r) {
                               if (!r) return setError(r.error);
                               note_->clear();
                               show(r.payload.value("lead").toObject());

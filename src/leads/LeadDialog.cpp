@@ -18,13 +18,18 @@ QList<FormStep> steps() {
         {"Company Details",
          {F::of("company", "Company").hint("Acme Corp"), F::of("job_title", "Job Title").hint("CEO"),
           F::of("industry", "Industry").hint("Technology"),
-          F::of("company_size", "Company Size", F::Choice).hint("Select size").options(lead_choices::companySizes()),
+          F::of("company_size", "Company Size", F::Choice)
+              .hint("Select size")
+              .options(lead_choices::companySizes()),
           F::of("annual_revenue", "Annual Revenue", F::Money).hint("5000000"),
-          F::of("budget_range", "Budget Range", F::Choice).hint("Select range").options(lead_choices::budgetRanges())}},
+          F::of("budget_range", "Budget Range", F::Choice)
+              .hint("Select range")
+              .options(lead_choices::budgetRanges())}},
         {"Additional",
          {F::of("timeline", "Timeline", F::Choice).hint("Select timeline").options(lead_choices::timelines()),
-          F::of("country", "Country").hint("South Africa"), F::of("city", "City").hint("Johannesburg").besidePrevious(),
-          F::of("website", "Website", F::Url), F::of("linkedin_url", "LinkedIn URL", F::Url),
+          F::of("country", "Country").hint("South Africa"),
+          F::of("city", "City").hint("Johannesburg").besidePrevious(), F::of("website", "Website", F::Url),
+          F::of("linkedin_url", "LinkedIn URL", F::Url),
           F::of("notes", "Notes", F::LongText).hint("Additional notes...").maxLengthOf(5000)}},
     };
 }
@@ -44,7 +49,8 @@ LeadDialog::LeadDialog(AppContext& app, const QJsonObject& lead, QWidget* parent
 
 void LeadDialog::save(const QJsonObject& values) {
     if (values.value("first_name").toString().trimmed().isEmpty() ||
-        values.value("last_name").toString().trimmed().isEmpty() || values.value("email").toString().trimmed().isEmpty())
+        values.value("last_name").toString().trimmed().isEmpty() ||
+        values.value("email").toString().trimmed().isEmpty())
         return setError("Please fill in all required fields");
     setBusy(true, "Saving...");
     const qint64 pid = app_.session->portfolioId();
@@ -57,11 +63,14 @@ void LeadDialog::save(const QJsonObject& values) {
             app_.notices->status("Failed to save lead", Notices::Kind::Error);
             return;
         }
-        app_.notices->status(id_ ? "Lead updated successfully" : "Lead created successfully", Notices::Kind::Success);
+        app_.notices->status(id_ ? "Lead updated successfully" : "Lead created successfully",
+                             Notices::Kind::Success);
         emit saved(r.payload.value("lead").toObject());
         accept();
     };
     const QJsonObject body = lead_choices::leadBody(values);
-    if (id_) lead_ops::updateLead(*app_.service, pid, user, id_, body, this, done);
-    else lead_ops::createLead(*app_.service, pid, user, body, this, done);
+    if (id_)
+        lead_ops::updateLead(*app_.service, pid, user, id_, body, this, done);
+    else
+        lead_ops::createLead(*app_.service, pid, user, body, this, done);
 }

@@ -16,14 +16,21 @@
 #include <QTableWidget>
 
 namespace {
-const QList<std::pair<QString, QString>> kFields = {
-    {"first_name", "First Name *"}, {"last_name", "Last Name *"}, {"email", "Email *"},
-    {"phone", "Phone"},             {"company", "Company"},       {"job_title", "Job Title"},
-    {"lead_source", "Lead Source"}, {"budget_range", "Budget Range"}, {"city", "City"},
-    {"country", "Country"},         {"notes", "Notes"}};
+const QList<std::pair<QString, QString>> kFields = {{"first_name", "First Name *"},
+                                                    {"last_name", "Last Name *"},
+                                                    {"email", "Email *"},
+                                                    {"phone", "Phone"},
+                                                    {"company", "Company"},
+                                                    {"job_title", "Job Title"},
+                                                    {"lead_source", "Lead Source"},
+                                                    {"budget_range", "Budget Range"},
+                                                    {"city", "City"},
+                                                    {"country", "Country"},
+                                                    {"notes", "Notes"}};
 } // namespace
 
-LeadImportDialog::LeadImportDialog(AppContext& app, QWidget* parent) : DialogFrame("Import Leads", parent), app_(app) {
+LeadImportDialog::LeadImportDialog(AppContext& app, QWidget* parent)
+    : DialogFrame("Import Leads", parent), app_(app) {
     setObjectName("leadImport");
     setSubtitle("Choose a CSV file with a header row. Every row is checked before anything is imported.");
     auto* pick = new QPushButton("Choose CSV File…");
@@ -103,36 +110,39 @@ QJsonObject LeadImportDialog::request(bool dryRun) const {
     }
     QJsonObject mapping;
     for (auto it = columns_.begin(); it != columns_.end(); ++it)
-        if (const int column = it.value()->currentData().toInt(); column >= 0) mapping.insert(it.key(), column);
-    return {{"columns", columns}, {"rows", rows}, {"lines", lines}, {"mapping", mapping}, {"dry_run", dryRun}};
+        if (const int column = it.value()->currentData().toInt(); column >= 0)
+            mapping.insert(it.key(), column);
+    return {
+        {"columns", columns}, {"rows", rows}, {"lines", lines}, {"mapping", mapping}, {"dry_run", dryRun}};
 }
 
 void LeadImportDialog::check(bool dryRun) {
     if (table_.rows.size() < 2) return;
     import_->setEnabled(false);
-    lead_ops::importLeads(*app_.service, app_.session->portfolioId(), request(dryRun), this,
-                          [this, dryRun](const ServiceResult& result) {
-                              const QJsonObject reply = result.envelope();
-                              const QJsonObject data = reply.value("data").toObject();
-                              if (!result.ok) {
-                                  const QJsonObject errors = reply.value("errors").toObject();
-                                  QString text = reply.value("message").toString("The file could not be checked.");
-                                  if (errors.size() == 1 && errors.begin().key().startsWith("mapping."))
-                                      text = errors.begin().key().mid(8) + ": " +
-                                             errors.begin().value().toArray().first().toString();
-                                  setError(text);
-                                  return;
-                              }
-                              showMapping(data.value("mapping").toObject());
-                              showPreview(data);
-                              if (!dryRun) {
-                                  const int n = data.value("imported").toInt();
-                                  app_.notices->status(QStringLiteral("%1 lead%2 imported").arg(n).arg(n == 1 ? "" : "s"),
-                                                       Notices::Kind::Success);
-                                  emit imported(n);
-                                  accept();
-                              }
-                          });
+    lead_ops::importLeads(
+        *app_.service, app_.session->portfolioId(), request(dryRun), this,
+        [this, dryRun](const ServiceResult& result) {
+            const QJsonObject reply = result.envelope();
+            const QJsonObject data = reply.value("data").toObject();
+            if (!result.ok) {
+                const QJsonObject errors = reply.value("errors").toObject();
+                QString text = reply.value("message").toString("The file could not be checked.");
+                if (errors.size() == 1 && errors.begin().key().startsWith("mapping."))
+                    text = errors.begin().key().mid(8) + ": " +
+                           errors.begin().value().toArray().first().toString();
+                setError(text);
+                return;
+            }
+            showMapping(data.value("mapping").toObject());
+            showPreview(data);
+            if (!dryRun) {
+                const int n = data.value("imported").toInt();
+                app_.notices->status(QStringLiteral("%1 lead%2 imported").arg(n).arg(n == 1 ? "" : "s"),
+                                     Notices::Kind::Success);
+                emit imported(n);
+                accept();
+            }
+        });
 }
 
 void LeadImportDialog::showMapping(const QJsonObject& mapping) {
@@ -156,18 +166,20 @@ void LeadImportDialog::showPreview(const QJsonObject& result) {
         const QJsonObject errors = row.value("errors").toObject();
         for (auto it = errors.begin(); it != errors.end(); ++it)
             problems << it.value().toArray().first().toString();
-        const QStringList cells{QString::number(row.value("line").toInt()),
-                                (lead.value("first_name").toString() + ' ' + lead.value("last_name").toString()).trimmed(),
-                                lead.value("email").toString(), problems.isEmpty() ? "Ready" : problems.join(" ")};
+        const QStringList cells{
+            QString::number(row.value("line").toInt()),
+            (lead.value("first_name").toString() + ' ' + lead.value("last_name").toString()).trimmed(),
+            lead.value("email").toString(), problems.isEmpty() ? "Ready" : problems.join(" ")};
         for (int c = 0; c < cells.size(); ++c)
             preview_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     const int valid = result.value("valid").toInt(), invalid = result.value("invalid").toInt();
-    summary_->setText(invalid ? QStringLiteral("%1 of %2 rows have problems: correct the file or the columns, "
-                                               "then check again. Nothing is imported while a row has a problem.")
-                                    .arg(invalid)
-                                    .arg(valid + invalid)
-                              : QStringLiteral("%1 row%2 ready to import.").arg(valid).arg(valid == 1 ? "" : "s"));
+    summary_->setText(
+        invalid ? QStringLiteral("%1 of %2 rows have problems: correct the file or the columns, "
+                                 "then check again. Nothing is imported while a row has a problem.")
+                      .arg(invalid)
+                      .arg(valid + invalid)
+                : QStringLiteral("%1 row%2 ready to import.").arg(valid).arg(valid == 1 ? "" : "s"));
     import_->setEnabled(invalid == 0 && valid > 0);
 }
 

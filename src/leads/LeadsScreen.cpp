@@ -36,44 +36,55 @@ QList<RecordColumn> columns() {
     using lead_choices::labelOf;
     return {
         RecordColumn::computed("Name", fullName, 170).emphasised(),
-        RecordColumn::computed("Grade", [](const QJsonObject& l) { return l.value("quality_grade").toString(); }, 70)
-            .toned([](const QJsonObject& l) { return lead_choices::gradeTone(l.value("quality_grade").toString()); }),
-        RecordColumn::computed("Status",
-                               [](const QJsonObject& l) { return lead_choices::stageLabel(l.value("status").toString()); },
-                               110)
+        RecordColumn::computed(
+            "Grade", [](const QJsonObject& l) { return l.value("quality_grade").toString(); }, 70)
+            .toned([](const QJsonObject& l) {
+                return lead_choices::gradeTone(l.value("quality_grade").toString());
+            }),
+        RecordColumn::computed(
+            "Status",
+            [](const QJsonObject& l) { return lead_choices::stageLabel(l.value("status").toString()); }, 110)
             .toned([](const QJsonObject&) { return QStringLiteral("info"); }),
-        RecordColumn::computed("Score",
-                               [](const QJsonObject& l) { return QStringLiteral("Score: %1").arg(l.value("lead_score").toInt()); },
-                               90)
-            .toned([](const QJsonObject& l) { return lead_choices::scoreTone(l.value("lead_score").toInt()); }),
-        RecordColumn::computed("Company",
-                               [](const QJsonObject& l) {
-                                   QStringList parts{l.value("company").toString(), l.value("job_title").toString()};
-                                   parts.removeAll(QString());
-                                   return parts.join(" · ");
-                               }),
-        RecordColumn::computed("Contact",
-                               [](const QJsonObject& l) {
-                                   QStringList parts{l.value("email").toString(), l.value("phone").toString()};
-                                   parts.removeAll(QString());
-                                   return parts.join(" · ");
-                               }),
+        RecordColumn::computed(
+            "Score",
+            [](const QJsonObject& l) {
+                return QStringLiteral("Score: %1").arg(l.value("lead_score").toInt());
+            },
+            90)
+            .toned(
+                [](const QJsonObject& l) { return lead_choices::scoreTone(l.value("lead_score").toInt()); }),
+        RecordColumn::computed(
+            "Company",
+            [](const QJsonObject& l) {
+                QStringList parts{l.value("company").toString(), l.value("job_title").toString()};
+                parts.removeAll(QString());
+                return parts.join(" · ");
+            }),
+        RecordColumn::computed(
+            "Contact",
+            [](const QJsonObject& l) {
+                QStringList parts{l.value("email").toString(), l.value("phone").toString()};
+                parts.removeAll(QString());
+                return parts.join(" · ");
+            }),
         RecordColumn::computed("Budget and timeline",
                                [](const QJsonObject& l) {
-                                   QStringList parts{labelOf(lead_choices::budgetRanges(), l.value("budget_range").toString()),
+                                   QStringList parts{labelOf(lead_choices::budgetRanges(),
+                                                             l.value("budget_range").toString()),
                                                      lead_choices::spaced(l.value("timeline").toString())};
                                    parts.removeAll(QString());
                                    return parts.join(" · ");
                                }),
-        RecordColumn::computed("Activity",
-                               [](const QJsonObject& l) {
-                                   QStringList parts{"Source: " + l.value("lead_source").toString()};
-                                   if (l.contains("engagement_count"))
-                                       parts << QStringLiteral("Engagements: %1").arg(l.value("engagement_count").toInt());
-                                   if (const QString a = l.value("assigned_to_name").toString(); !a.isEmpty())
-                                       parts << "Assigned: " + a;
-                                   return parts.join(" · ");
-                               }),
+        RecordColumn::computed(
+            "Activity",
+            [](const QJsonObject& l) {
+                QStringList parts{"Source: " + l.value("lead_source").toString()};
+                if (l.contains("engagement_count"))
+                    parts << QStringLiteral("Engagements: %1").arg(l.value("engagement_count").toInt());
+                if (const QString a = l.value("assigned_to_name").toString(); !a.isEmpty())
+                    parts << "Assigned: " + a;
+                return parts.join(" · ");
+            }),
     };
 }
 } // namespace
@@ -260,19 +271,22 @@ void LeadsScreen::reload() {
 void LeadsScreen::loadFigures() {
     for (StatCard* c : std::as_const(figures_))
         c->setLoading();
-    lead_ops::getAcquisitionAnalytics(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
-        if (!r) { // a failed figures read is not an error of the screen; the cards say "—"
-            for (StatCard* c : std::as_const(figures_))
-                c->setUnavailable();
-            return;
-        }
-        const QJsonObject s = r.payload.value("summary").toObject();
-        const QLocale en(QLocale::English);
-        figures_.value("Total Leads")->setValue(QString::number(s.value("total_leads").toInteger()));
-        figures_.value("Conversions")->setValue(QString::number(s.value("conversions").toInteger()));
-        figures_.value("Conversion Rate")->setValue(en.toString(s.value("conversion_rate").toDouble(), 'f', 1) + "%");
-        figures_.value("Avg Lead Score")->setValue(QString::number(qRound(s.value("average_lead_score").toDouble())));
-    });
+    lead_ops::getAcquisitionAnalytics(
+        *app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+            if (!r) { // a failed figures read is not an error of the screen; the cards say "—"
+                for (StatCard* c : std::as_const(figures_))
+                    c->setUnavailable();
+                return;
+            }
+            const QJsonObject s = r.payload.value("summary").toObject();
+            const QLocale en(QLocale::English);
+            figures_.value("Total Leads")->setValue(QString::number(s.value("total_leads").toInteger()));
+            figures_.value("Conversions")->setValue(QString::number(s.value("conversions").toInteger()));
+            figures_.value("Conversion Rate")
+                ->setValue(en.toString(s.value("conversion_rate").toDouble(), 'f', 1) + "%");
+            figures_.value("Avg Lead Score")
+                ->setValue(QString::number(qRound(s.value("average_lead_score").toDouble())));
+        });
 }
 
 // The card moves at once; a refusal puts it back where it was.
@@ -280,22 +294,23 @@ void LeadsScreen::moveLead(const QJsonObject& lead, const QString& stage) {
     const qint64 id = lead.value("id").toInteger();
     const QString was = board_->stageOf(id);
     board_->place(id, stage);
-    lead_ops::updateLeadStatus(*app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(),
-                               id, stage, this, [this, id, was, stage](const Reply& r) {
-                                   if (!r) {
-                                       board_->place(id, was);
-                                       // The service's reason when it refused the move, else the Part's text.
-                                       const QString why = r.raw.value("errors").toObject().contains("status")
-                                                               ? r.raw.value("message").toString()
-                                                               : QString();
-                                       app_.notices->status(why.isEmpty() ? QStringLiteral("Failed to update status") : why,
-                                                            Notices::Kind::Error);
-                                       return;
-                                   }
-                                   app_.notices->status(QStringLiteral("Lead status updated to %1").arg(stage),
-                                                        Notices::Kind::Success);
-                                   reload();
-                               });
+    lead_ops::updateLeadStatus(
+        *app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(), id, stage,
+        this, [this, id, was, stage](const Reply& r) {
+            if (!r) {
+                board_->place(id, was);
+                // The service's reason when it refused the move, else the Part's text.
+                const QString why = r.raw.value("errors").toObject().contains("status")
+                                        ? r.raw.value("message").toString()
+                                        : QString();
+                app_.notices->status(why.isEmpty() ? QStringLiteral("Failed to update status") : why,
+                                     Notices::Kind::Error);
+                return;
+            }
+            app_.notices->status(QStringLiteral("Lead status updated to %1").arg(stage),
+                                 Notices::Kind::Success);
+            reload();
+        });
 }
 
 void LeadsScreen::openCreate() {

@@ -34,10 +34,13 @@ void getCalendarEvent(ServiceClient& c, qint64 id, QObject* ctx, ReplyCallback d
     c.request(event(id), {}, ctx, reading("Failed to load the event", std::move(done)));
 }
 void createCalendarEvent(ServiceClient& c, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
-    c.request(kEvents, ServiceClient::json("POST", body), ctx, reading("Failed to create event", std::move(done)));
+    c.request(kEvents, ServiceClient::json("POST", body), ctx,
+              reading("Failed to create event", std::move(done)));
 }
-void updateCalendarEvent(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
-    c.request(event(id), ServiceClient::json("PUT", body), ctx, reading("Failed to update event", std::move(done)));
+void updateCalendarEvent(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx,
+                         ReplyCallback done) {
+    c.request(event(id), ServiceClient::json("PUT", body), ctx,
+              reading("Failed to update event", std::move(done)));
 }
 void deleteCalendarEvent(ServiceClient& c, qint64 id, qint64 userId, const QString& occurrence, QObject* ctx,
                          ReplyCallback done) {
@@ -51,11 +54,13 @@ void getUpcomingEvents(ServiceClient& c, qint64 userId, int days, QObject* ctx, 
     c.request(QStringLiteral("/calendar/upcoming?user_id=%1&days=%2").arg(userId).arg(days), {}, ctx,
               reading("Failed to load upcoming events", std::move(done)));
 }
-void updateAttendeeResponse(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
+void updateAttendeeResponse(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx,
+                            ReplyCallback done) {
     c.request(event(id) + "/attendees/response", ServiceClient::json("PUT", body), ctx,
               reading("Failed to save your answer", std::move(done)));
 }
-void addCalendarComment(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
+void addCalendarComment(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx,
+                        ReplyCallback done) {
     c.request(event(id) + "/comments", ServiceClient::json("POST", body), ctx,
               reading("Failed to add the comment", std::move(done)));
 }
@@ -75,8 +80,10 @@ void revokeCalendarFeed(ServiceClient& c, QObject* ctx, ReplyCallback done) {
     c.request("/calendar/feed", ServiceClient::bare("DELETE"), ctx,
               reading("Failed to revoke the feed address", std::move(done)));
 }
-void exportCalendar(ServiceClient& c, const QDate& start, const QDate& end, QObject* ctx, ServiceCallback done) {
-    c.authenticatedFetch(QStringLiteral("/calendar/export?start_date=%1&end_date=%2").arg(day(start), day(end)), {},
-                         ctx, std::move(done));
+void exportCalendar(ServiceClient& c, const QDate& start, const QDate& end, QObject* ctx,
+                    ServiceCallback done) {
+    c.authenticatedFetch(
+        QStringLiteral("/calendar/export?start_date=%1&end_date=%2").arg(day(start), day(end)), {}, ctx,
+        std::move(done));
 }
 } // namespace calendar_ops

@@ -24,10 +24,10 @@ ServiceCallback reading(const QString& fallback, ReplyCallback done) {
     return [fallback, done = std::move(done)](const ServiceResult& result) {
         Reply r = Reply::read(result, fallback);
         if (!result.ok)
-            r.raw = result.body.isObject() ? result.body.toObject()
-                                           : QJsonDocument::fromJson(result.raw.isEmpty() ? result.error.toUtf8()
-                                                                                          : result.raw)
-                                                 .object();
+            r.raw = result.body.isObject()
+                        ? result.body.toObject()
+                        : QJsonDocument::fromJson(result.raw.isEmpty() ? result.error.toUtf8() : result.raw)
+                              .object();
         done(r);
     };
 }
@@ -65,10 +65,11 @@ void updateLead(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QJ
 void updateLeadStatus(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QString& status,
                       QObject* ctx, ReplyCallback done) {
     c.request(lead(id) + "/status",
-              ServiceClient::json("PATCH", {{"portfolio_id", pid}, {"user_id", userId}, {"status", status}}), ctx,
-              reading("Failed to update status", std::move(done)));
+              ServiceClient::json("PATCH", {{"portfolio_id", pid}, {"user_id", userId}, {"status", status}}),
+              ctx, reading("Failed to update status", std::move(done)));
 }
-void assignLead(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
+void assignLead(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
+                ReplyCallback done) {
     c.request(lead(id) + "/assign", ServiceClient::json("POST", withPortfolio(body, pid)), ctx,
               reading("Failed to assign the lead", std::move(done)));
 }
@@ -76,7 +77,8 @@ void convertLead(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCal
     c.request(lead(id) + "/convert", ServiceClient::json("POST", {{"portfolio_id", pid}}), ctx,
               reading("Failed to convert the lead", std::move(done)));
 }
-void addLeadNote(ServiceClient& c, qint64 pid, qint64 id, const QString& note, QObject* ctx, ReplyCallback done) {
+void addLeadNote(ServiceClient& c, qint64 pid, qint64 id, const QString& note, QObject* ctx,
+                 ReplyCallback done) {
     c.request(lead(id) + "/notes", ServiceClient::json("POST", {{"portfolio_id", pid}, {"note", note}}), ctx,
               reading("Failed to add the note", std::move(done)));
 }
@@ -86,6 +88,7 @@ void trackLeadEngagement(ServiceClient& c, qint64 pid, qint64 id, const QJsonObj
               reading("Failed to track the engagement", std::move(done)));
 }
 void importLeads(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
-    c.request(kLeads + "/import", ServiceClient::json("POST", withPortfolio(body, pid)), ctx, std::move(done));
+    c.request(kLeads + "/import", ServiceClient::json("POST", withPortfolio(body, pid)), ctx,
+              std::move(done));
 }
 } // namespace lead_ops

@@ -22,9 +22,11 @@ void updateLead(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QJ
                 ReplyCallback done);
 void updateLeadStatus(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QString& status,
                       QObject* ctx, ReplyCallback done);
-void assignLead(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx, ReplyCallback done);
+void assignLead(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
+                ReplyCallback done);
 void convertLead(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
-void addLeadNote(ServiceClient& c, qint64 pid, qint64 id, const QString& note, QObject* ctx, ReplyCallback done);
+void addLeadNote(ServiceClient& c, qint64 pid, qint64 id, const QString& note, QObject* ctx,
+                 ReplyCallback done);
 void trackLeadEngagement(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
                          ReplyCallback done);
 // body: {columns, rows, lines, mapping, dry_run}; a refusal's field errors stay in the reply's raw.

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -36,11 +37,15 @@ class LeadScreensTest : public QObject {
         QDir().mkpath(dir);
         QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
     }
-    LeadsScreen* screen(AppHarness& app) { return qobject_cast<LeadsScreen*>(app.window().host()->currentScreen()); }
+    LeadsScreen* screen(AppHarness& app) {
+        return qobject_cast<LeadsScreen*>(app.window().host()->currentScreen());
+    }
     qint64 lead(const QString& first, const QString& last, const QJsonObject& more = {}) {
-        QJsonObject body{{"portfolio_id", pid}, {"first_name", first}, {"last_name", last},
-                         {"email", first.toLower() + "@" + last.toLower() + ".co.za"}, {"phone", "+27 21 555 0199"},
-                         {"company", last + " (Pty) Ltd"}, {"city", "Cape Town"}};
+        QJsonObject body{
+            {"portfolio_id", pid},        {"first_name", first},
+            {"last_name", last},          {"email", first.toLower() + "@" + last.toLower() + ".co.za"},
+            {"phone", "+27 21 555 0199"}, {"company", last + " (Pty) Ltd"},
+            {"city", "Cape Town"}};
         for (auto it = more.begin(); it != more.end(); ++it)
             body.insert(it.key(), it.value());
         return server.call("POST", "/acquisition/leads", body, token)
@@ -52,7 +57,8 @@ class LeadScreensTest : public QObject {
             .toInteger();
     }
     QString stored(qint64 id) {
-        return server.call("GET", QStringLiteral("/acquisition/leads/%1?portfolio_id=%2").arg(id).arg(pid), {}, token)
+        return server
+            .call("GET", QStringLiteral("/acquisition/leads/%1?portfolio_id=%2").arg(id).arg(pid), {}, token)
             .body.value("data")
             .toObject()
             .value("lead")
@@ -76,7 +82,8 @@ private slots:
     }
 
     void boardMoves() {
-        const qint64 thandi = lead("Thandi", "Mthembu", {{"lead_source", "referral"}, {"budget_range", "25k-50k"}});
+        const qint64 thandi =
+            lead("Thandi", "Mthembu", {{"lead_source", "referral"}, {"budget_range", "25k-50k"}});
         const qint64 sipho = lead("Sipho", "Dlamini");
         AppHarness app(server.baseUrl());
         app.storeSession(me);
@@ -91,7 +98,8 @@ private slots:
         drop(board, thandi, "qualified");
         QCOMPARE(board->stageOf(thandi), "qualified"); // at once
         QTRY_COMPARE(stored(thandi), "qualified");
-        QTRY_VERIFY(app.window().context().notices->statusTexts().contains("Lead status updated to qualified"));
+        QTRY_VERIFY(
+            app.window().context().notices->statusTexts().contains("Lead status updated to qualified"));
         QTRY_COMPARE(board->column("qualified")->count(), 1);
 
         // Ctrl+Right moves the focused card one stage on.
@@ -107,8 +115,9 @@ private slots:
         QCOMPARE(asked.count(), 0);
 
         // A converted lead moved back is refused and its card goes back to "Converted".
-        QCOMPARE(server.call("POST", QStringLiteral("/acquisition/leads/%1/convert").arg(thandi), {{"portfolio_id", pid}},
-                             token)
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/acquisition/leads/%1/convert").arg(thandi),
+                           {{"portfolio_id", pid}}, token)
                      .status,
                  200);
         s->findChild<QPushButton*>("applyFilters")->click(); // reloads
@@ -122,8 +131,11 @@ private slots:
     }
 
     void filterByGradeAndForm() {
-        lead("Pieter", "Botha", {{"lead_source", "referral"}, {"budget_range", "100k+"}, {"timeline", "immediate"},
-                                 {"company_size", "1000+"}});
+        lead("Pieter", "Botha",
+             {{"lead_source", "referral"},
+              {"budget_range", "100k+"},
+              {"timeline", "immediate"},
+              {"company_size", "1000+"}});
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open("/leads");
@@ -143,14 +155,18 @@ private slots:
         d->next();
         d->setField("annual_revenue", "5000000");
         d->next();
+        const QPointer<LeadDialog> open = d;
         d->submit();
-        QTRY_VERIFY(!d->isVisible());
-        const QJsonArray found = server.call("GET", QStringLiteral("/acquisition/leads?portfolio_id=%1&search=naidoo").arg(pid),
-                                             {}, token)
-                                     .body.value("data")
-                                     .toObject()
-                                     .value("leads")
-                                     .toArray();
+        QTRY_VERIFY(!open); // closed, and gone
+
+        const QJsonArray found =
+            server
+                .call("GET", QStringLiteral("/acquisition/leads?portfolio_id=%1&search=naidoo").arg(pid), {},
+                      token)
+                .body.value("data")
+                .toObject()
+                .value("leads")
+                .toArray();
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first()["annual_revenue"].toDouble(), 5000000.0);
         QCOMPARE(found.first()["lead_source"].toString(), "website");
@@ -165,7 +181,8 @@ private slots:
         s->openImport();
         LeadImportDialog* d = nullptr;
         QTRY_VERIFY((d = s->findChild<LeadImportDialog*>()));
-        d->readText("\xEF\xBB\xBF" "First Name;Last Name;Email;Company\r\n"
+        d->readText("\xEF\xBB\xBF"
+                    "First Name;Last Name;Email;Company\r\n"
                     "Kagiso;Molefe;kagiso@molefe.co.za;\"Molefe; Sons\"\r\n"
                     "Johan;;johan@vanrooyen.co.za;Van Rooyen Farms\r\n");
         QTRY_COMPARE(d->preview()->rowCount(), 2);
@@ -197,8 +214,10 @@ private slots:
         w.findChild<QPushButton*>("boardView")->click();
         shoot(w, "leads-board-700-" + theme);
         w.resize(1366, 768);
-        screen(app)->openLead(screen(app)->board()->findChildren<LeadCard*>().isEmpty() ? QJsonObject{} : QJsonObject{
-            {"id", screen(app)->board()->findChildren<LeadCard*>().first()->leadId()}});
+        screen(app)->openLead(
+            screen(app)->board()->findChildren<LeadCard*>().isEmpty()
+                ? QJsonObject{}
+                : QJsonObject{{"id", screen(app)->board()->findChildren<LeadCard*>().first()->leadId()}});
         QTest::qWait(500);
         if (auto* detail = w.findChild<LeadDetailDialog*>()) {
             shoot(*detail, "leads-detail-" + theme);

@@ -1,0 +1,44 @@
+#include "Demo.h"
+
+#include "core/Clock.h"
+#include "identity/Passwords.h"
+#include "identity/Tokens.h"
+#include "storage/Database.h"
+
+#include <cstdio>
+
+namespace demo {
+
+void seed(const QString& given) {
+    const QString email = "demo@norvy.co.za";
+    if (sql::scalar("SELECT id FROM users WHERE email = ?", {email}).isValid()) {
+        std::fprintf(stdout, "demo account already present: %s\n", qPrintable(email));
+        return;
+    }
+    const QString password = given.isEmpty() ? "Demo-" + tokens::randomToken().left(12) + "1a" : given;
+    const QString now = clock_text::now();
+    sql::Transaction tx;
+    const qint64 userId = sql::insert(
+        "INSERT INTO users (email, password_hash, first_name, last_name, phone, global_role, "
+        "created_at, updated_at) VALUES (?, ?, 'Thandi', 'Nkosi', '+27821234567', 'member', ?, ?)",
+        {email, passwords::hash(password), now, now});
+    const qint64 portfolioId = sql::insert(
+        "INSERT INTO portfolios (owner_id, name, trading_name, description, company_type, industry, "
+        "registration_number, "
+        "tax_number, registration_date, phone_number, email, website_url, address_street, address_city, "
+        "address_province, "
+        "address_postal_code, created_at, updated_at) VALUES (?, 'Nkosi Digital (Pty) Ltd', 'Nkosi Digital', "
+        "'FNB Business Cheque 62812345678, branch 250655', 'private_company', 'Technology', "
+        "'2019/123456/07', "
+        "'4123456789', '2019-03-01', '+27115550100', 'accounts@nkosidigital.co.za', "
+        "'https://nkosidigital.co.za', "
+        "'14 Juta Street, Braamfontein', 'Johannesburg', 'Gauteng', '2001', ?, ?)",
+        {userId, now, now});
+    sql::run(
+        "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
+        {portfolioId, userId, now});
+    tx.commit();
+    std::fprintf(stdout, "demo account: %s password: %s\n", qPrintable(email), qPrintable(password));
+}
+
+} // namespace demo
