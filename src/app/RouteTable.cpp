@@ -9,6 +9,7 @@
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "calendar/PlannerScreen.h"
 #include "catalogue/CatalogueScreen.h"
 #include "catalogue/TaxRatesScreen.h"
 #include "clients/ClientDetailScreen.h"
@@ -77,7 +78,7 @@ const std::vector<RouteEntry>& table() {
         r("/guides", true, "How-to guides", make<GuidesScreen>()),
         r("/portfolios", true, "Portfolios", make<PortfolioListScreen>()),
         r("/portfolios/:portfolioId", true, "Portfolio", make<PortfolioDetailScreen>()),
-        r("/calendar", true, "Calendar"),
+        r("/calendar", true, "Calendar", make<PlannerScreen>()),
         r("/leads", true, "Leads", make<LeadsScreen>()),
         r("/business-model-canvas", true, "Business model canvases"),
         r("/business-model-canvas/view/:id", true, "Business model canvas"),
