@@ -19,11 +19,11 @@
 #include <QVBoxLayout>
 
 namespace {
-const QList<std::pair<QString, QString>> kTypes = {{"event", "Event"},         {"meeting", "Meeting"},
-                                                   {"appointment", "Appointment"}, {"task", "Task"},
-                                                   {"reminder", "Reminder"},   {"deadline", "Deadline"},
-                                                   {"call", "Call"}};
-const QList<std::pair<int, QString>> kReminders = {{5, "5 min"},  {15, "15 min"},  {30, "30 min"},
+const QList<std::pair<QString, QString>> kTypes = {
+    {"event", "Event"}, {"meeting", "Meeting"},   {"appointment", "Appointment"},
+    {"task", "Task"},   {"reminder", "Reminder"}, {"deadline", "Deadline"},
+    {"call", "Call"}};
+const QList<std::pair<int, QString>> kReminders = {{5, "5 min"},   {15, "15 min"},  {30, "30 min"},
                                                    {60, "1 hour"}, {1440, "1 day"}, {10080, "1 week"}};
 const QStringList kColours = {"#3b82f6", "#10b981", "#f59e0b", "#ef4444", "#8b5cf6", "#ec4899"};
 const QStringList kDayCodes = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
@@ -91,10 +91,14 @@ EventDialog::EventDialog(AppContext& app, const QJsonObject& event, const QDateT
     form::addField(mv, "Video Call Link (Optional)", meeting_);
     v->addWidget(meetingRow_);
 
-    priority_ = combo({{"low", "Low"}, {"medium", "Medium"}, {"high", "High"}, {"urgent", "Urgent"}}, "eventPriority");
+    priority_ = combo({{"low", "Low"}, {"medium", "Medium"}, {"high", "High"}, {"urgent", "Urgent"}},
+                      "eventPriority");
     priority_->setCurrentIndex(1);
     form::addField(v, "Priority", priority_);
-    visibility_ = combo({{"private", "Private (only me)"}, {"team", "Team"}, {"portfolio", "Portfolio"}, {"public", "Public"}},
+    visibility_ = combo({{"private", "Private (only me)"},
+                         {"team", "Team"},
+                         {"portfolio", "Portfolio"},
+                         {"public", "Public"}},
                         "eventVisibility");
     form::addField(v, "Visibility", visibility_);
 
@@ -122,9 +126,11 @@ EventDialog::EventDialog(AppContext& app, const QJsonObject& event, const QDateT
         b->setFixedSize(28, 28);
         b->setToolTip(c);
         // The swatch shows the colour it stands for.
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 14px; border: 2px solid transparent; }"
-                                        "QPushButton:checked { border-color: palette(text); }")
-                             .arg(c));
+        b->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: %1; border-radius: 14px; border: 2px solid transparent; }"
+                "QPushButton:checked { border-color: palette(text); }")
+                .arg(c));
         connect(b, &QPushButton::clicked, this, [this, c] {
             colour_ = c;
             refresh();
@@ -135,8 +141,9 @@ EventDialog::EventDialog(AppContext& app, const QJsonObject& event, const QDateT
     colourRow->addStretch();
     v->addLayout(colourRow);
 
-    repeat_ = combo({{"", "Does not repeat"}, {"daily", "Daily"}, {"weekly", "Weekly on"}, {"monthly", "Monthly"}},
-                    "eventRepeat");
+    repeat_ =
+        combo({{"", "Does not repeat"}, {"daily", "Daily"}, {"weekly", "Weekly on"}, {"monthly", "Monthly"}},
+              "eventRepeat");
     form::addField(v, "Repeats", repeat_);
     daysRow_ = new QWidget;
     auto* dl = new QHBoxLayout(daysRow_);
@@ -189,7 +196,8 @@ EventDialog::EventDialog(AppContext& app, const QJsonObject& event, const QDateT
         location_->setText(event.value("location").toString());
         meeting_->setText(event.value("meeting_url").toString());
         priority_->setCurrentIndex(std::max(0, priority_->findData(event.value("priority").toString())));
-        visibility_->setCurrentIndex(std::max(0, visibility_->findData(event.value("visibility").toString())));
+        visibility_->setCurrentIndex(
+            std::max(0, visibility_->findData(event.value("visibility").toString())));
         reminders_->setChecked(event.value("reminder_enabled").toBool(true));
         const QJsonArray minutes = event.value("reminder_minutes_before").toArray();
         for (auto it = chips_.begin(); it != chips_.end(); ++it)
@@ -253,7 +261,8 @@ QJsonObject EventDialog::values() const {
                   {"reminder_enabled", reminders_->isChecked()},
                   {"start_datetime", allDay ? start_->date().toString("yyyy-MM-dd") + "T00:00"
                                             : start_->dateTime().toString("yyyy-MM-ddTHH:mm")}};
-    if (hasEnd_->isChecked() && !allDay) v.insert("end_datetime", end_->dateTime().toString("yyyy-MM-ddTHH:mm"));
+    if (hasEnd_->isChecked() && !allDay)
+        v.insert("end_datetime", end_->dateTime().toString("yyyy-MM-ddTHH:mm"));
     const QString type = type_->currentData().toString();
     if (type == "meeting" || type == "call") {
         v.insert("location", location_->text());
@@ -286,8 +295,8 @@ void EventDialog::save() {
     const QJsonObject v = values();
     if (v.value("title").toString().trimmed().isEmpty() || !start_->dateTime().isValid())
         return app_.notices->status("Title and start time are required", Notices::Kind::Error);
-    const QJsonObject body = planner::eventBody(v, app_.session->user().value("id").toInteger(),
-                                                app_.session->portfolioId());
+    const QJsonObject body =
+        planner::eventBody(v, app_.session->user().value("id").toInteger(), app_.session->portfolioId());
     saveButton_->setEnabled(false);
     saveButton_->setText("Saving...");
     const qint64 id = event_.value("id").toInteger();
@@ -295,13 +304,17 @@ void EventDialog::save() {
         saveButton_->setEnabled(true);
         saveButton_->setText("Save Event");
         if (!r) {
-            setError(r.error.isEmpty() ? QString(id ? "Failed to update event" : "Failed to create event") : r.error);
+            setError(r.error.isEmpty() ? QString(id ? "Failed to update event" : "Failed to create event")
+                                       : r.error);
             return;
         }
-        app_.notices->status(id ? "Event updated successfully" : "Event created successfully", Notices::Kind::Success);
+        app_.notices->status(id ? "Event updated successfully" : "Event created successfully",
+                             Notices::Kind::Success);
         emit saved();
         accept();
     };
-    if (id) calendar_ops::updateCalendarEvent(*app_.service, id, body, this, done);
-    else calendar_ops::createCalendarEvent(*app_.service, body, this, done);
+    if (id)
+        calendar_ops::updateCalendarEvent(*app_.service, id, body, this, done);
+    else
+        calendar_ops::createCalendarEvent(*app_.service, body, this, done);
 }

@@ -20,8 +20,8 @@ constexpr int kHourHeight = 84; // a pixel a minute, and room for a one-line eve
 const QStringList kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 QString typeIcon(const QString& type) {
-    static const QHash<QString, QString> icons = {{"meeting", "👥"}, {"appointment", "📅"}, {"task", "✓"},
-                                                  {"reminder", "🔔"}, {"deadline", "⏰"},   {"call", "📞"}};
+    static const QHash<QString, QString> icons = {{"meeting", "👥"},  {"appointment", "📅"}, {"task", "✓"},
+                                                  {"reminder", "🔔"}, {"deadline", "⏰"},    {"call", "📞"}};
     return icons.value(type, "•");
 }
 QString key(const QDate& day, int hour) {
@@ -65,7 +65,8 @@ protected:
         if (e->button() == Qt::LeftButton) pressedAt_ = e->position().toPoint(), pressed_ = true;
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        if (!pressed_ || (e->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        if (!pressed_ ||
+            (e->position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
             return;
         pressed_ = false;
         auto* drag = new QDrag(this);
@@ -185,7 +186,8 @@ void PlannerGrid::showPlaceholders(bool week) {
     }
 }
 
-void PlannerGrid::showWeek(const QDate& anyDay, const QJsonArray& events, bool allTimes, const QDate& selected) {
+void PlannerGrid::showWeek(const QDate& anyDay, const QJsonArray& events, bool allTimes,
+                           const QDate& selected) {
     clear();
     const auto [first, last] = planner::weekOf(anyDay);
     const auto [from, to] = planner::shownHours(events, allTimes);
@@ -256,7 +258,8 @@ void PlannerGrid::showMonth(const QDate& anyDay, const QJsonArray& events, const
         cell->setMinimumHeight(92);
         cell->setProperty("selected", day == selected);
         cells_.insert(key(day, -1), cell);
-        auto* number = form::text(QString::number(day.day()), day == QDate::currentDate() ? "cardTitle" : "fieldLabel");
+        auto* number =
+            form::text(QString::number(day.day()), day == QDate::currentDate() ? "cardTitle" : "fieldLabel");
         cell->box()->addWidget(number);
         const QJsonArray today = planner::eventsOn(events, day);
         for (int i = 0; i < today.size() && i < 3; ++i)

@@ -131,18 +131,20 @@ QJsonObject movedBody(const QJsonObject& event, const QDate& to) {
     const QDateTime start = startOf(event);
     const qint64 days = start.date().daysTo(to);
     QJsonObject body;
-    for (const char* f : {"user_id", "title", "description", "location", "meeting_url", "event_type", "attendees",
-                          "recurrence", "recurrence_exceptions"})
+    for (const char* f : {"user_id", "title", "description", "location", "meeting_url", "event_type",
+                          "attendees", "recurrence", "recurrence_exceptions"})
         if (event.contains(f)) body.insert(f, event.value(f));
     body.insert("start_datetime", start.addDays(days).toString("yyyy-MM-dd HH:mm:ss"));
-    if (const auto end = endOf(event)) body.insert("end_datetime", end->addDays(days).toString("yyyy-MM-dd HH:mm:ss"));
+    if (const auto end = endOf(event))
+        body.insert("end_datetime", end->addDays(days).toString("yyyy-MM-dd HH:mm:ss"));
     body.insert("priority", event.value("priority").toString("medium"));
     body.insert("visibility", event.value("visibility").toString("private"));
     body.insert("all_day", allDay(event));
     body.insert("color", event.value("color").toString("#3b82f6"));
     body.insert("timezone", event.value("timezone").toString(kZone));
     const QJsonValue reminders = event.value("reminder_enabled");
-    body.insert("reminder_enabled", (reminders.isBool() ? reminders.toBool() : reminders.toInt(1) == 1) ? 1 : 0);
+    body.insert("reminder_enabled",
+                (reminders.isBool() ? reminders.toBool() : reminders.toInt(1) == 1) ? 1 : 0);
     body.insert("reminder_minutes_before", event.value("reminder_minutes_before"));
     if (!event.value("portfolio_id").isNull() && event.contains("portfolio_id"))
         body.insert("portfolio_id", event.value("portfolio_id"));
@@ -206,7 +208,9 @@ QString copyText(const QJsonObject& e) {
     if (const auto end = endOf(e)) time += " - " + timeLabel(end->time());
     lines << time;
     if (const QString l = e.value("location").toString(); !l.isEmpty()) lines << "Location: " + l;
-    if (const QString d = e.value("description").toString(); !d.isEmpty()) lines << "" << "Description:" << d;
+    if (const QString d = e.value("description").toString(); !d.isEmpty())
+        lines << ""
+              << "Description:" << d;
     return lines.join("\n").trimmed();
 }
 } // namespace planner

@@ -92,7 +92,8 @@ PlannerScreen::PlannerScreen(const ScreenArgs& args) : app_(args.app) {
     filter_ = new QPushButton;
     filter_->setObjectName("timeFilter");
     connect(filter_, &QPushButton::clicked, this, [this] { setAllTimes(timeFilter_ != "all-times"); });
-    for (QWidget* w : std::initializer_list<QWidget*>{previous, today, next, title_, weekButton_, monthButton_, filter_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{previous, today, next, title_, weekButton_, monthButton_, filter_})
         fl->addWidget(w);
     v->addWidget(bar);
 
@@ -185,8 +186,9 @@ void PlannerScreen::load() {
                                     app_.session->portfolioId(), this, [this, load](const Reply& r) {
                                         if (load != loads_) return;
                                         if (!r) {
-                                            const QString text =
-                                                r.error.isEmpty() ? "Failed to load calendar events" : r.error;
+                                            const QString text = r.error.isEmpty()
+                                                                     ? "Failed to load calendar events"
+                                                                     : r.error;
                                             banners_->setError(text);
                                             state_->showError(text);
                                             body_->setCurrentWidget(state_);
@@ -206,8 +208,10 @@ void PlannerScreen::show() {
     filter_->setToolTip(allTimes ? "Showing all times - Click to show only event times"
                                  : "Showing event times only - Click to show all times");
     if (body_->currentWidget() == state_) return showSide();
-    if (view_ == "month") grid_->showMonth(anchor_, events_, selected_);
-    else grid_->showWeek(anchor_, events_, allTimes, selected_);
+    if (view_ == "month")
+        grid_->showMonth(anchor_, events_, selected_);
+    else
+        grid_->showWeek(anchor_, events_, allTimes, selected_);
     showSide();
 }
 
@@ -224,9 +228,10 @@ void PlannerScreen::showSide() {
     head->addWidget(number);
     auto* dayText = new QVBoxLayout;
     dayText->addWidget(form::text(kUs.toString(selected_, "MMMM yyyy"), "fieldLabel"));
-    dayText->addWidget(form::text(kUs.toString(selected_, "ddd") + " • " +
-                                      QStringLiteral("%1 event%2").arg(day.size()).arg(day.size() == 1 ? "" : "s"),
-                                  "muted"));
+    dayText->addWidget(
+        form::text(kUs.toString(selected_, "ddd") + " • " +
+                       QStringLiteral("%1 event%2").arg(day.size()).arg(day.size() == 1 ? "" : "s"),
+                   "muted"));
     head->addLayout(dayText, 1);
     auto* add = new QPushButton("+");
     add->setObjectName("addToDay");
@@ -247,8 +252,9 @@ void PlannerScreen::showSide() {
         const QJsonObject e = value.toObject();
         auto* row = new QFrame;
         row->setObjectName("eventChip");
-        row->setStyleSheet(QStringLiteral("QFrame#eventChip { border-left: 4px solid %1; border-radius: 6px; }")
-                               .arg(e.value("color").toString("#3b82f6")));
+        row->setStyleSheet(
+            QStringLiteral("QFrame#eventChip { border-left: 4px solid %1; border-radius: 6px; }")
+                .arg(e.value("color").toString("#3b82f6")));
         auto* rv = new QVBoxLayout(row);
         rv->setContentsMargins(8, 6, 6, 6);
         QString line = e.value("title").toString();
@@ -286,7 +292,8 @@ void PlannerScreen::showSide() {
     for (const QJsonValue& value : next) {
         const QJsonObject e = value.toObject();
         auto* b = new QPushButton(form::menuText(e.value("title").toString() + "\n" +
-                                                 kUs.toString(planner::startOf(e).date(), "ddd, MMM d") + " • " + when(e)));
+                                                 kUs.toString(planner::startOf(e).date(), "ddd, MMM d") +
+                                                 " • " + when(e)));
         b->setProperty("kind", "ghost");
         b->setStyleSheet("text-align: left;");
         connect(b, &QPushButton::clicked, this, [this, e] { openEvent(e); });
@@ -304,7 +311,8 @@ void PlannerScreen::openCreate(const QDateTime& start) {
 
 void PlannerScreen::openEvent(const QJsonObject& event) {
     if (!event.value("editable").toBool(true)) {
-        app_.notices->status("This event belongs to a colleague; only they can change it.", Notices::Kind::Info);
+        app_.notices->status("This event belongs to a colleague; only they can change it.",
+                             Notices::Kind::Info);
         return;
     }
     auto* dialog = new EventDialog(app_, event, {}, this);
@@ -319,18 +327,18 @@ void PlannerScreen::openEvent(const QJsonObject& event) {
 
 void PlannerScreen::moveEvent(const QJsonObject& event, const QDate& to) {
     const QJsonObject body = planner::movedBody(event, to);
-    calendar_ops::updateCalendarEvent(*app_.service, event.value("id").toInteger(), body, this,
-                                      [this, to](const Reply& r) {
-                                          if (!r) {
-                                              app_.notices->status(
-                                                  "Failed to move event: " + (r.error.isEmpty() ? "Unknown error" : r.error),
-                                                  Notices::Kind::Error);
-                                              return;
-                                          }
-                                          app_.notices->status("Event moved to " + QLocale().toString(to, QLocale::ShortFormat),
-                                                               Notices::Kind::Success);
-                                          load();
-                                      });
+    calendar_ops::updateCalendarEvent(
+        *app_.service, event.value("id").toInteger(), body, this, [this, to](const Reply& r) {
+            if (!r) {
+                app_.notices->status("Failed to move event: " +
+                                         (r.error.isEmpty() ? "Unknown error" : r.error),
+                                     Notices::Kind::Error);
+                return;
+            }
+            app_.notices->status("Event moved to " + QLocale().toString(to, QLocale::ShortFormat),
+                                 Notices::Kind::Success);
+            load();
+        });
 }
 
 void PlannerScreen::act(PlannerGrid::Action action, const QJsonObject& event) {
@@ -362,32 +370,35 @@ void PlannerScreen::askDelete(const QJsonObject& event, bool oneDate) {
             (occurrence.isEmpty() ? QString() : "\n\nOnly this date of the repeating event is removed.") +
             "\n\nThis action cannot be undone.",
         "Delete Event", [this, event, occurrence](ConfirmDialog::Done done) {
-            calendar_ops::deleteCalendarEvent(*app_.service, event.value("id").toInteger(),
-                                              app_.session->user().value("id").toInteger(), occurrence, this,
-                                              [this, done](const Reply& r) {
-                                                  if (!r) return done(r.error.isEmpty() ? "Failed to delete event" : r.error);
-                                                  app_.notices->status("Event deleted successfully", Notices::Kind::Success);
-                                                  done({});
-                                                  load();
-                                              });
+            calendar_ops::deleteCalendarEvent(
+                *app_.service, event.value("id").toInteger(), app_.session->user().value("id").toInteger(),
+                occurrence, this, [this, done](const Reply& r) {
+                    if (!r) return done(r.error.isEmpty() ? "Failed to delete event" : r.error);
+                    app_.notices->status("Event deleted successfully", Notices::Kind::Success);
+                    done({});
+                    load();
+                });
         });
     confirm->setObjectName("deleteEventConfirm");
 }
 
 void PlannerScreen::exportRange() {
     const auto [first, last] = range();
-    calendar_ops::exportCalendar(*app_.service, first, last, this, [this, first, last](const ServiceResult& r) {
-        if (!r.ok) return banners_->setError(r.error.isEmpty() ? "Failed to export the planner" : r.error);
-        const QString path = QFileDialog::getSaveFileName(
-            this, "Export .ics",
-            QStringLiteral("planner-%1-to-%2.ics").arg(first.toString("yyyy-MM-dd"), last.toString("yyyy-MM-dd")),
-            "iCalendar files (*.ics)");
-        if (path.isEmpty()) return;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(r.raw) != r.raw.size())
-            return banners_->setError("The file could not be saved.");
-        app_.notices->status("Planner exported", Notices::Kind::Success);
-    });
+    calendar_ops::exportCalendar(
+        *app_.service, first, last, this, [this, first, last](const ServiceResult& r) {
+            if (!r.ok)
+                return banners_->setError(r.error.isEmpty() ? "Failed to export the planner" : r.error);
+            const QString path = QFileDialog::getSaveFileName(
+                this, "Export .ics",
+                QStringLiteral("planner-%1-to-%2.ics")
+                    .arg(first.toString("yyyy-MM-dd"), last.toString("yyyy-MM-dd")),
+                "iCalendar files (*.ics)");
+            if (path.isEmpty()) return;
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(r.raw) != r.raw.size())
+                return banners_->setError("The file could not be saved.");
+            app_.notices->status("Planner exported", Notices::Kind::Success);
+        });
 }
 
 // The private feed: made here, shown once, copied, revoked.
@@ -395,8 +406,9 @@ void PlannerScreen::openFeed() {
     auto* dialog = new DialogFrame("Subscribe to your planner", this);
     dialog->setObjectName("feedDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setSubtitle("A private address for Google Calendar, Outlook or your phone. Anyone holding it sees your "
-                        "events: keep it to yourself, and make a new one if it got out (the old one stops working).");
+    dialog->setSubtitle(
+        "A private address for Google Calendar, Outlook or your phone. Anyone holding it sees your "
+        "events: keep it to yourself, and make a new one if it got out (the old one stops working).");
     auto* address = new QLineEdit;
     address->setObjectName("feedUrl");
     address->setReadOnly(true);
@@ -419,12 +431,13 @@ void PlannerScreen::openFeed() {
         });
     });
     connect(revoke, &QPushButton::clicked, dialog, [this, dialog, address, copy] {
-        calendar_ops::revokeCalendarFeed(*app_.service, dialog, [this, dialog, address, copy](const Reply& r) {
-            if (!r) return dialog->setError(r.error);
-            address->clear();
-            copy->setEnabled(false);
-            app_.notices->status("Feed address revoked", Notices::Kind::Success);
-        });
+        calendar_ops::revokeCalendarFeed(
+            *app_.service, dialog, [this, dialog, address, copy](const Reply& r) {
+                if (!r) return dialog->setError(r.error);
+                address->clear();
+                copy->setEnabled(false);
+                app_.notices->status("Feed address revoked", Notices::Kind::Success);
+            });
     });
     dialog->open();
 }

@@ -27,7 +27,7 @@ public:
     QString view() const { return view_; }
     void setView(const QString& view); // "week" or "month"
     void setAllTimes(bool all);
-    void step(int direction);          // previous (-1) or next (1) week or month
+    void step(int direction); // previous (-1) or next (1) week or month
     void goToday();
     void selectDay(const QDate& day);
     QWidget* sidePanel() const { return side_; }

@@ -59,7 +59,7 @@ void LeadDialog::save(const QJsonObject& values) {
         setBusy(false);
         if (!r) {
             setError(r.error.isEmpty() ? "Failed to save lead" : r.error);
-            setFieldErrors(r.raw.value("errors").toObject());
+            setFieldErrors(r.fieldErrors);
             app_.notices->status("Failed to save lead", Notices::Kind::Error);
             return;
         }

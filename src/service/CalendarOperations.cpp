@@ -10,9 +10,6 @@ const QString kEvents = "/calendar/events";
 QString event(qint64 id) {
     return kEvents + QStringLiteral("/%1").arg(id);
 }
-ServiceCallback reading(const QString& fallback, ReplyCallback done) {
-    return [fallback, done = std::move(done)](const ServiceResult& r) { done(Reply::read(r, fallback)); };
-}
 QString day(const QDate& d) {
     return d.toString("yyyy-MM-dd");
 }
@@ -28,19 +25,19 @@ void getCalendarEvents(ServiceClient& c, qint64 userId, const QDate& start, cons
     q.addQueryItem("end_date", day(end));
     if (pid > 0) q.addQueryItem("portfolio_id", QString::number(pid));
     c.request(ServiceClient::withQuery(kEvents, q), {}, ctx,
-              reading("Failed to load calendar events", std::move(done)));
+              Reply::reader("Failed to load calendar events", std::move(done)));
 }
 void getCalendarEvent(ServiceClient& c, qint64 id, QObject* ctx, ReplyCallback done) {
-    c.request(event(id), {}, ctx, reading("Failed to load the event", std::move(done)));
+    c.request(event(id), {}, ctx, Reply::reader("Failed to load the event", std::move(done)));
 }
 void createCalendarEvent(ServiceClient& c, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
     c.request(kEvents, ServiceClient::json("POST", body), ctx,
-              reading("Failed to create event", std::move(done)));
+              Reply::reader("Failed to create event", std::move(done)));
 }
 void updateCalendarEvent(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx,
                          ReplyCallback done) {
     c.request(event(id), ServiceClient::json("PUT", body), ctx,
-              reading("Failed to update event", std::move(done)));
+              Reply::reader("Failed to update event", std::move(done)));
 }
 void deleteCalendarEvent(ServiceClient& c, qint64 id, qint64 userId, const QString& occurrence, QObject* ctx,
                          ReplyCallback done) {
@@ -48,37 +45,37 @@ void deleteCalendarEvent(ServiceClient& c, qint64 id, qint64 userId, const QStri
     q.addQueryItem("user_id", QString::number(userId));
     if (!occurrence.isEmpty()) q.addQueryItem("occurrence", occurrence);
     c.request(ServiceClient::withQuery(event(id), q), ServiceClient::bare("DELETE"), ctx,
-              reading("Failed to delete event", std::move(done)));
+              Reply::reader("Failed to delete event", std::move(done)));
 }
 void getUpcomingEvents(ServiceClient& c, qint64 userId, int days, QObject* ctx, ReplyCallback done) {
     c.request(QStringLiteral("/calendar/upcoming?user_id=%1&days=%2").arg(userId).arg(days), {}, ctx,
-              reading("Failed to load upcoming events", std::move(done)));
+              Reply::reader("Failed to load upcoming events", std::move(done)));
 }
 void updateAttendeeResponse(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx,
                             ReplyCallback done) {
     c.request(event(id) + "/attendees/response", ServiceClient::json("PUT", body), ctx,
-              reading("Failed to save your answer", std::move(done)));
+              Reply::reader("Failed to save your answer", std::move(done)));
 }
 void addCalendarComment(ServiceClient& c, qint64 id, const QJsonObject& body, QObject* ctx,
                         ReplyCallback done) {
     c.request(event(id) + "/comments", ServiceClient::json("POST", body), ctx,
-              reading("Failed to add the comment", std::move(done)));
+              Reply::reader("Failed to add the comment", std::move(done)));
 }
 void getCalendarSettings(ServiceClient& c, qint64 userId, QObject* ctx, ReplyCallback done) {
     c.request(QStringLiteral("/calendar/settings?user_id=%1").arg(userId), {}, ctx,
-              reading("Failed to load the calendar settings", std::move(done)));
+              Reply::reader("Failed to load the calendar settings", std::move(done)));
 }
 void updateCalendarSettings(ServiceClient& c, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
     c.request("/calendar/settings", ServiceClient::json("PUT", body), ctx,
-              reading("Failed to save the calendar settings", std::move(done)));
+              Reply::reader("Failed to save the calendar settings", std::move(done)));
 }
 void createCalendarFeed(ServiceClient& c, QObject* ctx, ReplyCallback done) {
     c.request("/calendar/feed", ServiceClient::bare("POST"), ctx,
-              reading("Failed to make the feed address", std::move(done)));
+              Reply::reader("Failed to make the feed address", std::move(done)));
 }
 void revokeCalendarFeed(ServiceClient& c, QObject* ctx, ReplyCallback done) {
     c.request("/calendar/feed", ServiceClient::bare("DELETE"), ctx,
-              reading("Failed to revoke the feed address", std::move(done)));
+              Reply::reader("Failed to revoke the feed address", std::move(done)));
 }
 void exportCalendar(ServiceClient& c, const QDate& start, const QDate& end, QObject* ctx,
                     ServiceCallback done) {

@@ -21,13 +21,14 @@ private slots:
         QTest::addColumn<bool>("allTimes");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::newRow("no timed events: 8 AM to 6 PM") << Events{at("2031-03-10T00:00:00", {}, true)} << false << 8 << 18;
-        QTest::newRow("09:30 and 15:00-17:00") << Events{at("2031-03-10T09:30:00"),
-                                                         at("2031-03-11T15:00:00", "2031-03-11T17:00:00")}
-                                               << false << 8 << 18;
+        QTest::newRow("no timed events: 8 AM to 6 PM")
+            << Events{at("2031-03-10T00:00:00", {}, true)} << false << 8 << 18;
+        QTest::newRow("09:30 and 15:00-17:00")
+            << Events{at("2031-03-10T09:30:00"), at("2031-03-11T15:00:00", "2031-03-11T17:00:00")} << false
+            << 8 << 18;
         QTest::newRow("start hour when no end") << Events{at("2031-03-10T20:15:00")} << false << 19 << 21;
-        QTest::newRow("held within the day") << Events{at("2031-03-10T00:30:00", "2031-03-10T23:30:00")} << false << 0
-                                             << 23;
+        QTest::newRow("held within the day")
+            << Events{at("2031-03-10T00:30:00", "2031-03-10T23:30:00")} << false << 0 << 23;
         QTest::newRow("all times") << Events{at("2031-03-10T09:30:00")} << true << 0 << 23;
     }
     void shownHours() {
@@ -83,13 +84,16 @@ private slots:
         QCOMPARE(outlook.queryItemValue("rru"), "addevent");
         QCOMPARE(outlook.queryItemValue("startdt", QUrl::FullyDecoded), "2031-03-10T07:00:00.000Z");
         QCOMPARE(outlook.queryItemValue("enddt", QUrl::FullyDecoded), "2031-03-10T08:00:00.000Z");
-        QCOMPARE(planner::copyText(e), "Site visit\n\nDate: Monday, March 10, 2031\nTime: 9:00 AM\nLocation: Bree "
-                                       "Street, Cape Town\n\nDescription:\nBring the quote");
+        QCOMPARE(planner::copyText(e),
+                 "Site visit\n\nDate: Monday, March 10, 2031\nTime: 9:00 AM\nLocation: Bree "
+                 "Street, Cape Town\n\nDescription:\nBring the quote");
     }
 
     void bodyLeavesOutEmptyTexts() {
-        const QJsonObject body = planner::eventBody({{"title", "  Stand-up "}, {"start_datetime", "2031-03-10T08:15"},
-                                                     {"description", ""}, {"reminder_enabled", false},
+        const QJsonObject body = planner::eventBody({{"title", "  Stand-up "},
+                                                     {"start_datetime", "2031-03-10T08:15"},
+                                                     {"description", ""},
+                                                     {"reminder_enabled", false},
                                                      {"reminder_minutes_before", QJsonArray{15}}},
                                                     7, 3);
         QCOMPARE(body.value("title").toString(), "Stand-up");

@@ -38,7 +38,8 @@ class PlannerScreensTest : public QObject {
         return qobject_cast<PlannerScreen*>(app.window().host()->currentScreen());
     }
     qint64 event(const QString& title, const QDate& day, const QString& from, const QString& to = {}) {
-        QJsonObject body{{"title", title}, {"start_datetime", day.toString("yyyy-MM-dd") + "T" + from},
+        QJsonObject body{{"title", title},
+                         {"start_datetime", day.toString("yyyy-MM-dd") + "T" + from},
                          {"location", "Bree Street, Cape Town"}};
         if (!to.isEmpty()) body.insert("end_datetime", day.toString("yyyy-MM-dd") + "T" + to);
         return server.call("POST", "/calendar/events", body, token)
@@ -71,7 +72,11 @@ private slots:
         s->grid()->dropOn(e, thursday); // what a drop on Thursday's 9 AM cell does
         QTRY_VERIFY(app.window().context().notices->statusTexts().join("|").contains("Event moved to"));
         const QJsonObject stored =
-            server.call("GET", QStringLiteral("/calendar/events/%1").arg(id), {}, token).body.value("data").toObject().value("event").toObject();
+            server.call("GET", QStringLiteral("/calendar/events/%1").arg(id), {}, token)
+                .body.value("data")
+                .toObject()
+                .value("event")
+                .toObject();
         QCOMPARE(stored.value("start_datetime").toString(), thursday.toString("yyyy-MM-dd") + "T14:00:00");
         QCOMPARE(stored.value("end_datetime").toString(), thursday.toString("yyyy-MM-dd") + "T15:30:00");
         QCOMPARE(stored.value("location").toString(), "Bree Street, Cape Town");
@@ -80,7 +85,8 @@ private slots:
     void monthShowsThreeAndMore() {
         const QDate day = QDate::currentDate().addDays(QDate::currentDate().day() > 20 ? -5 : 5);
         for (int i = 0; i < 5; ++i)
-            event(QStringLiteral("Call %1").arg(i + 1), day, QStringLiteral("%1:00").arg(9 + i, 2, 10, QChar('0')));
+            event(QStringLiteral("Call %1").arg(i + 1), day,
+                  QStringLiteral("%1:00").arg(9 + i, 2, 10, QChar('0')));
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         AppWindow& w = app.open("/calendar");
