@@ -135,12 +135,15 @@ void rescore(qint64 leadId, const QDateTime& now) {
     if (const auto row = sql::one("SELECT * FROM leads WHERE id = ?", {leadId})) store(leadId, *row, now);
 }
 
-int rescoreOlderThan(const QDateTime& before, const QDateTime& now) {
+void rescoreStale(qint64 portfolioId, const QDateTime& now) {
     const QJsonArray rows =
-        sql::all("SELECT * FROM leads WHERE scored_at < ? ORDER BY id LIMIT 500", {clock_text::at(before)});
+        sql::all("SELECT * FROM leads WHERE portfolio_id = ? AND scored_at < ? ORDER BY id LIMIT 500",
+                 {portfolioId, clock_text::at(now.addDays(-1))});
+    if (rows.isEmpty()) return;
+    sql::Transaction tx;
     for (const QJsonValue& r : rows)
         store(r["id"].toInteger(), r.toObject(), now);
-    return int(rows.size());
+    tx.commit();
 }
 
 QJsonObject analytics(qint64 portfolioId) {

@@ -21,8 +21,9 @@ QJsonObject lock(qint64 portfolioId, qint64 leadId);
 QJsonObject toJson(const QJsonObject& row);
 // Recomputes and stores the lead's score, grade and reasons.
 void rescore(qint64 leadId, const QDateTime& now = QDateTime::currentDateTimeUtc());
-// Rescores the leads last scored before `before` (the score counts days without contact).
-int rescoreOlderThan(const QDateTime& before, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// Rescores a portfolio's leads last scored over a day ago: the score counts days without contact,
+// which pass without the lead changing.
+void rescoreStale(qint64 portfolioId, const QDateTime& now = QDateTime::currentDateTimeUtc());
 // {summary: {total_leads, conversions, conversion_rate, average_lead_score}, by_status, by_source}
 QJsonObject analytics(qint64 portfolioId);
 } // namespace lead_records

@@ -29,6 +29,7 @@ Reply rescored(sql::Transaction& tx, qint64 pid, qint64 lid, const QString& mess
 }
 
 Reply listLeads(Request& req) {
+    lead_records::rescoreStale(req.membership.portfolioId); // before grades are filtered on
     ListQuery list(req, ListSpec{"l.*, (SELECT COUNT(*) FROM lead_engagements e WHERE e.lead_id = l.id) AS "
                                  "engagement_count, (SELECT u.first_name || ' ' || u.last_name FROM users u "
                                  "WHERE u.id = l.assigned_to) AS assigned_to_name",

@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -121,6 +123,33 @@ private slots:
         QCOMPARE(data(engaged).value("lead").toObject().value("lead_score").toInt(), 73);
     }
 
+    // Days without contact pass without the lead changing: the list rescores what was scored
+    // over a day ago.
+    void staleScoresDecay() {
+        if (ServerFixture::usesPostgres()) QSKIP("the lead's age is set in the SQLite file");
+        const qint64 id = lead({{"first_name", "Old"},
+                                {"last_name", "Lead"},
+                                {"email", "old@lead.co.za"},
+                                {"lead_source", "referral"}});
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "aging");
+            db.setDatabaseName(server.databasePath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            q.prepare("UPDATE leads SET created_at = ?, scored_at = ? WHERE id = ?");
+            const QString then = QDateTime::currentDateTimeUtc().addDays(-40).toString(Qt::ISODateWithMs);
+            q.addBindValue(then);
+            q.addBindValue(then);
+            q.addBindValue(id);
+            QVERIFY(q.exec());
+        }
+        QSqlDatabase::removeDatabase("aging");
+        const QJsonArray found = list({{"search", "old@lead"}});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first()["lead_score"].toInt(), 15);
+        QVERIFY(found.first()["score_explained"].toString().endsWith("\u221215 no contact in 30 days"));
+    }
+
     void filtersAndIsolation() {
         const qint64 hot = lead({{"first_name", "Pieter"},
                                  {"last_name", "van Wyk"},
@@ -162,7 +191,7 @@ private slots:
                              token))
                 .value("summary")
                 .toObject();
-        QCOMPARE(figures.value("total_leads").toInt(), 4);
+        QCOMPARE(figures.value("total_leads").toInt(), list({}).size());
         QCOMPARE(figures.value("conversions").toInt(), 0);
     }
 
