@@ -194,7 +194,8 @@ Reply updateSettings(Request& req) {
 }
 
 QString feedAddress(const QString& token) {
-    return ServerConfig::current().serviceLinkBase + "/v1/public/calendar-feed/" + token + ".ics";
+    // The token rides in the query, which the request log leaves out (it writes paths only).
+    return ServerConfig::current().serviceLinkBase + "/v1/public/calendar-feed.ics?token=" + token;
 }
 
 // A new private address for the feed; the one before stops working. The token is shown here
@@ -240,9 +241,7 @@ Reply exportRange(Request& req) {
 // The feed a calendar subscribes to: the last 90 days and what is to come (ten years), found by
 // the token alone.
 Reply feed(Request& req) {
-    QString token = req.params.value("file");
-    if (!token.endsWith(".ics")) throw HttpError{404, "Not found", {}};
-    token.chop(4);
+    const QString token = req.queryValue("token");
     const auto owner = token.size() < 20
                            ? std::nullopt
                            : sql::one("SELECT s.user_id, u.email FROM calendar_settings s JOIN users u ON "
@@ -273,5 +272,5 @@ void registerCalendarRoutes(Router& router) {
     router.add("GET", "/calendar/export", Access::signedIn(), exportRange);
     router.add("POST", "/calendar/feed", Access::signedIn(), newFeed);
     router.add("DELETE", "/calendar/feed", Access::signedIn(), revokeFeed);
-    router.add("GET", "/public/calendar-feed/:file", Access::open(), feed);
+    router.add("GET", "/public/calendar-feed.ics", Access::open(), feed);
 }

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QtTest>
 #include <libical/ical.h>
 #include <thread>
@@ -215,8 +216,9 @@ private slots:
         // The private feed: a secret address anyone holding it reads, until it is revoked.
         const auto made = server.call("POST", "/calendar/feed", {}, token);
         QCOMPARE(made.status, 201);
-        const QString address = QUrl(data(made).value("feed_url").toString()).path().mid(3); // below /v1
-        QVERIFY(address.startsWith("/public/calendar-feed/"));
+        const QUrl url(data(made).value("feed_url").toString());
+        QCOMPARE(url.path(), "/v1/public/calendar-feed.ics");
+        const QString address = url.path().mid(3) + "?" + url.query(QUrl::FullyEncoded); // below /v1
         const auto feed = server.callRaw("GET", address, {}, {});
         QCOMPARE(feed.status, 200);
         icalcomponent* subscribed = icalparser_parse_string(feed.raw.constData());
