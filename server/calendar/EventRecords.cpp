@@ -227,6 +227,38 @@ QJsonObject owned(qint64 userId, qint64 eventId) {
     return *row;
 }
 
+void skipDate(qint64 eventId, const QJsonObject& row, const QDate& day) {
+    QJsonArray skipped = arrayOf(row.value("recurrence_exceptions"));
+    const QString text = day.toString("yyyy-MM-dd");
+    if (!skipped.contains(text)) skipped.append(text);
+    sql::run("UPDATE calendar_events SET recurrence_exceptions = ?, sequence = sequence + 1, updated_at = ? "
+             "WHERE id = ?",
+             {compact(skipped), clock_text::now(), eventId});
+}
+
+void remove(qint64 eventId) {
+    sql::run("DELETE FROM calendar_events WHERE id = ?", {eventId});
+}
+
+bool answer(qint64 eventId, qint64 userId, const QString& email, const QString& response) {
+    return sql::run("UPDATE calendar_attendees SET response_status = ?, user_id = ? WHERE event_id = ? AND "
+                    "LOWER(email) "
+                    "= ?",
+                    {response, userId, eventId, email.toLower()})
+               .numRowsAffected() == 1;
+}
+
+bool isAttendee(qint64 eventId, const QString& email) {
+    return sql::one("SELECT 1 FROM calendar_attendees WHERE event_id = ? AND LOWER(email) = ?",
+                    {eventId, email.toLower()})
+        .has_value();
+}
+
+void addComment(qint64 eventId, qint64 userId, const QString& body) {
+    sql::insert("INSERT INTO calendar_comments (event_id, user_id, body, created_at) VALUES (?, ?, ?, ?)",
+                {eventId, userId, body, clock_text::now()});
+}
+
 QJsonObject toJson(const QJsonObject& row, qint64 viewerId) {
     QJsonObject out = row;
     for (const char* internal : {"starts_at", "ends_at", "recurs_until", "recurrence_rule"})

@@ -23,6 +23,13 @@ QJsonObject toJson(const QJsonObject& row, qint64 viewerId);
 QJsonArray between(qint64 userId, qint64 portfolioId, const QDateTime& from, const QDateTime& to);
 // The stored rows of a user's events that may occur between two instants (series included once).
 QJsonArray rowsBetween(qint64 userId, const QDateTime& from, const QDateTime& to);
+// Skips one date of a repeating event.
+void skipDate(qint64 eventId, const QJsonObject& row, const QDate& day);
+void remove(qint64 eventId);
+// An attendee's own answer (found by their e-mail); false when they are not invited.
+bool answer(qint64 eventId, qint64 userId, const QString& email, const QString& response);
+bool isAttendee(qint64 eventId, const QString& email);
+void addComment(qint64 eventId, qint64 userId, const QString& body);
 // 404 unless the user is a member of the portfolio.
 void requireMember(qint64 userId, qint64 portfolioId);
 } // namespace event_records

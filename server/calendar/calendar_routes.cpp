@@ -2,6 +2,7 @@
 // record, create, edit, delete (one occurrence or the whole event), the next days' events,
 // attendees' answers, comments, the settings, the .ics export and the private feed.
 #include "CalendarIcs.h"
+#include "CalendarSettings.h"
 #include "EventRecords.h"
 #include "EventTimes.h"
 #include "core/Clock.h"
@@ -104,19 +105,12 @@ Reply deleteEvent(Request& req) {
         const QDate day = QDate::fromString(occurrence, "yyyy-MM-dd");
         if (!day.isValid())
             throw validationError({{"occurrence", QJsonArray{"Dates are written YYYY-MM-DD."}}});
-        QJsonArray skipped =
-            QJsonDocument::fromJson(current.value("recurrence_exceptions").toString().toUtf8()).array();
-        if (!skipped.contains(occurrence)) skipped.append(day.toString("yyyy-MM-dd"));
-        sql::run("UPDATE calendar_events SET recurrence_exceptions = ?, sequence = sequence + 1, updated_at "
-                 "= ? WHERE "
-                 "id = ?",
-                 {QString::fromUtf8(QJsonDocument(skipped).toJson(QJsonDocument::Compact)), clock_text::now(),
-                  id});
+        event_records::skipDate(id, current, day);
         tx.commit();
         return envelope::ok(QJsonObject{{"event", event_records::event(req.caller.id, id)}},
                             "Occurrence removed");
     }
-    sql::run("DELETE FROM calendar_events WHERE id = ?", {id});
+    event_records::remove(id);
     tx.commit();
     return envelope::ok(QJsonObject{}, "Event deleted successfully");
 }
@@ -128,10 +122,7 @@ Reply answerInvitation(Request& req) {
     const QString answer = v.oneOf("response_status", {"accepted", "declined", "tentative", "pending"});
     v.check();
     // Only an attendee answers, for themselves.
-    if (sql::run("UPDATE calendar_attendees SET response_status = ?, user_id = ? WHERE event_id = ? AND "
-                 "LOWER(email) = ?",
-                 {answer, req.caller.id, id, req.caller.email.toLower()})
-            .numRowsAffected() != 1)
+    if (!event_records::answer(id, req.caller.id, req.caller.email, answer))
         throw HttpError{404, "Event not found", {}};
     return envelope::ok(QJsonObject{{"response_status", answer}}, "Response saved");
 }
@@ -139,39 +130,18 @@ Reply answerInvitation(Request& req) {
 Reply addComment(Request& req) {
     const qint64 id = req.idParam("eid");
     // The owner, a member the event is shared with, or an attendee.
-    const bool attendee = sql::one("SELECT 1 FROM calendar_attendees WHERE event_id = ? AND LOWER(email) = ?",
-                                   {id, req.caller.email.toLower()})
-                              .has_value();
-    if (!attendee) event_records::event(req.caller.id, id);
+    if (!event_records::isAttendee(id, req.caller.email)) event_records::event(req.caller.id, id);
     Validation v(req.body);
     const QString body = v.has("comment") ? v.required("comment", Validation::kLongText)
                                           : v.required("body", Validation::kLongText);
     v.check();
-    sql::insert("INSERT INTO calendar_comments (event_id, user_id, body, created_at) VALUES (?, ?, ?, ?)",
-                {id, req.caller.id, body, clock_text::now()});
+    event_records::addComment(id, req.caller.id, body);
     return envelope::ok(QJsonObject{{"event", event_records::event(req.caller.id, id)}}, "Comment added",
                         201);
 }
 
-QJsonObject settingsOf(qint64 userId) {
-    const auto row = sql::one("SELECT * FROM calendar_settings WHERE user_id = ?", {userId});
-    const QJsonObject r = row.value_or(QJsonObject{});
-    return {{"user_id", userId},
-            {"has_feed", !r.value("feed_token_hash").toString().isEmpty()},
-            {"feed_include_leave", r.value("feed_include_leave").toInt() == 1},
-            {"feed_include_tasks", r.value("feed_include_tasks").toInt() == 1},
-            {"default_reminders",
-             QJsonDocument::fromJson(r.value("default_reminders").toString("[15,60]").toUtf8()).array()},
-            {"timezone", event_times::kDefaultZone}};
-}
-
-void ensureSettings(qint64 userId) {
-    sql::run("INSERT INTO calendar_settings (user_id, updated_at) VALUES (?, ?) ON CONFLICT DO NOTHING",
-             {userId, clock_text::now()});
-}
-
 Reply getSettings(Request& req) {
-    return envelope::ok(QJsonObject{{"settings", settingsOf(req.caller.id)}});
+    return envelope::ok(QJsonObject{{"settings", calendar_settings::of(req.caller.id)}});
 }
 
 Reply updateSettings(Request& req) {
@@ -179,18 +149,8 @@ Reply updateSettings(Request& req) {
     const auto leave = v.boolean("feed_include_leave");
     const auto tasks = v.boolean("feed_include_tasks");
     v.check();
-    sql::Transaction tx;
-    ensureSettings(req.caller.id);
-    if (leave)
-        sql::run("UPDATE calendar_settings SET feed_include_leave = ? WHERE user_id = ?",
-                 {*leave ? 1 : 0, req.caller.id});
-    if (tasks)
-        sql::run("UPDATE calendar_settings SET feed_include_tasks = ? WHERE user_id = ?",
-                 {*tasks ? 1 : 0, req.caller.id});
-    sql::run("UPDATE calendar_settings SET updated_at = ? WHERE user_id = ?",
-             {clock_text::now(), req.caller.id});
-    tx.commit();
-    return envelope::ok(QJsonObject{{"settings", settingsOf(req.caller.id)}}, "Settings saved");
+    calendar_settings::setChoices(req.caller.id, leave, tasks);
+    return envelope::ok(QJsonObject{{"settings", calendar_settings::of(req.caller.id)}}, "Settings saved");
 }
 
 QString feedAddress(const QString& token) {
@@ -202,20 +162,16 @@ QString feedAddress(const QString& token) {
 // once and kept only as its digest.
 Reply newFeed(Request& req) {
     const QString token = tokens::randomToken();
-    sql::Transaction tx;
-    ensureSettings(req.caller.id);
-    sql::run("UPDATE calendar_settings SET feed_token_hash = ?, updated_at = ? WHERE user_id = ?",
-             {tokens::digest(token), clock_text::now(), req.caller.id});
-    tx.commit();
+    calendar_settings::setFeedDigest(req.caller.id, tokens::digest(token));
     return envelope::ok(
-        QJsonObject{{"feed_url", feedAddress(token)}, {"settings", settingsOf(req.caller.id)}},
+        QJsonObject{{"feed_url", feedAddress(token)}, {"settings", calendar_settings::of(req.caller.id)}},
         "Feed address created", 201);
 }
 
 Reply revokeFeed(Request& req) {
-    sql::run("UPDATE calendar_settings SET feed_token_hash = NULL, updated_at = ? WHERE user_id = ?",
-             {clock_text::now(), req.caller.id});
-    return envelope::ok(QJsonObject{{"settings", settingsOf(req.caller.id)}}, "Feed address revoked");
+    calendar_settings::setFeedDigest(req.caller.id, {});
+    return envelope::ok(QJsonObject{{"settings", calendar_settings::of(req.caller.id)}},
+                        "Feed address revoked");
 }
 
 Reply calendarFile(const QByteArray& ics, const QString& fileName) {
@@ -242,17 +198,11 @@ Reply exportRange(Request& req) {
 // the token alone.
 Reply feed(Request& req) {
     const QString token = req.queryValue("token");
-    const auto owner = token.size() < 20
-                           ? std::nullopt
-                           : sql::one("SELECT s.user_id, u.email FROM calendar_settings s JOIN users u ON "
-                                      "u.id = s.user_id WHERE s.feed_token_hash = ?",
-                                      {tokens::digest(token)});
+    const auto owner = token.size() < 20 ? std::nullopt : calendar_settings::feedOwner(tokens::digest(token));
     if (!owner) throw HttpError{404, "Not found", {}};
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QJsonArray rows =
-        event_records::rowsBetween(owner->value("user_id").toInteger(), now.addDays(-90), now.addYears(10));
-    return calendarFile(calendar_ics::write("Norvy planner", rows, owner->value("email").toString()),
-                        "planner.ics");
+    const QJsonArray rows = event_records::rowsBetween(owner->userId, now.addDays(-90), now.addYears(10));
+    return calendarFile(calendar_ics::write("Norvy planner", rows, owner->email), "planner.ics");
 }
 } // namespace
 

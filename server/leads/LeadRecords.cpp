@@ -90,6 +90,46 @@ qint64 insert(qint64 portfolioId, qint64 userId, const QJsonObject& fields) {
     return id;
 }
 
+void update(qint64 leadId, const QJsonObject& fields) {
+    QStringList sets{"updated_at = ?"};
+    QVariantList values{clock_text::now()};
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        sets << it.key() + " = ?"; // from the fixed field list
+        values << it.value().toVariant();
+    }
+    values << leadId;
+    sql::run("UPDATE leads SET " + sets.join(", ") + " WHERE id = ?", values);
+}
+
+void setStage(qint64 leadId, const QString& stage) {
+    const QString now = clock_text::now();
+    sql::run("UPDATE leads SET status = ?, updated_at = ?, last_contacted_at = CASE WHEN ? = 'new' THEN "
+             "last_contacted_at ELSE ? END WHERE id = ?",
+             {stage, now, stage, now, leadId});
+}
+
+void assign(qint64 portfolioId, qint64 leadId, std::optional<qint64> userId) {
+    if (userId && !sql::one("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
+                            {portfolioId, *userId}))
+        throw validationError(
+            {{"assigned_to", QJsonArray{"Leads are assigned to members of the portfolio."}}});
+    sql::run("UPDATE leads SET assigned_to = ?, updated_at = ? WHERE id = ?",
+             {userId ? QVariant(*userId) : QVariant(), clock_text::now(), leadId});
+}
+
+void addNote(qint64 leadId, qint64 userId, const QString& note) {
+    sql::insert("INSERT INTO lead_notes (lead_id, body, created_by, created_at) VALUES (?, ?, ?, ?)",
+                {leadId, note, userId, clock_text::now()});
+}
+
+void addEngagement(qint64 leadId, qint64 userId, const QString& kind, const QString& details) {
+    const QString now = clock_text::now();
+    sql::insert("INSERT INTO lead_engagements (lead_id, kind, details, created_by, created_at) VALUES (?, ?, "
+                "?, ?, ?)",
+                {leadId, kind, details, userId, now});
+    sql::run("UPDATE leads SET last_contacted_at = ?, updated_at = ? WHERE id = ?", {now, now, leadId});
+}
+
 QJsonObject toJson(const QJsonObject& row) {
     QJsonObject out = row;
     out.remove("annual_revenue_cents");

@@ -80,14 +80,7 @@ Reply updateLead(Request& req) {
     refuseLeavingConversion(current, fields.value("status").toString());
     if (fields.value("status").toString() == "converted" && current.value("client_id").toInteger() == 0)
         fields.remove("status"); // only a conversion converts
-    QStringList sets{"updated_at = ?"};
-    QVariantList values{clock_text::now()};
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        sets << it.key() + " = ?"; // from the fixed field list
-        values << it.value().toVariant();
-    }
-    values << lid << pid;
-    sql::run("UPDATE leads SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?", values);
+    lead_records::update(lid, fields);
     return rescored(tx, pid, lid, "Lead updated successfully");
 }
 
@@ -107,11 +100,7 @@ Reply updateStatus(Request& req) {
     sql::Transaction tx;
     const QJsonObject current = lead_records::lock(pid, lid);
     refuseLeavingConversion(current, status);
-    const QString now = clock_text::now();
-    // Moving on from "new" counts as contact; so does every later move.
-    sql::run("UPDATE leads SET status = ?, updated_at = ?, last_contacted_at = CASE WHEN ? = 'new' THEN "
-             "last_contacted_at ELSE ? END WHERE id = ?",
-             {status, now, status, now, lid});
+    lead_records::setStage(lid, status);
     return rescored(tx, pid, lid, "Lead status updated");
 }
 
@@ -120,14 +109,9 @@ Reply assignLead(Request& req) {
     Validation v(req.body);
     const auto user = v.integer("assigned_to", 1, std::numeric_limits<qint64>::max());
     v.check();
-    if (user &&
-        !sql::one("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, *user}))
-        throw validationError(
-            {{"assigned_to", QJsonArray{"Leads are assigned to members of the portfolio."}}});
     sql::Transaction tx;
     lead_records::lock(pid, lid);
-    sql::run("UPDATE leads SET assigned_to = ?, updated_at = ? WHERE id = ?",
-             {user ? QVariant(*user) : QVariant(), clock_text::now(), lid});
+    lead_records::assign(pid, lid, user);
     tx.commit();
     return envelope::ok(QJsonObject{{"lead", lead_records::lead(pid, lid)}}, "Lead assigned");
 }
@@ -148,9 +132,7 @@ Reply addNote(Request& req) {
     v.check();
     sql::Transaction tx;
     lead_records::lock(pid, lid);
-    const QString now = clock_text::now();
-    sql::insert("INSERT INTO lead_notes (lead_id, body, created_by, created_at) VALUES (?, ?, ?, ?)",
-                {lid, note, req.caller.id, now});
+    lead_records::addNote(lid, req.caller.id, note);
     tx.commit();
     return envelope::ok(QJsonObject{{"lead", lead_records::lead(pid, lid)}}, "Note added", 201);
 }
@@ -168,11 +150,7 @@ Reply trackEngagement(Request& req) {
     v.check();
     sql::Transaction tx;
     lead_records::lock(pid, lid);
-    const QString now = clock_text::now();
-    sql::insert("INSERT INTO lead_engagements (lead_id, kind, details, created_by, created_at) VALUES (?, ?, "
-                "?, ?, ?)",
-                {lid, kind, details, req.caller.id, now});
-    sql::run("UPDATE leads SET last_contacted_at = ?, updated_at = ? WHERE id = ?", {now, now, lid});
+    lead_records::addEngagement(lid, req.caller.id, kind, details);
     return rescored(tx, pid, lid, "Engagement tracked", 201);
 }
 
