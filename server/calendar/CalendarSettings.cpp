@@ -29,7 +29,8 @@ QJsonObject of(qint64 userId) {
 void setChoices(qint64 userId, std::optional<bool> includeLeave, std::optional<bool> includeTasks) {
     sql::Transaction tx;
     ensure(userId);
-    sql::run("UPDATE calendar_settings SET feed_include_leave = COALESCE(?, feed_include_leave), feed_include_tasks = "
+    sql::run("UPDATE calendar_settings SET feed_include_leave = COALESCE(?, feed_include_leave), "
+             "feed_include_tasks = "
              "COALESCE(?, feed_include_tasks), updated_at = ? WHERE user_id = ?",
              {includeLeave ? QVariant(*includeLeave ? 1 : 0) : QVariant(),
               includeTasks ? QVariant(*includeTasks ? 1 : 0) : QVariant(), clock_text::now(), userId});
@@ -45,9 +46,10 @@ void setFeedDigest(qint64 userId, const QString& digest) {
 }
 
 std::optional<FeedOwner> feedOwner(const QString& digest) {
-    const auto row = sql::one("SELECT s.user_id, u.email FROM calendar_settings s JOIN users u ON u.id = s.user_id "
-                              "WHERE s.feed_token_hash = ?",
-                              {digest});
+    const auto row =
+        sql::one("SELECT s.user_id, u.email FROM calendar_settings s JOIN users u ON u.id = s.user_id "
+                 "WHERE s.feed_token_hash = ?",
+                 {digest});
     if (!row) return std::nullopt;
     return FeedOwner{row->value("user_id").toInteger(), row->value("email").toString()};
 }

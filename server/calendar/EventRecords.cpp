@@ -60,10 +60,14 @@ QJsonArray attendees(const QJsonValue& given, Validation& v) {
     return out;
 }
 
-QString ownerOrShared() {
+// The owner, a member of the portfolio it is shared with, or an attendee (by the account's
+// e-mail); binds the user's id three times.
+QString ownerSharedOrInvited() {
     return "(e.user_id = ? OR (e.portfolio_id IN (SELECT m.portfolio_id FROM portfolio_members m WHERE "
-           "m.user_id "
-           "= ?) AND e.visibility IN ('team', 'portfolio', 'public')))";
+           "m.user_id = ?) "
+           "AND e.visibility IN ('team', 'portfolio', 'public')) OR EXISTS (SELECT 1 FROM calendar_attendees "
+           "a JOIN "
+           "users u ON u.id = ? WHERE a.event_id = e.id AND LOWER(a.email) = LOWER(u.email)))";
 }
 } // namespace
 
@@ -248,12 +252,6 @@ bool answer(qint64 eventId, qint64 userId, const QString& email, const QString& 
                .numRowsAffected() == 1;
 }
 
-bool isAttendee(qint64 eventId, const QString& email) {
-    return sql::one("SELECT 1 FROM calendar_attendees WHERE event_id = ? AND LOWER(email) = ?",
-                    {eventId, email.toLower()})
-        .has_value();
-}
-
 void addComment(qint64 eventId, qint64 userId, const QString& body) {
     sql::insert("INSERT INTO calendar_comments (event_id, user_id, body, created_at) VALUES (?, ?, ?, ?)",
                 {eventId, userId, body, clock_text::now()});
@@ -278,8 +276,9 @@ QJsonObject toJson(const QJsonObject& row, qint64 viewerId) {
 }
 
 QJsonObject event(qint64 userId, qint64 eventId) {
-    const auto row = sql::one("SELECT e.* FROM calendar_events e WHERE e.id = ? AND " + ownerOrShared(),
-                              {eventId, userId, userId});
+    const auto row =
+        sql::one("SELECT e.* FROM calendar_events e WHERE e.id = ? AND " + ownerSharedOrInvited(),
+                 {eventId, userId, userId, userId});
     if (!row) throw HttpError{404, "Event not found", {}};
     QJsonObject out = toJson(*row, userId);
     out.insert("comments",

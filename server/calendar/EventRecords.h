@@ -13,8 +13,8 @@ qint64 insert(qint64 userId, const QJsonObject& fields);
 void update(qint64 eventId, const QJsonObject& fields);
 // The caller's own event (stored row), or 404.
 QJsonObject owned(qint64 userId, qint64 eventId);
-// The event as the program reads it: the caller's own, or one shared with a portfolio they are
-// a member of; 404 otherwise.
+// The event as the program reads it: the caller's own, one shared with a portfolio they are a
+// member of, or one they are invited to; 404 otherwise.
 QJsonObject event(qint64 userId, qint64 eventId);
 QJsonObject toJson(const QJsonObject& row, qint64 viewerId);
 // The occurrences between two instants of the user's events and, with a portfolio they belong
@@ -28,7 +28,6 @@ void skipDate(qint64 eventId, const QJsonObject& row, const QDate& day);
 void remove(qint64 eventId);
 // An attendee's own answer (found by their e-mail); false when they are not invited.
 bool answer(qint64 eventId, qint64 userId, const QString& email, const QString& response);
-bool isAttendee(qint64 eventId, const QString& email);
 void addComment(qint64 eventId, qint64 userId, const QString& body);
 // 404 unless the user is a member of the portfolio.
 void requireMember(qint64 userId, qint64 portfolioId);

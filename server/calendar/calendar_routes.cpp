@@ -129,8 +129,7 @@ Reply answerInvitation(Request& req) {
 
 Reply addComment(Request& req) {
     const qint64 id = req.idParam("eid");
-    // The owner, a member the event is shared with, or an attendee.
-    if (!event_records::isAttendee(id, req.caller.email)) event_records::event(req.caller.id, id);
+    event_records::event(req.caller.id, id); // the owner, a member it is shared with, or an attendee
     Validation v(req.body);
     const QString body = v.has("comment") ? v.required("comment", Validation::kLongText)
                                           : v.required("body", Validation::kLongText);

@@ -21,6 +21,7 @@ LeadDetailDialog::LeadDetailDialog(AppContext& app, const QJsonObject& lead, QWi
                   parent),
       app_(app), lead_(lead) {
     setObjectName("leadDetail");
+    setMinimumWidth(520);
     details_ = form::text({});
     details_->setWordWrap(true);
     body()->addWidget(details_);
@@ -71,6 +72,11 @@ void LeadDetailDialog::load() {
 
 void LeadDetailDialog::show(const QJsonObject& lead) {
     lead_ = lead;
+    QStringList said{
+        (lead.value("first_name").toString() + ' ' + lead.value("last_name").toString()).trimmed(),
+        lead.value("company").toString()};
+    said.removeAll(QString());
+    setSubtitle(said.join(" · "));
     QStringList lines;
     auto add = [&](const QString& label, const QString& value) {
         if (!value.trimmed().isEmpty()) lines << label + ": " + value.toHtmlEscaped();

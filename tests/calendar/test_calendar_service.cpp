@@ -232,6 +232,41 @@ private slots:
         QCOMPARE(server.callRaw("GET", address, {}, {}).status, 404);
     }
 
+    // An invited person answers for themselves once signed in with the invited address, and may
+    // comment; nobody else can answer or read the event.
+    void attendeesAnswer() {
+        const qint64 id = event(
+            {{"title", "Site meeting"},
+             {"start_datetime", "2031-04-02T11:00"},
+             {"attendees", QJsonArray{QJsonObject{{"email", "Kagiso@Molefe.co.za"}, {"name", "Kagiso"}}}}});
+        const QString kagiso = server.registerUser("kagiso@molefe.co.za")
+                                   .value("tokens")
+                                   .toObject()
+                                   .value("access_token")
+                                   .toString();
+        const QString path = QStringLiteral("/calendar/events/%1/attendees/response").arg(id);
+        QCOMPARE(server.call("PUT", path, {{"response_status", "accepted"}}, kagiso).status, 200);
+        QCOMPARE(server.call("PUT", path, {{"response_status", "maybe"}}, kagiso).status, 422);
+        QCOMPARE(server.call("PUT", path, {{"response_status", "accepted"}}, otherToken).status, 404);
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/calendar/events/%1/comments").arg(id),
+                           {{"comment", "I'll bring the plans"}}, kagiso)
+                     .status,
+                 201);
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/calendar/events/%1/comments").arg(id),
+                           {{"comment", "Me too"}}, otherToken)
+                     .status,
+                 404);
+        const QJsonObject e =
+            data(server.call("GET", QStringLiteral("/calendar/events/%1").arg(id), {}, token))
+                .value("event")
+                .toObject();
+        QCOMPARE(e.value("attendees").toArray().first()["email"].toString(), "kagiso@molefe.co.za");
+        QCOMPARE(e.value("attendees").toArray().first()["response_status"].toString(), "accepted");
+        QCOMPARE(e.value("comments").toArray().first()["body"].toString(), "I'll bring the plans");
+    }
+
     // An event at 10:00 in Johannesburg (08:00 UTC) with reminders an hour and 15 minutes before,
     // for its owner and one attendee: two servers pass at once at each time, and each reminder
     // goes out once.

@@ -12,6 +12,7 @@
 #include "leads/LeadsScreen.h"
 #include "nav/Router.h"
 #include "ui/Notices.h"
+#include "ui/RecordListView.h"
 #include "ui/StateView.h"
 
 #include <QComboBox>
@@ -200,6 +201,11 @@ private slots:
     }
     void looks() {
         QFETCH(QString, theme);
+        lead("Nomsa" + theme, "Khumalo",
+             {{"lead_source", "event"},
+              {"job_title", "Operations Manager"},
+              {"budget_range", "10k-25k"},
+              {"timeline", "this_quarter"}});
         AppHarness app(server.baseUrl());
         app.storeValues({{"lumo-theme", theme}});
         app.storeSession(me);
@@ -214,10 +220,8 @@ private slots:
         w.findChild<QPushButton*>("boardView")->click();
         shoot(w, "leads-board-700-" + theme);
         w.resize(1366, 768);
-        screen(app)->openLead(
-            screen(app)->board()->findChildren<LeadCard*>().isEmpty()
-                ? QJsonObject{}
-                : QJsonObject{{"id", screen(app)->board()->findChildren<LeadCard*>().first()->leadId()}});
+        QVERIFY(!screen(app)->list()->records().isEmpty());
+        screen(app)->openLead(screen(app)->list()->records().first().toObject());
         QTest::qWait(500);
         if (auto* detail = w.findChild<LeadDetailDialog*>()) {
             shoot(*detail, "leads-detail-" + theme);
