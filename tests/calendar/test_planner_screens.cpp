@@ -2,6 +2,7 @@
 // day keeps its times, the month grid's "+2 more", the view kept in the local store, a failed
 // load with "Retry", and the screen at two widths in both themes.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "calendar/PlannerRules.h"
@@ -27,16 +28,7 @@ class PlannerScreensTest : public QObject {
     // This week's Monday and Thursday, where the screen opens.
     const QDate monday = planner::weekOf(QDate::currentDate()).first.addDays(1);
 
-    static void shoot(QWidget& w, const QString& name) {
-        QTest::qWait(300);
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
-    }
-    PlannerScreen* screen(AppHarness& app) {
-        return qobject_cast<PlannerScreen*>(app.window().host()->currentScreen());
-    }
+    static PlannerScreen* shown(AppHarness& app) { return steps::screen<PlannerScreen>(app); }
     qint64 event(const QString& title, const QDate& day, const QString& from, const QString& to = {}) {
         QJsonObject body{{"title", title},
                          {"start_datetime", day.toString("yyyy-MM-dd") + "T" + from},
@@ -64,7 +56,7 @@ private slots:
         app.storeSession(me);
         app.open("/calendar");
         QVERIFY(app.waitSettled());
-        PlannerScreen* s = screen(app);
+        PlannerScreen* s = shown(app);
         QTRY_COMPARE(s->events().size(), 1);
         const QJsonObject e = s->events().first().toObject();
         const QDate thursday = monday.addDays(3);
@@ -91,7 +83,7 @@ private slots:
         app.storeSession(me);
         AppWindow& w = app.open("/calendar");
         QVERIFY(app.waitSettled());
-        PlannerScreen* s = screen(app);
+        PlannerScreen* s = shown(app);
         s->setView("month");
         QTRY_VERIFY(s->grid()->cell(day));
         QTRY_VERIFY(s->grid()->cell(day)->findChild<QLabel*>("moreEvents"));
@@ -114,21 +106,21 @@ private slots:
         AppWindow& w = app.open("/calendar");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
-        PlannerScreen* s = screen(app);
+        PlannerScreen* s = shown(app);
         s->selectDay(monday.addDays(3));
-        shoot(w, "planner-week-1366-" + theme);
+        steps::save(&w, "planner-week-1366-" + theme);
         s->setView("month");
         QTRY_VERIFY(!s->events().isEmpty());
-        shoot(w, "planner-month-1366-" + theme);
+        steps::save(&w, "planner-month-1366-" + theme);
         w.resize(700, 768);
-        shoot(w, "planner-month-700-" + theme);
+        steps::save(&w, "planner-month-700-" + theme);
         s->setView("week");
-        shoot(w, "planner-week-700-" + theme);
+        steps::save(&w, "planner-week-700-" + theme);
         w.resize(1366, 768);
         s->openEvent(s->events().first().toObject());
         QTest::qWait(400);
         if (auto* d = w.findChild<QDialog*>("eventDialog")) {
-            shoot(*d, "planner-event-dialog-" + theme);
+            steps::save(d, "planner-event-dialog-" + theme);
             d->close();
         }
     }
@@ -143,10 +135,10 @@ private slots:
         server.stop();
         w.context().router->navigate("/calendar?again=1");
         QVERIFY(app.waitSettled(40000));
-        PlannerScreen* s = screen(app);
+        PlannerScreen* s = shown(app);
         auto* state = s->findChild<StateView*>();
         QTRY_VERIFY(state->isError());
-        shoot(w, "planner-error");
+        steps::save(&w, "planner-error");
         QVERIFY(server.start({"--port", QString::number(port)}));
         QTest::mouseClick(state->findChild<QPushButton*>("retry"), Qt::LeftButton);
         QTRY_VERIFY(!s->events().isEmpty());

@@ -3,6 +3,7 @@
 // filter, the form's revenue, conversion from the details, the import with a bad row, and the
 // screen at two widths in both themes and with the service stopped.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "leads/LeadBoard.h"
@@ -31,16 +32,7 @@ class LeadScreensTest : public QObject {
     QString token;
     qint64 pid = 0;
 
-    static void shoot(QWidget& w, const QString& name) {
-        QTest::qWait(300);
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
-    }
-    LeadsScreen* screen(AppHarness& app) {
-        return qobject_cast<LeadsScreen*>(app.window().host()->currentScreen());
-    }
+    static LeadsScreen* shown(AppHarness& app) { return steps::screen<LeadsScreen>(app); }
     qint64 lead(const QString& first, const QString& last, const QJsonObject& more = {}) {
         QJsonObject body{
             {"portfolio_id", pid},        {"first_name", first},
@@ -90,7 +82,7 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = screen(app);
+        LeadsScreen* s = shown(app);
         LeadBoard* board = s->board();
         QTRY_VERIFY(board->card(thandi));
         QCOMPARE(board->column("new")->count(), 2);
@@ -141,7 +133,7 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = screen(app);
+        LeadsScreen* s = shown(app);
         s->setFilter("quality_grade", "A");
         QCOMPARE(s->filters().queryItemValue("quality_grade"), "A");
         QTRY_COMPARE(s->board()->findChildren<LeadCard*>().size(), 1);
@@ -178,7 +170,7 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = screen(app);
+        LeadsScreen* s = shown(app);
         s->openImport();
         LeadImportDialog* d = nullptr;
         QTRY_VERIFY((d = s->findChild<LeadImportDialog*>()));
@@ -212,19 +204,19 @@ private slots:
         AppWindow& w = app.open("/leads");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
-        shoot(w, "leads-board-1366-" + theme);
+        steps::save(&w, "leads-board-1366-" + theme);
         w.findChild<QPushButton*>("listView")->click();
-        shoot(w, "leads-list-1366-" + theme);
+        steps::save(&w, "leads-list-1366-" + theme);
         w.resize(700, 768);
-        shoot(w, "leads-list-700-" + theme);
+        steps::save(&w, "leads-list-700-" + theme);
         w.findChild<QPushButton*>("boardView")->click();
-        shoot(w, "leads-board-700-" + theme);
+        steps::save(&w, "leads-board-700-" + theme);
         w.resize(1366, 768);
-        QVERIFY(!screen(app)->list()->records().isEmpty());
-        screen(app)->openLead(screen(app)->list()->records().first().toObject());
+        QVERIFY(!shown(app)->list()->records().isEmpty());
+        shown(app)->openLead(shown(app)->list()->records().first().toObject());
         QTest::qWait(500);
         if (auto* detail = w.findChild<LeadDetailDialog*>()) {
-            shoot(*detail, "leads-detail-" + theme);
+            steps::save(detail, "leads-detail-" + theme);
             detail->close();
         }
     }
@@ -239,11 +231,11 @@ private slots:
         server.stop();
         w.context().router->navigate("/leads?again=1");
         QVERIFY(app.waitSettled(40000));
-        LeadsScreen* s = screen(app);
+        LeadsScreen* s = shown(app);
         auto* state = s->findChild<StateView*>();
         QTRY_VERIFY(state->isError());
         QCOMPARE(s->figure("Total Leads"), "—");
-        shoot(w, "leads-error");
+        steps::save(&w, "leads-error");
         QVERIFY(server.start({"--port", QString::number(port)}));
         QTest::mouseClick(state->findChild<QPushButton*>("retry"), Qt::LeftButton);
         QTRY_VERIFY(!state->isVisibleTo(s));
