@@ -128,15 +128,20 @@ QJsonArray upcoming(const QJsonArray& events, const QDateTime& now, int n) {
 }
 
 QJsonObject movedBody(const QJsonObject& event, const QDate& to) {
-    const QDateTime start = startOf(event);
-    const qint64 days = start.date().daysTo(to);
+    // A repeating event moves as a whole, by as many days as the occurrence was dragged.
+    const qint64 days = startOf(event).date().daysTo(to);
+    QJsonObject first = event;
+    if (event.contains("series_start_datetime"))
+        first.insert("start_datetime", event.value("series_start_datetime"));
+    const QDateTime start = startOf(first);
     QJsonObject body;
     for (const char* f : {"user_id", "title", "description", "location", "meeting_url", "event_type",
                           "attendees", "recurrence", "recurrence_exceptions"})
         if (event.contains(f)) body.insert(f, event.value(f));
     body.insert("start_datetime", start.addDays(days).toString("yyyy-MM-dd HH:mm:ss"));
     if (const auto end = endOf(event))
-        body.insert("end_datetime", end->addDays(days).toString("yyyy-MM-dd HH:mm:ss"));
+        body.insert("end_datetime",
+                    start.addDays(days).addSecs(startOf(event).secsTo(*end)).toString("yyyy-MM-dd HH:mm:ss"));
     body.insert("priority", event.value("priority").toString("medium"));
     body.insert("visibility", event.value("visibility").toString("private"));
     body.insert("all_day", allDay(event));

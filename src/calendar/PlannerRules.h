@@ -41,8 +41,9 @@ QJsonArray eventsOn(const QJsonArray& events, const QDate& day);
 // The next `n` events whose start is not before `now`, in start order.
 QJsonArray upcoming(const QJsonArray& events, const QDateTime& now, int n = 6);
 
-// The event moved to another day: its start and end keep their time of day; the body the
-// service is sent for a move ("YYYY-MM-DD HH:MM:SS" local times, defaults filled in).
+// The event moved to another day: its start and end keep their time of day (a repeating event
+// moves as a whole by the same days); the body the service is sent for a move
+// ("YYYY-MM-DD HH:MM:SS" local times, defaults filled in).
 QJsonObject movedBody(const QJsonObject& event, const QDate& to);
 // The body of a create or edit from the form's values (optional texts left out when empty).
 QJsonObject eventBody(const QJsonObject& values, qint64 userId, qint64 portfolioId);

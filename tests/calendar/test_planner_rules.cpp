@@ -69,6 +69,18 @@ private slots:
         QCOMPARE(body.value("timezone").toString(), "Africa/Johannesburg");
     }
 
+    void movingARepeatingEvent() {
+        // The Wednesday occurrence of a series first on Monday 10 March, dragged to Thursday: the
+        // series moves a day, from Tuesday 11 March.
+        QJsonObject e = at("2031-03-12T08:15:00", "2031-03-12T08:30:00");
+        e.insert("series_start_datetime", "2031-03-10T08:15:00");
+        e.insert("recurrence", QJsonObject{{"frequency", "weekly"}});
+        const QJsonObject body = planner::movedBody(e, QDate(2031, 3, 13));
+        QCOMPARE(body.value("start_datetime").toString(), "2031-03-11 08:15:00");
+        QCOMPARE(body.value("end_datetime").toString(), "2031-03-11 08:30:00");
+        QCOMPARE(body.value("recurrence").toObject().value("frequency").toString(), "weekly");
+    }
+
     void links() {
         // 09:00 in Johannesburg is 07:00 in universal time; no end: an hour later.
         QJsonObject e = at("2031-03-10T09:00:00");
