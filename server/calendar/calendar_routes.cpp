@@ -5,6 +5,7 @@
 #include "CalendarSettings.h"
 #include "EventRecords.h"
 #include "EventTimes.h"
+#include "FeedSources.h"
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
@@ -201,7 +202,14 @@ Reply feed(Request& req) {
     if (!owner) throw HttpError{404, "Not found", {}};
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QJsonArray rows = event_records::rowsBetween(owner->userId, now.addDays(-90), now.addYears(10));
-    return calendarFile(calendar_ics::write("Norvy planner", rows, owner->email), "planner.ics");
+    // The day-long entries the user chose: task due dates and approved leave, from their modules.
+    const QJsonObject settings = calendar_settings::of(owner->userId);
+    QStringList chosen;
+    if (settings.value("feed_include_tasks").toBool()) chosen << "tasks";
+    if (settings.value("feed_include_leave").toBool()) chosen << "leave";
+    const QList<calendar_ics::DayEntry> days =
+        feed_sources::collect(owner->userId, chosen, now.date().addDays(-90), now.date().addYears(10));
+    return calendarFile(calendar_ics::write("Norvy planner", rows, owner->email, days), "planner.ics");
 }
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "ui/StatusBanners.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
@@ -414,6 +415,32 @@ void PlannerScreen::openFeed() {
     address->setReadOnly(true);
     address->setPlaceholderText("Make an address to see it here");
     dialog->body()->addWidget(address);
+    // What the feed carries besides events, kept with the user's planner settings.
+    const QList<std::pair<QString, QString>> extras = {{"feed_include_tasks", "Include my task due dates"},
+                                                       {"feed_include_leave", "Include my approved leave"}};
+    for (const auto& [key, text] : extras) {
+        auto* box = new QCheckBox(text);
+        box->setObjectName(key);
+        box->setEnabled(false);
+        dialog->body()->addWidget(box);
+        connect(box, &QCheckBox::toggled, dialog, [this, dialog, key](bool on) {
+            calendar_ops::updateCalendarSettings(*app_.service, {{key, on}}, dialog,
+                                                 [dialog](const Reply& r) {
+                                                     if (!r) dialog->setError(r.error);
+                                                 });
+        });
+    }
+    calendar_ops::getCalendarSettings(*app_.service, app_.session->user().value("id").toInteger(), dialog,
+                                      [dialog, extras](const Reply& r) {
+                                          if (!r) return dialog->setError(r.error);
+                                          const QJsonObject settings = r.payload.value("settings").toObject();
+                                          for (const auto& [key, text] : extras)
+                                              if (auto* box = dialog->findChild<QCheckBox*>(key)) {
+                                                  const QSignalBlocker quiet(box);
+                                                  box->setChecked(settings.value(key).toBool());
+                                                  box->setEnabled(true);
+                                              }
+                                      });
     dialog->buttons()->addStretch();
     auto* revoke = dialog->addButton("Revoke", "danger");
     auto* copy = dialog->addButton("Copy");

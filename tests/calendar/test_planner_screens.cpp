@@ -12,10 +12,12 @@
 #include "ui/Notices.h"
 #include "ui/StateView.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
@@ -91,6 +93,30 @@ private slots:
         QCOMPARE(w.context().store->value("calendar_view_mode"), "month");
         s->setView("week");
         QCOMPARE(w.context().store->value("calendar_view_mode"), "week");
+    }
+
+    void feedAddressAndChoices() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open("/calendar");
+        QVERIFY(app.waitSettled());
+        w.findChild<QPushButton*>("feedAddress")->click();
+        QDialog* d = nullptr;
+        QTRY_VERIFY((d = w.findChild<QDialog*>("feedDialog")));
+        auto* tasks = d->findChild<QCheckBox*>("feed_include_tasks");
+        QTRY_VERIFY(tasks->isEnabled());
+        tasks->setChecked(true);
+        steps::buttonWithText(d, "Make New Address")->click();
+        auto* url = d->findChild<QLineEdit*>("feedUrl");
+        QTRY_VERIFY(url->text().contains("/v1/public/calendar-feed.ics?token="));
+        QTRY_VERIFY(server.call("GET", "/calendar/settings", {}, token)
+                        .body.value("data")
+                        .toObject()
+                        .value("settings")
+                        .toObject()
+                        .value("feed_include_tasks")
+                        .toBool());
+        d->close();
     }
 
     void looks_data() {
