@@ -20,7 +20,8 @@ void add(const QString& name, Source source) {
     sources().insert(name, std::move(source));
 }
 
-QList<calendar_ics::DayEntry> collect(qint64 userId, const QStringList& names, const QDate& from, const QDate& to) {
+QList<calendar_ics::DayEntry> collect(qint64 userId, const QStringList& names, const QDate& from,
+                                      const QDate& to) {
     QList<Source> chosen;
     {
         const std::lock_guard guard(lock());

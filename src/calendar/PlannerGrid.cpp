@@ -19,11 +19,6 @@ const char* kMime = "application/x-norvy-event";
 constexpr int kHourHeight = 84; // a pixel a minute, and room for a one-line event below minute 59
 const QStringList kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-QString typeIcon(const QString& type) {
-    static const QHash<QString, QString> icons = {{"meeting", "👥"},  {"appointment", "📅"}, {"task", "✓"},
-                                                  {"reminder", "🔔"}, {"deadline", "⏰"},    {"call", "📞"}};
-    return icons.value(type, "•");
-}
 QString key(const QDate& day, int hour) {
     return day.toString("yyyy-MM-dd") + "/" + QString::number(hour);
 }
@@ -44,8 +39,8 @@ public:
         v->setContentsMargins(6, 2, 4, 2);
         v->setSpacing(0);
         const bool urgent = e.value("priority").toString() == "urgent";
-        auto* title = new QLabel((urgent ? "❗ " : "") + typeIcon(e.value("event_type").toString()) + " " +
-                                 e.value("title").toString());
+        auto* title = new QLabel((urgent ? "❗ " : "") + planner::typeIcon(e.value("event_type").toString()) +
+                                 " " + e.value("title").toString());
         title->setObjectName("chipTitle");
         v->addWidget(title);
         if (!compact && !planner::allDay(e)) {

@@ -1,5 +1,6 @@
 #include "PlannerRules.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QTimeZone>
 #include <QUrlQuery>
@@ -84,6 +85,12 @@ QPair<int, int> shownHours(const QJsonArray& weekEvents, bool allTimes) {
     }
     if (latest < 0) return {8, 18};
     return {std::clamp(earliest - 1, 0, 23), std::clamp(latest + 1, 0, 23)};
+}
+
+QString typeIcon(const QString& eventType) {
+    static const QHash<QString, QString> icons = {{"meeting", "👥"},  {"appointment", "📅"}, {"task", "✓"},
+                                                  {"reminder", "🔔"}, {"deadline", "⏰"},    {"call", "📞"}};
+    return icons.value(eventType, "•");
 }
 
 QString hourLabel(int hour) {

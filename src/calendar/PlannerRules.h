@@ -32,6 +32,8 @@ QString monthTitle(const QDate& anyDay);
 // latest end (the start hour when there is no end) of the week's timed events, within 0 to 23,
 // and 8 to 18 when there are none.
 QPair<int, int> shownHours(const QJsonArray& weekEvents, bool allTimes);
+// The mark of an event type ("👥" a meeting, "📞" a call, …).
+QString typeIcon(const QString& eventType);
 QString hourLabel(int hour);          // "12 AM", "9 AM", "12 PM", "6 PM"
 QString timeLabel(const QTime& time); // "2:30 PM"
 // How many blank cells come before the 1st in a month grid starting on Sunday.

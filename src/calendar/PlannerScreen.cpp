@@ -258,7 +258,8 @@ void PlannerScreen::showSide() {
                 .arg(e.value("color").toString("#3b82f6")));
         auto* rv = new QVBoxLayout(row);
         rv->setContentsMargins(8, 6, 6, 6);
-        QString line = e.value("title").toString();
+        QString line =
+            planner::typeIcon(e.value("event_type").toString()) + " " + e.value("title").toString();
         if (e.value("priority").toString() == "urgent") line += " ❗";
         auto* titleButton = new QPushButton(form::menuText(line));
         titleButton->setProperty("kind", "link");
