@@ -18,6 +18,8 @@ void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
+void registerLeadsModule(Router&);
+void registerCalendarModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -31,6 +33,8 @@ void registerRoutes(Router& router) {
     registerDashboardModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
+    registerLeadsModule(router);
+    registerCalendarModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

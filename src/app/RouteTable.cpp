@@ -3,11 +3,13 @@
 #include "PlaceholderScreen.h"
 #include "billing/BillingRoutes.h"
 #include "bookkeeping/BookkeepingRoutes.h"
+#include "calendar/CalendarRoutes.h"
 #include "catalogue/CatalogueRoutes.h"
 #include "clients/ClientRoutes.h"
 #include "dashboard/DashboardRoutes.h"
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
+#include "leads/LeadRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
@@ -63,8 +65,6 @@ ModuleRoutes payroll() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/calendar", true, "Calendar"},
-        {"/leads", true, "Leads"},
         {"/business-model-canvas", true, "Business model canvases"},
         {"/business-model-canvas/view/:id", true, "Business model canvas"},
         {"/invoice-templates/studio", true, "Template studio"},
@@ -110,8 +110,8 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),  quotes(),    clients(),   payroll(),  projects(),
-            tasks(),       identity(), dashboard(), catalogue(), payments(), others()};
+    return {bookkeeping(), billing(),  quotes(),    clients(),   leads(),    payroll(),  projects(),
+            tasks(),       identity(), dashboard(), catalogue(), payments(), calendar(), others()};
 }
 } // namespace
 
