@@ -17,6 +17,10 @@ void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerPayrollModule(Router&);
+void registerProjectsModule(Router&);
+void registerTasksModule(Router&);
+void registerLeadsModule(Router&);
+void registerCalendarModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -29,6 +33,10 @@ void registerRoutes(Router& router) {
     registerCatalogueModule(router);
     registerDashboardModule(router);
     registerPayrollModule(router);
+    registerProjectsModule(router);
+    registerTasksModule(router);
+    registerLeadsModule(router);
+    registerCalendarModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

@@ -16,13 +16,16 @@ using pay_type_records::Family;
 
 QJsonObject configuration(qint64 pid, const QJsonObject& e, QJsonArray& notes) {
     QJsonObject out;
-    const auto one = [&](const char* table, const char* idField, const char* member, const QStringList& fields) {
+    const auto one = [&](const char* table, const char* idField, const char* member,
+                         const QStringList& fields) {
         const qint64 id = e.value(idField).toInteger();
         if (id <= 0) return;
-        const auto r = sql::one(QStringLiteral("SELECT * FROM %1 WHERE id = ? AND portfolio_id = ?").arg(table), {id, pid});
+        const auto r = sql::one(
+            QStringLiteral("SELECT * FROM %1 WHERE id = ? AND portfolio_id = ?").arg(table), {id, pid});
         if (!r) return;
         QJsonObject shown;
-        for (const QString& f : fields) shown.insert(f, r->value(f));
+        for (const QString& f : fields)
+            shown.insert(f, r->value(f));
         out.insert(member, shown);
         if (const QString text = r->value("recommendation_notes").toString(); !text.isEmpty())
             notes.append(QJsonObject{{"source", member}, {"text", text}});
@@ -56,8 +59,8 @@ Reply employeeReport(Request& req) {
         throw validationError({{"start_date", QJsonArray{"Report start date cannot be after the end date"}}});
     const QJsonObject e = employee_records::employee(pid, id);
     QJsonObject employee;
-    for (const char* f : {"full_name", "first_name", "last_name", "position", "department", "status", "employee_id",
-                          "salary", "hire_date", "email", "phone"})
+    for (const char* f : {"full_name", "first_name", "last_name", "position", "department", "status",
+                          "employee_id", "salary", "hire_date", "email", "phone"})
         employee.insert(f, e.value(f));
     QJsonArray notes;
     const QJsonObject config = configuration(pid, e, notes);
@@ -71,15 +74,17 @@ Reply employeeReport(Request& req) {
                                      : QStringLiteral("All time");
     return envelope::ok(QJsonObject{
         {"employee", employee},
-        {"filters", QJsonObject{{"start_date", from ? QJsonValue(from->toString("yyyy-MM-dd")) : QJsonValue()},
-                                {"end_date", to ? QJsonValue(to->toString("yyyy-MM-dd")) : QJsonValue()},
-                                {"label", label}}},
+        {"filters",
+         QJsonObject{{"start_date", from ? QJsonValue(from->toString("yyyy-MM-dd")) : QJsonValue()},
+                     {"end_date", to ? QJsonValue(to->toString("yyyy-MM-dd")) : QJsonValue()},
+                     {"label", label}}},
         {"payroll_configuration", config},
         {"salary_band", e.value("salary_band")},
         {"recommendation_notes", notes},
         {"allowances", lines(pid, id, Family::Allowance)},
         {"deductions", lines(pid, id, Family::Deduction)},
-        {"contributions", QJsonObject{{"items", contributions}, {"estimated_monthly_amount", monthly.toJson()}}}});
+        {"contributions",
+         QJsonObject{{"items", contributions}, {"estimated_monthly_amount", monthly.toJson()}}}});
 }
 } // namespace
 

@@ -54,7 +54,8 @@ EmployeeReportTab::EmployeeReportTab(AppContext& app, QWidget* parent) : DetailT
     reset_ = new QPushButton("Reset Range");
     apply_ = form::primary("Apply Range");
     refresh_ = new QPushButton("Refresh Report");
-    for (QPushButton* b : {reset_, apply_, refresh_}) controls->addWidget(b, 0, Qt::AlignBottom);
+    for (QPushButton* b : {reset_, apply_, refresh_})
+        controls->addWidget(b, 0, Qt::AlignBottom);
     layout_->addLayout(controls);
     state_ = form::text("No employee payroll report loaded yet.", "muted");
     state_->setObjectName("reportState");
@@ -63,8 +64,10 @@ EmployeeReportTab::EmployeeReportTab(AppContext& app, QWidget* parent) : DetailT
     connect(apply_, &QPushButton::clicked, this, &EmployeeReportTab::apply);
     connect(reset_, &QPushButton::clicked, this, &EmployeeReportTab::reset);
     connect(refresh_, &QPushButton::clicked, this, &EmployeeReportTab::load);
-    connect(start_, &QLineEdit::textChanged, this, [this] { reset_->setEnabled(!start_->text().isEmpty() || !end_->text().isEmpty()); });
-    connect(end_, &QLineEdit::textChanged, this, [this] { reset_->setEnabled(!start_->text().isEmpty() || !end_->text().isEmpty()); });
+    connect(start_, &QLineEdit::textChanged, this,
+            [this] { reset_->setEnabled(!start_->text().isEmpty() || !end_->text().isEmpty()); });
+    connect(end_, &QLineEdit::textChanged, this,
+            [this] { reset_->setEnabled(!start_->text().isEmpty() || !end_->text().isEmpty()); });
     reset_->setEnabled(false);
 }
 
@@ -84,7 +87,8 @@ void EmployeeReportTab::reset() {
 }
 
 void EmployeeReportTab::apply() {
-    const QDate s = QDate::fromString(start_->text().trimmed(), "yyyy-MM-dd"), e = QDate::fromString(end_->text().trimmed(), "yyyy-MM-dd");
+    const QDate s = QDate::fromString(start_->text().trimmed(), "yyyy-MM-dd"),
+                e = QDate::fromString(end_->text().trimmed(), "yyyy-MM-dd");
     if (s.isValid() && e.isValid() && s > e) {
         state_->setText("Report start date cannot be after the end date");
         state_->show();
@@ -134,40 +138,47 @@ void EmployeeReportTab::show(const QJsonObject& report) {
     const QJsonObject config = report.value("payroll_configuration").toObject();
     const QJsonObject band = report.value("salary_band").toObject();
     QStringList notes;
-    for (const QJsonValue& n : listOf(report.value("recommendation_notes"))) notes << n.toObject().value("text").toString();
+    for (const QJsonValue& n : listOf(report.value("recommendation_notes")))
+        notes << n.toObject().value("text").toString();
     const QString dep = config.value("department").toObject().value("name").toString(),
                   title = config.value("job_title").toObject().value("title").toString();
-    v->addWidget(card("Payroll Configuration", "Department, title banding, and compensation guidance",
-                      {{"Department", dep.isEmpty() ? QStringLiteral("Unconfigured") : dep},
-                       {"Job Title", title.isEmpty() ? QStringLiteral("Unconfigured") : title},
-                       {"Band Min", moneyOrDash(band.value("min"))},
-                       {"Band Mid", moneyOrDash(band.value("mid"))},
-                       {"Band Max", moneyOrDash(band.value("max"))},
-                       {"Band Status", band.value("position_in_band").toString("—")},
-                       {"Current", moneyOrDash(band.value("current_salary"))},
-                       {"Recommendation Notes",
-                        notes.isEmpty() ? QStringLiteral("No payroll configuration notes returned.") : notes.join('\n')}}));
+    v->addWidget(card(
+        "Payroll Configuration", "Department, title banding, and compensation guidance",
+        {{"Department", dep.isEmpty() ? QStringLiteral("Unconfigured") : dep},
+         {"Job Title", title.isEmpty() ? QStringLiteral("Unconfigured") : title},
+         {"Band Min", moneyOrDash(band.value("min"))},
+         {"Band Mid", moneyOrDash(band.value("mid"))},
+         {"Band Max", moneyOrDash(band.value("max"))},
+         {"Band Status", band.value("position_in_band").toString("—")},
+         {"Current", moneyOrDash(band.value("current_salary"))},
+         {"Recommendation Notes",
+          notes.isEmpty() ? QStringLiteral("No payroll configuration notes returned.") : notes.join('\n')}}));
     QList<std::pair<QString, QString>> setup;
-    for (const auto& [heading, member] : {std::pair{"Allowance", "allowances"}, std::pair{"Deduction", "deductions"},
-                                          std::pair{"Contribution", "contributions"}})
+    for (const auto& [heading, member] :
+         {std::pair{"Allowance", "allowances"}, std::pair{"Deduction", "deductions"},
+          std::pair{"Contribution", "contributions"}})
         for (const QJsonValue& l : listOf(report.value(member))) {
             const QJsonObject o = l.toObject();
             setup.append({QString(heading) + ": " + o.value("name").toString(),
                           pay_type_rules::valueText(o.value("value"), o.value("type").toString(), true) +
-                              (o.value("amount").isDouble() ? "  (" + moneyOrDash(o.value("amount")) + ")" : QString())});
+                              (o.value("amount").isDouble() ? "  (" + moneyOrDash(o.value("amount")) + ")"
+                                                            : QString())});
         }
-    if (setup.isEmpty()) setup.append(std::pair<QString, QString>("No employee setup assignments yet.", QString()));
+    if (setup.isEmpty())
+        setup.append(std::pair<QString, QString>("No employee setup assignments yet.", QString()));
     v->addWidget(card("Recurring Setup", {}, setup));
-    v->addWidget(card("Contribution Snapshot", "Current employer-side payroll burden from active contribution assignments.",
-                      {{"Estimated Monthly",
-                        moneyOrDash(report.value("contributions").toObject().value("estimated_monthly_amount"))}}));
+    v->addWidget(card(
+        "Contribution Snapshot", "Current employer-side payroll burden from active contribution assignments.",
+        {{"Estimated Monthly",
+          moneyOrDash(report.value("contributions").toObject().value("estimated_monthly_amount"))}}));
     layout_->insertWidget(layout_->count() - 1, body_);
 }
 
 QString EmployeeReportTab::text() const {
     QStringList out;
     if (body_)
-        for (QLabel* l : body_->findChildren<QLabel*>()) out << l->text();
+        for (QLabel* l : body_->findChildren<QLabel*>())
+            out << l->text();
     return out.join('\n');
 }
 
