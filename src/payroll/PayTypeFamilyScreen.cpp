@@ -164,8 +164,8 @@ PayTypeFamilyScreen::PayTypeFamilyScreen(const ScreenArgs& args, const QString& 
     auto* add = form::primary(t.add);
     add->setObjectName("newFamilyType");
     flow->addWidget(add);
-    top->addWidget(buttonBox, 0, Qt::AlignTop);
     v->addLayout(top);
+    v->addWidget(buttonBox); // under the title, so the buttons wrap in a narrow window
     banners_ = new StatusBanners;
     v->addWidget(banners_);
     if (!t.card.isEmpty()) {
