@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -219,6 +220,40 @@ private slots:
             steps::save(detail, "leads-detail-" + theme);
             detail->close();
         }
+    }
+
+    // A portfolio without leads, then with 200 imported at once: every column says so, and the
+    // counts follow.
+    void noneThenMany() {
+        const QJsonObject fresh = server.registerUser("many-leads@example.co.za");
+        const qint64 freshPid = fresh.value("portfolio").toObject().value("id").toInteger();
+        AppHarness app(server.baseUrl());
+        app.storeSession(fresh);
+        AppWindow& w = app.open("/leads");
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        QCOMPARE(shown(app)->board()->column("new")->count(), 0);
+        QTRY_COMPARE(shown(app)->figure("Total Leads"), "0");
+        steps::save(&w, "leads-board-empty");
+        QJsonArray rows;
+        for (int i = 0; i < 200; ++i)
+            rows.append(QJsonArray{QStringLiteral("Lead%1").arg(i), "Mokoena",
+                                   QStringLiteral("lead%1@mokoena.co.za").arg(i),
+                                   i % 3 ? "referral" : "website"});
+        QCOMPARE(server
+                     .call("POST", "/acquisition/leads/import",
+                           {{"portfolio_id", freshPid},
+                            {"columns", QJsonArray{"First Name", "Last Name", "Email", "Source"}},
+                            {"rows", rows}},
+                           steps::tokenOf(fresh))
+                     .status,
+                 200);
+        w.findChild<QPushButton*>("applyFilters")->click();
+        QTRY_COMPARE(shown(app)->board()->column("new")->count(), 100); // the first page of 100
+        QTRY_COMPARE(shown(app)->figure("Total Leads"), "200");
+        QCOMPARE(w.findChild<QLabel*>("moreLeads")->text(),
+                 "Showing the newest 100 of 200 leads: search or filter to find the others.");
+        steps::save(&w, "leads-board-many");
     }
 
     void failedLoadShowsRetry() {
