@@ -146,9 +146,7 @@ private slots:
         d->setField("first_name", "Ayesha");
         d->setField("last_name", "Naidoo");
         d->setField("email", "ayesha@naidoo.co.za");
-        d->next();
         d->setField("annual_revenue", "5000000");
-        d->next();
         const QPointer<LeadDialog> open = d;
         d->submit();
         QTRY_VERIFY(!open); // closed, and gone
@@ -220,6 +218,10 @@ private slots:
             steps::save(detail, "leads-detail-" + theme);
             detail->close();
         }
+        shown(app)->openCreate();
+        QTRY_VERIFY(w.findChild<LeadDialog*>());
+        steps::save(w.findChild<LeadDialog*>(), "leads-form-" + theme);
+        w.findChild<LeadDialog*>()->close();
     }
 
     // A portfolio without leads, then with 200 imported at once: every column says so, and the
