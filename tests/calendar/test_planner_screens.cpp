@@ -126,6 +126,7 @@ private slots:
     }
     void looks() {
         QFETCH(QString, theme);
+        event("Team lunch " + theme, monday.addDays(2), "12:30", "13:30");
         AppHarness app(server.baseUrl());
         app.storeValues({{"lumo-theme", theme}});
         app.storeSession(me);
