@@ -16,6 +16,8 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
+void registerProjectsModule(Router&);
+void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
 
@@ -29,6 +31,8 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
+    registerProjectsModule(router);
+    registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
     for (const QString& key : router.permissionKeys())
