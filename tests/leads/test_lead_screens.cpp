@@ -83,7 +83,8 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         LeadBoard* board = s->board();
         QTRY_VERIFY(board->card(thandi));
         QCOMPARE(board->column("new")->count(), 2);
@@ -134,7 +135,8 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         s->setFilter("quality_grade", "A");
         QCOMPARE(s->filters().queryItemValue("quality_grade"), "A");
         QTRY_COMPARE(s->board()->findChildren<LeadCard*>().size(), 1);
@@ -169,7 +171,8 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         s->openImport();
         LeadImportDialog* d = nullptr;
         QTRY_VERIFY((d = s->findChild<LeadImportDialog*>()));
@@ -203,6 +206,7 @@ private slots:
         AppWindow& w = app.open("/leads");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
+        QTRY_VERIFY(shown(app) && shown(app)->isReady());
         steps::save(&w, "leads-board-1366-" + theme);
         w.findChild<QPushButton*>("listView")->click();
         steps::save(&w, "leads-list-1366-" + theme);
@@ -234,6 +238,7 @@ private slots:
         AppWindow& w = app.open("/leads");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
+        QTRY_VERIFY(shown(app) && shown(app)->isReady());
         QCOMPARE(shown(app)->board()->column("new")->count(), 0);
         QTRY_COMPARE(shown(app)->figure("Total Leads"), "0");
         steps::save(&w, "leads-board-empty");
@@ -268,7 +273,8 @@ private slots:
         server.stop();
         w.context().router->navigate("/leads?again=1");
         QVERIFY(app.waitSettled(40000));
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         auto* state = s->findChild<StateView*>();
         QTRY_VERIFY(state->isError());
         QCOMPARE(s->figure("Total Leads"), "—");
