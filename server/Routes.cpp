@@ -26,6 +26,7 @@ void registerQuotePublicRoutes(Router&);
 void registerProductRoutes(Router&);
 void registerHostingPlanRoutes(Router&);
 void registerDashboardRoutes(Router&);
+void registerPayrollRunsRoutes(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -52,4 +53,5 @@ void registerRoutes(Router& router) {
     registerProductRoutes(router);
     registerHostingPlanRoutes(router);
     registerDashboardRoutes(router);
+    registerPayrollRunsRoutes(router);
 }
