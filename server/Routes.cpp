@@ -27,6 +27,7 @@ void registerProductRoutes(Router&);
 void registerHostingPlanRoutes(Router&);
 void registerDashboardRoutes(Router&);
 void registerPayrollRunsRoutes(Router&);
+void registerPayrollModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -54,4 +55,5 @@ void registerRoutes(Router& router) {
     registerHostingPlanRoutes(router);
     registerDashboardRoutes(router);
     registerPayrollRunsRoutes(router);
+    registerPayrollModule(router);
 }

@@ -15,12 +15,17 @@ const QStringList& patterns(const QString& memberRole) {
                                        "productcontroller",
                                        "reportcontroller",
                                        "notificationcontroller",
+                                       "employeecontroller",
+                                       "payrollstructurecontroller",
                                        "portfoliocontroller.show",
                                        "portfoliocontroller.getusers"};
     static const QStringList viewer = [] {
         QStringList p = role_templates::byId("viewer").patterns;
         p << "portfoliocontroller.show"
-          << "notificationcontroller";
+          << "notificationcontroller"
+          << "employeecontroller.index"
+          << "employeecontroller.show"
+          << "payrollstructurecontroller.index";
         return p;
     }();
     static const QStringList none;

@@ -66,7 +66,8 @@ private slots:
     void periodSalary() {
         QFETCH(int, frequency);
         QFETCH(qint64, cents);
-        QCOMPARE(payslip_builder::periodSalary(Money::fromCents(R(13'000)), PayFrequency(frequency)).cents(), cents);
+        QCOMPARE(payslip_builder::periodSalary(Money::fromCents(R(13'000)), PayFrequency(frequency)).cents(),
+                 cents);
     }
 
     void linesAddUpToTotals() {
@@ -87,8 +88,8 @@ private slots:
         QCOMPARE(s->totalDeductions.cents(), s->figures.paye.cents() + s->figures.uifEmployee.cents());
         QCOMPARE(s->net.cents(), s->gross.cents() - s->totalDeductions.cents());
         QCOMPARE(s->employerTotal.cents(), s->figures.uifEmployer.cents() + s->figures.sdl.cents());
-        QCOMPARE(s->figures.sdl.cents(), R(375) + 25); // 1 % of R 37 525
-        QCOMPARE(s->figures.uifEmployee.cents(), qint64(17'712));        // at the ceiling
+        QCOMPARE(s->figures.sdl.cents(), R(375) + 25);            // 1 % of R 37 525
+        QCOMPARE(s->figures.uifEmployee.cents(), qint64(17'712)); // at the ceiling
         QCOMPARE(s->lines.size(), 1 + 2 + 1 + 2 + 2);
         QCOMPARE(s->lines[1].name, QString("Overtime 3 Jun 2026: 3 h at × 1.5"));
         QCOMPARE(s->lines[3].name, QString("Commission: Sandton deal"));

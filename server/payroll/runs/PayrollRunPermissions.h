@@ -1,14 +1,8 @@
 #pragma once
-#include <QList>
-#include <QString>
+#include "payroll/PayrollPermissions.h"
 
 // The permission keys of payroll runs, payslips and filing, each with what it allows and the
 // lowest member role that holds it.
 namespace payroll_run_permissions {
-struct Key {
-    QString key;
-    QString description;
-    QString rank; // "viewer", "editor", "admin"
-};
-const QList<Key>& all();
+const QList<payroll_permissions::Key>& all();
 } // namespace payroll_run_permissions

@@ -12,7 +12,8 @@ __int128 pow10(int n) {
 
 Decimal addHours(Decimal a, Decimal b) {
     const int decimals = std::max(a.decimals, b.decimals);
-    return {qint64(a.units * pow10(decimals - a.decimals) + b.units * pow10(decimals - b.decimals)), decimals};
+    return {qint64(a.units * pow10(decimals - a.decimals) + b.units * pow10(decimals - b.decimals)),
+            decimals};
 }
 
 qint64 sumOf(const QList<SlipLine>& lines, const QString& section) {
@@ -33,8 +34,8 @@ Money overtimeValue(const OvertimeEntry& entry, Money monthlySalary) {
 }
 
 Money periodSalary(Money monthlySalary, PayFrequency frequency) {
-    return Money::fromCents(divideHalfUp(__int128(std::max<qint64>(0, monthlySalary.cents())) * 12,
-                                         periodsPerYear(frequency)));
+    return Money::fromCents(
+        divideHalfUp(__int128(std::max<qint64>(0, monthlySalary.cents())) * 12, periodsPerYear(frequency)));
 }
 
 std::optional<BuiltPayslip> build(const EmployeePay& employee, const RunPeriod& period) {
@@ -46,20 +47,21 @@ std::optional<BuiltPayslip> build(const EmployeePay& employee, const RunPeriod& 
         const Money value = overtimeValue(o, employee.monthlySalary);
         overtime += value.cents();
         slip.overtimeHours = addHours(slip.overtimeHours, o.hours);
-        const QString rate = o.fixedRate ? Money::fromCents(divideHalfUp(__int128(o.rate.units) * 100,
-                                                                         pow10(o.rate.decimals)))
-                                               .display()
-                                         : "× " + o.rate.plain();
+        const QString rate =
+            o.fixedRate ? Money::fromCents(divideHalfUp(__int128(o.rate.units) * 100, pow10(o.rate.decimals)))
+                              .display()
+                        : "× " + o.rate.plain();
         slip.lines.append({"earning", "overtime",
-                           QStringLiteral("Overtime %1: %2 h at %3").arg(o.date.toString("d MMM yyyy"),
-                                                                         o.hours.plain(), rate),
+                           QStringLiteral("Overtime %1: %2 h at %3")
+                               .arg(o.date.toString("d MMM yyyy"), o.hours.plain(), rate),
                            value});
     }
     for (const CommissionEntry& c : employee.commissions) {
         commission += c.amount.cents();
-        slip.lines.append({"earning", "commission",
-                           c.description.isEmpty() ? QStringLiteral("Commission") : "Commission: " + c.description,
-                           c.amount});
+        slip.lines.append(
+            {"earning", "commission",
+             c.description.isEmpty() ? QStringLiteral("Commission") : "Commission: " + c.description,
+             c.amount});
     }
     slip.overtime = Money::fromCents(overtime);
     slip.commission = Money::fromCents(commission);

@@ -1,8 +1,8 @@
 #include "PayslipDelivery.h"
 
+#include "Money.h"
 #include "PayslipDocument.h"
 #include "PayslipRecords.h"
-#include "Money.h"
 #include "billing/PdfService.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
@@ -41,12 +41,14 @@ bool send(qint64 portfolioId, qint64 payslipId, bool attachPdf, QString* why) {
         if (printed.pdf.isEmpty()) return fail(printed.message);
         files.append({payslip_document::fileName(p), "application/pdf", printed.pdf});
     }
-    const QString subject = QStringLiteral("Your payslip for %1 from %2").arg(p.value("period").toString(), business);
+    const QString subject =
+        QStringLiteral("Your payslip for %1 from %2").arg(p.value("period").toString(), business);
     const QString body =
         QStringLiteral("Dear %1,\n\nYour payslip %2 for %3 is %4.\nNet pay: %5, paid on %6.\n\n%7")
             .arg(p.value("employee_name").toString(), p.value("payslip_number").toString(),
                  p.value("period").toString(), attachPdf ? "attached" : "ready",
-                 Money::fromJsonOrZero(p.value("net_salary")).display(), p.value("payment_date").toString(), business);
+                 Money::fromJsonOrZero(p.value("net_salary")).display(), p.value("payment_date").toString(),
+                 business);
     outbox::put(to, subject, body, files);
     payslip_records::setEmailStatus(payslipId, "sent");
     return true;

@@ -57,25 +57,28 @@ QString html(const QJsonObject& p, const QJsonObject& portfolio) {
                                 ? portfolio.value("name").toString("Company")
                                 : portfolio.value("trading_name").toString();
     QStringList address;
-    for (const char* f : {"address_street", "address_city", "address_province", "address_postal_code", "address_country"})
+    for (const char* f :
+         {"address_street", "address_city", "address_province", "address_postal_code", "address_country"})
         if (!portfolio.value(f).toString().isEmpty()) address << portfolio.value(f).toString();
 
     QString html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Payslip</title><style>";
     html += kStyle;
     html += "</style></head><body>";
-    html += QStringLiteral("<header><h1>%1 Payslip</h1><div class=\"muted\">Payroll Document</div>"
-                           "<div>%2</div><div>Currency: %3</div><div><span class=\"badge\">Run %4</span></div></header>")
+    html += QStringLiteral(
+                "<header><h1>%1 Payslip</h1><div class=\"muted\">Payroll Document</div>"
+                "<div>%2</div><div>Currency: %3</div><div><span class=\"badge\">Run %4</span></div></header>")
                 .arg(esc(company), esc(address.join(", ")), esc(p.value("currency").toString("ZAR")),
                      esc(p.value("run_number").toVariant().toString()));
-    html += QStringLiteral("<div class=\"panels\"><div class=\"panel\"><h2>Employee</h2><div>%1</div><div>ID: %2</div>"
-                           "<div>Position: %3</div><div>Department: %4</div><div>Tax Number: %5</div></div>"
-                           "<div class=\"panel\"><h2>Payslip</h2><div>Run #: %6</div><div>Payment Date: %7</div>"
-                           "<div>Period: %8</div><div>Payslip #: %9</div></div></div>")
-                .arg(esc(p.value("employee_name").toString()), esc(p.value("employee_id").toVariant().toString()),
-                     esc(p.value("position").toString()), esc(p.value("department").toString()),
-                     esc(p.value("tax_number").toString()), esc(p.value("run_number").toVariant().toString()),
-                     longDate(p.value("payment_date")), esc(p.value("period").toString()),
-                     esc(p.value("payslip_number").toString()));
+    html += QStringLiteral(
+                "<div class=\"panels\"><div class=\"panel\"><h2>Employee</h2><div>%1</div><div>ID: %2</div>"
+                "<div>Position: %3</div><div>Department: %4</div><div>Tax Number: %5</div></div>"
+                "<div class=\"panel\"><h2>Payslip</h2><div>Run #: %6</div><div>Payment Date: %7</div>"
+                "<div>Period: %8</div><div>Payslip #: %9</div></div></div>")
+                .arg(esc(p.value("employee_name").toString()),
+                     esc(p.value("employee_id").toVariant().toString()), esc(p.value("position").toString()),
+                     esc(p.value("department").toString()), esc(p.value("tax_number").toString()),
+                     esc(p.value("run_number").toVariant().toString()), longDate(p.value("payment_date")),
+                     esc(p.value("period").toString()), esc(p.value("payslip_number").toString()));
 
     html += "<h2>Earnings</h2><table>";
     for (const QJsonValue& v : p.value("earnings").toArray())
@@ -91,29 +94,33 @@ QString html(const QJsonObject& p, const QJsonObject& portfolio) {
                                                                 {"Other Deductions", "other_deductions"}};
     for (auto [label, key] : deductions)
         if (aboveZero(p.value(key))) html += row(label, money(p.value(key)));
-    html += QStringLiteral("<tr class=\"totals\"><td>Total Deductions</td><td class=\"amount\">%1</td></tr></table>")
+    html += QStringLiteral(
+                "<tr class=\"totals\"><td>Total Deductions</td><td class=\"amount\">%1</td></tr></table>")
                 .arg(money(p.value("total_deductions")));
 
-    html += QStringLiteral("<h2>Summary</h2><table>%1%2<tr class=\"totals\"><td>Net Pay</td>"
-                           "<td class=\"amount\">%3</td></tr></table>")
-                .arg(row("Gross Pay", money(p.value("gross_salary"))),
-                     row("Total Deductions", money(p.value("total_deductions"))), money(p.value("net_salary")));
+    html +=
+        QStringLiteral("<h2>Summary</h2><table>%1%2<tr class=\"totals\"><td>Net Pay</td>"
+                       "<td class=\"amount\">%3</td></tr></table>")
+            .arg(row("Gross Pay", money(p.value("gross_salary"))),
+                 row("Total Deductions", money(p.value("total_deductions"))), money(p.value("net_salary")));
 
     const QJsonObject employer = p.value("employer_contributions").toObject();
     if (!employer.value("lines").toArray().isEmpty()) {
         html += "<h2>Employer Contributions (Company Paid)</h2><table>";
         for (const QJsonValue& v : employer.value("lines").toArray())
             html += row(esc(v.toObject().value("name").toString()), money(v.toObject().value("amount")));
-        html += QStringLiteral("<tr class=\"totals\"><td>Total Employer Contributions</td><td class=\"amount\">%1"
-                               "</td></tr></table>")
-                    .arg(money(employer.value("total")));
+        html +=
+            QStringLiteral("<tr class=\"totals\"><td>Total Employer Contributions</td><td class=\"amount\">%1"
+                           "</td></tr></table>")
+                .arg(money(employer.value("total")));
     }
-    html += QStringLiteral("<h2>Tax</h2><table>%1%2%3</table>")
-                .arg(row("Tax year", esc(QStringLiteral("%1/%2")
-                                             .arg(p.value("tax_year").toInt())
-                                             .arg((p.value("tax_year").toInt() + 1) % 100, 2, 10, QChar('0')))),
-                     row("Taxable income", money(p.value("taxable_income"))),
-                     row("Medical scheme fees tax credit", money(p.value("medical_credit"))));
+    html +=
+        QStringLiteral("<h2>Tax</h2><table>%1%2%3</table>")
+            .arg(row("Tax year", esc(QStringLiteral("%1/%2")
+                                         .arg(p.value("tax_year").toInt())
+                                         .arg((p.value("tax_year").toInt() + 1) % 100, 2, 10, QChar('0')))),
+                 row("Taxable income", money(p.value("taxable_income"))),
+                 row("Medical scheme fees tax credit", money(p.value("medical_credit"))));
     html += "<footer>This payslip is generated by Norvy. For any queries, contact your payroll administrator."
             "</footer></body></html>";
     return html;

@@ -18,8 +18,6 @@ struct Filter {
     bool includeVoided = false; // the history of a reopened run
 };
 QJsonObject list(const Request& request, qint64 portfolioId, const Filter& filter);
-// The employee's row id for the key of a path (the employee's code, else the numeric id); 404 otherwise.
-qint64 employeeRowId(qint64 portfolioId, const QString& key);
 // Records the outcome of an e-mail: "queued", "sent", "failed".
 void setEmailStatus(qint64 payslipId, const QString& status);
 // The live payslips waiting for their e-mail.

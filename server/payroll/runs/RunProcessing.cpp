@@ -40,16 +40,19 @@ EmployeePay employeeFrom(const QJsonObject& row) {
 }
 
 void refuseUnapproved(qint64 portfolioId, const RunPeriod& period) {
-    const QVariantList binds{portfolioId, period.start.toString(Qt::ISODate), period.end.toString(Qt::ISODate)};
+    const QVariantList binds{portfolioId, period.start.toString(Qt::ISODate),
+                             period.end.toString(Qt::ISODate)};
     const qint64 overtime =
-        sql::scalar("SELECT COUNT(*) FROM payroll_overtime WHERE portfolio_id = ? AND entry_date BETWEEN ? AND ? "
-                    "AND approved = 0 AND payroll_run_id IS NULL",
-                    binds)
+        sql::scalar(
+            "SELECT COUNT(*) FROM payroll_overtime WHERE portfolio_id = ? AND entry_date BETWEEN ? AND ? "
+            "AND approved = 0 AND payroll_run_id IS NULL",
+            binds)
             .toLongLong();
     const qint64 commissions =
-        sql::scalar("SELECT COUNT(*) FROM payroll_commissions WHERE portfolio_id = ? AND entry_date BETWEEN ? AND "
-                    "? AND LOWER(status) <> 'approved' AND payroll_run_id IS NULL",
-                    binds)
+        sql::scalar(
+            "SELECT COUNT(*) FROM payroll_commissions WHERE portfolio_id = ? AND entry_date BETWEEN ? AND "
+            "? AND LOWER(status) <> 'approved' AND payroll_run_id IS NULL",
+            binds)
             .toLongLong();
     if (overtime + commissions > 0)
         throw HttpError{422,
@@ -57,17 +60,19 @@ void refuseUnapproved(qint64 portfolioId, const RunPeriod& period) {
                         {{"unapproved_overtime", overtime}, {"unapproved_commissions", commissions}}};
 }
 
-qint64 insertPayslip(qint64 portfolioId, qint64 runId, int revision, const QString& number, const EmployeePay& e,
-                     const RunPeriod& period, const BuiltPayslip& s) {
+qint64 insertPayslip(qint64 portfolioId, qint64 runId, int revision, const QString& number,
+                     const EmployeePay& e, const RunPeriod& period, const BuiltPayslip& s) {
     const QString now = clock_text::now();
     const qint64 id = sql::insert(
         "INSERT INTO payslips (portfolio_id, payroll_run_id, revision, employee_id, payslip_number, status, "
         "employee_code, employee_name, employee_email, position, department, tax_number, pay_frequency, "
         "period_start, period_end, payment_date, tax_year, age_at_year_end, basic_cents, allowances_cents, "
-        "overtime_cents, overtime_hours, commission_cents, irregular_cents, gross_cents, taxable_cents, paye_cents, "
+        "overtime_cents, overtime_hours, commission_cents, irregular_cents, gross_cents, taxable_cents, "
+        "paye_cents, "
         "medical_credit_cents, uif_employee_cents, pension_cents, medical_aid_cents, other_deductions_cents, "
         "total_deductions_cents, net_cents, uif_employer_cents, sdl_cents, employer_total_cents, created_at) "
-        "VALUES (?, ?, ?, ?, ?, 'draft', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "VALUES (?, ?, ?, ?, ?, 'draft', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?)",
         {portfolioId,
          runId,
@@ -116,7 +121,8 @@ qint64 insertPayslip(qint64 portfolioId, qint64 runId, int revision, const QStri
 } // namespace
 
 bool sdlRegistered(qint64 portfolioId) {
-    return sql::scalar("SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?", {portfolioId})
+    return sql::scalar("SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?",
+                       {portfolioId})
                .toLongLong() != 0;
 }
 
@@ -124,10 +130,10 @@ QList<EmployeePay> employeesFor(qint64 portfolioId, const RunPeriod& period) {
     const QString start = period.start.toString(Qt::ISODate), end = period.end.toString(Qt::ISODate);
     QList<EmployeePay> employees;
     QHash<qint64, int> at;
-    for (const QJsonValue& v :
-         sql::all("SELECT * FROM employees WHERE portfolio_id = ? AND hire_date <= ? AND (end_date IS NULL OR "
-                  "end_date = '' OR end_date >= ?) ORDER BY last_name, first_name, id",
-                  {portfolioId, end, start})) {
+    for (const QJsonValue& v : sql::all(
+             "SELECT * FROM employees WHERE portfolio_id = ? AND hire_date <= ? AND (end_date IS NULL OR "
+             "end_date = '' OR end_date >= ?) ORDER BY last_name, first_name, id",
+             {portfolioId, end, start})) {
         const QJsonObject row = v.toObject();
         if (kInactive.contains(row.value("status").toString("active").trimmed().toLower())) continue;
         at.insert(row.value("id").toInteger(), int(employees.size()));
@@ -146,10 +152,10 @@ QList<EmployeePay> employeesFor(qint64 portfolioId, const RunPeriod& period) {
                                        Decimal::parse(o.value("rate_value").toString()).value_or(Decimal{}),
                                        o.value("description").toString()});
     }
-    for (const QJsonValue& v :
-         sql::all("SELECT * FROM payroll_commissions WHERE portfolio_id = ? AND entry_date BETWEEN ? AND ? AND "
-                  "LOWER(status) = 'approved' AND payroll_run_id IS NULL ORDER BY entry_date, id",
-                  {portfolioId, start, end})) {
+    for (const QJsonValue& v : sql::all(
+             "SELECT * FROM payroll_commissions WHERE portfolio_id = ? AND entry_date BETWEEN ? AND ? AND "
+             "LOWER(status) = 'approved' AND payroll_run_id IS NULL ORDER BY entry_date, id",
+             {portfolioId, start, end})) {
         const QJsonObject c = v.toObject();
         const auto i = at.find(c.value("employee_id").toInteger());
         if (i == at.end()) continue;
@@ -183,19 +189,20 @@ Outcome process(qint64 portfolioId, qint64 runId) {
     int n = 0;
     for (const EmployeePay& e : employees) {
         const BuiltPayslip slip = *payslip_builder::build(e, period);
-        const QString number = revision == 1 ? QStringLiteral("%1-%2").arg(runNumber).arg(++n, 3, 10, QChar('0'))
-                                             : QStringLiteral("%1-%2/%3")
-                                                   .arg(runNumber)
-                                                   .arg(++n, 3, 10, QChar('0'))
-                                                   .arg(revision);
+        const QString number =
+            revision == 1
+                ? QStringLiteral("%1-%2").arg(runNumber).arg(++n, 3, 10, QChar('0'))
+                : QStringLiteral("%1-%2/%3").arg(runNumber).arg(++n, 3, 10, QChar('0')).arg(revision);
         out.payslipIds.append(insertPayslip(portfolioId, runId, revision, number, e, period, slip));
         gross += slip.gross.cents();
         deductions += slip.totalDeductions.cents();
         net += slip.net.cents();
         employer += slip.employerTotal.cents();
         for (const OvertimeEntry& o : e.overtime)
-            sql::run("UPDATE payroll_overtime SET payroll_run_id = ?, amount_cents = ?, updated_at = ? WHERE id = ?",
-                     {runId, payslip_builder::overtimeValue(o, e.monthlySalary).cents(), clock_text::now(), o.id});
+            sql::run(
+                "UPDATE payroll_overtime SET payroll_run_id = ?, amount_cents = ?, updated_at = ? WHERE id = "
+                "?",
+                {runId, payslip_builder::overtimeValue(o, e.monthlySalary).cents(), clock_text::now(), o.id});
         for (const CommissionEntry& c : e.commissions)
             sql::run("UPDATE payroll_commissions SET payroll_run_id = ?, updated_at = ? WHERE id = ?",
                      {runId, clock_text::now(), c.id});

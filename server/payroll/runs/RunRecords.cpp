@@ -18,7 +18,8 @@ const QString kFrom = "payroll_runs r LEFT JOIN users u ON u.id = r.created_by";
 QJsonObject shape(QJsonObject row) {
     for (const char* field : {"total_gross", "total_deductions", "total_leave_deductions", "total_net"})
         row.insert(field, Money::fromCents(row.take(QString(field) + "_cents").toInteger()).toJson());
-    row.insert("total_employer_contributions", Money::fromCents(row.take("total_employer_cents").toInteger()).toJson());
+    row.insert("total_employer_contributions",
+               Money::fromCents(row.take("total_employer_cents").toInteger()).toJson());
     row.remove("portfolio_id");
     return row;
 }
@@ -36,20 +37,22 @@ void move(qint64 portfolioId, qint64 runId, const QStringList& from, const QStri
 }
 
 void setPayslipStatus(qint64 runId, const QString& status) {
-    sql::run("UPDATE payslips SET status = ? WHERE payroll_run_id = ? AND voided_at IS NULL", {status, runId});
+    sql::run("UPDATE payslips SET status = ? WHERE payroll_run_id = ? AND voided_at IS NULL",
+             {status, runId});
 }
 } // namespace
 
 QString status(qint64 portfolioId, qint64 runId) {
-    const QVariant s =
-        sql::scalar("SELECT status FROM payroll_runs WHERE id = ? AND portfolio_id = ?", {runId, portfolioId});
+    const QVariant s = sql::scalar("SELECT status FROM payroll_runs WHERE id = ? AND portfolio_id = ?",
+                                   {runId, portfolioId});
     if (!s.isValid() || s.isNull()) throw HttpError{404, "Payroll run not found", {}};
     return s.toString().trimmed().toLower();
 }
 
 QJsonObject run(qint64 portfolioId, qint64 runId) {
-    const auto row = sql::one("SELECT " + kSelect + ", (SELECT COUNT(*) FROM payslips p WHERE p.payroll_run_id = "
-                                                    "r.id AND p.voided_at IS NULL) AS payslip_count FROM " +
+    const auto row = sql::one("SELECT " + kSelect +
+                                  ", (SELECT COUNT(*) FROM payslips p WHERE p.payroll_run_id = "
+                                  "r.id AND p.voided_at IS NULL) AS payslip_count FROM " +
                                   kFrom + " WHERE r.id = ? AND r.portfolio_id = ?",
                               {runId, portfolioId});
     if (!row) throw HttpError{404, "Payroll run not found", {}};
@@ -65,7 +68,8 @@ QJsonObject list(const Request& request, qint64 portfolioId) {
                                       {"run_number DESC", "r.run_number DESC"}},
                                      "payment_date DESC"});
     list.inPortfolio("r.portfolio_id", portfolioId);
-    list.oneOf("status", "r.status", {"draft", "processing", "pending", "approved", "complete", "paid", "cancelled"});
+    list.oneOf("status", "r.status",
+               {"draft", "processing", "pending", "approved", "complete", "paid", "cancelled"});
     const ListQuery::Page page = list.run(shape);
     return {{"items", page.rows}, {"runs", page.rows}, {"pagination", page.pagination()}};
 }
@@ -76,7 +80,8 @@ qint64 create(qint64 portfolioId, qint64 userId, const QJsonObject& body) {
     const auto end = v.date("pay_period_end");
     const auto payment = v.date("payment_date");
     const QString notes = v.text("notes", Validation::kLongText);
-    if (!start && !v.has("pay_period_start")) v.reject("pay_period_start", "The pay period start is required.");
+    if (!start && !v.has("pay_period_start"))
+        v.reject("pay_period_start", "The pay period start is required.");
     if (!end && !v.has("pay_period_end")) v.reject("pay_period_end", "The pay period end is required.");
     if (!payment && !v.has("payment_date")) v.reject("payment_date", "The payment date is required.");
     if (start && end && *end < *start) v.reject("pay_period_end", "Pay period end must be after start");
@@ -85,28 +90,33 @@ qint64 create(qint64 portfolioId, qint64 userId, const QJsonObject& body) {
     v.check();
     sql::Transaction tx;
     const qint64 number =
-        sql::scalar("SELECT COALESCE(MAX(run_number), 0) + 1 FROM payroll_runs WHERE portfolio_id = ?", {portfolioId})
+        sql::scalar("SELECT COALESCE(MAX(run_number), 0) + 1 FROM payroll_runs WHERE portfolio_id = ?",
+                    {portfolioId})
             .toLongLong();
     const QString now = clock_text::now();
-    const qint64 id = sql::insert("INSERT INTO payroll_runs (portfolio_id, run_number, pay_period_start, "
-                                  "pay_period_end, payment_date, status, notes, created_by, created_at, updated_at) "
-                                  "VALUES (?, ?, ?, ?, ?, 'draft', ?, ?, ?, ?)",
-                                  {portfolioId, number, start->toString(Qt::ISODate), end->toString(Qt::ISODate),
-                                   payment->toString(Qt::ISODate), notes, userId, now, now});
+    const qint64 id =
+        sql::insert("INSERT INTO payroll_runs (portfolio_id, run_number, pay_period_start, "
+                    "pay_period_end, payment_date, status, notes, created_by, created_at, updated_at) "
+                    "VALUES (?, ?, ?, ?, ?, 'draft', ?, ?, ?, ?)",
+                    {portfolioId, number, start->toString(Qt::ISODate), end->toString(Qt::ISODate),
+                     payment->toString(Qt::ISODate), notes, userId, now, now});
     tx.commit();
     return id;
 }
 
 void voidPayslips(qint64 runId) {
     const QString now = clock_text::now();
-    sql::run("UPDATE payslips SET voided_at = ?, status = 'void' WHERE payroll_run_id = ? AND voided_at IS NULL",
+    sql::run(
+        "UPDATE payslips SET voided_at = ?, status = 'void' WHERE payroll_run_id = ? AND voided_at IS NULL",
+        {now, runId});
+    sql::run("UPDATE payroll_overtime SET payroll_run_id = NULL, updated_at = ? WHERE payroll_run_id = ?",
              {now, runId});
-    sql::run("UPDATE payroll_overtime SET payroll_run_id = NULL, updated_at = ? WHERE payroll_run_id = ?", {now, runId});
     sql::run("UPDATE payroll_commissions SET payroll_run_id = NULL, updated_at = ? WHERE payroll_run_id = ?",
              {now, runId});
-    sql::run("UPDATE payroll_runs SET total_gross_cents = 0, total_deductions_cents = 0, total_net_cents = 0, "
-             "total_leave_deductions_cents = 0, total_employer_cents = 0 WHERE id = ?",
-             {runId});
+    sql::run(
+        "UPDATE payroll_runs SET total_gross_cents = 0, total_deductions_cents = 0, total_net_cents = 0, "
+        "total_leave_deductions_cents = 0, total_employer_cents = 0 WHERE id = ?",
+        {runId});
 }
 
 void approve(qint64 portfolioId, qint64 runId, qint64 userId) {

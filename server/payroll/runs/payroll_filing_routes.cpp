@@ -14,14 +14,17 @@
 
 namespace {
 // Payslips of runs that were processed and not cancelled, voided ones left out.
-const QString kLive = " FROM payslips p JOIN payroll_runs r ON r.id = p.payroll_run_id WHERE p.portfolio_id = ? "
-                      "AND p.voided_at IS NULL AND r.status IN ('pending', 'approved', 'complete', 'paid')";
+const QString kLive =
+    " FROM payslips p JOIN payroll_runs r ON r.id = p.payroll_run_id WHERE p.portfolio_id = ? "
+    "AND p.voided_at IS NULL AND r.status IN ('pending', 'approved', 'complete', 'paid')";
 
 int intQuery(const Request& req, const QString& key, int minimum, int maximum) {
     bool ok = false;
     const int n = req.queryValue(key).toInt(&ok);
     if (!ok || n < minimum || n > maximum)
-        throw validationError({{key, QJsonArray{QStringLiteral("The %1 must be from %2 to %3.").arg(key).arg(minimum).arg(maximum)}}});
+        throw validationError(
+            {{key, QJsonArray{
+                       QStringLiteral("The %1 must be from %2 to %3.").arg(key).arg(minimum).arg(maximum)}}});
     return n;
 }
 
@@ -36,7 +39,8 @@ Reply csvReply(const QString& fileName, const QStringList& lines) {
     Reply reply;
     reply.file = (lines.join("\r\n") + "\r\n").toUtf8();
     reply.contentType = "text/csv; charset=utf-8";
-    reply.headers.append({"Content-Disposition", QStringLiteral("attachment; filename=\"%1\"").arg(fileName).toUtf8()});
+    reply.headers.append(
+        {"Content-Disposition", QStringLiteral("attachment; filename=\"%1\"").arg(fileName).toUtf8()});
     return reply;
 }
 
@@ -49,23 +53,24 @@ Reply emp201Month(Request& req) {
     const int year = intQuery(req, "year", 2000, 2100), month = intQuery(req, "month", 1, 12);
     const QDate first(year, month, 1);
     QList<StatutoryLine> lines;
-    for (const QJsonValue& v : sql::all("SELECT p.payment_date, p.paye_cents, p.uif_employee_cents, "
-                                        "p.uif_employer_cents, p.sdl_cents" +
-                                            kLive + " AND p.payment_date BETWEEN ? AND ?",
-                                        {pid, first.toString(Qt::ISODate),
-                                         first.addMonths(1).addDays(-1).toString(Qt::ISODate)})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT p.payment_date, p.paye_cents, p.uif_employee_cents, "
+                  "p.uif_employer_cents, p.sdl_cents" +
+                      kLive + " AND p.payment_date BETWEEN ? AND ?",
+                  {pid, first.toString(Qt::ISODate), first.addMonths(1).addDays(-1).toString(Qt::ISODate)})) {
         const QJsonObject r = v.toObject();
-        lines.append({QDate::fromString(r.value("payment_date").toString(), Qt::ISODate), cents(r, "paye_cents"),
-                      cents(r, "uif_employee_cents"), cents(r, "uif_employer_cents"), cents(r, "sdl_cents")});
+        lines.append({QDate::fromString(r.value("payment_date").toString(), Qt::ISODate),
+                      cents(r, "paye_cents"), cents(r, "uif_employee_cents"), cents(r, "uif_employer_cents"),
+                      cents(r, "sdl_cents")});
     }
     const Emp201 s = emp201::summarise(year, month, lines);
     const QString period = first.toString("yyyy-MM");
     if (req.queryValue("format") == "csv")
         return csvReply("emp201-" + period + ".csv",
                         {"period,payslips,paye,uif_employee,uif_employer,uif,sdl,total,due_date",
-                         QStringList{period, QString::number(s.payslips), s.paye.plain(), s.uifEmployee.plain(),
-                                     s.uifEmployer.plain(), s.uif.plain(), s.sdl.plain(), s.total.plain(),
-                                     s.dueDate.toString(Qt::ISODate)}
+                         QStringList{period, QString::number(s.payslips), s.paye.plain(),
+                                     s.uifEmployee.plain(), s.uifEmployer.plain(), s.uif.plain(),
+                                     s.sdl.plain(), s.total.plain(), s.dueDate.toString(Qt::ISODate)}
                              .join(',')});
     return envelope::ok(QJsonObject{{"period", period},
                                     {"payslips", s.payslips},
@@ -89,20 +94,24 @@ Reply certificates(Request& req) {
     };
     QList<Employee> employees;
     QHash<qint64, int> at;
-    for (const QJsonValue& v : sql::all("SELECT p.*" + kLive + " AND p.payment_date BETWEEN ? AND ? ORDER BY "
-                                                               "p.employee_name, p.employee_id, p.payment_date",
-                                        {pid, year.firstDay().toString(Qt::ISODate),
-                                         year.lastDay().toString(Qt::ISODate)})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT p.*" + kLive +
+                      " AND p.payment_date BETWEEN ? AND ? ORDER BY "
+                      "p.employee_name, p.employee_id, p.payment_date",
+                  {pid, year.firstDay().toString(Qt::ISODate), year.lastDay().toString(Qt::ISODate)})) {
         const QJsonObject r = v.toObject();
         const qint64 employee = r.value("employee_id").toInteger();
         if (!at.contains(employee)) {
             at.insert(employee, int(employees.size()));
-            employees.append({r.value("employee_code").toString(), r.value("employee_name").toString(),
-                              r.value("tax_number").toString(), {}});
+            employees.append({r.value("employee_code").toString(),
+                              r.value("employee_name").toString(),
+                              r.value("tax_number").toString(),
+                              {}});
         }
         CertificateLine l;
-        l.income = Money::fromCents(r.value("gross_cents").toInteger() - r.value("commission_cents").toInteger() -
-                                    r.value("irregular_cents").toInteger());
+        l.income =
+            Money::fromCents(r.value("gross_cents").toInteger() - r.value("commission_cents").toInteger() -
+                             r.value("irregular_cents").toInteger());
         l.commission = cents(r, "commission_cents");
         l.annualPayment = cents(r, "irregular_cents");
         l.pension = cents(r, "pension_cents");
@@ -123,7 +132,8 @@ Reply certificates(Request& req) {
         QJsonArray codes;
         QHash<int, Money> byCode;
         for (const SourceCode& c : irp5::sourceCodes(e.lines)) {
-            codes.append(QJsonObject{{"code", c.code}, {"description", c.description}, {"amount", c.amount.toJson()}});
+            codes.append(
+                QJsonObject{{"code", c.code}, {"description", c.description}, {"amount", c.amount.toJson()}});
             byCode.insert(c.code, c.amount);
         }
         items.append(QJsonObject{{"employee_code", e.code},
@@ -136,7 +146,8 @@ Reply certificates(Request& req) {
             row << byCode.value(c).plain();
         csv << row.join(',');
     }
-    if (req.queryValue("format") == "csv") return csvReply("irp5-" + year.label().replace('/', '-') + ".csv", csv);
+    if (req.queryValue("format") == "csv")
+        return csvReply("irp5-" + year.label().replace('/', '-') + ".csv", csv);
     return envelope::ok(QJsonObject{{"tax_year", year.label()},
                                     {"from", year.firstDay().toString(Qt::ISODate)},
                                     {"to", year.lastDay().toString(Qt::ISODate)},
@@ -145,7 +156,8 @@ Reply certificates(Request& req) {
 
 QJsonObject statutory(qint64 pid) {
     const bool sdl =
-        sql::scalar("SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?", {pid}).toLongLong() != 0;
+        sql::scalar("SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?", {pid})
+            .toLongLong() != 0;
     return {{"sdl_registered", sdl}, {"sdl_threshold", 500000}};
 }
 
@@ -162,8 +174,9 @@ Reply updateStatutory(Request& req) {
     const QString now = clock_text::now();
     sql::Transaction tx;
     sql::run("DELETE FROM payroll_statutory_settings WHERE portfolio_id = ?", {pid});
-    sql::run("INSERT INTO payroll_statutory_settings (portfolio_id, sdl_registered, updated_at) VALUES (?, ?, ?)",
-             {pid, *sdl ? 1 : 0, now});
+    sql::run(
+        "INSERT INTO payroll_statutory_settings (portfolio_id, sdl_registered, updated_at) VALUES (?, ?, ?)",
+        {pid, *sdl ? 1 : 0, now});
     tx.commit();
     return envelope::ok(statutory(pid), "Statutory settings saved");
 }

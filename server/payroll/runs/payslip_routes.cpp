@@ -6,6 +6,7 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
+#include "payroll/EmployeeRecords.h"
 
 #include <QJsonArray>
 
@@ -23,7 +24,7 @@ Reply listed(Request& req, bool draftsOnly) {
 
 Reply ofEmployee(Request& req) {
     payslip_records::Filter filter;
-    filter.employeeRowId = payslip_records::employeeRowId(req.membership.portfolioId, req.params.value("key"));
+    filter.employeeRowId = employee_records::resolve(req.membership.portfolioId, req.params.value("key"));
     return envelope::ok(payslip_records::list(req, req.membership.portfolioId, filter));
 }
 
@@ -38,7 +39,8 @@ Reply pdf(Request& req) {
     reply.file = payslip_delivery::pdf(req.membership.portfolioId, p);
     reply.contentType = "application/pdf";
     reply.headers.append(
-        {"Content-Disposition", QStringLiteral("attachment; filename=\"%1\"").arg(payslip_document::fileName(p)).toUtf8()});
+        {"Content-Disposition",
+         QStringLiteral("attachment; filename=\"%1\"").arg(payslip_document::fileName(p)).toUtf8()});
     return reply;
 }
 
@@ -53,7 +55,8 @@ Reply send(Request& req) {
         throw HttpError{409, "A voided payslip is not sent.", {}};
     if (async) {
         payslip_records::setEmailStatus(id, "queued");
-        return envelope::ok(QJsonObject{{"payslip_id", id}, {"status", "queued"}}, "Payslip queued for sending");
+        return envelope::ok(QJsonObject{{"payslip_id", id}, {"status", "queued"}},
+                            "Payslip queued for sending");
     }
     QString why;
     if (!payslip_delivery::send(pid, id, attachPdf, &why)) return envelope::fail(502, why);
@@ -70,6 +73,10 @@ Reply processQueue(Request& req) {
 } // namespace
 
 void registerPayslipRoutes(Router& router) {
+    // Payslips and the tax certificates made from them keep their person.
+    employee_records::keepWhen("SELECT 1 FROM payslips WHERE employee_id = ?",
+                               "This employee has payslips and cannot be deleted: end the employment instead "
+                               "(status, end date and reason).");
     const QString base = "/portfolios/:pid/payslips";
     router.add("GET", base, Access::portfolio("payslipcontroller.index"),
                [](Request& r) { return listed(r, false); });
@@ -79,8 +86,8 @@ void registerPayslipRoutes(Router& router) {
     router.add("GET", base + "/:psid/details", Access::portfolio("payslipcontroller.show"), show);
     router.add("GET", base + "/:psid/pdf", Access::portfolio("payslipcontroller.show"), pdf);
     router.add("POST", base + "/:psid/send", Access::portfolio("payslipcontroller.send"), send);
-    router.add("GET", "/portfolios/:pid/employees/:key/payslips", Access::portfolio("payslipcontroller.index"),
-               ofEmployee);
+    router.add("GET", "/portfolios/:pid/employees/:key/payslips",
+               Access::portfolio("payslipcontroller.index"), ofEmployee);
     // A scheduler signs in as a member with the right; a token in the address alone opens nothing.
     router.add("POST", "/portfolios/:pid/cron/payslips/process-queue",
                Access::portfolio("payslipcontroller.processqueue"), processQueue);
