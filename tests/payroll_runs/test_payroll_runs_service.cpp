@@ -58,9 +58,13 @@ class PayrollRunsServiceTest : public QObject {
         if (a.status != 201) qWarning() << a.raw;
         return data(a).value("run").toObject().value("id").toInteger();
     }
-    QJsonObject run(qint64 id) { return data(call("GET", QStringLiteral("/payroll/runs/%1").arg(id))).value("run").toObject(); }
+    QJsonObject run(qint64 id) {
+        return data(call("GET", QStringLiteral("/payroll/runs/%1").arg(id))).value("run").toObject();
+    }
     QJsonArray payslipsOf(qint64 runId) {
-        return data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(runId))).value("items").toArray();
+        return data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(runId)))
+            .value("items")
+            .toArray();
     }
     QJsonObject payslip(qint64 id) {
         return data(call("GET", QStringLiteral("/payslips/%1").arg(id))).value("payslip").toObject();
@@ -75,7 +79,8 @@ class PayrollRunsServiceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("payroll@karoo.co.za");
         token = tokenOf(owner);
@@ -88,12 +93,15 @@ private slots:
         thandi = employee({{"employee_id", "EMP-001"}, {"salary", 17500}, {"date_of_birth", "1986-05-04"}});
         sipho = employee({{"employee_id", "EMP-002"}, {"salary", 32000}, {"date_of_birth", "1960-06-15"}});
         lerato = employee({{"salary", 41666.67}, {"sdl_applicable", false}});
-        johan = employee({{"employee_id", "EMP-004"}, {"salary", 13000}, {"pay_frequency", "weekly"},
+        johan = employee({{"employee_id", "EMP-004"},
+                          {"salary", 13000},
+                          {"pay_frequency", "weekly"},
                           {"uif_status", "exempt"}});
         ayanda = employee({{"employee_id", "EMP-005"}, {"salary", 25000}});
         employee({{"employee_id", "EMP-006"}, {"status", "terminated"}});
         employee({{"employee_id", "EMP-007"}, {"hire_date", "2027-01-04"}}); // starts after every period here
-        QVERIFY(!thandi.isEmpty() && !sipho.isEmpty() && !lerato.isEmpty() && !johan.isEmpty() && !ayanda.isEmpty());
+        QVERIFY(!thandi.isEmpty() && !sipho.isEmpty() && !lerato.isEmpty() && !johan.isEmpty() &&
+                !ayanda.isEmpty());
     }
 
     void createChecksDates() {
@@ -117,9 +125,11 @@ private slots:
             call("POST", base + "/overtime", {{"date", "2026-06-10"}, {"hours", 3}, {"rate_value", 1.5}});
         QCOMPARE(overtime.status, 201);
         const qint64 overtimeId = data(overtime).value("overtime").toObject().value("id").toInteger();
-        call("POST", base + "/overtime", {{"date", "2026-07-02"}, {"hours", 5}, {"approved", true}}); // next period
-        const auto commission = call("POST", "/employees/EMP-005/commissions",
-                                     {{"date", "2026-06-20"}, {"amount", 5000}, {"description", "Sandton fit-out"}});
+        call("POST", base + "/overtime",
+             {{"date", "2026-07-02"}, {"hours", 5}, {"approved", true}}); // next period
+        const auto commission =
+            call("POST", "/employees/EMP-005/commissions",
+                 {{"date", "2026-06-20"}, {"amount", 5000}, {"description", "Sandton fit-out"}});
         const qint64 commissionId = data(commission).value("commission").toObject().value("id").toInteger();
 
         // Unapproved entries of the period hold the run back.
@@ -129,7 +139,8 @@ private slots:
                  "Resolve pending overtime and commission approvals before processing this run.");
         QCOMPARE(run(rid).value("status").toString(), "draft");
         QCOMPARE(call("POST", base + QStringLiteral("/overtime/%1/approve").arg(overtimeId)).status, 200);
-        QCOMPARE(call("POST", QStringLiteral("/employees/EMP-005/commissions/%1/approve").arg(commissionId)).status,
+        QCOMPARE(call("POST", QStringLiteral("/employees/EMP-005/commissions/%1/approve").arg(commissionId))
+                     .status,
                  200);
 
         const auto processed = act(rid, "process", noEmails);
@@ -170,14 +181,14 @@ private slots:
         QCOMPARE(centsOf(run(rid).value("total_net")), net);
 
         // R 17 500 in 2026/27 under 65, no medical scheme: tax(210 000) − 17 820, ÷ 12; UIF 1 %; SDL 1 %.
-        const QJsonObject t = byName.value(thandi.value("first_name").toString() + ' ' +
-                                           thandi.value("last_name").toString());
+        const QJsonObject t =
+            byName.value(thandi.value("first_name").toString() + ' ' + thandi.value("last_name").toString());
         QCOMPARE(centsOf(t.value("tax_deduction")), 166'500);
         QCOMPARE(centsOf(t.value("uif_deduction")), 17'500);
         QCOMPARE(centsOf(t.value("sdl")), 17'500);
         // Sipho (66 at the year's end) with 3 hours at 1,5 × R 200 an hour taken up.
-        const QJsonObject s = byName.value(sipho.value("first_name").toString() + ' ' +
-                                           sipho.value("last_name").toString());
+        const QJsonObject s =
+            byName.value(sipho.value("first_name").toString() + ' ' + sipho.value("last_name").toString());
         QCOMPARE(centsOf(s.value("overtime_amount")), 90'000);
         QCOMPARE(s.value("age_at_year_end").toInt(), 66);
         PayInput in;
@@ -186,16 +197,17 @@ private slots:
         in.birthDate = QDate(1960, 6, 15);
         QCOMPARE(centsOf(s.value("tax_deduction")), pay::calculate(in)->paye.cents());
         // Lerato: no SDL on her; Johan: weekly, exempt from UIF.
-        const QJsonObject l = byName.value(lerato.value("first_name").toString() + ' ' +
-                                           lerato.value("last_name").toString());
-        QCOMPARE(centsOf(l.value("tax_deduction")), 820'142); // R 500 000 a year in 2026/27: (79 998 + 31 % × 116 900 − 17 820) ÷ 12
+        const QJsonObject l =
+            byName.value(lerato.value("first_name").toString() + ' ' + lerato.value("last_name").toString());
+        QCOMPARE(centsOf(l.value("tax_deduction")),
+                 820'142); // R 500 000 a year in 2026/27: (79 998 + 31 % × 116 900 − 17 820) ÷ 12
         QCOMPARE(centsOf(l.value("sdl")), 0);
-        const QJsonObject j = byName.value(johan.value("first_name").toString() + ' ' +
-                                           johan.value("last_name").toString());
+        const QJsonObject j =
+            byName.value(johan.value("first_name").toString() + ' ' + johan.value("last_name").toString());
         QCOMPARE(centsOf(j.value("basic_salary")), 300'000);
         QCOMPARE(centsOf(j.value("uif_deduction")), 0);
-        const QJsonObject a = byName.value(ayanda.value("first_name").toString() + ' ' +
-                                           ayanda.value("last_name").toString());
+        const QJsonObject a =
+            byName.value(ayanda.value("first_name").toString() + ' ' + ayanda.value("last_name").toString());
         QCOMPARE(centsOf(a.value("commissions_total")), 500'000);
         QCOMPARE(centsOf(a.value("uif_deduction")), 17'712); // commission left out, still at the ceiling
 
@@ -248,7 +260,8 @@ private slots:
         QVERIFY(csv.raw.startsWith("period,payslips,paye"));
         QVERIFY(csv.raw.contains("2026-06,5," + Money::fromCents(paye).plain().toUtf8()));
 
-        const QJsonArray certificates = data(call("GET", "/payroll/irp5?tax_year=2026")).value("items").toArray();
+        const QJsonArray certificates =
+            data(call("GET", "/payroll/irp5?tax_year=2026")).value("items").toArray();
         QCOMPARE(certificates.size(), 5);
         for (const QJsonValue& c : certificates) {
             const QJsonObject cert = c.toObject();
@@ -268,9 +281,9 @@ private slots:
     void processedOnceUnderRaces() {
         const qint64 rid = createRun("2026-08-01", "2026-08-31", "2026-08-25");
         const int port = raw_http::portOf(server.baseUrl());
-        const QByteArray request =
-            raw_http::request("POST", QStringLiteral("/v1/portfolios/%1/payroll/runs/%2/process").arg(pid).arg(rid),
-                              noEmails, token);
+        const QByteArray request = raw_http::request(
+            "POST", QStringLiteral("/v1/portfolios/%1/payroll/runs/%2/process").arg(pid).arg(rid), noEmails,
+            token);
         const auto answers = raw_http::together(port, QList<QByteArray>(8, request));
         int ok = 0, refused = 0;
         for (const auto& a : answers)
@@ -282,8 +295,9 @@ private slots:
 
     void reopenVoidsAndRecomputes() {
         const qint64 rid = createRun("2026-09-01", "2026-09-30", "2026-09-25");
-        const auto overtime = call("POST", "/employees/EMP-001/overtime",
-                                   {{"date", "2026-09-05"}, {"hours", 2}, {"rate_value", 2}, {"approved", true}});
+        const auto overtime =
+            call("POST", "/employees/EMP-001/overtime",
+                 {{"date", "2026-09-05"}, {"hours", 2}, {"rate_value", 2}, {"approved", true}});
         const qint64 overtimeId = data(overtime).value("overtime").toObject().value("id").toInteger();
         QCOMPARE(act(rid, "process", noEmails).status, 200);
         const QJsonArray first = payslipsOf(rid);
@@ -306,15 +320,17 @@ private slots:
         const QJsonObject old = payslip(first[0].toObject().value("id").toInteger());
         QVERIFY(!old.value("voided_at").toString().isEmpty());
         QCOMPARE(old.value("status").toString(), "void");
-        const QJsonArray history = data(call("GET", QStringLiteral("/payroll/runs/%1?include=history").arg(rid)))
-                                       .value("payslips")
-                                       .toArray();
+        const QJsonArray history =
+            data(call("GET", QStringLiteral("/payroll/runs/%1?include=history").arg(rid)))
+                .value("payslips")
+                .toArray();
         QCOMPARE(history.size(), 10);
         qint64 thandiBefore = 0, thandiAfter = 0;
         for (const QJsonValue& v : history) {
             const QJsonObject p = v.toObject();
             if (p.value("employee_id").toString() != "EMP-001") continue;
-            (p.value("voided_at").toString().isEmpty() ? thandiAfter : thandiBefore) = centsOf(p.value("basic_salary"));
+            (p.value("voided_at").toString().isEmpty() ? thandiAfter : thandiBefore) =
+                centsOf(p.value("basic_salary"));
         }
         QCOMPARE(thandiBefore, 1'750'000);
         QCOMPARE(thandiAfter, 1'800'000);
@@ -352,13 +368,14 @@ private slots:
                 ++toThandi;
         QCOMPARE(toThandi, 1);
         const qint64 first = payslipsOf(rid)[0].toObject().value("id").toInteger();
-        const auto queued =
-            call("POST", QStringLiteral("/payslips/%1/send").arg(first), {{"async", true}, {"attach_pdf", false}});
+        const auto queued = call("POST", QStringLiteral("/payslips/%1/send").arg(first),
+                                 {{"async", true}, {"attach_pdf", false}});
         QCOMPARE(queued.status, 200);
         QCOMPARE(payslip(first).value("email_status").toString(), "queued");
         const auto drafts = data(call("GET", QStringLiteral("/payslips/drafts?run_id=%1").arg(rid)));
         QCOMPARE(drafts.value("items").toArray().size(), 5); // awaiting approval
-        const auto sent = call("POST", QStringLiteral("/payslips/%1/send").arg(first), {{"attach_pdf", false}});
+        const auto sent =
+            call("POST", QStringLiteral("/payslips/%1/send").arg(first), {{"attach_pdf", false}});
         QCOMPARE(sent.status, 200);
         QCOMPARE(payslip(first).value("email_status").toString(), "sent");
     }
@@ -370,9 +387,12 @@ private slots:
         const QString theirs = QStringLiteral("/portfolios/%1").arg(otherPid);
         for (const QString& tail : {QStringLiteral("/payroll/runs/%1").arg(rid),
                                     QStringLiteral("/payroll/runs/%1/process").arg(rid)}) {
-            QCOMPARE(server.call(tail.endsWith("process") ? "POST" : "GET", mine + tail, {}, otherToken).status, 404);
-            QCOMPARE(server.call(tail.endsWith("process") ? "POST" : "GET", theirs + tail, {}, otherToken).status,
-                     404);
+            QCOMPARE(
+                server.call(tail.endsWith("process") ? "POST" : "GET", mine + tail, {}, otherToken).status,
+                404);
+            QCOMPARE(
+                server.call(tail.endsWith("process") ? "POST" : "GET", theirs + tail, {}, otherToken).status,
+                404);
         }
         QCOMPARE(server.call("GET", mine + "/payslips", {}, otherToken).status, 404);
         QCOMPARE(server.call("GET", theirs + "/employees/EMP-001/payslips", {}, otherToken).status, 404);

@@ -22,7 +22,8 @@ const Kind kCommissions{"payroll_commissions", "commissions", "Commission entry 
 QJsonObject shapeOvertime(QJsonObject row) {
     row.insert("date", row.value("entry_date"));
     row.insert("hours", Decimal::parse(row.value("hours").toString()).value_or(Decimal{}).toDouble());
-    row.insert("rate_value", Decimal::parse(row.value("rate_value").toString()).value_or(Decimal{}).toDouble());
+    row.insert("rate_value",
+               Decimal::parse(row.value("rate_value").toString()).value_or(Decimal{}).toDouble());
     row.insert("approved", row.value("approved").toInteger() != 0);
     row.insert("paid", row.value("paid").toInteger() != 0);
     row.insert("locked", !row.value("payroll_run_id").isNull());
@@ -79,14 +80,14 @@ Reply logOvertime(Request& req) {
     const bool approved = v.boolean("approved").value_or(false);
     v.check();
     const QString now = clock_text::now();
-    const qint64 id = sql::insert("INSERT INTO payroll_overtime (portfolio_id, employee_id, entry_date, hours, "
-                                  "rate_mode, rate_value, description, approved, created_at, updated_at) VALUES "
-                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                  {pid, employee, date->toString(Qt::ISODate), hours->plain(),
-                                   mode.isEmpty() ? "multiplier" : mode, rate ? rate->plain() : "1.5", description,
-                                   approved ? 1 : 0, now, now});
-    return envelope::ok(QJsonObject{{"overtime", shapeOvertime(*sql::one("SELECT * FROM payroll_overtime WHERE id = ?",
-                                                                         {id}))}},
+    const qint64 id = sql::insert(
+        "INSERT INTO payroll_overtime (portfolio_id, employee_id, entry_date, hours, "
+        "rate_mode, rate_value, description, approved, created_at, updated_at) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {pid, employee, date->toString(Qt::ISODate), hours->plain(), mode.isEmpty() ? "multiplier" : mode,
+         rate ? rate->plain() : "1.5", description, approved ? 1 : 0, now, now});
+    return envelope::ok(QJsonObject{{"overtime", shapeOvertime(*sql::one(
+                                                     "SELECT * FROM payroll_overtime WHERE id = ?", {id}))}},
                         "Overtime added successfully", 201);
 }
 
@@ -102,14 +103,15 @@ Reply logCommission(Request& req) {
     v.check();
     const QString now = clock_text::now();
     const QString day = date ? date->toString(Qt::ISODate) : now.left(10);
-    const qint64 id = sql::insert("INSERT INTO payroll_commissions (portfolio_id, employee_id, entry_date, "
-                                  "amount_cents, description, status, created_at, updated_at) VALUES (?, ?, ?, ?, "
-                                  "?, ?, ?, ?)",
-                                  {pid, employee, day, amount->cents(), description,
-                                   status.isEmpty() ? "pending" : status, now, now});
-    return envelope::ok(QJsonObject{{"commission", shapeCommission(*sql::one(
-                                                       "SELECT * FROM payroll_commissions WHERE id = ?", {id}))}},
-                        "Commission added successfully", 201);
+    const qint64 id = sql::insert(
+        "INSERT INTO payroll_commissions (portfolio_id, employee_id, entry_date, "
+        "amount_cents, description, status, created_at, updated_at) VALUES (?, ?, ?, ?, "
+        "?, ?, ?, ?)",
+        {pid, employee, day, amount->cents(), description, status.isEmpty() ? "pending" : status, now, now});
+    return envelope::ok(
+        QJsonObject{{"commission",
+                     shapeCommission(*sql::one("SELECT * FROM payroll_commissions WHERE id = ?", {id}))}},
+        "Commission added successfully", 201);
 }
 
 Handler approving(const Kind& kind) {
@@ -121,19 +123,24 @@ Handler approving(const Kind& kind) {
         v.check();
         const qint64 id = req.idParam("eid");
         sql::Transaction tx;
-        const auto row = sql::one("SELECT * FROM " + kind.table + " WHERE id = ? AND employee_id = ? AND portfolio_id = ?",
-                                  {id, employee, pid});
+        const auto row =
+            sql::one("SELECT * FROM " + kind.table + " WHERE id = ? AND employee_id = ? AND portfolio_id = ?",
+                     {id, employee, pid});
         if (!row) throw HttpError{404, kind.notFound, {}};
         if (!row->value("payroll_run_id").isNull())
-            throw HttpError{409, "This item is already part of a payroll run and can no longer be edited.", {}};
-        const QVariant value = &kind == &kOvertime ? QVariant(approved ? 1 : 0) : QVariant(approved ? "approved" : "pending");
+            throw HttpError{
+                409, "This item is already part of a payroll run and can no longer be edited.", {}};
+        const QVariant value =
+            &kind == &kOvertime ? QVariant(approved ? 1 : 0) : QVariant(approved ? "approved" : "pending");
         const QString column = &kind == &kOvertime ? "approved" : "status";
-        sql::run("UPDATE " + kind.table + " SET " + column + " = ?, updated_at = ? WHERE id = ? AND payroll_run_id IS NULL",
+        sql::run("UPDATE " + kind.table + " SET " + column +
+                     " = ?, updated_at = ? WHERE id = ? AND payroll_run_id IS NULL",
                  {value, clock_text::now(), id});
         tx.commit();
-        return envelope::ok(QJsonObject{{&kind == &kOvertime ? "overtime" : "commission",
-                                         shape(kind, *sql::one("SELECT * FROM " + kind.table + " WHERE id = ?", {id}))}},
-                            approved ? "Approved" : "Set to pending");
+        return envelope::ok(
+            QJsonObject{{&kind == &kOvertime ? "overtime" : "commission",
+                         shape(kind, *sql::one("SELECT * FROM " + kind.table + " WHERE id = ?", {id}))}},
+            approved ? "Approved" : "Set to pending");
     };
 }
 } // namespace
@@ -144,7 +151,8 @@ void registerVariablePayRoutes(Router& router) {
     router.add("POST", base + "/overtime", Access::portfolio("overtimecontroller.store"), logOvertime);
     router.add("POST", base + "/overtime/:eid/approve", Access::portfolio("overtimecontroller.approve"),
                approving(kOvertime));
-    router.add("GET", base + "/commissions", Access::portfolio("commissioncontroller.index"), listing(kCommissions));
+    router.add("GET", base + "/commissions", Access::portfolio("commissioncontroller.index"),
+               listing(kCommissions));
     router.add("POST", base + "/commissions", Access::portfolio("commissioncontroller.store"), logCommission);
     router.add("POST", base + "/commissions/:eid/approve", Access::portfolio("commissioncontroller.approve"),
                approving(kCommissions));
