@@ -21,7 +21,8 @@ class PayslipPdfServiceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(pdf.start("service-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "service-key");
@@ -64,7 +65,8 @@ private slots:
         const QJsonArray items =
             data(call("GET", QStringLiteral("/payslips?run_id=%1").arg(rid))).value("items").toArray();
         const qint64 id = items[0].toObject().value("id").toInteger();
-        const QJsonObject p = data(call("GET", QStringLiteral("/payslips/%1").arg(id))).value("payslip").toObject();
+        const QJsonObject p =
+            data(call("GET", QStringLiteral("/payslips/%1").arg(id))).value("payslip").toObject();
         const auto file = call("GET", QStringLiteral("/payslips/%1/pdf").arg(id));
         QCOMPARE(file.status, 200);
         QVERIFY(file.raw.startsWith("%PDF"));

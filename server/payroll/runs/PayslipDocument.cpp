@@ -69,16 +69,21 @@ QString html(const QJsonObject& p, const QJsonObject& portfolio) {
                 "<div>%2</div><div>Currency: %3</div><div><span class=\"badge\">Run %4</span></div></header>")
                 .arg(esc(company), esc(address.join(", ")), esc(p.value("currency").toString("ZAR")),
                      esc(p.value("run_number").toVariant().toString()));
-    html += QStringLiteral(
-                "<div class=\"panels\"><div class=\"panel\"><h2>Employee</h2><div>%1</div><div>ID: %2</div>"
-                "<div>Position: %3</div><div>Department: %4</div><div>Tax Number: %5</div></div>"
-                "<div class=\"panel\"><h2>Payslip</h2><div>Run #: %6</div><div>Payment Date: %7</div>"
-                "<div>Period: %8</div><div>Payslip #: %9</div></div></div>")
-                .arg(esc(p.value("employee_name").toString()),
-                     esc(p.value("employee_id").toVariant().toString()), esc(p.value("position").toString()),
-                     esc(p.value("department").toString()), esc(p.value("tax_number").toString()),
-                     esc(p.value("run_number").toVariant().toString()), longDate(p.value("payment_date")),
-                     esc(p.value("period").toString()), esc(p.value("payslip_number").toString()));
+    // Lines with nothing after their label are left out.
+    auto line = [](const QString& label, const QString& value) {
+        return value.isEmpty() ? QString() : QStringLiteral("<div>%1%2</div>").arg(label, esc(value));
+    };
+    html += "<div class=\"panels\"><div class=\"panel\"><h2>Employee</h2>" +
+            line("", p.value("employee_name").toString()) +
+            line("ID: ", p.value("employee_id").toVariant().toString()) +
+            line("Position: ", p.value("position").toString()) +
+            line("Department: ", p.value("department").toString()) +
+            line("Tax Number: ", p.value("tax_number").toString()) +
+            "</div><div class=\"panel\"><h2>Payslip</h2>" +
+            line("Run #: ", p.value("run_number").toVariant().toString()) +
+            QStringLiteral("<div>Payment Date: %1</div>").arg(longDate(p.value("payment_date"))) +
+            line("Period: ", p.value("period").toString()) +
+            line("Payslip #: ", p.value("payslip_number").toString()) + "</div></div>";
 
     html += "<h2>Earnings</h2><table>";
     for (const QJsonValue& v : p.value("earnings").toArray())
