@@ -63,9 +63,12 @@ int main(int argc, char** argv) {
         const QJsonObject result = postJson(http, run + "/process", {{"send_emails", false}});
         processing << t.nsecsElapsed() / 1e6;
         if (result.value("created_payslips").toInt() != employees)
-            return fprintf(stderr, "month %d made %d payslips\n", m + 1, result.value("created_payslips").toInt()), 1;
+            return fprintf(stderr, "month %d made %d payslips\n", m + 1,
+                           result.value("created_payslips").toInt()),
+                   1;
         t.restart();
-        const QJsonObject page = replyData(http.Get(account.base + "/payslips?run_id=" + std::to_string(rid) + "&limit=100"));
+        const QJsonObject page =
+            replyData(http.Get(account.base + "/payslips?run_id=" + std::to_string(rid) + "&limit=100"));
         listing << t.nsecsElapsed() / 1e6;
         if (page.value("items").toArray().size() != 100) return fprintf(stderr, "short payslip page\n"), 1;
     }

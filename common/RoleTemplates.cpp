@@ -10,7 +10,8 @@ const QList<Template>& all() {
          {"authcontroller", "portfoliocontroller", "clientcontroller", "projectcontroller", "taskcontroller",
           "invoicecontroller", "paymentcontroller", "bookkeepingcontroller", "employeecontroller",
           "contractcontroller", "documentcontroller", "settingscontroller", "reportcontroller",
-          "notificationcontroller", "productcontroller", "policycontroller"}},
+          "notificationcontroller", "productcontroller", "policycontroller", "quotecontroller",
+          "invoicetemplatecontroller"}},
         {"manager",
          "Manager",
          "Full access to manage operations, view reports, and supervise team members",
@@ -24,7 +25,7 @@ const QList<Template>& all() {
          {"authcontroller", "bookkeepingcontroller", "invoicecontroller", "paymentcontroller",
           "reportcontroller.dashboard", "reportcontroller.financial", "reportcontroller.revenue",
           "reportcontroller.invoices", "settingscontroller.gettaxsettings",
-          "settingscontroller.getinvoicesettings"}},
+          "settingscontroller.getinvoicesettings", "quotecontroller", "invoicetemplatecontroller"}},
         {"hr",
          "HR Manager",
          "Manage employees, payroll, contracts, and human resources operations",
@@ -47,7 +48,8 @@ const QList<Template>& all() {
          {"authcontroller", "reportcontroller.dashboard", "paymentcontroller.getdashboard",
           "clientcontroller.index", "clientcontroller.show", "projectcontroller.index",
           "projectcontroller.show", "taskcontroller.index", "taskcontroller.show",
-          "taskcontroller.getmytasks", "invoicecontroller.index", "invoicecontroller.show"}},
+          "taskcontroller.getmytasks", "invoicecontroller.index", "invoicecontroller.show",
+          "quotecontroller.index", "quotecontroller.show"}},
     };
     return templates;
 }

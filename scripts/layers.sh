@@ -4,13 +4,13 @@
 # include no other module, except the headers a module names in its
 # PUBLISHED file (one path per line, such as "clients/ClientPicker.h").
 #   program: app > frame > modules > ui > documents > nav > session > service > core
-#   service: root (main.cpp, Routes.*) > modules > http > storage > core
+#   service: root (main.cpp, Routes.*, Demo.*) > modules > core > http > storage
 # Usage: scripts/layers.sh [src] [server]    lists every include that runs up and fails
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program_layers=(app frame MODULES ui documents nav session service core)
-service_layers=(ROOT MODULES http storage core)
+service_layers=(ROOT MODULES core http storage)
 
 rank() { # rank <layers...> -- <folder>: the folder's place in the list, modules by the MODULES slot
   local folder=${!#} i=0

@@ -1,4 +1,5 @@
 #pragma once
 class Router;
-// Every route of the service, registered on one router.
+// Every module's permission keys and routes, registered on one router. Throws std::logic_error when
+// a route names a permission key no module declared, or two routes take the same paths.
 void registerRoutes(Router& router);

@@ -1,6 +1,6 @@
 // norvy-server: the back-end service, JSON over HTTP under /v1.
+#include "Demo.h"
 #include "Routes.h"
-#include "core/Demo.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
 #include "core/ServerConfig.h"
@@ -144,9 +144,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Router router;
-    registerRoutes(router);
-    authorisation::setCatalogue(router.permissionKeys(), router.readOnlyKeys());
+    Router router(Authoriser{authorisation::authenticate, authorisation::authorise});
+    try {
+        registerRoutes(router);
+    } catch (const std::logic_error& e) {
+        std::fprintf(stderr, "norvy-server: %s\n", e.what());
+        return 1;
+    }
 
     if (args.isSet("outbox")) {
         std::fprintf(stdout, "%s\n", QJsonDocument(outbox::read()).toJson().constData());

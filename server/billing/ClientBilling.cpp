@@ -2,8 +2,8 @@
 
 #include "InvoiceRecords.h"
 #include "Money.h"
+#include "http/ListQuery.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QDate>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
-#include "http/JsonText.h"
 #include "http/Request.h"
 #include "storage/Database.h"
+#include "storage/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

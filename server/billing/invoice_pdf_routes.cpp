@@ -42,5 +42,6 @@ Reply customPdf(Request& req) {
 } // namespace
 
 void registerInvoicePdfRoutes(Router& router) {
-    router.add("POST", "/invoices/:iid/pdf/custom", Access::portfolio("invoicecontroller.show"), customPdf);
+    router.add("POST", "/invoices/:iid/pdf/custom", Access::portfolio("invoicecontroller.custompdf"),
+               customPdf);
 }

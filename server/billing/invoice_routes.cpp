@@ -7,9 +7,11 @@
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
+#include "http/QueryReader.h"
+#include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 
@@ -58,13 +60,10 @@ Reply listInvoices(Request& req) {
         throw validationError(
             {{"status", QJsonArray{"The status must be draft, sent, pending, paid or overdue."}}});
     }
-    if (!req.queryValue("client_id").isEmpty()) {
-        bool ok = false;
-        const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
-        if (!ok || cid <= 0)
-            throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
-        list.where("i.client_id = ?", {cid});
-    }
+    QueryReader query(req);
+    const std::optional<qint64> client = query.id("client_id");
+    query.check();
+    if (client) list.where("i.client_id = ?", {*client});
     const ListQuery::Page page = list.run();
     return envelope::ok(
         QJsonObject{{"invoices", invoice_records::listJson(page.rows)}, {"pagination", page.pagination()}});
@@ -182,12 +181,8 @@ Reply resendInvoice(Request& req) {
 
 void registerInvoiceRoutes(Router& router) {
     const QString base = "/portfolios/:pid/invoices";
-    router.add("GET", base, Access::portfolio("invoicecontroller.index"), listInvoices);
-    router.add("POST", base, Access::portfolio("invoicecontroller.store"), createInvoice);
+    addRecordRoutes(router, {base, "invoicecontroller", "iid", listInvoices, createInvoice, showInvoice,
+                             updateInvoice, deleteInvoice});
     router.add("GET", base + "/summary", Access::portfolio("invoicecontroller.index"), summary);
-    router.add("GET", base + "/:iid", Access::portfolio("invoicecontroller.show"), showInvoice);
-    router.add("PATCH", base + "/:iid", Access::portfolio("invoicecontroller.update"), updateInvoice);
-    router.add("PUT", base + "/:iid", Access::portfolio("invoicecontroller.update"), updateInvoice);
-    router.add("DELETE", base + "/:iid", Access::portfolio("invoicecontroller.destroy"), deleteInvoice);
     router.add("POST", base + "/:iid/resend", Access::portfolio("invoicecontroller.resend"), resendInvoice);
 }

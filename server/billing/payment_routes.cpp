@@ -9,10 +9,10 @@
 #include "InvoiceRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QDate>
 #include <QJsonArray>

@@ -8,26 +8,17 @@
 #include <QDate>
 #include <QJsonDocument>
 #include <QStringList>
+#include <limits>
 
 namespace journal_records {
 namespace {
 
 constexpr int kMaxLines = 500;
 
-void reject(QJsonObject& errors, const QString& field, const QString& message) {
-    QJsonArray list = errors.value(field).toArray();
-    list.append(message);
-    errors.insert(field, list);
-}
-
-QString text(const QJsonValue& v) {
-    return v.isString() ? v.toString().trimmed() : QString();
-}
-
-// A side of a line: absent, null or empty text is zero.
-std::optional<qint64> side(const QJsonValue& v) {
-    if (v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())) return 0;
-    const auto m = Money::fromJson(v);
+// A side of a line: absent, null or empty text is zero; else an amount of zero or more.
+std::optional<qint64> side(Validation& line, const QString& key) {
+    if (!line.has(key) || line.text(key).isEmpty()) return 0;
+    const auto m = line.money(key);
     if (!m) return std::nullopt;
     return m->cents();
 }
@@ -111,72 +102,60 @@ bool Ledger::locked(const QString& date) const {
     return false;
 }
 
-Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& prefix,
-                   QJsonObject& errors) const {
+Entry Ledger::read(const QJsonObject& body, const Entry* base, Validation& v) const {
     Entry e = base ? *base : Entry{};
     const auto has = [&](const char* key) { return !base || body.contains(key); };
     if (has("transaction_date")) {
-        const QString raw = text(body.value("transaction_date"));
-        const QString date = raw.left(10);
-        const QDate d = QDate::fromString(date, "yyyy-MM-dd");
-        if (raw.isEmpty())
-            reject(errors, prefix + "transaction_date", "Date required");
-        else if (!d.isValid() || d.year() < 1900 || (raw.size() > 10 && raw.at(10) != 'T'))
-            reject(errors, prefix + "transaction_date", "The date must be written YYYY-MM-DD.");
-        e.date = date;
+        const std::optional<QDate> date = v.date("transaction_date");
+        if (!date && !v.rejected("transaction_date")) v.reject("transaction_date", "Date required");
+        e.date = date ? date->toString(Qt::ISODate) : QString();
     }
     if (has("description")) {
-        e.description = text(body.value("description"));
-        if (e.description.isEmpty())
-            reject(errors, prefix + "description", "Description required");
-        else if (e.description.size() > 500)
-            reject(errors, prefix + "description", "The description is too long.");
+        e.description = v.text("description", 500);
+        if (e.description.isEmpty() && !v.rejected("description"))
+            v.reject("description", "Description required");
     }
-    if (body.contains("new_reference_number") && !text(body.value("new_reference_number")).isEmpty())
-        e.reference = text(body.value("new_reference_number"));
+    if (const QString renamed = v.text("new_reference_number", 100); !renamed.isEmpty())
+        e.reference = renamed;
     else if (body.contains("reference_number"))
-        e.reference = text(body.value("reference_number"));
-    if (e.reference.size() > 100) reject(errors, prefix + "reference_number", "The reference is too long.");
+        e.reference = v.text("reference_number", 100);
     if (body.contains("status")) {
-        e.status = text(body.value("status"));
-        if (e.status != "allocated" && e.status != "unallocated")
-            reject(errors, prefix + "status", "The status must be allocated or unallocated.");
+        const QString status = v.oneOf("status", {"allocated", "unallocated"});
+        if (status.isEmpty() && !v.rejected("status"))
+            v.reject("status", "The status must be allocated or unallocated.");
+        e.status = status;
     }
     for (const char* key : {"source_type", "source_id"})
         if (body.contains(key)) {
-            const QString v = text(body.value(key)).left(100);
-            (QString(key) == "source_type" ? e.sourceType : e.sourceId) = v;
+            const QString value = v.text(key, Validation::kLongText).left(100);
+            (QString(key) == "source_type" ? e.sourceType : e.sourceId) = value;
         }
     if (has("entries")) {
         e.lines.clear();
         const QJsonArray lines = body.value("entries").toArray();
-        if (lines.size() < 2)
-            reject(errors, prefix + "entries", "At least two lines with amounts are required");
-        if (lines.size() > kMaxLines) reject(errors, prefix + "entries", "An entry holds at most 500 lines.");
+        if (lines.size() < 2) v.reject("entries", "At least two lines with amounts are required");
+        if (lines.size() > kMaxLines) v.reject("entries", "An entry holds at most 500 lines.");
         qint64 debits = 0, credits = 0;
         bool sidesRead = true;
         for (int i = 0; i < lines.size() && i < kMaxLines; ++i) {
             const QJsonObject l = lines.at(i).toObject();
-            const QString at = QStringLiteral("%1entries.%2.").arg(prefix).arg(i);
+            Validation at = v.part(l, QStringLiteral("entries.%1").arg(i));
             Line line;
-            line.accountId = l.value("account_id").isString() ? l.value("account_id").toString().toLongLong()
-                                                              : l.value("account_id").toInteger();
-            line.description = text(l.value("description")).left(500);
-            if (!active_.contains(line.accountId))
-                reject(errors, at + "account_id", "The account is not an account of this portfolio.");
-            else if (!active_.value(line.accountId))
-                reject(errors, at + "account_id", "The account is inactive.");
-            const auto debit = side(l.value("debit_amount")), credit = side(l.value("credit_amount"));
-            if (!debit || !credit || *debit < 0 || *credit < 0) {
-                reject(errors, at + (!debit || *debit < 0 ? "debit_amount" : "credit_amount"),
-                       "The amount must be zero or more, with at most two decimals.");
+            line.accountId = at.integer("account_id", 1, std::numeric_limits<qint64>::max()).value_or(0);
+            line.description = at.text("description", Validation::kLongText).left(500);
+            if (!at.rejected("account_id") && !active_.contains(line.accountId))
+                at.reject("account_id", "The account is not an account of this portfolio.");
+            else if (!at.rejected("account_id") && !active_.value(line.accountId))
+                at.reject("account_id", "The account is inactive.");
+            const auto debit = side(at, "debit_amount"), credit = side(at, "credit_amount");
+            if (!debit || !credit) {
                 sidesRead = false;
                 continue;
             }
             if (*debit > 0 && *credit > 0)
-                reject(errors, at + "debit_amount", "A line cannot have both debit and credit");
+                at.reject("debit_amount", "A line cannot have both debit and credit");
             else if (*debit == 0 && *credit == 0)
-                reject(errors, at + "debit_amount", "The line needs a debit or a credit amount.");
+                at.reject("debit_amount", "The line needs a debit or a credit amount.");
             line.debitCents = *debit;
             line.creditCents = *credit;
             debits += *debit; // each side is below a trillion rand, so 500 of them cannot overflow
@@ -184,10 +163,10 @@ Entry Ledger::read(const QJsonObject& body, const Entry* base, const QString& pr
             e.lines.append(line);
         }
         if (sidesRead && debits != credits && lines.size() >= 2)
-            reject(errors, prefix + "entries", "Debits and credits must balance");
+            v.reject("entries", "Debits and credits must balance");
     }
     if (!e.date.isEmpty() && locked(e.date))
-        reject(errors, prefix + "transaction_date", "The date falls in a locked financial period.");
+        v.reject("transaction_date", "The date falls in a locked financial period.");
     return e;
 }
 

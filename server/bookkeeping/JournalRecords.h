@@ -1,4 +1,5 @@
 #pragma once
+#include "http/Validation.h"
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -35,10 +36,10 @@ public:
     explicit Ledger(qint64 portfolioId);
     qint64 portfolioId() const { return portfolioId_; }
     // Reads an entry from a body (over `base` when editing, so absent fields keep
-    // their values), recording errors under `prefix` + field name. An unbalanced
-    // entry, a line on an inactive or unknown account, or a date in a locked
-    // period is refused.
-    Entry read(const QJsonObject& body, const Entry* base, const QString& prefix, QJsonObject& errors) const;
+    // their values) through `v`, a Validation over that body, which gathers the
+    // errors. An unbalanced entry, a line on an inactive or unknown account, or a
+    // date in a locked period is refused.
+    Entry read(const QJsonObject& body, const Entry* base, Validation& v) const;
     bool locked(const QString& date) const;
 
 private:

@@ -3,9 +3,11 @@
 // and deleted. Edits and deletions never touch a locked period.
 #include "JournalRecords.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
+#include "http/QueryReader.h"
 #include "http/Router.h"
+#include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,14 +40,12 @@ QJsonObject page(Request& req) {
     list.oneOf("status", "e.status", {"allocated", "unallocated"});
     list.dateFrom("start_date", "e.transaction_date");
     list.dateTo("end_date", "e.transaction_date");
-    if (const QString account = req.queryValue("account_id"); !account.isEmpty()) {
-        bool ok = false;
-        const qint64 aid = account.toLongLong(&ok);
-        if (!ok || aid <= 0)
-            throw validationError({{"account_id", QJsonArray{"The account_id must be an account's id."}}});
+    QueryReader query(req);
+    const std::optional<qint64> account = query.id("account_id");
+    query.check();
+    if (account)
         list.where("EXISTS (SELECT 1 FROM journal_lines l WHERE l.entry_id = e.id AND l.account_id = ?)",
-                   {aid});
-    }
+                   {*account});
     const ListQuery::Page p = list.run();
     QJsonObject pagination = p.pagination();
     if (all) pagination.insert("per_page", "all");
@@ -69,9 +69,9 @@ Reply show(Request& req) {
 
 Reply create(Request& req) {
     const Ledger ledger(req.membership.portfolioId);
-    QJsonObject errors;
-    const Entry e = ledger.read(req.body, nullptr, {}, errors);
-    if (!errors.isEmpty()) throw validationError(errors);
+    Validation v(req.body);
+    const Entry e = ledger.read(req.body, nullptr, v);
+    v.check();
     sql::Transaction tx;
     const qint64 id = post(ledger.portfolioId(), req.caller.id, e);
     tx.commit();
@@ -91,13 +91,14 @@ Reply createBatch(Request& req) {
         throw validationError({{"transactions", QJsonArray{"At least one transaction is required."}}});
     if (rows.size() > kMaxBatch)
         throw validationError({{"transactions", QJsonArray{"A batch holds at most 1000 transactions."}}});
-    QJsonObject errors;
+    Validation v(req.body);
     QList<Entry> entries;
-    for (int i = 0; i < rows.size(); ++i)
-        entries.append(
-            ledger.read(rows.at(i).toObject(), nullptr, QStringLiteral("transactions.%1.").arg(i), errors));
-    if (!errors.isEmpty())
-        throw validationError(errors, "No transaction was posted: fix the rows named in errors.");
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows.at(i).toObject();
+        Validation rowFields = v.part(row, QStringLiteral("transactions.%1").arg(i));
+        entries.append(ledger.read(row, nullptr, rowFields));
+    }
+    v.check("No transaction was posted: fix the rows named in errors.");
     QJsonArray created;
     sql::Transaction tx;
     for (const Entry& e : entries)
@@ -119,9 +120,9 @@ Reply update(Request& req, bool converting) {
             {{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});
     QJsonObject body = req.body;
     if (converting && !body.contains("status")) body.insert("status", "allocated");
-    QJsonObject errors;
-    const Entry after = ledger.read(body, &before, {}, errors);
-    if (!errors.isEmpty()) throw validationError(errors);
+    Validation v(body);
+    const Entry after = ledger.read(body, &before, v);
+    v.check();
     sql::Transaction tx;
     revise(ledger.portfolioId(), id, req.caller.id, &after);
     tx.commit();

@@ -1,11 +1,9 @@
 // Financial periods of a portfolio: the financial year's dates, and a status
 // ("open", "closed", "locked"); nothing is posted, edited or deleted on a date
 // inside a locked period.
-#include "core/Clock.h"
-#include "http/HttpError.h"
+#include "PeriodRecords.h"
 #include "http/Router.h"
 #include "http/Validation.h"
-#include "storage/Database.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -13,18 +11,6 @@
 namespace {
 
 const QStringList kStatuses = {"open", "closed", "locked"};
-
-QJsonObject period(qint64 pid, qint64 id) {
-    const auto row = sql::one("SELECT * FROM financial_periods WHERE id = ? AND portfolio_id = ?", {id, pid});
-    if (!row) throw HttpError{404, "Financial period not found", {}};
-    return *row;
-}
-
-Reply listPeriods(Request& req) {
-    return envelope::ok(QJsonObject{
-        {"periods", sql::all("SELECT * FROM financial_periods WHERE portfolio_id = ? ORDER BY start_date, id",
-                             {req.membership.portfolioId})}});
-}
 
 // The fields present in the body over the period's current values, checked together.
 QJsonObject validated(const QJsonObject& body, QJsonObject p) {
@@ -61,42 +47,15 @@ QJsonObject validated(const QJsonObject& body, QJsonObject p) {
 // One period per financial year: posting the same year again changes it.
 Reply storePeriod(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    const QJsonObject p = validated(req.body, {});
-    const QString now = clock_text::now();
-    sql::Transaction tx;
-    const auto existing = sql::one("SELECT id FROM financial_periods WHERE portfolio_id = ? AND year = ?",
-                                   {pid, p.value("year").toInt()});
-    qint64 id = 0;
-    if (existing) {
-        id = existing->value("id").toInteger();
-        sql::run("UPDATE financial_periods SET period_name = ?, financial_year_name = ?, start_date = ?, "
-                 "end_date = ?, updated_at = ? "
-                 "WHERE id = ?",
-                 {p.value("period_name").toString(), p.value("financial_year_name").toString(),
-                  p.value("start_date").toString(), p.value("end_date").toString(), now, id});
-    } else {
-        id = sql::insert("INSERT INTO financial_periods (portfolio_id, year, period_name, "
-                         "financial_year_name, start_date, end_date, "
-                         "status, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {pid, p.value("year").toInt(), p.value("period_name").toString(),
-                          p.value("financial_year_name").toString(), p.value("start_date").toString(),
-                          p.value("end_date").toString(), p.value("status").toString(), now, now});
-    }
-    tx.commit();
-    return envelope::ok(QJsonObject{{"period", period(pid, id)}}, "Financial period saved",
-                        existing ? 200 : 201);
+    const auto [id, created] = period_records::store(pid, validated(req.body, {}));
+    return envelope::ok(QJsonObject{{"period", period_records::period(pid, id)}}, "Financial period saved",
+                        created ? 201 : 200);
 }
 
 Reply updatePeriod(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("fid");
-    const QJsonObject p = validated(req.body, period(pid, id));
-    sql::run("UPDATE financial_periods SET year = ?, period_name = ?, financial_year_name = ?, start_date = "
-             "?, end_date = ?, "
-             "status = ?, updated_at = ? WHERE id = ? AND portfolio_id = ?",
-             {p.value("year").toInt(), p.value("period_name").toString(),
-              p.value("financial_year_name").toString(), p.value("start_date").toString(),
-              p.value("end_date").toString(), p.value("status").toString(), clock_text::now(), id, pid});
-    return envelope::ok(QJsonObject{{"period", period(pid, id)}}, "Financial period updated");
+    period_records::update(pid, id, validated(req.body, period_records::period(pid, id)));
+    return envelope::ok(QJsonObject{{"period", period_records::period(pid, id)}}, "Financial period updated");
 }
 
 } // namespace
@@ -106,7 +65,9 @@ void registerPeriodRoutes(Router& router) {
     const Access write = Access::portfolio("bookkeepingcontroller.storefinancialperiod");
     for (const QString base :
          {"/portfolios/:pid/bookkeeping/financial-periods", "/bookkeeping/financial-periods"}) {
-        router.add("GET", base, read, listPeriods);
+        router.add("GET", base, read, [](Request& req) {
+            return envelope::ok(QJsonObject{{"periods", period_records::all(req.membership.portfolioId)}});
+        });
         router.add("POST", base, write, storePeriod);
         router.add("PATCH", base + "/:fid", write, updatePeriod);
     }

@@ -140,6 +140,7 @@ void registerStatementRoutes(Router& router) {
     for (const auto& s : statements) {
         router.add("GET", base + s.path, Access::portfolio(s.permission), read(s.kind));
         router.add("GET", base + s.path + "/pdf", Access::portfolio(s.permission), pdf(s.kind));
-        router.add("POST", base + s.path + "/email", Access::portfolio(s.permission), email(s.kind, s.title));
+        router.add("POST", base + s.path + "/email",
+                   Access::portfolio("bookkeepingcontroller.emailstatement"), email(s.kind, s.title));
     }
 }

@@ -3,6 +3,7 @@
 #include "CategoryRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -81,9 +82,12 @@ Reply deleteCategory(Request& req) {
 
 void registerCategoryRoutes(Router& router) {
     const QString base = "/portfolios/:pid/products/categories";
-    router.add("GET", base, Access::portfolio("productcontroller.index"), listCategories);
-    router.add("POST", base, Access::portfolio("productcontroller.store"), createCategory);
-    router.add("PATCH", base + "/:id", Access::portfolio("productcontroller.update"), updateCategory);
-    router.add("PUT", base + "/:id", Access::portfolio("productcontroller.update"), updateCategory);
-    router.add("DELETE", base + "/:id", Access::portfolio("productcontroller.destroy"), deleteCategory);
+    addRecordRoutes(router, {base,
+                             "productcontroller",
+                             "id",
+                             listCategories,
+                             createCategory,
+                             {},
+                             updateCategory,
+                             deleteCategory});
 }

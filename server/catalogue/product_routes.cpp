@@ -2,9 +2,10 @@
 // archived and restored, deleted.
 #include "ProductRecords.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
+#include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 
@@ -73,15 +74,8 @@ Reply deleteProduct(Request& req) {
 
 } // namespace
 
-void registerCategoryRoutes(Router& router);
-
 void registerProductRoutes(Router& router) {
     const QString base = "/portfolios/:pid/products";
-    registerCategoryRoutes(router); // before ":id", so "categories" is not taken for one
-    router.add("GET", base, Access::portfolio("productcontroller.index"), listProducts);
-    router.add("POST", base, Access::portfolio("productcontroller.store"), createProduct);
-    router.add("GET", base + "/:id", Access::portfolio("productcontroller.show"), showProduct);
-    router.add("PATCH", base + "/:id", Access::portfolio("productcontroller.update"), updateProduct);
-    router.add("PUT", base + "/:id", Access::portfolio("productcontroller.update"), updateProduct);
-    router.add("DELETE", base + "/:id", Access::portfolio("productcontroller.destroy"), deleteProduct);
+    addRecordRoutes(router, {base, "productcontroller", "id", listProducts, createProduct, showProduct,
+                             updateProduct, deleteProduct});
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "http/JsonText.h"
 #include "storage/Database.h"
+#include "storage/JsonText.h"
 
 #include <QJsonObject>
 

@@ -6,10 +6,12 @@
 #include "billing/InvoiceRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
+#include "http/QueryReader.h"
+#include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -258,41 +260,39 @@ Reply payments(Request& req, const QString& listName, int defaultLimit) {
 // Products and e-mail notifications of a client: none are kept yet.
 Reply emptyPage(Request& req, const char* listName, int defaultLimit) {
     client_records::client(req.membership.portfolioId, req.idParam("cid"));
-    const int page = positive(req.queryValue("page"), 1, 1000000),
-              limit = positive(req.queryValue("limit"), defaultLimit, 500);
-    return envelope::ok(QJsonObject{
-        {listName, QJsonArray{}},
-        {"items", QJsonArray{}},
-        {"pagination", QJsonObject{{"page", page}, {"limit", limit}, {"total", 0}, {"pages", 1}}}});
+    ListQuery::Page none;
+    none.page = positive(req.queryValue("page"), 1, 1000000);
+    none.limit = positive(req.queryValue("limit"), defaultLimit, 500);
+    return envelope::ok(
+        QJsonObject{{listName, QJsonArray{}}, {"items", QJsonArray{}}, {"pagination", none.pagination()}});
 }
 
 // Client reports name the client and portfolio in the query.
 Reply clientReport(Request& req, const QString& kind) {
-    bool ok = false;
-    const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
-    if (!ok || cid <= 0)
-        throw validationError({{"client_id", QJsonArray{"The client_id field is required."}}});
-    const QJsonObject details = client_records::details(req.membership.portfolioId, cid);
+    QueryReader query(req);
+    const std::optional<qint64> cid = query.id("client_id");
+    if (!cid && !query.hasErrors()) query.reject("client_id", "The client_id field is required.");
+    query.check();
+    const QJsonObject details = client_records::details(req.membership.portfolioId, *cid);
     if (kind == "overview") return envelope::ok(details);
     if (kind == "financial-summary") {
-        const QString from = req.queryValue("start_date").trimmed(),
-                      to = req.queryValue("end_date").trimmed();
-        for (const auto& [key, value] :
-             QList<QPair<QString, QString>>{{"start_date", from}, {"end_date", to}})
-            if (!value.isEmpty() && !QDate::fromString(value, "yyyy-MM-dd").isValid())
-                throw validationError({{key, QJsonArray{"The " + key + " must be a date as YYYY-MM-DD."}}});
-        return envelope::ok(QJsonObject{
-            {"client_id", cid},
-            {"start_date", from},
-            {"end_date", to},
-            {"financial_summary", client_billing::summary(req.membership.portfolioId, cid, from, to)}});
+        const std::optional<QDate> from = query.date("start_date"), to = query.date("end_date");
+        query.check();
+        const QString fromText = from ? from->toString(Qt::ISODate) : QString(),
+                      toText = to ? to->toString(Qt::ISODate) : QString();
+        return envelope::ok(
+            QJsonObject{{"client_id", *cid},
+                        {"start_date", fromText},
+                        {"end_date", toText},
+                        {"financial_summary",
+                         client_billing::summary(req.membership.portfolioId, *cid, fromText, toText)}});
     }
     if (kind == "timeline")
         return envelope::ok(QJsonObject{
-            {"client_id", cid}, {"timeline", client_billing::timeline(req.membership.portfolioId, cid)}});
-    const QString format = req.queryValue("format").isEmpty() ? "json" : req.queryValue("format");
-    if (format != "json" && format != "csv")
-        throw validationError({{"format", QJsonArray{"The format must be json or csv."}}});
+            {"client_id", *cid}, {"timeline", client_billing::timeline(req.membership.portfolioId, *cid)}});
+    QString format = query.oneOf("format", {"json", "csv"});
+    query.check();
+    if (format.isEmpty()) format = "json";
     return envelope::ok(QJsonObject{{"format", format}, {"report", details}});
 }
 
@@ -308,13 +308,9 @@ Reply projectPerformance(Request& req) {
 
 void registerClientRoutes(Router& router) {
     const QString base = "/portfolios/:pid/clients";
-    router.add("GET", base, Access::portfolio("clientcontroller.index"), listClients);
-    router.add("POST", base, Access::portfolio("clientcontroller.store"), createClient);
+    addRecordRoutes(router, {base, "clientcontroller", "cid", listClients, createClient, showClient,
+                             updateClient, deleteClient});
     router.add("GET", base + "/overview", Access::portfolio("clientcontroller.overview"), overview);
-    router.add("GET", base + "/:cid", Access::portfolio("clientcontroller.show"), showClient);
-    router.add("PATCH", base + "/:cid", Access::portfolio("clientcontroller.update"), updateClient);
-    router.add("PUT", base + "/:cid", Access::portfolio("clientcontroller.update"), updateClient);
-    router.add("DELETE", base + "/:cid", Access::portfolio("clientcontroller.destroy"), deleteClient);
     router.add("GET", base + "/:cid/details", Access::portfolio("clientcontroller.show"), details);
     router.add("GET", base + "/:cid/credits", Access::portfolio("clientcontroller.getcredits"), credits);
     router.add("GET", base + "/:cid/credits/history", Access::portfolio("clientcontroller.getcredits"),

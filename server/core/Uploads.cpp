@@ -2,13 +2,13 @@
 
 #include "ServerConfig.h"
 #include "http/HttpError.h"
-#include "identity/Tokens.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <sodium.h>
 
 namespace uploads {
 namespace {
@@ -38,7 +38,12 @@ QString storePicture(const UploadedFile& file, const QString& folder, const QStr
                               "The file must be a PNG, JPEG, WebP or GIF picture.");
     Q_ASSERT(kFolders.contains(folder));
     QDir().mkpath(folderPath(folder));
-    const QString name = tokens::randomToken().left(32) + '.' + kind;
+    // A generated name: 24 random bytes, so no one can guess another upload's address.
+    QByteArray bytes(24, Qt::Uninitialized);
+    randombytes_buf(bytes.data(), size_t(bytes.size()));
+    const QString name =
+        QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
+        '.' + kind;
     QSaveFile out(QDir(folderPath(folder)).filePath(name));
     if (!out.open(QIODevice::WriteOnly) || out.write(file.content) != file.content.size() || !out.commit())
         throw HttpError{500, "Internal server error", {}};

@@ -1,6 +1,6 @@
 #include "Envelope.h"
 
-#include "JsonText.h"
+#include "storage/JsonText.h"
 
 namespace envelope {
 

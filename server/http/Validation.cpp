@@ -26,7 +26,7 @@ QString Validation::text(const QString& field, int maxLength) {
 
 QString Validation::required(const QString& field, int maxLength) {
     const QString value = text(field, maxLength);
-    if (value.isEmpty() && !errors_.contains(field))
+    if (value.isEmpty() && !rejected(field))
         reject(field, QStringLiteral("The %1 field is required.").arg(field));
     return value;
 }
@@ -121,13 +121,13 @@ QString Validation::oneOf(const QString& field, const QStringList& allowed) {
 }
 
 void Validation::reject(const QString& field, const QString& message) {
-    QJsonArray list = errors_.value(field).toArray();
+    QJsonArray list = errors_->value(prefix_ + field).toArray();
     list.append(message);
-    errors_.insert(field, list);
+    errors_->insert(prefix_ + field, list);
 }
 
-void Validation::check() const {
-    if (!errors_.isEmpty()) throw validationError(errors_);
+void Validation::check(const QString& message) const {
+    if (!errors_->isEmpty()) throw validationError(*errors_, message);
 }
 
 bool Validation::isEmail(const QString& text) {

@@ -17,7 +17,14 @@ public:
     static constexpr int kShortText = 255;
     static constexpr int kLongText = 5000;
 
-    explicit Validation(const QJsonObject& body) : body_(body) {}
+    explicit Validation(const QJsonObject& body) : body_(body), errors_(&own_) {}
+    // A part of the same request (a line of an entry, a row of a batch): its fields are named
+    // `path` + "." + field in the errors, which go with the errors of this one.
+    Validation part(const QJsonObject& body, const QString& path) const {
+        return Validation(body, prefix_ + path + ".", errors_);
+    }
+    Validation(const Validation&) = delete;
+    Validation& operator=(const Validation&) = delete;
 
     bool has(const QString& field) const { return body_.contains(field) && !body_.value(field).isNull(); }
     // Trimmed text of a field; numbers are read as their text. Missing gives "".
@@ -39,13 +46,19 @@ public:
 
     // Records an error on a field.
     void reject(const QString& field, const QString& message);
-    bool hasErrors() const { return !errors_.isEmpty(); }
+    // Whether this field, or any field of the request, has an error.
+    bool rejected(const QString& field) const { return errors_->contains(prefix_ + field); }
+    bool hasErrors() const { return !errors_->isEmpty(); }
     // Throws the 422 when any field failed.
-    void check() const;
+    void check(const QString& message = QStringLiteral("Validation failed")) const;
 
     static bool isEmail(const QString& text);
 
 private:
+    Validation(const QJsonObject& body, const QString& prefix, QJsonObject* errors)
+        : body_(body), prefix_(prefix), errors_(errors) {}
     const QJsonObject& body_;
-    QJsonObject errors_;
+    QString prefix_;
+    QJsonObject own_;
+    QJsonObject* errors_; // own_, or the errors of the request this is a part of
 };

@@ -1,19 +1,14 @@
 #include "Authorisation.h"
 
-#include "MemberBaseline.h"
-#include "RoleTemplates.h"
+#include "Permissions.h"
 #include "Tokens.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
 
 #include <QJsonArray>
-#include <QSet>
 
 namespace authorisation {
 namespace {
-QStringList g_catalogue;
-QSet<QString> g_readOnly;
-
 qint64 portfolioIdOf(const Request& request) {
     QString text = request.params.value("pid");
     if (text.isEmpty()) text = request.queryValue("portfolio_id");
@@ -84,17 +79,13 @@ bool decide(const MemberRow& m, const Grants& g, const QString& key) {
     if (g.own.contains(key)) return g.own.value(key);
     if (g.byRole.contains(key)) return g.byRole.value(key);
     if (g.byDefault.contains(key)) return g.byDefault.value(key);
-    if (m.hasAssignedRole) return false;
-    return role_templates::matchesAny(member_baseline::patterns(m.role), key);
+    // Without a role of their own a member holds what their member role holds.
+    return !m.hasAssignedRole && rankHolding(key) <= rank(m.role);
 }
 } // namespace
 
-void setCatalogue(const QStringList& keys, const QStringList& readOnlyKeys) {
-    g_catalogue = keys;
-    g_readOnly = QSet<QString>(readOnlyKeys.begin(), readOnlyKeys.end());
-}
-const QStringList& catalogue() {
-    return g_catalogue;
+QStringList catalogue() {
+    return permissions::names();
 }
 
 int rank(const QString& memberRole) {
@@ -112,20 +103,13 @@ QString roleOfRank(int r) {
 }
 
 int rankNeeded(const QString& permission) {
-    const QString key = permission.toLower();
-    const QString controller = key.section('.', 0, 0);
-    if (key == "portfoliocontroller.destroy") return 3;
-    // The portfolio and its team are the administrators' to run; members may
-    // see the portfolio, its members, its roles and what they hold.
-    static const QSet<QString> openPortfolioKeys = {
-        "portfoliocontroller.show", "portfoliocontroller.getusers", "portfoliocontroller.getroles",
-        "portfoliocontroller.getpermissions"};
-    if (controller == "portfoliocontroller" && !openPortfolioKeys.contains(key)) return 2;
-    // A member's own notifications are theirs to read and mark.
-    if (controller == "notificationcontroller") return 0;
-    if (g_readOnly.contains(permission)) return 0;
-    if (controller == "settingscontroller") return 2;
-    return 1;
+    const permissions::Key* key = permissions::find(permission);
+    return key ? int(key->ceiling()) : 3; // a key nobody declared is the owner's alone
+}
+
+int rankHolding(const QString& permission) {
+    const permissions::Key* key = permissions::find(permission);
+    return key ? int(key->rank) : 3;
 }
 
 int rankNeeded(const QStringList& permissions) {
@@ -158,7 +142,7 @@ QStringList effective(qint64 portfolioId, qint64 userId) {
     if (!m) return {};
     const Grants g = m->isOwner ? Grants{} : grants(portfolioId, userId, QString());
     QStringList keys;
-    for (const QString& key : g_catalogue)
+    for (const QString& key : permissions::names())
         if (decide(*m, g, key)) keys.append(key);
     return keys;
 }

@@ -13,20 +13,20 @@ void authenticate(Request& request);
 // without the permission 403 naming it in errors.required_permissions.
 void authorise(Request& request, const QString& permission);
 
-// Every key the routes were registered with, and those only reading routes
-// use; set once at start.
-void setCatalogue(const QStringList& keys, const QStringList& readOnlyKeys);
-const QStringList& catalogue();
+// Every declared permission key, sorted (Permissions.h).
+QStringList catalogue();
 
 // Member roles rank viewer (0) < editor (1) < admin (2) < owner (3); anything
-// else is -1. A member's role is the ceiling of what they can hold: a viewer
-// only reads, an editor works on the records but not on the portfolio, its
-// settings or its team, an administrator holds everything but the portfolio's
-// deletion.
+// else is -1. A member's role is the ceiling of what they can hold: each key
+// is held from the rank its module declared for it (Permissions.h).
 int rank(const QString& memberRole);
 QString roleOfRank(int rank);
-// The lowest member role that may hold a key.
+// The lowest member role that may hold a key (through a role or grant, where
+// its module allows that below the rank that holds it), the owner's for a key
+// nobody declared.
 int rankNeeded(const QString& permission);
+// The lowest member role that holds a key without a role or grant.
+int rankHolding(const QString& permission);
 // The lowest member role that may hold every key of a list, at most admin:
 // a role's owner-only keys are never held by its members.
 int rankNeeded(const QStringList& permissions);
@@ -35,7 +35,7 @@ int rankNeeded(const QStringList& permissions);
 // anyone else a key above their member role is never held; below it, a
 // per-member grant decides first, then the assigned role's grant, then the
 // portfolio's default grant; then, with an assigned role, nothing else, and
-// without one, the baseline of the member role.
+// without one, every key the member role holds.
 bool holds(qint64 portfolioId, qint64 userId, const QString& permission);
 QStringList effective(qint64 portfolioId, qint64 userId);
 } // namespace authorisation

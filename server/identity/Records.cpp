@@ -2,6 +2,7 @@
 
 #include "Tokens.h"
 #include "billing/InvoiceFigures.h"
+#include "core/Clock.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
 #include "storage/RowCounts.h"
@@ -115,6 +116,63 @@ QJsonObject signInPayload(qint64 userId) {
                        {"portfolio", current},
                        {"tokens", tokens::issueSet(userId, u.value("email").toString())},
                        {"available_portfolios", available}};
+}
+
+namespace {
+QVariant bindable(const QJsonValue& v) {
+    return v.isNull() || v.isUndefined() ? QVariant() : QVariant(v.toString());
+}
+} // namespace
+
+qint64 createPortfolio(qint64 ownerId, const QJsonObject& fields, const QString& logoPath) {
+    const QString now = clock_text::now();
+    QStringList columns{"owner_id", "created_at", "updated_at"};
+    QVariantList values{ownerId, now, now};
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        columns << it.key(); // column names come from the fixed list, never from the request
+        values << bindable(it.value());
+    }
+    if (!logoPath.isEmpty()) {
+        columns << "logo_url"
+                << "logo_version";
+        values << logoPath << now;
+    }
+    sql::Transaction tx;
+    const qint64 pid = sql::insert(QStringLiteral("INSERT INTO portfolios (%1) VALUES (%2)")
+                                       .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")),
+                                   values);
+    sql::run(
+        "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
+        {pid, ownerId, now});
+    tx.commit();
+    return pid;
+}
+
+void updatePortfolio(qint64 pid, const QJsonObject& fields, const std::optional<QString>& logo) {
+    const QString now = clock_text::now();
+    QStringList sets{"updated_at = ?"};
+    QVariantList values{now};
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        sets << it.key() + " = ?"; // column names come from the fixed list, never from the request
+        values << bindable(it.value());
+    }
+    if (logo) {
+        sets << "logo_url = ?"
+             << "logo_version = ?";
+        values << (logo->isEmpty() ? QVariant() : QVariant(*logo)) << now;
+    }
+    values << pid;
+    sql::run(QStringLiteral("UPDATE portfolios SET %1 WHERE id = ?").arg(sets.join(", ")), values);
+}
+
+QString logoOf(qint64 pid) {
+    return sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
+}
+
+void deletePortfolio(qint64 pid) {
+    sql::Transaction tx; // everything that belongs to the portfolio goes with it
+    sql::run("DELETE FROM portfolios WHERE id = ?", {pid});
+    tx.commit();
 }
 
 } // namespace records

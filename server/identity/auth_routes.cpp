@@ -1,4 +1,5 @@
 // Accounts and sessions: register, sign in, renew, profile, password reset, sign out.
+#include "AccountRecords.h"
 #include "Passwords.h"
 #include "Records.h"
 #include "SignInThrottle.h"
@@ -35,35 +36,20 @@ Reply registerUser(Request& req) {
         if (v.text(f).size() > 100)
             v.reject(f, QStringLiteral("The %1 may not be longer than 100 characters.").arg(f));
     const QString taken = "The email has already been taken.";
-    if (!v.hasErrors() && sql::scalar("SELECT COUNT(*) FROM users WHERE email = ?", {email}).toInt() > 0)
-        v.reject("email", taken);
+    if (!v.hasErrors() && account_records::emailTaken(email)) v.reject("email", taken);
     v.check();
 
     const QString hash = passwords::hash(password);
-    const QString now = clock_text::now();
     QString affiliate = v.text("affiliate_code");
     if (affiliate.isEmpty()) affiliate = v.text("aff");
     sql::Transaction tx;
     qint64 userId = 0;
     try { // a registration of the same e-mail running alongside may have got there first
-        userId = sql::insert(
-            "INSERT INTO users (email, password_hash, first_name, last_name, phone, affiliate_code, "
-            "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {email, hash, first, last, phone.isEmpty() ? QVariant() : phone,
-             affiliate.isEmpty() ? QVariant() : affiliate.left(32), now, now});
+        userId = account_records::create({email, hash, first, last, phone, affiliate, {}});
     } catch (const DatabaseError& e) {
         if (e.kind != DatabaseError::Duplicate) throw;
         throw validationError({{"email", QJsonArray{taken}}});
     }
-    const QString business = first + "'s Business";
-    const qint64 portfolioId =
-        sql::insert("INSERT INTO portfolios (owner_id, name, trading_name, email, phone_number, "
-                    "registration_date, created_at, "
-                    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {userId, business, business, email, phone, now.left(10), now, now});
-    sql::run(
-        "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
-        {portfolioId, userId, now});
     const QJsonObject payload = records::signInPayload(userId);
     tx.commit();
     return envelope::ok(payload, "Registration successful", 201);
@@ -76,7 +62,7 @@ Reply login(Request& req) {
     if (password.isEmpty()) v.reject("password", "The password field is required.");
     v.check();
     const auto attempt = sign_in_throttle::admit(email, req.remoteAddress);
-    const auto row = sql::one("SELECT id, password_hash FROM users WHERE email = ?", {email});
+    const auto row = account_records::byEmail(email);
     if (!row) passwords::verifyNothing(password); // as slow as a wrong password
     if (!row || !passwords::verify(row->value("password_hash").toString(), password))
         return envelope::fail(200, "Invalid email or password");
@@ -89,9 +75,7 @@ Reply refresh(Request& req) {
     if (token.isEmpty()) return envelope::fail(200, "No refresh token provided");
     const QString digest = tokens::digest(token);
     sql::Transaction tx;
-    const auto row = sql::one(
-        "SELECT id, user_id, session_id, expires_at, revoked_at FROM refresh_tokens WHERE token_hash = ?",
-        {digest});
+    const auto row = account_records::refreshToken(digest);
     if (!row) return envelope::fail(200, "Invalid or expired refresh token");
     const qint64 userId = row->value("user_id").toInteger();
     if (!row->value("revoked_at").isNull()) {
@@ -104,12 +88,9 @@ Reply refresh(Request& req) {
     if (row->value("expires_at").toString() <= clock_text::now())
         return envelope::fail(200, "Invalid or expired refresh token");
     // Only one of two concurrent renewals with the same token may win.
-    const int changed =
-        sql::run("UPDATE refresh_tokens SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL",
-                 {clock_text::now(), row->value("id").toInteger()})
-            .numRowsAffected();
-    if (changed != 1) return envelope::fail(200, "Invalid or expired refresh token");
-    const QString email = sql::scalar("SELECT email FROM users WHERE id = ?", {userId}).toString();
+    if (!account_records::spendRefreshToken(row->value("id").toInteger()))
+        return envelope::fail(200, "Invalid or expired refresh token");
+    const QString email = account_records::emailOf(userId);
     // The session goes on (tokens from before sessions were kept start one).
     const QJsonObject set = tokens::issueSet(userId, email, row->value("session_id").toInteger());
     tx.commit();
@@ -137,13 +118,11 @@ Reply forgotPassword(Request& req) {
     v.check();
     const QString answer = "If an account exists with that email, a password reset link has been sent.";
     const bool allowed = sign_in_throttle::resetMailAllowed(email, req.remoteAddress);
-    const auto row = sql::one("SELECT id, first_name FROM users WHERE email = ?", {email});
+    const auto row = account_records::byEmail(email);
     if (row && allowed) {
         const QString token = tokens::randomToken();
-        sql::run(
-            "INSERT INTO password_resets (user_id, token_hash, expires_at, created_at) VALUES (?, ?, ?, ?)",
-            {row->value("id").toInteger(), tokens::digest(token), clock_text::inSeconds(3600),
-             clock_text::now()});
+        account_records::addResetLink(row->value("id").toInteger(), tokens::digest(token),
+                                      clock_text::inSeconds(3600));
         const QString link = ServerConfig::current().publicLinkBase +
                              "/reset-password?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
         outbox::put(email, "Reset your Norvy password",
@@ -165,24 +144,19 @@ Reply resetPassword(Request& req) {
         v.reject("password", passwords::strengthMessage());
     v.check();
     const QString invalid = "This password reset link is invalid or has expired.";
-    const auto row = sql::one(
-        "SELECT id, user_id, expires_at FROM password_resets WHERE token_hash = ? AND used_at IS NULL",
-        {tokens::digest(token)});
+    const auto row = account_records::openResetLink(tokens::digest(token));
     if (!row || row->value("expires_at").toString() <= clock_text::now())
         throw validationError({{"token", QJsonArray{invalid}}}, invalid);
     const QString hash = passwords::hash(password); // before the transaction: nobody waits on it
     sql::Transaction tx;
-    const QString now = clock_text::now();
     const qint64 userId = row->value("user_id").toInteger();
     // Of several uses of one link at once, only the first gets past here.
-    if (sql::run("UPDATE password_resets SET used_at = ? WHERE id = ? AND used_at IS NULL",
-                 {now, row->value("id").toInteger()})
-            .numRowsAffected() != 1)
+    if (!account_records::useResetLink(row->value("id").toInteger()))
         throw validationError({{"token", QJsonArray{invalid}}}, invalid);
-    sql::run("UPDATE users SET password_hash = ?, updated_at = ? WHERE id = ?", {hash, now, userId});
+    account_records::setPasswordHash(userId, hash);
     // Every way into the account from before ends: its sessions and any other reset link.
     tokens::endSessionsOf(userId);
-    sql::run("UPDATE password_resets SET used_at = ? WHERE user_id = ? AND used_at IS NULL", {now, userId});
+    account_records::closeResetLinksOf(userId);
     tx.commit();
     return envelope::ok(QJsonObject{}, "Your password has been updated.");
 }
@@ -193,10 +167,8 @@ Reply logout(Request& req) {
     if (const auto claims = tokens::fromHeader(req.authorization)) tokens::endSession(claims->sessionId);
     const QString token = req.body.value("refresh_token").toString();
     if (!token.isEmpty()) {
-        const QVariant session =
-            sql::scalar("SELECT session_id FROM refresh_tokens WHERE token_hash = ? AND user_id = ?",
-                        {tokens::digest(token), req.caller.id});
-        if (session.isValid() && !session.isNull()) tokens::endSession(session.toLongLong());
+        if (const auto session = account_records::sessionOfRefreshToken(tokens::digest(token), req.caller.id))
+            tokens::endSession(*session);
     }
     tx.commit();
     return envelope::ok(QJsonObject{}, "Logged out");

@@ -1,4 +1,5 @@
 // A portfolio's members and invitations.
+#include "MemberRecords.h"
 #include "Passwords.h"
 #include "Records.h"
 #include "Tokens.h"
@@ -19,26 +20,7 @@
 namespace {
 const QStringList kAssignable = {"admin", "editor", "viewer"};
 constexpr int kInvitationDays = 7;
-const QString kInvitationSelect =
-    "SELECT i.id, i.portfolio_id, i.email, i.role, i.role_id, r.name AS role_title, i.token_sealed, "
-    "i.created_at, i.expires_at, "
-    "i.accepted_at, i.revoked_at FROM invitations i LEFT JOIN roles r ON r.id = i.role_id";
-
-QJsonArray members(qint64 pid) {
-    QJsonArray out;
-    for (const QJsonValue& v :
-         sql::all("SELECT u.id, u.first_name, u.last_name, u.email, u.global_role, m.role, m.role_id "
-                  "FROM portfolio_members m JOIN users u ON u.id = m.user_id "
-                  "WHERE m.portfolio_id = ? ORDER BY u.id",
-                  {pid})) {
-        QJsonObject m = v.toObject();
-        m.insert("name",
-                 (m.value("first_name").toString() + ' ' + m.value("last_name").toString()).trimmed());
-        m.insert("portfolio_role", m.value("role"));
-        out.append(m);
-    }
-    return out;
-}
+using member_records::members;
 
 QString acceptUrl(const QString& token) {
     return ServerConfig::current().publicLinkBase +
@@ -69,8 +51,7 @@ Reply changeRole(Request& req) {
     team_rules::otherMember(req, userId);
     team_rules::mustNotOutrank(req, authorisation::rank(role));
     // What the member holds is read on each request, so a lower role limits them at once.
-    sql::run("UPDATE portfolio_members SET role = ? WHERE portfolio_id = ? AND user_id = ?",
-             {role, pid, userId});
+    member_records::setMemberRole(pid, userId, role);
     return envelope::ok(QJsonObject{{"users", members(pid)}}, "Role updated");
 }
 
@@ -80,10 +61,7 @@ Reply removeMember(Request& req) {
     const team_rules::Member target = team_rules::member(pid, userId);
     if (target.role == "owner") throw HttpError{422, "The owner cannot be removed from the portfolio", {}};
     if (userId != req.caller.id) team_rules::mustNotOutrank(req, authorisation::rank(target.role));
-    sql::Transaction tx;
-    sql::run("DELETE FROM member_permissions WHERE portfolio_id = ? AND user_id = ?", {pid, userId});
-    sql::run("DELETE FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?", {pid, userId});
-    tx.commit();
+    member_records::remove(pid, userId);
     return envelope::ok(QJsonObject{{"users", members(pid)}}, "User removed");
 }
 
@@ -117,20 +95,7 @@ QJsonObject invitationJson(const QJsonObject& row, bool withLink) {
     return i;
 }
 
-// The portfolio's default role, when there is one.
-QVariant defaultRole(qint64 pid) {
-    return sql::scalar("SELECT id FROM roles WHERE portfolio_id = ? AND is_default = 1 ORDER BY id LIMIT 1",
-                       {pid});
-}
-
-QStringList roleKeys(const QVariant& roleId) {
-    QStringList keys;
-    if (roleId.isValid() && !roleId.isNull())
-        for (const QJsonValue& v : sql::all(
-                 "SELECT permission_key FROM role_permissions WHERE role_id = ? AND allowed = 1", {roleId}))
-            keys << v.toObject().value("permission_key").toString();
-    return keys;
-}
+using member_records::roleKeys;
 
 // An invitation names a member role and a role: the one given, else, when no
 // member role is named either, the portfolio's default role. Without a member
@@ -146,11 +111,10 @@ Reply invite(Request& req) {
     QVariant roleId;
     if (v.has("role_id")) {
         const std::optional<qint64> asked = v.integer("role_id", 1, std::numeric_limits<qint64>::max());
-        if (asked)
-            roleId = sql::scalar("SELECT id FROM roles WHERE id = ? AND portfolio_id = ?", {*asked, pid});
+        if (asked) roleId = member_records::roleInPortfolio(pid, *asked);
         if (!roleId.isValid()) v.reject("role_id", "The selected role is invalid.");
     } else if (role.isEmpty()) {
-        roleId = defaultRole(pid);
+        roleId = member_records::defaultRole(pid);
     }
     v.check();
     const int needed = authorisation::rankNeeded(roleKeys(roleId));
@@ -160,18 +124,10 @@ Reply invite(Request& req) {
                                                           .arg(authorisation::roleOfRank(needed))}}});
     team_rules::mustNotOutrank(req, authorisation::rank(role));
     team_rules::mustHold(req, roleKeys(roleId));
-    if (sql::scalar("SELECT 1 FROM portfolio_members m JOIN users u ON u.id = m.user_id WHERE m.portfolio_id "
-                    "= ? AND LOWER(u.email) = ?",
-                    {pid, email})
-            .isValid())
+    if (member_records::hasMemberWithEmail(pid, email))
         throw validationError({{"email", QJsonArray{"This user is already a member."}}},
                               "Already a member of this portfolio");
-    const auto openOne = [&] {
-        return sql::scalar("SELECT 1 FROM invitations WHERE portfolio_id = ? AND email = ? AND accepted_at "
-                           "IS NULL AND revoked_at IS NULL",
-                           {pid, email})
-            .isValid();
-    };
+    const auto openOne = [&] { return member_records::hasOpenInvitation(pid, email); };
     const HttpError open = validationError(
         {{"email", QJsonArray{"An invitation to this address is already open; resend it instead."}}},
         "An invitation to this address is already open");
@@ -179,30 +135,23 @@ Reply invite(Request& req) {
     const QString token = tokens::randomToken();
     qint64 id = 0;
     try {
-        id = sql::insert(
-            "INSERT INTO invitations (portfolio_id, email, role, role_id, token_hash, token_sealed, "
-            "invited_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {pid, email, role, roleId, tokens::digest(token), sealing::seal(token), req.caller.id,
-             clock_text::now(), clock_text::inSeconds(qint64(kInvitationDays) * 86400)});
+        id = member_records::addInvitation(pid, email, role, roleId, tokens::digest(token),
+                                           sealing::seal(token), req.caller.id,
+                                           clock_text::inSeconds(qint64(kInvitationDays) * 86400));
     } catch (const DatabaseError&) {
         if (openOne()) throw open; // a parallel call invited the address first
         throw;
     }
-    mailInvitation(email, sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?", {pid}).toString(),
-                   token);
-    return envelope::ok(
-        QJsonObject{{"invitation",
-                     invitationJson(*sql::one(kInvitationSelect + QString(" WHERE i.id = ?"), {id}), true)}},
-        "Invitation sent", 201);
+    mailInvitation(email, member_records::tradingName(pid), token);
+    return envelope::ok(QJsonObject{{"invitation", invitationJson(member_records::invitation(id), true)}},
+                        "Invitation sent", 201);
 }
 
 Reply listInvitations(Request& req) {
     const bool withLinks =
         authorisation::holds(req.membership.portfolioId, req.caller.id, "portfoliocontroller.inviteuser");
     QJsonArray list;
-    for (const QJsonValue& v :
-         sql::all(kInvitationSelect + QString(" WHERE i.portfolio_id = ? ORDER BY i.id DESC"),
-                  {req.membership.portfolioId}))
+    for (const QJsonValue& v : member_records::invitations(req.membership.portfolioId))
         list.append(invitationJson(v.toObject(), withLinks));
     return envelope::ok(list);
 }
@@ -213,9 +162,7 @@ QJsonObject invitationForManager(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     v.check();
-    const auto row = sql::one("SELECT id, portfolio_id, email, expires_at, accepted_at, revoked_at FROM "
-                              "invitations WHERE token_hash = ?",
-                              {tokens::digest(token)});
+    const auto row = member_records::invitationByDigest(tokens::digest(token));
     if (!row) throw HttpError{404, "Invitation not found", {}};
     req.params.insert("pid", QString::number(row->value("portfolio_id").toInteger()));
     authorisation::authorise(req, "portfoliocontroller.inviteuser");
@@ -230,13 +177,10 @@ Reply resendInvitation(Request& req) {
     const QJsonObject inv = invitationForManager(req);
     const QString state = invitationState(inv);
     if (state == "revoked" || state == "accepted") throw invitationUnusable(state);
-    sql::run(
-        "UPDATE invitations SET expires_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at IS NULL",
-        {clock_text::inSeconds(qint64(kInvitationDays) * 86400), inv.value("id").toInteger()});
+    member_records::extendInvitation(inv.value("id").toInteger(),
+                                     clock_text::inSeconds(qint64(kInvitationDays) * 86400));
     mailInvitation(inv.value("email").toString(),
-                   sql::scalar("SELECT trading_name FROM portfolios WHERE id = ?",
-                               {inv.value("portfolio_id").toInteger()})
-                       .toString(),
+                   member_records::tradingName(inv.value("portfolio_id").toInteger()),
                    inv.value("token").toString());
     return envelope::ok(QJsonObject{}, "Invitation resent");
 }
@@ -246,13 +190,8 @@ Reply revokeInvitation(Request& req) {
     const QString state = invitationState(inv);
     if (state == "revoked" || state == "accepted") throw invitationUnusable(state);
     const QString now = clock_text::now();
-    if (sql::run("UPDATE invitations SET revoked_at = ? WHERE id = ? AND accepted_at IS NULL AND revoked_at "
-                 "IS NULL",
-                 {now, inv.value("id").toInteger()})
-            .numRowsAffected() != 1)
-        throw invitationUnusable(invitationState(
-            *sql::one("SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?",
-                      {inv.value("id").toInteger()})));
+    if (!member_records::revokeInvitation(inv.value("id").toInteger(), now))
+        throw invitationUnusable(invitationState(member_records::invitation(inv.value("id").toInteger())));
     return envelope::ok(QJsonObject{{"revoked_at", now}}, "Invitation revoked");
 }
 
@@ -269,20 +208,14 @@ Reply acceptInvitation(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     v.check();
-    const auto inv =
-        sql::one("SELECT id, portfolio_id, email, role, role_id, expires_at, accepted_at, revoked_at "
-                 "FROM invitations WHERE token_hash = ?",
-                 {tokens::digest(token)});
+    const auto inv = member_records::invitationByDigest(tokens::digest(token));
     if (!inv) throw HttpError{404, "Invitation not found", {{"token", QJsonArray{"Invitation not found"}}}};
     if (const QString state = invitationState(*inv); state != "pending") throw invitationUnusable(state);
     const QString email = inv->value("email").toString();
     const qint64 pid = inv->value("portfolio_id").toInteger();
     const qint64 invitationId = inv->value("id").toInteger();
     // What a sequential repeat hears: a twin that has just accepted makes this one "already accepted".
-    auto stateNow = [invitationId] {
-        return invitationState(*sql::one(
-            "SELECT expires_at, accepted_at, revoked_at FROM invitations WHERE id = ?", {invitationId}));
-    };
+    auto stateNow = [invitationId] { return invitationState(member_records::invitation(invitationId)); };
     auto unlessTaken = [&stateNow](HttpError otherwise) {
         const QString state = stateNow();
         return state != "pending" ? invitationUnusable(state) : otherwise;
@@ -295,14 +228,11 @@ Reply acceptInvitation(Request& req) {
             throw HttpError{
                 409, "This invitation was sent to another e-mail address", {{"error_code", "wrong_account"}}};
         userId = req.caller.id;
-        if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
-                        {pid, userId})
-                .isValid())
+        if (member_records::isMember(pid, userId))
             throw unlessTaken(
                 HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}});
     } else {
-        if (sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid())
-            throw unlessTaken(signInFirst());
+        if (member_records::hasUserWithEmail(email)) throw unlessTaken(signInFirst());
         first = v.required("first_name");
         last = v.required("last_name");
         const QString password = req.body.value("password").toString();
@@ -320,28 +250,14 @@ Reply acceptInvitation(Request& req) {
     try {
         sql::Transaction tx;
         // Claiming the invitation first makes parallel acceptances wait here and find it taken.
-        if (sql::run("UPDATE invitations SET accepted_at = ? WHERE id = ? AND accepted_at IS NULL AND "
-                     "revoked_at IS NULL AND expires_at > ?",
-                     {now, invitationId, now})
-                .numRowsAffected() != 1)
-            throw invitationUnusable(stateNow());
-        if (!userId)
-            userId = sql::insert(
-                "INSERT INTO users (email, password_hash, first_name, last_name, created_at, updated_at) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-                {email, passwordHash, first, last, now, now});
-        sql::run("INSERT INTO portfolio_members (portfolio_id, user_id, role, role_id, created_at) VALUES "
-                 "(?, ?, ?, ?, ?)",
-                 {pid, userId, tier, roleId, now});
+        if (!member_records::claimInvitation(invitationId, now)) throw invitationUnusable(stateNow());
+        if (!userId) userId = member_records::createUser(email, passwordHash, first, last);
+        member_records::join(pid, userId, tier, roleId);
         tx.commit();
     } catch (const DatabaseError&) {
         // A parallel registration took the address, or a parallel invitation added the member.
-        if (!req.caller.id && sql::scalar("SELECT 1 FROM users WHERE LOWER(email) = ?", {email}).isValid())
-            throw unlessTaken(signInFirst());
-        if (req.caller.id &&
-            sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
-                        {pid, userId})
-                .isValid())
+        if (!req.caller.id && member_records::hasUserWithEmail(email)) throw unlessTaken(signInFirst());
+        if (req.caller.id && member_records::isMember(pid, userId))
             throw unlessTaken(
                 HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}});
         throw;

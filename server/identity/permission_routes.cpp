@@ -1,11 +1,11 @@
 // The permission catalogue, what a member holds, per-member and default grants.
 #include "Authorisation.h"
-#include "PermissionDescriptions.h"
+#include "GrantRecords.h"
+#include "Permissions.h"
 #include "TeamRules.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
-#include "storage/Database.h"
 
 #include <QJsonArray>
 
@@ -15,12 +15,12 @@ Reply definitions(Request&) {
     QJsonArray items;
     for (const QString& key : authorisation::catalogue()) {
         const qsizetype dot = key.indexOf('.');
-        items.append(
-            QJsonObject{{"key", key},
-                        {"controller", key.left(dot)},
-                        {"method", key.mid(dot + 1)},
-                        {"description", permission_descriptions::describe(key)},
-                        {"minimum_role", authorisation::roleOfRank(authorisation::rankNeeded(key))}});
+        items.append(QJsonObject{{"key", key},
+                                 {"controller", key.left(dot)},
+                                 {"method", key.mid(dot + 1)},
+                                 {"description", permissions::find(key)->description},
+                                 {"minimum_role", authorisation::roleOfRank(authorisation::rankNeeded(key))},
+                                 {"held_from", authorisation::roleOfRank(authorisation::rankHolding(key))}});
     }
     return envelope::ok(QJsonObject{{"items", items}, {"definitions", items}});
 }
@@ -66,30 +66,16 @@ Reply grantToMember(Request& req) {
                                         "change their role first.")
                              .arg(target.role)}}},
             "This permission is above the member's role");
-    sql::Transaction tx;
-    sql::run("DELETE FROM member_permissions WHERE portfolio_id = ? AND user_id = ? AND permission_key = ?",
-             {pid, *userId, key});
-    sql::run(
-        "INSERT INTO member_permissions (portfolio_id, user_id, permission_key, allowed) VALUES (?, ?, ?, ?)",
-        {pid, *userId, key, allowed ? 1 : 0});
-    tx.commit();
+    grant_records::setForMember(pid, *userId, key, allowed);
     return envelope::ok(QJsonObject{{"user_id", *userId}, {"permission_key", key}, {"allowed", allowed}},
                         allowed ? "Permission granted" : "Permission revoked");
-}
-
-void setDefault(qint64 pid, const QString& key, bool allowed) {
-    sql::run("DELETE FROM portfolio_permissions WHERE portfolio_id = ? AND permission_key = ?", {pid, key});
-    sql::run("INSERT INTO portfolio_permissions (portfolio_id, permission_key, allowed) VALUES (?, ?, ?)",
-             {pid, key, allowed ? 1 : 0});
 }
 
 // Default grants reach every member up to what their member role allows.
 Reply grantDefault(Request& req) {
     const auto [key, allowed] = keyAndState(req.body);
     team_rules::mustHold(req, {key});
-    sql::Transaction tx;
-    setDefault(req.membership.portfolioId, key, allowed);
-    tx.commit();
+    grant_records::setDefaults(req.membership.portfolioId, {key}, allowed);
     return envelope::ok(QJsonObject{{"permission_key", key}, {"allowed", allowed}},
                         allowed ? "Default permission granted" : "Default permission revoked");
 }
@@ -99,10 +85,7 @@ Reply grantAll(Request& req) {
     const QStringList held = req.membership.isOwner
                                  ? authorisation::catalogue()
                                  : authorisation::effective(req.membership.portfolioId, req.caller.id);
-    sql::Transaction tx;
-    for (const QString& key : held)
-        setDefault(req.membership.portfolioId, key, true);
-    tx.commit();
+    grant_records::setDefaults(req.membership.portfolioId, held, true);
     return envelope::ok(QJsonObject{{"granted", held.size()}}, "All permissions granted");
 }
 

@@ -2,19 +2,13 @@
 // what the caller may do in one.
 #include "PortfolioFields.h"
 #include "Records.h"
-#include "core/Clock.h"
 #include "core/Uploads.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
-#include "storage/Database.h"
 
 #include <QJsonArray>
 
 namespace {
-
-QVariant bindable(const QJsonValue& v) {
-    return v.isNull() || v.isUndefined() ? QVariant() : QVariant(v.toString());
-}
 
 Reply listPortfolios(Request& req) {
     // The list stands in data and at the top level, where the sign-in looks for it.
@@ -32,26 +26,7 @@ Reply createPortfolio(Request& req) {
     const QJsonObject fields = portfolio_fields::validated(req.body, true);
     const UploadedFile* logo = req.file("logo");
     const QString logoPath = logo ? uploads::storePicture(*logo, "logos", "logo") : QString();
-    const QString now = clock_text::now();
-    QStringList columns{"owner_id", "created_at", "updated_at"};
-    QVariantList values{req.caller.id, now, now};
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        columns << it.key();
-        values << bindable(it.value());
-    }
-    if (!logoPath.isEmpty()) {
-        columns << "logo_url"
-                << "logo_version";
-        values << logoPath << now;
-    }
-    sql::Transaction tx;
-    const qint64 pid = sql::insert(QStringLiteral("INSERT INTO portfolios (%1) VALUES (%2)")
-                                       .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")),
-                                   values);
-    sql::run(
-        "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
-        {pid, req.caller.id, now});
-    tx.commit();
+    const qint64 pid = records::createPortfolio(req.caller.id, fields, logoPath);
     return portfolioReply(pid, req.caller.id, "Portfolio created successfully", 201);
 }
 
@@ -66,21 +41,9 @@ Reply updatePortfolio(Request& req) {
                             (req.body.contains("logoUrl") && req.body.value("logoUrl").isNull());
     const UploadedFile* logo = req.file("logo");
     const QString newLogo = logo ? uploads::storePicture(*logo, "logos", "logo") : QString();
-    const QString oldLogo = sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
-    const QString now = clock_text::now();
-    QStringList sets{"updated_at = ?"};
-    QVariantList values{now};
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        sets << it.key() + " = ?"; // column names come from the fixed list, never from the request
-        values << bindable(it.value());
-    }
-    if (!newLogo.isEmpty() || removeLogo) {
-        sets << "logo_url = ?"
-             << "logo_version = ?";
-        values << (newLogo.isEmpty() ? QVariant() : QVariant(newLogo)) << now;
-    }
-    values << pid;
-    sql::run(QStringLiteral("UPDATE portfolios SET %1 WHERE id = ?").arg(sets.join(", ")), values);
+    const QString oldLogo = records::logoOf(pid);
+    records::updatePortfolio(
+        pid, fields, !newLogo.isEmpty() || removeLogo ? std::optional<QString>(newLogo) : std::nullopt);
     if ((!newLogo.isEmpty() || removeLogo) && !oldLogo.isEmpty()) uploads::remove(oldLogo);
     return portfolioReply(pid, req.caller.id, "Portfolio updated successfully");
 }
@@ -91,10 +54,8 @@ Reply deletePortfolio(Request& req) {
                         "Only the portfolio's owner may delete it",
                         {{"required_permissions", QJsonArray{"portfoliocontroller.destroy"}}}};
     const qint64 pid = req.membership.portfolioId;
-    const QString logo = sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
-    sql::Transaction tx; // everything that belongs to the portfolio goes with it
-    sql::run("DELETE FROM portfolios WHERE id = ?", {pid});
-    tx.commit();
+    const QString logo = records::logoOf(pid);
+    records::deletePortfolio(pid);
     if (!logo.isEmpty()) uploads::remove(logo);
     return envelope::ok(QJsonObject{{"id", pid}}, "Portfolio deleted successfully");
 }
@@ -104,22 +65,19 @@ Reply uploadLogo(Request& req, const QString& field) {
     const UploadedFile* file = req.file(field);
     if (!file) throw validationError({{field, QJsonArray{"Choose a picture to upload."}}});
     const QString stored = uploads::storePicture(*file, "logos", field);
-    const QString old = sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
-    const QString now = clock_text::now();
-    sql::run("UPDATE portfolios SET logo_url = ?, logo_version = ?, updated_at = ? WHERE id = ?",
-             {stored, now, now, pid});
+    const QString old = records::logoOf(pid);
+    records::updatePortfolio(pid, {}, stored);
     if (!old.isEmpty()) uploads::remove(old);
+    const QString version = records::portfolio(pid, req.caller.id).value("logo_version").toString();
     return envelope::ok(
-        QJsonObject{{"logo_url", stored}, {"public_logo_url", "/public" + stored}, {"logo_version", now}},
+        QJsonObject{{"logo_url", stored}, {"public_logo_url", "/public" + stored}, {"logo_version", version}},
         "Logo uploaded");
 }
 
 Reply deleteLogo(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    const QString old = sql::scalar("SELECT logo_url FROM portfolios WHERE id = ?", {pid}).toString();
-    const QString now = clock_text::now();
-    sql::run("UPDATE portfolios SET logo_url = NULL, logo_version = ?, updated_at = ? WHERE id = ?",
-             {now, now, pid});
+    const QString old = records::logoOf(pid);
+    records::updatePortfolio(pid, {}, QString());
     if (!old.isEmpty()) uploads::remove(old);
     return envelope::ok(QJsonObject{}, "Logo removed");
 }

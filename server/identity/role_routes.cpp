@@ -1,7 +1,7 @@
 // A portfolio's roles, the permissions each allows, and which member holds which.
 #include "Authorisation.h"
+#include "RoleRecords.h"
 #include "TeamRules.h"
-#include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
@@ -12,26 +12,12 @@
 namespace {
 constexpr int kNameLength = 100;
 
-QJsonObject roleJson(QJsonObject r) {
-    r.insert("is_default", r.value("is_default").toInteger() != 0);
-    return r;
-}
-
 Reply listRoles(Request& req) {
-    QJsonArray roles;
-    for (const QJsonValue& v :
-         sql::all("SELECT id, name, description, is_default, created_at FROM roles WHERE portfolio_id = ? "
-                  "ORDER BY id",
-                  {req.membership.portfolioId}))
-        roles.append(roleJson(v.toObject()));
+    const QJsonArray roles = role_records::all(req.membership.portfolioId);
     return envelope::ok(QJsonObject{{"roles", roles}, {"items", roles}});
 }
 
-bool nameTaken(qint64 pid, const QString& name, qint64 exceptId = 0) {
-    return sql::scalar("SELECT 1 FROM roles WHERE portfolio_id = ? AND LOWER(name) = LOWER(?) AND id <> ?",
-                       {pid, name, exceptId})
-        .isValid();
-}
+using role_records::nameTaken;
 
 HttpError nameTakenError() {
     return validationError({{"name", QJsonArray{"A role with this name already exists."}}});
@@ -47,12 +33,7 @@ Reply createRole(Request& req) {
     if (nameTaken(pid, name)) throw nameTakenError();
     qint64 id = 0;
     try {
-        sql::Transaction tx;
-        if (isDefault) sql::run("UPDATE roles SET is_default = 0 WHERE portfolio_id = ?", {pid});
-        id = sql::insert("INSERT INTO roles (portfolio_id, name, description, is_default, created_at) VALUES "
-                         "(?, ?, ?, ?, ?)",
-                         {pid, name, description, isDefault ? 1 : 0, clock_text::now()});
-        tx.commit();
+        id = role_records::create(pid, name, description, isDefault);
     } catch (const DatabaseError&) {
         if (nameTaken(pid, name)) throw nameTakenError(); // a parallel call took the name first
         throw;
@@ -64,79 +45,42 @@ Reply createRole(Request& req) {
 
 qint64 roleOf(Request& req, const QString& param = "rid") {
     const qint64 rid = req.idParam(param);
-    if (!sql::scalar("SELECT 1 FROM roles WHERE id = ? AND portfolio_id = ?",
-                     {rid, req.membership.portfolioId})
-             .isValid())
-        throw HttpError{404, "Role not found", {}};
+    if (!role_records::role(req.membership.portfolioId, rid)) throw HttpError{404, "Role not found", {}};
     return rid;
 }
 
 Reply updateRole(Request& req) {
     const qint64 pid = req.membership.portfolioId, rid = roleOf(req);
     Validation v(req.body);
-    QStringList sets;
-    QVariantList values;
+    role_records::Change change;
     if (v.has("name")) {
-        const QString name = v.required("name", kNameLength);
-        if (!name.isEmpty() && nameTaken(pid, name, rid))
+        change.name = v.required("name", kNameLength);
+        if (!change.name->isEmpty() && nameTaken(pid, *change.name, rid))
             v.reject("name", "A role with this name already exists.");
-        sets << "name = ?";
-        values << name;
     }
-    if (v.has("description")) {
-        sets << "description = ?";
-        values << v.text("description", Validation::kLongText);
-    }
-    const std::optional<bool> isDefault = v.boolean("is_default");
+    if (v.has("description")) change.description = v.text("description", Validation::kLongText);
+    change.isDefault = v.boolean("is_default");
     v.check();
     try {
-        sql::Transaction tx;
-        if (isDefault) {
-            if (*isDefault) sql::run("UPDATE roles SET is_default = 0 WHERE portfolio_id = ?", {pid});
-            sets << "is_default = ?";
-            values << (*isDefault ? 1 : 0);
-        }
-        if (!sets.isEmpty())
-            sql::run(QStringLiteral("UPDATE roles SET %1 WHERE id = ?").arg(sets.join(", ")), values << rid);
-        tx.commit();
+        role_records::update(pid, rid, change);
     } catch (const DatabaseError&) {
-        if (v.has("name") && nameTaken(pid, v.text("name", kNameLength), rid)) throw nameTakenError();
+        if (change.name && nameTaken(pid, *change.name, rid)) throw nameTakenError();
         throw;
     }
-    const auto row =
-        sql::one("SELECT id, name, description, is_default, created_at FROM roles WHERE id = ?", {rid});
-    return envelope::ok(QJsonObject{{"role", roleJson(*row)}}, "Role updated");
+    return envelope::ok(QJsonObject{{"role", *role_records::role(pid, rid)}}, "Role updated");
 }
 
 // Members holding the role fall back to the baseline of their member role.
 Reply deleteRole(Request& req) {
     const qint64 pid = req.membership.portfolioId, rid = roleOf(req);
-    if (sql::scalar("SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ? AND role_id = ?",
-                    {pid, req.caller.id, rid})
-            .isValid())
+    if (role_records::heldBy(pid, req.caller.id, rid))
         throw HttpError{422, "You cannot delete the role you hold yourself", {}};
-    sql::run("DELETE FROM roles WHERE id = ?", {rid});
+    role_records::remove(rid);
     return envelope::ok(QJsonObject{{"id", rid}}, "Role deleted");
 }
 
-QStringList allowedKeys(qint64 rid) {
-    QStringList keys;
-    for (const QJsonValue& v : sql::all("SELECT permission_key FROM role_permissions WHERE role_id = ? AND "
-                                        "allowed = 1 ORDER BY permission_key",
-                                        {rid}))
-        keys << v.toObject().value("permission_key").toString();
-    return keys;
-}
-
 Reply rolePermissions(Request& req) {
-    const qint64 rid = roleOf(req);
-    QJsonArray items;
-    for (const QJsonValue& v : sql::all(
-             "SELECT permission_key, allowed FROM role_permissions WHERE role_id = ? ORDER BY permission_key",
-             {rid}))
-        items.append(QJsonObject{{"key", v.toObject().value("permission_key")},
-                                 {"allowed", v.toObject().value("allowed").toInteger()}});
-    return envelope::ok(QJsonObject{{"items", items}});
+    return envelope::ok(QJsonObject{{"items", role_records::permissions(roleOf(req))}});
 }
 
 Reply setRolePermission(Request& req) {
@@ -148,11 +92,7 @@ Reply setRolePermission(Request& req) {
     const bool allowed = v.boolean("allowed").value_or(true);
     v.check();
     team_rules::mustHold(req, {key});
-    sql::Transaction tx;
-    sql::run("DELETE FROM role_permissions WHERE role_id = ? AND permission_key = ?", {rid, key});
-    sql::run("INSERT INTO role_permissions (role_id, permission_key, allowed) VALUES (?, ?, ?)",
-             {rid, key, allowed ? 1 : 0});
-    tx.commit();
+    role_records::setPermission(rid, key, allowed);
     return envelope::ok(QJsonObject{{"role_id", rid}, {"permission_key", key}, {"allowed", allowed}},
                         "Permission saved");
 }
@@ -172,10 +112,10 @@ Reply assignRole(Request& req) {
     if (!rid) v.reject("role_id", "The role_id field is required.");
     v.check();
     const qint64 pid = req.membership.portfolioId;
-    const auto role = sql::one("SELECT name FROM roles WHERE id = ? AND portfolio_id = ?", {*rid, pid});
+    const auto role = role_records::role(pid, *rid);
     if (!role) throw validationError({{"role_id", QJsonArray{"The selected role is invalid."}}});
     const team_rules::Member target = team_rules::otherMember(req, userId);
-    const QStringList keys = allowedKeys(*rid);
+    const QStringList keys = role_records::allowedKeys(*rid);
     team_rules::mustHold(req, keys);
     const int needed = authorisation::rankNeeded(keys);
     if (needed > authorisation::rank(target.role))
@@ -185,8 +125,7 @@ Reply assignRole(Request& req) {
                                         "first.")
                              .arg(role->value("name").toString(), authorisation::roleOfRank(needed))}}},
             "The role is above the member's role");
-    sql::run("UPDATE portfolio_members SET role_id = ? WHERE portfolio_id = ? AND user_id = ?",
-             {*rid, pid, userId});
+    role_records::assign(pid, userId, *rid);
     return envelope::ok(QJsonObject{{"user_id", userId}, {"role_id", *rid}}, "Role assigned");
 }
 
@@ -195,8 +134,7 @@ Reply clearRole(Request& req) {
     const qint64 userId = bodyUserId(v);
     v.check();
     team_rules::otherMember(req, userId);
-    sql::run("UPDATE portfolio_members SET role_id = NULL WHERE portfolio_id = ? AND user_id = ?",
-             {req.membership.portfolioId, userId});
+    role_records::assign(req.membership.portfolioId, userId, std::nullopt);
     return envelope::ok(QJsonObject{{"user_id", userId}}, "Role cleared");
 }
 

@@ -7,10 +7,12 @@
 #include "core/Clock.h"
 #include "core/Outbox.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
+#include "http/QueryReader.h"
+#include "http/RecordRoutes.h"
 #include "http/Router.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -67,13 +69,10 @@ Reply listQuotes(Request& req) {
         throw validationError(
             {{"status", QJsonArray{"The status must be draft, sent, accepted, declined or expired."}}});
     }
-    if (!req.queryValue("client_id").isEmpty()) {
-        bool ok = false;
-        const qint64 cid = req.queryValue("client_id").toLongLong(&ok);
-        if (!ok || cid <= 0)
-            throw validationError({{"client_id", QJsonArray{"The client_id must be a client's id."}}});
-        list.where("q.client_id = ?", {cid});
-    }
+    QueryReader query(req);
+    const std::optional<qint64> client = query.id("client_id");
+    query.check();
+    if (client) list.where("q.client_id = ?", {*client});
     const ListQuery::Page page =
         list.run([&today](const QJsonObject& row) { return quote_records::listJson(row, today); });
     return envelope::ok(QJsonObject{{"quotes", page.rows}, {"pagination", page.pagination()}});
@@ -252,13 +251,9 @@ Reply convertQuote(Request& req) {
 
 void registerQuoteRoutes(Router& router) {
     const QString base = "/portfolios/:pid/quotes";
-    router.add("GET", base, Access::portfolio("quotecontroller.index"), listQuotes);
-    router.add("POST", base, Access::portfolio("quotecontroller.store"), createQuote);
+    addRecordRoutes(router, {base, "quotecontroller", "qid", listQuotes, createQuote, showQuote, updateQuote,
+                             deleteQuote});
     router.add("GET", base + "/next-number", Access::portfolio("quotecontroller.index"), nextNumber);
-    router.add("GET", base + "/:qid", Access::portfolio("quotecontroller.show"), showQuote);
-    router.add("PATCH", base + "/:qid", Access::portfolio("quotecontroller.update"), updateQuote);
-    router.add("PUT", base + "/:qid", Access::portfolio("quotecontroller.update"), updateQuote);
-    router.add("DELETE", base + "/:qid", Access::portfolio("quotecontroller.destroy"), deleteQuote);
     router.add("POST", base + "/:qid/send", Access::portfolio("quotecontroller.send"), markSent);
     router.add("POST", base + "/:qid/email", Access::portfolio("quotecontroller.send"), emailQuote);
     router.add("GET", base + "/:qid/pdf", Access::portfolio("quotecontroller.show"), quotePdf);

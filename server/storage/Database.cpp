@@ -1,13 +1,11 @@
 #include "Database.h"
 
+#include "Migrations.h"
 #include "SqliteStatements.h"
 
 #include <QAtomicInteger>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QJsonValue>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -102,13 +100,6 @@ DatabaseError failure(const char* what, const QSqlError& error) {
     return DatabaseError(std::string(what) + ": " + error.text().toStdString(), kind);
 }
 
-QString dialect(QString statement) {
-    const bool pg = database::isPostgres();
-    statement.replace("{{ID}}", pg ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT");
-    statement.replace("{{BLOB}}", pg ? "BYTEA" : "BLOB");
-    return statement;
-}
-
 QJsonValue toJson(const QVariant& v) {
     switch (jsonKind(v)) {
     case JsonKind::Null:
@@ -147,34 +138,7 @@ QSqlDatabase connection() {
 }
 
 void migrate() {
-    sql::run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT "
-             "NULL)");
-    if (isPostgres()) sql::run("SELECT pg_advisory_lock(742911)"); // several servers may start at once
-    // Every numbered file under migrations/ is compiled in; they run in the order of their numbers.
-    // A step that differs between the databases comes as two files, "N_name.sqlite.sql" and
-    // "N_name.postgres.sql", of which each database runs its own.
-    const QStringList names = QDir(":/migrations").entryList({"*.sql"}, QDir::Files, QDir::Name);
-    for (const QString& name : names) {
-        if (name.endsWith(isPostgres() ? ".sqlite.sql" : ".postgres.sql")) continue;
-        const QString path = ":/migrations/" + name;
-        const int version = QRegularExpression("(\\d{4})_").match(path).captured(1).toInt();
-        if (sql::scalar("SELECT COUNT(*) FROM schema_migrations WHERE version = ?", {version}).toInt() > 0)
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) throw DatabaseError("missing migration " + path.toStdString());
-        const QString text = dialect(QString::fromUtf8(file.readAll()));
-        sql::Transaction tx;
-        for (const QString& statement : text.split(QRegularExpression(";\\s*\\n"), Qt::SkipEmptyParts)) {
-            QString s = statement;
-            s.remove(QRegularExpression("^\\s*--[^\\n]*\\n", QRegularExpression::MultilineOption));
-            if (s.trimmed().isEmpty()) continue;
-            sql::run(s);
-        }
-        sql::run("INSERT INTO schema_migrations (version, applied_at) VALUES (?, CURRENT_TIMESTAMP)",
-                 {version});
-        tx.commit();
-    }
-    if (isPostgres()) sql::run("SELECT pg_advisory_unlock(742911)");
+    migrations::run(":/schema");
 }
 
 } // namespace database

@@ -1,5 +1,5 @@
 #pragma once
-#include "http/JsonText.h"
+#include "storage/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,7 +38,7 @@ namespace database {
 void configure(const DatabaseConfig& config);
 bool isPostgres();
 QSqlDatabase connection();
-void migrate(); // runs the numbered migrations that have not run yet
+void migrate(); // runs the schema steps that have not run yet (Migrations.h)
 } // namespace database
 
 // Statements take bound parameters only ("?" placeholders).

@@ -5,6 +5,8 @@
 // How dates are shown: the "en-ZA" forms people see in South African business
 // software ("15 Dec 2026"). Amounts are shown by Money (common/Money.h).
 namespace formats {
+// The one form a date is shown in ("15 Dec 2026"), for date editors too.
+inline const QString kDateForm = QStringLiteral("d MMM yyyy");
 // "15 Dec 2026" from a date or ISO time stamp; "" when unreadable.
 QString shortDate(const QString& isoDateOrTime);
 // "15 Dec 2026, 14:05" in local time.

@@ -1,6 +1,7 @@
 #pragma once
 #include "DialogFrame.h"
 #include "FieldSpec.h"
+#include "FormFields.h"
 
 #include <QJsonObject>
 
@@ -51,26 +52,11 @@ signals:
     void submitted(const QJsonObject& values);
 
 private:
-    struct Field {
-        FieldSpec spec;
-        QWidget* input; // the widget holding the value
-        QLabel* error;
-        int step;
-    };
-    const Field* find(const QString& key) const;
-    QString valueText(const Field& f) const;
-    QString problem(const Field& f, const QJsonObject& all) const;
-    void tidy(const Field& f); // a web address gets its "https://"
-    void showProblem(const Field& f, const QString& text);
-    bool stepFilled(int step) const;
-    bool checkStep(int step);
     void showStep(int step);
-    void edited(const Field& f);
     void refreshButtons();
-    QWidget* makeInput(const FieldSpec& spec, QWidget** placed);
 
-    QList<Field> fields_;
     QList<FormStep> steps_;
+    FormFields* fields_;
     QList<QVBoxLayout*> pageLayouts_;
     QStackedWidget* pages_;
     QLabel *stepLabel_, *hint_;

@@ -1,7 +1,7 @@
 // Replies written as JSON text: whatever a text holds (quotes, backslashes, control characters,
 // letters beyond ASCII, bytes that are not UTF-8) at any place in it, it reads back as the same text,
 // and numbers read back as written.
-#include "http/JsonText.h"
+#include "storage/JsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -94,6 +94,50 @@ private slots:
         QCOMPARE(ids(data), matches.mid((page - 1) * limit, limit));
     }
 
+    // Lists' filters and reports' keys are read from the query string: a value that is not one
+    // answers 422 naming the key, never an empty page or a report of nothing.
+    void badQueryValuesAreRefusedByName_data() {
+        QTest::addColumn<QString>("target"); // {pid}, {client}: the portfolio and one of its clients
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("key");
+        for (const char* list : {"invoices", "quotes"}) {
+            const QString target = QStringLiteral("/portfolios/{pid}/%1?client_id=").arg(list);
+            QTest::addRow("%s, client_id not a number", list) << target + "{client}" << target + "abc"
+                                                              << "client_id";
+            QTest::addRow("%s, client_id zero", list) << target + "{client}" << target + "0"
+                                                      << "client_id";
+            QTest::addRow("%s, client_id negative", list) << target + "{client}" << target + "-4"
+                                                          << "client_id";
+        }
+        const QString journal = "/portfolios/{pid}/bookkeeping/transactions?account_id=";
+        QTest::newRow("journal, account_id not a number") << journal + "1" << journal + "cash"
+                                                          << "account_id";
+        const QString report = "/client-reports/%1?portfolio_id={pid}&client_id=";
+        QTest::newRow("report without a client")
+            << QString(report).arg("overview") + "{client}" << QString(report).arg("overview") << "client_id";
+        QTest::newRow("report, start date not a date")
+            << QString(report).arg("financial-summary") + "{client}&start_date=2026-03-01"
+            << QString(report).arg("financial-summary") + "{client}&start_date=2026-13-01"
+            << "start_date";
+        QTest::newRow("report, format not offered") << QString(report).arg("export") + "{client}&format=csv"
+                                                    << QString(report).arg("export") + "{client}&format=xml"
+                                                    << "format";
+    }
+    void badQueryValuesAreRefusedByName() {
+        QFETCH(QString, target);
+        QFETCH(QString, bad);
+        QFETCH(QString, key);
+        const auto fill = [&](QString t) {
+            return t.replace("{pid}", QString::number(pidOf(owner)))
+                .replace("{client}", QString::number(firms.first()));
+        };
+        const auto refused = server.call("GET", fill(bad), {}, tokenOf(owner));
+        QCOMPARE(refused.status, 422);
+        QVERIFY2(refused.body.value("errors").toObject().contains(key), refused.raw.constData());
+        const auto fine = server.call("GET", fill(target), {}, tokenOf(owner));
+        QVERIFY2(fine.status == 200, fine.raw.constData());
+    }
+
     void theFiguresComeWithThePage() {
         // the invoice sums are worked out for the page's rows, and each row keeps its own
         const QJsonObject data = page(owner, "page=1&limit=5");

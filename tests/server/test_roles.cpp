@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -30,6 +31,7 @@ class RolesTest : public QObject {
     Person owner, admin, editor, viewer, demoted, stranger;
     qint64 administratorRole = 0;
     int serial = 0;
+    qint64 invoiceId = 0;
 
     QString path(const QString& tail = {}) const {
         return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail);
@@ -185,7 +187,7 @@ private slots:
         QTest::newRow("create tax rate") << "POST"
                                          << "/tax/rates"
                                          << "settingscontroller.updatetaxsettings"
-                                         << "oa";
+                                         << "oae";
         QTest::newRow("create role") << "POST"
                                      << "/roles"
                                      << "portfoliocontroller.createrole"
@@ -221,6 +223,166 @@ private slots:
             const auto a = server.call(method, path(tail), body, person.token);
             if (allowed.contains(letter)) {
                 QVERIFY2(a.status >= 200 && a.status < 300, qPrintable(QString(letter) + ": " + a.raw));
+            } else {
+                QVERIFY2(a.status == 403, qPrintable(QString(letter) + ": " + a.raw));
+                QCOMPARE(a.body.value("errors")
+                             .toObject()
+                             .value("required_permissions")
+                             .toArray()
+                             .first()
+                             .toString(),
+                         key);
+            }
+        }
+    }
+
+    // Every declared key against every member role and a custom role: owners hold all, admins all
+    // but the owner's own, editors what is held from editor or viewer, viewers the reads; a custom
+    // role narrows to what it allows within the member role.
+    void everyKeyIsHeldByTheRanksItPromises() {
+        const auto definitions = server.call("GET", path("/permissions/definitions"), {}, owner.token);
+        QHash<QString, int> heldFrom;
+        static const QStringList ranks = {"viewer", "editor", "admin", "owner"};
+        for (const QJsonValue& d : definitions.body.value("data").toObject().value("items").toArray())
+            heldFrom.insert(d.toObject().value("key").toString(),
+                            ranks.indexOf(d.toObject().value("held_from").toString()));
+        QVERIFY(heldFrom.size() > 60);
+        const Person narrowed = join("narrowed@karoo.co.za", {{"role", "editor"}});
+        const qint64 narrow = createRole("Clients only", {"clientcontroller.index", "clientcontroller.store",
+                                                          "portfoliocontroller.update"});
+        QCOMPARE(server
+                     .call("POST", path("/roles/assign"), {{"user_id", narrowed.id}, {"role_id", narrow}},
+                           owner.token)
+                     .status,
+                 422); // the role allows more than an editor may hold
+        const qint64 clientsOnly =
+            createRole("Clients only too", {"clientcontroller.index", "clientcontroller.store"});
+        QCOMPARE(server
+                     .call("POST", path("/roles/assign"),
+                           {{"user_id", narrowed.id}, {"role_id", clientsOnly}}, owner.token)
+                     .status,
+                 200);
+        const QStringList ownerKeys = effective(owner.id), adminKeys = effective(admin.id),
+                          editorKeys = effective(editor.id), viewerKeys = effective(viewer.id),
+                          narrowedKeys = effective(narrowed.id);
+        static const QRegularExpression read("\\.(index|show|get[a-z]+|overview|dashboard|clients|projects|"
+                                             "trialbalance|balancesheet|profitloss|custompdf)$");
+        for (auto it = heldFrom.cbegin(); it != heldFrom.cend(); ++it) {
+            const QString& key = it.key();
+            const int rank = it.value();
+            QVERIFY2(rank >= 0, qPrintable(key));
+            QVERIFY2(ownerKeys.contains(key), qPrintable(key));
+            QVERIFY2(adminKeys.contains(key) == (rank <= 2), qPrintable(key));
+            QVERIFY2(editorKeys.contains(key) == (rank <= 1), qPrintable(key));
+            QVERIFY2(viewerKeys.contains(key) == (rank == 0), qPrintable(key));
+            QVERIFY2(narrowedKeys.contains(key) ==
+                         (key == "clientcontroller.index" || key == "clientcontroller.store"),
+                     qPrintable(key));
+            // reads of the business records go to viewers, changes never do; the team is the admins'
+            if (!key.startsWith("portfoliocontroller."))
+                QVERIFY2((rank == 0) == read.match(key).hasMatch(), qPrintable(key));
+        }
+        QCOMPARE(heldFrom.value("portfoliocontroller.destroy"), 3);
+    }
+
+    // Invited members on quotes, invoices, templates, accounts and tax rates: a read is never
+    // refused to a viewer, a change is refused to a viewer only.
+    void invitedMembersDoWhatTheirRankPromises_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("allowed"); // a e v: admin, editor, viewer
+        QTest::newRow("list quotes") << "GET"
+                                     << "/quotes"
+                                     << "quotecontroller.index"
+                                     << "aev";
+        QTest::newRow("create quote") << "POST"
+                                      << "/quotes"
+                                      << "quotecontroller.store"
+                                      << "ae";
+        QTest::newRow("list invoices") << "GET"
+                                       << "/invoices"
+                                       << "invoicecontroller.index"
+                                       << "aev";
+        QTest::newRow("open invoice") << "GET"
+                                      << "/invoices/{invoice}"
+                                      << "invoicecontroller.show"
+                                      << "aev";
+        QTest::newRow("create invoice") << "POST"
+                                        << "/invoices"
+                                        << "invoicecontroller.store"
+                                        << "ae";
+        QTest::newRow("list templates") << "GET"
+                                        << "/invoice-templates?portfolio_id={pid}"
+                                        << "invoicetemplatecontroller.index"
+                                        << "aev";
+        QTest::newRow("create template") << "POST"
+                                         << "/invoice-templates?portfolio_id={pid}"
+                                         << "invoicetemplatecontroller.store"
+                                         << "ae";
+        QTest::newRow("list accounts") << "GET"
+                                       << "/bookkeeping/accounts"
+                                       << "bookkeepingcontroller.getaccounts"
+                                       << "aev";
+        QTest::newRow("create account") << "POST"
+                                        << "/bookkeeping/accounts"
+                                        << "bookkeepingcontroller.createaccount"
+                                        << "ae";
+        QTest::newRow("list tax rates") << "GET"
+                                        << "/tax/rates"
+                                        << "settingscontroller.gettaxsettings"
+                                        << "aev";
+        QTest::newRow("create tax rate") << "POST"
+                                         << "/tax/rates"
+                                         << "settingscontroller.updatetaxsettings"
+                                         << "ae";
+    }
+    void invitedMembersDoWhatTheirRankPromises() {
+        QFETCH(QString, method);
+        QFETCH(QString, target);
+        QFETCH(QString, key);
+        QFETCH(QString, allowed);
+        if (invoiceId == 0) {
+            const qint64 client = server
+                                      .call("POST", path("/clients"),
+                                            {{"first_name", "Thandi"},
+                                             {"last_name", "Nkosi"},
+                                             {"email", "thandi@karoo.co.za"},
+                                             {"company", "Nkosi Farming"},
+                                             {"address", "3 Church Street"},
+                                             {"city", "Graaff-Reinet"},
+                                             {"state", "Eastern Cape"},
+                                             {"zip_code", "6280"},
+                                             {"country", "South Africa"}},
+                                            owner.token)
+                                      .body.value("data")
+                                      .toObject()
+                                      .value("client")
+                                      .toObject()
+                                      .value("id")
+                                      .toInteger();
+            const auto made = server.call(
+                "POST", path("/invoices"),
+                {{"client_id", client},
+                 {"issue_date", QDate::currentDate().toString(Qt::ISODate)},
+                 {"due_date", QDate::currentDate().addDays(14).toString(Qt::ISODate)},
+                 {"items", QJsonArray{QJsonObject{
+                               {"description", "Shearing"}, {"quantity", 1}, {"unit_price", 450}}}}},
+                owner.token);
+            invoiceId =
+                made.body.value("data").toObject().value("invoice").toObject().value("id").toInteger();
+            if (invoiceId <= 0) qWarning() << made.raw;
+            QVERIFY(invoiceId > 0);
+        }
+        target.replace("{invoice}", QString::number(invoiceId)).replace("{pid}", QString::number(pid));
+        const QString url = target.startsWith("/invoice-templates") ? target : path(target);
+        for (const auto& [letter, person] :
+             QList<QPair<QChar, Person>>{{'a', admin}, {'e', editor}, {'v', viewer}}) {
+            const auto a = server.call(method, url, {}, person.token);
+            if (allowed.contains(letter)) {
+                // an empty body may be refused as such (422), never for the member's rank
+                QVERIFY2(a.status != 403 && a.status != 404, qPrintable(QString(letter) + ": " + a.raw));
+                if (method == "GET") QVERIFY2(a.status == 200, qPrintable(QString(letter) + ": " + a.raw));
             } else {
                 QVERIFY2(a.status == 403, qPrintable(QString(letter) + ": " + a.raw));
                 QCOMPARE(a.body.value("errors")

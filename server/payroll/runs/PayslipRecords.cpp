@@ -3,8 +3,8 @@
 #include "Money.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 

@@ -3,9 +3,9 @@
 #include "Money.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
-#include "storage/ListQuery.h"
 
 #include <QJsonArray>
 

@@ -78,16 +78,16 @@ void registerPayslipRoutes(Router& router) {
                                "This employee has payslips and cannot be deleted: end the employment instead "
                                "(status, end date and reason).");
     const QString base = "/portfolios/:pid/payslips";
-    router.add("GET", base, Access::portfolio("payslipcontroller.index"),
+    router.add("GET", base, Access::portfolio("payslipcontroller.list"),
                [](Request& r) { return listed(r, false); });
-    router.add("GET", base + "/drafts", Access::portfolio("payslipcontroller.index"),
+    router.add("GET", base + "/drafts", Access::portfolio("payslipcontroller.list"),
                [](Request& r) { return listed(r, true); });
-    router.add("GET", base + "/:psid", Access::portfolio("payslipcontroller.show"), show);
-    router.add("GET", base + "/:psid/details", Access::portfolio("payslipcontroller.show"), show);
-    router.add("GET", base + "/:psid/pdf", Access::portfolio("payslipcontroller.show"), pdf);
+    router.add("GET", base + "/:psid", Access::portfolio("payslipcontroller.view"), show);
+    router.add("GET", base + "/:psid/details", Access::portfolio("payslipcontroller.view"), show);
+    router.add("GET", base + "/:psid/pdf", Access::portfolio("payslipcontroller.view"), pdf);
     router.add("POST", base + "/:psid/send", Access::portfolio("payslipcontroller.send"), send);
-    router.add("GET", "/portfolios/:pid/employees/:key/payslips",
-               Access::portfolio("payslipcontroller.index"), ofEmployee);
+    router.add("GET", "/portfolios/:pid/employees/:key/payslips", Access::portfolio("payslipcontroller.list"),
+               ofEmployee);
     // A scheduler signs in as a member with the right; a token in the address alone opens nothing.
     router.add("POST", "/portfolios/:pid/cron/payslips/process-queue",
                Access::portfolio("payslipcontroller.processqueue"), processQueue);

@@ -1,8 +1,8 @@
 #include "ListQuery.h"
 
-#include "Database.h"
-#include "RowCounts.h"
-#include "http/HttpError.h"
+#include "HttpError.h"
+#include "storage/Database.h"
+#include "storage/RowCounts.h"
 
 #include <QDate>
 #include <cmath>

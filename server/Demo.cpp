@@ -1,6 +1,6 @@
 #include "Demo.h"
 
-#include "Clock.h"
+#include "core/Clock.h"
 #include "identity/Passwords.h"
 #include "identity/Tokens.h"
 #include "storage/Database.h"

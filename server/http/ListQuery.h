@@ -1,5 +1,5 @@
 #pragma once
-#include "http/Request.h"
+#include "Request.h"
 #include "storage/Database.h"
 
 #include <QHash>

@@ -1,0 +1,36 @@
+// The billing module: its permission keys and its routes.
+#include "http/Router.h"
+#include "identity/Permissions.h"
+
+void registerTaxRoutes(Router&);
+void registerInvoiceRoutes(Router&);
+void registerPaymentRoutes(Router&);
+void registerTemplateRoutes(Router&);
+void registerInvoicePdfRoutes(Router&);
+
+void registerBillingModule(Router& router) {
+    using permissions::Rank;
+    permissions::declare({
+        {"invoicecontroller.index", "View the invoice list", Rank::Viewer},
+        {"invoicecontroller.show", "View an invoice", Rank::Viewer},
+        {"invoicecontroller.custompdf", "Print an invoice through a template of one's own", Rank::Viewer},
+        {"invoicecontroller.store", "Create invoices", Rank::Editor},
+        {"invoicecontroller.update", "Edit invoices", Rank::Editor},
+        {"invoicecontroller.destroy", "Delete invoices", Rank::Editor},
+        {"invoicecontroller.resend", "Send invoices to clients again", Rank::Editor},
+        {"invoicecontroller.recordpayment", "Record payments against invoices", Rank::Editor},
+        {"invoicecontroller.applycredit", "Apply client credit to invoices", Rank::Editor},
+        {"invoicetemplatecontroller.index", "View the invoice templates", Rank::Viewer},
+        {"invoicetemplatecontroller.show", "View an invoice template", Rank::Viewer},
+        {"invoicetemplatecontroller.store", "Create invoice templates", Rank::Editor},
+        {"invoicetemplatecontroller.update", "Edit invoice templates", Rank::Editor},
+        {"invoicetemplatecontroller.destroy", "Delete invoice templates", Rank::Editor},
+        {"settingscontroller.gettaxsettings", "View tax rates", Rank::Viewer},
+        {"settingscontroller.updatetaxsettings", "Create and change tax rates", Rank::Editor},
+    });
+    registerTaxRoutes(router);
+    registerInvoiceRoutes(router);
+    registerPaymentRoutes(router);
+    registerTemplateRoutes(router);
+    registerInvoicePdfRoutes(router);
+}
