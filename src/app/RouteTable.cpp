@@ -30,6 +30,9 @@
 #include "payments/PaymentGatewaysScreen.h"
 #include "payments/PaymentReturnScreen.h"
 #include "payments/PublicPayScreen.h"
+#include "payroll/runs/CreateRunScreen.h"
+#include "payroll/runs/PayrollRunsScreen.h"
+#include "payroll/runs/ProcessPayslipsScreen.h"
 #include "quotes/QuoteEditorScreen.h"
 #include "quotes/QuoteListScreen.h"
 #include "quotes/QuoteRespondScreen.h"
@@ -137,11 +140,11 @@ const std::vector<RouteEntry>& table() {
         r("/payroll/deductions", true, "Deduction types"),
         r("/payroll/allowances/types", true, "Allowance types"),
         r("/payroll/employer-contributions", true, "Employer contributions"),
-        r("/payroll/runs", true, "Payroll runs"),
-        r("/payroll/runs/create", true, "New payroll run"),
+        r("/payroll/runs", true, "Payroll runs", make<PayrollRunsScreen>()),
+        r("/payroll/runs/create", true, "New payroll run", make<CreateRunScreen>()),
         r("/payroll/payslips", true, "Payslips"),
-        r("/payroll/payslips/drafts", true, "Draft payslips"),
-        r("/payroll/payslips/pending", true, "Pending payslips"),
+        r("/payroll/payslips/drafts", true, "Draft payslips", make<ProcessPayslipsScreen>()),
+        r("/payroll/payslips/pending", true, "Pending payslips", make<ProcessPayslipsScreen>()),
         r("/payroll/employee/:employeeId/payslips", true, "Employee payslips"),
         r("/payroll/payslip/:employeeId/:runId", true, "Payslip"),
         r("/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details"),
