@@ -60,7 +60,11 @@ class PayrollRunsScreensTest : public QObject {
         return {};
     }
     QString runStatus(qint64 id) {
-        return data(call("GET", QStringLiteral("/payroll/runs/%1").arg(id))).value("run").toObject().value("status").toString();
+        return data(call("GET", QStringLiteral("/payroll/runs/%1").arg(id)))
+            .value("run")
+            .toObject()
+            .value("status")
+            .toString();
     }
 
 private slots:
@@ -138,7 +142,9 @@ private slots:
         QVERIFY(!runs->checklist()->continueButton()->isEnabled());
         save(runs->checklist(), "payroll-checklist-held");
         runs->checklist()->reject();
-        QCOMPARE(call("POST", QStringLiteral("/employees/EMP-002/overtime/%1/approve").arg(overtimeId)).status, 200);
+        QCOMPARE(
+            call("POST", QStringLiteral("/employees/EMP-002/overtime/%1/approve").arg(overtimeId)).status,
+            200);
 
         runs->runAction("Process", run);
         QVERIFY(waitFor([&] { return runs->checklist() && runs->checklist()->isLoaded(); }));
@@ -148,12 +154,14 @@ private slots:
         runs->checklist()->continueButton()->click();
         QVERIFY(waitFor([&] { return runs->banners()->success().contains("processed successfully"); }));
         QCOMPARE(runs->banners()->success(), QStringLiteral("Payroll run #%1 processed successfully")
-                                                     .arg(run.value("run_number").toInteger()));
+                                                 .arg(run.value("run_number").toInteger()));
         QVERIFY(waitFor([&] { return runRow(runs, rid).value("status").toString() == "pending"; }));
         save(runs, "payroll-runs");
         // The overtime is locked to the run.
         const QJsonArray overtime =
-            data(call("GET", "/employees/EMP-002/overtime?from=2026-06-01&to=2026-06-30")).value("items").toArray();
+            data(call("GET", "/employees/EMP-002/overtime?from=2026-06-01&to=2026-06-30"))
+                .value("items")
+                .toArray();
         QCOMPARE(overtime[0].toObject().value("payroll_run_id").toInteger(), rid);
 
         // Review on the process-payslips screen.
@@ -162,7 +170,8 @@ private slots:
         auto* drafts = screen<ProcessPayslipsScreen>(app);
         QVERIFY(waitFor([&] { return drafts->list()->records().size() == 5; }));
         QVERIFY(drafts->filteredLine()->isVisible());
-        QCOMPARE(drafts->filteredLine()->text(), QStringLiteral("Filtered to run %1").arg(run.value("run_number").toInteger()));
+        QCOMPARE(drafts->filteredLine()->text(),
+                 QStringLiteral("Filtered to run %1").arg(run.value("run_number").toInteger()));
         save(drafts, "payroll-payslip-drafts");
         app.window().context().router->back();
 
@@ -178,15 +187,19 @@ private slots:
         QVERIFY(waitFor([&] { return runs->banners()->success().contains("marked as paid"); }));
 
         // Every payslip's PDF holds its lines and totals.
-        const QJsonArray slips = data(call("GET", QStringLiteral("/payslips?run_id=%1").arg(rid))).value("items").toArray();
+        const QJsonArray slips =
+            data(call("GET", QStringLiteral("/payslips?run_id=%1").arg(rid))).value("items").toArray();
         QCOMPARE(slips.size(), 5);
         for (const QJsonValue& v : slips) {
             const qint64 id = v.toObject().value("id").toInteger();
-            const QJsonObject p = data(call("GET", QStringLiteral("/payslips/%1").arg(id))).value("payslip").toObject();
+            const QJsonObject p =
+                data(call("GET", QStringLiteral("/payslips/%1").arg(id))).value("payslip").toObject();
             const auto file = call("GET", QStringLiteral("/payslips/%1/pdf").arg(id));
             QCOMPARE(file.status, 200);
             const QString text = PdfFixture::text(file.raw);
-            auto money = [](const QJsonValue& v) { return Money::fromJsonOrZero(v).display().replace(QChar(0x00A0), ' '); };
+            auto money = [](const QJsonValue& v) {
+                return Money::fromJsonOrZero(v).display().replace(QChar(0x00A0), ' ');
+            };
             QVERIFY2(text.contains(p.value("employee_name").toString()), qPrintable(text));
             for (const QJsonValue& l : p.value("earnings").toArray())
                 QVERIFY2(text.contains(money(l.toObject().value("amount"))), qPrintable(text));
@@ -198,10 +211,12 @@ private slots:
         }
 
         // The payslips e-mailed one after another.
-        app.window().context().router->navigate(QStringLiteral("/payroll/payslips/pending?run_id=%1").arg(rid));
+        app.window().context().router->navigate(
+            QStringLiteral("/payroll/payslips/pending?run_id=%1").arg(rid));
         QVERIFY(waitFor([&] { return screen<ProcessPayslipsScreen>(app) && app.waitSettled(100); }));
         drafts = screen<ProcessPayslipsScreen>(app);
-        QVERIFY(waitFor([&] { return drafts->list()->records().size() == 5 && drafts->sendAllButton()->isEnabled(); }));
+        QVERIFY(waitFor(
+            [&] { return drafts->list()->records().size() == 5 && drafts->sendAllButton()->isEnabled(); }));
         drafts->asyncSend()->setChecked(false);
         QSignalSpy finished(drafts, &ProcessPayslipsScreen::sendAllFinished);
         drafts->sendAllButton()->click();
