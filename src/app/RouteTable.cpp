@@ -30,6 +30,10 @@
 #include "payments/PaymentGatewaysScreen.h"
 #include "payments/PaymentReturnScreen.h"
 #include "payments/PublicPayScreen.h"
+#include "payroll/EmployeeAddScreen.h"
+#include "payroll/EmployeeDetailScreen.h"
+#include "payroll/EmployeeListScreen.h"
+#include "payroll/PayrollStructureScreen.h"
 #include "payroll/runs/CreateRunScreen.h"
 #include "payroll/runs/PayrollRunsScreen.h"
 #include "payroll/runs/ProcessPayslipsScreen.h"
@@ -129,13 +133,13 @@ const std::vector<RouteEntry>& table() {
         r("/bookkeeping/banking", true, "Bank feeds"),
         r("/connect-bank", true, "Bank connection"),
         r("/banking/mail-importer", true, "Bank e-mail importer"),
-        r("/payroll", true, "Employees"),
-        r("/payroll/employees", true, "Employees"),
-        r("/payroll/employees/add", true, "Add employee"),
-        r("/payroll/employee/:employeeId", true, "Employee"),
+        r("/payroll", true, "Employees", make<EmployeeListScreen>()),
+        r("/payroll/employees", true, "Employees", make<EmployeeListScreen>()),
+        r("/payroll/employees/add", true, "Add employee", make<EmployeeAddScreen>()),
+        r("/payroll/employee/:employeeId", true, "Employee", make<EmployeeDetailScreen>()),
         r("/payroll/getting-started", true, "Payroll getting started"),
         r("/payroll/types", true, "Payroll types"),
-        r("/payroll/structure", true, "Payroll structure"),
+        r("/payroll/structure", true, "Payroll structure", make<PayrollStructureScreen>()),
         r("/payroll/automation", true, "Payroll automation"),
         r("/payroll/deductions", true, "Deduction types"),
         r("/payroll/allowances/types", true, "Allowance types"),

@@ -22,7 +22,8 @@ QString employee(qint64 pid, const QString& key, const char* tail) {
 }
 
 // A file from the service: its bytes, or the refusal's message.
-void file(ServiceClient& c, const QString& path, const QByteArray& accept, QObject* ctx, ServiceCallback done) {
+void file(ServiceClient& c, const QString& path, const QByteArray& accept, QObject* ctx,
+          ServiceCallback done) {
     RequestOptions options;
     options.headers.append({"Accept", accept});
     c.authenticatedFetch(path, options, ctx, [done](const ServiceResult& r) {
@@ -41,10 +42,12 @@ void file(ServiceClient& c, const QString& path, const QByteArray& accept, QObje
 } // namespace
 
 namespace payroll_run_ops {
-void getPayrollRuns(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
+void getPayrollRuns(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx,
+                    ServiceCallback done) {
     c.request(ServiceClient::withQuery(runs(pid), query), {}, ctx, std::move(done));
 }
-void createPayrollRun(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+void createPayrollRun(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                      ServiceCallback done) {
     c.request(runs(pid), ServiceClient::json("POST", body), ctx, std::move(done));
 }
 void getPayrollRun(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
@@ -69,8 +72,8 @@ void reopenPayrollRun(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, Ser
     c.request(run(pid, id, "reopen"), ServiceClient::json("POST", {}), ctx, std::move(done));
 }
 
-void listEmployeeOvertime(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query, QObject* ctx,
-                          ServiceCallback done) {
+void listEmployeeOvertime(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query,
+                          QObject* ctx, ServiceCallback done) {
     c.request(ServiceClient::withQuery(employee(pid, key, "overtime"), query), {}, ctx, std::move(done));
 }
 void listEmployeeCommissions(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query,
@@ -78,8 +81,8 @@ void listEmployeeCommissions(ServiceClient& c, qint64 pid, const QString& key, c
     c.request(ServiceClient::withQuery(employee(pid, key, "commissions"), query), {}, ctx, std::move(done));
 }
 
-void getEmployeePayslips(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query, QObject* ctx,
-                         ServiceCallback done) {
+void getEmployeePayslips(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query,
+                         QObject* ctx, ServiceCallback done) {
     c.request(ServiceClient::withQuery(employee(pid, key, "payslips"), query), {}, ctx, std::move(done));
 }
 void getPayslips(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
@@ -91,7 +94,8 @@ void getPayslip(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCa
 void getPayslipDetails(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
     c.request(payslips(pid) + QStringLiteral("/%1/details").arg(id), {}, ctx, std::move(done));
 }
-void getPayslipDrafts(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
+void getPayslipDrafts(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx,
+                      ServiceCallback done) {
     c.request(ServiceClient::withQuery(payslips(pid) + "/drafts", query), {}, ctx, std::move(done));
 }
 void getPayslipPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
@@ -106,13 +110,14 @@ void processPayslipEmailQueue(ServiceClient& c, qint64 pid, const QString& token
                               ServiceCallback done) {
     QUrlQuery q;
     q.addQueryItem("token", QString::fromLatin1(QUrl::toPercentEncoding(token)));
-    c.request(ServiceClient::withQuery(QStringLiteral("/portfolios/%1/cron/payslips/process-queue").arg(pid), q),
-              ServiceClient::json("POST", {}), ctx, std::move(done));
+    c.request(
+        ServiceClient::withQuery(QStringLiteral("/portfolios/%1/cron/payslips/process-queue").arg(pid), q),
+        ServiceClient::json("POST", {}), ctx, std::move(done));
 }
 
 void getEmp201(ServiceClient& c, qint64 pid, int year, int month, QObject* ctx, ServiceCallback done) {
-    c.request(QStringLiteral("/portfolios/%1/payroll/emp201?year=%2&month=%3").arg(pid).arg(year).arg(month), {},
-              ctx, std::move(done));
+    c.request(QStringLiteral("/portfolios/%1/payroll/emp201?year=%2&month=%3").arg(pid).arg(year).arg(month),
+              {}, ctx, std::move(done));
 }
 void getTaxCertificates(ServiceClient& c, qint64 pid, int taxYear, QObject* ctx, ServiceCallback done) {
     c.request(QStringLiteral("/portfolios/%1/payroll/irp5?tax_year=%2").arg(pid).arg(taxYear), {}, ctx,

@@ -13,7 +13,8 @@ class QObject;
 namespace payroll_run_ops {
 // page, limit and status, each only when set in `query`.
 void getPayrollRuns(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done);
-void createPayrollRun(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done);
+void createPayrollRun(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                      ServiceCallback done);
 void getPayrollRun(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
 // options: send_emails, attach_pdf (an empty object by default).
 void processPayrollRun(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& options, QObject* ctx,
@@ -26,20 +27,21 @@ void cancelPayrollRun(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, Ser
 void reopenPayrollRun(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
 
 // An employee's overtime and commissions for a period (from, to), as the processing checklist reads them.
-void listEmployeeOvertime(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query, QObject* ctx,
-                          ServiceCallback done);
+void listEmployeeOvertime(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query,
+                          QObject* ctx, ServiceCallback done);
 void listEmployeeCommissions(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query,
                              QObject* ctx, ServiceCallback done);
 
 // page and per_page.
-void getEmployeePayslips(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query, QObject* ctx,
-                         ServiceCallback done);
+void getEmployeePayslips(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query,
+                         QObject* ctx, ServiceCallback done);
 // page and limit.
 void getPayslips(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done);
 void getPayslip(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
 void getPayslipDetails(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
 // page, limit, run_id and run_number, each only when set (run keys only when not blank).
-void getPayslipDrafts(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done);
+void getPayslipDrafts(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx,
+                      ServiceCallback done);
 // The file's bytes in `raw`; a refusal fails with the JSON `message` or `error` of the answer, else its
 // text, else "HTTP {status}".
 void getPayslipPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);

@@ -16,16 +16,33 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("tone");
         QTest::addColumn<QStringList>("actions");
-        QTest::newRow("draft") << "draft" << "Draft" << "muted" << QStringList{"Process", "Cancel"};
-        QTest::newRow("processing") << "processing" << "Processing" << "warn" << QStringList{"Refresh"};
-        QTest::newRow("pending") << " Pending " << "Pending" << "warn"
-                                 << QStringList{"Review Payslips", "Approve", "Cancel"};
-        QTest::newRow("approved") << "approved" << "Approved" << "good" << QStringList{"Mark Paid", "Reopen"};
-        QTest::newRow("complete") << "COMPLETE" << "Complete" << "good" << QStringList{"Mark Paid", "Reopen"};
-        QTest::newRow("paid") << "paid" << "Paid" << "good" << QStringList{};
-        QTest::newRow("cancelled") << "cancelled" << "Cancelled" << "alarm" << QStringList{"Reopen"};
-        QTest::newRow("other") << "on_hold-now" << "On Hold Now" << "muted" << QStringList{};
-        QTest::newRow("empty") << "" << "—" << "muted" << QStringList{};
+        QTest::newRow("draft") << "draft"
+                               << "Draft"
+                               << "muted" << QStringList{"Process", "Cancel"};
+        QTest::newRow("processing") << "processing"
+                                    << "Processing"
+                                    << "warn" << QStringList{"Refresh"};
+        QTest::newRow("pending") << " Pending "
+                                 << "Pending"
+                                 << "warn" << QStringList{"Review Payslips", "Approve", "Cancel"};
+        QTest::newRow("approved") << "approved"
+                                  << "Approved"
+                                  << "good" << QStringList{"Mark Paid", "Reopen"};
+        QTest::newRow("complete") << "COMPLETE"
+                                  << "Complete"
+                                  << "good" << QStringList{"Mark Paid", "Reopen"};
+        QTest::newRow("paid") << "paid"
+                              << "Paid"
+                              << "good" << QStringList{};
+        QTest::newRow("cancelled") << "cancelled"
+                                   << "Cancelled"
+                                   << "alarm" << QStringList{"Reopen"};
+        QTest::newRow("other") << "on_hold-now"
+                               << "On Hold Now"
+                               << "muted" << QStringList{};
+        QTest::newRow("empty") << ""
+                               << "—"
+                               << "muted" << QStringList{};
     }
     void statuses() {
         QFETCH(QString, status);
@@ -40,16 +57,18 @@ private slots:
     void overlapsRange_data() {
         QTest::addColumn<QJsonObject>("run");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("period inside") << QJsonObject{{"pay_period_start", "2026-06-01"}, {"pay_period_end", "2026-06-30"}}
-                                       << true;
-        QTest::newRow("period before") << QJsonObject{{"pay_period_start", "2026-05-01"}, {"pay_period_end", "2026-05-31"}}
-                                       << false;
+        QTest::newRow("period inside")
+            << QJsonObject{{"pay_period_start", "2026-06-01"}, {"pay_period_end", "2026-06-30"}} << true;
+        QTest::newRow("period before")
+            << QJsonObject{{"pay_period_start", "2026-05-01"}, {"pay_period_end", "2026-05-31"}} << false;
         QTest::newRow("straddles the start")
             << QJsonObject{{"pay_period_start", "2026-05-20"}, {"pay_period_end", "2026-06-05"}} << true;
-        QTest::newRow("no period, payment date in range") << QJsonObject{{"payment_date", "2026-06-25"}} << true;
-        QTest::newRow("no period, payment date outside") << QJsonObject{{"payment_date", "2026-07-25"}} << false;
-        QTest::newRow("unreadable date") << QJsonObject{{"pay_period_start", "soon"}, {"pay_period_end", "2026-01-01"}}
-                                         << true;
+        QTest::newRow("no period, payment date in range")
+            << QJsonObject{{"payment_date", "2026-06-25"}} << true;
+        QTest::newRow("no period, payment date outside")
+            << QJsonObject{{"payment_date", "2026-07-25"}} << false;
+        QTest::newRow("unreadable date")
+            << QJsonObject{{"pay_period_start", "soon"}, {"pay_period_end", "2026-01-01"}} << true;
         QTest::newRow("no dates at all") << QJsonObject{} << true;
     }
     void overlapsRange() {
@@ -105,24 +124,30 @@ private slots:
 
     void linesWinOverTheFlatTotal() {
         // A percent line on gross: 10 % of R 20 000; a fixed line R 500; the stored total says otherwise.
-        const QJsonObject p{{"basic_salary", 18000},
-                            {"gross_salary", 20000},
-                            {"total_deductions", 9999},
-                            {"deductions", QJsonArray{QJsonObject{{"name", "Pension"}, {"type", "percent"},
-                                                                  {"basis", "gross"}, {"value", 10}},
-                                                      QJsonObject{{"name", "Loan"}, {"type", "fixed"}, {"amount", 500}}}}};
+        const QJsonObject p{
+            {"basic_salary", 18000},
+            {"gross_salary", 20000},
+            {"total_deductions", 9999},
+            {"deductions",
+             QJsonArray{
+                 QJsonObject{{"name", "Pension"}, {"type", "percent"}, {"basis", "gross"}, {"value", 10}},
+                 QJsonObject{{"name", "Loan"}, {"type", "fixed"}, {"amount", 500}}}}};
         const PayslipFigures f = payslipFigures(p);
         QCOMPARE(f.deductions[0].amount.cents(), 200'000);
         QCOMPARE(f.deductions[1].amount.cents(), 50'000);
         QCOMPARE(f.totalDeductions.cents(), 250'000);
         QCOMPARE(f.net.cents(), 1'750'000);
         // Without lines the flat figures count.
-        const PayslipFigures flat = payslipFigures({{"gross_salary", 20000}, {"tax_deduction", 2000}, {"uif_deduction", 177.12}});
+        const PayslipFigures flat =
+            payslipFigures({{"gross_salary", 20000}, {"tax_deduction", 2000}, {"uif_deduction", 177.12}});
         QCOMPARE(flat.totalDeductions.cents(), 217'712);
         // A gross of 0 falls back on basic + allowances + overtime.
-        QCOMPARE(payslipFigures({{"gross_salary", 0}, {"basic_salary", 100}, {"overtime_amount", "50,50"}}).gross.cents(),
+        QCOMPARE(payslipFigures({{"gross_salary", 0}, {"basic_salary", 100}, {"overtime_amount", "50,50"}})
+                     .gross.cents(),
                  15'050);
-        QCOMPARE(payslipFigures({{"totals", QJsonObject{{"gross", 10}, {"net", 7}}}, {"gross_salary", 99}}).net.cents(), 700);
+        QCOMPARE(payslipFigures({{"totals", QJsonObject{{"gross", 10}, {"net", 7}}}, {"gross_salary", 99}})
+                     .net.cents(),
+                 700);
     }
 
     void periods() {

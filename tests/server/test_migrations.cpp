@@ -152,10 +152,10 @@ private slots:
         QCOMPARE(tables({"more_things"}), QStringList{"more_things"});
     }
 
-    // The service's own steps taken over from a database that recorded every number: the
-    // foundation's steps, which were all there were then; the modules' steps run on top.
+    // The service's own steps taken over from a database that recorded every number.
     void theServicesSchemaIsCarriedOver() {
-        for (const QString& name : QDir(":/schema/migrations").entryList(QDir::Files)) {
+        // The database as it stood: the foundation's steps only (modules' steps came later).
+        for (const QString& name : QDir(":/schema/migrations").entryList()) {
             QFile step(":/schema/migrations/" + name);
             QVERIFY(step.open(QIODevice::ReadOnly));
             write("migrations/" + name, step.readAll());

@@ -103,7 +103,8 @@ bool isActive(const QJsonObject& employee) {
 }
 
 bool missingSalary(const QJsonObject& employee) {
-    const QJsonValue v = employee.contains("salary") ? employee.value("salary") : employee.value("basic_salary");
+    const QJsonValue v =
+        employee.contains("salary") ? employee.value("salary") : employee.value("basic_salary");
     const auto m = amountOf(v);
     return !m || m->cents() <= 0;
 }
@@ -147,9 +148,12 @@ PayslipFigures payslipFigures(const QJsonObject& p) {
     f.basic = amountOf(p.value("basic_salary")).value_or(Money());
     const auto totalsGross = amountOf(p.value("totals").toObject().value("gross"));
     const auto grossSalary = amountOf(p.value("gross_salary"));
-    if (totalsGross) f.gross = *totalsGross;
-    else if (grossSalary && !grossSalary->isZero()) f.gross = *grossSalary;
-    else f.gross = sum({f.basic, amountOf(p.value("total_allowances")), amountOf(p.value("overtime_amount"))});
+    if (totalsGross)
+        f.gross = *totalsGross;
+    else if (grossSalary && !grossSalary->isZero())
+        f.gross = *grossSalary;
+    else
+        f.gross = sum({f.basic, amountOf(p.value("total_allowances")), amountOf(p.value("overtime_amount"))});
 
     QJsonArray lines;
     for (const char* key : {"deductions", "deduction_items", "taxes"})
@@ -169,27 +173,34 @@ PayslipFigures payslipFigures(const QJsonObject& p) {
         const auto d = value.isDouble() || value.isString() ? Decimal::fromJson(value) : std::nullopt;
         line.value = d ? d->plain() : QString();
         if (d && line.percent)
-            line.amount = (line.grossBasis ? f.gross : f.basic).percent(d->units, d->decimals).value_or(Money());
+            line.amount =
+                (line.grossBasis ? f.gross : f.basic).percent(d->units, d->decimals).value_or(Money());
         else if (d)
             line.amount = Money::fromJson(value).value_or(Money());
         lineTotal += line.amount.cents();
         f.deductions.append(line);
     }
-    if (!lines.isEmpty()) f.totalDeductions = Money::fromCents(lineTotal);
-    else if (const auto t = amountOf(p.value("totals").toObject().value("deductions"))) f.totalDeductions = *t;
-    else if (const auto t = amountOf(p.value("total_deductions"))) f.totalDeductions = *t;
+    if (!lines.isEmpty())
+        f.totalDeductions = Money::fromCents(lineTotal);
+    else if (const auto t = amountOf(p.value("totals").toObject().value("deductions")))
+        f.totalDeductions = *t;
+    else if (const auto t = amountOf(p.value("total_deductions")))
+        f.totalDeductions = *t;
     else
-        f.totalDeductions = sum({amountOf(p.value("tax_deduction")), amountOf(p.value("uif_deduction")),
-                                 amountOf(p.value("medical_aid_deduction")), amountOf(p.value("pension_deduction")),
-                                 amountOf(p.value("other_deductions"))});
+        f.totalDeductions =
+            sum({amountOf(p.value("tax_deduction")), amountOf(p.value("uif_deduction")),
+                 amountOf(p.value("medical_aid_deduction")), amountOf(p.value("pension_deduction")),
+                 amountOf(p.value("other_deductions"))});
     const auto net = amountOf(p.value("totals").toObject().value("net"));
     f.net = net ? *net : Money::fromCents(f.gross.cents() - f.totalDeductions.cents());
     return f;
 }
 
 QString periodText(const QString& start, const QString& end) {
-    const QDate s = QDate::fromString(start.left(10), Qt::ISODate), e = QDate::fromString(end.left(10), Qt::ISODate);
-    if (!s.isValid() || !e.isValid()) return start.isEmpty() && end.isEmpty() ? QString() : start + " — " + end;
+    const QDate s = QDate::fromString(start.left(10), Qt::ISODate),
+                e = QDate::fromString(end.left(10), Qt::ISODate);
+    if (!s.isValid() || !e.isValid())
+        return start.isEmpty() && end.isEmpty() ? QString() : start + " — " + end;
     if (s.year() == e.year() && s.month() == e.month())
         return s.toString("dd") + "–" + e.toString("dd") + " " + s.toString("MMM yyyy");
     return s.toString("dd MMM yyyy") + " — " + e.toString("dd MMM yyyy");

@@ -36,17 +36,24 @@ QString shown(const QJsonObject& r, const char* field) {
 
 QList<RecordColumn> columns(const QString& currency) {
     auto money = [currency](const char* field) {
-        return [currency, field](const QJsonObject& r) { return Money::fromJsonOrZero(r.value(field)).display(currency); };
+        return [currency, field](const QJsonObject& r) {
+            return Money::fromJsonOrZero(r.value(field)).display(currency);
+        };
     };
     RecordColumn actions = RecordColumn::of("Actions", {}, 60).as(RecordColumn::Actions);
     actions.actions = {"menu"};
     actions.actionTips = {"Actions"};
-    return {RecordColumn::computed("Run #", [](const QJsonObject& r) { return "#" + runNumber(r); }, 80).emphasised(),
+    return {RecordColumn::computed(
+                "Run #", [](const QJsonObject& r) { return "#" + runNumber(r); }, 80)
+                .emphasised(),
             RecordColumn::computed(
                 "Pay Period",
-                [](const QJsonObject& r) { return shown(r, "pay_period_start") + " — " + shown(r, "pay_period_end"); },
+                [](const QJsonObject& r) {
+                    return shown(r, "pay_period_start") + " — " + shown(r, "pay_period_end");
+                },
                 220),
-            RecordColumn::computed("Payment Date", [](const QJsonObject& r) { return shown(r, "payment_date"); }, 110),
+            RecordColumn::computed(
+                "Payment Date", [](const QJsonObject& r) { return shown(r, "payment_date"); }, 110),
             RecordColumn::computed(
                 "Status", [](const QJsonObject& r) { return statusLabel(r.value("status").toString()); }, 100)
                 .toned([](const QJsonObject& r) { return statusTone(r.value("status").toString()); }),
@@ -60,11 +67,13 @@ QList<RecordColumn> columns(const QString& currency) {
                     return n.isEmpty() ? QStringLiteral("—") : n;
                 },
                 130),
-            RecordColumn::computed("Created At", [](const QJsonObject& r) { return shown(r, "created_at"); }, 110),
-            RecordColumn::computed("Notes", [](const QJsonObject& r) {
-                const QString n = r.value("notes").toString();
-                return n.isEmpty() ? QStringLiteral("—") : n;
-            }),
+            RecordColumn::computed(
+                "Created At", [](const QJsonObject& r) { return shown(r, "created_at"); }, 110),
+            RecordColumn::computed("Notes",
+                                   [](const QJsonObject& r) {
+                                       const QString n = r.value("notes").toString();
+                                       return n.isEmpty() ? QStringLiteral("—") : n;
+                                   }),
             actions};
 }
 
@@ -73,18 +82,22 @@ QWidget* howItWorks() {
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     for (const auto& [step, text] :
-         {std::pair{"1. Create a Payroll Run:", " Click \"Process Earnings + Payslips\" to set up a new payroll period "
-                                                "with start date, end date, and payment date."},
-          std::pair{"2. Review the Run:", " The system automatically calculates gross pay, deductions, allowances, and "
-                                          "net pay for all active employees."},
-          std::pair{"3. Review and approve:", " Process the run to generate draft payslips, approve once reviewed, then "
-                                              "mark paid after disbursement."}}) {
+         {std::pair{"1. Create a Payroll Run:",
+                    " Click \"Process Earnings + Payslips\" to set up a new payroll period "
+                    "with start date, end date, and payment date."},
+          std::pair{"2. Review the Run:",
+                    " The system automatically calculates gross pay, deductions, allowances, and "
+                    "net pay for all active employees."},
+          std::pair{"3. Review and approve:",
+                    " Process the run to generate draft payslips, approve once reviewed, then "
+                    "mark paid after disbursement."}}) {
         auto* l = form::line(QStringLiteral("<b>%1</b>%2").arg(step, QString(text).toHtmlEscaped()));
         l->setTextFormat(Qt::RichText);
         v->addWidget(l);
     }
-    v->addWidget(form::line("💡 Tip: Ensure all employee salaries, deductions, and allowances are configured before "
-                            "creating a payroll run."));
+    v->addWidget(
+        form::line("💡 Tip: Ensure all employee salaries, deductions, and allowances are configured before "
+                   "creating a payroll run."));
     return box;
 }
 } // namespace
@@ -132,9 +145,10 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
     gv->addWidget(form::line("Learn how to process payroll and generate payslips on Norvy"));
     gv->addWidget(form::line("Duration: 4:38 • Step-by-step tutorial"));
     gv->addWidget(form::text("What You'll Learn", "cardTitle"));
-    for (const char* item : {"Set up payroll runs for specific pay periods",
-                             "Automatically calculate salaries, deductions, and allowances",
-                             "Generate and distribute payslips to employees", "Track payment history and payroll reports"})
+    for (const char* item :
+         {"Set up payroll runs for specific pay periods",
+          "Automatically calculate salaries, deductions, and allowances",
+          "Generate and distribute payslips to employees", "Track payment history and payroll reports"})
         gv->addWidget(form::line(QStringLiteral("• ") + item));
     auto* guideAction = form::primary("Process New Payroll Run");
     guideAction->setObjectName("guideCreate");
@@ -164,18 +178,22 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
             QUrlQuery q;
             q.addQueryItem("page", QString::number(page));
             q.addQueryItem("limit", QString::number(limit));
-            if (!status_->currentData().toString().isEmpty()) q.addQueryItem("status", status_->currentData().toString());
+            if (!status_->currentData().toString().isEmpty())
+                q.addQueryItem("status", status_->currentData().toString());
             payroll_run_ops::getPayrollRuns(*app_.service, pid(), q, ctx,
                                             Reply::reader("Failed to fetch payroll runs", done));
         },
         {"items", "runs", "payroll_runs"}, 20);
-    list_->setFilter([this](const QJsonObject& r) { return overlaps(r, range_->range().from, range_->range().to); });
-    list_->setPagerText([](int page, int pages, qint64 total) { return payroll_run_rules::pageLine(page, pages, total); });
+    list_->setFilter(
+        [this](const QJsonObject& r) { return overlaps(r, range_->range().from, range_->range().to); });
+    list_->setPagerText(
+        [](int page, int pages, qint64 total) { return payroll_run_rules::pageLine(page, pages, total); });
     list_->onLoaded([this](const Reply& r) {
         const QJsonObject p = r.payload.value("pagination").toObject();
-        pageLine_->setText(payroll_run_rules::pageLine(p.value("current_page").toInt(p.value("page").toInt(1)),
-                                    p.value("total_pages").toInt(p.value("pages").toInt(1)),
-                                    p.value("total").toInteger(list_->loaded().size())));
+        pageLine_->setText(
+            payroll_run_rules::pageLine(p.value("current_page").toInt(p.value("page").toInt(1)),
+                                        p.value("total_pages").toInt(p.value("pages").toInt(1)),
+                                        p.value("total").toInteger(list_->loaded().size())));
         guide_->setVisible(guide_->isVisible() || list_->loaded().isEmpty());
         updateLines();
         markReady();
@@ -246,9 +264,10 @@ void PayrollRunsScreen::runAction(const QString& action, const QJsonObject& run)
     if (action == "Refresh") return list_->reload();
     if (action == "Review Payslips") {
         QUrlQuery q;
-        q.addQueryItem("run_id", QString::fromLatin1(QUrl::toPercentEncoding(run.value("id").toVariant().toString())));
-        q.addQueryItem("run_number",
-                       QString::fromLatin1(QUrl::toPercentEncoding(run.value("run_number").toVariant().toString())));
+        q.addQueryItem("run_id",
+                       QString::fromLatin1(QUrl::toPercentEncoding(run.value("id").toVariant().toString())));
+        q.addQueryItem("run_number", QString::fromLatin1(QUrl::toPercentEncoding(
+                                         run.value("run_number").toVariant().toString())));
         return app_.router->navigate("/payroll/payslips/drafts?" + q.toString(QUrl::FullyEncoded));
     }
     if (action == "Process") {
@@ -270,9 +289,10 @@ void PayrollRunsScreen::process(const QJsonObject& run, const QJsonObject& optio
         Reply::reader("Failed to process payroll run", [this, run, id, options](const Reply& r) {
             busy_.remove(id);
             if (!r) return banners_->setError(r.error);
-            banners_->setSuccess(QStringLiteral("Payroll run #%1 processed successfully").arg(runNumber(run)));
-            auto* summary =
-                new ProcessingSummaryDialog(app_, run, r.payload, options.value("attach_pdf").toBool(true), this);
+            banners_->setSuccess(
+                QStringLiteral("Payroll run #%1 processed successfully").arg(runNumber(run)));
+            auto* summary = new ProcessingSummaryDialog(app_, run, r.payload,
+                                                        options.value("attach_pdf").toBool(true), this);
             summary->setAttribute(Qt::WA_DeleteOnClose);
             summary->open();
             list_->reload();
@@ -290,20 +310,25 @@ void PayrollRunsScreen::move(const QJsonObject& run, const QString& action) {
     ServiceClient& c = *app_.service;
     const qint64 p = pid();
     if (action == "Approve")
-        m = {"Payroll run #%1 approved successfully", "Failed to approve payroll run", [&c, p, id, this](ServiceCallback cb) {
-                 payroll_run_ops::approvePayrollRun(c, p, id, {{"approved_by", app_.session->user().value("id")}}, this, cb);
+        m = {"Payroll run #%1 approved successfully", "Failed to approve payroll run",
+             [&c, p, id, this](ServiceCallback cb) {
+                 payroll_run_ops::approvePayrollRun(
+                     c, p, id, {{"approved_by", app_.session->user().value("id")}}, this, cb);
              }};
     else if (action == "Mark Paid")
-        m = {"Payroll run #%1 marked as paid", "Failed to mark payroll run paid", [&c, p, id, run, this](ServiceCallback cb) {
-                 payroll_run_ops::markPayrollRunPaid(c, p, id, {{"payment_date", paidOn(run, QDate::currentDate())}},
-                                                     this, cb);
+        m = {"Payroll run #%1 marked as paid", "Failed to mark payroll run paid",
+             [&c, p, id, run, this](ServiceCallback cb) {
+                 payroll_run_ops::markPayrollRunPaid(
+                     c, p, id, {{"payment_date", paidOn(run, QDate::currentDate())}}, this, cb);
              }};
     else if (action == "Cancel")
-        m = {"Payroll run #%1 cancelled", "Failed to cancel payroll run",
-             [&c, p, id, this](ServiceCallback cb) { payroll_run_ops::cancelPayrollRun(c, p, id, this, cb); }};
+        m = {
+            "Payroll run #%1 cancelled", "Failed to cancel payroll run",
+            [&c, p, id, this](ServiceCallback cb) { payroll_run_ops::cancelPayrollRun(c, p, id, this, cb); }};
     else if (action == "Reopen")
-        m = {"Payroll run #%1 reopened", "Failed to reopen payroll run",
-             [&c, p, id, this](ServiceCallback cb) { payroll_run_ops::reopenPayrollRun(c, p, id, this, cb); }};
+        m = {
+            "Payroll run #%1 reopened", "Failed to reopen payroll run",
+            [&c, p, id, this](ServiceCallback cb) { payroll_run_ops::reopenPayrollRun(c, p, id, this, cb); }};
     else
         return;
     busy_.insert(id, true);

@@ -37,7 +37,8 @@ QString code(const QJsonObject& p) {
 }
 QString name(const QJsonObject& p) {
     const QString n = p.value("employee_name").toString();
-    return n.isEmpty() ? (p.value("first_name").toString() + ' ' + p.value("last_name").toString()).trimmed() : n;
+    return n.isEmpty() ? (p.value("first_name").toString() + ' ' + p.value("last_name").toString()).trimmed()
+                       : n;
 }
 
 QList<RecordColumn> columns(const QString& currency) {
@@ -45,17 +46,28 @@ QList<RecordColumn> columns(const QString& currency) {
     actions.actions = {"chevron-right", "invoice", "mail"};
     actions.actionTips = {"View", "PDF", "Resend"};
     return {RecordColumn::computed(
-                "Payslip #", [](const QJsonObject& p) { return orDash(text(p, "payslip_number").isEmpty() ? text(p, "id") : text(p, "payslip_number")); }, 100)
+                "Payslip #",
+                [](const QJsonObject& p) {
+                    return orDash(text(p, "payslip_number").isEmpty() ? text(p, "id")
+                                                                      : text(p, "payslip_number"));
+                },
+                100)
                 .emphasised(),
-            RecordColumn::computed("Run ID", [](const QJsonObject& p) { return orDash(text(p, "payroll_run_id")); }, 70),
-            RecordColumn::computed("Employee", [](const QJsonObject& p) { return orDash(name(p)); }),
-            RecordColumn::computed("Employee Code", [](const QJsonObject& p) { return orDash(code(p)); }, 110),
-            RecordColumn::computed("Email", [](const QJsonObject& p) {
-                return orDash(p.value("employee_email").toString(p.value("email").toString()));
-            }),
-            RecordColumn::computed("Run #", [](const QJsonObject& p) { return orDash(text(p, "run_number")); }, 70),
             RecordColumn::computed(
-                "Payment Date", [](const QJsonObject& p) { return orDash(formats::shortDate(text(p, "payment_date"))); },
+                "Run ID", [](const QJsonObject& p) { return orDash(text(p, "payroll_run_id")); }, 70),
+            RecordColumn::computed("Employee", [](const QJsonObject& p) { return orDash(name(p)); }),
+            RecordColumn::computed(
+                "Employee Code", [](const QJsonObject& p) { return orDash(code(p)); }, 110),
+            RecordColumn::computed("Email",
+                                   [](const QJsonObject& p) {
+                                       return orDash(
+                                           p.value("employee_email").toString(p.value("email").toString()));
+                                   }),
+            RecordColumn::computed(
+                "Run #", [](const QJsonObject& p) { return orDash(text(p, "run_number")); }, 70),
+            RecordColumn::computed(
+                "Payment Date",
+                [](const QJsonObject& p) { return orDash(formats::shortDate(text(p, "payment_date"))); },
                 110),
             RecordColumn::computed(
                 "Net",
@@ -91,7 +103,8 @@ ProcessPayslipsScreen::ProcessPayslipsScreen(const ScreenArgs& args) : app_(args
     auto* v = form::scrollPage(this);
     v->addWidget(form::heading("Process Payslips"));
     v->addWidget(form::line("Queue and send pending payslips for this portfolio"));
-    filtered_ = form::line(QStringLiteral("Filtered to run %1").arg(runNumber_.isEmpty() ? runId_ : runNumber_));
+    filtered_ =
+        form::line(QStringLiteral("Filtered to run %1").arg(runNumber_.isEmpty() ? runId_ : runNumber_));
     filtered_->setObjectName("filteredToRun");
     filtered_->setVisible(!runId_.isEmpty() || !runNumber_.isEmpty());
     v->addWidget(filtered_);
@@ -132,20 +145,23 @@ ProcessPayslipsScreen::ProcessPayslipsScreen(const ScreenArgs& args) : app_(args
             QUrlQuery q;
             q.addQueryItem("page", QString::number(page));
             q.addQueryItem("limit", QString::number(limit));
-            if (!runId_.isEmpty()) q.addQueryItem("run_id", QString::fromLatin1(QUrl::toPercentEncoding(runId_)));
+            if (!runId_.isEmpty())
+                q.addQueryItem("run_id", QString::fromLatin1(QUrl::toPercentEncoding(runId_)));
             if (!runNumber_.isEmpty())
                 q.addQueryItem("run_number", QString::fromLatin1(QUrl::toPercentEncoding(runNumber_)));
             payroll_run_ops::getPayslipDrafts(*app_.service, pid(), q, ctx,
                                               Reply::reader("Failed to fetch payslip drafts", done));
         },
         {"items", "payslips", "drafts"}, 50);
-    list_->setFilter([this](const QJsonObject& p) { return matches(p, search_->text().trimmed().toLower()); });
+    list_->setFilter(
+        [this](const QJsonObject& p) { return matches(p, search_->text().trimmed().toLower()); });
     list_->onLoaded([this](const Reply& r) {
         loading_ = false;
         const QJsonObject p = r.payload.value("pagination").toObject();
-        pageLine_->setText(payroll_run_rules::pageLine(p.value("current_page").toInt(p.value("page").toInt(1)),
-                                                       p.value("total_pages").toInt(p.value("pages").toInt(1)),
-                                                       p.value("total").toInteger(list_->loaded().size())));
+        pageLine_->setText(
+            payroll_run_rules::pageLine(p.value("current_page").toInt(p.value("page").toInt(1)),
+                                        p.value("total_pages").toInt(p.value("pages").toInt(1)),
+                                        p.value("total").toInteger(list_->loaded().size())));
         updateSendAll();
         markReady();
     });
@@ -160,7 +176,8 @@ ProcessPayslipsScreen::ProcessPayslipsScreen(const ScreenArgs& args) : app_(args
     });
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& p) {
         if (action == View)
-            return app_.router->navigate(QStringLiteral("/payroll/payslip/details/%1/%2").arg(code(p), text(p, "id")));
+            return app_.router->navigate(
+                QStringLiteral("/payroll/payslip/details/%1/%2").arg(code(p), text(p, "id")));
         if (action == Pdf) return preview(p);
         resend(p);
     });
@@ -191,19 +208,17 @@ void ProcessPayslipsScreen::updateSendAll() {
 
 void ProcessPayslipsScreen::resend(const QJsonObject& p) {
     const QString id = text(p, "id");
-    payroll_run_ops::sendPayslipEmail(*app_.service, pid(), p.value("id").toInteger(), options(), this,
-                                      [this, id](const ServiceResult& r) {
-                                          const Reply reply = Reply::read(r, "Please try again later.");
-                                          if (!reply) {
-                                              app_.notices->notify("Failed to queue payslip", reply.error,
-                                                                   Notices::Variant::Destructive);
-                                              return;
-                                          }
-                                          app_.notices->notify(
-                                              "Payslip queued",
-                                              QStringLiteral("Payslip #%1 was queued for sending.").arg(id));
-                                          list_->reload();
-                                      });
+    payroll_run_ops::sendPayslipEmail(
+        *app_.service, pid(), p.value("id").toInteger(), options(), this, [this, id](const ServiceResult& r) {
+            const Reply reply = Reply::read(r, "Please try again later.");
+            if (!reply) {
+                app_.notices->notify("Failed to queue payslip", reply.error, Notices::Variant::Destructive);
+                return;
+            }
+            app_.notices->notify("Payslip queued",
+                                 QStringLiteral("Payslip #%1 was queued for sending.").arg(id));
+            list_->reload();
+        });
 }
 
 void ProcessPayslipsScreen::sendAll() {
@@ -221,7 +236,8 @@ void ProcessPayslipsScreen::sendNext(QList<QJsonObject> rest, int ok, int failed
     if (rest.isEmpty()) {
         sending_ = false;
         updateSendAll();
-        app_.notices->notify("Send all complete", QStringLiteral("%1 queued, %2 failed.").arg(ok).arg(failed));
+        app_.notices->notify("Send all complete",
+                             QStringLiteral("%1 queued, %2 failed.").arg(ok).arg(failed));
         emit sendAllFinished(ok, failed);
         list_->reload();
         return;
@@ -235,20 +251,20 @@ void ProcessPayslipsScreen::sendNext(QList<QJsonObject> rest, int ok, int failed
 }
 
 void ProcessPayslipsScreen::preview(const QJsonObject& p) {
-    const QString file = QStringLiteral("payslip-%1-%2.pdf")
-                             .arg(code(p).isEmpty() ? "employee" : code(p),
-                                  text(p, "run_number").isEmpty() ? text(p, "payroll_run_id") : text(p, "run_number"));
-    payroll_run_ops::getPayslipPdf(*app_.service, pid(), p.value("id").toInteger(), this,
-                                   [this, file](const ServiceResult& r) {
-                                       if (!r.ok) {
-                                           app_.notices->notify("Failed to preview payslip PDF",
-                                                                r.error.isEmpty() ? "Unknown error" : r.error,
-                                                                Notices::Variant::Destructive);
-                                           return;
-                                       }
-                                       const QString failure = pdf_files::openPdf(r.raw, file);
-                                       if (!failure.isEmpty())
-                                           app_.notices->notify("Failed to preview payslip PDF", failure,
-                                                                Notices::Variant::Destructive);
-                                   });
+    const QString file =
+        QStringLiteral("payslip-%1-%2.pdf")
+            .arg(code(p).isEmpty() ? "employee" : code(p),
+                 text(p, "run_number").isEmpty() ? text(p, "payroll_run_id") : text(p, "run_number"));
+    payroll_run_ops::getPayslipPdf(
+        *app_.service, pid(), p.value("id").toInteger(), this, [this, file](const ServiceResult& r) {
+            if (!r.ok) {
+                app_.notices->notify("Failed to preview payslip PDF",
+                                     r.error.isEmpty() ? "Unknown error" : r.error,
+                                     Notices::Variant::Destructive);
+                return;
+            }
+            const QString failure = pdf_files::openPdf(r.raw, file);
+            if (!failure.isEmpty())
+                app_.notices->notify("Failed to preview payslip PDF", failure, Notices::Variant::Destructive);
+        });
 }

@@ -28,8 +28,9 @@ QLabel* figure(QGridLayout* grid, int column, const QString& title) {
 ProcessingChecklist::ProcessingChecklist(AppContext& app, const QJsonObject& run, QWidget* parent)
     : DialogFrame("Payroll Processing Checklist", parent), app_(app), run_(run) {
     setObjectName("processingChecklist");
-    setSubtitle("Review unresolved payroll inputs before processing this run. Pending overtime and commission "
-                "entries must be resolved first.");
+    setSubtitle(
+        "Review unresolved payroll inputs before processing this run. Pending overtime and commission "
+        "entries must be resolved first.");
     auto* grid = new QGridLayout;
     active_ = figure(grid, 0, "Active employees");
     overtime_ = figure(grid, 1, "Unapproved overtime");
@@ -75,9 +76,12 @@ ProcessingChecklist::ProcessingChecklist(AppContext& app, const QJsonObject& run
                 setError(r.error);
                 return;
             }
-            const QJsonObject detail = r.payload.value("run").isObject() ? r.payload.value("run").toObject() : r.payload;
-            const QString from = detail.value("pay_period_start").toString(run_.value("pay_period_start").toString());
-            const QString to = detail.value("pay_period_end").toString(run_.value("pay_period_end").toString());
+            const QJsonObject detail =
+                r.payload.value("run").isObject() ? r.payload.value("run").toObject() : r.payload;
+            const QString from =
+                detail.value("pay_period_start").toString(run_.value("pay_period_start").toString());
+            const QString to =
+                detail.value("pay_period_end").toString(run_.value("pay_period_end").toString());
             loadEmployees(from.left(10), to.left(10));
         }));
 }
@@ -112,7 +116,8 @@ void ProcessingChecklist::loadEmployees(const QString& from, const QString& to) 
         }));
 }
 
-void ProcessingChecklist::countEntries(const QList<QJsonObject>& active, const QString& from, const QString& to) {
+void ProcessingChecklist::countEntries(const QList<QJsonObject>& active, const QString& from,
+                                       const QString& to) {
     if (active.isEmpty()) return show(counts_);
     // Every employee's entries are asked for at once; the checklist opens once all have answered.
     auto waiting = std::make_shared<int>(int(active.size()) * 2);
@@ -127,8 +132,8 @@ void ProcessingChecklist::countEntries(const QList<QJsonObject>& active, const Q
             auto answered = [this, waiting, waiters, name, overtime](const ServiceResult& result) {
                 int count = 0;
                 if (result.ok)
-                    for (const QJsonValue& v :
-                         payroll_run_rules::entriesOf(result.envelope(), overtime ? "overtime" : "commissions"))
+                    for (const QJsonValue& v : payroll_run_rules::entriesOf(
+                             result.envelope(), overtime ? "overtime" : "commissions"))
                         count += payroll_run_rules::isUnapproved(v.toObject()) ? 1 : 0;
                 (overtime ? counts_.overtime : counts_.commissions) += count;
                 if (count > 0 && !waiters->contains(name)) {
@@ -138,11 +143,11 @@ void ProcessingChecklist::countEntries(const QList<QJsonObject>& active, const Q
                 if (--*waiting == 0) show(counts_);
             };
             if (overtime)
-                payroll_run_ops::listEmployeeOvertime(*app_.service, app_.session->portfolioId(), key, period, this,
-                                                      answered);
+                payroll_run_ops::listEmployeeOvertime(*app_.service, app_.session->portfolioId(), key, period,
+                                                      this, answered);
             else
-                payroll_run_ops::listEmployeeCommissions(*app_.service, app_.session->portfolioId(), key, period,
-                                                         this, answered);
+                payroll_run_ops::listEmployeeCommissions(*app_.service, app_.session->portfolioId(), key,
+                                                         period, this, answered);
         }
     }
 }
@@ -153,13 +158,15 @@ void ProcessingChecklist::show(const Counts& c) {
     commissions_->setText(QString::number(c.commissions));
     missing_->setText(QString::number(c.missingSalary));
     const bool waiting = c.overtime + c.commissions > 0;
-    approvalText_->setText(waiting ? "Resolve pending overtime and commission approvals before processing this run."
-                                   : "No pending overtime or commission approvals were found for this pay period.");
+    approvalText_->setText(
+        waiting ? "Resolve pending overtime and commission approvals before processing this run."
+                : "No pending overtime or commission approvals were found for this pay period.");
     affected_->setVisible(waiting);
     affected_->setText("Affected employees: " + c.affected.join(", "));
-    setupText_->setText(c.missingSalary > 0 ? "Some active employees appear to be missing salary values. Review "
-                                              "employee compensation setup before processing."
-                                            : "Active employees have salary values set for this run.");
+    setupText_->setText(c.missingSalary > 0
+                            ? "Some active employees appear to be missing salary values. Review "
+                              "employee compensation setup before processing."
+                            : "Active employees have salary values set for this run.");
     continue_->setEnabled(!waiting && c.active > 0);
     loaded_ = true;
     emit loaded();

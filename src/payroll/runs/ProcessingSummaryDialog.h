@@ -10,6 +10,6 @@ struct AppContext;
 class ProcessingSummaryDialog : public DialogFrame {
     Q_OBJECT
 public:
-    ProcessingSummaryDialog(AppContext& app, const QJsonObject& run, const QJsonObject& result, bool attachPdf,
-                            QWidget* parent = nullptr);
+    ProcessingSummaryDialog(AppContext& app, const QJsonObject& run, const QJsonObject& result,
+                            bool attachPdf, QWidget* parent = nullptr);
 };
