@@ -8,6 +8,7 @@
 #include "service/EmployeeOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
+#include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
 #include "ui/RecordListView.h"
@@ -78,8 +79,13 @@ EmployeeListScreen::EmployeeListScreen(const ScreenArgs& args) : app_(args.app) 
     auto* add = form::primary(" Add Employee");
     add->setObjectName("addEmployee");
     add->setIcon(icons::icon("plus", app_.appearance->colour("onPrimary")));
+    // The buttons wrap under each other in a narrow window rather than run off it.
+    auto* buttonBox = new QWidget;
+    auto* flow = new FlowLayout(buttonBox, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {types, howTo, add})
-        top->addWidget(b, 0, Qt::AlignTop);
+        flow->addWidget(b);
+    top->addWidget(buttonBox, 0, Qt::AlignTop);
     v->addLayout(top);
     connect(types, &QPushButton::clicked, this, [this] { app_.router->navigate("/payroll/types"); });
     connect(add, &QPushButton::clicked, this, &EmployeeListScreen::openAdd);

@@ -7,6 +7,7 @@
 #include "service/EmployeeOperations.h"
 #include "session/AuthSession.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
 #include "ui/StatCard.h"
@@ -128,8 +129,13 @@ PayrollStructureScreen::PayrollStructureScreen(const ScreenArgs& args) : app_(ar
     auto* refresh = new QPushButton("Refresh");
     add_ = form::primary("New Department");
     add_->setObjectName("newStructureRecord");
+    // The buttons wrap under each other in a narrow window rather than run off it.
+    auto* buttonBox = new QWidget;
+    auto* flow = new FlowLayout(buttonBox, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {back, refresh, add_})
-        top->addWidget(b, 0, Qt::AlignTop);
+        flow->addWidget(b);
+    top->addWidget(buttonBox, 0, Qt::AlignTop);
     v->addLayout(top);
     connect(back, &QPushButton::clicked, this, [this] { app_.router->back(); });
     connect(refresh, &QPushButton::clicked, this, &PayrollStructureScreen::load);
