@@ -35,7 +35,10 @@
 #include "payroll/EmployeeListScreen.h"
 #include "payroll/PayrollStructureScreen.h"
 #include "payroll/runs/CreateRunScreen.h"
+#include "payroll/runs/EmployeePayslipsScreen.h"
 #include "payroll/runs/PayrollRunsScreen.h"
+#include "payroll/runs/PayslipViewScreen.h"
+#include "payroll/runs/PayslipsScreen.h"
 #include "payroll/runs/ProcessPayslipsScreen.h"
 #include "quotes/QuoteEditorScreen.h"
 #include "quotes/QuoteListScreen.h"
@@ -146,12 +149,14 @@ const std::vector<RouteEntry>& table() {
         r("/payroll/employer-contributions", true, "Employer contributions"),
         r("/payroll/runs", true, "Payroll runs", make<PayrollRunsScreen>()),
         r("/payroll/runs/create", true, "New payroll run", make<CreateRunScreen>()),
-        r("/payroll/payslips", true, "Payslips"),
+        r("/payroll/payslips", true, "Payslips", make<PayslipsScreen>()),
         r("/payroll/payslips/drafts", true, "Draft payslips", make<ProcessPayslipsScreen>()),
         r("/payroll/payslips/pending", true, "Pending payslips", make<ProcessPayslipsScreen>()),
-        r("/payroll/employee/:employeeId/payslips", true, "Employee payslips"),
-        r("/payroll/payslip/:employeeId/:runId", true, "Payslip"),
-        r("/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details"),
+        r("/payroll/employee/:employeeId/payslips", true, "Employee payslips",
+          make<EmployeePayslipsScreen>()),
+        r("/payroll/payslip/:employeeId/:runId", true, "Payslip", make<PayslipViewScreen>()),
+        r("/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details",
+          make<PayslipViewScreen>()),
         r("/payroll/overtime-management", true, "Overtime"),
         r("/payroll/commissions-management", true, "Commissions"),
         r("/payroll/leave-management", true, "Leave management"),

@@ -10,7 +10,12 @@
 #include "app/ScreenHost.h"
 #include "nav/Router.h"
 #include "payroll/runs/CreateRunScreen.h"
+#include "payroll/runs/EmployeePayslipList.h"
+#include "payroll/runs/EmployeePayslipsScreen.h"
+#include "payroll/runs/PayrollRunRules.h"
 #include "payroll/runs/PayrollRunsScreen.h"
+#include "payroll/runs/PayslipViewScreen.h"
+#include "payroll/runs/PayslipsScreen.h"
 #include "payroll/runs/ProcessPayslipsScreen.h"
 #include "payroll/runs/ProcessingChecklist.h"
 #include "ui/DateRangePicker.h"
@@ -23,6 +28,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 class PayrollRunsScreensTest : public QObject {
@@ -231,6 +237,44 @@ private slots:
                 m.toObject().value("attachments").toArray().size() == 1)
                 ++mails;
         QCOMPARE(mails, 5);
+    }
+
+    // The payslips of that run, by employee and one by one.
+    void payslipsByEmployeeAndView() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/payroll/payslips");
+        QVERIFY(app.waitSettled());
+        auto* all = screen<PayslipsScreen>(app);
+        QVERIFY(all->hint()->isVisible());
+        QCOMPARE(all->list()->records().size(), 0);
+
+        app.window().context().router->navigate("/payroll/employee/EMP-002/payslips");
+        QVERIFY(waitFor([&] { return screen<EmployeePayslipsScreen>(app) && app.waitSettled(100); }));
+        auto* mine = screen<EmployeePayslipsScreen>(app);
+        QVERIFY(waitFor([&] { return mine->payslips()->list()->records().size() == 1; }));
+        QVERIFY(
+            waitFor([&] { return mine->breadcrumb()->text() == "Employee / Payslips • Naledi Mokoena"; }));
+        save(mine, "payroll-employee-payslips");
+        const qint64 id = mine->payslips()->list()->records()[0].toObject().value("id").toInteger();
+
+        for (const QString& path : {QStringLiteral("/payroll/payslip/EMP-002/%1").arg(id),
+                                    QStringLiteral("/payroll/payslip/details/EMP-002/%1").arg(id)}) {
+            app.window().context().router->navigate(path);
+            QVERIFY(waitFor([&] { return screen<PayslipViewScreen>(app) && app.waitSettled(100); }));
+            auto* view = screen<PayslipViewScreen>(app);
+            QVERIFY(view->document()->isVisible());
+            const QString text = view->document()->toPlainText();
+            for (const char* part : {"Thandi's Business Payslip", "Naledi Mokoena", "Basic Salary",
+                                     "Overtime", "PAYE", "UIF", "Gross Pay", "Total Deductions", "Net Pay"})
+                QVERIFY2(text.contains(part), qPrintable(QString(part) + " missing from:\n" + text));
+            QVERIFY(text.contains(payroll_run_rules::payslipFigures(view->payslip()).net.display().replace(QChar(0x00A0), ' ')));
+            save(view, "payroll-payslip-view");
+        }
+        app.window().context().router->navigate("/payroll/payslip/EMP-002/no-such-run");
+        QVERIFY(waitFor([&] { return screen<PayslipViewScreen>(app) && app.waitSettled(100); }));
+        QCOMPARE(screen<PayslipViewScreen>(app)->state()->text(),
+                 "Payslip not found. Tried employee and portfolio lists to resolve run number.");
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Money.h"
 #include "PayrollRunRules.h"
+#include "PayslipActions.h"
 #include "core/Formats.h"
 #include "documents/PdfFiles.h"
 #include "nav/Router.h"
