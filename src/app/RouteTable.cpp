@@ -36,6 +36,7 @@
 #include "payroll/PayrollStructureScreen.h"
 #include "payroll/runs/CreateRunScreen.h"
 #include "payroll/runs/EmployeePayslipsScreen.h"
+#include "payroll/runs/PayrollFilingScreen.h"
 #include "payroll/runs/PayrollRunsScreen.h"
 #include "payroll/runs/PayslipViewScreen.h"
 #include "payroll/runs/PayslipsScreen.h"
@@ -150,6 +151,7 @@ const std::vector<RouteEntry>& table() {
         r("/payroll/runs", true, "Payroll runs", make<PayrollRunsScreen>()),
         r("/payroll/runs/create", true, "New payroll run", make<CreateRunScreen>()),
         r("/payroll/payslips", true, "Payslips", make<PayslipsScreen>()),
+        r("/payroll/filing", true, "SARS filing", make<PayrollFilingScreen>()),
         r("/payroll/payslips/drafts", true, "Draft payslips", make<ProcessPayslipsScreen>()),
         r("/payroll/payslips/pending", true, "Pending payslips", make<ProcessPayslipsScreen>()),
         r("/payroll/employee/:employeeId/payslips", true, "Employee payslips",

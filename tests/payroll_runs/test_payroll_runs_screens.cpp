@@ -12,6 +12,7 @@
 #include "payroll/runs/CreateRunScreen.h"
 #include "payroll/runs/EmployeePayslipList.h"
 #include "payroll/runs/EmployeePayslipsScreen.h"
+#include "payroll/runs/PayrollFilingScreen.h"
 #include "payroll/runs/PayrollRunRules.h"
 #include "payroll/runs/PayrollRunsScreen.h"
 #include "payroll/runs/PayslipViewScreen.h"
@@ -23,11 +24,13 @@
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -268,13 +271,27 @@ private slots:
             for (const char* part : {"Thandi's Business Payslip", "Naledi Mokoena", "Basic Salary",
                                      "Overtime", "PAYE", "UIF", "Gross Pay", "Total Deductions", "Net Pay"})
                 QVERIFY2(text.contains(part), qPrintable(QString(part) + " missing from:\n" + text));
-            QVERIFY(text.contains(payroll_run_rules::payslipFigures(view->payslip()).net.display().replace(QChar(0x00A0), ' ')));
+            QVERIFY(text.contains(payroll_run_rules::payslipFigures(view->payslip())
+                                      .net.display()
+                                      .replace(QChar(0x00A0), ' ')));
             save(view, "payroll-payslip-view");
         }
         app.window().context().router->navigate("/payroll/payslip/EMP-002/no-such-run");
         QVERIFY(waitFor([&] { return screen<PayslipViewScreen>(app) && app.waitSettled(100); }));
         QCOMPARE(screen<PayslipViewScreen>(app)->state()->text(),
                  "Payslip not found. Tried employee and portfolio lists to resolve run number.");
+
+        // What is filed with SARS for that month and tax year.
+        app.window().context().router->navigate("/payroll/filing");
+        QVERIFY(waitFor([&] { return screen<PayrollFilingScreen>(app) && app.waitSettled(100); }));
+        auto* filing = screen<PayrollFilingScreen>(app);
+        filing->year()->setValue(2026);
+        filing->month()->setCurrentIndex(5);
+        filing->taxYear()->setValue(2026);
+        QVERIFY(waitFor([&] { return filing->emp201()->text().contains("Payslips: 5"); }));
+        QVERIFY(filing->emp201()->text().contains("Due by: 7 Jul 2026"));
+        QVERIFY(waitFor([&] { return filing->certificates()->records().size() == 5; }));
+        save(filing, "payroll-filing");
     }
 };
 

@@ -36,26 +36,36 @@ EmployeePayslipList::EmployeePayslipList(AppContext& app, const QString& employe
     actions.actionTips = {"PDF", "Open Payslip", "Send"};
     const QString currency = app_.session->currency();
     list_ = new RecordListView(
-        {RecordColumn::computed("Run #",
-                                [](const QJsonObject& p) {
-                                    const QString n = p.value("run_number").toVariant().toString();
-                                    return orDash(n.isEmpty() ? p.value("payroll_run_id").toVariant().toString() : n);
-                                },
-                                90)
+        {RecordColumn::computed(
+             "Run #",
+             [](const QJsonObject& p) {
+                 const QString n = p.value("run_number").toVariant().toString();
+                 return orDash(n.isEmpty() ? p.value("payroll_run_id").toVariant().toString() : n);
+             },
+             90)
              .emphasised(),
          RecordColumn::computed(
              "Payment Date",
-             [](const QJsonObject& p) { return orDash(formats::shortDate(p.value("payment_date").toString())); }, 120),
+             [](const QJsonObject& p) {
+                 return orDash(formats::shortDate(p.value("payment_date").toString()));
+             },
+             120),
          RecordColumn::computed(
              "Net Pay",
-             [currency](const QJsonObject& p) { return payroll_run_rules::payslipFigures(p).net.display(currency); }, 130)
+             [currency](const QJsonObject& p) {
+                 return payroll_run_rules::payslipFigures(p).net.display(currency);
+             },
+             130)
              .as(RecordColumn::Money),
-         RecordColumn::computed("Status",
-                                [](const QJsonObject& p) {
-                                    return payroll_run_rules::statusLabel(p.value("status").toString());
-                                },
-                                100)
-             .toned([](const QJsonObject& p) { return payroll_run_rules::statusTone(p.value("status").toString()); }),
+         RecordColumn::computed(
+             "Status",
+             [](const QJsonObject& p) {
+                 return payroll_run_rules::statusLabel(p.value("status").toString());
+             },
+             100)
+             .toned([](const QJsonObject& p) {
+                 return payroll_run_rules::statusTone(p.value("status").toString());
+             }),
          actions});
     list_->setObjectName("employeePayslips");
     list_->setEmptyText("No payslips found");

@@ -33,8 +33,8 @@ void savePdf(AppContext& app, QWidget* owner, const QJsonObject& p, const QStrin
         [&app, guard, id, file, downloadNotices](const ServiceResult& r) {
             if (!r.ok) {
                 const QString text = r.error.isEmpty() ? QStringLiteral("Failed to download PDF") : r.error;
-                app.notices->notify(downloadNotices ? "Failed to download payslip" : "Failed to download PDF", text,
-                                    Notices::Variant::Destructive);
+                app.notices->notify(downloadNotices ? "Failed to download payslip" : "Failed to download PDF",
+                                    text, Notices::Variant::Destructive);
                 return;
             }
             pdf_request::Result result;
@@ -45,29 +45,29 @@ void savePdf(AppContext& app, QWidget* owner, const QJsonObject& p, const QStrin
                                        app.notices->notify("Failed to download payslip", s.failure,
                                                            Notices::Variant::Destructive);
                                    else if (s.saved() && downloadNotices)
-                                       app.notices->notify("Payslip downloaded",
-                                                           QStringLiteral("Payslip #%1 downloaded successfully.").arg(id));
+                                       app.notices->notify(
+                                           "Payslip downloaded",
+                                           QStringLiteral("Payslip #%1 downloaded successfully.").arg(id));
                                });
         });
 }
 
 void send(AppContext& app, QWidget* owner, const QJsonObject& p, const QJsonObject& options) {
     const QString id = p.value("id").toVariant().toString();
-    payroll_run_ops::sendPayslipEmail(*app.service, app.session->portfolioId(), p.value("id").toInteger(), options,
-                                      owner, [&app, id](const ServiceResult& r) {
-                                          if (!r.ok) {
-                                              app.notices->notify("Failed to send payslip",
-                                                                  Reply::read(r, "Unknown error").error,
-                                                                  Notices::Variant::Destructive);
-                                              return;
-                                          }
-                                          if (r.envelope().value("success").toBool(true))
-                                              app.notices->notify(
-                                                  "Payslip sent",
-                                                  QStringLiteral("Payslip #%1 has been emailed successfully.").arg(id));
-                                          else
-                                              app.notices->notify("Failed to send payslip", "Please try again later.",
-                                                                  Notices::Variant::Destructive);
-                                      });
+    payroll_run_ops::sendPayslipEmail(
+        *app.service, app.session->portfolioId(), p.value("id").toInteger(), options, owner,
+        [&app, id](const ServiceResult& r) {
+            if (!r.ok) {
+                app.notices->notify("Failed to send payslip", Reply::read(r, "Unknown error").error,
+                                    Notices::Variant::Destructive);
+                return;
+            }
+            if (r.envelope().value("success").toBool(true))
+                app.notices->notify("Payslip sent",
+                                    QStringLiteral("Payslip #%1 has been emailed successfully.").arg(id));
+            else
+                app.notices->notify("Failed to send payslip", "Please try again later.",
+                                    Notices::Variant::Destructive);
+        });
 }
 } // namespace payslip_actions

@@ -1,15 +1,15 @@
 #include "PayslipViewScreen.h"
 
 #include "DocumentText.h"
+#include "PayrollRunRules.h"
 #include "PayslipActions.h"
 #include "documents/PdfFiles.h"
-#include "ui/Notices.h"
-#include "PayrollRunRules.h"
 #include "nav/Router.h"
 #include "service/PayrollRunOperations.h"
 #include "service/Reply.h"
 #include "session/AuthSession.h"
 #include "ui/FormParts.h"
+#include "ui/Notices.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -45,16 +45,18 @@ QString PayslipViewScreen::html(const QJsonObject& p, const QJsonObject& portfol
     };
     const payroll_run_rules::PayslipFigures f = payroll_run_rules::payslipFigures(p);
     const QString company = portfolio.value("name").toString().isEmpty() ? QStringLiteral("Company")
-                                                                           : portfolio.value("name").toString();
+                                                                         : portfolio.value("name").toString();
     QStringList address;
-    for (const char* k : {"address_line1", "address_line2", "city", "country", "address_street", "address_city",
-                          "address_country"})
-        if (!text(portfolio, k).isEmpty() && !address.contains(text(portfolio, k))) address << text(portfolio, k);
+    for (const char* k : {"address_line1", "address_line2", "city", "country", "address_street",
+                          "address_city", "address_country"})
+        if (!text(portfolio, k).isEmpty() && !address.contains(text(portfolio, k)))
+            address << text(portfolio, k);
     QStringList industry;
     for (const char* k : {"industry", "status"})
         if (!text(portfolio, k).isEmpty()) industry << text(portfolio, k);
     QString period = text(p, "period").isEmpty() ? text(p, "pay_period") : text(p, "period");
-    if (period.isEmpty()) period = payroll_run_rules::periodText(text(p, "period_start"), text(p, "period_end"));
+    if (period.isEmpty())
+        period = payroll_run_rules::periodText(text(p, "period_start"), text(p, "period_end"));
     const QString name = text(p, "employee_name").isEmpty()
                              ? (text(p, "first_name") + ' ' + text(p, "last_name")).trimmed()
                              : text(p, "employee_name");
@@ -62,14 +64,18 @@ QString PayslipViewScreen::html(const QJsonObject& p, const QJsonObject& portfol
     QString h = "<html><body>";
     h += QStringLiteral("<h2>%1 Payslip</h2><p>Payroll Document<br>%2<br>%3<br>Currency: %4</p>")
              .arg(esc(company), esc(address.join(", ")), esc(industry.join(" • ")), esc(currency));
-    h += QStringLiteral("<table width=\"100%\"><tr><td valign=\"top\"><h3>Employee</h3>%1<br>ID: %2<br>Position: %3"
-                        "<br>Department: %4</td><td valign=\"top\"><h3>Payslip</h3>Run #: %5<br>Payment Date: %6<br>"
-                        "Period: %7<br>Payslip #: %8</td></tr></table>")
-             .arg(esc(name), esc(text(p, "employee_id").isEmpty() ? text(p, "id") : text(p, "employee_id")),
-                  esc(text(p, "position")), esc(text(p, "department")),
-                  esc(text(p, "run_number").isEmpty() ? text(p, "run") : text(p, "run_number")),
-                  esc(date(text(p, "payment_date").isEmpty() ? text(p, "pay_date") : text(p, "payment_date"))),
-                  esc(period), esc(text(p, "payslip_number").isEmpty() ? text(p, "payroll_run_id") : text(p, "payslip_number")));
+    h +=
+        QStringLiteral(
+            "<table width=\"100%\"><tr><td valign=\"top\"><h3>Employee</h3>%1<br>ID: %2<br>Position: %3"
+            "<br>Department: %4</td><td valign=\"top\"><h3>Payslip</h3>Run #: %5<br>Payment Date: %6<br>"
+            "Period: %7<br>Payslip #: %8</td></tr></table>")
+            .arg(esc(name), esc(text(p, "employee_id").isEmpty() ? text(p, "id") : text(p, "employee_id")),
+                 esc(text(p, "position")), esc(text(p, "department")),
+                 esc(text(p, "run_number").isEmpty() ? text(p, "run") : text(p, "run_number")),
+                 esc(date(text(p, "payment_date").isEmpty() ? text(p, "pay_date") : text(p, "payment_date"))),
+                 esc(period),
+                 esc(text(p, "payslip_number").isEmpty() ? text(p, "payroll_run_id")
+                                                         : text(p, "payslip_number")));
 
     // The earnings lines when the payslip has them (they hold the basic salary), else its flat figures.
     h += "<h3>Earnings</h3><table width=\"100%\">";
@@ -88,23 +94,26 @@ QString PayslipViewScreen::html(const QJsonObject& p, const QJsonObject& portfol
             h += row(d.name, d.amount.display(currency));
     else {
         qint64 flat = 0;
-        for (const auto& [label, key] : {std::pair{"Tax", "tax_deduction"}, std::pair{"UIF", "uif_deduction"},
-                                         std::pair{"Medical Aid", "medical_aid_deduction"},
-                                         std::pair{"Pension", "pension_deduction"},
-                                         std::pair{"Other Deductions", "other_deductions"}}) {
+        for (const auto& [label, key] :
+             {std::pair{"Tax", "tax_deduction"}, std::pair{"UIF", "uif_deduction"},
+              std::pair{"Medical Aid", "medical_aid_deduction"}, std::pair{"Pension", "pension_deduction"},
+              std::pair{"Other Deductions", "other_deductions"}}) {
             const Money m = amountOf(p.value(key)).value_or(Money());
             flat += m.cents();
             if (m.cents() > 0) h += row(label, m.display(currency));
         }
-        if (flat == 0 && f.totalDeductions.cents() > 0) h += row("Total Deductions", f.totalDeductions.display(currency));
+        if (flat == 0 && f.totalDeductions.cents() > 0)
+            h += row("Total Deductions", f.totalDeductions.display(currency));
     }
     h += "</table><table width=\"100%\">";
-    h += row("Gross Pay", f.gross.display(currency)) + row("Total Deductions", f.totalDeductions.display(currency)) +
+    h += row("Gross Pay", f.gross.display(currency)) +
+         row("Total Deductions", f.totalDeductions.display(currency)) +
          row("Net Pay", f.net.display(currency)) + "</table>";
 
     const QJsonArray commissions = p.value("commissions").toArray();
     if (!commissions.isEmpty()) {
-        h += "<h3>Commissions</h3><table width=\"100%\"><tr><th>ID</th><th>Description</th><th>Date</th><th>Amount</th></tr>";
+        h += "<h3>Commissions</h3><table "
+             "width=\"100%\"><tr><th>ID</th><th>Description</th><th>Date</th><th>Amount</th></tr>";
         for (const QJsonValue& v : commissions) {
             const QJsonObject c = v.toObject();
             h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4</td></tr>")
@@ -114,11 +123,14 @@ QString PayslipViewScreen::html(const QJsonObject& p, const QJsonObject& portfol
         h += "</table>";
     }
     if (!f.deductions.isEmpty()) {
-        h += "<h3>Deduction Details</h3><table width=\"100%\"><tr><th>Name</th><th>Type</th><th>Basis</th><th>Value</th></tr>";
+        h += "<h3>Deduction Details</h3><table "
+             "width=\"100%\"><tr><th>Name</th><th>Type</th><th>Basis</th><th>Value</th></tr>";
         for (const auto& d : f.deductions)
             h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4 (%5)</td></tr>")
                      .arg(esc(d.name), d.percent ? "Percent" : "Fixed", d.grossBasis ? "Gross" : "Basic",
-                          esc(d.percent ? d.value + "%" : Money::fromJson(QJsonValue(d.value)).value_or(Money()).display(currency)),
+                          esc(d.percent
+                                  ? d.value + "%"
+                                  : Money::fromJson(QJsonValue(d.value)).value_or(Money()).display(currency)),
                           esc(d.amount.display(currency)));
         h += "</table>";
     }
@@ -130,14 +142,17 @@ QString PayslipViewScreen::html(const QJsonObject& p, const QJsonObject& portfol
 }
 
 PayslipViewScreen::PayslipViewScreen(const ScreenArgs& args)
-    : app_(args.app), details_(args.pattern.contains("/details/")), employee_(args.params.value("employeeId")) {
+    : app_(args.app), details_(args.pattern.contains("/details/")),
+      employee_(args.params.value("employeeId")) {
     setObjectName("payslipViewScreen");
     auto* v = form::scrollPage(this);
     auto* top = new QHBoxLayout;
     auto* back = new QPushButton("Back");
     top->addWidget(back);
-    if (details_) top->addWidget(form::heading("Payslip Details"), 1);
-    else top->addStretch();
+    if (details_)
+        top->addWidget(form::heading("Payslip Details"), 1);
+    else
+        top->addStretch();
     print_ = form::primary("Print");
     print_->setObjectName("printPayslip");
     print_->setEnabled(false);
@@ -156,8 +171,10 @@ PayslipViewScreen::PayslipViewScreen(const ScreenArgs& args)
 
     const QString segment = args.params.value(details_ ? "payslipId" : "runId");
     static const QRegularExpression digits("^\\d+$");
-    if (digits.match(segment).hasMatch()) load(segment.toLongLong());
-    else resolve(segment);
+    if (digits.match(segment).hasMatch())
+        load(segment.toLongLong());
+    else
+        resolve(segment);
 }
 
 void PayslipViewScreen::resolve(const QString& wanted) {
@@ -171,31 +188,38 @@ void PayslipViewScreen::resolve(const QString& wanted) {
     };
     const qint64 pid = app_.session->portfolioId();
     payroll_run_ops::getEmployeePayslips(
-        *app_.service, pid, employee_, {}, this, Reply::reader("Could not load payslip", [this, find, pid](const Reply& r) {
+        *app_.service, pid, employee_, {}, this,
+        Reply::reader("Could not load payslip", [this, find, pid](const Reply& r) {
             if (const qint64 id = r ? find(r) : 0) return load(id);
-            payroll_run_ops::getPayslips(*app_.service, pid, {}, this,
-                                         Reply::reader("Could not load payslip", [this, find](const Reply& all) {
-                                             if (const qint64 id = all ? find(all) : 0) return load(id);
-                                             fail("Payslip not found. Tried employee and portfolio lists to "
-                                                  "resolve run number.");
-                                         }));
+            payroll_run_ops::getPayslips(
+                *app_.service, pid, {}, this,
+                Reply::reader("Could not load payslip", [this, find](const Reply& all) {
+                    if (const qint64 id = all ? find(all) : 0) return load(id);
+                    fail("Payslip not found. Tried employee and portfolio lists to "
+                         "resolve run number.");
+                }));
         }));
 }
 
 void PayslipViewScreen::load(qint64 id) {
     const qint64 pid = app_.session->portfolioId();
     auto shown = [this](const Reply& r) {
-        const QJsonObject p = r.payload.value("payslip").isObject() ? r.payload.value("payslip").toObject() : r.payload;
+        const QJsonObject p =
+            r.payload.value("payslip").isObject() ? r.payload.value("payslip").toObject() : r.payload;
         if (!r) return fail(r.error);
         if (p.isEmpty()) return fail("Payslip not found");
         show(p);
     };
-    if (!details_) return payroll_run_ops::getPayslip(*app_.service, pid, id, this, Reply::reader("Could not load payslip", shown));
+    if (!details_)
+        return payroll_run_ops::getPayslip(*app_.service, pid, id, this,
+                                           Reply::reader("Could not load payslip", shown));
     // The details, else the plain payslip.
     payroll_run_ops::getPayslipDetails(
-        *app_.service, pid, id, this, Reply::reader("Failed to load payslip", [this, pid, id, shown](const Reply& r) {
+        *app_.service, pid, id, this,
+        Reply::reader("Failed to load payslip", [this, pid, id, shown](const Reply& r) {
             if (r) return shown(r);
-            payroll_run_ops::getPayslip(*app_.service, pid, id, this, Reply::reader("Failed to load payslip", shown));
+            payroll_run_ops::getPayslip(*app_.service, pid, id, this,
+                                        Reply::reader("Failed to load payslip", shown));
         }));
 }
 
@@ -217,11 +241,11 @@ void PayslipViewScreen::fail(const QString& text) {
 // The payslip's PDF, the same document the employee receives, opened in the system's viewer to print.
 void PayslipViewScreen::print() {
     const QString file = payslip_actions::pdfFileName(payslip_, employee_);
-    payroll_run_ops::getPayslipPdf(*app_.service, app_.session->portfolioId(), payslip_.value("id").toInteger(), this,
-                                   [this, file](const ServiceResult& r) {
-                                       const QString failure = r.ok ? pdf_files::openPdf(r.raw, file) : r.error;
-                                       if (!failure.isEmpty())
-                                           app_.notices->notify("Failed to print payslip", failure,
-                                                                Notices::Variant::Destructive);
-                                   });
+    payroll_run_ops::getPayslipPdf(
+        *app_.service, app_.session->portfolioId(), payslip_.value("id").toInteger(), this,
+        [this, file](const ServiceResult& r) {
+            const QString failure = r.ok ? pdf_files::openPdf(r.raw, file) : r.error;
+            if (!failure.isEmpty())
+                app_.notices->notify("Failed to print payslip", failure, Notices::Variant::Destructive);
+        });
 }

@@ -10,8 +10,8 @@ class QTextBrowser;
 
 // "/payroll/payslip/:employeeId/:runId" (the payslip view) and
 // "/payroll/payslip/details/:employeeId/:payslipId" (its details): one payslip as a document
-// with "Back" and "Print" (its PDF opened in the system viewer). A run segment that is not a number is looked up among the employee's
-// payslips, then the portfolio's, by run or payslip number.
+// with "Back" and "Print" (its PDF opened in the system viewer). A run segment that is not a number is looked
+// up among the employee's payslips, then the portfolio's, by run or payslip number.
 class PayslipViewScreen : public Screen {
     Q_OBJECT
 public:

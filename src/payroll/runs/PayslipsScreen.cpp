@@ -63,13 +63,18 @@ PayslipsScreen::PayslipsScreen(const ScreenArgs& args) : app_(args.app) {
     actions.actionTips = {"Open Payslip", "PDF", "Send"};
     const QString currency = app_.session->currency();
     list_ = new RecordListView(
-        {RecordColumn::computed("Employee", [](const QJsonObject& p) { return text(p, "employee_name"); }).emphasised(),
+        {RecordColumn::computed("Employee", [](const QJsonObject& p) { return text(p, "employee_name"); })
+             .emphasised(),
          RecordColumn::computed("Run #", runOf, 90),
          RecordColumn::computed(
-             "Payment Date", [](const QJsonObject& p) { return formats::shortDate(text(p, "payment_date")); }, 120),
+             "Payment Date", [](const QJsonObject& p) { return formats::shortDate(text(p, "payment_date")); },
+             120),
          RecordColumn::computed(
              "Net Pay",
-             [currency](const QJsonObject& p) { return payroll_run_rules::payslipFigures(p).net.display(currency); }, 130)
+             [currency](const QJsonObject& p) {
+                 return payroll_run_rules::payslipFigures(p).net.display(currency);
+             },
+             130)
              .as(RecordColumn::Money),
          actions});
     list_->setObjectName("payslipsTable");
@@ -122,7 +127,8 @@ PayslipsScreen::PayslipsScreen(const ScreenArgs& args) : app_(args.app) {
     v->addWidget(list_);
     v->addStretch();
     connect(picker_, &EmployeePicker::chosen, this, [this](const QString& key) {
-        app_.router->navigate("/payroll/payslips?employee=" + QString::fromLatin1(QUrl::toPercentEncoding(key)));
+        app_.router->navigate("/payroll/payslips?employee=" +
+                              QString::fromLatin1(QUrl::toPercentEncoding(key)));
     });
     connect(search_, &QLineEdit::textChanged, list_, &RecordListView::refilter);
     connect(range_, &DateRangePicker::changed, this, [this] {
