@@ -120,9 +120,12 @@ PayrollFilingScreen::PayrollFilingScreen(const ScreenArgs& args) : app_(args.app
 void PayrollFilingScreen::loadMonth() {
     const QString currency = app_.session->currency();
     emp201_->setText("Loading…");
+    // Only the answer for the month last asked for is shown, whatever order answers come in.
+    const int asked = ++monthAsked_;
     payroll_run_ops::getEmp201(
         *app_.service, app_.session->portfolioId(), year_->value(), month_->currentData().toInt(), this,
-        Reply::reader("Failed to load the EMP201 figures", [this, currency](const Reply& r) {
+        Reply::reader("Failed to load the EMP201 figures", [this, currency, asked](const Reply& r) {
+            if (asked != monthAsked_) return;
             if (!r) {
                 emp201_->setText(r.error);
                 return;

@@ -30,4 +30,5 @@ private:
     QComboBox* month_;
     QLabel* emp201_;
     RecordListView* certificates_;
+    int monthAsked_ = 0;
 };
