@@ -34,7 +34,8 @@ PayrollFilingScreen::PayrollFilingScreen(const ScreenArgs& args) : app_(args.app
     setObjectName("payrollFilingScreen");
     auto* v = form::scrollPage(this);
     v->addWidget(form::heading("SARS Filing"));
-    v->addWidget(form::line("The monthly EMP201 and the tax-year certificate figures from processed payslips"));
+    v->addWidget(
+        form::line("The monthly EMP201 and the tax-year certificate figures from processed payslips"));
     banners_ = new StatusBanners;
     v->addWidget(banners_);
     const QString currency = app_.session->currency();
@@ -89,7 +90,8 @@ PayrollFilingScreen::PayrollFilingScreen(const ScreenArgs& args) : app_(args.app
     certificates_->setEmptyText("No payslips in this tax year");
     certificates_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            payroll_run_ops::getTaxCertificates(*app_.service, app_.session->portfolioId(), taxYear_->value(), ctx,
+            payroll_run_ops::getTaxCertificates(*app_.service, app_.session->portfolioId(), taxYear_->value(),
+                                                ctx,
                                                 Reply::reader("Failed to load the tax certificates", done));
         },
         {"items"}, 0);
@@ -106,12 +108,18 @@ PayrollFilingScreen::PayrollFilingScreen(const ScreenArgs& args) : app_(args.app
     connect(year_, &QSpinBox::valueChanged, this, &PayrollFilingScreen::loadMonth);
     connect(taxYear_, &QSpinBox::valueChanged, certificates_, &RecordListView::restart);
     connect(monthCsv, &QPushButton::clicked, this, [this] {
-        saveCsv(QStringLiteral("emp201?year=%1&month=%2&format=csv").arg(year_->value()).arg(month_->currentData().toInt()),
-                QStringLiteral("emp201-%1-%2.csv").arg(year_->value()).arg(month_->currentData().toInt(), 2, 10, QChar('0')));
+        saveCsv(QStringLiteral("emp201?year=%1&month=%2&format=csv")
+                    .arg(year_->value())
+                    .arg(month_->currentData().toInt()),
+                QStringLiteral("emp201-%1-%2.csv")
+                    .arg(year_->value())
+                    .arg(month_->currentData().toInt(), 2, 10, QChar('0')));
     });
     connect(yearCsv, &QPushButton::clicked, this, [this] {
         saveCsv(QStringLiteral("irp5?tax_year=%1&format=csv").arg(taxYear_->value()),
-                QStringLiteral("irp5-%1-%2.csv").arg(taxYear_->value()).arg((taxYear_->value() + 1) % 100, 2, 10, QChar('0')));
+                QStringLiteral("irp5-%1-%2.csv")
+                    .arg(taxYear_->value())
+                    .arg((taxYear_->value() + 1) % 100, 2, 10, QChar('0')));
     });
     loadMonth();
     certificates_->restart();
@@ -130,18 +138,22 @@ void PayrollFilingScreen::loadMonth() {
                 emp201_->setText(r.error);
                 return;
             }
-            auto m = [&](const char* k) { return Money::fromJsonOrZero(r.payload.value(k)).display(currency); };
-            emp201_->setText(QStringLiteral("Payslips: %1\nPAYE: %2\nUIF (employee): %3\nUIF (employer): %4\nUIF: %5\n"
-                                            "SDL: %6\nTotal: %7\nDue by: %8")
-                                 .arg(r.payload.value("payslips").toInt())
-                                 .arg(m("paye"), m("uif_employee"), m("uif_employer"), m("uif"), m("sdl"), m("total"),
-                                      formats::shortDate(r.payload.value("due_date").toString())));
+            auto m = [&](const char* k) {
+                return Money::fromJsonOrZero(r.payload.value(k)).display(currency);
+            };
+            emp201_->setText(
+                QStringLiteral("Payslips: %1\nPAYE: %2\nUIF (employee): %3\nUIF (employer): %4\nUIF: %5\n"
+                               "SDL: %6\nTotal: %7\nDue by: %8")
+                    .arg(r.payload.value("payslips").toInt())
+                    .arg(m("paye"), m("uif_employee"), m("uif_employer"), m("uif"), m("sdl"), m("total"),
+                         formats::shortDate(r.payload.value("due_date").toString())));
         }));
 }
 
 void PayrollFilingScreen::saveCsv(const QString& pathAndQuery, const QString& fileName) {
     payroll_run_ops::downloadFilingCsv(
-        *app_.service, app_.session->portfolioId(), pathAndQuery, this, [this, fileName](const ServiceResult& r) {
+        *app_.service, app_.session->portfolioId(), pathAndQuery, this,
+        [this, fileName](const ServiceResult& r) {
             if (!r.ok) return banners_->setError(r.error);
             const QString path = QFileDialog::getSaveFileName(this, "Save CSV", fileName, "CSV (*.csv)");
             if (path.isEmpty()) return;
