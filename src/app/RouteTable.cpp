@@ -9,6 +9,10 @@
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
 #include "payments/PaymentRoutes.h"
+#include "payroll/EmployeeAddScreen.h"
+#include "payroll/EmployeeDetailScreen.h"
+#include "payroll/EmployeeListScreen.h"
+#include "payroll/PayrollStructureScreen.h"
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "quotes/QuoteRoutes.h"
 
@@ -31,15 +35,10 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
 }
 
 ModuleRoutes payroll() {
-    return planned(
+    ModuleRoutes out = planned(
         {
-            {"/payroll", true, "Employees"},
-            {"/payroll/employees", true, "Employees"},
-            {"/payroll/employees/add", true, "Add employee"},
-            {"/payroll/employee/:employeeId", true, "Employee"},
             {"/payroll/getting-started", true, "Payroll getting started"},
             {"/payroll/types", true, "Payroll types"},
-            {"/payroll/structure", true, "Payroll structure"},
             {"/payroll/automation", true, "Payroll automation"},
             {"/payroll/deductions", true, "Deduction types"},
             {"/payroll/allowances/types", true, "Allowance types"},
@@ -50,6 +49,14 @@ ModuleRoutes payroll() {
             {"/payroll/leave/types", true, "Leave types"},
         },
         {{"Employee", openPath("/payroll/employees/add")}});
+    out.routes.push_back({"/payroll", true, "Employees", screenOf<EmployeeListScreen>()});
+    out.routes.push_back({"/payroll/employees", true, "Employees", screenOf<EmployeeListScreen>()});
+    out.routes.push_back({"/payroll/employees/add", true, "Add employee", screenOf<EmployeeAddScreen>()});
+    out.routes.push_back(
+        {"/payroll/employee/:employeeId", true, "Employee", screenOf<EmployeeDetailScreen>()});
+    out.routes.push_back(
+        {"/payroll/structure", true, "Payroll structure", screenOf<PayrollStructureScreen>()});
+    return out;
 }
 
 ModuleRoutes others() {
