@@ -2,10 +2,12 @@
 
 #include "EmployeeRules.h"
 #include "Money.h"
+#include "RowWrite.h"
 #include "StructureRecords.h"
 #include "core/Clock.h"
 #include "core/Sealing.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
 
@@ -261,10 +263,8 @@ QByteArray listText(qint64 pid, const QString& status, const QString& search) {
         where +=
             " AND (LOWER(first_name || ' ' || last_name) LIKE ? OR LOWER(email) LIKE ? OR "
             "LOWER(position) LIKE ? OR LOWER(department) LIKE ? OR LOWER(COALESCE(employee_id, '')) LIKE ?)";
-        QString pattern = search.toLower();
-        pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
         for (int i = 0; i < 5; ++i)
-            binds << '%' + pattern + '%';
+            binds << ListQuery::likePattern(search);
         where.replace("LIKE ?", "LIKE ? ESCAPE '\\'");
     }
     QJsonArray rows;
@@ -283,12 +283,8 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
         body.insert("hire_date", body.value("start_date"));
     const QJsonObject current = creating ? QJsonObject{} : row(pid, existing);
     Validation v(body);
-    QStringList columns;
-    QVariantList values;
-    const auto put = [&](const QString& column, const QVariant& value) {
-        columns << column;
-        values << value;
-    };
+    RowWrite row;
+    const auto put = [&row](const QString& column, const QVariant& value) { row.put(column, value); };
     QDate idBirthDate;
     for (const Field& f : fields()) {
         const bool sent = body.contains(f.name);
@@ -432,39 +428,29 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
     }
     v.check();
 
-    const auto column = [&](const QString& name) { return columns.indexOf(name); };
     // The date of birth is read from a valid ID number when none is given or kept.
-    if (idBirthDate.isValid()) {
-        const int at = column("date_of_birth");
-        const bool given = at >= 0 ? values[at].isValid() && !values[at].isNull()
-                                   : !current.value("date_of_birth").toString().isEmpty();
-        if (!given) {
-            if (at >= 0)
-                values[at] = idBirthDate.toString("yyyy-MM-dd");
-            else
-                put("date_of_birth", idBirthDate.toString("yyyy-MM-dd"));
-        }
-    }
+    const auto fill = [&row](const QString& column, bool given, const QVariant& value) {
+        if (given) return;
+        if (row.has(column))
+            row.value(column) = value;
+        else
+            row.put(column, value);
+    };
+    if (idBirthDate.isValid())
+        fill("date_of_birth",
+             row.has("date_of_birth") ? !row.value("date_of_birth").isNull()
+                                      : !current.value("date_of_birth").toString().isEmpty(),
+             idBirthDate.toString("yyyy-MM-dd"));
     // Ending the employment keeps its day: today unless one is given.
-    const int statusAt = column("status");
-    if (statusAt >= 0 && values[statusAt].toString() == "terminated") {
-        const int endAt = column("end_date");
-        const bool given =
-            endAt >= 0 ? !values[endAt].isNull() : !current.value("end_date").toString().isEmpty();
-        if (!given) {
-            if (endAt >= 0)
-                values[endAt] = today().toString("yyyy-MM-dd");
-            else
-                put("end_date", today().toString("yyyy-MM-dd"));
-        }
-    }
-    if (creating && values[column("contract_start_date")].isNull())
-        values[column("contract_start_date")] = values[column("hire_date")];
+    if (row.has("status") && row.value("status").toString() == "terminated")
+        fill("end_date",
+             row.has("end_date") ? !row.value("end_date").isNull()
+                                 : !current.value("end_date").toString().isEmpty(),
+             today().toString("yyyy-MM-dd"));
+    if (creating)
+        fill("contract_start_date", !row.value("contract_start_date").isNull(), row.value("hire_date"));
 
-    const QString now = clock_text::now();
-    put("updated_at", now);
-    const int codeAt = column("employee_id");
-    const QString code = codeAt >= 0 ? values[codeAt].toString() : QString();
+    const QString code = row.has("employee_id") ? row.value("employee_id").toString() : QString();
     const HttpError taken{
         409,
         QStringLiteral("The employee code %1 is already in use or was used before.").arg(code),
@@ -472,19 +458,10 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
     try {
         sql::Transaction tx;
         qint64 id = existing;
-        if (creating) {
-            put("created_at", now);
-            put("portfolio_id", pid);
-            id = sql::insert(QStringLiteral("INSERT INTO employees (%1) VALUES (%2)")
-                                 .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")),
-                             values);
-        } else {
-            QStringList sets;
-            for (const QString& c : columns)
-                sets << c + " = ?"; // names from the fixed field list
-            sql::run("UPDATE employees SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?",
-                     values + QVariantList{id, pid});
-        }
+        if (creating)
+            id = row.insert("employees", pid);
+        else
+            row.update("employees", id, pid);
         if (!code.isEmpty()) claimCode(pid, id, code);
         tx.commit();
         return id;

@@ -1,5 +1,6 @@
 #include "StructureRecords.h"
 
+#include "RowWrite.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/Validation.h"
@@ -129,12 +130,8 @@ qint64 save(qint64 pid, Kind kind, const QJsonObject& body, qint64 id) {
     const bool creating = id == 0;
     const QJsonObject current = creating ? QJsonObject{} : record(pid, kind, id);
     Validation v(body);
-    QStringList columns;
-    QVariantList values;
-    const auto put = [&](const QString& c, const QVariant& value) {
-        columns << c;
-        values << value;
-    };
+    RowWrite row;
+    const auto put = [&row](const QString& c, const QVariant& value) { row.put(c, value); };
     const auto sent = [&](const QString& f) { return creating || body.contains(f); };
     if (sent(s.name)) put(s.name, v.required(s.name));
     for (const QString& t : s.texts)
@@ -174,36 +171,23 @@ qint64 save(qint64 pid, Kind kind, const QJsonObject& body, qint64 id) {
         put("department_config_id", dep ? QVariant(*dep) : QVariant());
     }
     v.check();
-    if (kind == Kind::Department && columns.contains("name")) {
-        const QString name = values[columns.indexOf("name")].toString();
-        const QString taken = "A department named " + name + " already exists.";
+    const QString taken = "A department named " +
+                          (row.has("name") ? row.value("name").toString() : QString()) + " already exists.";
+    if (kind == Kind::Department && row.has("name")) {
+        const QString name = row.value("name").toString();
         if (sql::scalar(
                 "SELECT id FROM payroll_departments WHERE portfolio_id = ? AND LOWER(name) = ? AND id <> ?",
                 {pid, name.toLower(), id})
                 .isValid())
             throw HttpError{409, taken, {{"name", QJsonArray{taken}}}};
     }
-    const QString now = clock_text::now();
-    put("updated_at", now);
     try {
-        if (creating) {
-            put("created_at", now);
-            put("portfolio_id", pid);
-            return sql::insert(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(s.table, columns.join(", "), QStringList(columns.size(), "?").join(", ")),
-                values);
-        }
-        QStringList sets;
-        for (const QString& c : columns)
-            sets << c + " = ?"; // names from the fixed shape
-        sql::run("UPDATE " + s.table + " SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?",
-                 values + QVariantList{id, pid});
+        if (creating) return row.insert(s.table, pid);
+        row.update(s.table, id, pid);
         return id;
     } catch (const DatabaseError& e) {
-        if (e.kind == DatabaseError::Duplicate)
-            throw HttpError{
-                409, "A department with this name already exists.", {{"name", QJsonArray{"Taken."}}}};
+        if (e.kind == DatabaseError::Duplicate) // a twin took the name first
+            throw HttpError{409, taken, {{"name", QJsonArray{taken}}}};
         throw;
     }
 }

@@ -12,7 +12,9 @@
 #include "payroll/EmployeeAddScreen.h"
 #include "payroll/EmployeeDetailScreen.h"
 #include "payroll/EmployeeListScreen.h"
+#include "payroll/PayTypeFamilyScreen.h"
 #include "payroll/PayrollStructureScreen.h"
+#include "payroll/PayrollTypesScreen.h"
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "quotes/QuoteRoutes.h"
 
@@ -38,11 +40,7 @@ ModuleRoutes payroll() {
     ModuleRoutes out = planned(
         {
             {"/payroll/getting-started", true, "Payroll getting started"},
-            {"/payroll/types", true, "Payroll types"},
             {"/payroll/automation", true, "Payroll automation"},
-            {"/payroll/deductions", true, "Deduction types"},
-            {"/payroll/allowances/types", true, "Allowance types"},
-            {"/payroll/employer-contributions", true, "Employer contributions"},
             {"/payroll/overtime-management", true, "Overtime"},
             {"/payroll/commissions-management", true, "Commissions"},
             {"/payroll/leave-management", true, "Leave management"},
@@ -56,6 +54,14 @@ ModuleRoutes payroll() {
         {"/payroll/employee/:employeeId", true, "Employee", screenOf<EmployeeDetailScreen>()});
     out.routes.push_back(
         {"/payroll/structure", true, "Payroll structure", screenOf<PayrollStructureScreen>()});
+    out.routes.push_back({"/payroll/types", true, "Payroll types", screenOf<PayrollTypesScreen>()});
+    for (const auto& [path, name, family] :
+         {std::tuple{"/payroll/deductions", "Deduction types", "deductions"},
+          std::tuple{"/payroll/allowances/types", "Allowance types", "allowances"},
+          std::tuple{"/payroll/employer-contributions", "Employer contributions", "employer-contributions"}})
+        out.routes.push_back({path, true, name, [family = QString(family)](const ScreenArgs& a) {
+                                  return new PayTypeFamilyScreen(a, family);
+                              }});
     return out;
 }
 

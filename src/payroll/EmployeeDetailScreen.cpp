@@ -2,6 +2,7 @@
 
 #include "EmployeeDocumentsTab.h"
 #include "EmployeeEditWizard.h"
+#include "EmployeePayTab.h"
 #include "EmployeePhotoDialog.h"
 #include "EmployeeRules.h"
 #include "EmployeeTabs.h"
@@ -38,10 +39,9 @@ const QList<TabInfo>& tabInfo() {
          "/reports/payroll"},
         {"payslips", "Payslips", "The employee's payslips are listed on the payslip screen.", "Open payslips",
          "PAYSLIPS"},
-        {"deductions", "Deductions", "No deductions assigned.", "Payroll types", "/payroll/types"},
-        {"allowances", "Allowances", "No allowances assigned.", "Payroll types", "/payroll/types"},
-        {"employer_contributions", "Contributions", "No contributions assigned.", "Employer contributions",
-         "/payroll/employer-contributions"},
+        {"deductions", "Deductions"},
+        {"allowances", "Allowances"},
+        {"employer_contributions", "Contributions"},
         {"overtime", "Overtime", "Overtime is logged and approved on the variable pay screen.",
          "Open variable pay", "/payroll/overtime-management"},
         {"commissions", "Commissions", "Commissions are logged and approved on the variable pay screen.",
@@ -52,6 +52,14 @@ const QList<TabInfo>& tabInfo() {
         {"records", "Records"},
     };
     return all;
+}
+
+// The payroll family an assignment tab shows, or "".
+QString payFamily(const QString& tab) {
+    return tab == "deductions"               ? "deductions"
+           : tab == "allowances"             ? "allowances"
+           : tab == "employer_contributions" ? "employer-contributions"
+                                             : QString();
 }
 
 QPixmap round(const QPixmap& source, int side) {
@@ -100,12 +108,17 @@ EmployeeDetailScreen::EmployeeDetailScreen(const ScreenArgs& args)
     documents_ = new EmployeeDocumentsTab(app_, shell_->banners());
     connect(documents_, &EmployeeDocumentsTab::changed, this, &EmployeeDetailScreen::load);
     for (const TabInfo& t : tabInfo()) {
-        DetailTab* tab =
-            t.key == "overview"  ? static_cast<DetailTab*>(overview_)
-            : t.key == "records" ? records_
-            : t.key == "documents"
-                ? static_cast<DetailTab*>(documents_)
-                : new EmployeeLinkedTab(app_, t.text, t.link,
+        DetailTab* tab = nullptr;
+        if (t.key == "overview")
+            tab = overview_;
+        else if (t.key == "records")
+            tab = records_;
+        else if (t.key == "documents")
+            tab = documents_;
+        else if (const QString family = payFamily(t.key); !family.isEmpty())
+            tab = payTabs_[t.key] = new EmployeePayTab(app_, family, shell_->banners());
+        else
+            tab = new EmployeeLinkedTab(app_, t.text, t.link,
                                         t.path == "PAYSLIPS" ? "/payroll/employee/" + routeKey_ + "/payslips"
                                                              : t.path);
         tab->setObjectName("tab_" + t.key);
@@ -219,6 +232,8 @@ void EmployeeDetailScreen::show() {
     removePhoto_->setVisible(hasPhoto);
     loadPhoto();
     documents_->setEmployee(key(), employee_.value("documents").toArray());
+    for (EmployeePayTab* tab : payTabs_)
+        tab->setEmployee(key(), employee_.value("id").toInteger());
     const int kept = shell_->tabs()->currentIndex();
     for (DetailTab* tab : QList<DetailTab*>{overview_, records_})
         tab->reload();

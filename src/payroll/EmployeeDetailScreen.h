@@ -2,12 +2,14 @@
 #include "nav/AppContext.h"
 #include "ui/Screen.h"
 
+#include <QHash>
 #include <QJsonObject>
 
 class DetailShell;
 class EmployeeDocumentsTab;
 class EmployeeEditWizard;
 class EmployeeOverviewTab;
+class EmployeePayTab;
 class EmployeeRecordsTab;
 class EmployeePhotoDialog;
 class QLabel;
@@ -28,6 +30,7 @@ public:
     QString key() const;
     EmployeeDocumentsTab* documents() const { return documents_; }
     EmployeeRecordsTab* records() const { return records_; }
+    EmployeePayTab* payTab(const QString& tabKey) const { return payTabs_.value(tabKey); }
     EmployeeEditWizard* openEdit();
     // Picks a photo file as "Add Photo" does: the crop dialog, or the error when it is no picture.
     EmployeePhotoDialog* choosePhoto(const QString& path);
@@ -49,6 +52,7 @@ private:
     EmployeeOverviewTab* overview_;
     EmployeeRecordsTab* records_;
     EmployeeDocumentsTab* documents_;
+    QHash<QString, EmployeePayTab*> payTabs_;
     QLabel *photo_, *name_, *status_, *details_, *bandNote_;
     QPushButton *addPhoto_, *removePhoto_;
     QString wantedTab_;
