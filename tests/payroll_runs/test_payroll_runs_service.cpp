@@ -399,6 +399,65 @@ private slots:
         QCOMPARE(run(rid).value("status").toString(), "draft");
         Q_UNUSED(slips);
     }
+
+    // The employee's payroll types on the payslip: a travel allowance taxed on 80 %, a pension
+    // contribution deducted before tax, and an employer contribution shown but not deducted.
+    void payrollTypesTakenUp() {
+        auto type = [&](const QString& family, const QJsonObject& body) {
+            const auto a = call("POST", "/" + family + "/types", body);
+            if (a.status != 201) qWarning() << a.raw;
+            return data(a).value("id").toInteger();
+        };
+        const qint64 travel = type("allowances", {{"name", "Travel"},
+                                                  {"type", "fixed"},
+                                                  {"value", 2500},
+                                                  {"statutory", "travel_allowance"},
+                                                  {"taxable_share_percent", 80}});
+        const qint64 pension = type("deductions", {{"name", "Pension fund"},
+                                                   {"type", "percent"},
+                                                   {"value", 7.5},
+                                                   {"basis", "basic"},
+                                                   {"statutory", "pension"}});
+        const qint64 match =
+            type("employer-contributions", {{"name", "Pension match"}, {"type", "fixed"}, {"value", 1000}});
+        QVERIFY(travel > 0 && pension > 0 && match > 0);
+        employee({{"employee_id", "EMP-030"}, {"salary", 30000}, {"date_of_birth", "1980-01-10"}});
+        QCOMPARE(call("POST", "/employees/EMP-030/allowances", {{"allowance_type_id", travel}}).status, 200);
+        QCOMPARE(call("POST", "/employees/EMP-030/deductions", {{"deduction_type_id", pension}}).status, 200);
+        const QJsonObject e = data(call("GET", "/employees/EMP-030")).value("employee").toObject();
+        QCOMPARE(call("POST", "/employer-contributions/assign",
+                      {{"employee_id", e.value("id")}, {"type_id", match}})
+                     .status,
+                 200);
+
+        const qint64 rid = createRun("2027-01-01", "2027-01-31", "2027-01-25");
+        QCOMPARE(act(rid, "process", noEmails).status, 200);
+        QJsonObject p;
+        for (const QJsonValue& v : payslipsOf(rid))
+            if (v.toObject().value("employee_id").toString() == "EMP-030")
+                p = payslip(v.toObject().value("id").toInteger());
+        QVERIFY(!p.isEmpty());
+        QCOMPARE(centsOf(p.value("gross_salary")), 3'250'000);
+        QCOMPARE(centsOf(p.value("total_allowances")), 250'000);
+        QCOMPARE(centsOf(p.value("pension_deduction")), 225'000);
+        // PAYE on R 30 000 + 80 % of R 2 500, less the pension within 27,5 %.
+        PayInput in;
+        in.payDate = QDate(2027, 1, 25);
+        in.remuneration = Money::fromCents(3'200'000);
+        in.retirementContribution = Money::fromCents(225'000);
+        in.birthDate = QDate(1980, 1, 10);
+        QCOMPARE(centsOf(p.value("tax_deduction")), pay::calculate(in)->paye.cents());
+        QCOMPARE(centsOf(p.value("total_deductions")),
+                 centsOf(p.value("tax_deduction")) + centsOf(p.value("uif_deduction")) + 225'000);
+        QCOMPARE(centsOf(p.value("net_salary")), 3'250'000 - centsOf(p.value("total_deductions")));
+        // UIF employer at the ceiling, SDL 1 % of the R 32 000 remuneration, and the match.
+        QCOMPARE(centsOf(p.value("employer_contributions").toObject().value("total")),
+                 17'712 + 32'000 + 100'000);
+        QStringList names;
+        for (const QJsonValue& l : p.value("deductions").toArray())
+            names << l.toObject().value("name").toString();
+        QCOMPARE(names, (QStringList{"PAYE", "UIF", "Pension fund"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(PayrollRunsServiceTest)

@@ -24,6 +24,14 @@ struct CommissionEntry {
     QString description;
 };
 
+// A payroll type assigned to the employee, worth this much a month by the valuation rule.
+struct ConfiguredLine {
+    QString name;
+    QString meaning;              // the type's statutory meaning: "pension", "medical_aid", … or ""
+    Money monthly;                // its worth a month
+    qint64 taxableShare = 10'000; // the taxable part of an allowance, hundredths of a per cent
+};
+
 struct EmployeePay {
     qint64 rowId = 0;
     QString code, name, email, position, department, taxNumber;
@@ -37,6 +45,7 @@ struct EmployeePay {
     bool sdlApplicable = true;
     QList<OvertimeEntry> overtime;
     QList<CommissionEntry> commissions;
+    QList<ConfiguredLine> allowances, deductions, contributions;
 };
 
 struct RunPeriod {
@@ -61,6 +70,8 @@ struct BuiltPayslip {
 };
 
 namespace payslip_builder {
+// Retirement-fund contributions: deducted, and deductible from taxable pay within the caps.
+bool isRetirementFund(const QString& meaning);
 // An overtime entry's worth: hours × rate for a fixed rate, else monthly salary ÷ 160 × hours ×
 // multiplier, half-up to the cent.
 Money overtimeValue(const OvertimeEntry& entry, Money monthlySalary);

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Sealing.h"
 #include "http/HttpError.h"
+#include "payroll/EmployeePayRecords.h"
 #include "storage/Database.h"
 
 #include <QHash>
@@ -118,6 +119,30 @@ qint64 insertPayslip(qint64 portfolioId, qint64 runId, int revision, const QStri
                  {id, l.section, l.code, l.name, l.amount.plain(), l.amount.cents(), order++});
     return id;
 }
+// The employee's active payroll types, those the engine computes (PAYE, UIF, SDL) left to it.
+void addConfigured(qint64 portfolioId, EmployeePay& e) {
+    using pay_type_records::Family;
+    for (Family family : {Family::Allowance, Family::Deduction, Family::EmployerContribution})
+        for (const QJsonValue& v : employee_pay_records::lines(portfolioId, e.rowId, family)) {
+            const QJsonObject l = v.toObject();
+            if (l.value("is_system").toBool() || !l.value("is_active").toBool()) continue;
+            const auto type =
+                sql::one("SELECT taxable, taxable_share_hundredths, is_active FROM payroll_types "
+                         "WHERE id = ? AND portfolio_id = ?",
+                         {l.value("type_id").toInteger(), portfolioId});
+            if (!type || type->value("is_active").toInteger() == 0) continue;
+            ConfiguredLine c{l.value("name").toString(), l.value("statutory").toString(),
+                             Money::fromJsonOrZero(l.value("amount"))};
+            if (type->value("taxable").toInteger() == 0)
+                c.taxableShare = 0;
+            else if (!type->value("taxable_share_hundredths").isNull())
+                c.taxableShare = type->value("taxable_share_hundredths").toInteger();
+            (family == Family::Allowance   ? e.allowances
+             : family == Family::Deduction ? e.deductions
+                                           : e.contributions)
+                .append(c);
+        }
+}
 } // namespace
 
 bool sdlRegistered(qint64 portfolioId) {
@@ -163,6 +188,8 @@ QList<EmployeePay> employeesFor(qint64 portfolioId, const RunPeriod& period) {
                                           Money::fromCents(c.value("amount_cents").toInteger()),
                                           c.value("description").toString()});
     }
+    for (EmployeePay& e : employees)
+        addConfigured(portfolioId, e);
     return employees;
 }
 
