@@ -9,12 +9,7 @@
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
 #include "payments/PaymentRoutes.h"
-#include "payroll/EmployeeAddScreen.h"
-#include "payroll/EmployeeDetailScreen.h"
-#include "payroll/EmployeeListScreen.h"
-#include "payroll/PayTypeFamilyScreen.h"
-#include "payroll/PayrollStructureScreen.h"
-#include "payroll/PayrollTypesScreen.h"
+#include "payroll/PayrollRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "quotes/QuoteRoutes.h"
 
@@ -36,33 +31,17 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
     return out;
 }
 
-ModuleRoutes payroll() {
-    ModuleRoutes out = planned(
-        {
-            {"/payroll/getting-started", true, "Payroll getting started"},
-            {"/payroll/automation", true, "Payroll automation"},
-            {"/payroll/overtime-management", true, "Overtime"},
-            {"/payroll/commissions-management", true, "Commissions"},
-            {"/payroll/leave-management", true, "Leave management"},
-            {"/payroll/leave/types", true, "Leave types"},
-        },
-        {{"Employee", openPath("/payroll/employees/add")}});
-    out.routes.push_back({"/payroll", true, "Employees", screenOf<EmployeeListScreen>()});
-    out.routes.push_back({"/payroll/employees", true, "Employees", screenOf<EmployeeListScreen>()});
-    out.routes.push_back({"/payroll/employees/add", true, "Add employee", screenOf<EmployeeAddScreen>()});
-    out.routes.push_back(
-        {"/payroll/employee/:employeeId", true, "Employee", screenOf<EmployeeDetailScreen>()});
-    out.routes.push_back(
-        {"/payroll/structure", true, "Payroll structure", screenOf<PayrollStructureScreen>()});
-    out.routes.push_back({"/payroll/types", true, "Payroll types", screenOf<PayrollTypesScreen>()});
-    for (const auto& [path, name, family] :
-         {std::tuple{"/payroll/deductions", "Deduction types", "deductions"},
-          std::tuple{"/payroll/allowances/types", "Allowance types", "allowances"},
-          std::tuple{"/payroll/employer-contributions", "Employer contributions", "employer-contributions"}})
-        out.routes.push_back({path, true, name, [family = QString(family)](const ScreenArgs& a) {
-                                  return new PayTypeFamilyScreen(a, family);
-                              }});
-    return out;
+// The payroll screens still to come (variable pay, leave, set-up); the built ones are the payroll
+// module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
+ModuleRoutes payrollToCome() {
+    return planned({
+        {"/payroll/getting-started", true, "Payroll getting started"},
+        {"/payroll/automation", true, "Payroll automation"},
+        {"/payroll/overtime-management", true, "Overtime"},
+        {"/payroll/commissions-management", true, "Commissions"},
+        {"/payroll/leave-management", true, "Leave management"},
+        {"/payroll/leave/types", true, "Leave types"},
+    });
 }
 
 ModuleRoutes others() {
@@ -120,8 +99,8 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),   quotes(),    clients(),  payroll(), payrollRuns(),
-            identity(),    dashboard(), catalogue(), payments(), others()};
+    return {bookkeeping(),   billing(),  quotes(),    clients(),   payroll(),  payrollRuns(),
+            payrollToCome(), identity(), dashboard(), catalogue(), payments(), others()};
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "EmployeeAddForm.h"
 #include "EmployeeRules.h"
 #include "EmployeeStructureFields.h"
+#include "TimeScale.h"
 #include "nav/Router.h"
 #include "service/EmployeeOperations.h"
 #include "session/AuthSession.h"
@@ -57,6 +58,7 @@ void EmployeeAddScreen::save() {
             save_->setEnabled(true);
             if (!r) return banners_->setError(EmployeeAddForm::refusal(r));
             banners_->setSuccess("Employee created successfully");
-            QTimer::singleShot(1000, this, [this] { app_.router->navigate("/payroll/employees"); });
+            QTimer::singleShot(timing::scaled(1000), this,
+                               [this] { app_.router->navigate("/payroll/employees"); });
         });
 }
