@@ -18,6 +18,10 @@ void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerPayrollModule(Router&);
 void registerPayrollRunsModule(Router&);
+void registerProjectsModule(Router&);
+void registerTasksModule(Router&);
+void registerLeadsModule(Router&);
+void registerCalendarModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -31,6 +35,10 @@ void registerRoutes(Router& router) {
     registerDashboardModule(router);
     registerPayrollModule(router);
     registerPayrollRunsModule(router);
+    registerProjectsModule(router);
+    registerTasksModule(router);
+    registerLeadsModule(router);
+    registerCalendarModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

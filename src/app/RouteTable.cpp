@@ -3,15 +3,19 @@
 #include "PlaceholderScreen.h"
 #include "billing/BillingRoutes.h"
 #include "bookkeeping/BookkeepingRoutes.h"
+#include "calendar/CalendarRoutes.h"
 #include "catalogue/CatalogueRoutes.h"
 #include "clients/ClientRoutes.h"
 #include "dashboard/DashboardRoutes.h"
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
+#include "leads/LeadRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
+#include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "tasks/TaskRoutes.h"
 
 namespace routes {
 namespace {
@@ -46,14 +50,8 @@ ModuleRoutes payrollToCome() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/calendar", true, "Calendar"},
-        {"/leads", true, "Leads"},
         {"/business-model-canvas", true, "Business model canvases"},
         {"/business-model-canvas/view/:id", true, "Business model canvas"},
-        {"/projects", true, "Projects"},
-        {"/project/:projectId", true, "Project"},
-        {"/project-report/:projectId", true, "Project report"},
-        {"/tasks", true, "Tasks"},
         {"/invoice-templates/studio", true, "Template studio"},
         {"/invoice-templates/studio/new", true, "Template studio, new template"},
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
@@ -75,8 +73,6 @@ ModuleRoutes others() {
         {"/reports/services", true, "Service report"},
         {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
-        {"/reporting/tasks", true, "Task report"},
-        {"/reporting/projects", true, "Project reports"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/notifications", true, "Notifications"},
         {"/profile", true, "Profile"},
@@ -99,8 +95,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),   billing(),  quotes(),    clients(),   payroll(),  payrollRuns(),
-            payrollToCome(), identity(), dashboard(), catalogue(), payments(), others()};
+    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
+            payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
+            catalogue(),   payments(),      calendar(), others()};
 }
 } // namespace
 

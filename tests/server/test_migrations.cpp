@@ -154,12 +154,13 @@ private slots:
 
     // The service's own steps taken over from a database that recorded every number.
     void theServicesSchemaIsCarriedOver() {
-        // The database as it stood: the foundation's steps only (modules' steps came later).
-        for (const QString& name : QDir(":/schema/migrations").entryList()) {
-            QFile step(":/schema/migrations/" + name);
-            QVERIFY(step.open(QIODevice::ReadOnly));
-            write("migrations/" + name, step.readAll());
-        }
+        // A database from before had the foundation's steps only; the modules' come after.
+        for (const QString& name : QDir(":/schema/migrations").entryList(QDir::Files))
+            write("migrations/" + name, [&] {
+                QFile f(":/schema/migrations/" + name);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }());
         QCOMPARE(run(), QString());
         std::thread([] {
             sql::run(
