@@ -293,6 +293,34 @@ private slots:
         QVERIFY(waitFor([&] { return filing->certificates()->records().size() == 5; }));
         save(filing, "payroll-filing");
     }
+
+    // Each screen at 1366×768 and 700 px wide, light and dark, saved only when asked for.
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        if (qEnvironmentVariable("NORVY_SCREENSHOT_DIR").isEmpty()) QSKIP("no NORVY_SCREENSHOT_DIR");
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        app.storeSession(payload);
+        AppWindow& w = app.open("/payroll/runs");
+        for (const QString& path :
+             {QStringLiteral("/payroll/runs"), QStringLiteral("/payroll/payslips/pending"),
+              QStringLiteral("/payroll/employee/EMP-002/payslips"), QStringLiteral("/payroll/filing"),
+              QStringLiteral("/payroll/runs/create")}) {
+            app.window().context().router->navigate(path);
+            QVERIFY(app.waitSettled());
+            QString name = path.mid(1);
+            name.replace('/', '-');
+            for (int width : {1366, 700}) {
+                w.resize(width, 768);
+                save(&w, QStringLiteral("%1-%2-%3").arg(name).arg(width).arg(theme));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(PayrollRunsScreensTest)
