@@ -274,6 +274,10 @@ private slots:
             QVERIFY(text.contains(payroll_run_rules::payslipFigures(view->payslip())
                                       .net.display()
                                       .replace(QChar(0x00A0), ' ')));
+            if (path.contains("/details/")) {
+                QVERIFY(text.contains("Employer Contributions (Company Paid)"));
+                QVERIFY(text.contains("Authorized Signature"));
+            }
             save(view, "payroll-payslip-view");
         }
         app.window().context().router->navigate("/payroll/payslip/EMP-002/no-such-run");

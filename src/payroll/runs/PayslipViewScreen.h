@@ -21,7 +21,10 @@ public:
     QLabel* state() const { return state_; }
     QJsonObject payslip() const { return payslip_; }
     // The page the view shows and prints: every inserted value escaped.
-    static QString html(const QJsonObject& payslip, const QJsonObject& portfolio, const QString& currency);
+    // The details add the summary, what the employer pays on top, and the closing text with the
+    // two signature lines.
+    static QString html(const QJsonObject& payslip, const QJsonObject& portfolio, const QString& currency,
+                        bool details = false);
 
 private:
     void resolve(const QString& runOrNumber);
