@@ -53,16 +53,16 @@ Money basicOf(qint64 pid, qint64 employeeId) {
 }
 
 // Basic plus the active allowances, each valued on the basic salary.
-std::pair<Money, Money> basicAndGross(qint64 pid, qint64 employeeId) {
+pay_type_records::Bases basesOf(qint64 pid, qint64 employeeId) {
     const Money basic = basicOf(pid, employeeId);
-    Money gross = basic;
+    Money allowances;
     for (Row& r : rows(pid, employeeId, Family::Allowance)) {
         if (r.line.value("is_active").toInteger() == 0) continue;
         r.valuation.basis = "basic";
-        if (const auto worth = pay_type_records::value(r.valuation, basic, basic))
-            gross = gross.plus(*worth).value_or(gross);
+        if (const auto worth = pay_type_records::value(r.valuation, {basic, basic, Money()}))
+            allowances = allowances.plus(*worth).value_or(allowances);
     }
-    return {basic, gross};
+    return {basic, basic.plus(allowances).value_or(basic), allowances};
 }
 
 QString idKey(Family family) {
@@ -73,18 +73,23 @@ QString idKey(Family family) {
 } // namespace
 
 QJsonObject figures(qint64 pid, qint64 employeeId) {
-    const auto [basic, gross] = basicAndGross(pid, employeeId);
-    return {{"basic_salary", basic.toJson()}, {"gross_pay", gross.toJson()}};
+    const pay_type_records::Bases b = basesOf(pid, employeeId);
+    return {{"basic_salary", b.basic.toJson()},
+            {"gross_pay", b.gross.toJson()},
+            {"allowances", b.allowances.toJson()}};
 }
 
 QJsonArray lines(qint64 pid, qint64 employeeId, Family family) {
-    const auto [basic, gross] = basicAndGross(pid, employeeId);
+    const pay_type_records::Bases bases = basesOf(pid, employeeId);
     QJsonArray out;
     for (const Row& row : rows(pid, employeeId, family)) {
         const QJsonObject& r = row.line;
         const bool overridden =
             !r.value("override_amount_cents").isNull() || !r.value("override_percent_hundredths").isNull();
-        const auto worth = pay_type_records::value(row.valuation, basic, gross);
+        // The statutory lines are the payroll run's: UIF stops at its earnings ceiling, SDL applies
+        // above its payroll threshold, PAYE follows the tax tables.
+        const bool statutory = r.value("is_system").toInteger() != 0;
+        const auto worth = statutory ? std::nullopt : pay_type_records::value(row.valuation, bases);
         out.append(QJsonObject{
             {"id", r.value("id")},
             {"employee_id", employeeId},

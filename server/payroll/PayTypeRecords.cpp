@@ -218,10 +218,15 @@ bool remove(qint64 pid, Family family, qint64 id) {
     return true;
 }
 
-std::optional<Money> value(const Valuation& line, Money basic, Money gross) {
+std::optional<Money> value(const Valuation& line, const Bases& bases) {
     if (line.calculation == "fixed") return line.amount.value_or(Money());
     if (line.calculation != "percent" || !line.percentHundredths) return std::nullopt;
-    return (line.basis == "gross" ? gross : basic).percent(*line.percentHundredths, 2);
+    const std::optional<Money> base = line.basis == "gross" || line.basis == "all" ? bases.gross
+                                      : line.basis == "allowances"                 ? bases.allowances
+                                      : line.basis == "commissions"                ? std::optional<Money>()
+                                                                                   : bases.basic;
+    if (!base) return std::nullopt;
+    return base->percent(*line.percentHundredths, 2);
 }
 
 } // namespace pay_type_records

@@ -32,15 +32,21 @@ bool remove(qint64 portfolioId, Family family, qint64 id);
 // type ? is used ("SELECT 1 FROM payslip_lines WHERE type_id = ? LIMIT 1").
 void keepWhen(const QString& existsStatement);
 
-// A line's worth: calculation "fixed" or "percent", the amount or the hundredths of a percent,
-// the basis ("gross" takes the gross pay, anything else the basic salary). Nothing for a line
-// the payroll run computes itself.
+// A line's worth: calculation "fixed" or "percent", the amount or the hundredths of a percent, and
+// the basis it is a percentage of. Nothing for a line the payroll run computes itself (the
+// statutory ones, whose ceilings and thresholds are the tax engine's) or whose basis is not known
+// before the run (commissions).
 struct Valuation {
     QString calculation;
     std::optional<Money> amount;
     std::optional<qint64> percentHundredths;
     QString basis;
 };
-std::optional<Money> value(const Valuation& line, Money basic, Money gross);
+// The amounts a percentage can be of: basic salary; gross pay (basic and allowances); the
+// allowances alone. "all" earnings are the gross pay until commissions are known to the run.
+struct Bases {
+    Money basic, gross, allowances;
+};
+std::optional<Money> value(const Valuation& line, const Bases& bases);
 
 } // namespace pay_type_records

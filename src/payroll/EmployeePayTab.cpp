@@ -154,7 +154,8 @@ EmployeePayTab::EmployeePayTab(AppContext& app, const QString& family, StatusBan
     list_->setLoadingText("Loading...");
     list_->setEmptyText(w.empty);
     v->addWidget(list_);
-    v->addStretch();
+    v->addStretch(1);
+    list_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(add_, &QPushButton::clicked, this, [this] { openAssign(); });
     connect(list_, &RecordListView::actionTriggered, this, [this, w](int action, const QJsonObject& line) {
         if (family_ != "employer-contributions" && action == 0) return void(openAssign(line));

@@ -3,39 +3,31 @@
 #include "EmployeeRules.h"
 #include "service/EmployeeOperations.h"
 #include "session/AuthSession.h"
+#include "ui/RecordPicker.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 EmployeePicker::EmployeePicker(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    button_ = new QPushButton;
-    button_->setObjectName("employeePickerButton");
-    button_->setMinimumHeight(38);
-    button_->setMinimumWidth(220);
-    layout->addWidget(button_);
-    popup_ = new QFrame(this, Qt::Popup);
-    popup_->setObjectName("pickerPopup");
-    auto* pv = new QVBoxLayout(popup_);
-    pv->setContentsMargins(8, 8, 8, 8);
-    search_ = new QLineEdit;
-    search_->setPlaceholderText("Search employees...");
-    auto* heading = new QLabel("Employees");
-    heading->setObjectName("navHeading");
-    list_ = new QListWidget;
-    pv->addWidget(search_);
-    pv->addWidget(heading);
-    pv->addWidget(list_);
-    popup_->resize(320, 320);
-    connect(button_, &QPushButton::clicked, this, &EmployeePicker::open);
-    connect(search_, &QLineEdit::textChanged, this, &EmployeePicker::fill);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item->data(Qt::UserRole).isValid()) choose(item->data(Qt::UserRole).toString());
+    picker_ = new RecordPicker;
+    picker_->setObjectName("employeePicker");
+    picker_->setPlaceholder("Select employee...");
+    picker_->setSearchPlaceholder("Search employees...");
+    picker_->setEmptyText("No employees found.");
+    picker_->setHeading("Employees");
+    picker_->setLabel([this](const QJsonObject& e) { return label(e); },
+                      [](const QJsonObject& e) { return "#" + employee_rules::pickerKey(e); });
+    picker_->setSearch([this](const QString& text, QObject*, RecordPicker::Found done) {
+        QJsonArray found;
+        for (const QJsonValue& v : employees_)
+            if (label(v.toObject()).contains(text.trimmed(), Qt::CaseInsensitive)) found.append(v);
+        done(found, {});
+    });
+    layout->addWidget(picker_);
+    connect(picker_, &RecordPicker::chosen, this, [this](const QJsonObject& e) {
+        value_ = employee_rules::pickerKey(e);
+        emit chosen(value_);
     });
     connect(app_.session, &AuthSession::portfolioChanged, this, &EmployeePicker::load);
     load();
@@ -46,12 +38,13 @@ void EmployeePicker::load() {
     if (pid <= 0 || pid == loadedFor_) return;
     loadedFor_ = pid;
     loading_ = true;
-    refresh();
+    picker_->setBusy(true);
     employee_ops::getEmployees(*app_.service, pid, this, [this](const Reply& r) {
         loading_ = false;
         employees_ = r ? r.list({"employees"}) : QJsonArray{};
-        refresh();
-        fill();
+        picker_->setBusy(false);
+        showValue();
+        picker_->refresh();
     });
 }
 
@@ -62,65 +55,45 @@ QString EmployeePicker::label(const QJsonObject& e) const {
     return k.isEmpty() ? QString::number(e.value("id").toInteger()) : k;
 }
 
-QStringList EmployeePicker::entries(const QString& search) const {
-    QStringList out;
-    for (const QJsonValue& v : employees_) {
-        const QJsonObject e = v.toObject();
-        if (label(e).contains(search.trimmed(), Qt::CaseInsensitive))
-            out << label(e) + "\n#" + employee_rules::pickerKey(e);
-    }
-    return out;
-}
-
-void EmployeePicker::fill() {
-    list_->clear();
-    for (const QJsonValue& v : employees_) {
-        const QJsonObject e = v.toObject();
-        if (!label(e).contains(search_->text().trimmed(), Qt::CaseInsensitive)) continue;
-        auto* item = new QListWidgetItem(label(e) + "\n#" + employee_rules::pickerKey(e));
-        item->setData(Qt::UserRole, employee_rules::pickerKey(e));
-        list_->addItem(item);
-    }
-    if (list_->count() == 0) list_->addItem(new QListWidgetItem("No employees found."));
-}
-
-QString EmployeePicker::buttonText() const {
-    if (loading_) return "Loading...";
+// The current value matches an employee by id or by picker key.
+void EmployeePicker::showValue() {
     for (const QJsonValue& v : employees_) {
         const QJsonObject e = v.toObject();
         if (!value_.isEmpty() &&
             (QString::number(e.value("id").toInteger()) == value_ || employee_rules::pickerKey(e) == value_))
-            return label(e);
+            return picker_->setCurrent(e);
     }
-    return placeholder_;
-}
-
-void EmployeePicker::refresh() {
-    button_->setText(buttonText());
-    button_->setEnabled(!loading_);
+    picker_->clear();
 }
 
 void EmployeePicker::setValue(const QString& value) {
     value_ = value;
-    refresh();
+    showValue();
 }
 
 void EmployeePicker::setPlaceholder(const QString& text) {
-    placeholder_ = text;
-    refresh();
+    picker_->setPlaceholder(text);
+}
+
+QString EmployeePicker::buttonText() const {
+    return picker_->buttonText();
+}
+
+QStringList EmployeePicker::entries(const QString& search) {
+    picker_->search(search);
+    return picker_->entries();
 }
 
 void EmployeePicker::open() {
-    search_->clear();
-    fill();
-    popup_->move(mapToGlobal(QPoint(0, height())));
-    popup_->show();
-    search_->setFocus();
+    picker_->open();
 }
 
 void EmployeePicker::choose(const QString& key) {
-    value_ = key;
-    popup_->hide();
-    refresh();
-    emit chosen(key);
+    for (const QJsonValue& v : employees_)
+        if (employee_rules::pickerKey(v.toObject()) == key) {
+            picker_->setCurrent(v.toObject());
+            value_ = key;
+            emit chosen(key);
+            return;
+        }
 }

@@ -4,15 +4,11 @@
 #include <QJsonArray>
 #include <QWidget>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+class RecordPicker;
 
-// A button that opens a searchable list of the portfolio's employees (loaded once per
-// portfolio). Choosing one reports its picker key: the employee's code, else its number, else
-// its id.
+// The kit's record picker over the portfolio's employees (loaded once per portfolio), searched on
+// the device by label. Choosing one reports its picker key: the employee's code, else its
+// number, else its id.
 class EmployeePicker : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +22,7 @@ public:
     bool isLoading() const { return loading_; }
     QString buttonText() const;
     // The entries shown for a search text: "label\n#key".
-    QStringList entries(const QString& search) const;
+    QStringList entries(const QString& search);
     void open();
     void choose(const QString& key);
 
@@ -35,17 +31,13 @@ signals:
 
 private:
     void load();
-    void fill();
-    void refresh();
+    void showValue();
     QString label(const QJsonObject& employee) const;
 
     AppContext& app_;
+    RecordPicker* picker_;
     QJsonArray employees_;
     qint64 loadedFor_ = 0;
     bool loading_ = false;
-    QString value_, placeholder_ = "Select employee...", labelField_ = "full_name";
-    QPushButton* button_;
-    QFrame* popup_;
-    QLineEdit* search_;
-    QListWidget* list_;
+    QString value_, labelField_ = "full_name";
 };

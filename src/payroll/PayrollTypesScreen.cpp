@@ -52,6 +52,7 @@ QList<RecordColumn> moneyColumns(bool wider) {
             RecordColumn::computed(
                 "Value",
                 [](const QJsonObject& r) {
+                    if (r.value("calculation").toString() == "computed") return QStringLiteral("SARS tables");
                     return pay_type_rules::valueText(
                         r.value("value"), pay_type_rules::normalType(r.value("type"), true), false);
                 },

@@ -399,7 +399,7 @@ private slots:
         QTRY_VERIFY(!picker.isLoading());
         QCOMPARE(picker.buttonText(), QString("Select employee..."));
         QVERIFY(picker.entries("LINDIWE").contains("Lindiwe Mahlangu\n#FIN-001"));
-        QVERIFY(picker.entries("nobody").isEmpty());
+        QCOMPARE(picker.entries("nobody"), QStringList{"No employees found."});
         QSignalSpy chosen(&picker, &EmployeePicker::chosen);
         picker.choose("FIN-001");
         QCOMPARE(chosen.takeFirst().at(0).toString(), QString("FIN-001"));

@@ -82,6 +82,9 @@ private slots:
         QCOMPARE(call("POST", lines, {{"deduction_type_id", paye.value("id")}}).status, 200);
         const QJsonObject line = data(call("GET", lines)).value("items").toArray().first().toObject();
         QVERIFY(line.value("amount").isNull()); // the payroll run computes it
+        QCOMPARE(call("POST", lines, {{"deduction_type_id", uif.value("id")}}).status, 200);
+        for (const QJsonValue& l : data(call("GET", lines)).value("items").toArray())
+            QVERIFY(l.toObject().value("amount").isNull()); // UIF stops at its ceiling: the run's to work out
         // Another portfolio has its own.
         QCOMPARE(server
                      .call("DELETE", QStringLiteral("/portfolios/%1%2").arg(otherPid).arg(payePath), {},
@@ -158,6 +161,18 @@ private slots:
         QTest::newRow("half a cent goes up")
             << "employer-contributions" << QJsonObject{{"type", "percent"}, {"value", 10}, {"basis", "gross"}}
             << QJsonObject{} << 2150.01;
+        QTest::newRow("percent of all earnings")
+            << "employer-contributions" << QJsonObject{{"type", "percent"}, {"value", 10}, {"basis", "all"}}
+            << QJsonObject{} << 2150.01;
+        QTest::newRow("percent of the allowances")
+            << "employer-contributions"
+            << QJsonObject{{"type", "percent"}, {"value", 10}, {"basis", "allowances"}} << QJsonObject{}
+            << 150.01;
+        // Commissions are known only to the payroll run: no amount before it (-1 here).
+        QTest::newRow("percent of commissions")
+            << "employer-contributions"
+            << QJsonObject{{"type", "percent"}, {"value", 10}, {"basis", "commissions"}} << QJsonObject{}
+            << -1.0;
         QTest::newRow("blank override keeps the default")
             << "deductions" << QJsonObject{{"type", "fixed"}, {"value", 120}} << QJsonObject{{"value", ""}}
             << 120.0;
@@ -198,7 +213,10 @@ private slots:
                  family == "allowances" ? 21500.05 + amount : 21500.05);
         for (const QJsonValue& v : reply.value("items").toArray())
             if (v.toObject().value("type_id").toInteger() == t) {
-                QCOMPARE(v.toObject().value("amount").toDouble(), amount);
+                if (amount < 0)
+                    QVERIFY(v.toObject().value("amount").isNull());
+                else
+                    QCOMPARE(v.toObject().value("amount").toDouble(), amount);
                 return;
             }
         QFAIL("the assignment is not listed");
