@@ -16,6 +16,8 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
+void registerPayrollModule(Router&);
+void registerPayrollRunsModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
@@ -31,6 +33,8 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
+    registerPayrollModule(router);
+    registerPayrollRunsModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);
