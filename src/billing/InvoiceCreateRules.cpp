@@ -118,11 +118,8 @@ QJsonObject body(const Form& f, const QJsonObject& client, const QString& html, 
     return b;
 }
 
-bool numberTaken(const ServiceResult& r) {
-    // A refusal's text is its JSON body; a reply with success false carries the same.
-    const QJsonObject reply = r.ok ? r.envelope() : QJsonDocument::fromJson(r.error.toUtf8()).object();
-    return reply.value("success") == QJsonValue(false) &&
-           reply.value("errors").toObject().contains("invoice_number");
+bool numberTaken(const Reply& r) {
+    return !r && r.fieldErrors.contains("invoice_number");
 }
 
 qint64 createdId(const Reply& r) {

@@ -42,7 +42,7 @@ InvoiceDocumentData document(const Form& form, const QJsonObject& client, const 
 // The createInvoice body: the form, its active lines, the document's HTML and its delivery.
 QJsonObject body(const Form& form, const QJsonObject& client, const QString& html, const QJsonObject& tpl);
 // True when the service refused the number as one in use (the form then takes a fresh one).
-bool numberTaken(const ServiceResult& result);
+bool numberTaken(const Reply& result);
 // The new invoice's id in the reply: invoice_id, else id, else invoice.id; 0 when none.
 qint64 createdId(const Reply& reply);
 

@@ -389,20 +389,18 @@ void InvoiceCreateScreen::load() {
                                    items_->setServices(services_); // empty: lines are typed by hand
                                    settled();
                                });
-    template_ops::listInvoiceTemplates(
-        *app_.service, pid, this, [this, settled](const ServiceResult& result) {
-            const Reply r = Reply::read(result, "Failed to load invoice templates");
-            if (!r) banners_->setError(r.error);
-            savedTemplates_ = r.list({"templates", "items"});
-            for (qsizetype i = 0; i < savedTemplates_.size(); ++i)
-                templateChoice_->addItem(
-                    form::menuText(
-                        savedTemplates_.at(i).toObject().value("name").toString("Saved invoice template")),
-                    QStringLiteral("saved:%1").arg(i));
-            settled();
-        });
-    tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load tax rates");
+    template_ops::listInvoiceTemplates(*app_.service, pid, this, [this, settled](const Reply& result) {
+        const Reply r = result.withFallback("Failed to load invoice templates");
+        if (!r) banners_->setError(r.error);
+        savedTemplates_ = r.list({"templates", "items"});
+        for (qsizetype i = 0; i < savedTemplates_.size(); ++i)
+            templateChoice_->addItem(form::menuText(savedTemplates_.at(i).toObject().value("name").toString(
+                                         "Saved invoice template")),
+                                     QStringLiteral("saved:%1").arg(i));
+        settled();
+    });
+    tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const Reply& result) {
+        const Reply r = result.withFallback("Failed to load tax rates");
         rates_ = r ? r.list({"items"}) : QJsonArray{}; // a failure leaves the plain number field
         ratesLoaded_ = true;
         tax_->clear();
@@ -588,8 +586,8 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
     const QJsonObject body = invoice_create::body(form_, c, html(), template_);
     invoice_ops::createInvoice(
         *app_.service, app_.session->portfolioId(), body, this,
-        [this, done, attempt, email](const ServiceResult& result) {
-            const Reply r = Reply::read(result, "Failed to create invoice");
+        [this, done, attempt, email](const Reply& result) {
+            const Reply r = result.withFallback("Failed to create invoice");
             // The time-based number can meet one in use: take a fresh one and send again.
             if (invoice_create::numberTaken(result) && attempt + 1 < kMaxNumberAttempts) {
                 form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch() + 1 + attempt);

@@ -82,9 +82,9 @@ void InvoiceDetailScreen::load() {
         return markReady();
     }
     if (invoice_.isEmpty()) shell_->showLoading("Loading invoice...");
-    invoice_ops::getInvoice(*app_.service, pid(), invoiceId_, this, [this](const ServiceResult& r) {
+    invoice_ops::getInvoice(*app_.service, pid(), invoiceId_, this, [this](const Reply& r) {
         const QString failure = invoice_rules::failureText(r, "Failed to fetch invoice");
-        const QJsonObject found = failure.isEmpty() ? invoice_rules::invoiceIn(r.envelope()) : QJsonObject{};
+        const QJsonObject found = failure.isEmpty() ? invoice_rules::invoiceIn(r) : QJsonObject{};
         if (!failure.isEmpty()) {
             banners()->setError(failure);
             if (invoice_.isEmpty()) shell_->showError(failure); // a reload keeps what was shown
@@ -230,14 +230,14 @@ void InvoiceDetailScreen::save() {
         form.insert(key, value);
     saving_ = true;
     showActions();
-    invoice_ops::updateInvoice(*app_.service, pid(), invoiceId_, form, this, [this](const ServiceResult& r) {
+    invoice_ops::updateInvoice(*app_.service, pid(), invoiceId_, form, this, [this](const Reply& r) {
         saving_ = false;
         const QString failure = invoice_rules::failureText(r, "Failed to update invoice");
         if (!failure.isEmpty()) { // the form keeps what was typed
             banners()->setError(failure);
             return showActions();
         }
-        const QJsonObject updated = invoice_rules::invoiceIn(r.envelope());
+        const QJsonObject updated = invoice_rules::invoiceIn(r);
         if (!updated.isEmpty()) invoice_ = updated;
         editing_ = false;
         banners()->setSuccess("Invoice updated successfully");
@@ -249,16 +249,16 @@ void InvoiceDetailScreen::save() {
 void InvoiceDetailScreen::send() {
     sending_ = true;
     showActions();
-    invoice_ops::resendInvoice(*app_.service, pid(), invoiceId_, {}, this, [this](const ServiceResult& r) {
+    invoice_ops::resendInvoice(*app_.service, pid(), invoiceId_, {}, this, [this](const Reply& r) {
         sending_ = false;
         const QString failure = invoice_rules::failureText(r, "Failed to send invoice");
         if (!failure.isEmpty()) {
             banners()->setError(failure);
             return showActions();
         }
-        const QJsonObject sent = invoice_rules::invoiceIn(r.envelope());
+        const QJsonObject sent = invoice_rules::invoiceIn(r);
         if (!sent.isEmpty()) invoice_ = sent;
-        banners()->setSuccess(invoice_rules::textMessage(r.envelope(), "Invoice sent"));
+        banners()->setSuccess(invoice_rules::textMessage(r, "Invoice sent"));
         render();
         if (sent.isEmpty()) load();
     });

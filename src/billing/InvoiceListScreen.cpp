@@ -261,14 +261,13 @@ void InvoiceListScreen::loadFigures() {
     if (pid <= 0) return;
     for (QLabel* l : figures_)
         l->setText("…");
-    invoice_ops::getInvoiceSummary(*app_.service, pid, this, [this](const ServiceResult& r) {
-        const QJsonObject reply = r.envelope();
-        if (!r.ok || !reply.value("success").toBool(true)) {
+    invoice_ops::getInvoiceSummary(*app_.service, pid, this, [this](const Reply& r) {
+        if (!r) {
             for (QLabel* l : figures_)
                 l->setText("—"); // never a made-up zero
             return;
         }
-        const QJsonObject s = reply.value("data").toObject();
+        const QJsonObject& s = r.payload;
         const QJsonObject f = s.value("figures").toObject();
         figures_["Total Revenue"]->setText(money(f.value("total_revenue")));
         figures_["Paid Amount"]->setText(money(f.value("paid_this_month")));
@@ -293,18 +292,15 @@ void InvoiceListScreen::loadPage(int page) {
     page_ = page;
     const int load = ++loads_;
     invoice_ops::getInvoices(
-        *app_.service, pid, page, kPerPage, filters(), this, [this, load](const ServiceResult& r) {
+        *app_.service, pid, page, kPerPage, filters(), this, [this, load](const Reply& r) {
             if (load != loads_) return; // a newer filter's answer is on its way
             rows_ = {};
             total_ = 0;
-            if (!r.ok)
-                banners_->setFailure(r.error);
-            else if (!envelope::replyFailed(
-                         r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                         "Failed to fetch invoices")) {
-                rows_ = client_rules::listIn(r.envelope(), {"invoices"});
-                const QJsonObject data = r.envelope().value("data").toObject();
-                total_ = data.value("pagination").toObject().value("total").toInteger(rows_.size());
+            if (!r)
+                banners_->setFailure(r.errorOr("Failed to fetch invoices"));
+            else {
+                rows_ = r.list({"invoices"});
+                total_ = r.payload.value("pagination").toObject().value("total").toInteger(rows_.size());
             }
             showRows();
             showPager();
@@ -376,15 +372,14 @@ QDialog* InvoiceListScreen::askDelete(const QJsonObject& invoice) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &InvoiceDeleteDialog::confirmed, this,
             [this, dialog, pid, id = invoice.value("id").toInteger()] {
-                invoice_ops::deleteInvoice(
-                    *app_.service, pid, id, dialog, [this, dialog](const ServiceResult& r) {
-                        const QString failure = invoice_rules::failureText(r, "Failed to delete invoice");
-                        if (!failure.isEmpty()) return dialog->fail(failure);
-                        dialog->accept();
-                        banners_->setSuccess("Invoice deleted successfully");
-                        loadFigures();
-                        loadPage(rows_.size() == 1 && page_ > 1 ? page_ - 1 : page_);
-                    });
+                invoice_ops::deleteInvoice(*app_.service, pid, id, dialog, [this, dialog](const Reply& r) {
+                    const QString failure = invoice_rules::failureText(r, "Failed to delete invoice");
+                    if (!failure.isEmpty()) return dialog->fail(failure);
+                    dialog->accept();
+                    banners_->setSuccess("Invoice deleted successfully");
+                    loadFigures();
+                    loadPage(rows_.size() == 1 && page_ > 1 ? page_ - 1 : page_);
+                });
             });
     dialog->open();
     return dialog;

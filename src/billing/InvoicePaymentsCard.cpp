@@ -124,12 +124,9 @@ qint64 InvoicePaymentsCard::pid() const {
 
 void InvoicePaymentsCard::loadCredit() {
     client_ops::getClientCredits(
-        *app_.service, pid(), invoice_.value("client_id").toInteger(), this, [this](const ServiceResult& r) {
-            if (!r.ok) return;
-            const QJsonObject reply = r.envelope();
-            const QJsonObject holder = reply.value("data").isObject()      ? reply.value("data").toObject()
-                                       : reply.value("message").isObject() ? reply.value("message").toObject()
-                                                                           : reply;
+        *app_.service, pid(), invoice_.value("client_id").toInteger(), this, [this](const Reply& r) {
+            if (!r) return;
+            const QJsonObject& holder = r.payload;
             const QJsonValue balance =
                 holder.contains("balance") ? holder.value("balance") : holder.value("credits");
             const QString text = Money::fromJsonOrZero(balance).display(currency_);
@@ -149,7 +146,7 @@ void InvoicePaymentsCard::recordPayment() {
     say(payError_, {});
     say(payDone_, {});
     invoice_ops::recordInvoicePayment(
-        *app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const ServiceResult& r) {
+        *app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const Reply& r) {
             record_->setText("Record Payment");
             const QString failure = invoice_rules::failureText(r, "Failed to record payment");
             if (!failure.isEmpty()) {
@@ -157,7 +154,7 @@ void InvoicePaymentsCard::recordPayment() {
                 record_->setEnabled(positiveAmount(payAmount_->text()));
                 return;
             }
-            say(payDone_, invoice_rules::textMessage(r.envelope(), "Payment recorded"));
+            say(payDone_, invoice_rules::textMessage(r, "Payment recorded"));
             payAmount_->clear();
             payNotes_->clear();
             payDate_->setDate(QDate::currentDate());
@@ -173,7 +170,7 @@ void InvoicePaymentsCard::applyCredit() {
     say(creditError_, {});
     say(creditDone_, {});
     invoice_ops::applyInvoiceCredit(
-        *app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const ServiceResult& r) {
+        *app_.service, pid(), invoice_.value("id").toInteger(), body, this, [this](const Reply& r) {
             apply_->setText("Apply Credit");
             const QString failure = invoice_rules::failureText(r, "Failed to apply credit");
             if (!failure.isEmpty()) {
@@ -181,7 +178,7 @@ void InvoicePaymentsCard::applyCredit() {
                 apply_->setEnabled(positiveAmount(creditAmount_->text()));
                 return;
             }
-            say(creditDone_, invoice_rules::textMessage(r.envelope(), "Credit applied"));
+            say(creditDone_, invoice_rules::textMessage(r, "Credit applied"));
             creditAmount_->clear();
             creditDate_->setDate(QDate::currentDate());
             emit changed();

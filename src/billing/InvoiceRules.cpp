@@ -1,7 +1,7 @@
 #include "InvoiceRules.h"
 
 #include "service/Envelope.h"
-#include "service/ServiceResult.h"
+#include "service/Reply.h"
 
 #include <QJsonValue>
 #include <QLocale>
@@ -74,7 +74,8 @@ QStringList billTo(const QJsonObject& c) {
     return lines;
 }
 
-QJsonObject invoiceIn(const QJsonObject& reply) {
+QJsonObject invoiceIn(const Reply& r) {
+    const QJsonObject& reply = r.raw;
     const QJsonObject data = reply.value("data").toObject();
     if (data.value("invoice").isObject()) return data.value("invoice").toObject();
     const QJsonObject message = reply.value("message").toObject();
@@ -82,16 +83,12 @@ QJsonObject invoiceIn(const QJsonObject& reply) {
     return reply.value("invoice").toObject();
 }
 
-QString failureText(const ServiceResult& r, const QString& fallback) {
-    if (!r.ok) return envelope::normaliseError(r.error);
-    QString failure;
-    envelope::replyFailed(
-        r.envelope(), [&failure](const QString& t) { failure = t; }, fallback);
-    return failure;
+QString failureText(const Reply& r, const QString& fallback) {
+    return r ? QString() : r.errorOr(fallback);
 }
 
-QString textMessage(const QJsonObject& reply, const QString& fallback) {
-    const QString text = reply.value("message").toString();
+QString textMessage(const Reply& reply, const QString& fallback) {
+    const QString text = reply.raw.value("message").toString();
     return text.isEmpty() ? fallback : text;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "Money.h"
 
-#include "service/ServiceResult.h"
+#include "service/Reply.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -39,12 +39,12 @@ QString clientLabel(const QJsonObject& client);
 QStringList billTo(const QJsonObject& client);
 
 // The invoice of a reply: `invoice` inside data, else inside an object message, else at the top.
-QJsonObject invoiceIn(const QJsonObject& reply);
+QJsonObject invoiceIn(const Reply& reply);
 // What a failed call or a reply with success false says (the normalised error,
 // the reply's message, else the fallback); "" when the call succeeded.
-QString failureText(const ServiceResult& result, const QString& fallback);
+QString failureText(const Reply& reply, const QString& fallback);
 // The reply's text message, else the fallback.
-QString textMessage(const QJsonObject& reply, const QString& fallback);
+QString textMessage(const Reply& reply, const QString& fallback);
 // "delete" typed, in any case, with blanks around it.
 bool deleteConfirmed(const QString& typed);
 // "INV-00012-custom.pdf", or "invoice-{id}-custom.pdf" without a number.

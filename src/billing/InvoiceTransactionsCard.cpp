@@ -2,7 +2,6 @@
 
 #include "InvoiceRules.h"
 #include "Money.h"
-#include "clients/ClientRules.h"
 #include "core/Formats.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
@@ -65,11 +64,10 @@ void InvoiceTransactionsCard::load() {
     state_->setText("Loading transactions…");
     state_->show();
     invoice_ops::listInvoicePaymentTransactions(
-        *app_.service, pid, invoiceId_, 1, 100, "COMPLETE", this, [this](const ServiceResult& r) {
+        *app_.service, pid, invoiceId_, 1, 100, "COMPLETE", this, [this](const Reply& r) {
             const QString failure = invoice_rules::failureText(r, "Failed to load invoice transactions");
             const QJsonArray rows =
-                failure.isEmpty() ? client_rules::listIn(r.envelope(), {"items", "transactions", "data"})
-                                  : QJsonArray{};
+                failure.isEmpty() ? r.list({"items", "transactions", "data"}) : QJsonArray{};
             state_->setText(failure.isEmpty() ? "No transactions" : failure);
             state_->setVisible(rows.isEmpty());
             table_->setVisible(!rows.isEmpty());

@@ -133,21 +133,20 @@ void AccountDialog::save() {
         w->setEnabled(false);
     save_->setText(editing ? "Saving..." : "Creating...");
     const QString failure = editing ? "Failed to update account" : "Failed to create account";
-    auto done = [this, fail, failure, editing](const ServiceResult& r) {
+    auto done = [this, fail, failure, editing](const Reply& r) {
         for (QWidget* w :
              std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_})
             w->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Account");
-        if (r.ok && r.envelope().value("success").toBool()) {
+        if (r.confirmed()) {
             emit saved();
             return accept();
         }
-        const QJsonObject refusal = QJsonDocument::fromJson(r.error.toUtf8()).object();
         QStringList reasons;
-        for (const QJsonValue& list : refusal.value("errors").toObject())
+        for (const QJsonValue& list : r.fieldErrors)
             for (const QJsonValue& t : list.toArray())
                 reasons << t.toString();
-        fail(reasons.isEmpty() ? (r.ok ? failure : envelope::normaliseError(r.error)) : reasons.join(" "));
+        fail(reasons.isEmpty() ? r.errorOr(failure) : reasons.join(" "));
     };
     if (editing)
         account_ops::updateAccount(*app_.service, pid, account_.value("id").toInteger(), body, this, done);

@@ -117,14 +117,12 @@ void BatchTransactionsScreen::loadAccounts() {
     if (pid <= 0) return markReady();
     accountsLoading_ = true;
     showTotals();
-    account_ops::getAccounts(*app_.service, pid, this, [this](const ServiceResult& r) {
+    account_ops::getAccounts(*app_.service, pid, this, [this](const Reply& r) {
         accountsLoading_ = false;
-        if (!r.ok)
-            banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(
-                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                     "Failed to load accounts"))
-            accounts_ = envelope::payloadField(r.envelope(), "accounts").toArray();
+        if (!r)
+            banners_->setFailure(r.errorOr("Failed to load accounts"));
+        else
+            accounts_ = r.field("accounts").toArray();
         rebuild();
         markReady();
     });
@@ -333,12 +331,10 @@ void BatchTransactionsScreen::submitAll() {
     if (bodies.isEmpty()) return showTotals();
     submitting_ = true;
     showTotals();
-    journal_ops::createTransactions(*app_.service, pid, bodies, this, [this, keys](const ServiceResult& r) {
+    journal_ops::createTransactions(*app_.service, pid, bodies, this, [this, keys](const Reply& r) {
         submitting_ = false;
-        // A refusal arrives as a failed call whose text is the service's JSON reply.
-        const QJsonObject reply = r.ok ? r.envelope() : QJsonDocument::fromJson(r.error.toUtf8()).object();
-        if (r.ok && reply.value("success").toBool()) {
-            const QJsonArray created = reply.value("data").toObject().value("transactions").toArray();
+        if (r.confirmed()) {
+            const QJsonArray created = r.payload.value("transactions").toArray();
             for (int n = 0; n < keys.size(); ++n) {
                 const int at = indexOf(keys[n]);
                 if (at < 0) continue;
@@ -354,7 +350,7 @@ void BatchTransactionsScreen::submitAll() {
         }
         // Nothing was posted. A refusal names its rows as "transactions.{n}.{field}".
         QHash<int, QStringList> problems;
-        const QJsonObject errors = reply.value("errors").toObject();
+        const QJsonObject& errors = r.fieldErrors;
         static const QRegularExpression rowKey("^transactions\\.(\\d+)\\.");
         for (auto it = errors.begin(); it != errors.end(); ++it)
             if (const auto m = rowKey.match(it.key()); m.hasMatch())
@@ -371,7 +367,7 @@ void BatchTransactionsScreen::submitAll() {
                 QStringLiteral("%1 transaction(s) failed. Nothing was posted; fix them and submit again.")
                     .arg(problems.size()));
         else
-            banners_->setFailure(r.ok ? reply.value("message").toString() : r.error);
+            banners_->setFailure(r.error);
         rebuild();
     });
 }

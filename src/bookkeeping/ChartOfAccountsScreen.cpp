@@ -135,14 +135,12 @@ QString ChartOfAccountsScreen::figure(const QString& name) const {
 void ChartOfAccountsScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
-    account_ops::getAccounts(*app_.service, pid, this, [this](const ServiceResult& r) {
+    account_ops::getAccounts(*app_.service, pid, this, [this](const Reply& r) {
         loaded_ = true;
-        if (!r.ok)
-            banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(
-                     r.envelope(), [this](const QString& t) { banners_->setError(t); },
-                     "Failed to fetch accounts"))
-            accounts_ = envelope::payloadField(r.envelope(), "accounts").toArray();
+        if (!r)
+            banners_->setFailure(r.errorOr("Failed to fetch accounts"));
+        else
+            accounts_ = r.field("accounts").toArray();
         show();
         markReady();
     });
@@ -257,11 +255,11 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
         remove->setEnabled(false);
         remove->setText("Deleting...");
         account_ops::deleteAccount(*app_.service, app_.session->portfolioId(), id, d,
-                                   [this, d, cancel, remove, error, id](const ServiceResult& r) {
+                                   [this, d, cancel, remove, error, id](const Reply& r) {
                                        cancel->setEnabled(true);
                                        remove->setEnabled(true);
                                        remove->setText("Delete");
-                                       if (r.ok && r.envelope().value("success").toBool()) {
+                                       if (r.confirmed()) {
                                            for (int i = 0; i < accounts_.size(); ++i)
                                                if (accounts_[i].toObject().value("id").toInteger() == id)
                                                    accounts_.removeAt(i--);
@@ -270,8 +268,7 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
                                            return d->accept();
                                        }
                                        // an account with postings is kept: the service says to deactivate it
-                                       error->setText(r.ok ? "Failed to delete account"
-                                                           : envelope::normaliseError(r.error));
+                                       error->setText(r.errorOr("Failed to delete account"));
                                        error->show();
                                    });
     });

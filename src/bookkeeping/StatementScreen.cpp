@@ -163,15 +163,14 @@ void StatementScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     const QString to = to_->date().toString("yyyy-MM-dd");
-    auto done = [this](const ServiceResult& r) {
+    auto done = [this](const Reply& r) {
         const QString fallback = kind_ == BalanceSheet ? "Failed to load Balance Sheet"
                                  : kind_ == ProfitLoss ? "Failed to load Profit & Loss data"
                                                        : "Failed to load Trial Balance";
-        if (!r.ok)
-            banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(
-                     r.envelope(), [this](const QString& t) { banners_->setError(t); }, fallback))
-            statement_ = r.envelope().value("data").toObject();
+        if (!r)
+            banners_->setFailure(r.errorOr(fallback));
+        else
+            statement_ = r.payload;
         show();
         markReady();
     };
@@ -342,6 +341,8 @@ void StatementScreen::emailPdf() {
                                                    : "Finance",
                              "recipientName");
     form::addField(dialog->body(), "Recipient Name (optional)", name);
+    dialog->placeFieldError("to_email", to);
+    dialog->placeFieldError("to_name", name);
     QCheckBox* monthly = nullptr;
     const QString to_date = to_->date().toString("yyyy-MM-dd");
     if (kind_ == ProfitLoss) {
@@ -383,14 +384,14 @@ void StatementScreen::emailPdf() {
                              : kind_ == ProfitLoss ? "profit-loss"
                                                    : "trial-balance";
         statement_ops::emailStatement(*app_.service, app_.session->portfolioId(), path, body, this,
-                                      [this, guard, send, idle](const ServiceResult& result) {
-                                          const Reply r = Reply::read(result, "Failed to send " +
-                                                                                  title(kind_) + " email");
+                                      [this, guard, send, idle](const Reply& result) {
+                                          const Reply r = result.withFallback("Failed to send " +
+                                                                              title(kind_) + " email");
                                           if (!guard) return;
                                           if (!r) {
                                               send->setText(idle);
                                               send->setEnabled(true);
-                                              return guard->setError(r.error);
+                                              return guard->showRefusal(r);
                                           }
                                           banners_->setSuccess(title(kind_) + " email sent successfully");
                                           guard->accept();

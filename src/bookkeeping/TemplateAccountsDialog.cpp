@@ -174,13 +174,13 @@ void TemplateAccountsDialog::createNext(int from) {
                            {"description", t.description},
                            {"is_active", true}};
     account_ops::createAccount(
-        *app_.service, app_.session->portfolioId(), body, this, [this, i](const ServiceResult& r) {
-            const bool ok = r.ok && r.envelope().value("success").toBool();
+        *app_.service, app_.session->portfolioId(), body, this, [this, i](const Reply& r) {
+            const bool ok = r.confirmed();
             rows_[i].status = ok ? "success" : "error";
-            rows_[i].error = ok ? QString()
-                             : r.ok
-                                 ? "API failure"
-                                 : (r.error.isEmpty() ? "Request failed" : envelope::normaliseError(r.error));
+            const bool answered = r.status >= 200 && r.status < 300; // but not with success true
+            rows_[i].error = ok         ? QString()
+                             : answered ? QStringLiteral("API failure")
+                                        : r.errorOr("Request failed");
             createNext(i + 1);
         });
 }

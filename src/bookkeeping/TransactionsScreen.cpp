@@ -171,16 +171,15 @@ void TransactionsScreen::load() {
     q.search = search_->text().trimmed();
     q.accountId = accountId_;
     const int load = ++loads_;
-    journal_ops::getTransactions(*app_.service, pid, q, this, [this, load](const ServiceResult& r) {
+    journal_ops::getTransactions(*app_.service, pid, q, this, [this, load](const Reply& r) {
         if (load != loads_) return; // a newer filter's answer is on its way
         const QString fallback = status_ == "unallocated" ? "Failed to load unallocated transactions"
                                                           : "Failed to load transactions";
-        if (!r.ok)
-            banners_->setFailure(r.error);
-        else if (!envelope::replyFailed(
-                     r.envelope(), [this](const QString& t) { banners_->setError(t); }, fallback)) {
-            rows_ = envelope::payloadField(r.envelope(), "transactions").toArray();
-            pagination_ = envelope::payloadField(r.envelope(), "pagination").toObject();
+        if (!r)
+            banners_->setFailure(r.errorOr(fallback));
+        else {
+            rows_ = r.field("transactions").toArray();
+            pagination_ = r.field("pagination").toObject();
             page_ = std::max(1, pagination_.value("current_page").toInt(page_));
         }
         show();

@@ -91,10 +91,8 @@ QJsonObject taxRateChanges(const QJsonObject& stored, const QString& name, const
 }
 
 QString taxCreateError(const Reply& r) {
-    const QString text = r.error + ' ' + QString::number(r.status);
-    if (r.status == 409 || text.contains("409") || text.contains("exists", Qt::CaseInsensitive))
-        return "Code already exists";
-    if (r.status == 400 || text.contains("missing", Qt::CaseInsensitive)) return "Missing fields";
+    if (r.status == 409 || r.error.contains("exists", Qt::CaseInsensitive)) return "Code already exists";
+    if (r.status == 400 || r.error.contains("missing", Qt::CaseInsensitive)) return "Missing fields";
     return r.error.isEmpty() ? QStringLiteral("Failed to create tax rate") : r.error;
 }
 

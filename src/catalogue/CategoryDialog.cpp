@@ -24,6 +24,7 @@ CategoryDialog::CategoryDialog(AppContext& app, const QJsonObject& category, QWi
     name_->setMaxLength(255);
     name_->setText(category.value("name").toString());
     form::addField(body(), editing ? "Category Name" : "Group Name", name_, true);
+    placeFieldError("name", name_);
     description_ = new QPlainTextEdit(category.value("description").toString());
     description_->setObjectName("categoryDescription");
     description_->setPlaceholderText("Describe this service group...");
@@ -59,7 +60,7 @@ void CategoryDialog::save() {
     auto done = [this, editing, body](const Reply& r) {
         save_->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Group");
-        if (!r) return setError(r.error);
+        if (!r) return showRefusal(r);
         const QJsonObject group = r.payload.value("category").toObject();
         if (!editing && group.isEmpty()) return setError("No category data returned from server");
         emit saved(group.isEmpty() ? body : group);

@@ -128,6 +128,9 @@ ServiceDialog::ServiceDialog(AppContext& app, const QJsonArray& groups, const QJ
     v->addStretch();
 
     connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    placeFieldError("name", name_);
+    placeFieldError("unit_price", price_);
+    placeFieldError("sku", sku_);
     save_ = addButton(editing ? "Save Changes" : "Create Service", "primary");
     save_->setObjectName("saveService");
     connect(save_, &QPushButton::clicked, this, &ServiceDialog::save);
@@ -179,7 +182,7 @@ void ServiceDialog::createGroup(const QString& name, const QString& description)
     catalogue_ops::createCategory(*app_.service, app_.session->portfolioId(),
                                   {{"name", name.trimmed()}, {"description", description.trimmed()}}, this,
                                   [this](const Reply& r) {
-                                      if (!r) return setError(r.error);
+                                      if (!r) return showRefusal(r);
                                       const QJsonObject group = r.payload.value("category").toObject();
                                       if (group.isEmpty())
                                           return setError("No category data returned from server");
@@ -203,7 +206,7 @@ void ServiceDialog::save() {
     auto done = [this, editing, sent](const Reply& r) {
         save_->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Service");
-        if (!r) return setError(r.error);
+        if (!r) return showRefusal(r);
         const QJsonObject product = r.payload.value("product").toObject();
         if (!editing && product.isEmpty()) return setError("No product data returned from server");
         QJsonObject shown = service_;

@@ -47,7 +47,7 @@ void ServicePlanDialog::load() {
     catalogue_ops::getHostingManagerServicePlans(*app_.service, this, [this](const Reply& r) {
         choice_->clear();
         choice_->addItem("Select a service plan", 0);
-        if (!r) return setError(r.error);
+        if (!r) return showRefusal(r);
         plans_ = r.list({"items", "data"});
         count_->setText(QStringLiteral("Loaded Service Plans (%1)").arg(plans_.size()));
         while (QLayoutItem* item = list_->takeAt(0)) {
@@ -83,7 +83,7 @@ void ServicePlanDialog::link() {
         [this, planText](const Reply& r) {
             link_->setEnabled(true);
             link_->setText("Link Service Plan");
-            if (!r) return setError(r.error);
+            if (!r) return showRefusal(r);
             emit linked(QStringLiteral("Linked %1 to %2").arg(service_.value("name").toString(), planText));
             load();
         });

@@ -33,6 +33,9 @@ TaxRateDialog::TaxRateDialog(AppContext& app, const QJsonObject& rate, QWidget* 
     validator->setLocale(QLocale::c());
     percentage_->setValidator(validator);
     form::addField(body(), "Percentage", percentage_, true);
+    placeFieldError("name", name_);
+    placeFieldError("code", code_);
+    placeFieldError("percentage", percentage_);
     default_ = new QCheckBox(editing ? "Set as default" : "Set as default tax rate");
     default_->setObjectName("rateDefault");
     body()->addWidget(default_);
@@ -62,11 +65,15 @@ void TaxRateDialog::save() {
     setError({});
     const qint64 pid = app_.session->portfolioId();
     save_->setEnabled(false);
-    const auto finish = [this, editing](const ServiceResult& result) {
+    const auto finish = [this, editing](const Reply& result) {
         save_->setEnabled(true);
         const Reply r =
-            Reply::read(result, editing ? "Failed to update tax rate" : "Failed to create tax rate");
-        if (!r) return setError(editing ? r.error : catalogue_rules::taxCreateError(r));
+            result.withFallback(editing ? "Failed to update tax rate" : "Failed to create tax rate");
+        if (!r) {
+            showRefusal(r);
+            if (!editing) setError(catalogue_rules::taxCreateError(r));
+            return;
+        }
         emit saved(editing ? "Tax rate updated successfully" : "Tax rate created successfully");
         accept();
     };

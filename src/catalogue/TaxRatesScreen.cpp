@@ -107,8 +107,8 @@ void TaxRatesScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
     list_->state()->showLoading();
-    tax_ops::getTaxRates(*app_.service, pid, this, [this](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load tax rates");
+    tax_ops::getTaxRates(*app_.service, pid, this, [this](const Reply& result) {
+        const Reply r = result.withFallback("Failed to load tax rates");
         if (!r) {
             banners_->setError(r.error);
             list_->state()->showError(r.error);
@@ -157,8 +157,8 @@ TaxRateDialog* TaxRatesScreen::openEdit(const QJsonObject& rate) {
 
 void TaxRatesScreen::deleteRate(const QJsonObject& rate) {
     tax_ops::deleteTaxRate(*app_.service, app_.session->portfolioId(), rate.value("id").toInteger(), this,
-                           [this](const ServiceResult& result) {
-                               const Reply r = Reply::read(result, "Failed to delete tax rate");
+                           [this](const Reply& result) {
+                               const Reply r = result.withFallback("Failed to delete tax rate");
                                if (!r) return banners_->setError(r.error);
                                banners_->setSuccess("Tax rate deleted successfully");
                                load();

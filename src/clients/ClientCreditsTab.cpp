@@ -90,8 +90,8 @@ void ClientCreditsTab::load() {
         if (--*pending == 0) showRows();
     };
     client_ops::getClientCredits(
-        *app_.service, pid, clientId_, this, [this, both, currency](const ServiceResult& result) {
-            const Reply r = Reply::read(result, {});
+        *app_.service, pid, clientId_, this, [this, both, currency](const Reply& result) {
+            const Reply r = result.withFallback({});
             const QJsonValue b =
                 r.payload.contains("balance") ? r.payload.value("balance") : r.payload.value("credits");
             // Unread is "—", never a made-up zero.
@@ -99,8 +99,8 @@ void ClientCreditsTab::load() {
             both();
         });
     client_ops::getClientCreditHistory(*app_.service, pid, clientId_, this,
-                                       [this, both](const ServiceResult& result) {
-                                           const Reply r = Reply::read(result, {});
+                                       [this, both](const Reply& result) {
+                                           const Reply r = result.withFallback({});
                                            history_ = r.list({"history", "items"});
                                            both();
                                        });

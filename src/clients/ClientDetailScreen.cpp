@@ -136,8 +136,8 @@ void ClientDetailScreen::loadDetails() {
         return markReady();
     }
     shell_->showLoading("Loading details…");
-    client_ops::getClientDetails(*app_.service, pid, id_, this, [this](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load client details");
+    client_ops::getClientDetails(*app_.service, pid, id_, this, [this](const Reply& result) {
+        const Reply r = result.withFallback("Failed to load client details");
         error_ = r ? QString() : r.error;
         details_ = !r                                   ? QJsonObject{}
                    : r.payload.value("data").isObject() ? r.payload.value("data").toObject()

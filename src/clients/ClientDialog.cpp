@@ -52,7 +52,7 @@ void ClientDialog::save(QJsonObject form) {
 
 void ClientDialog::finished(const Reply& r, const QJsonObject& form) {
     setBusy(false);
-    if (!r) return setError(r.error);
+    if (!r) return showRefusal(r);
     if (mode_ == Mode::Create) {
         const QJsonObject client = r.payload.value("client").toObject();
         if (client.isEmpty()) return setError("Failed to create client. Please try again.");

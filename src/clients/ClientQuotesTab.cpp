@@ -56,8 +56,8 @@ void ClientQuotesTab::load() {
     if (const QString search = table_->search().trimmed(); !search.isEmpty())
         q.addQueryItem("search", QString::fromLatin1(QUrl::toPercentEncoding(search)));
     table_->setLoading("Loading quotes…");
-    quote_ops::listQuotes(*app_.service, pid, q, this, [this, pid](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load quotes");
+    quote_ops::listQuotes(*app_.service, pid, q, this, [this, pid](const Reply& result) {
+        const Reply r = result.withFallback("Failed to load quotes");
         if (!r) banners_->setError(r.error);
         quotes_ = r ? r.list({"quotes", "items", "data"}) : QJsonArray{};
         QList<QStringList> rows;
@@ -80,12 +80,12 @@ void ClientQuotesTab::load() {
 
 void ClientQuotesTab::openPdf(qint64 quoteId) {
     const qint64 pid = app_.session->portfolioId();
-    quote_ops::downloadQuotePdf(*app_.service, pid, quoteId, this, [](const ServiceResult& r) {
+    quote_ops::downloadQuotePdf(*app_.service, pid, quoteId, this, [](const Reply& r) {
         if (!r.ok) return; // nothing visible on failure
         const QString path =
             QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath("norvy-quote.pdf");
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(r.raw) != r.raw.size()) return;
+        if (!f.open(QIODevice::WriteOnly) || f.write(r.file) != r.file.size()) return;
         f.close();
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         QTimer::singleShot(10000, [path] { QFile::remove(path); });

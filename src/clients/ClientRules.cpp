@@ -132,12 +132,4 @@ QString statusTone(const QString& status) {
     return "muted";
 }
 
-QJsonArray listIn(const QJsonObject& reply, const QStringList& keys) {
-    const QJsonObject data = reply.value("data").toObject(), message = reply.value("message").toObject();
-    for (const QJsonObject& holder : {data, message, reply})
-        for (const QString& k : keys)
-            if (holder.value(k).isArray()) return holder.value(k).toArray();
-    return {};
-}
-
 } // namespace client_rules

@@ -36,6 +36,4 @@ QString amountText(const QJsonValue& value, const QString& currency);
 // The tone of a status badge on the client screens: paid, active and accepted are good;
 // overdue, unpaid, failed and declined alarm; sent info; expired warn; others muted.
 QString statusTone(const QString& status);
-// The list of a reply: under key inside data, else inside an object message, else at the top.
-QJsonArray listIn(const QJsonObject& reply, const QStringList& keys);
 } // namespace client_rules

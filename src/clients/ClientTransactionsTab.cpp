@@ -47,8 +47,8 @@ void ClientTransactionsTab::load() {
     }
     table_->setLoading("Loading payments…");
     client_ops::listClientPaymentTransactions(
-        *app_.service, pid, clientId_, page_, kPageSize, this, [this](const ServiceResult& result) {
-            const Reply r = Reply::read(result, "Failed to load payments");
+        *app_.service, pid, clientId_, page_, kPageSize, this, [this](const Reply& result) {
+            const Reply r = result.withFallback("Failed to load payments");
             rows_ = r ? r.list({"items", "payments", "transactions", "data"}) : QJsonArray{};
             pages_ = r ? r.pages(kPageSize, rows_.size()) : 1;
             showRows();

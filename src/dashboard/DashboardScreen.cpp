@@ -219,8 +219,8 @@ void DashboardScreen::load() {
     pending_ = 2;
     portfolioRecord_ = {};
     activity_->restart(); // asks for the summary
-    portfolio_ops::getPortfolio(*app_.service, pid, this, [this](const ServiceResult& result) {
-        const Reply reply = Reply::read(result, {});
+    portfolio_ops::getPortfolio(*app_.service, pid, this, [this](const Reply& result) {
+        const Reply reply = result.withFallback({});
         if (reply) { // a failure is not shown: the session's record stands in
             const QJsonObject p = reply.payload.value("portfolio").toObject();
             portfolioRecord_ = p.isEmpty() ? reply.payload : p;

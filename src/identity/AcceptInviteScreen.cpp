@@ -16,21 +16,22 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QString AcceptInviteScreen::failureText(const QString& failure, bool* wantsDetails) {
+QString AcceptInviteScreen::failureText(const Reply& refusal, bool* wantsDetails) {
     *wantsDetails = false;
-    const QString m = failure.toLower();
+    const QString m = refusal.error.toLower();
     if (m.contains("not found")) return "Invitation not found or already used.";
     if (m.contains("expired")) return "Invitation expired. Ask the admin to resend.";
     if (m.contains("already accepted")) return "Invitation already accepted.";
     if (m.contains("already in portfolio") || m.contains("already a member"))
         return "Already part of this portfolio.";
     if (m.contains("revoked")) return "Invitation revoked by admin.";
-    if (m.contains("422") || m.contains("first_name") || m.contains("last_name") || m.contains("password")) {
+    auto names = [&](const char* field) { return refusal.fieldErrors.contains(field) || m.contains(field); };
+    if (refusal.status == 422 || names("first_name") || names("last_name") || names("password")) {
         *wantsDetails = true;
         return "Additional details required to create your account.";
     }
-    if (m.contains("401")) return "You may login first, or provide details below if you are new.";
-    return envelope::normaliseError(failure);
+    if (refusal.status == 401) return "You may login first, or provide details below if you are new.";
+    return refusal.errorOr("An error occurred");
 }
 
 AcceptInviteScreen::AcceptInviteScreen(const ScreenArgs& args) : app_(args.app) {
@@ -182,11 +183,10 @@ void AcceptInviteScreen::accept() {
         account = {{"first_name", first_->text().trimmed()},
                    {"last_name", last_->text().trimmed()},
                    {"password", password_->text()}};
-    portfolio_ops::acceptInvitation(*app_.service, token(), account, this, [this](const ServiceResult& r) {
-        if (!r.ok) {
+    portfolio_ops::acceptInvitation(*app_.service, token(), account, this, [this](const Reply& r) {
+        if (r.failedCall()) {
             // An existing account accepts signed in: the sign-in comes back here.
-            const QJsonObject body = QJsonDocument::fromJson(r.error.toUtf8()).object();
-            if (body.value("errors").toObject().value("error_code").toString() == "sign_in_required") {
+            if (r.errorCode == "sign_in_required") {
                 setState(State::Accepted);
                 status_->setText("An account uses this address: sign in to accept. Redirecting to login...");
                 app_.store->setValue("redirectAfterLogin",
@@ -196,12 +196,12 @@ void AcceptInviteScreen::accept() {
                 return;
             }
             bool wantsDetails = false;
-            error_->setText(failureText(r.error, &wantsDetails));
+            error_->setText(failureText(r, &wantsDetails));
             if (wantsDetails) setNewAccount(true);
             setState(State::Failed);
             return;
         }
-        const QJsonObject reply = r.envelope();
+        const QJsonObject reply = r.raw;
         if (envelope::replyFailed(
                 reply, [this](const QString& t) { error_->setText(t); }, "Failed to accept invitation") ||
             !reply.value("success").toBool(true)) {

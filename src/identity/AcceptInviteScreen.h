@@ -1,5 +1,6 @@
 #pragma once
 #include "nav/AppContext.h"
+#include "service/Reply.h"
 #include "ui/Screen.h"
 
 #include <QJsonObject>
@@ -22,7 +23,7 @@ public:
 
     // The text a failed acceptance shows, from the failure's text; empty when
     // it asks for new-account details instead.
-    static QString failureText(const QString& failure, bool* wantsDetails);
+    static QString failureText(const Reply& refusal, bool* wantsDetails);
 
 private:
     enum class State { Start, Accepting, Accepted, Failed };

@@ -98,6 +98,7 @@ QWidget* CreateRoleDialog::detailsStep() {
     v->addWidget(form::text("Role Details", "cardTitle"));
     name_ = form::input("e.g., Manager, Editor, Viewer", "roleName");
     form::addField(v, "Role Name", name_, true);
+    placeFieldError("name", name_);
     description_ = form::input("Describe what this role can do and who should have it...", "roleDescription");
     form::addField(v, "Description", description_);
     v->addWidget(form::text("Help your team understand what this role is for", "muted"));
@@ -168,7 +169,7 @@ void CreateRoleDialog::create() {
     role_ops::createRole(*app_.service, pid, role, this, [this, name](const Reply& r) {
         if (!r) {
             busy_ = false;
-            setError(r.error);
+            showRefusal(r);
             create_->setText("Create Role");
             create_->setEnabled(true);
             back_->setEnabled(true);

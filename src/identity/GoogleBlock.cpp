@@ -181,15 +181,13 @@ void GoogleBlock::signIn(const QString& idToken) {
         body.insert("affiliate_code", referral);
         body.insert("aff", referral);
     }
-    auth_ops::googleAuth(*app_.service, body, this, [this, referral](const ServiceResult& r) {
+    auth_ops::googleAuth(*app_.service, body, this, [this, referral](const Reply& r) {
         auto fail = [this](const QString& text) {
             setRunning(false);
             showError(text);
         };
-        if (!r.ok)
-            return fail(r.error.isEmpty() ? QStringLiteral("Google Sign-In failed.")
-                                          : envelope::normaliseError(r.error));
-        const QJsonObject reply = r.envelope();
+        if (r.failedCall()) return fail(r.errorOr("Google Sign-In failed."));
+        const QJsonObject reply = r.raw;
         if (envelope::replyFailed(reply, fail, "Google authentication failed")) return;
         if (!reply.value("success").toBool()) {
             const QString told = reply.value("message").toString();

@@ -107,8 +107,8 @@ InvitationsPanel::InvitationsPanel(AppContext& app, StatusBanners* banners, QWid
     list_->setEmptyText("No invitations found.");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            portfolio_ops::getPortfolioInvitations(*app_.service, pid(), ctx, [done](const ServiceResult& r) {
-                done(Reply::read(r, "Failed to load invitations"));
+            portfolio_ops::getPortfolioInvitations(*app_.service, pid(), ctx, [done](const Reply& r) {
+                done(r.withFallback("Failed to load invitations"));
             });
         },
         {"invitations", "data", "message"}, 0);
@@ -243,10 +243,10 @@ void InvitationsPanel::copyLink(const QJsonObject& invitation) {
 void InvitationsPanel::act(const QJsonObject& invitation, bool resend) {
     const QString token = invitation.value("token").toString();
     busy_.insert(token);
-    auto done = [this, resend, token](const ServiceResult& result) {
+    auto done = [this, resend, token](const Reply& result) {
         QTimer::singleShot(300, this, [this, token] { busy_.remove(token); });
         const Reply r =
-            Reply::read(result, resend ? "Failed to resend invitation" : "Failed to revoke invitation");
+            result.withFallback(resend ? "Failed to resend invitation" : "Failed to revoke invitation");
         if (!r) return banners_->setError(r.error);
         if (resend) return banners_->setSuccess("Invitation resent successfully");
         QJsonArray rows = list_->records();
@@ -271,16 +271,15 @@ void InvitationsPanel::send() {
     send_->setText("Sending…");
     const QJsonObject body{{"email", email_->text().trimmed()},
                            {"role_id", role_->currentData().toLongLong()}};
-    portfolio_ops::inviteUserToPortfolio(*app_.service, pid(), body, this,
-                                         [this](const ServiceResult& result) {
-                                             const Reply r = Reply::read(result, "Failed to send invitation");
-                                             if (r) {
-                                                 banners_->setSuccess("Invitation sent successfully");
-                                                 email_->clear();
-                                                 list_->reload();
-                                             } else {
-                                                 banners_->setError(r.error);
-                                             }
-                                             refreshSend();
-                                         });
+    portfolio_ops::inviteUserToPortfolio(*app_.service, pid(), body, this, [this](const Reply& result) {
+        const Reply r = result.withFallback("Failed to send invitation");
+        if (r) {
+            banners_->setSuccess("Invitation sent successfully");
+            email_->clear();
+            list_->reload();
+        } else {
+            banners_->setError(r.error);
+        }
+        refreshSend();
+    });
 }

@@ -77,12 +77,12 @@ void LoginScreen::submit() {
         submit_->setEnabled(true);
         submit_->setText("Sign in to Norvy");
     };
-    auth_ops::login(*app_.service, email, password, this, [this, banners, done](const ServiceResult& r) {
-        if (!r.ok) {
+    auth_ops::login(*app_.service, email, password, this, [this, banners, done](const Reply& r) {
+        if (r.failedCall()) {
             done();
             return banners->setFailure(r.error);
         }
-        const QJsonObject reply = r.envelope();
+        const QJsonObject reply = r.raw;
         auto report = [banners](const QString& t) { banners->setError(t); };
         if (envelope::replyFailed(reply, report, "Login failed")) return done();
         if (!reply.value("success").toBool()) {

@@ -55,18 +55,13 @@ void ForgotPasswordScreen::submit() {
     if (email.isEmpty()) return frame_->banners()->setError("Please enter your email address.");
     send_->setEnabled(false);
     send_->setText("Sending...");
-    auth_ops::forgotPassword(*app_.service, email, this, [this](const ServiceResult& r) {
+    auth_ops::forgotPassword(*app_.service, email, this, [this](const Reply& r) {
         send_->setEnabled(true);
         send_->setText("Send reset link");
-        if (!r.ok) return frame_->banners()->setFailure(r.error);
-        const QJsonObject reply = r.envelope();
-        if (envelope::replyRefused(
-                reply, [this](const QString& t) { frame_->banners()->setError(t); },
-                "Failed to request password reset"))
-            return;
+        if (!r) return frame_->banners()->setFailure(r.errorOr("Failed to request password reset"));
         frame_->banners()->setSuccess(
             "If an account exists with that email, a password reset link has been sent. Check your inbox.");
-        const QString told = reply.value("message").toObject().value("message").toString();
+        const QString told = r.raw.value("message").toObject().value("message").toString();
         app_.notices->notify("Reset link requested",
                              told.isEmpty() ? "If an account exists, a reset link has been sent." : told);
     });
@@ -113,16 +108,11 @@ void ResetPasswordScreen::submit() {
     if (password_->text() != confirm_->text()) return banners->setError("Passwords do not match.");
     reset_->setEnabled(false);
     reset_->setText("Resetting...");
-    auth_ops::resetPassword(*app_.service, token_, password_->text(), this,
-                            [this, banners](const ServiceResult& r) {
-                                reset_->setEnabled(true);
-                                reset_->setText("Reset password");
-                                if (!r.ok) return banners->setFailure(r.error);
-                                if (envelope::replyRefused(
-                                        r.envelope(), [banners](const QString& t) { banners->setError(t); },
-                                        "Failed to reset password"))
-                                    return;
-                                banners->setSuccess("Your password has been updated. You can now sign in.");
-                                QTimer::singleShot(1500, this, [this] { app_.router->replace("/login"); });
-                            });
+    auth_ops::resetPassword(*app_.service, token_, password_->text(), this, [this, banners](const Reply& r) {
+        reset_->setEnabled(true);
+        reset_->setText("Reset password");
+        if (!r) return banners->setFailure(r.errorOr("Failed to reset password"));
+        banners->setSuccess("Your password has been updated. You can now sign in.");
+        QTimer::singleShot(1500, this, [this] { app_.router->replace("/login"); });
+    });
 }

@@ -101,7 +101,8 @@ bool PermissionsScreen::owner() const {
 
 bool PermissionsScreen::failed(const Reply& r, const QString& notice) {
     if (r) return false;
-    if (r.error.toLower().contains("insufficient permissions")) {
+    if (r.status == 403 || !r.requiredPermissions.isEmpty() ||
+        r.error.toLower().contains("insufficient permissions")) {
         denied_ = true;
         deniedText_->show();
         tabs_->hide();
@@ -118,8 +119,8 @@ void PermissionsScreen::load() {
         if (failed(r, "You don't have access to view permission definitions for this portfolio."))
             return markReady();
         definitions_ = r.list({"items"});
-        portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const ServiceResult& users) {
-            const Reply u = Reply::read(users, "Failed to load users");
+        portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this](const Reply& users) {
+            const Reply u = users.withFallback("Failed to load users");
             if (u)
                 members_ = u.list({"users", "items"});
             else

@@ -64,8 +64,8 @@ void PortfolioDetailScreen::load() {
         return markReady();
     }
     state_->showLoading("Loading portfolio…");
-    portfolio_ops::getPortfolio(*app_.service, id_, this, [this, notFound](const ServiceResult& result) {
-        const Reply r = Reply::read(result, "Failed to load portfolio details");
+    portfolio_ops::getPortfolio(*app_.service, id_, this, [this, notFound](const Reply& result) {
+        const Reply r = result.withFallback("Failed to load portfolio details");
         portfolio_ = r.payload.value("portfolio").toObject();
         if (portfolio_.isEmpty()) portfolio_ = r.raw.value("portfolio").toObject();
         markReady();

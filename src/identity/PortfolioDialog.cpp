@@ -199,13 +199,14 @@ void PortfolioDialog::removeCurrentLogo() {
     removeLogo_->hide();
 }
 
-void PortfolioDialog::failed(const QString& error) {
+void PortfolioDialog::failed(const Reply& refusal) {
     setBusy(false);
-    const QString lower = error.toLower();
-    if (lower.contains("network") || lower.contains("fetch") || lower.contains("json"))
+    const QString lower = refusal.error.toLower();
+    if (refusal.status == 0 &&
+        (lower.contains("network") || lower.contains("fetch") || lower.contains("json")))
         setError("Network error. Please check your connection and try again.");
     else
-        setError(error);
+        showRefusal(refusal);
 }
 
 void PortfolioDialog::save(QJsonObject values) {
@@ -231,7 +232,7 @@ void PortfolioDialog::save(QJsonObject values) {
     if (changed.isEmpty()) return finishEdit(portfolio_);
     portfolio_ops::updatePortfolio(
         *app_.service, portfolio_.value("id").toInteger(), changed, this, [this, values](const Reply& r) {
-            if (!r) return failed(r.error);
+            if (!r) return failed(r);
             QJsonObject result = r.payload.value("portfolio").toObject();
             if (result.isEmpty()) { // the old portfolio overlaid with the form
                 result = portfolio_;
@@ -244,7 +245,7 @@ void PortfolioDialog::save(QJsonObject values) {
 }
 
 void PortfolioDialog::created(const Reply& r) {
-    if (!r) return failed(r.error);
+    if (!r) return failed(r);
     const QJsonObject portfolio = r.payload.value("portfolio").toObject();
     const QString name = portfolio.value("name").toString(field("name"));
     app_.notices->notify("✓ Portfolio created successfully!", name + " has been added to your portfolios.",
@@ -291,7 +292,7 @@ void PortfolioDialog::finishEdit(QJsonObject result) {
     };
     if (!portfolio_.value("logo_url").toString().isEmpty())
         portfolio_ops::deletePortfolioLogo(*app_.service, pid, this,
-                                           [upload](const ServiceResult&) mutable { upload(); });
+                                           [upload](const Reply&) mutable { upload(); });
     else
         upload();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "nav/AppContext.h"
+#include "service/Reply.h"
 #include "ui/StepFormDialog.h"
 
 #include <QJsonObject>
@@ -28,7 +29,7 @@ private:
     void save(QJsonObject values);
     void created(const Reply& r);
     void finishEdit(QJsonObject result);
-    void failed(const QString& error);
+    void failed(const Reply& refusal);
 
     AppContext& app_;
     Mode mode_;

@@ -94,8 +94,8 @@ PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app
                         "Create Portfolio");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            portfolio_ops::getPortfolios(*app_.service, ctx, [done](const ServiceResult& r) {
-                done(Reply::read(r, "Failed to load portfolios"));
+            portfolio_ops::getPortfolios(*app_.service, ctx, [done](const Reply& r) {
+                done(r.withFallback("Failed to load portfolios"));
             });
         },
         {"portfolios"}, 0);
@@ -167,20 +167,18 @@ void PortfolioListScreen::confirmDelete(qint64 id, const QString& typed) {
 }
 
 void PortfolioListScreen::remove(qint64 id, const std::function<void(const QString&)>& answered) {
-    portfolio_ops::deletePortfolio(*app_.service, id, this,
-                                   [this, id, answered](const ServiceResult& result) {
-                                       const Reply r = Reply::read(result, "Failed to delete portfolio");
-                                       if (answered) answered(r ? QString() : r.error);
-                                       if (!r) return banners_->setError(r.error);
-                                       banners_->setSuccess("Portfolio deleted successfully");
-                                       app_.session->refreshPortfolios();
-                                       list_->reload();
-                                       if (app_.session->portfolioId() != id) return;
-                                       QJsonObject next;
-                                       for (const QJsonValue& v : portfolios())
-                                           if (v.toObject().value("id").toInteger() != id)
-                                               next = v.toObject();
-                                       if (next.isEmpty()) return app_.session->forceLogout();
-                                       app_.session->switchPortfolio(next);
-                                   });
+    portfolio_ops::deletePortfolio(*app_.service, id, this, [this, id, answered](const Reply& result) {
+        const Reply r = result.withFallback("Failed to delete portfolio");
+        if (answered) answered(r ? QString() : r.error);
+        if (!r) return banners_->setError(r.error);
+        banners_->setSuccess("Portfolio deleted successfully");
+        app_.session->refreshPortfolios();
+        list_->reload();
+        if (app_.session->portfolioId() != id) return;
+        QJsonObject next;
+        for (const QJsonValue& v : portfolios())
+            if (v.toObject().value("id").toInteger() != id) next = v.toObject();
+        if (next.isEmpty()) return app_.session->forceLogout();
+        app_.session->switchPortfolio(next);
+    });
 }

@@ -15,13 +15,6 @@
 
 namespace portfolio_setup {
 namespace {
-QJsonArray listIn(const QJsonObject& reply, const char* key) {
-    const QJsonObject data = reply.value("data").toObject();
-    if (data.value(key).isArray()) return data.value(key).toArray();
-    const QJsonObject message = reply.value("message").toObject();
-    if (message.value(key).isArray()) return message.value(key).toArray();
-    return reply.value("data").toArray();
-}
 
 bool hasVat(const QJsonArray& rates) {
     for (const QJsonValue& v : rates) {
@@ -48,19 +41,19 @@ struct Run : std::enable_shared_from_this<Run> {
 
     void start() {
         auto self = shared_from_this();
-        tax_ops::getTaxRates(service, pid, context, [self](const ServiceResult& r) {
+        tax_ops::getTaxRates(service, pid, context, [self](const Reply& r) {
             if (!r.ok) {
                 qWarning() << "Portfolio set-up: tax rates unreadable:" << r.error.left(200);
                 return self->roles();
             }
-            const QJsonArray rates = listIn(r.envelope(), "rates");
+            const QJsonArray rates = r.list({"rates"});
             if (hasVat(rates)) return self->roles();
             tax_ops::createTaxRate(self->service, self->pid,
                                    {{"name", "VAT"},
                                     {"code", "VAT"},
                                     {"percentage", 15},
                                     {"is_default", rates.isEmpty() ? 1 : 0}},
-                                   self->context, [self](const ServiceResult& created) {
+                                   self->context, [self](const Reply& created) {
                                        if (!created.ok)
                                            qWarning() << "Portfolio set-up: VAT rate not created";
                                        self->roles();

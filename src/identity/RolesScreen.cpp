@@ -223,13 +223,12 @@ void RolesScreen::load() {
         showPermissions();
         answered();
     });
-    portfolio_ops::getPortfolioUsers(*app_.service, pid(), this,
-                                     [this, answered](const ServiceResult& result) {
-                                         const Reply r = Reply::read(result, "Failed to load users");
-                                         if (!failed(r)) members_ = r.list({"users", "items"});
-                                         fillAssignChoices();
-                                         answered();
-                                     });
+    portfolio_ops::getPortfolioUsers(*app_.service, pid(), this, [this, answered](const Reply& result) {
+        const Reply r = result.withFallback("Failed to load users");
+        if (!failed(r)) members_ = r.list({"users", "items"});
+        fillAssignChoices();
+        answered();
+    });
 }
 
 void RolesScreen::fillAssignChoices() {

@@ -109,22 +109,21 @@ void complete(AppContext& app, QJsonObject payload, Way way, QObject* context, c
     };
     if (way != Way::Password) return finish(available);
 
-    portfolio_ops::getPortfolios(
-        *app.service, context, [finish, available, portfolio, user](const ServiceResult& r) {
-            const QJsonObject reply = r.envelope();
-            QJsonArray fresh;
-            bool found = false;
-            if (r.ok && reply.value("success").toBool()) {
-                for (const char* key : {"message", "data", "portfolios"})
-                    if (reply.value(key).isArray()) {
-                        fresh = reply.value(key).toArray();
-                        found = true;
-                        break;
-                    }
-            }
-            if (!r.ok) qWarning() << "Portfolio list refresh failed, proceeding with current portfolio only";
-            finish(found ? markList(fresh, portfolio, user) : available);
-        });
+    portfolio_ops::getPortfolios(*app.service, context, [finish, available, portfolio, user](const Reply& r) {
+        const QJsonObject reply = r.raw;
+        QJsonArray fresh;
+        bool found = false;
+        if (r.ok && reply.value("success").toBool()) {
+            for (const char* key : {"message", "data", "portfolios"})
+                if (reply.value(key).isArray()) {
+                    fresh = reply.value(key).toArray();
+                    found = true;
+                    break;
+                }
+        }
+        if (!r.ok) qWarning() << "Portfolio list refresh failed, proceeding with current portfolio only";
+        finish(found ? markList(fresh, portfolio, user) : available);
+    });
 }
 
 } // namespace sign_in

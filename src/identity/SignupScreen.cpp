@@ -30,7 +30,7 @@ const QString kTermsUrl = "https://norvy.co.za/terms";
 const QString kPrivacyUrl = "https://norvy.co.za/privacy";
 
 // The first field error, else the service's message unless it is "Validation failed".
-QString registrationFailure(const QJsonObject& reply) {
+QString registrationFailure(const Reply& reply) {
     auto firstText = [](const QJsonObject& errors) -> QString {
         for (auto it = errors.begin(); it != errors.end(); ++it) {
             if (it.value().isArray() && !it.value().toArray().isEmpty() &&
@@ -40,11 +40,11 @@ QString registrationFailure(const QJsonObject& reply) {
         }
         return {};
     };
-    const QJsonObject errors = reply.value("errors").toObject();
+    const QJsonObject& errors = reply.fieldErrors;
     QString text =
         errors.value("errors").isObject() ? firstText(errors.value("errors").toObject()) : firstText(errors);
     if (!text.isEmpty()) return text;
-    const QString message = reply.value("message").toString();
+    const QString message = reply.raw.value("message").isString() ? reply.error : QString();
     if (!message.isEmpty() && message != "Validation failed") return message;
     return "Failed to create account. Please try again.";
 }
@@ -213,7 +213,7 @@ void SignupScreen::captureReferral(const Location& location) {
     const QString mark = "affiliate_click_logged_" + code;
     if (app_.windowStore->contains(mark)) return;
     app_.windowStore->setValue(mark, "1");
-    affiliate_ops::logAffiliateClick(*app_.service, code, nullptr, [](const ServiceResult&) {});
+    affiliate_ops::logAffiliateClick(*app_.service, code, nullptr, [](const Reply&) {});
 }
 
 void SignupScreen::next() {
@@ -241,15 +241,13 @@ void SignupScreen::submit() {
     }
     create_->setEnabled(false);
     create_->setText("Creating account...");
-    auth_ops::registerUser(*app_.service, body, this, [this](const ServiceResult& r) {
+    auth_ops::registerUser(*app_.service, body, this, [this](const Reply& r) {
         create_->setEnabled(true);
         create_->setText("Create Account");
-        // A refusal may come as a failure status whose body is the envelope.
-        const QJsonObject refused = QJsonDocument::fromJson(r.error.toUtf8()).object();
-        if (!r.ok && !refused.contains("success")) return frame_->banners()->setFailure(r.error);
-        const QJsonObject reply = r.ok ? r.envelope() : refused;
-        if (!reply.value("success").toBool()) return frame_->banners()->setError(registrationFailure(reply));
-        const QJsonObject payload = registrationPayload(reply);
+        // A refusal that is no envelope (no connection, a bare failure) shows as it is.
+        if (!r && !r.raw.contains("success")) return frame_->banners()->setFailure(r.error);
+        if (!r.confirmed()) return frame_->banners()->setError(registrationFailure(r));
+        const QJsonObject payload = registrationPayload(r.raw);
         const QJsonObject user = payload.value("user").toObject(),
                           portfolio = payload.value("portfolio").toObject(),
                           tokens = payload.value("tokens").toObject();

@@ -111,8 +111,8 @@ QWidget* UsersScreen::membersPage() {
     members_->setEmptyText("No users found.");
     members_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            portfolio_ops::getPortfolioUsers(*app_.service, pid(), ctx, [done](const ServiceResult& r) {
-                done(Reply::read(r, "Failed to load users"));
+            portfolio_ops::getPortfolioUsers(*app_.service, pid(), ctx, [done](const Reply& r) {
+                done(r.withFallback("Failed to load users"));
             });
         },
         {"users", "items"}, 0);
@@ -186,8 +186,8 @@ QMenu* UsersScreen::memberMenu(const QJsonObject& member) {
 
 void UsersScreen::changeRole(const QJsonObject& member, const QString& role) {
     portfolio_ops::updatePortfolioUserRole(*app_.service, pid(), member.value("id").toInteger(), role, this,
-                                           [this](const ServiceResult& result) {
-                                               const Reply r = Reply::read(result, "Failed to update role");
+                                           [this](const Reply& result) {
+                                               const Reply r = result.withFallback("Failed to update role");
                                                if (r)
                                                    banners_->setSuccess("Role updated successfully");
                                                else
@@ -203,8 +203,8 @@ void UsersScreen::confirmRemoval(const QJsonObject& member) {
         this, "Remove User", QStringLiteral("You are about to remove %1 from this portfolio.").arg(name),
         "Remove User", [this, id = member.value("id").toInteger()](ConfirmDialog::Done done) {
             portfolio_ops::removePortfolioUser(
-                *app_.service, pid(), id, this, [this, done](const ServiceResult& result) {
-                    const Reply r = Reply::read(result, "Failed to remove user");
+                *app_.service, pid(), id, this, [this, done](const Reply& result) {
+                    const Reply r = result.withFallback("Failed to remove user");
                     done(r ? QString() : r.error);
                     if (!r) return;
                     banners_->setSuccess("User removed successfully");

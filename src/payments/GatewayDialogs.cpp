@@ -186,14 +186,14 @@ void AddGatewayDialog::create() {
     next_->setText("Creating...");
     back_->setEnabled(false);
     setError({});
-    save_(pay_rules::createBody(g), [this](const QString& error) {
+    save_(pay_rules::createBody(g), [this](const Reply& r) {
         next_->setEnabled(true);
         back_->setEnabled(true);
         next_->setText("Create " + pay_rules::typeName(type_) + " Gateway");
-        if (error.isEmpty())
+        if (r)
             accept();
         else
-            setError(error);
+            showRefusal(r);
     });
 }
 
@@ -209,6 +209,8 @@ EditGatewayDialog::EditGatewayDialog(const QJsonObject& gateway, Save save, QWid
     form::addField(v, "Gateway Name", name_);
     fields_ = addCredentials(v, type, true);
     if (fields_.merchantId) fields_.merchantId->setText(gateway.value("merchant_id").toString());
+    placeFieldError("gateway_name", name_);
+    if (fields_.merchantId) placeFieldError("merchant_id", fields_.merchantId);
     testMode_ = new QCheckBox("Test Mode");
     testMode_->setChecked(gateway.value("test_mode").toBool());
     active_ = new QCheckBox("Active");
@@ -236,12 +238,12 @@ void EditGatewayDialog::submit() {
     update_->setEnabled(false);
     update_->setText("Updating...");
     setError({});
-    save_(pay_rules::updateBody(e), [this](const QString& error) {
+    save_(pay_rules::updateBody(e), [this](const Reply& r) {
         update_->setEnabled(true);
         update_->setText("Update Gateway");
-        if (error.isEmpty())
+        if (r)
             accept();
         else
-            setError(error);
+            showRefusal(r);
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "service/Reply.h"
 #include "ui/DialogFrame.h"
 
 #include <QJsonObject>
@@ -26,7 +27,8 @@ struct CredentialFields {
 class AddGatewayDialog : public DialogFrame {
     Q_OBJECT
 public:
-    using Save = std::function<void(const QJsonObject& body, std::function<void(const QString& error)> done)>;
+    // The screen saves the body and hands back the service's reply.
+    using Save = std::function<void(const QJsonObject& body, std::function<void(const Reply&)> done)>;
     AddGatewayDialog(const QString& portfolioName, Save save, QWidget* parent = nullptr);
     void chooseType(const QString& type);
     void next();

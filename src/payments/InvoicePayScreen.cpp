@@ -75,15 +75,14 @@ void InvoicePayScreen::start(qint64 invoiceId, const QString& type, const QStrin
     QJsonObject ask{{"gateway_type", type}};
     if (!amount.trimmed().isEmpty()) ask.insert("amount", pay_rules::normaliseAmount(amount));
     payment_ops::createInvoicePaymentSession(
-        *app_.service, app_.session->portfolioId(), invoiceId, ask, this,
-        [this](const ServiceResult& result) {
-            const Reply reply = Reply::read(result, "Failed to create payment session");
+        *app_.service, app_.session->portfolioId(), invoiceId, ask, this, [this](const Reply& result) {
+            const Reply reply = result.withFallback("Failed to create payment session");
             if (!reply) {
                 status_->setText("No session created.");
                 banners_->setError(reply.error);
-                if (!result.ok) {
-                    const QString message =
-                        QJsonDocument::fromJson(result.error.toUtf8()).object().value("message").toString();
+                if (result.failedCall()) {
+                    // The service's own words when it answered with any; else a plain request.
+                    const QString message = result.raw.contains("message") ? result.error : QString();
                     app_.notices->notify("Failed to start payment",
                                          message.isEmpty() ? "Please try again." : message,
                                          Notices::Variant::Destructive);

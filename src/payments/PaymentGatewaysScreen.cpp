@@ -96,9 +96,9 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            payment_ops::getPaymentGateways(
-                *app_.service, portfolioId(), ctx,
-                [done](const ServiceResult& r) { done(Reply::read(r, "Failed to load payment gateways")); });
+            payment_ops::getPaymentGateways(*app_.service, portfolioId(), ctx, [done](const Reply& r) {
+                done(r.withFallback("Failed to load payment gateways"));
+            });
         },
         {"gateways"}, 0);
     // "Configured Gateways" shows once there is one.
@@ -160,16 +160,16 @@ void PaymentGatewaysScreen::openAdd() {
     const QString name = app_.session->portfolio().value("name").toString();
     auto* dialog = new AddGatewayDialog(
         name,
-        [this](const QJsonObject& body, std::function<void(const QString&)> done) {
+        [this](const QJsonObject& body, std::function<void(const Reply&)> done) {
             payment_ops::createPaymentGateway(
-                *app_.service, portfolioId(), body, this, [this, done](const ServiceResult& r) {
-                    const Reply reply = Reply::read(r, "Failed to create gateway");
-                    if (!reply) return done(reply.error);
+                *app_.service, portfolioId(), body, this, [this, done](const Reply& r) {
+                    const Reply reply = r.withFallback("Failed to create gateway");
+                    if (!reply) return done(reply);
                     const QString message =
                         reply.payload.value("message").toString(reply.raw.value("message").toString());
                     banners_->setSuccess(message.isEmpty() ? "Gateway created successfully" : message);
                     list_->restart();
-                    done({});
+                    done(reply);
                 });
         },
         this);
@@ -181,14 +181,14 @@ void PaymentGatewaysScreen::openEdit(const QJsonObject& gateway) {
     const qint64 gid = gateway.value("id").toInteger();
     auto* dialog = new EditGatewayDialog(
         gateway,
-        [this, gid](const QJsonObject& body, std::function<void(const QString&)> done) {
+        [this, gid](const QJsonObject& body, std::function<void(const Reply&)> done) {
             payment_ops::updatePaymentGateway(
-                *app_.service, portfolioId(), gid, body, this, [this, done](const ServiceResult& r) {
-                    const Reply reply = Reply::read(r, "Failed to update gateway");
-                    if (!reply) return done(reply.error);
+                *app_.service, portfolioId(), gid, body, this, [this, done](const Reply& r) {
+                    const Reply reply = r.withFallback("Failed to update gateway");
+                    if (!reply) return done(reply);
                     banners_->setSuccess("Gateway updated successfully");
                     list_->reload();
-                    done({});
+                    done(reply);
                 });
         },
         this);
@@ -199,8 +199,8 @@ void PaymentGatewaysScreen::openEdit(const QJsonObject& gateway) {
 void PaymentGatewaysScreen::toggle(const QJsonObject& gateway) {
     const bool on = !gateway.value("is_active").toBool();
     payment_ops::updatePaymentGateway(*app_.service, portfolioId(), gateway.value("id").toInteger(),
-                                      {{"is_active", on}}, this, [this, on](const ServiceResult& r) {
-                                          const Reply reply = Reply::read(r, "Failed to update gateway");
+                                      {{"is_active", on}}, this, [this, on](const Reply& r) {
+                                          const Reply reply = r.withFallback("Failed to update gateway");
                                           if (!reply) return banners_->setError(reply.error);
                                           banners_->setSuccess(on ? "Gateway enabled" : "Gateway disabled");
                                           list_->reload();
@@ -212,8 +212,8 @@ void PaymentGatewaysScreen::askDelete(const QJsonObject& gateway) {
     ConfirmDialog::ask(this, "Delete Gateway", "Are you sure you want to delete this payment gateway?",
                        "Delete", [this, gid](ConfirmDialog::Done done) {
                            payment_ops::deletePaymentGateway(
-                               *app_.service, portfolioId(), gid, this, [this, done](const ServiceResult& r) {
-                                   const Reply reply = Reply::read(r, "Failed to delete gateway");
+                               *app_.service, portfolioId(), gid, this, [this, done](const Reply& r) {
+                                   const Reply reply = r.withFallback("Failed to delete gateway");
                                    if (!reply) return done(reply.error);
                                    banners_->setSuccess("Gateway deleted successfully");
                                    list_->restart();

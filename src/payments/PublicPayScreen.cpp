@@ -54,42 +54,41 @@ void PublicPayScreen::load() {
     state->showLoading("Loading invoice...");
     content_ = state;
     body_->addWidget(state);
-    payment_ops::getPublicInvoiceDetails(
-        *app_.service, token_, this, [this, state](const ServiceResult& result) {
-            const Reply reply = Reply::read(result, "Failed to load invoice");
-            if (!reply) {
-                state->showError(reply.error);
-                banners_->setError(reply.error);
-                connect(
-                    state, &StateView::retryRequested, this,
-                    [this, state] {
-                        state->deleteLater();
-                        load();
-                    },
-                    Qt::UniqueConnection);
-                markReady();
-                return;
-            }
-            portfolio_ = reply.payload.value("portfolio").toObject();
-            invoice_ = reply.payload.value("invoice").toObject();
-            items_ = reply.payload.value("items").toArray();
-            gateways_ = reply.payload.value("gateways").toArray();
-            currency_ = nonEmpty(invoice_, {"currency"});
-            if (currency_.isEmpty()) currency_ = nonEmpty(portfolio_, {"currency"});
-            if (currency_.isEmpty()) currency_ = "ZAR";
-            // The whole outstanding amount, locked: what is still owed, else the total.
-            const QJsonValue due = invoice_.contains("balance_due") ? invoice_.value("balance_due")
-                                                                    : invoice_.value("total_amount");
-            amount_ = pay_rules::normaliseAmount(due.isDouble() ? QString::number(due.toDouble(), 'f', 2)
-                                                                : due.toString());
-            chosen_ = pay_rules::preselected(gateways_);
-            const QString business = nonEmpty(portfolio_, {"trading_name", "name"});
-            window()->setWindowTitle(business.isEmpty() ? "Invoice Payment Request"
-                                                        : "Invoice Payment Request - " + business);
-            state->deleteLater();
-            render();
+    payment_ops::getPublicInvoiceDetails(*app_.service, token_, this, [this, state](const Reply& result) {
+        const Reply reply = result.withFallback("Failed to load invoice");
+        if (!reply) {
+            state->showError(reply.error);
+            banners_->setError(reply.error);
+            connect(
+                state, &StateView::retryRequested, this,
+                [this, state] {
+                    state->deleteLater();
+                    load();
+                },
+                Qt::UniqueConnection);
             markReady();
-        });
+            return;
+        }
+        portfolio_ = reply.payload.value("portfolio").toObject();
+        invoice_ = reply.payload.value("invoice").toObject();
+        items_ = reply.payload.value("items").toArray();
+        gateways_ = reply.payload.value("gateways").toArray();
+        currency_ = nonEmpty(invoice_, {"currency"});
+        if (currency_.isEmpty()) currency_ = nonEmpty(portfolio_, {"currency"});
+        if (currency_.isEmpty()) currency_ = "ZAR";
+        // The whole outstanding amount, locked: what is still owed, else the total.
+        const QJsonValue due =
+            invoice_.contains("balance_due") ? invoice_.value("balance_due") : invoice_.value("total_amount");
+        amount_ = pay_rules::normaliseAmount(due.isDouble() ? QString::number(due.toDouble(), 'f', 2)
+                                                            : due.toString());
+        chosen_ = pay_rules::preselected(gateways_);
+        const QString business = nonEmpty(portfolio_, {"trading_name", "name"});
+        window()->setWindowTitle(business.isEmpty() ? "Invoice Payment Request"
+                                                    : "Invoice Payment Request - " + business);
+        state->deleteLater();
+        render();
+        markReady();
+    });
 }
 
 void PublicPayScreen::render() {
@@ -266,21 +265,20 @@ void PublicPayScreen::startPayment() {
     const QJsonObject ask{{"gateway_id", g.value("id")},
                           {"amount", amount},
                           {"item_name", "Invoice #" + invoice_.value("invoice_number").toString()}};
-    payment_ops::createPublicPaymentSession(
-        *app_.service, token_, ask, this, [this](const ServiceResult& result) {
-            busy_ = false;
-            refresh();
-            const Reply reply = Reply::read(result, "Failed to start payment");
-            QString error = reply.error;
-            if (reply && !reply.payload.contains("action")) error = "Invalid payment session response";
-            if (!error.isEmpty()) {
-                banners_->setError(error);
-                if (dialog_) {
-                    dialog_->ready({});
-                    dialog_->close();
-                }
-                return;
+    payment_ops::createPublicPaymentSession(*app_.service, token_, ask, this, [this](const Reply& result) {
+        busy_ = false;
+        refresh();
+        const Reply reply = result.withFallback("Failed to start payment");
+        QString error = reply.error;
+        if (reply && !reply.payload.contains("action")) error = "Invalid payment session response";
+        if (!error.isEmpty()) {
+            banners_->setError(error);
+            if (dialog_) {
+                dialog_->ready({});
+                dialog_->close();
             }
-            if (dialog_) dialog_->ready(reply.payload);
-        });
+            return;
+        }
+        if (dialog_) dialog_->ready(reply.payload);
+    });
 }

@@ -241,26 +241,25 @@ QWidget* QuoteEditorScreen::previewCard() {
         actions->addWidget(b);
     av->addLayout(actions);
     connect(sent, &QPushButton::clicked, this, [this] {
-        quote_ops::sendQuote(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to mark as sent");
+        quote_ops::sendQuote(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
+            const Reply reply = r.withFallback("Failed to mark as sent");
             reply ? banners_->setSuccess("Quote marked as sent") : banners_->setError(reply.error);
         });
     });
     connect(email, &QPushButton::clicked, this, [this] {
-        quote_ops::emailQuote(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to email quote");
+        quote_ops::emailQuote(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
+            const Reply reply = r.withFallback("Failed to email quote");
             reply ? banners_->setSuccess("Email sent to client") : banners_->setError(reply.error);
         });
     });
     connect(convert, &QPushButton::clicked, this, [this] {
-        quote_ops::convertQuoteToInvoice(
-            *app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
-                const Reply reply = Reply::read(r, "Failed to convert quote");
-                if (!reply) return banners_->setError(reply.error);
-                const qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
-                if (invoiceId > 0) return app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoiceId));
-                banners_->setSuccess("Converted to invoice successfully");
-            });
+        quote_ops::convertQuoteToInvoice(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
+            const Reply reply = r.withFallback("Failed to convert quote");
+            if (!reply) return banners_->setError(reply.error);
+            const qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
+            if (invoiceId > 0) return app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoiceId));
+            banners_->setSuccess("Converted to invoice successfully");
+        });
     });
     afterCreate_->hide();
     v->addWidget(afterCreate_);
@@ -295,8 +294,8 @@ void QuoteEditorScreen::load() {
         expiry_->setDate(today.addDays(7));
         terms_->setText("Valid for 7 days");
         submit_->setEnabled(false);
-        template_ops::listInvoiceTemplates(*app_.service, pid(), this, [this](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to load templates");
+        template_ops::listInvoiceTemplates(*app_.service, pid(), this, [this](const Reply& r) {
+            const Reply reply = r.withFallback("Failed to load templates");
             if (!reply) return banners_->setError(reply.error);
             while (template_->count() > 1)
                 template_->removeItem(1);
@@ -305,8 +304,8 @@ void QuoteEditorScreen::load() {
                                    v.toObject().value("id").toVariant().toString());
         });
         // The portfolio's default VAT rate, while none was typed.
-        tax_ops::getTaxRates(*app_.service, pid(), this, [this](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, {});
+        tax_ops::getTaxRates(*app_.service, pid(), this, [this](const Reply& r) {
+            const Reply reply = r.withFallback({});
             for (const QJsonValue& v : reply.list({"items", "rates"}))
                 if (v.toObject().value("is_default").toBool() &&
                     Money::parse(taxRate_->text()).value_or(Money()).isZero())
@@ -318,8 +317,8 @@ void QuoteEditorScreen::load() {
     form_->hide();
     state_->show();
     state_->showLoading("Loading quote…");
-    quote_ops::getQuote(*app_.service, pid(), quoteId_, this, [this](const ServiceResult& r) {
-        const Reply reply = Reply::read(r, "Failed to load quote");
+    quote_ops::getQuote(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
+        const Reply reply = r.withFallback("Failed to load quote");
         if (!reply) {
             state_->showError(reply.error);
             banners_->setError(reply.error);
@@ -414,19 +413,18 @@ void QuoteEditorScreen::submit() {
         setLocked(locked_);
     };
     if (!creating_) {
-        quote_ops::updateQuote(*app_.service, pid(), quoteId_, body(), this,
-                               [this, finish](const ServiceResult& r) {
-                                   finish();
-                                   const Reply reply = Reply::read(r, "Failed to update quote");
-                                   if (!reply) return banners_->setError(reply.error);
-                                   banners_->setSuccess("Quote updated successfully");
-                                   fill(reply.payload.value("quote").toObject());
-                               });
+        quote_ops::updateQuote(*app_.service, pid(), quoteId_, body(), this, [this, finish](const Reply& r) {
+            finish();
+            const Reply reply = r.withFallback("Failed to update quote");
+            if (!reply) return banners_->setError(reply.error);
+            banners_->setSuccess("Quote updated successfully");
+            fill(reply.payload.value("quote").toObject());
+        });
         return;
     }
-    quote_ops::createQuote(*app_.service, pid(), body(), this, [this, finish](const ServiceResult& r) {
+    quote_ops::createQuote(*app_.service, pid(), body(), this, [this, finish](const Reply& r) {
         finish();
-        const Reply reply = Reply::read(r, "Failed to create quote");
+        const Reply reply = r.withFallback("Failed to create quote");
         if (!reply) return banners_->setError(reply.error);
         const QJsonObject quote = reply.payload.value("quote").toObject();
         qint64 id = reply.payload.value("quote_id").toInteger();
@@ -457,8 +455,8 @@ void QuoteEditorScreen::created(qint64 id, const QJsonObject& quote) {
         send->setEnabled(false);
         send->setText("Sending...");
         quote_ops::emailQuote(
-            *app_.service, pid(), quoteId_, dialog, [this, dialog, handled](const ServiceResult& r) {
-                const Reply reply = Reply::read(r, "Failed to send email");
+            *app_.service, pid(), quoteId_, dialog, [this, dialog, handled](const Reply& r) {
+                const Reply reply = r.withFallback("Failed to send email");
                 *handled = true;
                 dialog->accept();
                 app_.router->navigate(

@@ -113,15 +113,14 @@ QuoteListScreen::QuoteListScreen(const ScreenArgs& args) : app_(args.app) {
                                    ? from_->date()
                                    : quote_rules::rangeStart(range, today);
             const QDate to = range == quote_rules::DateRange::Custom ? to_->date() : today;
-            quote_ops::listQuotes(
-                *app_.service, pid(), q, ctx, [range, from, to, done](const ServiceResult& r) {
-                    Reply reply = Reply::read(r, "Failed to load quotes");
-                    if (reply && range != quote_rules::DateRange::AllTime) {
-                        const QJsonArray rows = reply.list({"quotes", "items"});
-                        reply.payload.insert("quotes", quote_rules::issuedBetween(rows, from, to));
-                    }
-                    done(reply);
-                });
+            quote_ops::listQuotes(*app_.service, pid(), q, ctx, [range, from, to, done](const Reply& r) {
+                Reply reply = r.withFallback("Failed to load quotes");
+                if (reply && range != quote_rules::DateRange::AllTime) {
+                    const QJsonArray rows = reply.list({"quotes", "items"});
+                    reply.payload.insert("quotes", quote_rules::issuedBetween(rows, from, to));
+                }
+                done(reply);
+            });
         },
         {"quotes", "items"}, 20);
     list_->onLoaded([this](const Reply&) { markReady(); });
@@ -224,29 +223,27 @@ QWidget* QuoteListScreen::buildFilters() {
 }
 
 void QuoteListScreen::markSent(const QJsonObject& q) {
-    quote_ops::sendQuote(*app_.service, pid(), q.value("id").toInteger(), this,
-                         [this](const ServiceResult& r) {
-                             const Reply reply = Reply::read(r, "Failed to mark quote as sent");
-                             if (!reply) return banners_->setError(reply.error);
-                             banners_->setSuccess("Quote marked as sent");
-                             list_->reload();
-                         });
+    quote_ops::sendQuote(*app_.service, pid(), q.value("id").toInteger(), this, [this](const Reply& r) {
+        const Reply reply = r.withFallback("Failed to mark quote as sent");
+        if (!reply) return banners_->setError(reply.error);
+        banners_->setSuccess("Quote marked as sent");
+        list_->reload();
+    });
 }
 
 void QuoteListScreen::email(const QJsonObject& q) {
-    quote_ops::emailQuote(*app_.service, pid(), q.value("id").toInteger(), this,
-                          [this](const ServiceResult& r) {
-                              const Reply reply = Reply::read(r, "Failed to email quote");
-                              if (!reply) return banners_->setError(reply.error);
-                              banners_->setSuccess("Email sent to client");
-                              list_->reload();
-                          });
+    quote_ops::emailQuote(*app_.service, pid(), q.value("id").toInteger(), this, [this](const Reply& r) {
+        const Reply reply = r.withFallback("Failed to email quote");
+        if (!reply) return banners_->setError(reply.error);
+        banners_->setSuccess("Email sent to client");
+        list_->reload();
+    });
 }
 
 void QuoteListScreen::convert(const QJsonObject& q) {
     quote_ops::convertQuoteToInvoice(
-        *app_.service, pid(), q.value("id").toInteger(), this, [this](const ServiceResult& r) {
-            const Reply reply = Reply::read(r, "Failed to convert quote to invoice");
+        *app_.service, pid(), q.value("id").toInteger(), this, [this](const Reply& r) {
+            const Reply reply = r.withFallback("Failed to convert quote to invoice");
             if (!reply) return banners_->setError(reply.error);
             banners_->setSuccess("Quote converted to invoice");
             qint64 invoiceId = reply.payload.value("invoice_id").toInteger();
@@ -266,8 +263,8 @@ QDialog* QuoteListScreen::askDelete(const QJsonObject& q) {
     const qint64 qid = q.value("id").toInteger();
     auto* dialog = ConfirmDialog::ask(
         this, "Delete Quote", message, "Delete Quote", [this, qid](ConfirmDialog::Done done) {
-            quote_ops::deleteQuote(*app_.service, pid(), qid, this, [this, done](const ServiceResult& r) {
-                const Reply reply = Reply::read(r, "Failed to delete quote");
+            quote_ops::deleteQuote(*app_.service, pid(), qid, this, [this, done](const Reply& r) {
+                const Reply reply = r.withFallback("Failed to delete quote");
                 if (!reply) return done(reply.error);
                 done({});
                 banners_->setSuccess("Quote deleted successfully");

@@ -81,11 +81,11 @@ void QuoteRespondScreen::respond(const QString& action) {
     busy_->show();
     choices_->setEnabled(false);
     prompt_->hide();
-    quote_ops::respondToQuote(*app_.service, token_, action, this, [this, action](const ServiceResult& r) {
+    quote_ops::respondToQuote(*app_.service, token_, action, this, [this, action](const Reply& r) {
         busy_->hide();
         choices_->setEnabled(true);
         const Reply reply =
-            Reply::read(r, QStringLiteral("Failed to process quote response (%1)").arg(r.status));
+            r.withFallback(QStringLiteral("Failed to process quote response (%1)").arg(r.status));
         if (!reply) {
             banners_->setFailure(reply.error);
             prompt_->show(); // the buttons stay for another try

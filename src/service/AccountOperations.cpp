@@ -10,22 +10,21 @@ QString accounts(qint64 pid) {
 
 namespace account_ops {
 
-void getAccounts(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(accounts(pid), {}, ctx, std::move(done));
+void getAccounts(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(accounts(pid), {}, ctx, Reply::reader(std::move(done)));
 }
-void createAccount(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
-                   ServiceCallback done) {
-    c.request(accounts(pid), ServiceClient::json("POST", body), ctx, std::move(done));
+void createAccount(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
+    c.request(accounts(pid), ServiceClient::json("POST", body), ctx, Reply::reader(std::move(done)));
 }
 void updateAccount(ServiceClient& c, qint64 pid, qint64 accountId, const QJsonObject& body, QObject* ctx,
-                   ServiceCallback done) {
+                   ReplyCallback done) {
     c.request(accounts(pid) + QStringLiteral("/%1").arg(accountId), ServiceClient::json("PATCH", body), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
-void deleteAccount(ServiceClient& c, qint64 pid, qint64 accountId, QObject* ctx, ServiceCallback done) {
+void deleteAccount(ServiceClient& c, qint64 pid, qint64 accountId, QObject* ctx, ReplyCallback done) {
     RequestOptions o;
     o.method = "DELETE";
-    c.request(accounts(pid) + QStringLiteral("/%1").arg(accountId), o, ctx, std::move(done));
+    c.request(accounts(pid) + QStringLiteral("/%1").arg(accountId), o, ctx, Reply::reader(std::move(done)));
 }
 
 } // namespace account_ops

@@ -6,8 +6,9 @@
 
 namespace affiliate_ops {
 
-void logAffiliateClick(ServiceClient& c, const QString& code, QObject* ctx, ServiceCallback done) {
-    c.request("/aff/" + QString::fromLatin1(QUrl::toPercentEncoding(code)), {}, ctx, std::move(done));
+void logAffiliateClick(ServiceClient& c, const QString& code, QObject* ctx, ReplyCallback done) {
+    c.request("/aff/" + QString::fromLatin1(QUrl::toPercentEncoding(code)), {}, ctx,
+              Reply::reader(std::move(done)));
 }
 
 } // namespace affiliate_ops

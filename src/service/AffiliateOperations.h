@@ -1,5 +1,5 @@
 #pragma once
-#include "ServiceResult.h"
+#include "Reply.h"
 
 class ServiceClient;
 class QObject;
@@ -7,5 +7,5 @@ class QObject;
 // Referral links and their figures.
 namespace affiliate_ops {
 // Reports a visit through a referral link; the reply is not read.
-void logAffiliateClick(ServiceClient& c, const QString& code, QObject* ctx, ServiceCallback done);
+void logAffiliateClick(ServiceClient& c, const QString& code, QObject* ctx, ReplyCallback done);
 } // namespace affiliate_ops

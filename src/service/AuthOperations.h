@@ -1,5 +1,5 @@
 #pragma once
-#include "ServiceResult.h"
+#include "Reply.h"
 
 #include <QJsonObject>
 
@@ -7,19 +7,18 @@ class ServiceClient;
 class LocalStore;
 class QObject;
 
-// Authentication operations. Each answers the service's envelope unchanged.
+// Authentication operations. Each hands over the reply read once (see Reply).
 namespace auth_ops {
-void registerUser(ServiceClient& c, const QJsonObject& body, QObject* ctx, ServiceCallback done);
-void login(ServiceClient& c, const QString& email, const QString& password, QObject* ctx,
-           ServiceCallback done);
-void googleAuth(ServiceClient& c, const QJsonObject& body, QObject* ctx, ServiceCallback done);
+void registerUser(ServiceClient& c, const QJsonObject& body, QObject* ctx, ReplyCallback done);
+void login(ServiceClient& c, const QString& email, const QString& password, QObject* ctx, ReplyCallback done);
+void googleAuth(ServiceClient& c, const QJsonObject& body, QObject* ctx, ReplyCallback done);
 // Fails with "No refresh token available" when "tokens" is not stored.
-void refreshToken(ServiceClient& c, const LocalStore& store, QObject* ctx, ServiceCallback done);
-void forgotPassword(ServiceClient& c, const QString& email, QObject* ctx, ServiceCallback done);
+void refreshToken(ServiceClient& c, const LocalStore& store, QObject* ctx, ReplyCallback done);
+void forgotPassword(ServiceClient& c, const QString& email, QObject* ctx, ReplyCallback done);
 void resetPassword(ServiceClient& c, const QString& token, const QString& password, QObject* ctx,
-                   ServiceCallback done);
-void getProfile(ServiceClient& c, QObject* ctx, ServiceCallback done);
-void exchangeDesktopHandshake(ServiceClient& c, const QJsonObject& body, QObject* ctx, ServiceCallback done);
-void createDesktopHandshake(ServiceClient& c, const QJsonObject& body, QObject* ctx, ServiceCallback done);
-void logout(ServiceClient& c, QObject* ctx, ServiceCallback done);
+                   ReplyCallback done);
+void getProfile(ServiceClient& c, QObject* ctx, ReplyCallback done);
+void exchangeDesktopHandshake(ServiceClient& c, const QJsonObject& body, QObject* ctx, ReplyCallback done);
+void createDesktopHandshake(ServiceClient& c, const QJsonObject& body, QObject* ctx, ReplyCallback done);
+void logout(ServiceClient& c, QObject* ctx, ReplyCallback done);
 } // namespace auth_ops

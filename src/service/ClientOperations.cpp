@@ -26,14 +26,11 @@ QUrlQuery reportQuery(qint64 pid, qint64 cid) {
     q.addQueryItem("portfolio_id", QString::number(pid));
     return q;
 }
-ServiceCallback reading(const QString& fallback, ReplyCallback done) {
-    return [fallback, done = std::move(done)](const ServiceResult& r) { done(Reply::read(r, fallback)); };
-}
 // The dialogs' reading: only success true counts, and a refusal shows the fallback.
 ServiceCallback saving(const QString& fallback, ReplyCallback done) {
     return [fallback, done = std::move(done)](const ServiceResult& result) {
         Reply r = Reply::read(result, fallback);
-        if (result.ok && (!r.raw.value("success").toBool() || !r)) {
+        if (result.ok && !r.confirmed()) {
             r.ok = false;
             r.error = fallback;
         }
@@ -47,14 +44,14 @@ namespace client_ops {
 
 void getClients(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery(clients(pid), query), {}, ctx,
-              reading("Failed to fetch clients", std::move(done)));
+              Reply::reader("Failed to fetch clients", std::move(done)));
 }
 void createClient(ServiceClient& c, qint64 pid, const QJsonObject& form, QObject* ctx, ReplyCallback done) {
     c.request(clients(pid), ServiceClient::json("POST", form), ctx,
               saving("Failed to create client. Please try again.", std::move(done)));
 }
-void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(client(pid, cid), {}, ctx, std::move(done));
+void getClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
+    c.request(client(pid, cid), {}, ctx, Reply::reader(std::move(done)));
 }
 void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& form, QObject* ctx,
                   ReplyCallback done) {
@@ -63,7 +60,7 @@ void updateClient(ServiceClient& c, qint64 pid, qint64 cid, const QJsonObject& f
 }
 void deleteClient(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
     c.request(client(pid, cid), ServiceClient::bare("DELETE"), ctx,
-              reading("Failed to delete customer", std::move(done)));
+              Reply::reader("Failed to delete customer", std::move(done)));
 }
 void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(clients(pid) + "/overview", {}, ctx, [done = std::move(done)](const ServiceResult& result) {
@@ -72,41 +69,41 @@ void getClientsOverview(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallbac
         done(r);
     });
 }
-void getClientDetails(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.get(client(pid, cid) + "/details", ctx, std::move(done));
+void getClientDetails(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
+    c.get(client(pid, cid) + "/details", ctx, Reply::reader(std::move(done)));
 }
-void getClientCredits(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(client(pid, cid) + "/credits", {}, ctx, std::move(done));
+void getClientCredits(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
+    c.request(client(pid, cid) + "/credits", {}, ctx, Reply::reader(std::move(done)));
 }
-void getClientCreditHistory(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(client(pid, cid) + "/credits/history", {}, ctx, std::move(done));
+void getClientCreditHistory(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
+    c.request(client(pid, cid) + "/credits/history", {}, ctx, Reply::reader(std::move(done)));
 }
 void addClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes,
                       QObject* ctx, ReplyCallback done) {
     c.request(client(pid, cid) + "/credits/add", ServiceClient::json("POST", credit(amount, notes)), ctx,
-              reading("Failed to add credit", std::move(done)));
+              Reply::reader("Failed to add credit", std::move(done)));
 }
 void removeClientCredits(ServiceClient& c, qint64 pid, qint64 cid, Money amount, const QString& notes,
                          QObject* ctx, ReplyCallback done) {
     c.request(client(pid, cid) + "/credits/remove", ServiceClient::json("POST", credit(amount, notes)), ctx,
-              reading("Failed to remove credit", std::move(done)));
+              Reply::reader("Failed to remove credit", std::move(done)));
 }
 void listClientPaymentTransactions(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit,
-                                   QObject* ctx, ServiceCallback done) {
+                                   QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery(client(pid, cid) + "/payment-transactions", pageQuery(page, limit)),
-              {}, ctx, std::move(done));
+              {}, ctx, Reply::reader(std::move(done)));
 }
 void listClientPayments(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit, QObject* ctx,
-                        ServiceCallback done) {
+                        ReplyCallback done) {
     c.request(ServiceClient::withQuery(client(pid, cid) + "/payments", pageQuery(page, limit)), {}, ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
-void listClientProducts(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
-    c.request(client(pid, cid) + "/products", {}, ctx, std::move(done));
+void listClientProducts(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
+    c.request(client(pid, cid) + "/products", {}, ctx, Reply::reader(std::move(done)));
 }
 void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int page, int limit,
                                   const QString& status, const QString& category, QObject* ctx,
-                                  ServiceCallback done) {
+                                  ReplyCallback done) {
     QUrlQuery q;
     q.addQueryItem("portfolio_id", QString::number(pid));
     q.addQueryItem("page", QString::number(page));
@@ -115,35 +112,37 @@ void listClientEmailNotifications(ServiceClient& c, qint64 pid, qint64 cid, int 
     if (!category.isEmpty())
         q.addQueryItem("category", QString::fromLatin1(QUrl::toPercentEncoding(category)));
     c.request(ServiceClient::withQuery(client(pid, cid) + "/email-notifications", q), {}, ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
-void getClientReportOverview(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+void getClientReportOverview(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery("/client-reports/overview", reportQuery(pid, cid)), {}, ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 void getClientReportFinancialSummary(ServiceClient& c, qint64 pid, qint64 cid, const QString& startDate,
-                                     const QString& endDate, QObject* ctx, ServiceCallback done) {
+                                     const QString& endDate, QObject* ctx, ReplyCallback done) {
     QUrlQuery q = reportQuery(pid, cid);
     if (!startDate.isEmpty()) q.addQueryItem("start_date", startDate);
     if (!endDate.isEmpty()) q.addQueryItem("end_date", endDate);
-    c.request(ServiceClient::withQuery("/client-reports/financial-summary", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/financial-summary", q), {}, ctx,
+              Reply::reader(std::move(done)));
 }
-void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ServiceCallback done) {
+void getClientReportTimeline(ServiceClient& c, qint64 pid, qint64 cid, QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery("/client-reports/timeline", reportQuery(pid, cid)), {}, ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 void getClientReportProjectPerformance(ServiceClient& c, qint64 pid, qint64 projectId, QObject* ctx,
-                                       ServiceCallback done) {
+                                       ReplyCallback done) {
     QUrlQuery q;
     q.addQueryItem("project_id", QString::number(projectId));
     q.addQueryItem("portfolio_id", QString::number(pid));
-    c.request(ServiceClient::withQuery("/client-reports/project-performance", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/project-performance", q), {}, ctx,
+              Reply::reader(std::move(done)));
 }
 void exportClientReport(ServiceClient& c, qint64 pid, qint64 cid, const QString& format, QObject* ctx,
-                        ServiceCallback done) {
+                        ReplyCallback done) {
     QUrlQuery q = reportQuery(pid, cid);
     q.addQueryItem("format", QString::fromLatin1(QUrl::toPercentEncoding(format)));
-    c.request(ServiceClient::withQuery("/client-reports/export", q), {}, ctx, std::move(done));
+    c.request(ServiceClient::withQuery("/client-reports/export", q), {}, ctx, Reply::reader(std::move(done)));
 }
 
 } // namespace client_ops

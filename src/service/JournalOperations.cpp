@@ -13,7 +13,7 @@ QString bookkeeping(qint64 pid, const QString& rest) {
 namespace journal_ops {
 
 void getTransactions(ServiceClient& c, qint64 pid, const TransactionQuery& q, QObject* ctx,
-                     ServiceCallback done) {
+                     ReplyCallback done) {
     QUrlQuery query;
     query.addQueryItem("page", QString::number(q.page));
     query.addQueryItem("per_page", q.perPage);
@@ -27,54 +27,57 @@ void getTransactions(ServiceClient& c, qint64 pid, const TransactionQuery& q, QO
     for (const auto& [key, value] : optional)
         if (!value.isEmpty()) query.addQueryItem(key, QString::fromUtf8(QUrl::toPercentEncoding(value)));
     c.request(bookkeeping(pid, "transactions") + '?' + query.toString(QUrl::FullyEncoded), {}, ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 void createTransaction(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
-                       ServiceCallback done) {
-    c.request(bookkeeping(pid, "transactions"), ServiceClient::json("POST", body), ctx, std::move(done));
+                       ReplyCallback done) {
+    c.request(bookkeeping(pid, "transactions"), ServiceClient::json("POST", body), ctx,
+              Reply::reader(std::move(done)));
 }
 void createTransactions(ServiceClient& c, qint64 pid, const QJsonArray& bodies, QObject* ctx,
-                        ServiceCallback done) {
+                        ReplyCallback done) {
     c.request(bookkeeping(pid, "transactions/batch"), ServiceClient::json("POST", {{"transactions", bodies}}),
-              ctx, std::move(done));
+              ctx, Reply::reader(std::move(done)));
 }
 void updateTransaction(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
-                       ServiceCallback done) {
+                       ReplyCallback done) {
     c.request(bookkeeping(pid, QStringLiteral("transactions/%1").arg(id)), ServiceClient::json("PATCH", body),
-              ctx, std::move(done));
+              ctx, Reply::reader(std::move(done)));
 }
 void updateTransactionByJournalEntryId(ServiceClient& c, qint64 pid, qint64 journalEntryId,
-                                       const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+                                       const QJsonObject& body, QObject* ctx, ReplyCallback done) {
     c.request(bookkeeping(pid, QStringLiteral("transactions/by-id/%1").arg(journalEntryId)),
-              ServiceClient::json("PATCH", body), ctx, std::move(done));
+              ServiceClient::json("PATCH", body), ctx, Reply::reader(std::move(done)));
 }
-void deleteTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
+void deleteTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     c.request(bookkeeping(pid, QStringLiteral("transactions/%1").arg(id)), ServiceClient::bare("DELETE"), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 void getJournalEntries(ServiceClient& c, qint64 pid, int page, int perPage, QObject* ctx,
-                       ServiceCallback done) {
+                       ReplyCallback done) {
     c.request(bookkeeping(pid, QStringLiteral("journal-entries?page=%1&per_page=%2").arg(page).arg(perPage)),
-              {}, ctx, std::move(done));
+              {}, ctx, Reply::reader(std::move(done)));
 }
 void createJournalEntry(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
-                        ServiceCallback done) {
-    c.request(bookkeeping(pid, "journal-entries"), ServiceClient::json("POST", body), ctx, std::move(done));
+                        ReplyCallback done) {
+    c.request(bookkeeping(pid, "journal-entries"), ServiceClient::json("POST", body), ctx,
+              Reply::reader(std::move(done)));
 }
-void getJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
-    c.request(bookkeeping(pid, QStringLiteral("journal-entries/%1").arg(id)), {}, ctx, std::move(done));
+void getJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
+    c.request(bookkeeping(pid, QStringLiteral("journal-entries/%1").arg(id)), {}, ctx,
+              Reply::reader(std::move(done)));
 }
 void updateJournalEntry(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
-                        ServiceCallback done) {
+                        ReplyCallback done) {
     c.request(bookkeeping(pid, QStringLiteral("journal-entries/%1").arg(id)),
-              ServiceClient::json("PATCH", body), ctx, std::move(done));
+              ServiceClient::json("PATCH", body), ctx, Reply::reader(std::move(done)));
 }
-void deleteJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
+void deleteJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     c.request(bookkeeping(pid, QStringLiteral("journal-entries/%1").arg(id)), ServiceClient::bare("DELETE"),
-              ctx, std::move(done));
+              ctx, Reply::reader(std::move(done)));
 }
-void getFinancialPeriods(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(bookkeeping(pid, "financial-periods"), {}, ctx, std::move(done));
+void getFinancialPeriods(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(bookkeeping(pid, "financial-periods"), {}, ctx, Reply::reader(std::move(done)));
 }
 
 } // namespace journal_ops

@@ -1,5 +1,5 @@
 #pragma once
-#include "ServiceResult.h"
+#include "Reply.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,7 +9,7 @@ class ServiceClient;
 class QObject;
 
 // Transactions (journal entries) of a portfolio and its financial periods.
-// Each answers the service's envelope unchanged.
+// Each hands over the reply read once (see Reply).
 namespace journal_ops {
 struct TransactionQuery {
     int page = 1;
@@ -20,25 +20,24 @@ struct TransactionQuery {
     qint64 accountId = 0;               // sent only when set
 };
 void getTransactions(ServiceClient& c, qint64 pid, const TransactionQuery& q, QObject* ctx,
-                     ServiceCallback done);
+                     ReplyCallback done);
 void createTransaction(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
-                       ServiceCallback done);
+                       ReplyCallback done);
 // Posts the rows in order, all or none: one refused row leaves nothing posted and
 // the refusal names it ("transactions.{row}.{field}").
 void createTransactions(ServiceClient& c, qint64 pid, const QJsonArray& bodies, QObject* ctx,
-                        ServiceCallback done);
+                        ReplyCallback done);
 void updateTransaction(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
-                       ServiceCallback done);
+                       ReplyCallback done);
 void updateTransactionByJournalEntryId(ServiceClient& c, qint64 pid, qint64 journalEntryId,
-                                       const QJsonObject& body, QObject* ctx, ServiceCallback done);
-void deleteTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
-void getJournalEntries(ServiceClient& c, qint64 pid, int page, int perPage, QObject* ctx,
-                       ServiceCallback done);
+                                       const QJsonObject& body, QObject* ctx, ReplyCallback done);
+void deleteTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
+void getJournalEntries(ServiceClient& c, qint64 pid, int page, int perPage, QObject* ctx, ReplyCallback done);
 void createJournalEntry(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
-                        ServiceCallback done);
-void getJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
+                        ReplyCallback done);
+void getJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 void updateJournalEntry(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
-                        ServiceCallback done);
-void deleteJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
-void getFinancialPeriods(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+                        ReplyCallback done);
+void deleteJournalEntry(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
+void getFinancialPeriods(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 } // namespace journal_ops

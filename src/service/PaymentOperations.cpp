@@ -18,36 +18,37 @@ QString tokenQuery(const QString& token) {
 
 namespace payment_ops {
 
-void getPaymentGateways(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(gateways(pid), {}, ctx, std::move(done));
+void getPaymentGateways(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(gateways(pid), {}, ctx, Reply::reader(std::move(done)));
 }
 void createPaymentGateway(ServiceClient& c, qint64 pid, const QJsonObject& gateway, QObject* ctx,
-                          ServiceCallback done) {
-    c.request(gateways(pid), ServiceClient::json("POST", gateway), ctx, std::move(done));
+                          ReplyCallback done) {
+    c.request(gateways(pid), ServiceClient::json("POST", gateway), ctx, Reply::reader(std::move(done)));
 }
 void updatePaymentGateway(ServiceClient& c, qint64 pid, qint64 gid, const QJsonObject& changes, QObject* ctx,
-                          ServiceCallback done) {
+                          ReplyCallback done) {
     c.request(gateways(pid) + QStringLiteral("/%1").arg(gid), ServiceClient::json("POST", changes), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
-void deletePaymentGateway(ServiceClient& c, qint64 pid, qint64 gid, QObject* ctx, ServiceCallback done) {
+void deletePaymentGateway(ServiceClient& c, qint64 pid, qint64 gid, QObject* ctx, ReplyCallback done) {
     c.request(gateways(pid) + QStringLiteral("/%1").arg(gid), ServiceClient::bare("DELETE"), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
-void getInvoicePaymentGateways(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ServiceCallback done) {
-    c.request(invoice(pid, iid) + "/payment-gateways", {}, ctx, std::move(done));
+void getInvoicePaymentGateways(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done) {
+    c.request(invoice(pid, iid) + "/payment-gateways", {}, ctx, Reply::reader(std::move(done)));
 }
 void createInvoicePaymentSession(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& ask,
-                                 QObject* ctx, ServiceCallback done) {
-    c.request(invoice(pid, iid) + "/payment-session", ServiceClient::json("POST", ask), ctx, std::move(done));
+                                 QObject* ctx, ReplyCallback done) {
+    c.request(invoice(pid, iid) + "/payment-session", ServiceClient::json("POST", ask), ctx,
+              Reply::reader(std::move(done)));
 }
-void getPublicInvoiceDetails(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done) {
-    c.request("/public/invoices/details" + tokenQuery(token), {}, ctx, std::move(done));
+void getPublicInvoiceDetails(ServiceClient& c, const QString& token, QObject* ctx, ReplyCallback done) {
+    c.request("/public/invoices/details" + tokenQuery(token), {}, ctx, Reply::reader(std::move(done)));
 }
 void createPublicPaymentSession(ServiceClient& c, const QString& token, const QJsonObject& ask, QObject* ctx,
-                                ServiceCallback done) {
+                                ReplyCallback done) {
     c.request("/public/invoices/payment-session" + tokenQuery(token), ServiceClient::json("POST", ask), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 
 } // namespace payment_ops

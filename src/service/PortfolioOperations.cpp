@@ -25,12 +25,12 @@ QByteArray formText(const QJsonValue& v) {
 }
 } // namespace
 
-void getPortfolios(ServiceClient& c, QObject* ctx, ServiceCallback done) {
-    c.request("/portfolios", {}, ctx, std::move(done));
+void getPortfolios(ServiceClient& c, QObject* ctx, ReplyCallback done) {
+    c.request("/portfolios", {}, ctx, Reply::reader(std::move(done)));
 }
 
-void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid), {}, ctx, std::move(done));
+void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid), {}, ctx, Reply::reader(std::move(done)));
 }
 
 void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo,
@@ -72,13 +72,12 @@ void uploadPortfolioAvatar(ServiceClient& c, qint64 pid, const FormField& file, 
     c.request(base(pid) + "/logo/avatar", o, ctx, Reply::reader("Logo upload failed", std::move(done)));
 }
 
-void deletePortfolioLogo(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/logo", plain("DELETE"), ctx, std::move(done));
+void deletePortfolioLogo(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/logo", plain("DELETE"), ctx, Reply::reader(std::move(done)));
 }
 
 void uploadPortfolioLogo(ServiceClient& c, qint64 pid, const std::optional<FormField>& file,
-                         const QString& logoBase64, const QString& userId, QObject* ctx,
-                         ServiceCallback done) {
+                         const QString& logoBase64, const QString& userId, QObject* ctx, ReplyCallback done) {
     if (file) {
         RequestOptions o = plain("POST");
         FormField f = *file;
@@ -86,65 +85,68 @@ void uploadPortfolioLogo(ServiceClient& c, qint64 pid, const std::optional<FormF
         QList<FormField> form{f};
         if (!userId.isEmpty()) form.append(FormField{"user_id", userId.toUtf8(), {}, {}});
         o.form = form;
-        return c.request(base(pid) + "/logo", o, ctx, std::move(done));
+        return c.request(base(pid) + "/logo", o, ctx, Reply::reader(std::move(done)));
     }
     if (logoBase64.isEmpty()) {
-        done(ServiceResult{false, 0, {}, {}, "uploadPortfolioLogo requires either a file or base64 payload"});
+        done(Reply::read(
+            ServiceResult{false, 0, {}, {}, "uploadPortfolioLogo requires either a file or base64 payload"}));
         return;
     }
     QJsonObject body{{"logo_base64", logoBase64}};
     if (!userId.isEmpty()) body.insert("user_id", userId);
-    c.request(base(pid) + "/logo", ServiceClient::json("POST", body), ctx, std::move(done));
+    c.request(base(pid) + "/logo", ServiceClient::json("POST", body), ctx, Reply::reader(std::move(done)));
 }
 
-void deletePortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid), plain("DELETE"), ctx, std::move(done));
+void deletePortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid), plain("DELETE"), ctx, Reply::reader(std::move(done)));
 }
 
-void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/users", {}, ctx, std::move(done));
+void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/users", {}, ctx, Reply::reader(std::move(done)));
 }
 
 void updatePortfolioUserRole(ServiceClient& c, qint64 pid, qint64 userId, const QString& role, QObject* ctx,
-                             ServiceCallback done) {
+                             ReplyCallback done) {
     c.request(base(pid) + QStringLiteral("/users/%1").arg(userId),
-              ServiceClient::json("PATCH", {{"role", role}}), ctx, std::move(done));
+              ServiceClient::json("PATCH", {{"role", role}}), ctx, Reply::reader(std::move(done)));
 }
 
-void removePortfolioUser(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/users/%1").arg(userId), plain("DELETE"), ctx, std::move(done));
+void removePortfolioUser(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + QStringLiteral("/users/%1").arg(userId), plain("DELETE"), ctx,
+              Reply::reader(std::move(done)));
 }
 
 void addPortfolioUser(ServiceClient& c, qint64 pid, const QJsonObject& member, QObject* ctx,
-                      ServiceCallback done) {
-    c.request(base(pid) + "/users", ServiceClient::json("POST", member), ctx, std::move(done));
+                      ReplyCallback done) {
+    c.request(base(pid) + "/users", ServiceClient::json("POST", member), ctx, Reply::reader(std::move(done)));
 }
 
 void inviteUserToPortfolio(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
-                           ServiceCallback done) {
-    c.request(base(pid) + "/invite", ServiceClient::json("POST", body), ctx, std::move(done));
+                           ReplyCallback done) {
+    c.request(base(pid) + "/invite", ServiceClient::json("POST", body), ctx, Reply::reader(std::move(done)));
 }
 
-void getPortfolioInvitations(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + "/invitations", {}, ctx, std::move(done));
+void getPortfolioInvitations(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/invitations", {}, ctx, Reply::reader(std::move(done)));
 }
 
-void resendInvitation(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done) {
+void resendInvitation(ServiceClient& c, const QString& token, QObject* ctx, ReplyCallback done) {
     c.request("/portfolios/invitations/resend", ServiceClient::json("POST", {{"token", token}}), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 
-void revokeInvitation(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done) {
+void revokeInvitation(ServiceClient& c, const QString& token, QObject* ctx, ReplyCallback done) {
     c.request("/portfolios/invitations/revoke", ServiceClient::json("POST", {{"token", token}}), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 
 void acceptInvitation(ServiceClient& c, const QString& token, const QJsonObject& newAccount, QObject* ctx,
-                      ServiceCallback done) {
+                      ReplyCallback done) {
     QJsonObject body{{"token", token}};
     for (const char* key : {"first_name", "last_name", "password"})
         if (!newAccount.value(key).toString().isEmpty()) body.insert(key, newAccount.value(key));
-    c.request("/portfolios/invitations/accept", ServiceClient::json("POST", body), ctx, std::move(done));
+    c.request("/portfolios/invitations/accept", ServiceClient::json("POST", body), ctx,
+              Reply::reader(std::move(done)));
 }
 
 } // namespace portfolio_ops

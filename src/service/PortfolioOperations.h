@@ -7,12 +7,11 @@
 class ServiceClient;
 class QObject;
 
-// Portfolios, their logos and their members and invitations. Operations taking
-// a ReplyCallback read the reply once (payload or error text); the others
-// answer the service's envelope unchanged.
+// Portfolios, their logos and their members and invitations. Each hands over
+// the reply read once: the payload, or the refusal with its status and field errors.
 namespace portfolio_ops {
-void getPortfolios(ServiceClient& c, QObject* ctx, ServiceCallback done);
-void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+void getPortfolios(ServiceClient& c, QObject* ctx, ReplyCallback done);
+void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 // With a logo, every field travels in a multipart form with the file as "logo".
 // The payload's "portfolio" is the new portfolio.
 void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo,
@@ -23,25 +22,24 @@ void updatePortfolio(ServiceClient& c, qint64 pid, const QJsonObject& changed, Q
 // The payload's "public_logo_url", else "logo_url", is the new logo's address.
 void uploadPortfolioAvatar(ServiceClient& c, qint64 pid, const FormField& file, QObject* ctx,
                            ReplyCallback done);
-void deletePortfolioLogo(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+void deletePortfolioLogo(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 // A file as "logo" (with "user_id" when given), or JSON with logo_base64.
 void uploadPortfolioLogo(ServiceClient& c, qint64 pid, const std::optional<FormField>& file,
-                         const QString& logoBase64, const QString& userId, QObject* ctx,
-                         ServiceCallback done);
-void deletePortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
-void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
+                         const QString& logoBase64, const QString& userId, QObject* ctx, ReplyCallback done);
+void deletePortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
+void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void updatePortfolioUserRole(ServiceClient& c, qint64 pid, qint64 userId, const QString& role, QObject* ctx,
-                             ServiceCallback done);
-void removePortfolioUser(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ServiceCallback done);
+                             ReplyCallback done);
+void removePortfolioUser(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done);
 void addPortfolioUser(ServiceClient& c, qint64 pid, const QJsonObject& member, QObject* ctx,
-                      ServiceCallback done);
+                      ReplyCallback done);
 // email and either role_id or role.
 void inviteUserToPortfolio(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
-                           ServiceCallback done);
-void getPortfolioInvitations(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
-void resendInvitation(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done);
-void revokeInvitation(ServiceClient& c, const QString& token, QObject* ctx, ServiceCallback done);
+                           ReplyCallback done);
+void getPortfolioInvitations(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
+void resendInvitation(ServiceClient& c, const QString& token, QObject* ctx, ReplyCallback done);
+void revokeInvitation(ServiceClient& c, const QString& token, QObject* ctx, ReplyCallback done);
 // first_name, last_name and password travel only when not empty.
 void acceptInvitation(ServiceClient& c, const QString& token, const QJsonObject& newAccount, QObject* ctx,
-                      ServiceCallback done);
+                      ReplyCallback done);
 } // namespace portfolio_ops

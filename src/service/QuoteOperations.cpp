@@ -29,37 +29,39 @@ QString serviceBase(QString base) {
 
 namespace quote_ops {
 
-void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ServiceCallback done) {
-    c.request(ServiceClient::withQuery(quotes(pid), query), {}, ctx, std::move(done));
+void listQuotes(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done) {
+    c.request(ServiceClient::withQuery(quotes(pid), query), {}, ctx, Reply::reader(std::move(done)));
 }
-void getNextQuoteNumber(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(quotes(pid) + "/next-number", {}, ctx, std::move(done));
+void getNextQuoteNumber(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(quotes(pid) + "/next-number", {}, ctx, Reply::reader(std::move(done)));
 }
-void getQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
-    c.request(quote(pid, qid), {}, ctx, std::move(done));
+void getQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ReplyCallback done) {
+    c.request(quote(pid, qid), {}, ctx, Reply::reader(std::move(done)));
 }
-void createQuote(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ServiceCallback done) {
+void createQuote(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
     c.request(quotes(pid) + QStringLiteral("?portfolio_id=%1").arg(pid), ServiceClient::json("POST", body),
-              ctx, std::move(done));
+              ctx, Reply::reader(std::move(done)));
 }
 void updateQuote(ServiceClient& c, qint64 pid, qint64 qid, const QJsonObject& body, QObject* ctx,
-                 ServiceCallback done) {
-    c.request(quote(pid, qid), ServiceClient::json("PATCH", body), ctx, std::move(done));
+                 ReplyCallback done) {
+    c.request(quote(pid, qid), ServiceClient::json("PATCH", body), ctx, Reply::reader(std::move(done)));
 }
-void deleteQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
-    c.request(quote(pid, qid), ServiceClient::bare("DELETE"), ctx, std::move(done));
+void deleteQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ReplyCallback done) {
+    c.request(quote(pid, qid), ServiceClient::bare("DELETE"), ctx, Reply::reader(std::move(done)));
 }
-void sendQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
-    c.request(action(pid, qid, "send"), ServiceClient::json("POST", {}), ctx, std::move(done));
+void sendQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ReplyCallback done) {
+    c.request(action(pid, qid, "send"), ServiceClient::json("POST", {}), ctx, Reply::reader(std::move(done)));
 }
-void emailQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
-    c.request(action(pid, qid, "email"), ServiceClient::json("POST", {}), ctx, std::move(done));
+void emailQuote(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ReplyCallback done) {
+    c.request(action(pid, qid, "email"), ServiceClient::json("POST", {}), ctx,
+              Reply::reader(std::move(done)));
 }
-void convertQuoteToInvoice(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
-    c.request(action(pid, qid, "convert-to-invoice"), ServiceClient::json("POST", {}), ctx, std::move(done));
+void convertQuoteToInvoice(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ReplyCallback done) {
+    c.request(action(pid, qid, "convert-to-invoice"), ServiceClient::json("POST", {}), ctx,
+              Reply::reader(std::move(done)));
 }
 
-void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ServiceCallback done) {
+void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, ReplyCallback done) {
     QNetworkRequest req(QUrl(c.getBaseUrl() + quote(pid, qid) + "/pdf?inline=1"));
     for (const auto& [name, value] : c.getAuthHeaders())
         req.setRawHeader(name, value);
@@ -72,25 +74,31 @@ void downloadQuotePdf(ServiceClient& c, qint64 pid, qint64 qid, QObject* ctx, Se
             if (hasContext && !context) return;
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QByteArray body = reply->readAll();
-            if (status >= 200 && status < 300) return done(ServiceResult{true, status, {}, body, {}});
+            Reply r;
+            r.status = status;
+            if (status >= 200 && status < 300) {
+                r.ok = true;
+                r.file = body;
+                return done(r);
+            }
             const QString text = QString::fromUtf8(body);
-            done(ServiceResult{false,
-                               status,
-                               {},
-                               body,
-                               text.isEmpty()
-                                   ? QStringLiteral("Failed to download quote PDF (status %1)").arg(status)
-                                   : text});
+            done(Reply::read(ServiceResult{
+                false,
+                status,
+                {},
+                body,
+                text.isEmpty() ? QStringLiteral("Failed to download quote PDF (status %1)").arg(status)
+                               : text}));
         });
 }
 
 void respondToQuote(ServiceClient& c, const QString& token, const QString& answer, QObject* ctx,
-                    ServiceCallback done) {
+                    ReplyCallback done) {
     QUrlQuery q;
     q.addQueryItem("token", QString::fromLatin1(QUrl::toPercentEncoding(token)));
     q.addQueryItem("action", QString::fromLatin1(QUrl::toPercentEncoding(answer)));
     c.request(ServiceClient::withQuery("/quotes/respond", q), ServiceClient::bare("POST"), ctx,
-              std::move(done));
+              Reply::reader(std::move(done)));
 }
 
 QString getQuoteRespondUrl(const QString& apiBaseUrl, const QString& token, const QString& answer) {

@@ -100,25 +100,25 @@ void grantAllPermissions(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallba
 
 namespace tax_ops {
 
-void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done) {
-    c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid), {}, ctx, std::move(done));
+void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid), {}, ctx,
+              Reply::reader(std::move(done)));
 }
 
-void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx,
-                   ServiceCallback done) {
+void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx, ReplyCallback done) {
     c.request(base(pid) + QStringLiteral("/tax/rates?portfolio_id=%1").arg(pid),
-              ServiceClient::json("POST", rate), ctx, std::move(done));
+              ServiceClient::json("POST", rate), ctx, Reply::reader(std::move(done)));
 }
 
 void updateTaxRate(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx,
-                   ServiceCallback done) {
+                   ReplyCallback done) {
     c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid),
-              ServiceClient::json("PATCH", changes), ctx, std::move(done));
+              ServiceClient::json("PATCH", changes), ctx, Reply::reader(std::move(done)));
 }
 
-void deleteTaxRate(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done) {
+void deleteTaxRate(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     c.request(base(pid) + QStringLiteral("/tax/rates/%1?portfolio_id=%2").arg(id).arg(pid),
-              ServiceClient::bare("DELETE"), ctx, std::move(done));
+              ServiceClient::bare("DELETE"), ctx, Reply::reader(std::move(done)));
 }
 
 } // namespace tax_ops

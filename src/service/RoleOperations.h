@@ -38,10 +38,10 @@ void grantAllPermissions(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallba
 
 // Tax rates of a portfolio.
 namespace tax_ops {
-void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ServiceCallback done);
-void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx, ServiceCallback done);
+void getTaxRates(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
+void createTaxRate(ServiceClient& c, qint64 pid, const QJsonObject& rate, QObject* ctx, ReplyCallback done);
 // Sends only the changed fields; an empty object is a valid change.
 void updateTaxRate(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& changes, QObject* ctx,
-                   ServiceCallback done);
-void deleteTaxRate(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
+                   ReplyCallback done);
+void deleteTaxRate(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 } // namespace tax_ops

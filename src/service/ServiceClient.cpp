@@ -256,9 +256,10 @@ void ServiceClient::finished(std::shared_ptr<Call> call, QNetworkReply* reply) {
                     {"body", text},
                     {"options", diagnosticOptions(*call)}});
     if (status == 401) {
-        auto endSession = [this, call, status] {
+        auto endSession = [this, call, status, parsed, bytes] {
             signOut();
-            fail(call, QStringLiteral("Authentication failed. Please log in again. (%1)").arg(status));
+            fail(call, QStringLiteral("Authentication failed. Please log in again. (%1)").arg(status),
+                 ServiceResult{false, status, parsed, bytes, {}});
         };
         if (call->repeat) return endSession();
         renew([this, call, endSession](bool renewed) {
@@ -268,13 +269,16 @@ void ServiceClient::finished(std::shared_ptr<Call> call, QNetworkReply* reply) {
         });
         return;
     }
-    fail(call, text.isEmpty() ? QStringLiteral("HTTP error! status: %1").arg(status) : text);
+    fail(call, text.isEmpty() ? QStringLiteral("HTTP error! status: %1").arg(status) : text,
+         ServiceResult{false, status, parsed, bytes, {}});
 }
 
-void ServiceClient::fail(std::shared_ptr<Call> call, const QString& error) {
+void ServiceClient::fail(std::shared_ptr<Call> call, const QString& error, ServiceResult answered) {
     recordNetworkError(*call, error);
     qWarning().noquote() << "API request failed:" << error.left(300);
-    deliver(call, ServiceResult{false, 0, {}, {}, error});
+    answered.ok = false;
+    answered.error = error;
+    deliver(call, answered);
 }
 
 void ServiceClient::deliver(const std::shared_ptr<Call>& call, const ServiceResult& result) {

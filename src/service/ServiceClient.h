@@ -65,7 +65,8 @@ private:
     struct Call;
     void send(std::shared_ptr<Call> call);
     void finished(std::shared_ptr<Call> call, QNetworkReply* reply);
-    void fail(std::shared_ptr<Call> call, const QString& error);
+    // A failed call; `answered` keeps the status and parsed body when the service answered.
+    void fail(std::shared_ptr<Call> call, const QString& error, ServiceResult answered = {});
     void deliver(const std::shared_ptr<Call>& call, const ServiceResult& result);
     void renew(std::function<void(bool)> done);
     void signOut();

@@ -10,7 +10,9 @@
 
 // The outcome of one call, handed to the caller's callback on the GUI thread.
 // ok false is a failed call (no connection, a failure status, a body that is
-// not JSON): `error` holds the text screens put through the error normaliser.
+// not JSON): `error` holds the text screens put through the error normaliser,
+// and a failure status keeps its `status` and parsed `body` (0 and nothing
+// when the service never answered).
 // A reply whose `success` is false is still ok: the screen decides.
 struct ServiceResult {
     bool ok = false;

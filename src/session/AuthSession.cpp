@@ -99,14 +99,14 @@ void AuthSession::restore() {
     }
     if (set.value("refresh_token").toString().isEmpty()) return discard();
     store_.setJson("tokens", set);
-    auth_ops::refreshToken(service_, store_, this, [this, u = user.toObject(), p, l](const ServiceResult& r) {
+    auth_ops::refreshToken(service_, store_, this, [this, u = user.toObject(), p, l](const Reply& r) {
         // Someone signed in while the renewal was under way: that session stands.
         if (!loading_) return;
         if (!r.ok) {
             qWarning() << "Token refresh during restore failed";
             return discard();
         }
-        const QJsonObject reply = r.envelope();
+        const QJsonObject reply = r.raw;
         const QJsonObject data = reply.value("data").toObject();
         const QJsonObject message = reply.value("message").toObject();
         QJsonObject found = data.value("tokens").isObject()      ? data.value("tokens").toObject()
@@ -183,12 +183,12 @@ void AuthSession::switchPortfolio(const QJsonObject& portfolio) {
 
 void AuthSession::refreshPortfolios() {
     if (tokens_.isEmpty()) return;
-    portfolio_ops::getPortfolios(service_, this, [this](const ServiceResult& r) {
+    portfolio_ops::getPortfolios(service_, this, [this](const Reply& r) {
         if (!r.ok) {
             qWarning().noquote() << "Failed to refresh portfolios:" << r.error.left(200);
             return;
         }
-        const QJsonObject reply = r.envelope();
+        const QJsonObject reply = r.raw;
         const QJsonObject data = reply.value("data").toObject();
         const QJsonObject message = reply.value("message").toObject();
         const QJsonArray list = data.value("portfolios").isArray() ? data.value("portfolios").toArray()
@@ -196,7 +196,7 @@ void AuthSession::refreshPortfolios() {
                                     ? message.value("portfolios").toArray()
                                 : reply.value("portfolios").isArray() ? reply.value("portfolios").toArray()
                                 : reply.value("message").isArray()    ? reply.value("message").toArray()
-                                                                      : r.body.toArray();
+                                                                      : reply.value("data").toArray();
         if (list.isEmpty() || tokens_.isEmpty()) return;
         const QJsonValue currentId = portfolio_.value("id");
         QJsonArray marked;
@@ -256,12 +256,12 @@ QString AuthSession::getUserDisplayName() const {
 }
 
 void AuthSession::refreshProfile() {
-    auth_ops::getProfile(service_, this, [this](const ServiceResult& r) {
+    auth_ops::getProfile(service_, this, [this](const Reply& r) {
         if (!r.ok) {
             qWarning() << "Failed to refresh profile";
             return;
         }
-        const QJsonObject reply = r.envelope();
+        const QJsonObject reply = r.raw;
         const QJsonObject data = reply.value("data").toObject();
         const QJsonObject message = reply.value("message").toObject();
         QJsonObject fetched = data.value("user").isObject()      ? data.value("user").toObject()

@@ -1,8 +1,11 @@
 #include "DialogFrame.h"
 
 #include "FormParts.h"
+#include "service/Reply.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -58,6 +61,56 @@ void DialogFrame::setError(const QString& text) {
 
 QString DialogFrame::error() const {
     return error_->text();
+}
+
+namespace {
+// The layout, among `layout` and those inside it, that holds `widget` itself.
+QLayout* holderOf(QLayout* layout, QWidget* widget) {
+    if (!layout) return nullptr;
+    if (layout->indexOf(widget) >= 0) return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout* found = holderOf(layout->itemAt(i)->layout(), widget)) return found;
+    return nullptr;
+}
+QString firstMessage(const QJsonValue& e) {
+    return e.isArray() ? e.toArray().first().toString() : e.toString();
+}
+} // namespace
+
+void DialogFrame::showRefusal(const Reply& refusal, const QString& fallback) {
+    setError(refusal.errorOr(fallback));
+    setFieldErrors(refusal.fieldErrors);
+}
+
+void DialogFrame::placeFieldError(const QString& key, QWidget* editor) {
+    auto* label = form::text({}, "fieldError");
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName("fieldError_" + key);
+    label->hide();
+    QLayout* holder = editor->parentWidget() ? holderOf(editor->parentWidget()->layout(), editor) : nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(holder)) {
+        box->insertWidget(box->indexOf(editor) + 1, label);
+    } else if (auto* formLayout = qobject_cast<QFormLayout*>(holder)) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        formLayout->getWidgetPosition(editor, &row, &role);
+        formLayout->insertRow(row + 1, QString(), label);
+    } else {
+        body_->addWidget(label);
+    }
+    fieldErrors_.insert(key, label);
+}
+
+void DialogFrame::setFieldErrors(const QJsonObject& errors) {
+    for (auto it = fieldErrors_.begin(); it != fieldErrors_.end(); ++it) {
+        it.value()->setText(firstMessage(errors.value(it.key())));
+        it.value()->setVisible(!it.value()->text().isEmpty());
+    }
+}
+
+QString DialogFrame::fieldError(const QString& key) const {
+    const QLabel* label = fieldErrors_.value(key);
+    return label && !label->isHidden() ? label->text() : QString();
 }
 
 void DialogFrame::setSubtitle(const QString& text) {

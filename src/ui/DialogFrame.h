@@ -1,5 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
+#include <QJsonObject>
+
+struct Reply;
 
 class QLabel;
 class QHBoxLayout;
@@ -21,11 +25,21 @@ public:
     QString error() const;
     void setSubtitle(const QString& text);
 
+    // A refused save: its text above the buttons (else the fallback) and each
+    // field's message beside that field.
+    void showRefusal(const Reply& refusal, const QString& fallback = {});
+    // Where the service's field `key` shows its message: just under the editor.
+    void placeFieldError(const QString& key, QWidget* editor);
+    // The service's field errors ({"field": ["message", …]}); a field without one is cleared.
+    virtual void setFieldErrors(const QJsonObject& errors);
+    virtual QString fieldError(const QString& key) const;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     QLabel *subtitle_, *error_;
+    QHash<QString, QLabel*> fieldErrors_;
     QVBoxLayout* body_;
     QHBoxLayout* buttons_;
 };

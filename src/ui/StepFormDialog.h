@@ -29,8 +29,8 @@ public:
     void setField(const QString& key, const QString& text);
     QString field(const QString& key) const;
     // The service's 422 errors ({"field": ["message", …]}); shows the first step that has one.
-    void setFieldErrors(const QJsonObject& errors);
-    QString fieldError(const QString& key) const;
+    void setFieldErrors(const QJsonObject& errors) override;
+    QString fieldError(const QString& key) const override;
     QWidget* editor(const QString& key) const;
     // A screen's own piece (a logo picker…) at the end of a step, counting from 1.
     void addToStep(int step, QWidget* widget);

@@ -104,6 +104,17 @@ private slots:
         QCOMPARE(d->error(), QString("Please fill in all required fields before continuing."));
         fill(d, "Nomsa", "Nomsa Trading");
         QCOMPARE(d->step(), 4);
+        // The dialog's own check passes a 255-character address; the service refuses
+        // it by field, and its message shows beside the field, on the step that holds it.
+        d->setField("email", QString(241, 'n') + "@example.co.za");
+        QCOMPARE(d->field("email").size(), 255);
+        d->submit();
+        QTRY_COMPARE(d->fieldError("email"), QString("Please enter a valid email address"));
+        QCOMPARE(d->step(), 1);
+        QVERIFY(!d->error().isEmpty());
+        QCOMPARE(list->rows().size(), before);
+        d->setField("email", "nomsa@example.co.za");
+        QCOMPARE(d->fieldError("email"), QString()); // an edit clears it
         d->submit();
         QTRY_COMPARE(list->rows().size(), before + 1);
         QCOMPARE(list->rows().first().toObject().value("company").toString(), "Nomsa Trading");

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -114,30 +115,34 @@ private slots:
     }
 
     void failureTexts_data() {
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("details");
-        QTest::newRow("not found") << R"({"message":"Invitation not found"})"
+        QTest::newRow("not found") << 404 << R"({"message":"Invitation not found"})"
                                    << "Invitation not found or already used." << false;
-        QTest::newRow("expired") << R"({"message":"Invitation expired"})"
+        QTest::newRow("expired") << 409 << R"({"message":"Invitation expired"})"
                                  << "Invitation expired. Ask the admin to resend." << false;
-        QTest::newRow("accepted") << R"({"message":"Invitation already accepted"})"
+        QTest::newRow("accepted") << 409 << R"({"message":"Invitation already accepted"})"
                                   << "Invitation already accepted." << false;
-        QTest::newRow("member") << R"({"message":"Already a member of this portfolio"})"
+        QTest::newRow("member") << 409 << R"({"message":"Already a member of this portfolio"})"
                                 << "Already part of this portfolio." << false;
-        QTest::newRow("revoked") << R"({"message":"Invitation revoked by admin"})"
+        QTest::newRow("revoked") << 409 << R"({"message":"Invitation revoked by admin"})"
                                  << "Invitation revoked by admin." << false;
-        QTest::newRow("names a field") << R"({"errors":{"first_name":["required"]}})"
+        QTest::newRow("names a field") << 400 << R"({"errors":{"first_name":["required"]}})"
                                        << "Additional details required to create your account." << true;
-        QTest::newRow("other") << R"({"message":"Service unavailable"})"
+        QTest::newRow("other") << 503 << R"({"message":"Service unavailable"})"
                                << "Service unavailable" << false;
     }
     void failureTexts() {
+        QFETCH(int, status);
         QFETCH(QString, failure);
         QFETCH(QString, shown);
         QFETCH(bool, details);
         bool wantsDetails = false;
-        QCOMPARE(AcceptInviteScreen::failureText(failure, &wantsDetails), shown);
+        const Reply refusal = Reply::read(ServiceResult{
+            false, status, QJsonDocument::fromJson(failure.toUtf8()).object(), failure.toUtf8(), failure});
+        QCOMPARE(AcceptInviteScreen::failureText(refusal, &wantsDetails), shown);
         QCOMPARE(wantsDetails, details);
     }
 

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/LocalStore.h"
 #include "service/Envelope.h"
+#include "service/Reply.h"
 #include "service/ServiceClient.h"
 #include "session/AuthSession.h"
 
@@ -11,8 +12,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-using Reply = ScriptedServer::Reply;
-using Script = QList<QPair<QString, QList<Reply>>>;
+using Answer = ScriptedServer::Reply;
+using Script = QList<QPair<QString, QList<Answer>>>;
 Q_DECLARE_METATYPE(Script)
 
 namespace {
@@ -165,6 +166,82 @@ private slots:
             QCOMPARE(record.value("error").toString(), "Error: " + error);
             QVERIFY(!QJsonDocument(record).toJson().contains("old")); // never a credential
         }
+    }
+
+    // A refusal reaches the screen with its status and parsed body, read once:
+    // the banner text, the field errors, the permissions it names, its code.
+    void refusalKeepsStatusAndBody_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("fieldErrors"); // compact JSON
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("422 naming fields")
+            << 422
+            << QByteArray(
+                   R"({"success":false,"message":"Validation failed","errors":{"email":["Please enter a valid email address"],"name":"Required"}})")
+            << "Validation failed"
+            << R"({"email":["Please enter a valid email address"],"name":"Required"})" << QStringList{} << "";
+        QTest::newRow("403 with permissions as text")
+            << 403
+            << QByteArray(
+                   R"({"success":false,"message":"Insufficient permissions","errors":{"required_permissions":"invoices.create, invoices.update","error_code":"permission_denied"}})")
+            << "Insufficient permissions"
+            << "{}" << QStringList{"invoices.create", "invoices.update"} << "permission_denied";
+        QTest::newRow("500 with a JSON body")
+            << 500 << QByteArray(R"({"success":false,"message":"Database unavailable"})")
+            << "Database unavailable"
+            << "{}" << QStringList{} << "";
+        QTest::newRow("500 with an empty body") << 500 << QByteArray() << "HTTP error! status: 500"
+                                                << "{}" << QStringList{} << "";
+        QTest::newRow("409 with a text body") << 409 << QByteArray("Number taken") << "Number taken"
+                                              << "{}" << QStringList{} << "";
+    }
+    void refusalKeepsStatusAndBody() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QFETCH(QString, fieldErrors);
+        QFETCH(QStringList, required);
+        QFETCH(QString, code);
+        Harness h(freshSettings());
+        h.store.setValue("tokens", R"({"access_token":"a","refresh_token":"r"})");
+        h.server.script("/x", {{status, body}});
+        const ServiceResult result = h.run("/x", ServiceClient::json("POST", {{"a", 1}}));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.body.toObject(), QJsonDocument::fromJson(body).object());
+
+        const ::Reply r = ::Reply::read(result, "Fallback");
+        QVERIFY(!r);
+        QVERIFY(r.failedCall());
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.error, shown);
+        QCOMPARE(QString::fromUtf8(QJsonDocument(r.fieldErrors).toJson(QJsonDocument::Compact)), fieldErrors);
+        QCOMPARE(r.requiredPermissions, required);
+        QCOMPARE(r.errorCode, code);
+    }
+
+    void answeredRefusalAndLostCall() {
+        Harness h(freshSettings());
+        h.server.script("/x",
+                        {{200, R"({"success":false,"message":"Name taken","errors":{"name":["Taken"]}})"}});
+        const ::Reply refused = ::Reply::read(h.run("/x"), "Fallback");
+        QVERIFY(!refused && !refused.failedCall()); // answered, but refused
+        QCOMPARE(refused.error, "Name taken");
+        QCOMPARE(refused.fieldErrors.value("name").toArray().first().toString(), "Taken");
+        h.server.script("/y", {{200, R"({"success":false})"}});
+        QCOMPARE(::Reply::read(h.run("/y"), "Fallback").error, "Fallback");
+
+        const quint16 port = h.server.serverPort();
+        h.server.close(); // nothing listens any more
+        config::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/v1").arg(port));
+        const ::Reply lost = ::Reply::read(h.run("/x"), "Fallback");
+        QVERIFY(lost.failedCall());
+        QCOMPARE(lost.status, 0);
+        QVERIFY(lost.raw.isEmpty());
+        QVERIFY(!lost.error.isEmpty());
     }
 
     void renewalStoresTheNewSet() {

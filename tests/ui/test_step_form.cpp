@@ -2,12 +2,16 @@
 // beside the field, submitting finds the step with the problem, the service's
 // field errors land beside their fields, and values travel as the service reads them.
 #include "Money.h"
+#include "service/Reply.h"
 #include "ui/StepFormDialog.h"
 
+#include <QFormLayout>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -26,6 +30,36 @@ QList<FormStep> twoSteps() {
 class StepFormTest : public QObject {
     Q_OBJECT
 private slots:
+    // A dialog built by hand shows a refusal's field messages under the editors it placed them at.
+    void aHandBuiltDialogShowsFieldErrorsBesideItsEditors() {
+        DialogFrame d("Edit");
+        auto* name = new QLineEdit;
+        auto* code = new QLineEdit;
+        d.body()->addWidget(name);
+        auto* grid = new QFormLayout;
+        grid->addRow("Code", code);
+        d.body()->addLayout(grid);
+        d.placeFieldError("name", name);
+        d.placeFieldError("code", code);
+        ServiceResult refused{false, 422,
+                              QJsonObject{{"success", false},
+                                          {"message", "Validation failed"},
+                                          {"errors", QJsonObject{{"code", QJsonArray{"Code taken"}}}}}};
+        refused.error = "Validation failed";
+        d.showRefusal(Reply::read(refused), "Failed to save");
+        QCOMPARE(d.error(), QString("Validation failed"));
+        QCOMPARE(d.fieldError("code"), QString("Code taken"));
+        QCOMPARE(d.fieldError("name"), QString());
+        auto* shown = d.findChild<QLabel*>("fieldError_code");
+        int row = -1;
+        QFormLayout::ItemRole role;
+        grid->getWidgetPosition(shown, &row, &role);
+        QCOMPARE(row, 1); // the row under the code editor
+        d.showRefusal(Reply::read(ServiceResult{false, 0, {}, {}, "No connection"}), "Failed to save");
+        QCOMPARE(d.error(), QString("No connection"));
+        QCOMPARE(d.fieldError("code"), QString()); // a later refusal clears it
+    }
+
     void requiredFieldsGateNext() {
         StepFormDialog d("Add", twoSteps());
         auto* next = d.findChild<QPushButton*>("submit");
