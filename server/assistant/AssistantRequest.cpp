@@ -24,15 +24,15 @@ void checkUser(const Request& req) {
 QJsonObject context(const Request& req) {
     const QJsonValue v = req.body.value("context");
     if (v.isUndefined() || v.isNull()) return {};
-    if (!v.isObject())
-        throw validationError({{"context", QJsonArray{"The context must be an object."}}});
+    if (!v.isObject()) throw validationError({{"context", QJsonArray{"The context must be an object."}}});
     if (QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact).size() > kContextBytes)
         throw validationError({{"context", QJsonArray{"The context is too large."}}});
     return v.toObject();
 }
 
 Portfolio portfolio(qint64 portfolioId) {
-    const auto row = sql::one("SELECT name, trading_name, industry FROM portfolios WHERE id = ?", {portfolioId});
+    const auto row =
+        sql::one("SELECT name, trading_name, industry FROM portfolios WHERE id = ?", {portfolioId});
     if (!row) throw HttpError{404, "Portfolio not found", {}};
     const QString trading = row->value("trading_name").toString().trimmed();
     return {trading.isEmpty() ? row->value("name").toString() : trading, row->value("industry").toString()};

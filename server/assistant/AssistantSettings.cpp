@@ -22,7 +22,8 @@ AssistantSettings read() {
     s.model = env("MODEL");
     s.key = env("KEY");
     const QString share = env("SHARE_DATA").toLower();
-    s.sharesData = share.isEmpty() ? onThisMachine(s.endpoint) : (share == "yes" || share == "true" || share == "1");
+    s.sharesData =
+        share.isEmpty() ? onThisMachine(s.endpoint) : (share == "yes" || share == "true" || share == "1");
     bool ok = false;
     const int seconds = env("TIMEOUT_SECONDS").toInt(&ok);
     if (ok && seconds > 0) s.timeoutMs = seconds * 1000;

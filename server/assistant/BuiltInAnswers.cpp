@@ -47,9 +47,10 @@ bool tableExists(const QString& table) {
 }
 
 QString clients(const Figures& f) {
-    const auto r = sql::one("SELECT COUNT(*) AS n, COALESCE(SUM(CASE WHEN is_active = 1 THEN 1 ELSE 0 END), 0) "
-                            "AS active FROM clients WHERE portfolio_id = ?",
-                            {f.portfolioId});
+    const auto r =
+        sql::one("SELECT COUNT(*) AS n, COALESCE(SUM(CASE WHEN is_active = 1 THEN 1 ELSE 0 END), 0) "
+                 "AS active FROM clients WHERE portfolio_id = ?",
+                 {f.portfolioId});
     const qint64 n = r->value("n").toInteger(), active = r->value("active").toInteger();
     return QString("You have %1: %2 active and %3 inactive.")
         .arg(plural(n, "client", "clients"))
@@ -78,7 +79,8 @@ QString overdueInvoices(const Figures& f) {
         if (who.isEmpty()) who = (r.value("first_name").toString() + " " + r.value("last_name").toString());
         lines << QString("- %1, %2: %3 owed, due %4")
                      .arg(r.value("invoice_number").toString(), who.trimmed(),
-                          shown(Money::fromCents(r.value("owed").toInteger()), f), day(r.value("due_date").toString()));
+                          shown(Money::fromCents(r.value("owed").toInteger()), f),
+                          day(r.value("due_date").toString()));
     }
     lines.removeAll(QString());
     return lines.join('\n');
@@ -115,10 +117,11 @@ QString pendingTasks(const Figures& f) {
     if (open == 0) return "No task is pending: every task is completed.";
     QStringList lines{QString("%1 not completed, %2 past the due date.")
                           .arg(plural(open, "task is", "tasks are"), QString::number(late))};
-    for (const QJsonValue& v : sql::all("SELECT title, status, due_date FROM tasks WHERE portfolio_id = ? AND "
-                                        "status <> 'completed' ORDER BY CASE WHEN due_date IS NULL OR "
-                                        "due_date = '' THEN 1 ELSE 0 END, due_date, id LIMIT 10",
-                                        {f.portfolioId})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT title, status, due_date FROM tasks WHERE portfolio_id = ? AND "
+                  "status <> 'completed' ORDER BY CASE WHEN due_date IS NULL OR "
+                  "due_date = '' THEN 1 ELSE 0 END, due_date, id LIMIT 10",
+                  {f.portfolioId})) {
         const QJsonObject t = v.toObject();
         lines << QString("- %1 (%2, due %3)")
                      .arg(t.value("title").toString(), t.value("status").toString().replace('_', ' '),
@@ -130,16 +133,16 @@ QString pendingTasks(const Figures& f) {
 QString payroll(const Figures& f) {
     if (!tableExists("payroll_runs")) return "Payroll is not kept on this server yet.";
     const QDate first(f.today.year(), f.today.month(), 1);
-    const auto r = sql::one("SELECT COUNT(*) AS n, COALESCE(SUM(total_gross_cents), 0) AS gross, "
-                            "COALESCE(SUM(total_net_cents), 0) AS net FROM payroll_runs WHERE portfolio_id = "
-                            "? AND status <> 'cancelled' AND pay_period_end >= ? AND pay_period_end < ?",
-                            {f.portfolioId, first.toString("yyyy-MM-dd"), first.addMonths(1).toString("yyyy-MM-dd")});
+    const auto r =
+        sql::one("SELECT COUNT(*) AS n, COALESCE(SUM(total_gross_cents), 0) AS gross, "
+                 "COALESCE(SUM(total_net_cents), 0) AS net FROM payroll_runs WHERE portfolio_id = "
+                 "? AND status <> 'cancelled' AND pay_period_end >= ? AND pay_period_end < ?",
+                 {f.portfolioId, first.toString("yyyy-MM-dd"), first.addMonths(1).toString("yyyy-MM-dd")});
     const qint64 n = r->value("n").toInteger();
     const QString month = QLocale(QLocale::English).monthName(f.today.month());
     if (n == 0) return QString("No payroll run ends in %1 %2.").arg(month).arg(f.today.year());
     return QString("This month's payroll (%1 ending in %2): gross %3, net pay %4.")
-        .arg(plural(n, "run", "runs"), month,
-             shown(Money::fromCents(r->value("gross").toInteger()), f),
+        .arg(plural(n, "run", "runs"), month, shown(Money::fromCents(r->value("gross").toInteger()), f),
              shown(Money::fromCents(r->value("net").toInteger()), f));
 }
 
@@ -158,18 +161,30 @@ bool has(const QString& q, std::initializer_list<const char*> words) {
 
 const QList<Topic>& topics() {
     static const QList<Topic> list = {
-        {[](const QString& q) { return has(q, {"overdue", "late invoice", "unpaid invoice"}); },
+        {[](const QString& q) {
+             return has(q, {"overdue", "late invoice", "unpaid invoice"});
+         },
          "invoicecontroller.index", "invoices", overdueInvoices},
-        {[](const QString& q) { return has(q, {"outstanding", " owe", "owing", "balance", "debtor"}); },
+        {[](const QString& q) {
+             return has(q, {"outstanding", " owe", "owing", "balance", "debtor"});
+         },
          "invoicecontroller.index", "invoices", outstanding},
-        {[](const QString& q) { return has(q, {"revenue", "income", "sales", "turnover"}); },
+        {[](const QString& q) {
+             return has(q, {"revenue", "income", "sales", "turnover"});
+         },
          "invoicecontroller.index", "invoices", revenue},
-        {[](const QString& q) { return has(q, {"payroll", "salar", "wages", "payslip"}); },
+        {[](const QString& q) {
+             return has(q, {"payroll", "salar", "wages", "payslip"});
+         },
          "payrollruncontroller.index", "payroll", payroll},
-        {[](const QString& q) { return has(q, {"task", "to do", "todo"}); }, "taskcontroller.index", "tasks",
-         pendingTasks},
-        {[](const QString& q) { return has(q, {"client", "customer"}); }, "clientcontroller.index", "clients",
-         clients},
+        {[](const QString& q) {
+             return has(q, {"task", "to do", "todo"});
+         },
+         "taskcontroller.index", "tasks", pendingTasks},
+        {[](const QString& q) {
+             return has(q, {"client", "customer"});
+         },
+         "clientcontroller.index", "clients", clients},
     };
     return list;
 }
@@ -183,7 +198,7 @@ QString noModelNote() {
            "one up.";
 }
 
-QString answer(qint64 portfolioId, qint64 userId, const QString& question) {
+QString answer(qint64 portfolioId, qint64 userId, const QString& question, bool firstReply) {
     const QString q = question.toLower();
     const auto portfolio = sql::one("SELECT currency FROM portfolios WHERE id = ?", {portfolioId});
     const Figures f{portfolioId, portfolio ? portfolio->value("currency").toString("ZAR") : "ZAR",
@@ -193,12 +208,15 @@ QString answer(qint64 portfolioId, qint64 userId, const QString& question) {
         if (!t.asks(q)) continue;
         parts << (authorisation::holds(portfolioId, userId, t.permission)
                       ? t.answer(f)
-                      : QString("Your role does not let you see the %1, so I cannot answer about them.").arg(t.area));
+                      : QString("Your role does not let you see the %1, so I cannot answer about them.")
+                            .arg(t.area));
         break;
     }
-    if (parts.isEmpty())
+    if (parts.isEmpty()) {
         parts << "I cannot answer that without a language model.";
-    parts << noModelNote();
+        firstReply = true; // and says what it can answer
+    }
+    if (firstReply) parts << noModelNote();
     return parts.join("\n\n");
 }
 

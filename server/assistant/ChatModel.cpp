@@ -90,7 +90,8 @@ Completion ask(const QJsonArray& messages, const std::function<void(const QStrin
         reply->abort();
     });
     StreamReader stream{{}, &result, &onDelta};
-    if (onDelta) QObject::connect(reply, &QNetworkReply::readyRead, [&] {
+    if (onDelta)
+        QObject::connect(reply, &QNetworkReply::readyRead, [&] {
             if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
                 stream.feed(reply->readAll());
         });

@@ -25,7 +25,8 @@ QString system(const Question& q) {
         "You are the business assistant inside Norvy, a business program. You only read: never claim to "
         "have changed a record; explain what an action would do and name the screen that does it.",
         "The user is on the " + q.context.value("page").toString().left(100) + " screen.",
-        "Portfolio: " + q.portfolioName + (q.industry.isEmpty() ? QString() : " (industry: " + q.industry + ")"),
+        "Portfolio: " + q.portfolioName +
+            (q.industry.isEmpty() ? QString() : " (industry: " + q.industry + ")"),
     };
     if (!capabilities.isEmpty()) lines << "What the business data covers:" << indented(capabilities);
     if (!q.sharesData)
@@ -37,7 +38,8 @@ QString user(const Question& q) {
     const QJsonObject data = q.sharesData ? q.context.value("businessData").toObject() : QJsonObject();
     const bool fetched = !data.isEmpty();
     if (!q.firstOfConversation)
-        return fetched ? "User's question: " + q.text + "\n\nUpdated business data:\n" + indented(data) : q.text;
+        return fetched ? "User's question: " + q.text + "\n\nUpdated business data:\n" + indented(data)
+                       : q.text;
     QString text = "You are an AI agent with access to business APIs. You can:\n"
                    "- Analyze business data (invoices, clients, tasks, revenue, expenses)\n"
                    "- Answer questions about the business\n"

@@ -9,7 +9,7 @@ void registerAssistantModule(Router& router) {
     using permissions::Rank;
     permissions::declare({
         {"aicontroller.index", "View their own assistant conversations", Rank::Viewer},
-        {"aicontroller.chat", "Ask the assistant questions", Rank::Viewer},
+        {"aicontroller.getanswers", "Ask the assistant questions", Rank::Viewer},
         {"aicontroller.generate", "Draft documents with the assistant", Rank::Editor},
     });
     registerConversationRoutes(router);

@@ -52,15 +52,14 @@ Reply sendMessage(Request& req) {
 
     const AssistantSettings& settings = AssistantSettings::current();
     if (!settings.hasModel()) {
-        const QString text = built_in_answers::answer(pid, req.caller.id, content);
+        const QString text = built_in_answers::answer(pid, req.caller.id, content, history.isEmpty());
         conversation_records::append(id, "assistant", text, {{"model", kBuiltInModel}});
-        return envelope::ok(QJsonObject{{"assistant", text},
-                                        {"source", "built_in"},
-                                        {"raw", QJsonObject{{"model", kBuiltInModel}}}});
+        return envelope::ok(QJsonObject{
+            {"assistant", text}, {"source", "built_in"}, {"raw", QJsonObject{{"model", kBuiltInModel}}}});
     }
     const auto portfolio = assistant_request::portfolio(pid);
-    const model_prompt::Question question{content,  context, portfolio.name, portfolio.industry,
-                                          history.isEmpty(), settings.sharesData};
+    const model_prompt::Question question{
+        content, context, portfolio.name, portfolio.industry, history.isEmpty(), settings.sharesData};
     const chat_model::Completion answer = chat_model::ask(model_prompt::messages(question, history));
     if (!answer.ok) throw HttpError{502, answer.text, {}};
     QJsonObject metadata{{"model", answer.model}};
@@ -89,6 +88,8 @@ void registerConversationRoutes(Router& router) {
     router.add("GET", "/ai/conversations", Access::portfolio("aicontroller.index"), listConversations);
     router.add("GET", "/ai/conversations/:id/messages", Access::portfolio("aicontroller.index"),
                conversationMessages);
-    router.add("POST", "/ai/conversations/start", Access::portfolio("aicontroller.chat"), startConversation);
-    router.add("POST", "/ai/conversations/:id/message", Access::portfolio("aicontroller.chat"), sendMessage);
+    router.add("POST", "/ai/conversations/start", Access::portfolio("aicontroller.getanswers"),
+               startConversation);
+    router.add("POST", "/ai/conversations/:id/message", Access::portfolio("aicontroller.getanswers"),
+               sendMessage);
 }

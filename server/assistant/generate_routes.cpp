@@ -42,8 +42,8 @@ Reply generate(Request& req) {
 Reply stream(Request& req) {
     QByteArray events;
     const chat_model::Completion answer = chat_model::ask(draftingMessages(req), [&](const QString& piece) {
-        events += "data: " + QJsonDocument(QJsonObject{{"content", piece}}).toJson(QJsonDocument::Compact) +
-                  "\n\n";
+        events +=
+            "data: " + QJsonDocument(QJsonObject{{"content", piece}}).toJson(QJsonDocument::Compact) + "\n\n";
     });
     if (!answer.ok) throw HttpError{502, answer.text, {}};
     events += "data: [DONE]\n\n";

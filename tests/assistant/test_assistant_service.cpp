@@ -55,27 +55,30 @@ class AssistantServiceTest : public QObject {
     }
     static qint64 invoice(ServerFixture& s, const Account& a, qint64 clientId, const QString& status,
                           const QString& price, int issued, int due) {
-        const auto r = s.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(a.pid),
-                              {{"client_id", clientId},
-                               {"status", status},
-                               {"issue_date", day(issued)},
-                               {"due_date", day(due)},
-                               {"tax_rate", 15},
-                               {"items", QJsonArray{QJsonObject{
-                                             {"description", "Call-out"}, {"quantity", "1"}, {"unit_price", price}}}}},
-                              a.token);
+        const auto r =
+            s.call("POST", QStringLiteral("/portfolios/%1/invoices").arg(a.pid),
+                   {{"client_id", clientId},
+                    {"status", status},
+                    {"issue_date", day(issued)},
+                    {"due_date", day(due)},
+                    {"tax_rate", 15},
+                    {"items", QJsonArray{QJsonObject{
+                                  {"description", "Call-out"}, {"quantity", "1"}, {"unit_price", price}}}}},
+                   a.token);
         if (r.status != 201) qWarning() << r.raw;
         return data(r).value("invoice").toObject().value("id").toInteger();
     }
     static qint64 start(ServerFixture& s, const Account& a, const QString& title) {
-        const auto r = s.call("POST", "/ai/conversations/start",
-                              {{"portfolio_id", a.pid}, {"user_id", a.userId}, {"model", "gpt-5-nano"}, {"title", title}},
-                              a.token);
+        const auto r = s.call(
+            "POST", "/ai/conversations/start",
+            {{"portfolio_id", a.pid}, {"user_id", a.userId}, {"model", "gpt-5-nano"}, {"title", title}},
+            a.token);
         return data(r).value("conversation_id").toInteger();
     }
     static ServerFixture::Answer ask(ServerFixture& s, const Account& a, qint64 id, const QString& question,
                                      const QJsonObject& context = {}) {
-        return s.call("POST", QStringLiteral("/ai/conversations/%1/message?portfolio_id=%2").arg(id).arg(a.pid),
+        return s.call("POST",
+                      QStringLiteral("/ai/conversations/%1/message?portfolio_id=%2").arg(id).arg(a.pid),
                       {{"content", question}, {"context", context}}, a.token);
     }
     static QString answerTo(ServerFixture& s, const Account& a, const QString& question) {
@@ -112,9 +115,10 @@ private slots:
         const qint64 id = start(plain, owner, "How many clients do I have?");
         QVERIFY(id > 0);
         QCOMPARE(ask(plain, owner, id, "How many clients do I have?").status, 200);
-        const auto listed =
-            plain.call("GET", QStringLiteral("/ai/conversations?portfolio_id=%1&user_id=%2").arg(owner.pid).arg(owner.userId),
-                       {}, owner.token);
+        const auto listed = plain.call(
+            "GET",
+            QStringLiteral("/ai/conversations?portfolio_id=%1&user_id=%2").arg(owner.pid).arg(owner.userId),
+            {}, owner.token);
         QCOMPARE(listed.status, 200);
         const QJsonArray conversations = data(listed).value("conversations").toArray();
         QCOMPARE(conversations.size(), 1);
@@ -122,7 +126,8 @@ private slots:
         QCOMPARE(conversations[0].toObject().value("model").toString(), "gpt-5-nano");
 
         const auto reopened = plain.call(
-            "GET", QStringLiteral("/ai/conversations/%1/messages?portfolio_id=%2").arg(id).arg(owner.pid), {}, owner.token);
+            "GET", QStringLiteral("/ai/conversations/%1/messages?portfolio_id=%2").arg(id).arg(owner.pid), {},
+            owner.token);
         const QJsonArray messages = data(reopened).value("messages").toArray();
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].toObject().value("role").toString(), "user");
@@ -134,16 +139,19 @@ private slots:
         QCOMPARE(plain.call("GET", path.arg(stranger.pid), {}, stranger.token).status, 404);
         QCOMPARE(plain.call("GET", path.arg(owner.pid), {}, stranger.token).status, 404);
         QCOMPARE(ask(plain, stranger, id, "And mine?").status, 404);
-        QCOMPARE(data(plain.call("GET", QStringLiteral("/ai/conversations?portfolio_id=%1").arg(stranger.pid), {},
-                                 stranger.token))
+        QCOMPARE(data(plain.call("GET", QStringLiteral("/ai/conversations?portfolio_id=%1").arg(stranger.pid),
+                                 {}, stranger.token))
                      .value("conversations")
                      .toArray()
                      .size(),
                  0);
         // naming someone else's user id reads nothing
-        QCOMPARE(plain.call("GET",
-                            QStringLiteral("/ai/conversations?portfolio_id=%1&user_id=%2").arg(stranger.pid).arg(owner.userId),
-                            {}, stranger.token)
+        QCOMPARE(plain
+                     .call("GET",
+                           QStringLiteral("/ai/conversations?portfolio_id=%1&user_id=%2")
+                               .arg(stranger.pid)
+                               .arg(owner.userId),
+                           {}, stranger.token)
                      .status,
                  404);
         QCOMPARE(plain.call("GET", "/ai/conversations", {}, "").status, 401);
@@ -153,17 +161,20 @@ private slots:
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QString>("field");
         QTest::newRow("no question") << QJsonObject{{"content", "  "}} << "content";
-        QTest::newRow("context not an object") << QJsonObject{{"content", "Hi"}, {"context", "dashboard"}} << "context";
+        QTest::newRow("context not an object")
+            << QJsonObject{{"content", "Hi"}, {"context", "dashboard"}} << "context";
     }
     void refusedRequests() {
         QFETCH(QJsonObject, body);
         QFETCH(QString, field);
         const qint64 id = start(plain, owner, "Refused");
-        const auto r = plain.call("POST", QStringLiteral("/ai/conversations/%1/message?portfolio_id=%2").arg(id).arg(owner.pid),
-                                  body, owner.token);
+        const auto r = plain.call(
+            "POST", QStringLiteral("/ai/conversations/%1/message?portfolio_id=%2").arg(id).arg(owner.pid),
+            body, owner.token);
         QCOMPARE(r.status, 422);
         QVERIFY(r.body.value("errors").toObject().contains(field));
-        const auto untitled = plain.call("POST", "/ai/conversations/start", {{"portfolio_id", owner.pid}}, owner.token);
+        const auto untitled =
+            plain.call("POST", "/ai/conversations/start", {{"portfolio_id", owner.pid}}, owner.token);
         QCOMPARE(untitled.status, 422);
         QVERIFY(untitled.body.value("errors").toObject().contains("title"));
     }
@@ -177,10 +188,14 @@ private slots:
         invoice(plain, owner, sipho, "pending", "250.50", -40, -1);
         invoice(plain, owner, sipho, "sent", "1000.00", 0, 14);
         const qint64 paid = invoice(plain, owner, sipho, "sent", "500.00", 0, 14);
-        QCOMPARE(plain.call("POST", QStringLiteral("/portfolios/%1/invoices/%2/record-payment").arg(owner.pid).arg(paid),
-                            {{"amount", "575.00"}, {"payment_date", day(0)}, {"payment_method", "eft"}}, owner.token)
-                     .status,
-                 200);
+        QCOMPARE(
+            plain
+                .call("POST",
+                      QStringLiteral("/portfolios/%1/invoices/%2/record-payment").arg(owner.pid).arg(paid),
+                      {{"amount", "575.00"}, {"payment_date", day(0)}, {"payment_method", "eft"}},
+                      owner.token)
+                .status,
+            200);
         invoice(plain, owner, sipho, "draft", "200.00", 0, 14);
         // another portfolio's records count nowhere
         invoice(plain, stranger, client(plain, stranger, "Pieter"), "sent", "9999.00", -30, -10);
@@ -190,14 +205,16 @@ private slots:
         QVERIFY(clients.contains("No language model is configured on the server"));
 
         const QString overdue = answerTo(plain, owner, "Show me overdue invoices");
-        QVERIFY2(overdue.startsWith("2 invoices are overdue, with " + rand("403,08") + " still owed on them."),
-                 qPrintable(overdue));
+        QVERIFY2(
+            overdue.startsWith("2 invoices are overdue, with " + rand("403,08") + " still owed on them."),
+            qPrintable(overdue));
         QVERIFY(overdue.contains("Sipho Plumbing (Pty) Ltd: " + rand("288,08") + " owed"));
         QVERIFY(!overdue.contains("9") || !overdue.contains(rand("11 498,85")));
 
         const QString owed = answerTo(plain, owner, "What is my outstanding balance?");
-        QVERIFY2(owed.startsWith("Your clients owe " + rand("1 553,08") + " on invoices sent and not yet paid; " +
-                                 rand("403,08") + " of that is overdue."),
+        QVERIFY2(owed.startsWith("Your clients owe " + rand("1 553,08") +
+                                 " on invoices sent and not yet paid; " + rand("403,08") +
+                                 " of that is overdue."),
                  qPrintable(owed));
 
         // This month's invoices by issue date: the three of today, plus any overdue one issued this month.
@@ -213,11 +230,12 @@ private slots:
 
         const QString other = answerTo(plain, owner, "Write me a poem about VAT");
         QVERIFY(other.startsWith("I cannot answer that without a language model."));
-        const auto drafted = plain.call("POST", "/ai/generate", {{"portfolio_id", owner.pid}, {"prompt", "A leave policy"}},
-                                        owner.token);
+        const auto drafted = plain.call(
+            "POST", "/ai/generate", {{"portfolio_id", owner.pid}, {"prompt", "A leave policy"}}, owner.token);
         QCOMPARE(drafted.status, 503);
         QCOMPARE(drafted.body.value("message").toString(), "No language model is configured on the server.");
-        QCOMPARE(data(plain.call("GET", "/ai/status", {}, owner.token)).value("model_configured").toBool(), false);
+        QCOMPARE(data(plain.call("GET", "/ai/status", {}, owner.token)).value("model_configured").toBool(),
+                 false);
     }
 
     void aModelIsSentTheContextAndNoKeyComesBack() {
@@ -229,7 +247,8 @@ private slots:
         const Account other = account(*server, "other@example.co.za");
         QCOMPARE(server->call("PATCH", QStringLiteral("/portfolios/%1").arg(other.pid),
                               {{"name", "Other Holdings"}, {"trading_name", "Other Traders"}}, other.token)
-                     .status / 100,
+                         .status /
+                     100,
                  2);
         const QJsonObject snapshot{{"summary", QJsonObject{{"totalInvoices", 2}}},
                                    {"invoices", QJsonArray{QJsonObject{{"invoice_number", "INV-0001"}}}}};
@@ -241,9 +260,11 @@ private slots:
         const qint64 id = start(*server, a, "Show me overdue invoices");
         const auto first = ask(*server, a, id, "Show me overdue invoices", context);
         QCOMPARE(first.status, 200);
-        QCOMPARE(data(first).value("assistant").toString(), "You have 2 overdue invoices.\n<b>Follow up</b> with Sipho.");
+        QCOMPARE(data(first).value("assistant").toString(),
+                 "You have 2 overdue invoices.\n<b>Follow up</b> with Sipho.");
         QCOMPARE(data(first).value("raw").toObject().value("model").toString(), "stand-in-model");
-        QCOMPARE(data(first).value("raw").toObject().value("usage").toObject().value("total_tokens").toInt(), 42);
+        QCOMPARE(data(first).value("raw").toObject().value("usage").toObject().value("total_tokens").toInt(),
+                 42);
 
         QCOMPARE(model.seen().size(), 1);
         const StandInModel::Seen& sent = model.seen().first();
@@ -270,21 +291,24 @@ private slots:
         QCOMPARE(second[3].toObject().value("content").toString(), "And the oldest?");
 
         const auto reopened = server->call(
-            "GET", QStringLiteral("/ai/conversations/%1/messages?portfolio_id=%2").arg(id).arg(a.pid), {}, a.token);
+            "GET", QStringLiteral("/ai/conversations/%1/messages?portfolio_id=%2").arg(id).arg(a.pid), {},
+            a.token);
         const QJsonArray stored = data(reopened).value("messages").toArray();
         QCOMPARE(stored.size(), 4);
-        QCOMPARE(stored[1].toObject().value("metadata").toObject().value("model").toString(), "stand-in-model");
+        QCOMPARE(stored[1].toObject().value("metadata").toObject().value("model").toString(),
+                 "stand-in-model");
         QCOMPARE(stored[1].toObject().value("metadata").toObject().value("tokens").toInt(), 42);
 
         // drafting, whole and streamed
-        const auto drafted = server->call("POST", "/ai/generate",
-                                          {{"portfolio_id", a.pid}, {"prompt", "A leave policy"}, {"user_id", a.userId}},
-                                          a.token);
+        const auto drafted = server->call(
+            "POST", "/ai/generate",
+            {{"portfolio_id", a.pid}, {"prompt", "A leave policy"}, {"user_id", a.userId}}, a.token);
         QCOMPARE(drafted.status, 200);
-        QCOMPARE(data(drafted).value("content").toString(), "You have 2 overdue invoices.\n<b>Follow up</b> with Sipho.");
+        QCOMPARE(data(drafted).value("content").toString(),
+                 "You have 2 overdue invoices.\n<b>Follow up</b> with Sipho.");
         model.answerWith("# Leave policy\n\nTwenty-one days a year.");
-        const auto streamed = server->call("POST", "/ai/stream", {{"portfolio_id", a.pid}, {"prompt", "A leave policy"}},
-                                           a.token);
+        const auto streamed = server->call("POST", "/ai/stream",
+                                           {{"portfolio_id", a.pid}, {"prompt", "A leave policy"}}, a.token);
         QCOMPARE(streamed.status, 200);
         QVERIFY(model.seen().last().body.value("stream").toBool());
         QString joined;
@@ -312,9 +336,13 @@ private slots:
         auto server = withModel(model.baseUrl(), {{"NORVY_AI_SHARE_DATA", "no"}});
         QVERIFY(server);
         const Account a = account(*server, "private@mthembu.co.za");
-        const QJsonObject context{{"page", "invoices"},
-                                  {"businessData", QJsonObject{{"clients", QJsonArray{QJsonObject{{"email", "secret@client.co.za"}}}}}}};
-        QCOMPARE(ask(*server, a, start(*server, a, "Analyze"), "Analyze my revenue this month", context).status, 200);
+        const QJsonObject context{
+            {"page", "invoices"},
+            {"businessData",
+             QJsonObject{{"clients", QJsonArray{QJsonObject{{"email", "secret@client.co.za"}}}}}}};
+        QCOMPARE(
+            ask(*server, a, start(*server, a, "Analyze"), "Analyze my revenue this month", context).status,
+            200);
         const QString whole = QString::fromUtf8(QJsonDocument(model.seen().last().body).toJson());
         QVERIFY(!whole.contains("secret@client.co.za"));
         QVERIFY(whole.contains("Available data: NOT FETCHED"));
@@ -339,7 +367,8 @@ private slots:
         clock.start();
         r = ask(*server, a, id, "Hello again");
         QCOMPARE(r.status, 502);
-        QCOMPARE(r.body.value("message").toString(), "The language model did not answer within 1 seconds. Please try again.");
+        QCOMPARE(r.body.value("message").toString(),
+                 "The language model did not answer within 1 seconds. Please try again.");
 
         QTcpServer closed; // a port that was free a moment ago and is free again
         closed.listen(QHostAddress::LocalHost, 0);

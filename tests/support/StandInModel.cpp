@@ -60,7 +60,8 @@ void StandInModel::respond(QTcpSocket* socket, const Seen& request) {
     int status = 200;
     if (mode_ == Mode::Refuse) {
         status = status_;
-        body = QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", refusal_}, {"type", "invalid_request"}}}})
+        body = QJsonDocument(
+                   QJsonObject{{"error", QJsonObject{{"message", refusal_}, {"type", "invalid_request"}}}})
                    .toJson(QJsonDocument::Compact);
     } else if (request.body.value("stream").toBool()) {
         // The answer in pieces of a few characters, as a model streams it.
@@ -78,15 +79,17 @@ void StandInModel::respond(QTcpSocket* socket, const Seen& request) {
                     .toJson(QJsonDocument::Compact) +
                 "\n\ndata: [DONE]\n\n";
     } else {
-        body = QJsonDocument(
-                   QJsonObject{{"model", model_},
-                               {"choices", QJsonArray{QJsonObject{
-                                               {"message", QJsonObject{{"role", "assistant"}, {"content", text_}}}}}},
-                               {"usage", QJsonObject{{"total_tokens", tokens_}}}})
-                   .toJson(QJsonDocument::Compact);
+        body =
+            QJsonDocument(QJsonObject{{"model", model_},
+                                      {"choices",
+                                       QJsonArray{QJsonObject{{"message", QJsonObject{{"role", "assistant"},
+                                                                                      {"content", text_}}}}}},
+                                      {"usage", QJsonObject{{"total_tokens", tokens_}}}})
+                .toJson(QJsonDocument::Compact);
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " Stand-in\r\nContent-Type: " + type +
-                     "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+                     "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\n\r\n";
     socket->write(out + body);
     socket->disconnectFromHost();
 }

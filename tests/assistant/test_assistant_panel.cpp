@@ -1,0 +1,157 @@
+// The assistant panel in the real window against the real service (no language model, so the
+// built-in answers): opened over the dashboard, a question answered, the history reopened, the
+// panel dragged, kept inside the window and found where it was left after a restart.
+#include "AppHarness.h"
+#include "ServerFixture.h"
+#include "assistant/AssistantPanel.h"
+#include "frame/SignedInFrame.h"
+#include "ui/Appearance.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class AssistantPanelTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject owner;
+
+    static AssistantPanel* open(AppWindow& w) {
+        auto* control = w.frame()->findChild<QPushButton*>("floatingPanelControl");
+        if (!control || !control->isVisible()) return nullptr;
+        control->click();
+        return qobject_cast<AssistantPanel*>(w.frame()->floatingPanel());
+    }
+    static void ask(AssistantPanel* panel, const QString& question) {
+        panel->findChild<QPlainTextEdit*>("assistantInput")->setPlainText(question);
+        panel->findChild<QPushButton*>("assistantSend")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isSending() && !panel->isFetching(), 10000);
+    }
+    static void drag(QWidget* bar, QPoint by) {
+        const QPoint from = bar->mapToGlobal(QPoint(40, 10));
+        auto send = [bar](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, bar->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    }
+    static void shoot(AppWindow& w, const QString& name) {
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        for (const QString theme : {"light", "dark"}) {
+            w.context().appearance->setTheme(theme);
+            QTest::qWait(50);
+            w.grab().save(QStringLiteral("%1/assistant-%2-%3.png").arg(dir, name, theme));
+        }
+        w.context().appearance->setTheme("light");
+    }
+
+private slots:
+    void initTestCase() {
+        server.setEnv("NORVY_AI_URL", "");
+        QVERIFY(server.start());
+        owner = server.registerUser("assistant@mthembu.co.za", "Str0ng!pass", "Nomsa", "Mthembu");
+        const qint64 pid = owner.value("portfolio").toObject().value("id").toInteger();
+        const QString token = owner.value("tokens").toObject().value("access_token").toString();
+        QCOMPARE(server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+                             {{"first_name", "Sipho"}, {"last_name", "Dlamini"}, {"email", "sipho@example.co.za"}, {"company", "Dlamini Electrical"},
+                              {"address", "12 Long Street"}, {"city", "Cape Town"}, {"state", "Western Cape"},
+                              {"zip_code", "8001"}, {"country", "South Africa"}},
+                             token)
+                     .status,
+                 201);
+    }
+
+    void askReopenMoveAndRestart() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        AppWindow& w = app.open("/dashboard");
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(app.waitSettled());
+        QVERIFY(!w.frame()->floatingPanel()); // closed when the frame opens
+        AssistantPanel* panel = open(w);
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->messages().size(), 1);
+        QVERIFY(panel->messages()[0].content.startsWith("Hi! I'm your AI business agent."));
+        QTRY_VERIFY(panel->findChild<QLabel*>()->isVisible());
+
+        ask(panel, "How many clients do I have?");
+        QCOMPARE(panel->messages().size(), 3);
+        QCOMPARE(panel->messages()[1].content, "How many clients do I have?");
+        const QString answer = panel->messages()[2].content;
+        QVERIFY2(answer.startsWith("You have 1 client: 1 active and 0 inactive."), qPrintable(answer));
+        QVERIFY(answer.contains("No language model is configured on the server"));
+        const qint64 conversation = panel->conversationId();
+        QVERIFY(conversation > 0);
+        // shown as it came, as plain text
+        bool shown = false;
+        for (QLabel* l : panel->findChildren<QLabel*>("assistantMessage"))
+            shown = shown || (l->text() == answer && l->textFormat() == Qt::PlainText);
+        QVERIFY(shown);
+
+        ask(panel, "Show me overdue invoices"); // takes the snapshot first
+        QCOMPARE(panel->messages().size(), 5);
+        QCOMPARE(panel->messages()[4].content, "No invoice is overdue."); // the note came with the first
+        shoot(w, "answer");
+
+        // the history lists the conversation and reopens it
+        panel->findChild<QPushButton*>("assistantTitleButton")->click(); // "Conversation History"
+        QVERIFY(panel->isHistoryShown());
+        QPushButton* entry = nullptr;
+        QTRY_VERIFY((entry = panel->findChild<QPushButton*>("conversationEntry")));
+        QVERIFY(entry->text().startsWith("How many clients do I have?\nJust now · GPT-5 Nano"));
+        shoot(w, "history");
+        panel->showHistory(false);
+        panel->closePanel();
+        QTRY_COMPARE(panel->messages().size(), 1); // reset 200 ms after closing
+        QCOMPARE(panel->conversationId(), 0);
+        panel = open(w);
+        QCOMPARE(panel->messages().size(), 1); // the greeting again, not the last exchange
+        panel->showHistory(true);
+        QTRY_VERIFY((entry = panel->findChild<QPushButton*>("conversationEntry")));
+        entry->click();
+        QTRY_COMPARE(panel->messages().size(), 4);
+        QCOMPARE(panel->conversationId(), conversation);
+        QVERIFY(!panel->isHistoryShown());
+        QCOMPARE(panel->messages()[3].content.left(22), QString("No invoice is overdue."));
+
+        // dragged beyond the right edge, it stops 8 from it; the place is kept
+        QWidget* bar = panel->findChild<QWidget*>("assistantTitle");
+        const QPoint before = panel->pos();
+        drag(bar, QPoint(-300, -40));
+        QCOMPARE(panel->pos(), before + QPoint(-300, -40));
+        drag(bar, QPoint(5000, 0));
+        QCOMPARE(panel->x(), w.frame()->width() - panel->width() - 8);
+        drag(bar, QPoint(-400, 0));
+        const QPoint kept = panel->pos();
+        // a narrower window pulls it back inside
+        w.resize(700, 768);
+        QTRY_COMPARE(w.frame()->width(), 700);
+        QVERIFY(panel->x() + panel->width() <= 700 - 8);
+        QVERIFY(panel->x() >= 8);
+        shoot(w, "narrow");
+        w.resize(1366, 768);
+
+        app.close();
+        AppWindow& again = app.open("/dashboard");
+        again.resize(1366, 768);
+        again.show();
+        QVERIFY(app.waitSettled());
+        panel = open(again);
+        QVERIFY(panel);
+        QCOMPARE(panel->pos(), kept);
+        panel->resetPosition();
+        QCOMPARE(panel->pos(), QPoint(again.frame()->width() - panel->width() - 24,
+                                      again.frame()->height() - panel->height() - 96));
+    }
+};
+
+QTEST_MAIN(AssistantPanelTest)
+#include "test_assistant_panel.moc"
