@@ -33,9 +33,11 @@ Reply startConversation(Request& req) {
     assistant_request::checkUser(req);
     Validation v(req.body);
     const QString title = v.required("title");
-    const QString model = v.text("model", 100);
+    v.text("model", 100); // what the program would like; the server's own model answers
     v.check();
-    const qint64 id = conversation_records::start(req.membership.portfolioId, req.caller.id, title, model);
+    const AssistantSettings& settings = AssistantSettings::current();
+    const qint64 id = conversation_records::start(req.membership.portfolioId, req.caller.id, title,
+                                                  settings.hasModel() ? settings.model : QString());
     return envelope::ok(QJsonObject{{"conversation_id", id}}, "Conversation started", 201);
 }
 

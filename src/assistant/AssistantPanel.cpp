@@ -176,7 +176,8 @@ void AssistantPanel::restyle() {
     setStyleSheet(
         QStringLiteral(
             "QFrame#assistantPanel { background: %1; border: 1px solid %2; border-radius: 12px; }"
-            "QWidget#assistantTitle { background: %3; border-top-left-radius: 12px; border-top-right-radius: 12px; }"
+            "QWidget#assistantTitle { background: %3; border-top-left-radius: 12px; border-top-right-radius: "
+            "12px; }"
             "QWidget#assistantTitle QLabel, QPushButton#assistantTitleButton { color: %4; font-weight: 600;"
             " background: transparent; border: none; padding: 2px 6px; }"
             "QLabel#assistantMessage { background: %5; color: %6; border-radius: 10px; padding: 8px 10px; }"
@@ -216,12 +217,14 @@ void AssistantPanel::showEvent(QShowEvent* event) {
     resize(panelSize());
     const QJsonObject stored = app_.store->json(assistant_rules::kPositionKey).toObject();
     if (stored.value("x").isDouble() && stored.value("y").isDouble())
-        move(assistant_rules::clamp({stored.value("x").toInt(), stored.value("y").toInt()}, size(), windowSize()));
+        move(assistant_rules::clamp({stored.value("x").toInt(), stored.value("y").toInt()}, size(),
+                                    windowSize()));
     else
         move(assistant_rules::defaultPosition(size(), windowSize()));
     raise();
     showStatus();
-    QTimer::singleShot(0, this, [this] { scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum()); });
+    QTimer::singleShot(
+        0, this, [this] { scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum()); });
     input_->setFocus();
 }
 
@@ -268,7 +271,8 @@ void AssistantPanel::showStatus() {
         }
         const QString model = r.payload.value("model").toString();
         if (!r.payload.value("model_configured").toBool())
-            status_->setText("No language model is set up on the server: answers come from your own figures.");
+            status_->setText(
+                "No language model is set up on the server: answers come from your own figures.");
         else if (r.payload.value("shares_data").toBool())
             status_->setText(QString("Answers come from %1. Your portfolio's records are sent to it when you "
                                      "ask for analysis.")
@@ -352,8 +356,9 @@ void AssistantPanel::send() {
     auto reads = std::make_shared<Reads>();
     auto done = [this, reads, question] {
         if (--reads->left > 0) return;
-        const QJsonObject data = assistant_rules::snapshot(app_.session->portfolio(), reads->invoices, reads->clients,
-                                                           reads->tasks, QDateTime::currentDateTimeUtc());
+        const QJsonObject data =
+            assistant_rules::snapshot(app_.session->portfolio(), reads->invoices, reads->clients,
+                                      reads->tasks, QDateTime::currentDateTimeUtc());
         setBusy(true, false);
         ask(question, data, true);
     };
@@ -384,17 +389,17 @@ void AssistantPanel::ask(const QString& question, const QJsonObject& snapshot, b
         return;
     }
     const qint64 pid = app_.session->portfolioId();
-    assistant_ops::startConversation(
-        *app_.service, pid, app_.session->user().value("id").toInteger(), assistant_rules::titleOf(question), this,
-        [this, question, context](const Reply& r) {
-            const qint64 id = r.payload.value("conversation_id").toInteger();
-            if (!r || id <= 0) {
-                answered(r);
-                return;
-            }
-            conversationId_ = id;
-            deliver(question, context);
-        });
+    assistant_ops::startConversation(*app_.service, pid, app_.session->user().value("id").toInteger(),
+                                     assistant_rules::titleOf(question), this,
+                                     [this, question, context](const Reply& r) {
+                                         const qint64 id = r.payload.value("conversation_id").toInteger();
+                                         if (!r || id <= 0) {
+                                             answered(r);
+                                             return;
+                                         }
+                                         conversationId_ = id;
+                                         deliver(question, context);
+                                     });
 }
 
 void AssistantPanel::deliver(const QString& question, const QJsonObject& context) {
@@ -440,52 +445,56 @@ void AssistantPanel::loadHistory() {
     loading->setProperty("role", "muted");
     historyList_->addWidget(loading);
     historyList_->addStretch(1);
-    assistant_ops::listConversations(*app_.service, app_.session->portfolioId(), userId, this, [this](const Reply& r) {
-        while (QLayoutItem* item = historyList_->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        if (!r) qWarning().noquote() << "Failed to fetch conversation history:" << r.error;
-        const QJsonArray list = r ? r.list({"conversations"}) : QJsonArray();
-        if (list.isEmpty()) {
-            auto* none = new QLabel("No conversations yet");
-            none->setProperty("role", "muted");
-            historyList_->addWidget(none);
-        }
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (const QJsonValue& v : list) {
-            const QJsonObject c = v.toObject();
-            QString when = assistant_rules::age(QDateTime::fromString(c.value("created_at").toString(), Qt::ISODateWithMs), now);
-            const QString model = c.value("model").toString();
-            if (!model.isEmpty()) when += " · " + assistant_rules::modelLabel(model);
-            auto* entry = new QPushButton(c.value("title").toString() + "\n" + when);
-            entry->setObjectName("conversationEntry");
-            entry->setCursor(Qt::PointingHandCursor);
-            connect(entry, &QPushButton::clicked, this,
-                    [this, id = c.value("id").toInteger()] { openConversation(id); });
-            historyList_->addWidget(entry);
-        }
-        historyList_->addStretch(1);
-    });
+    assistant_ops::listConversations(
+        *app_.service, app_.session->portfolioId(), userId, this, [this](const Reply& r) {
+            while (QLayoutItem* item = historyList_->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            if (!r) qWarning().noquote() << "Failed to fetch conversation history:" << r.error;
+            const QJsonArray list = r ? r.list({"conversations"}) : QJsonArray();
+            if (list.isEmpty()) {
+                auto* none = new QLabel("No conversations yet");
+                none->setProperty("role", "muted");
+                historyList_->addWidget(none);
+            }
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            for (const QJsonValue& v : list) {
+                const QJsonObject c = v.toObject();
+                QString when = assistant_rules::age(
+                    QDateTime::fromString(c.value("created_at").toString(), Qt::ISODateWithMs), now);
+                const QString model = c.value("model").toString();
+                if (!model.isEmpty()) when += " · " + assistant_rules::modelLabel(model);
+                auto* entry = new QPushButton(c.value("title").toString() + "\n" + when);
+                entry->setObjectName("conversationEntry");
+                entry->setCursor(Qt::PointingHandCursor);
+                connect(entry, &QPushButton::clicked, this,
+                        [this, id = c.value("id").toInteger()] { openConversation(id); });
+                historyList_->addWidget(entry);
+            }
+            historyList_->addStretch(1);
+        });
 }
 
 void AssistantPanel::openConversation(qint64 id) {
     setBusy(true, false);
-    assistant_ops::getConversationMessages(*app_.service, app_.session->portfolioId(), id, this, [this, id](const Reply& r) {
-        setBusy(false, false);
-        if (!r) {
-            qWarning().noquote() << "Failed to load conversation:" << r.error;
-            return;
-        }
-        messages_.clear();
-        for (const QJsonValue& v : r.list({"messages"})) {
-            const QJsonObject m = v.toObject();
-            messages_.append({m.value("role").toString(), m.value("content").toString(), m.value("metadata").toObject()});
-        }
-        conversationId_ = id;
-        redrawMessages();
-        showHistory(false);
-    });
+    assistant_ops::getConversationMessages(
+        *app_.service, app_.session->portfolioId(), id, this, [this, id](const Reply& r) {
+            setBusy(false, false);
+            if (!r) {
+                qWarning().noquote() << "Failed to load conversation:" << r.error;
+                return;
+            }
+            messages_.clear();
+            for (const QJsonValue& v : r.list({"messages"})) {
+                const QJsonObject m = v.toObject();
+                messages_.append({m.value("role").toString(), m.value("content").toString(),
+                                  m.value("metadata").toObject()});
+            }
+            conversationId_ = id;
+            redrawMessages();
+            showHistory(false);
+        });
 }
 
 void AssistantPanel::clear() {

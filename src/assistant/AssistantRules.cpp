@@ -21,9 +21,9 @@ QString greeting() {
 }
 
 bool asksForAnalysis(const QString& question) {
-    static const QStringList words = {"analyze", "analysis", "revenue", "summary",     "report",  "financial",
-                                      "performance", "overdue", "pending", "stats", "statistics", "show me",
-                                      "tell me about"};
+    static const QStringList words = {"analyze",    "analysis",    "revenue",      "summary", "report",
+                                      "financial",  "performance", "overdue",      "pending", "stats",
+                                      "statistics", "show me",     "tell me about"};
     const QString q = question.toLower();
     for (const QString& w : words)
         if (q.contains(w)) return true;
@@ -32,8 +32,8 @@ bool asksForAnalysis(const QString& question) {
 
 QString screenName(const QString& path) {
     static const QList<std::pair<QString, QString>> names = {
-        {"/dashboard", "dashboard"}, {"/invoices", "invoices"},      {"/create-invoice", "invoice creation"},
-        {"/clients", "clients"},     {"/tasks", "tasks"},            {"/payroll", "payroll"},
+        {"/dashboard", "dashboard"},    {"/invoices", "invoices"}, {"/create-invoice", "invoice creation"},
+        {"/clients", "clients"},        {"/tasks", "tasks"},       {"/payroll", "payroll"},
         {"/bookkeeping", "accounting"}, {"/projects", "projects"}, {"/quotes", "quotes"}};
     for (const auto& [prefix, name] : names)
         if (path.startsWith(prefix)) return name;
@@ -93,7 +93,8 @@ QJsonObject snapshot(const QJsonObject& portfolio, const QJsonValue& invoices, c
         const QString due = t.value("due_date").toString();
         if (t.value("status").toString() == "completed" || due.isEmpty()) continue;
         QDateTime when = QDateTime::fromString(due, Qt::ISODateWithMs);
-        if (!when.isValid()) when = QDateTime(QDate::fromString(due.left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
+        if (!when.isValid())
+            when = QDateTime(QDate::fromString(due.left(10), Qt::ISODate), QTime(0, 0), Qt::UTC);
         overdue += when.isValid() && when < now;
     }
     out.insert("summary", QJsonObject{{"totalInvoices", invoices.toArray().size()},
@@ -102,7 +103,8 @@ QJsonObject snapshot(const QJsonObject& portfolio, const QJsonValue& invoices, c
                                       {"pendingInvoices", pending},
                                       {"overdueTasks", overdue}});
     const auto firstTen = [&](const char* key, const QJsonValue& list) {
-        if (list.isArray()) out.insert(key, QJsonArray::fromVariantList(list.toArray().toVariantList().mid(0, 10)));
+        if (list.isArray())
+            out.insert(key, QJsonArray::fromVariantList(list.toArray().toVariantList().mid(0, 10)));
     };
     firstTen("invoices", invoices);
     firstTen("clients", clients);

@@ -29,12 +29,11 @@ void getConversationMessages(ServiceClient& c, qint64 pid, qint64 conversationId
 
 void startConversation(ServiceClient& c, qint64 pid, qint64 userId, const QString& title, QObject* ctx,
                        ReplyCallback done) {
-    c.request("/ai/conversations/start",
-              ServiceClient::json("POST", {{"portfolio_id", pid},
-                                           {"user_id", userId},
-                                           {"model", "gpt-5-nano"},
-                                           {"title", title}}),
-              ctx, Reply::reader(std::move(done)));
+    c.request(
+        "/ai/conversations/start",
+        ServiceClient::json(
+            "POST", {{"portfolio_id", pid}, {"user_id", userId}, {"model", "gpt-5-nano"}, {"title", title}}),
+        ctx, Reply::reader(std::move(done)));
 }
 
 void sendMessage(ServiceClient& c, qint64 pid, qint64 conversationId, const QString& content,
@@ -56,27 +55,29 @@ void getTasksPage(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done
               Reply::reader("Failed to load tasks", std::move(done)));
 }
 
-void aiGenerate(ServiceClient& c, qint64 pid, qint64 userId, const QString& prompt, const QJsonObject& context,
-                QObject* ctx, ReplyCallback done) {
-    c.request("/ai/generate",
-              ServiceClient::json("POST",
-                                  {{"portfolio_id", pid}, {"user_id", userId}, {"prompt", prompt}, {"context", context}}),
-              ctx, Reply::reader("No content generated from AI", std::move(done)));
+void aiGenerate(ServiceClient& c, qint64 pid, qint64 userId, const QString& prompt,
+                const QJsonObject& context, QObject* ctx, ReplyCallback done) {
+    c.request(
+        "/ai/generate",
+        ServiceClient::json(
+            "POST", {{"portfolio_id", pid}, {"user_id", userId}, {"prompt", prompt}, {"context", context}}),
+        ctx, Reply::reader("No content generated from AI", std::move(done)));
 }
 
 void aiStream(ServiceClient& c, qint64 pid, const QString& prompt, const QJsonObject& context, QObject* ctx,
               ReplyCallback done) {
-    c.authenticatedFetch("/ai/stream",
-                         ServiceClient::json("POST", {{"portfolio_id", pid}, {"prompt", prompt}, {"context", context}}),
-                         ctx, [done = std::move(done)](const ServiceResult& result) {
-                             Reply r = Reply::read(result, "No content generated from AI");
-                             if (result.ok) {
-                                 r.ok = true;
-                                 r.error.clear();
-                                 r.file = result.raw;
-                             }
-                             done(r);
-                         });
+    c.authenticatedFetch(
+        "/ai/stream",
+        ServiceClient::json("POST", {{"portfolio_id", pid}, {"prompt", prompt}, {"context", context}}), ctx,
+        [done = std::move(done)](const ServiceResult& result) {
+            Reply r = Reply::read(result, "No content generated from AI");
+            if (result.ok) {
+                r.ok = true;
+                r.error.clear();
+                r.file = result.raw;
+            }
+            done(r);
+        });
 }
 
 QString streamedText(const QByteArray& body) {

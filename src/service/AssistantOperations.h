@@ -31,8 +31,8 @@ void getTasksPage(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done
 // Drafting for other screens. The payload's "content" is the draft, "usage.total_tokens" the tokens
 // used. Without a language model on the server both refuse with 503 and the error
 // "No language model is configured on the server." for the screen to show.
-void aiGenerate(ServiceClient& c, qint64 pid, qint64 userId, const QString& prompt, const QJsonObject& context,
-                QObject* ctx, ReplyCallback done);
+void aiGenerate(ServiceClient& c, qint64 pid, qint64 userId, const QString& prompt,
+                const QJsonObject& context, QObject* ctx, ReplyCallback done);
 // The reply's `file` is the streamed body: "data: {"content": piece}" events, then "data: [DONE]".
 void aiStream(ServiceClient& c, qint64 pid, const QString& prompt, const QJsonObject& context, QObject* ctx,
               ReplyCallback done);

@@ -2,6 +2,7 @@
 // built-in answers): opened over the dashboard, a question answered, the history reopened, the
 // panel dragged, kept inside the window and found where it was left after a restart.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "assistant/AssistantPanel.h"
 #include "frame/SignedInFrame.h"
@@ -41,13 +42,11 @@ class AssistantPanelTest : public QObject {
         send(QEvent::MouseMove, from + by, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
     }
+    // The window in both looks, kept with NORVY_SCREENSHOT_DIR set.
     static void shoot(AppWindow& w, const QString& name) {
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
         for (const QString theme : {"light", "dark"}) {
             w.context().appearance->setTheme(theme);
-            QTest::qWait(50);
-            w.grab().save(QStringLiteral("%1/assistant-%2-%3.png").arg(dir, name, theme));
+            steps::save(&w, "assistant-" + name + "-" + theme);
         }
         w.context().appearance->setTheme("light");
     }
@@ -58,14 +57,8 @@ private slots:
         QVERIFY(server.start());
         owner = server.registerUser("assistant@mthembu.co.za", "Str0ng!pass", "Nomsa", "Mthembu");
         const qint64 pid = owner.value("portfolio").toObject().value("id").toInteger();
-        const QString token = owner.value("tokens").toObject().value("access_token").toString();
-        QCOMPARE(server.call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                             {{"first_name", "Sipho"}, {"last_name", "Dlamini"}, {"email", "sipho@example.co.za"}, {"company", "Dlamini Electrical"},
-                              {"address", "12 Long Street"}, {"city", "Cape Town"}, {"state", "Western Cape"},
-                              {"zip_code", "8001"}, {"country", "South Africa"}},
-                             token)
-                     .status,
-                 201);
+        QVERIFY(steps::addClient(server, steps::tokenOf(owner), pid, "Sipho", "Dlamini",
+                                 "Dlamini Electrical") > 0);
     }
 
     void askReopenMoveAndRestart() {
@@ -106,7 +99,7 @@ private slots:
         QVERIFY(panel->isHistoryShown());
         QPushButton* entry = nullptr;
         QTRY_VERIFY((entry = panel->findChild<QPushButton*>("conversationEntry")));
-        QVERIFY(entry->text().startsWith("How many clients do I have?\nJust now · GPT-5 Nano"));
+        QCOMPARE(entry->text(), "How many clients do I have?\nJust now"); // no model, so none named
         shoot(w, "history");
         panel->showHistory(false);
         panel->closePanel();

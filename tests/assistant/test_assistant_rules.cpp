@@ -28,11 +28,16 @@ private slots:
     void screens_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("dashboard") << "/dashboard" << "dashboard";
-        QTest::newRow("an invoice") << "/invoices/12" << "invoices";
-        QTest::newRow("creation") << "/create-invoice" << "invoice creation";
-        QTest::newRow("books") << "/bookkeeping/journal" << "accounting";
-        QTest::newRow("unknown") << "/settings/profile" << "/settings/profile";
+        QTest::newRow("dashboard") << "/dashboard"
+                                   << "dashboard";
+        QTest::newRow("an invoice") << "/invoices/12"
+                                    << "invoices";
+        QTest::newRow("creation") << "/create-invoice"
+                                  << "invoice creation";
+        QTest::newRow("books") << "/bookkeeping/journal"
+                               << "accounting";
+        QTest::newRow("unknown") << "/settings/profile"
+                                 << "/settings/profile";
     }
     void screens() {
         QFETCH(QString, path);
@@ -56,8 +61,9 @@ private slots:
         tasks.append(QJsonObject{{"status", "in_progress"}, {"due_date", "2027-01-09"}});
         tasks.append(QJsonObject{{"status", "todo"}, {"due_date", "2027-01-11"}});
         tasks.append(QJsonObject{{"status", "todo"}});
-        const QJsonObject s = snapshot({{"name", "Mthembu Plumbing"}, {"trading_name", ""}, {"currency", "ZAR"}},
-                                       invoices, QJsonValue(), tasks, now);
+        const QJsonObject s =
+            snapshot({{"name", "Mthembu Plumbing"}, {"trading_name", ""}, {"currency", "ZAR"}}, invoices,
+                     QJsonValue(), tasks, now);
         const QJsonObject summary = s.value("summary").toObject();
         QCOMPARE(summary.value("totalInvoices").toInt(), 16);
         QCOMPARE(summary.value("pendingInvoices").toInt(), 2);

@@ -123,7 +123,7 @@ private slots:
         const QJsonArray conversations = data(listed).value("conversations").toArray();
         QCOMPARE(conversations.size(), 1);
         QCOMPARE(conversations[0].toObject().value("title").toString(), "How many clients do I have?");
-        QCOMPARE(conversations[0].toObject().value("model").toString(), "gpt-5-nano");
+        QCOMPARE(conversations[0].toObject().value("model").toString(), ""); // no model answers here
 
         const auto reopened = plain.call(
             "GET", QStringLiteral("/ai/conversations/%1/messages?portfolio_id=%2").arg(id).arg(owner.pid), {},
