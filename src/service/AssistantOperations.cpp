@@ -57,11 +57,10 @@ void getTasksPage(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done
 
 void aiGenerate(ServiceClient& c, qint64 pid, qint64 userId, const QString& prompt,
                 const QJsonObject& context, QObject* ctx, ReplyCallback done) {
-    c.request(
-        "/ai/generate",
-        ServiceClient::json(
-            "POST", {{"portfolio_id", pid}, {"user_id", userId}, {"prompt", prompt}, {"context", context}}),
-        ctx, Reply::reader("No content generated from AI", std::move(done)));
+    QJsonObject body{{"portfolio_id", pid}, {"prompt", prompt}, {"context", context}};
+    if (userId > 0) body.insert("user_id", userId);
+    c.request("/ai/generate", ServiceClient::json("POST", body), ctx,
+              Reply::reader("No content generated from AI", std::move(done)));
 }
 
 void aiStream(ServiceClient& c, qint64 pid, const QString& prompt, const QJsonObject& context, QObject* ctx,

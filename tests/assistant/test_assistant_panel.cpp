@@ -4,8 +4,11 @@
 #include "AppHarness.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
+#include "StandInModel.h"
 #include "assistant/AssistantPanel.h"
 #include "frame/SignedInFrame.h"
+#include "service/AssistantOperations.h"
+#include "session/AuthSession.h"
 #include "ui/Appearance.h"
 
 #include <QApplication>
@@ -143,6 +146,59 @@ private slots:
         panel->resetPosition();
         QCOMPARE(panel->pos(), QPoint(again.frame()->width() - panel->width() - 24,
                                       again.frame()->height() - panel->height() - 96));
+    }
+
+    // What the HR documents and contracts screens call to draft: an answer with a model, a refusal
+    // they can show without one.
+    void draftingOperations() {
+        AppHarness bare(server.baseUrl());
+        bare.storeSession(owner);
+        AppWindow& w = bare.open("/dashboard");
+        QVERIFY(bare.waitSettled());
+        const qint64 pid = w.context().session->portfolioId();
+        Reply refused;
+        bool done = false;
+        assistant_ops::aiGenerate(*w.context().service, pid, 0, "A leave policy", {}, &w,
+                                  [&](const Reply& r) {
+                                      refused = r;
+                                      done = true;
+                                  });
+        QTRY_VERIFY(done);
+        QVERIFY(!refused);
+        QCOMPARE(refused.status, 503);
+        QCOMPARE(refused.error, "No language model is configured on the server.");
+        bare.close();
+
+        StandInModel model;
+        model.answerWith("# Leave policy\n\nTwenty-one consecutive days a year.", "stand-in-model", 17);
+        ServerFixture drafting;
+        drafting.setEnv("NORVY_AI_URL", model.baseUrl());
+        QVERIFY(drafting.start());
+        const QJsonObject member = drafting.registerUser("hr@mthembu.co.za");
+        AppHarness app(drafting.baseUrl());
+        app.storeSession(member);
+        AppWindow& hr = app.open("/dashboard");
+        QVERIFY(app.waitSettled());
+        const qint64 hrPid = hr.context().session->portfolioId();
+        Reply whole, streamed;
+        int answers = 0;
+        assistant_ops::aiGenerate(*hr.context().service, hrPid, 0, "A leave policy",
+                                  {{"document_type", "policy"}}, &hr, [&](const Reply& r) {
+                                      whole = r;
+                                      ++answers;
+                                  });
+        assistant_ops::aiStream(*hr.context().service, hrPid, "A leave policy", {}, &hr, [&](const Reply& r) {
+            streamed = r;
+            ++answers;
+        });
+        QTRY_COMPARE(answers, 2);
+        QVERIFY(whole);
+        QCOMPARE(whole.payload.value("content").toString(),
+                 "# Leave policy\n\nTwenty-one consecutive days a year.");
+        QCOMPARE(whole.payload.value("usage").toObject().value("total_tokens").toInt(), 17);
+        QVERIFY(streamed);
+        QCOMPARE(assistant_ops::streamedText(streamed.file),
+                 "# Leave policy\n\nTwenty-one consecutive days a year.");
     }
 };
 
