@@ -238,6 +238,60 @@ private slots:
                  false);
     }
 
+    // A member whose role holds the client list but not the invoices is told the one, not the other.
+    void builtInAnswersFollowTheMembersRights() {
+        const QString base = QStringLiteral("/portfolios/%1").arg(owner.pid);
+        const qint64 role =
+            data(plain.call("POST", base + "/roles", {{"name", "Clients and assistant"}}, owner.token))
+                .value("id")
+                .toInteger();
+        QVERIFY(role > 0);
+        for (const QString key : {"clientcontroller.index", "aicontroller.index", "aicontroller.getanswers"})
+            QCOMPARE(plain
+                         .call("POST", base + QStringLiteral("/roles/%1/permissions").arg(role),
+                               {{"permission_key", key}, {"allowed", true}}, owner.token)
+                         .status,
+                     200);
+        QCOMPARE(plain
+                     .call("POST", base + "/invite", {{"email", "clerk@mthembu.co.za"}, {"role", "viewer"}},
+                           owner.token)
+                     .status,
+                 201);
+        QString invitation;
+        for (const QJsonValue& v :
+             plain.call("GET", base + "/invitations", {}, owner.token).body.value("data").toArray())
+            if (v.toObject().value("email").toString() == "clerk@mthembu.co.za")
+                invitation = v.toObject().value("token").toString();
+        QCOMPARE(plain
+                     .call("POST", "/portfolios/invitations/accept",
+                           {{"token", invitation},
+                            {"first_name", "Zanele"},
+                            {"last_name", "Khumalo"},
+                            {"password", "Str0ng!pass"}})
+                     .status,
+                 200);
+        const QJsonObject signedIn = data(plain.call(
+            "POST", "/auth/login", {{"email", "clerk@mthembu.co.za"}, {"password", "Str0ng!pass"}}));
+        const Account clerk{signedIn.value("tokens").toObject().value("access_token").toString(), owner.pid,
+                            signedIn.value("user").toObject().value("id").toInteger()};
+        QCOMPARE(plain
+                     .call("POST", base + "/roles/assign", {{"user_id", clerk.userId}, {"role_id", role}},
+                           owner.token)
+                     .status,
+                 200);
+        QVERIFY(answerTo(plain, clerk, "How many clients do I have?").startsWith("You have 3 clients"));
+        QVERIFY(
+            answerTo(plain, clerk, "Show me overdue invoices")
+                .startsWith("Your role does not let you see the invoices, so I cannot answer about them."));
+        // and the owner's conversations stay the owner's
+        QCOMPARE(data(plain.call("GET", QStringLiteral("/ai/conversations?portfolio_id=%1").arg(owner.pid),
+                                 {}, clerk.token))
+                     .value("conversations")
+                     .toArray()
+                     .size(),
+                 2);
+    }
+
     void aModelIsSentTheContextAndNoKeyComesBack() {
         StandInModel model;
         model.answerWith("You have 2 overdue invoices.\n<b>Follow up</b> with Sipho.");
