@@ -9,8 +9,11 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace built_in_answers {
 namespace {
@@ -151,7 +154,12 @@ struct Topic {
     QString permission; // what the user must hold to be told
     QString area;       // named when they do not
     std::function<QString(const Figures&)> answer;
+    QJsonObject link; // the screen that shows more
 };
+
+QJsonObject link(const QString& label, const QString& path) {
+    return {{"label", label}, {"path", path}};
+}
 
 bool has(const QString& q, std::initializer_list<const char*> words) {
     for (const char* w : words)
@@ -164,19 +172,19 @@ const QList<Topic>& topics() {
         {[](const QString& q) {
              return has(q, {"overdue", "late invoice", "unpaid invoice"});
          },
-         "invoicecontroller.index", "invoices", overdueInvoices},
+         "invoicecontroller.index", "invoices", overdueInvoices, link("Open invoices", "/invoices")},
         {[](const QString& q) {
              return has(q, {"outstanding", " owe", "owing", "balance", "debtor"});
          },
-         "invoicecontroller.index", "invoices", outstanding},
+         "invoicecontroller.index", "invoices", outstanding, link("Open invoices", "/invoices")},
         {[](const QString& q) {
              return has(q, {"revenue", "income", "sales", "turnover"});
          },
-         "invoicecontroller.index", "invoices", revenue},
+         "invoicecontroller.index", "invoices", revenue, link("Open revenue reports", "/reports/invoices")},
         {[](const QString& q) {
              return has(q, {"payroll", "salar", "wages", "payslip"});
          },
-         "payrollruncontroller.index", "payroll", payroll},
+         "payrollruncontroller.index", "payroll", payroll, link("Open payroll runs", "/payroll/runs")},
         {[](const QString& q) {
              return has(q, {"task", "to do", "todo"});
          },
@@ -189,6 +197,59 @@ const QList<Topic>& topics() {
     return list;
 }
 
+// What a request to change records is about, and the screen that makes the change.
+struct Action {
+    QStringList nouns;
+    QString what;
+    QJsonObject create; // where a new one is made
+    QJsonObject other;  // where one is changed
+};
+
+const QList<Action>& actions() {
+    static const QList<Action> list = {
+        {{"invoice"},
+         "invoices",
+         link("Open Create invoice", "/create-invoice"),
+         link("Open invoices", "/invoices")},
+        {{"quote"}, "quotes", link("Open Create quote", "/create-quote"), link("Open quotes", "/quotes")},
+        {{"client", "customer"},
+         "clients",
+         link("Open clients", "/clients"),
+         link("Open clients", "/clients")},
+        {{"task"}, "tasks", link("Open tasks", "/tasks"), link("Open tasks", "/tasks")},
+        {{"project"}, "projects", link("Open projects", "/projects"), link("Open projects", "/projects")},
+        {{"employee"},
+         "employees",
+         link("Open employees", "/payroll/employees"),
+         link("Open employees", "/payroll/employees")},
+        {{"payroll", "payslip"},
+         "payroll",
+         link("Open payroll runs", "/payroll/runs"),
+         link("Open payroll runs", "/payroll/runs")},
+    };
+    return list;
+}
+
+// A request to make, change or remove a record: explained and linked, never carried out.
+std::optional<Answer> action(const QString& q) {
+    static const QRegularExpression verb(
+        "\\b(create|add|make|delete|remove|update|edit|change|send|mark|assign|convert|run)\\b");
+    const QRegularExpressionMatch m = verb.match(q);
+    if (!m.hasMatch()) return std::nullopt;
+    const QString v = m.captured(1);
+    const bool making = v == "create" || v == "add" || v == "make" || v == "run";
+    for (const Action& a : actions()) {
+        if (std::none_of(a.nouns.begin(), a.nouns.end(), [&](const QString& n) { return q.contains(n); }))
+            continue;
+        return Answer{
+            QString("I only read your records and never change them myself. To %1 %2, use the screen "
+                    "below: it shows what will be saved before anything changes.")
+                .arg(v, a.what),
+            QJsonArray{making ? a.create : a.other}};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString noModelNote() {
@@ -198,26 +259,30 @@ QString noModelNote() {
            "one up.";
 }
 
-QString answer(qint64 portfolioId, qint64 userId, const QString& question, bool firstReply) {
+Answer answer(qint64 portfolioId, qint64 userId, const QString& question, bool firstReply) {
     const QString q = question.toLower();
-    const auto portfolio = sql::one("SELECT currency FROM portfolios WHERE id = ?", {portfolioId});
-    const Figures f{portfolioId, portfolio ? portfolio->value("currency").toString("ZAR") : "ZAR",
-                    QDate::fromString(invoice_records::today(portfolioId), Qt::ISODate)};
-    QStringList parts;
-    for (const Topic& t : topics()) {
-        if (!t.asks(q)) continue;
-        parts << (authorisation::holds(portfolioId, userId, t.permission)
-                      ? t.answer(f)
-                      : QString("Your role does not let you see the %1, so I cannot answer about them.")
-                            .arg(t.area));
-        break;
+    std::optional<Answer> out = action(q);
+    if (!out) {
+        const auto portfolio = sql::one("SELECT currency FROM portfolios WHERE id = ?", {portfolioId});
+        const Figures f{portfolioId, portfolio ? portfolio->value("currency").toString("ZAR") : "ZAR",
+                        QDate::fromString(invoice_records::today(portfolioId), Qt::ISODate)};
+        for (const Topic& t : topics()) {
+            if (!t.asks(q)) continue;
+            if (!authorisation::holds(portfolioId, userId, t.permission))
+                out = Answer{QString("Your role does not let you see the %1, so I cannot answer about them.")
+                                 .arg(t.area),
+                             {}};
+            else
+                out = Answer{t.answer(f), QJsonArray{t.link}};
+            break;
+        }
     }
-    if (parts.isEmpty()) {
-        parts << "I cannot answer that without a language model.";
+    if (!out) {
+        out = Answer{"I cannot answer that without a language model.", {}};
         firstReply = true; // and says what it can answer
     }
-    if (firstReply) parts << noModelNote();
-    return parts.join("\n\n");
+    if (firstReply) out->text += "\n\n" + noModelNote();
+    return *out;
 }
 
 } // namespace built_in_answers

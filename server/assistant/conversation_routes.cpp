@@ -54,10 +54,13 @@ Reply sendMessage(Request& req) {
 
     const AssistantSettings& settings = AssistantSettings::current();
     if (!settings.hasModel()) {
-        const QString text = built_in_answers::answer(pid, req.caller.id, content, history.isEmpty());
-        conversation_records::append(id, "assistant", text, {{"model", kBuiltInModel}});
-        return envelope::ok(QJsonObject{
-            {"assistant", text}, {"source", "built_in"}, {"raw", QJsonObject{{"model", kBuiltInModel}}}});
+        const auto answer = built_in_answers::answer(pid, req.caller.id, content, history.isEmpty());
+        conversation_records::append(id, "assistant", answer.text,
+                                     {{"model", kBuiltInModel}, {"links", answer.links}});
+        return envelope::ok(QJsonObject{{"assistant", answer.text},
+                                        {"links", answer.links},
+                                        {"source", "built_in"},
+                                        {"raw", QJsonObject{{"model", kBuiltInModel}}}});
     }
     const auto portfolio = assistant_request::portfolio(pid);
     const model_prompt::Question question{

@@ -73,6 +73,9 @@ AssistantPanel::AssistantPanel(AppContext& app, QWidget* parent) : QFrame(parent
     column->addWidget(pages_, 1);
     parent->installEventFilter(this);
     clear();
+    setBusy(false, false);
+    // A conversation belongs to one portfolio and user: another one starts afresh.
+    connect(app_.session, &AuthSession::portfolioChanged, this, &AssistantPanel::clear);
     resize(panelSize());
     move(assistant_rules::defaultPosition(panelSize(), windowSize()));
     hide();
@@ -183,7 +186,9 @@ void AssistantPanel::restyle() {
             "QLabel#assistantMessage { background: %5; color: %6; border-radius: 10px; padding: 8px 10px; }"
             "QLabel#userMessage { background: %3; color: %4; border-radius: 10px; padding: 8px 10px; }"
             "QLabel#assistantMark { background: %2; color: %6; border-radius: 14px; }"
-            "QPushButton#conversationEntry { text-align: left; padding: 8px; }")
+            "QPushButton#conversationEntry { text-align: left; padding: 8px; }"
+            "QPushButton#assistantLink { color: %3; background: transparent; border: none; padding: 2px 4px;"
+            " font-weight: 600; }")
             .arg(c("surface"), c("border"), c("primary"), c("onPrimary"), c("surfaceAlt"), c("text")));
 }
 
@@ -329,11 +334,31 @@ void AssistantPanel::redrawMessages() {
             line->addWidget(who, 0, Qt::AlignTop);
         } else {
             line->addWidget(who, 0, Qt::AlignTop);
-            line->addWidget(text);
+            line->addWidget(withLinks(text, m.metadata.value("links").toArray()));
             line->addStretch(1);
         }
         list_->insertWidget(list_->count() - 1, row);
     }
+}
+
+// An answer with the screens it names under it; opening one leaves the panel open over it.
+QWidget* AssistantPanel::withLinks(QLabel* text, const QJsonArray& links) {
+    if (links.isEmpty()) return text;
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(text);
+    for (const QJsonValue& v : links) {
+        const QJsonObject link = v.toObject();
+        auto* b = new QPushButton(link.value("label").toString() + " →");
+        b->setObjectName("assistantLink");
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this,
+                [this, path = link.value("path").toString()] { app_.router->navigate(path); });
+        column->addWidget(b, 0, Qt::AlignLeft);
+    }
+    return box;
 }
 
 void AssistantPanel::send() {
@@ -411,7 +436,8 @@ void AssistantPanel::answered(const Reply& r) {
     const QString text = r.payload.value("assistant").toString();
     if (r && !text.isEmpty()) {
         const QJsonObject raw = r.payload.value("raw").toObject();
-        QJsonObject metadata{{"model", raw.value("model").toString("gpt-5-nano")}};
+        QJsonObject metadata{{"model", raw.value("model").toString("gpt-5-nano")},
+                             {"links", r.payload.value("links").toArray()}};
         if (raw.value("usage").toObject().contains("total_tokens"))
             metadata.insert("tokens", raw.value("usage").toObject().value("total_tokens"));
         append({"assistant", text, metadata});

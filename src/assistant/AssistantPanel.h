@@ -55,6 +55,7 @@ private:
     void answered(const Reply& r);
     void append(const Message& m);
     void redrawMessages();
+    QWidget* withLinks(QLabel* text, const QJsonArray& links);
     void setBusy(bool sending, bool fetching);
     void loadHistory();
     void openConversation(qint64 id);

@@ -95,6 +95,14 @@ private slots:
         ask(panel, "Show me overdue invoices"); // takes the snapshot first
         QCOMPARE(panel->messages().size(), 5);
         QCOMPARE(panel->messages()[4].content, "No invoice is overdue."); // the note came with the first
+        // the screen it names opens under the panel, which stays
+        QPushButton* link = nullptr;
+        for (QPushButton* b : panel->findChildren<QPushButton*>("assistantLink"))
+            if (b->text() == "Open invoices →") link = b;
+        QVERIFY(link);
+        link->click();
+        QTRY_COMPARE(app.path(), QString("/invoices"));
+        QVERIFY(panel->isVisible());
         shoot(w, "answer");
 
         // the history lists the conversation and reopens it

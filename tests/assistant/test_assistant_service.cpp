@@ -228,6 +228,23 @@ private slots:
                               QString("%1").arg(invoiced % 100, 2, 10, QChar('0'));
         QVERIFY2(revenue.contains("- Invoiced (by issue date): " + rand(shown)), qPrintable(revenue));
 
+        // asked to change something, it explains and links to the screen that does it
+        const auto created =
+            ask(plain, owner, start(plain, owner, "Create"), "Create an invoice for Sipho for R 500");
+        QVERIFY(data(created)
+                    .value("assistant")
+                    .toString()
+                    .startsWith("I only read your records and never change them myself. To create invoices"));
+        QCOMPARE(data(created).value("links").toArray().first().toObject().value("path").toString(),
+                 "/create-invoice");
+        QCOMPARE(
+            data(plain.call("GET", QStringLiteral("/portfolios/%1/invoices").arg(owner.pid), {}, owner.token))
+                .value("pagination")
+                .toObject()
+                .value("total")
+                .toInt(),
+            5); // nothing was made
+
         const QString other = answerTo(plain, owner, "Write me a poem about VAT");
         QVERIFY(other.startsWith("I cannot answer that without a language model."));
         const auto drafted = plain.call(
