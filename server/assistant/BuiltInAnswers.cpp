@@ -112,17 +112,17 @@ QString revenue(const Figures& f) {
 QString pendingTasks(const Figures& f) {
     if (!tableExists("tasks")) return "Tasks are not kept on this server yet.";
     const auto r = sql::one(
-        "SELECT COALESCE(SUM(CASE WHEN status <> 'completed' THEN 1 ELSE 0 END), 0) AS open, "
-        "COALESCE(SUM(CASE WHEN status <> 'completed' AND due_date IS NOT NULL AND due_date <> '' AND "
+        "SELECT COALESCE(SUM(CASE WHEN status NOT IN ('completed', 'cancelled') THEN 1 ELSE 0 END), 0) AS open, "
+        "COALESCE(SUM(CASE WHEN status NOT IN ('completed', 'cancelled') AND due_date IS NOT NULL AND due_date <> '' AND "
         "due_date < ? THEN 1 ELSE 0 END), 0) AS late FROM tasks WHERE portfolio_id = ?",
         {f.today.toString("yyyy-MM-dd"), f.portfolioId});
     const qint64 open = r->value("open").toInteger(), late = r->value("late").toInteger();
-    if (open == 0) return "No task is pending: every task is completed.";
+    if (open == 0) return "No task is pending.";
     QStringList lines{QString("%1 not completed, %2 past the due date.")
                           .arg(plural(open, "task is", "tasks are"), QString::number(late))};
     for (const QJsonValue& v :
          sql::all("SELECT title, status, due_date FROM tasks WHERE portfolio_id = ? AND "
-                  "status <> 'completed' ORDER BY CASE WHEN due_date IS NULL OR "
+                  "status NOT IN ('completed', 'cancelled') ORDER BY CASE WHEN due_date IS NULL OR "
                   "due_date = '' THEN 1 ELSE 0 END, due_date, id LIMIT 10",
                   {f.portfolioId})) {
         const QJsonObject t = v.toObject();
