@@ -16,6 +16,10 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
+void registerProjectsModule(Router&);
+void registerTasksModule(Router&);
+void registerLeadsModule(Router&);
+void registerCalendarModule(Router&);
 void registerAssistantModule(Router&);
 
 void registerRoutes(Router& router) {
@@ -28,6 +32,10 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
+    registerProjectsModule(router);
+    registerTasksModule(router);
+    registerLeadsModule(router);
+    registerCalendarModule(router);
     registerAssistantModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
