@@ -111,11 +111,12 @@ QString revenue(const Figures& f) {
 
 QString pendingTasks(const Figures& f) {
     if (!tableExists("tasks")) return "Tasks are not kept on this server yet.";
-    const auto r = sql::one(
-        "SELECT COALESCE(SUM(CASE WHEN status NOT IN ('completed', 'cancelled') THEN 1 ELSE 0 END), 0) AS open, "
-        "COALESCE(SUM(CASE WHEN status NOT IN ('completed', 'cancelled') AND due_date IS NOT NULL AND due_date <> '' AND "
-        "due_date < ? THEN 1 ELSE 0 END), 0) AS late FROM tasks WHERE portfolio_id = ?",
-        {f.today.toString("yyyy-MM-dd"), f.portfolioId});
+    const auto r = sql::one("SELECT COALESCE(SUM(CASE WHEN status NOT IN ('completed', 'cancelled') THEN 1 "
+                            "ELSE 0 END), 0) AS open, "
+                            "COALESCE(SUM(CASE WHEN status NOT IN ('completed', 'cancelled') AND due_date IS "
+                            "NOT NULL AND due_date <> '' AND "
+                            "due_date < ? THEN 1 ELSE 0 END), 0) AS late FROM tasks WHERE portfolio_id = ?",
+                            {f.today.toString("yyyy-MM-dd"), f.portfolioId});
     const qint64 open = r->value("open").toInteger(), late = r->value("late").toInteger();
     if (open == 0) return "No task is pending.";
     QStringList lines{QString("%1 not completed, %2 past the due date.")

@@ -8,6 +8,7 @@
 #include "service/ClientOperations.h"
 #include "service/InvoiceOperations.h"
 #include "service/ServiceClient.h"
+#include "service/TaskOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/RemoteImage.h"
@@ -395,7 +396,9 @@ void AssistantPanel::send() {
         if (r) reads->clients = r.list({"clients"});
         done();
     });
-    assistant_ops::getTasksPage(*app_.service, pid, this, [reads, done](const Reply& r) {
+    task_ops::Query firstPage;
+    firstPage.limit = 20;
+    task_ops::getTasks(*app_.service, pid, firstPage, this, [reads, done](const Reply& r) {
         if (r) reads->tasks = r.list({"tasks"});
         done();
     });

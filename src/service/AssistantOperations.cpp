@@ -47,14 +47,6 @@ void getAssistantStatus(ServiceClient& c, QObject* ctx, ReplyCallback done) {
     c.request("/ai/status", {}, ctx, Reply::reader(std::move(done)));
 }
 
-void getTasksPage(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
-    QUrlQuery q;
-    q.addQueryItem("page", "1");
-    q.addQueryItem("limit", "20");
-    c.request(ServiceClient::withQuery(QStringLiteral("/portfolios/%1/tasks").arg(pid), q), {}, ctx,
-              Reply::reader("Failed to load tasks", std::move(done)));
-}
-
 void aiGenerate(ServiceClient& c, qint64 pid, qint64 userId, const QString& prompt,
                 const QJsonObject& context, QObject* ctx, ReplyCallback done) {
     QJsonObject body{{"portfolio_id", pid}, {"prompt", prompt}, {"context", context}};

@@ -25,9 +25,6 @@ void sendMessage(ServiceClient& c, qint64 pid, qint64 conversationId, const QStr
 // ("shares_data").
 void getAssistantStatus(ServiceClient& c, QObject* ctx, ReplyCallback done);
 
-// The first page of the portfolio's tasks (20), for the snapshot; the payload's "tasks".
-void getTasksPage(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
-
 // Drafting for other screens (userId 0: not sent; the service takes the session's). The payload's "content"
 // is the draft, "usage.total_tokens" the tokens used. Without a language model on the server both refuse with
 // 503 and the error "No language model is configured on the server." for the screen to show.

@@ -228,6 +228,25 @@ private slots:
                               QString("%1").arg(invoiced % 100, 2, 10, QChar('0'));
         QVERIFY2(revenue.contains("- Invoiced (by issue date): " + rand(shown)), qPrintable(revenue));
 
+        // tasks: completed and cancelled ones are not pending; one due yesterday is late
+        const QString tasks = QStringLiteral("/portfolios/%1/tasks").arg(owner.pid);
+        const QList<std::pair<QString, int>> seeded = {
+            {"completed", -1}, {"cancelled", -1}, {"in_progress", -1}, {"todo", 3}, {"review", 0}};
+        for (const auto& [status, due] : seeded)
+            QCOMPARE(plain
+                         .call("POST", tasks,
+                               {{"title", "Quote for " + status}, {"status", status}, {"due_date", day(due)}},
+                               owner.token)
+                         .status,
+                     201);
+        plain.call("POST", QStringLiteral("/portfolios/%1/tasks").arg(stranger.pid),
+                   {{"title", "Not ours"}, {"status", "todo"}, {"due_date", day(-3)}}, stranger.token);
+        const QString pending = answerTo(plain, owner, "What tasks are pending?");
+        QVERIFY2(pending.startsWith("3 tasks are not completed, 1 past the due date.\n- Quote for "
+                                    "in_progress (in progress, due "),
+                 qPrintable(pending));
+        QVERIFY(!pending.contains("Not ours") && !pending.contains("Quote for completed"));
+
         // asked to change something, it explains and links to the screen that does it
         const auto created =
             ask(plain, owner, start(plain, owner, "Create"), "Create an invoice for Sipho for R 500");
