@@ -13,6 +13,8 @@
 namespace chat_model {
 namespace {
 
+constexpr qint64 kMostBytes = 4 * 1024 * 1024;
+
 // What the endpoint said went wrong: its error object's message, else the HTTP status.
 QString refusal(const QByteArray& body, int status) {
     const QJsonObject error = QJsonDocument::fromJson(body).object().value("error").toObject();
@@ -82,7 +84,13 @@ Completion ask(const QJsonArray& messages, const std::function<void(const QStrin
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
 
-    bool timedOut = false;
+    bool timedOut = false, tooLong = false;
+    // An answer is text of a few kilobytes; an endpoint that sends on and on is cut off.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (received <= kMostBytes || tooLong) return;
+        tooLong = true;
+        reply->abort();
+    });
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
@@ -106,6 +114,11 @@ Completion ask(const QJsonArray& messages, const std::function<void(const QStrin
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray rest = reply->readAll();
+    if (tooLong) {
+        result = {};
+        result.text = "The language model sent back more than an answer can hold.";
+        return result;
+    }
     if (timedOut) {
         result = {};
         result.text = QString("The language model did not answer within %1 seconds. Please try again.")

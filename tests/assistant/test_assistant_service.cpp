@@ -452,6 +452,12 @@ private slots:
         QCOMPARE(r.body.value("message").toString(),
                  "The language model refused the question: The model `stand-in-model` does not exist");
 
+        model.answerWith(QString(5 * 1024 * 1024, 'a')); // an endpoint that sends on and on
+        r = ask(*server, a, id, "Hello");
+        QCOMPARE(r.status, 502);
+        QCOMPARE(r.body.value("message").toString(),
+                 "The language model sent back more than an answer can hold.");
+
         model.hang();
         QElapsedTimer clock;
         clock.start();
