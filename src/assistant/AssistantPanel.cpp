@@ -445,7 +445,8 @@ void AssistantPanel::answered(const Reply& r) {
             metadata.insert("tokens", raw.value("usage").toObject().value("total_tokens"));
         append({"assistant", text, metadata});
     } else if (r.status == 0 && !r.ok) {
-        append({"assistant", "Error: " + r.errorOr(assistant_rules::kNoConnection), {}});
+        // the service was not reached: the transport's own words ("Connection refused") say less
+        append({"assistant", "Error: " + assistant_rules::kNoConnection, {}});
     } else if (r.status >= 502 && r.status <= 504 && !r.error.isEmpty()) {
         // the model failed, timed out or could not be reached: the service says which
         append({"assistant", "Error: " + r.error, {}});

@@ -208,6 +208,22 @@ private slots:
         QCOMPARE(assistant_ops::streamedText(streamed.file),
                  "# Leave policy\n\nTwenty-one consecutive days a year.");
     }
+
+    // With the service gone a question ends in the connection error, and the panel can be used again.
+    void serviceGone() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        AppWindow& w = app.open("/dashboard");
+        QVERIFY(app.waitSettled());
+        AssistantPanel* panel = open(w);
+        QVERIFY(panel);
+        server.stop();
+        ask(panel, "How many clients do I have?");
+        QVERIFY2(panel->messages().last().content.startsWith("Error: "),
+                 qPrintable(panel->messages().last().content));
+        QVERIFY(panel->findChild<QPlainTextEdit*>("assistantInput")->isEnabled());
+        shoot(w, "service-gone");
+    }
 };
 
 QTEST_MAIN(AssistantPanelTest)

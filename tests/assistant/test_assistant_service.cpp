@@ -439,6 +439,31 @@ private slots:
         QCOMPARE(data(server->call("GET", "/ai/status", {}, a.token)).value("shares_data").toBool(), false);
     }
 
+    void recordsGoToAHostedModelOnlyWhenAllowed_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("hosted, by default") << "https://models.example.com/v1"
+                                            << "" << false;
+        QTest::newRow("hosted, allowed") << "https://models.example.com/v1"
+                                         << "yes" << true;
+        QTest::newRow("this machine, by default") << "http://localhost:8081/v1"
+                                                  << "" << true;
+        QTest::newRow("this machine, refused") << "http://127.0.0.1:8081/v1"
+                                               << "no" << false;
+    }
+    void recordsGoToAHostedModelOnlyWhenAllowed() {
+        QFETCH(QString, url);
+        QFETCH(QString, share);
+        QFETCH(bool, shared);
+        auto server = withModel(url, {{"NORVY_AI_SHARE_DATA", share}});
+        QVERIFY(server);
+        const Account a = account(*server, "share@mthembu.co.za");
+        const QJsonObject status = data(server->call("GET", "/ai/status", {}, a.token));
+        QCOMPARE(status.value("model_configured").toBool(), true);
+        QCOMPARE(status.value("shares_data").toBool(), shared);
+    }
+
     void modelFailuresEndInAClearMessage() {
         StandInModel model;
         auto server = withModel(model.baseUrl(), {{"NORVY_AI_TIMEOUT_SECONDS", "1"}});
