@@ -189,11 +189,11 @@ const QList<Topic>& topics() {
         {[](const QString& q) {
              return has(q, {"task", "to do", "todo"});
          },
-         "taskcontroller.index", "tasks", pendingTasks},
+         "taskcontroller.index", "tasks", pendingTasks, link("Open tasks", "/tasks")},
         {[](const QString& q) {
              return has(q, {"client", "customer"});
          },
-         "clientcontroller.index", "clients", clients},
+         "clientcontroller.index", "clients", clients, link("Open clients", "/clients")},
     };
     return list;
 }

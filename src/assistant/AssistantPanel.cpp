@@ -351,6 +351,8 @@ QWidget* AssistantPanel::withLinks(QLabel* text, const QJsonArray& links) {
     column->addWidget(text);
     for (const QJsonValue& v : links) {
         const QJsonObject link = v.toObject();
+        if (link.value("label").toString().isEmpty() || !link.value("path").toString().startsWith('/'))
+            continue;
         auto* b = new QPushButton(link.value("label").toString() + " →");
         b->setObjectName("assistantLink");
         b->setFlat(true);

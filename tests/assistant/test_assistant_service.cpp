@@ -200,7 +200,10 @@ private slots:
         // another portfolio's records count nowhere
         invoice(plain, stranger, client(plain, stranger, "Pieter"), "sent", "9999.00", -30, -10);
 
-        const QString clients = answerTo(plain, owner, "How many clients do I have?");
+        const auto counted = ask(plain, owner, start(plain, owner, "Clients"), "How many clients do I have?");
+        QCOMPARE(data(counted).value("links").toArray(),
+                 (QJsonArray{QJsonObject{{"label", "Open clients"}, {"path", "/clients"}}}));
+        const QString clients = data(counted).value("assistant").toString();
         QVERIFY2(clients.startsWith("You have 3 clients: 2 active and 1 inactive."), qPrintable(clients));
         QVERIFY(clients.contains("No language model is configured on the server"));
 
