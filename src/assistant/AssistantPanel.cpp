@@ -77,6 +77,9 @@ AssistantPanel::AssistantPanel(AppContext& app, QWidget* parent) : QFrame(parent
     setBusy(false, false);
     // A conversation belongs to one portfolio and user: another one starts afresh.
     connect(app_.session, &AuthSession::portfolioChanged, this, &AssistantPanel::clear);
+    connect(app_.session, &AuthSession::changed, this, [this] {
+        if (app_.session->user().value("id").toInteger() != userId_) clear();
+    });
     resize(panelSize());
     move(assistant_rules::defaultPosition(panelSize(), windowSize()));
     hide();
@@ -530,6 +533,7 @@ void AssistantPanel::openConversation(qint64 id) {
 }
 
 void AssistantPanel::clear() {
+    userId_ = app_.session->user().value("id").toInteger();
     messages_ = {{"assistant", assistant_rules::greeting(), {}}};
     conversationId_ = 0;
     redrawMessages();

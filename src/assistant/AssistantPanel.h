@@ -67,6 +67,7 @@ private:
     AppContext& app_;
     QList<Message> messages_;
     qint64 conversationId_ = 0;
+    qint64 userId_ = 0; // whose conversation the panel holds
     bool sending_ = false;
     bool fetching_ = false;
     QPoint grab_;
