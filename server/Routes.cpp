@@ -17,10 +17,12 @@ void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerPayrollModule(Router&);
+void registerPayrollRunsModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
+void registerAssistantModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -33,10 +35,12 @@ void registerRoutes(Router& router) {
     registerCatalogueModule(router);
     registerDashboardModule(router);
     registerPayrollModule(router);
+    registerPayrollRunsModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
+    registerAssistantModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

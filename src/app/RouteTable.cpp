@@ -12,6 +12,7 @@
 #include "leads/LeadRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
+#include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
 #include "tasks/TaskRoutes.h"
@@ -34,20 +35,12 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
     return out;
 }
 
-// The payroll screens still to come (runs, payslips, variable pay, leave, set-up); the built ones
-// are the payroll module's own (payroll/PayrollRoutes).
+// The payroll screens still to come (variable pay, leave, set-up); the built ones are the payroll
+// module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
 ModuleRoutes payrollToCome() {
     return planned({
         {"/payroll/getting-started", true, "Payroll getting started"},
         {"/payroll/automation", true, "Payroll automation"},
-        {"/payroll/runs", true, "Payroll runs"},
-        {"/payroll/runs/create", true, "New payroll run"},
-        {"/payroll/payslips", true, "Payslips"},
-        {"/payroll/payslips/drafts", true, "Draft payslips"},
-        {"/payroll/payslips/pending", true, "Pending payslips"},
-        {"/payroll/employee/:employeeId/payslips", true, "Employee payslips"},
-        {"/payroll/payslip/:employeeId/:runId", true, "Payslip"},
-        {"/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details"},
         {"/payroll/overtime-management", true, "Overtime"},
         {"/payroll/commissions-management", true, "Commissions"},
         {"/payroll/leave-management", true, "Leave management"},
@@ -102,9 +95,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),       quotes(),   clients(),  leads(),
-            payroll(),     payrollToCome(), projects(), tasks(),    identity(),
-            dashboard(),   catalogue(),     payments(), calendar(), others()};
+    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
+            payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
+            catalogue(),   payments(),      calendar(), others()};
 }
 } // namespace
 
