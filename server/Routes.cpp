@@ -16,6 +16,7 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
+void registerMailModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -27,6 +28,7 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
+    registerMailModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
