@@ -55,7 +55,8 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.database.pgPassword = env("PG_PASSWORD");
     c.publicLinkBase = env("PUBLIC_LINK_BASE", c.publicLinkBase);
     c.serviceLinkBase = pick("service-link-base", "SERVICE_LINK_BASE", {});
-    c.serviceLinkPublic = !c.serviceLinkBase.trimmed().isEmpty();
+    c.serviceLinkPublic =
+        !c.serviceLinkBase.trimmed().isEmpty() || args.isSet("public") || env("SERVICE_PUBLIC") == "1";
     c.googleClientId = env("GOOGLE_CLIENT_ID");
     c.googleIssuer = env("GOOGLE_ISSUER", c.googleIssuer);
     c.storageRoot = env("SERVER_STORAGE_ROOT", QFileInfo(c.database.sqlitePath).absolutePath() + "/files");
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
          {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
          {"database", "SQLite database file.", "path"},
          {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
+         {"public", "Customers reach the service at the address it listens on: e-mails link to it."},
          {"demo", "Seed a demo account and portfolio, then serve."},
          {"outbox", "Print the e-mail outbox and exit."},
          {"quiet", "Write no request log lines."},
@@ -161,8 +163,12 @@ int main(int argc, char** argv) {
     if (args.isSet("demo")) demo::seed(env("DEMO_PASSWORD"));
 
     // The server's own relay sends its own messages and those of portfolios without one of their own.
-    const SmtpSettings smtp{env("SMTP_HOST"),     env("SMTP_PORT", "587").toInt(), env("SMTP_SECURITY", "starttls"),
-                            env("SMTP_USER"),     env("SMTP_PASSWORD"),            env("SMTP_FROM"),
+    const SmtpSettings smtp{env("SMTP_HOST"),
+                            env("SMTP_PORT", "587").toInt(),
+                            env("SMTP_SECURITY", "starttls"),
+                            env("SMTP_USER"),
+                            env("SMTP_PASSWORD"),
+                            env("SMTP_FROM"),
                             env("SMTP_FROM_NAME")};
     SmtpSender mail([smtp](qint64 portfolioId) { return mail_settings::relay(portfolioId, smtp); });
     outbox::setSender([&mail](qint64 id, qint64 portfolioId) { return mail.sendNow(id, portfolioId); },

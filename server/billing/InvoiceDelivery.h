@@ -26,8 +26,8 @@ QByteArray print(const Plan& plan);
 
 // Puts the message with the PDF into the outbox, with the pay link when the service has a public
 // address (else the mail says how else to pay), and answers what happened to it.
-outbox::Delivery mail(qint64 portfolioId, const Plan& plan, const QJsonObject& invoice, const QString& business,
-                      const QByteArray& pdf, const QString& payLink);
+outbox::Delivery mail(qint64 portfolioId, const Plan& plan, const QJsonObject& invoice,
+                      const QString& business, const QByteArray& pdf, const QString& payLink);
 // How a customer pays: the pay link's line, or the other ways when there is no public address.
 QString howToPay(const QString& payLink);
 // What the reply says about a sent invoice: the delivery, and why the link is missing.

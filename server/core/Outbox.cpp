@@ -34,10 +34,13 @@ QJsonArray attachmentList(qint64 id) {
 
 QString Delivery::text(const QString& to) const {
     switch (state) {
-    case State::Sent: return QStringLiteral("Sent to %1.").arg(to);
-    case State::Queued: return QStringLiteral("Queued: no mail server is set up — Set up e-mail");
+    case State::Sent:
+        return QStringLiteral("Sent to %1.").arg(to);
+    case State::Queued:
+        return QStringLiteral("Queued: no mail server is set up — Set up e-mail");
     case State::Refused:
-        return QStringLiteral("Not sent: the mail server answered \"%1\". It waits in the outbox.").arg(refusal);
+        return QStringLiteral("Not sent: the mail server answered \"%1\". It waits in the outbox.")
+            .arg(refusal);
     }
     return {};
 }
@@ -51,11 +54,11 @@ Delivery put(qint64 portfolioId, const QString& to, const QString& subject, cons
              const QList<Attachment>& attachments) {
     // A message with files is written as claimed, so the sender cannot take it before its files are in.
     const QVariant claim = attachments.isEmpty() ? QVariant() : QVariant(clock_text::now());
-    const qint64 id = sql::insert(
-        "INSERT INTO outbox (portfolio_id, to_address, subject, body, created_at, claimed_at) "
-        "VALUES (?, ?, ?, ?, ?, ?)",
-        {portfolioId > 0 ? QVariant(portfolioId) : QVariant(), to, subject, sealing::seal(body),
-         clock_text::now(), claim});
+    const qint64 id =
+        sql::insert("INSERT INTO outbox (portfolio_id, to_address, subject, body, created_at, claimed_at) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    {portfolioId > 0 ? QVariant(portfolioId) : QVariant(), to, subject, sealing::seal(body),
+                     clock_text::now(), claim});
     if (!attachments.isEmpty()) {
         for (const Attachment& file : attachments)
             sql::run("INSERT INTO outbox_attachments (message_id, file_name, content_type, size_bytes, "
@@ -107,8 +110,8 @@ QList<Attachment> attachments(qint64 id) {
 
 QJsonArray read() {
     QJsonArray messages;
-    for (const QJsonValue& row :
-         sql::all("SELECT id, portfolio_id, to_address, subject, body, created_at, sent_at FROM outbox ORDER BY id")) {
+    for (const QJsonValue& row : sql::all("SELECT id, portfolio_id, to_address, subject, body, created_at, "
+                                          "sent_at FROM outbox ORDER BY id")) {
         const QJsonObject r = row.toObject();
         const qint64 id = r.value("id").toInteger();
         messages.append(QJsonObject{{"id", r.value("id")},

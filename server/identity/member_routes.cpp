@@ -185,7 +185,8 @@ Reply resendInvitation(Request& req) {
     const QString email = inv.value("email").toString();
     const outbox::Delivery delivery =
         mailInvitation(pid, email, member_records::tradingName(pid), inv.value("token").toString());
-    return envelope::ok(QJsonObject{{"email", delivery.json(email)}}, "Invitation renewed. " + delivery.text(email));
+    return envelope::ok(QJsonObject{{"email", delivery.json(email)}},
+                        "Invitation renewed. " + delivery.text(email));
 }
 
 Reply revokeInvitation(Request& req) {

@@ -21,8 +21,8 @@ std::optional<QJsonObject> stored(qint64 portfolioId) {
 QJsonObject shown(qint64 portfolioId) {
     const auto row = stored(portfolioId);
     if (!row)
-        return QJsonObject{{"configured", false}, {"host", ""},         {"port", 587},
-                           {"security", "starttls"}, {"username", ""}, {"password_set", false},
+        return QJsonObject{{"configured", false},    {"host", ""},          {"port", 587},
+                           {"security", "starttls"}, {"username", ""},      {"password_set", false},
                            {"sender_name", ""},      {"sender_address", ""}};
     return QJsonObject{{"configured", true},
                        {"host", row->value("host")},
@@ -61,9 +61,10 @@ void save(qint64 portfolioId, const QJsonObject& body) {
                            : current           ? current->value("password_sealed").toString()
                                                : QString();
     sql::run("DELETE FROM mail_settings WHERE portfolio_id = ?", {portfolioId});
-    sql::run("INSERT INTO mail_settings (portfolio_id, host, port, security, username, password_sealed, "
-             "sender_name, sender_address, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-             {portfolioId, host, *port, security, user, sealed, senderName, senderAddress, clock_text::now()});
+    sql::run(
+        "INSERT INTO mail_settings (portfolio_id, host, port, security, username, password_sealed, "
+        "sender_name, sender_address, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {portfolioId, host, *port, security, user, sealed, senderName, senderAddress, clock_text::now()});
     tx.commit();
 }
 

@@ -19,11 +19,11 @@ QString status(const QJsonObject& row) {
 
 QJsonArray list(qint64 portfolioId) {
     QJsonArray messages;
-    for (const QJsonValue& value : sql::all(
-             "SELECT o.id, o.to_address, o.subject, o.created_at, o.sent_at, o.last_error, o.attempts, "
-             "(SELECT COUNT(*) FROM outbox_attachments a WHERE a.message_id = o.id) AS attachments "
-             "FROM outbox o WHERE o.portfolio_id = ? ORDER BY o.id DESC LIMIT 500",
-             {portfolioId})) {
+    for (const QJsonValue& value :
+         sql::all("SELECT o.id, o.to_address, o.subject, o.created_at, o.sent_at, o.last_error, o.attempts, "
+                  "(SELECT COUNT(*) FROM outbox_attachments a WHERE a.message_id = o.id) AS attachments "
+                  "FROM outbox o WHERE o.portfolio_id = ? ORDER BY o.id DESC LIMIT 500",
+                  {portfolioId})) {
         const QJsonObject row = value.toObject();
         messages.append(QJsonObject{{"id", row.value("id")},
                                     {"to", row.value("to_address")},

@@ -29,7 +29,8 @@ Reply sendTest(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     Validation v(req.body);
     QString to = v.text("to_email");
-    if (!to.isEmpty() && !Validation::isEmail(to)) v.reject("to_email", "The to_email must be an e-mail address.");
+    if (!to.isEmpty() && !Validation::isEmail(to))
+        v.reject("to_email", "The to_email must be an e-mail address.");
     v.check();
     if (to.isEmpty()) to = req.caller.email;
     if (!mail_settings::shown(pid).value("configured").toBool())

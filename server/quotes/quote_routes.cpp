@@ -202,8 +202,9 @@ Reply emailQuote(Request& req) {
             .arg(name, business, number,
                  Money::fromJsonOrZero(q.value("total_amount")).display(q.value("currency").toString()),
                  shownDate(q.value("expiry_date").toString()), howToAnswer(page));
-    const outbox::Delivery delivery = outbox::put(pid, email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
-                {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});
+    const outbox::Delivery delivery =
+        outbox::put(pid, email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
+                    {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});
     QJsonObject data{{"quote", quote_records::quote(pid, qid)}, {"email", delivery.json(email)}};
     if (!ServerConfig::current().serviceLinkPublic) data.insert("link_note", ServerConfig::linksLeftOut());
     return envelope::ok(data, delivery.text(email));

@@ -258,7 +258,7 @@ void InvoiceDetailScreen::send() {
         }
         const QJsonObject sent = invoice_rules::invoiceIn(r);
         if (!sent.isEmpty()) invoice_ = sent;
-        banners()->setSuccess(invoice_rules::textMessage(r, "Invoice sent"));
+        banners()->showDelivery(r);
         render();
         if (sent.isEmpty()) load();
     });

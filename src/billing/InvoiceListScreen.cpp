@@ -107,8 +107,10 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
 
     banners_ = new StatusBanners;
     v->addWidget(banners_);
-    if (const QString text = args.location.state.value("success").toString(); !text.isEmpty()) {
-        banners_->setSuccess(text);
+    const QString success = args.location.state.value("success").toString();
+    const QString warning = args.location.state.value("warning").toString();
+    if (!success.isEmpty() || !warning.isEmpty()) {
+        success.isEmpty() ? banners_->setWarning(warning) : banners_->setSuccess(success);
         // shown once: the history entry forgets it
         app_.router->forgetState();
     }

@@ -100,7 +100,7 @@ private slots:
     void initTestCase() {
         if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QVERIFY(server.start());
+        QVERIFY(server.start({"--public"}));
         const QJsonObject owner = server.registerUser("invoices@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
