@@ -25,6 +25,8 @@
 #include "identity/RolesScreen.h"
 #include "identity/SignupScreen.h"
 #include "identity/UsersScreen.h"
+#include "mail/MailSettingsScreen.h"
+#include "mail/OutboxScreen.h"
 #include "nav/Router.h"
 #include "payments/InvoicePayScreen.h"
 #include "payments/PaymentGatewaysScreen.h"
@@ -169,6 +171,8 @@ const std::vector<RouteEntry>& table() {
         r("/settings/profile", true, "Profile"),
         r("/settings", true, "Portfolio settings"),
         r("/settings/users", true, "Users and invitations", make<UsersScreen>()),
+        r("/settings/email", true, "E-mail", make<MailSettingsScreen>()),
+        r("/settings/outbox", true, "Outbox", make<OutboxScreen>()),
         r("/settings/roles", true, "Roles", make<RolesScreen>()),
         r("/settings/permissions", true, "Permissions", make<PermissionsScreen>()),
         r("/login", false, "Sign in", make<LoginScreen>()),
