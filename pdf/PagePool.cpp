@@ -1,4 +1,5 @@
 #include "PagePool.h"
+#include "TimeScale.h"
 
 #include "DocumentScheme.h"
 #include "RequestGuard.h"
@@ -185,11 +186,11 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
     });
     connect(loading, &QTimer::timeout, this, [state, printing, printNow] {
         if (!state->done || *printing) return;
-        std::fprintf(stderr, "norvy-pdf: a document still loading after %d s is printed as it stands\n",
-                     kLoadingMs / 1000);
+        std::fprintf(stderr, "norvy-pdf: a document still loading after %.1f s is printed as it stands\n",
+                     timing::scaled(kLoadingMs) / 1000.0);
         printNow();
     });
-    loading->start(kLoadingMs);
+    loading->start(timing::scaled(kLoadingMs));
     timer->start(kTimeoutMs);
     guarded->open(url);
 }

@@ -45,6 +45,7 @@ AppWindow::AppWindow(const AppOptions& options) : options_(options), pages_(new 
     app_.windowStore = windowStore_.get();
     // Appearance first, so the first frame already has the chosen theme, spacing and font.
     app_.appearance = new Appearance(*store_, this);
+    routes::table(); // two routes of the same shape stop the start here, before any screen
     app_.quickActions = &routes::quickActions();
     app_.appearance->apply();
     app_.notices = new Notices(this);

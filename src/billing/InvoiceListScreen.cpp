@@ -8,33 +8,28 @@
 #include "clients/ClientRules.h"
 #include "core/Formats.h"
 #include "nav/Router.h"
-#include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
+#include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
-#include "ui/TableDelegates.h"
+#include "ui/WheelGuard.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-enum Column { Number, Client, Status, Issued, Due, Amount, Paid, Actions };
-
 // "Dec 15, 2026", as the list shows dates; "" when unreadable.
 QString usDate(const QString& raw) {
     QDateTime t = QDateTime::fromString(raw, Qt::ISODateWithMs);
@@ -161,6 +156,7 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     filterRow->addWidget(search_);
     filterRow->addWidget(status_);
     filterRow->addWidget(exportButton);
+    wheel_guard::install(status_);
     lv->addLayout(filterRow);
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
@@ -169,55 +165,34 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     connect(debounce_, &QTimer::timeout, this, [this] { loadPage(1); });
     connect(status_, &QComboBox::currentIndexChanged, this, [this] { loadPage(1); });
 
-    table_ = new QTableWidget(0, 8);
-    table_->setObjectName("invoiceTable");
-    table_->setHorizontalHeaderLabels(
-        {"Invoice #", "Client", "Status", "Issue Date", "Due Date", "Amount", "Paid", ""});
-    table_->verticalHeader()->hide();
-    table_->setShowGrid(false);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->setWordWrap(false);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (const auto& [column, width] : QList<QPair<int, int>>{{Number, 120},
-                                                              {Status, 100},
-                                                              {Issued, 110},
-                                                              {Due, 110},
-                                                              {Amount, 130},
-                                                              {Paid, 110},
-                                                              {Actions, 130}})
-        table_->setColumnWidth(column, width);
-    table_->horizontalHeader()->setSectionResizeMode(Client, QHeaderView::Stretch);
-    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table_->verticalHeader()->setDefaultSectionSize(46);
-    table_->setItemDelegateForColumn(Status, new BadgeDelegate(table_));
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() + kPerPage * 46 + 4);
-    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (row < 0 || row >= rows_.size()) return;
-        const QJsonObject invoice = rows_.at(row).toObject();
-        if (column == Actions) {
-            const int x = table_->viewport()->mapFromGlobal(QCursor::pos()).x() -
-                          table_->columnViewportPosition(Actions);
-            if (x > 60) {
-                askDelete(invoice);
-                return;
-            }
-        }
-        app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoice.value("id").toInteger()));
+    list_ = new RecordListView(columns());
+    list_->setObjectName("invoiceTable");
+    list_->setNumberedPages(true);
+    list_->setFailureText("Failed to fetch invoices");
+    list_->setPagerText([](int, int, qint64) { return QString(); }); // the line beside says it all
+    list_->setSource(
+        [this](int page, int limit, QObject* context, ReplyCallback done) {
+            invoice_ops::getInvoices(*app_.service, app_.session->portfolioId(), page, limit, filters(),
+                                     context, std::move(done));
+        },
+        {"invoices"}, kPerPage);
+    list_->onLoaded([this](const Reply&) {
+        showing_->setText(invoice_rules::showingText(list_->page(), kPerPage, list_->total()));
+        markReady();
     });
-    lv->addWidget(table_);
-    empty_ = form::text({}, "muted");
-    empty_->setAlignment(Qt::AlignCenter);
-    lv->addWidget(empty_);
-    auto* foot = new QHBoxLayout;
+    list_->onFailed([this](const QString&) {
+        showing_->clear();
+        markReady();
+    });
+    connect(list_, &RecordListView::activated, this, &InvoiceListScreen::open);
+    connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& invoice) {
+        if (action == 0) return open(invoice);
+        askDelete(invoice);
+    });
+    lv->addWidget(list_);
     showing_ = form::text({}, "muted");
     showing_->setObjectName("invoiceShowing");
-    foot->addWidget(showing_, 1);
-    pager_ = new QHBoxLayout;
-    foot->addLayout(pager_);
-    lv->addLayout(foot);
+    lv->addWidget(showing_);
     v->addWidget(listCard);
     v->addStretch();
 
@@ -289,83 +264,66 @@ void InvoiceListScreen::loadFigures() {
 }
 
 void InvoiceListScreen::loadPage(int page) {
-    const qint64 pid = app_.session->portfolioId();
-    if (pid <= 0) return markReady();
-    page_ = page;
-    const int load = ++loads_;
-    invoice_ops::getInvoices(
-        *app_.service, pid, page, kPerPage, filters(), this, [this, load](const Reply& r) {
-            if (load != loads_) return; // a newer filter's answer is on its way
-            rows_ = {};
-            total_ = 0;
-            if (!r)
-                banners_->setFailure(r.errorOr("Failed to fetch invoices"));
-            else {
-                rows_ = r.list({"invoices"});
-                total_ = r.payload.value("pagination").toObject().value("total").toInteger(rows_.size());
-            }
-            showRows();
-            showPager();
-            markReady();
-        });
+    if (app_.session->portfolioId() <= 0) return markReady();
+    list_->setCurrency(currency());
+    list_->setEmptyText(filters().isEmpty() ? "No invoices found. Click \"Create Invoice\" to get started."
+                                            : "No invoices found matching your search.");
+    list_->goToPage(page);
 }
 
-void InvoiceListScreen::showRows() {
-    table_->setRowCount(int(rows_.size()));
-    const QColor muted = app_.appearance->colour("muted");
-    for (int row = 0; row < rows_.size(); ++row) {
-        const QJsonObject inv = rows_.at(row).toObject();
-        const QString company = inv.value("client_company").toString();
-        const QString client =
-            inv.value("client_name").toString() + (company.isEmpty() ? QString() : " (" + company + ")");
-        const QString shown = invoice_rules::shownStatus(inv);
-        const QString issued = inv.value("issue_date").toString().isEmpty()
-                                   ? inv.value("created_at").toString()
-                                   : inv.value("issue_date").toString();
-        const QString paid = usDate(inv.value("paid_at").toString());
-        const QStringList cells = {inv.value("invoice_number").toString(),
-                                   client,
-                                   invoice_rules::statusLabel(shown),
-                                   usDate(issued),
-                                   usDate(inv.value("due_date").toString()),
-                                   money(inv.value("total_amount")),
-                                   paid.isEmpty() ? "—" : paid,
-                                   "View    Delete"};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == Status) item->setData(Qt::UserRole, invoice_rules::statusTone(shown));
-            if (c == Number || c == Actions) item->setForeground(app_.appearance->colour("primary"));
-            if (c == Paid && paid.isEmpty()) item->setForeground(muted);
-            if (c == Amount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(row, c, item);
-        }
-    }
-    const bool searching = !filters().isEmpty();
-    empty_->setVisible(rows_.isEmpty());
-    empty_->setText(searching ? "No invoices found matching your search."
-                              : "No invoices found. Click \"Create Invoice\" to get started.");
-    showing_->setText(invoice_rules::showingText(page_, kPerPage, total_));
+void InvoiceListScreen::open(const QJsonObject& invoice) {
+    app_.router->navigate(QStringLiteral("/invoice/%1").arg(invoice.value("id").toInteger()));
 }
 
-void InvoiceListScreen::showPager() {
-    while (QLayoutItem* item = pager_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const int pages = int(std::max<qint64>(1, (total_ + kPerPage - 1) / kPerPage));
-    const auto button = [this](const QString& text, int page, bool enabled, bool current = false) {
-        auto* b = new QPushButton(text);
-        b->setEnabled(enabled);
-        if (current) b->setProperty("kind", "primary");
-        connect(b, &QPushButton::clicked, this, [this, page] { loadPage(page); });
-        pager_->addWidget(b);
+QList<RecordColumn> InvoiceListScreen::columns() {
+    const auto date = [](const QString& field) {
+        return [field](const QJsonObject& inv) {
+            const QString shown = usDate(inv.value(field).toString());
+            return shown.isEmpty() ? QStringLiteral("—") : shown;
+        };
     };
-    button("Previous", page_ - 1, page_ > 1);
-    // the pages near the current one, never a row of hundreds
-    const int from = std::max(1, std::min(page_ - 2, pages - 4)), to = std::min(pages, from + 4);
-    for (int p = from; p <= to; ++p)
-        button(QString::number(p), p, true, p == page_);
-    button("Next", page_ + 1, page_ < pages);
+    RecordColumn actions = RecordColumn::of({}, {}, 110).as(RecordColumn::Actions);
+    actions.actions = {"document", "x"};
+    actions.actionTips = {"View", "Delete"};
+    return {RecordColumn::of("Invoice #", "invoice_number", 120).emphasised(),
+            RecordColumn::computed("Client",
+                                   [](const QJsonObject& inv) {
+                                       const QString company = inv.value("client_company").toString();
+                                       return inv.value("client_name").toString() +
+                                              (company.isEmpty() ? QString() : " (" + company + ")");
+                                   }),
+            RecordColumn::computed(
+                "Status",
+                [](const QJsonObject& inv) {
+                    return invoice_rules::statusLabel(invoice_rules::shownStatus(inv));
+                },
+                100)
+                .toned([](const QJsonObject& inv) {
+                    return invoice_rules::statusTone(invoice_rules::shownStatus(inv));
+                }),
+            RecordColumn::computed(
+                "Issue Date",
+                [](const QJsonObject& inv) {
+                    const QString issued = inv.value("issue_date").toString();
+                    return usDate(issued.isEmpty() ? inv.value("created_at").toString() : issued);
+                },
+                110),
+            RecordColumn::computed("Due Date", date("due_date"), 110),
+            RecordColumn::of("Amount", "total_amount", 130).as(RecordColumn::Money),
+            RecordColumn::computed("Paid", date("paid_at"), 110),
+            actions};
+}
+
+const QJsonArray& InvoiceListScreen::rows() const {
+    return list_->records();
+}
+
+qint64 InvoiceListScreen::total() const {
+    return list_->total();
+}
+
+int InvoiceListScreen::page() const {
+    return list_->page();
 }
 
 QDialog* InvoiceListScreen::askDelete(const QJsonObject& invoice) {
@@ -380,7 +338,7 @@ QDialog* InvoiceListScreen::askDelete(const QJsonObject& invoice) {
                     dialog->accept();
                     banners_->setSuccess("Invoice deleted successfully");
                     loadFigures();
-                    loadPage(rows_.size() == 1 && page_ > 1 ? page_ - 1 : page_);
+                    loadPage(rows().size() == 1 && page() > 1 ? page() - 1 : page());
                 });
             });
     dialog->open();

@@ -1,5 +1,6 @@
 #pragma once
 #include "nav/AppContext.h"
+#include "ui/RecordColumn.h"
 #include "ui/Screen.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class RecordListView;
 class QTimer;
 class QVBoxLayout;
 class StatusBanners;
@@ -27,11 +28,12 @@ public:
     static constexpr int kPerPage = 8;
     explicit InvoiceListScreen(const ScreenArgs& args);
 
-    const QJsonArray& rows() const { return rows_; }
+    const QJsonArray& rows() const;
     QString figure(const QString& card) const;
     QUrlQuery filters() const;
-    qint64 total() const { return total_; }
-    int page() const { return page_; }
+    qint64 total() const;
+    int page() const;
+    RecordListView* list() const { return list_; }
     StatusBanners* banners() const { return banners_; }
     // The delete confirmation for an invoice of the table.
     class QDialog* askDelete(const QJsonObject& invoice);
@@ -41,9 +43,9 @@ protected:
 
 private:
     void loadFigures();
+    static QList<RecordColumn> columns();
     void loadPage(int page);
-    void showRows();
-    void showPager();
+    void open(const QJsonObject& invoice);
     QString money(const QJsonValue& amount) const;
     QString currency() const;
 
@@ -57,10 +59,6 @@ private:
     QLineEdit* search_;
     QComboBox* status_;
     QTimer* debounce_;
-    QTableWidget* table_;
-    QLabel *empty_, *showing_;
-    QHBoxLayout* pager_;
-    QJsonArray rows_;
-    qint64 total_ = 0;
-    int page_ = 1, loads_ = 0;
+    RecordListView* list_;
+    QLabel* showing_;
 };

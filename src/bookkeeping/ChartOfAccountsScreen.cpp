@@ -8,13 +8,12 @@
 #include "service/Envelope.h"
 #include "session/AuthSession.h"
 #include "ui/FormParts.h"
+#include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
-#include "ui/TableDelegates.h"
 
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,11 +21,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-enum Column { Badge, Code, Name, Type, Description, Balance, Menu };
 const QHash<QString, QString> kTones = {{"asset", "info"},   {"liability", "warn"},     {"equity", "muted"},
                                         {"revenue", "good"}, {"cost_of_sales", "warn"}, {"expense", "muted"}};
 } // namespace
@@ -49,8 +46,6 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     v->addLayout(top);
     banners_ = new StatusBanners;
     v->addWidget(banners_);
-    loading_ = form::text("Loading accounts...", "muted");
-    v->addWidget(loading_);
 
     auto* figures = new QGridLayout;
     figures->setSpacing(16);
@@ -82,30 +77,30 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     for (const auto& t : account_chart::types())
         tabs_->setTabData(tabs_->addTab(t.tabLabel), t.value);
     cv->addWidget(tabs_);
-    table_ = new QTableWidget(0, 7);
-    table_->setObjectName("accountTable");
-    table_->setHorizontalHeaderLabels(
-        {"", "Account Code", "Account Name", "Type", "Description", "Current Balance", ""});
-    table_->verticalHeader()->hide();
-    table_->setShowGrid(false);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->verticalHeader()->setDefaultSectionSize(46);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (const auto& [c, w] : QList<QPair<int, int>>{
-             {Badge, 120}, {Code, 130}, {Name, 230}, {Type, 120}, {Balance, 150}, {Menu, 48}})
-        table_->setColumnWidth(c, w);
-    table_->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
-    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table_->setItemDelegateForColumn(Badge, new BadgeDelegate(table_));
-    table_->setMinimumHeight(380);
-    connect(table_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column != Menu) return;
-        const qint64 id = table_->item(row, Code)->data(Qt::UserRole).toLongLong();
-        QJsonObject account;
-        for (const QJsonValue& a : accounts_)
-            if (a.toObject().value("id").toInteger() == id) account = a.toObject();
+    list_ = new RecordListView(columns());
+    list_->setObjectName("accountTable");
+    list_->setLoadingText("Loading accounts...");
+    list_->setFailureText("Failed to fetch accounts");
+    list_->setSource(
+        [this](int, int, QObject* context, ReplyCallback done) {
+            account_ops::getAccounts(*app_.service, app_.session->portfolioId(), context, std::move(done));
+        },
+        {"accounts"}, 0);
+    list_->setFilter([this](const QJsonObject& a) {
+        const QString type = tabs_->tabData(tabs_->currentIndex()).toString();
+        return (type.isEmpty() || a.value("account_type") == type) &&
+               account_chart::matches(a, search_->text());
+    });
+    list_->onLoaded([this](const Reply&) {
+        show();
+        markReady();
+    });
+    list_->onFailed([this](const QString&) {
+        show();
+        markReady();
+    });
+    connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& account) {
+        const qint64 id = account.value("id").toInteger();
         QMenu menu(this);
         menu.addAction("Edit Account", this, [this, account] { openEdit(account); });
         menu.addAction("View Transactions", this, [this, id] {
@@ -115,10 +110,7 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
         menu.addAction("Delete Account", this, [this, account] { confirmDelete(account); });
         menu.exec(QCursor::pos());
     });
-    cv->addWidget(table_, 1);
-    empty_ = form::text({}, "muted");
-    empty_->setAlignment(Qt::AlignCenter);
-    cv->addWidget(empty_);
+    cv->addWidget(list_, 1);
     v->addWidget(card, 1);
 
     connect(search_, &QLineEdit::textChanged, this, &ChartOfAccountsScreen::show);
@@ -128,97 +120,102 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     load();
 }
 
+QList<RecordColumn> ChartOfAccountsScreen::columns() {
+    RecordColumn menu = RecordColumn::of({}, {}, 56).as(RecordColumn::Actions);
+    menu.actions = {"menu"};
+    menu.actionTips = {"Edit, view transactions or delete"};
+    return {
+        RecordColumn::computed(
+            "",
+            [](const QJsonObject& a) {
+                const QString type = a.value("account_type").toString();
+                for (const auto& t : account_chart::types())
+                    if (t.value == type) return t.formLabel;
+                return account_chart::typeText(type);
+            },
+            120)
+            .toned([](const QJsonObject& a) {
+                return kTones.value(a.value("account_type").toString(), "muted");
+            }),
+        RecordColumn::of("Account Code", "account_code", 130),
+        RecordColumn::computed(
+            "Account Name",
+            [](const QJsonObject& a) {
+                return a.value("account_name").toString() +
+                       (a.value("is_active").toBool(true) ? "" : "  (inactive)");
+            },
+            230),
+        RecordColumn::computed(
+            "Type",
+            [](const QJsonObject& a) { return account_chart::typeText(a.value("account_type").toString()); },
+            120),
+        RecordColumn::computed("Description",
+                               [](const QJsonObject& a) {
+                                   const QString d = a.value("description").toString();
+                                   return d.isEmpty() ? QStringLiteral("No description") : d;
+                               }),
+        RecordColumn::computed(
+            "Current Balance", [](const QJsonObject& a) { return account_chart::shownBalance(a).display(); },
+            150)
+            .as(RecordColumn::Money),
+        menu};
+}
+
+const QJsonArray& ChartOfAccountsScreen::accounts() const {
+    return list_->loaded();
+}
+
 QString ChartOfAccountsScreen::figure(const QString& name) const {
     return figures_.value(name)->text();
 }
 
 void ChartOfAccountsScreen::load() {
-    const qint64 pid = app_.session->portfolioId();
-    if (pid <= 0) return markReady();
-    account_ops::getAccounts(*app_.service, pid, this, [this](const Reply& r) {
-        loaded_ = true;
-        if (!r)
-            banners_->setFailure(r.errorOr("Failed to fetch accounts"));
-        else
-            accounts_ = r.field("accounts").toArray();
-        show();
-        markReady();
-    });
+    if (app_.session->portfolioId() <= 0) return markReady();
+    list_->reload();
 }
 
 void ChartOfAccountsScreen::show() {
-    loading_->setVisible(!loaded_);
-    const auto s = account_chart::summarise(accounts_);
-    figures_["Total Assets"]->setText(s.totalAssets.display());
-    figures_["Total Liabilities"]->setText(s.totalLiabilities.display());
+    // After a failed load the figures say "—", never R 0,00 over accounts that were not read.
+    const bool failed = list_->hasFailed();
+    const auto s = account_chart::summarise(accounts());
+    figures_["Total Assets"]->setText(failed ? "—" : s.totalAssets.display());
+    figures_["Total Liabilities"]->setText(failed ? "—" : s.totalLiabilities.display());
     for (const auto& [name, value] :
          {std::pair{"Net Worth", s.netWorth}, std::pair{"Net Income", s.netIncome}}) {
-        figures_[name]->setText(value.display());
-        figures_[name]->setProperty("tone", value.isNegative() ? "alarm" : "good");
+        figures_[name]->setText(failed ? "—" : value.display());
+        figures_[name]->setProperty("tone", failed ? "" : value.isNegative() ? "alarm" : "good");
         figures_[name]->style()->unpolish(figures_[name]);
         figures_[name]->style()->polish(figures_[name]);
     }
     for (int t = 0; t < tabs_->count(); ++t) {
         const QString type = tabs_->tabData(t).toString();
-        const auto count = std::count_if(accounts_.begin(), accounts_.end(), [&](const QJsonValue& a) {
+        const auto count = std::count_if(accounts().begin(), accounts().end(), [&](const QJsonValue& a) {
             return type.isEmpty() || a.toObject().value("account_type") == type;
         });
-        tabs_->setTabText(t, QStringLiteral("%1 (%2)")
-                                 .arg(t == 0 ? "All" : account_chart::types()[t - 1].tabLabel)
-                                 .arg(count));
+        const QString label = t == 0 ? "All" : account_chart::types()[t - 1].tabLabel;
+        tabs_->setTabText(t, failed ? label : QStringLiteral("%1 (%2)").arg(label).arg(count));
     }
-    const QString type = tabs_->tabData(tabs_->currentIndex()).toString();
-    QList<QJsonObject> shown;
-    for (const QJsonValue& v : accounts_) {
-        const QJsonObject a = v.toObject();
-        if ((type.isEmpty() || a.value("account_type") == type) && account_chart::matches(a, search_->text()))
-            shown << a;
-    }
-    table_->setRowCount(shown.size());
-    for (int row = 0; row < shown.size(); ++row) {
-        const QJsonObject& a = shown[row];
-        const QString accountType = a.value("account_type").toString();
-        const auto set = [&](int column, const QString& text) {
-            auto* item = new QTableWidgetItem(text);
-            table_->setItem(row, column, item);
-            return item;
-        };
-        QString label = account_chart::typeText(accountType);
-        for (const auto& t : account_chart::types())
-            if (t.value == accountType) label = t.formLabel;
-        set(Badge, label)->setData(Qt::UserRole, kTones.value(accountType, "muted"));
-        set(Code, a.value("account_code").toVariant().toString())
-            ->setData(Qt::UserRole, a.value("id").toInteger());
-        set(Name,
-            a.value("account_name").toString() + (a.value("is_active").toBool(true) ? "" : "  (inactive)"));
-        set(Type, account_chart::typeText(accountType));
-        set(Description, a.value("description").toString().isEmpty() ? "No description"
-                                                                     : a.value("description").toString());
-        set(Balance, account_chart::shownBalance(a).display())
-            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        set(Menu, "⋯")->setTextAlignment(Qt::AlignCenter);
-    }
-    empty_->setText(!search_->text().trimmed().isEmpty() ? "No accounts found matching your search."
-                                                         : "No accounts in this category.");
-    empty_->setVisible(loaded_ && shown.isEmpty());
+    list_->setEmptyText(!search_->text().trimmed().isEmpty() ? "No accounts found matching your search."
+                                                             : "No accounts in this category.");
+    list_->refilter();
 }
 
 void ChartOfAccountsScreen::openAdd() {
-    auto* d = new AccountDialog(app_, accounts_, {}, this);
+    auto* d = new AccountDialog(app_, accounts(), {}, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &AccountDialog::saved, this, &ChartOfAccountsScreen::load);
     d->open();
 }
 
 void ChartOfAccountsScreen::openEdit(const QJsonObject& account) {
-    auto* d = new AccountDialog(app_, accounts_, account, this);
+    auto* d = new AccountDialog(app_, accounts(), account, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &AccountDialog::saved, this, &ChartOfAccountsScreen::load);
     d->open();
 }
 
 void ChartOfAccountsScreen::openTemplate() {
-    auto* d = new TemplateAccountsDialog(app_, accounts_, this);
+    auto* d = new TemplateAccountsDialog(app_, accounts(), this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &TemplateAccountsDialog::batchDone, this, &ChartOfAccountsScreen::load);
     d->open();
@@ -260,9 +257,10 @@ void ChartOfAccountsScreen::confirmDelete(const QJsonObject& account) {
                                        remove->setEnabled(true);
                                        remove->setText("Delete");
                                        if (r.confirmed()) {
-                                           for (int i = 0; i < accounts_.size(); ++i)
-                                               if (accounts_[i].toObject().value("id").toInteger() == id)
-                                                   accounts_.removeAt(i--);
+                                           QJsonArray kept;
+                                           for (const QJsonValue& a : accounts())
+                                               if (a.toObject().value("id").toInteger() != id) kept.append(a);
+                                           list_->setLoaded(kept, kept.size());
                                            banners_->setSuccess("Account deleted successfully");
                                            show();
                                            return d->accept();

@@ -1,5 +1,6 @@
 #pragma once
 #include "nav/AppContext.h"
+#include "ui/RecordColumn.h"
 #include "ui/Screen.h"
 
 #include <QJsonArray>
@@ -7,7 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QTabBar;
-class QTableWidget;
+class RecordListView;
 class StatusBanners;
 
 // The chart of accounts: summary cards, a tab per type, search, the account
@@ -16,8 +17,8 @@ class ChartOfAccountsScreen : public Screen {
     Q_OBJECT
 public:
     explicit ChartOfAccountsScreen(const ScreenArgs& args);
-    const QJsonArray& accounts() const { return accounts_; }
-    QTableWidget* table() const { return table_; }
+    const QJsonArray& accounts() const;
+    RecordListView* list() const { return list_; }
     QString figure(const QString& name) const;
     StatusBanners* banners() const { return banners_; }
     void openAdd();
@@ -26,17 +27,14 @@ public:
     void confirmDelete(const QJsonObject& account);
 
 private:
+    static QList<RecordColumn> columns();
     void load();
-    void show();
+    void show(); // figures, tab counts and the rows the tab and search keep
 
     AppContext& app_;
-    QJsonArray accounts_;
-    bool loaded_ = false;
     StatusBanners* banners_;
     QHash<QString, QLabel*> figures_;
     QLineEdit* search_;
     QTabBar* tabs_;
-    QTableWidget* table_;
-    QLabel* empty_;
-    QLabel* loading_;
+    RecordListView* list_;
 };

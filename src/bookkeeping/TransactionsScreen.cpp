@@ -3,31 +3,24 @@
 #include "TransactionCsv.h"
 #include "core/Formats.h"
 #include "nav/Router.h"
-#include "service/Envelope.h"
 #include "service/JournalOperations.h"
 #include "session/AuthSession.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
+#include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
-#include "ui/TableDelegates.h"
+#include "ui/WheelGuard.h"
 
 #include <Money.h>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-enum Column { Date, Description, Reference, Debits, Credits, Lines, Status };
-} // namespace
 
 TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& status)
     : app_(args.app), status_(status) {
@@ -53,7 +46,7 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     search_->setMinimumWidth(220);
     for (QLineEdit* e : {from_, to_}) {
         e->setFixedWidth(150);
-        connect(e, &QLineEdit::editingFinished, this, [this] { goToPage(1); });
+        connect(e, &QLineEdit::editingFinished, this, &TransactionsScreen::load);
     }
     fl->addWidget(from_);
     fl->addWidget(to_);
@@ -64,7 +57,7 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
         for (const auto& [text, value] : QList<QPair<QString, QString>>{
                  {"All", ""}, {"Allocated", "allocated"}, {"Unallocated", "unallocated"}})
             statusBox_->addItem(text, value);
-        connect(statusBox_, &QComboBox::activated, this, [this] { goToPage(1); });
+        connect(statusBox_, &QComboBox::activated, this, &TransactionsScreen::load);
         fl->addWidget(statusBox_);
     }
     perPage_ = new QComboBox;
@@ -73,7 +66,7 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
         perPage_->addItem(n, QString(n));
     if (status == "allocated") perPage_->addItem("All", "all");
     perPage_->setCurrentIndex(1);
-    connect(perPage_, &QComboBox::activated, this, [this] { goToPage(1); });
+    connect(perPage_, &QComboBox::activated, this, &TransactionsScreen::load);
     fl->addWidget(perPage_);
     auto* exportCsvButton = new QPushButton("Export CSV");
     connect(exportCsvButton, &QPushButton::clicked, this, [this] {
@@ -82,84 +75,110 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     });
     fl->addWidget(exportCsvButton);
     auto* refresh = new QPushButton("Refresh");
-    connect(refresh, &QPushButton::clicked, this, &TransactionsScreen::load);
+    connect(refresh, &QPushButton::clicked, this, [this] { list_->reload(); });
     fl->addWidget(refresh);
     auto* batch = form::primary("Batch Add");
     connect(batch, &QPushButton::clicked, this,
             [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
     fl->addWidget(batch);
+    wheel_guard::install(filters);
     v->addWidget(filters);
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
     debounce_->setInterval(400);
     connect(search_, &QLineEdit::textChanged, debounce_, qOverload<>(&QTimer::start));
-    connect(debounce_, &QTimer::timeout, this, [this] { goToPage(1); });
+    connect(debounce_, &QTimer::timeout, this, &TransactionsScreen::load);
 
     auto* card = form::card();
     auto* cv = new QVBoxLayout(card);
     cv->setContentsMargins(16, 14, 16, 14);
     title_ = form::text("Transactions", "cardTitle");
     cv->addWidget(title_);
-    table_ = new QTableWidget(0, 7);
-    table_->setObjectName("transactionTable");
-    table_->setHorizontalHeaderLabels(
-        {"Date", "Description", "Reference", "Debits", "Credits", "Lines", "Status"});
-    table_->verticalHeader()->hide();
-    table_->setShowGrid(false);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->verticalHeader()->setDefaultSectionSize(44);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (const auto& [c, w] : QList<QPair<int, int>>{
-             {Date, 120}, {Reference, 120}, {Debits, 140}, {Credits, 140}, {Lines, 70}, {Status, 190}})
-        table_->setColumnWidth(c, w);
-    table_->horizontalHeader()->setSectionResizeMode(Description, QHeaderView::Stretch);
-    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table_->setItemDelegateForColumn(Status, new BadgeDelegate(table_));
-    table_->setMinimumHeight(360);
-    cv->addWidget(table_, 1);
-    empty_ = form::text("Loading…", "muted");
-    empty_->setAlignment(Qt::AlignCenter);
-    cv->addWidget(empty_);
-    auto* pager = new QHBoxLayout;
-    pageLabel_ = form::text({}, "muted");
-    pager->addWidget(pageLabel_, 1);
-    prev_ = new QPushButton("Previous");
-    next_ = new QPushButton("Next");
-    connect(prev_, &QPushButton::clicked, this, [this] { goToPage(page_ - 1); });
-    connect(next_, &QPushButton::clicked, this, [this] { goToPage(page_ + 1); });
-    pager->addWidget(prev_);
-    pager->addWidget(next_);
-    cv->addLayout(pager);
+    list_ = new RecordListView(columns());
+    list_->setObjectName("transactionTable");
+    list_->setEmptyText(status_.isEmpty() ? "No transactions found" : "No transactions");
+    list_->setPagerText(
+        [](int page, int pages, qint64) { return QStringLiteral("Page %1 of %2").arg(page).arg(pages); });
+    list_->setFailureText(status_ == "unallocated" ? "Failed to load unallocated transactions"
+                                                   : "Failed to load transactions");
+    list_->setSource(
+        [this](int page, int, QObject* context, ReplyCallback done) {
+            journal_ops::getTransactions(*app_.service, app_.session->portfolioId(), query(page), context,
+                                         std::move(done));
+        },
+        {"transactions"}, 25);
+    list_->onLoaded([this](const Reply& r) {
+        pagination_ = r.payload.value("pagination").toObject();
+        title_->setText(QStringLiteral("Transactions (%1)").arg(list_->total()));
+        markReady();
+    });
+    list_->onFailed([this](const QString&) {
+        pagination_ = {};
+        title_->setText("Transactions");
+        markReady();
+    });
+    cv->addWidget(list_, 1);
     v->addWidget(card, 1);
 
-    connect(app_.session, &AuthSession::portfolioChanged, this, [this] { goToPage(1); });
+    connect(app_.session, &AuthSession::portfolioChanged, this, &TransactionsScreen::load);
     load();
+}
+
+QList<RecordColumn> TransactionsScreen::columns() {
+    // Every cell's tooltip lists the transaction's lines.
+    const auto lines = [](const QJsonObject& t) {
+        QStringList out;
+        for (const QJsonValue& l : t.value("lines").toArray()) {
+            const QJsonObject o = l.toObject();
+            const Money debit = Money::fromJsonOrZero(o.value("debit_amount")),
+                        credit = Money::fromJsonOrZero(o.value("credit_amount"));
+            out << QStringLiteral("%1 - %2   %3")
+                       .arg(o.value("account_code").toVariant().toString(),
+                            o.value("account_name").toString(),
+                            debit.isZero() ? "Cr " + credit.display() : "Dr " + debit.display());
+        }
+        return out.isEmpty() ? QStringLiteral("No line details available") : out.join('\n');
+    };
+    QList<RecordColumn> columns = {
+        RecordColumn::of("Date", "transaction_date", 120).as(RecordColumn::Date),
+        RecordColumn::of("Description", "description"),
+        RecordColumn::of("Reference", "reference_number", 120),
+        RecordColumn::of("Debits", "total_debits", 140).as(RecordColumn::Money),
+        RecordColumn::of("Credits", "total_credits", 140).as(RecordColumn::Money),
+        RecordColumn::computed(
+            "Lines", [](const QJsonObject& t) { return QString::number(t.value("posted_lines").toInt()); },
+            70),
+        RecordColumn::computed(
+            "Status",
+            [](const QJsonObject& t) {
+                const bool balanced = t.value("is_balanced").toBool() || t.value("is_balanced").toInt() == 1;
+                return t.value("status").toString() + (balanced ? " · balanced" : " · unbalanced");
+            },
+            190)
+            .toned([](const QJsonObject& t) {
+                const QString status = t.value("status").toString();
+                return status == "allocated" ? "good" : status == "unallocated" ? "warn" : "muted";
+            })};
+    for (RecordColumn& c : columns)
+        c.tipped(lines);
+    return columns;
 }
 
 void TransactionsScreen::setSearch(const QString& text) {
     search_->setText(text);
     debounce_->stop();
-    goToPage(1);
+    load();
 }
 
 void TransactionsScreen::setDates(const QString& from, const QString& to) {
     from_->setText(from);
     to_->setText(to);
-    goToPage(1);
-}
-
-void TransactionsScreen::goToPage(int page) {
-    page_ = std::max(1, page);
     load();
 }
 
-void TransactionsScreen::load() {
-    const qint64 pid = app_.session->portfolioId();
-    if (pid <= 0) return markReady();
+journal_ops::TransactionQuery TransactionsScreen::query(int page) const {
     journal_ops::TransactionQuery q;
-    q.page = page_;
+    q.page = page;
     q.perPage = perPage_->currentData().toString();
     q.status = statusBox_ ? statusBox_->currentData().toString() : status_;
     const auto date = [](QLineEdit* e) {
@@ -170,72 +189,20 @@ void TransactionsScreen::load() {
     q.endDate = date(to_);
     q.search = search_->text().trimmed();
     q.accountId = accountId_;
-    const int load = ++loads_;
-    journal_ops::getTransactions(*app_.service, pid, q, this, [this, load](const Reply& r) {
-        if (load != loads_) return; // a newer filter's answer is on its way
-        const QString fallback = status_ == "unallocated" ? "Failed to load unallocated transactions"
-                                                          : "Failed to load transactions";
-        if (!r)
-            banners_->setFailure(r.errorOr(fallback));
-        else {
-            rows_ = r.field("transactions").toArray();
-            pagination_ = r.field("pagination").toObject();
-            page_ = std::max(1, pagination_.value("current_page").toInt(page_));
-        }
-        show();
-        markReady();
-    });
+    return q;
 }
 
-void TransactionsScreen::show() {
-    const qint64 total = pagination_.value("total").toInteger();
-    title_->setText(QStringLiteral("Transactions (%1)").arg(total > 0 ? total : rows_.size()));
-    table_->setRowCount(rows_.size());
-    for (int row = 0; row < rows_.size(); ++row) {
-        const QJsonObject t = rows_[row].toObject();
-        QStringList lines;
-        for (const QJsonValue& l : t.value("lines").toArray()) {
-            const QJsonObject o = l.toObject();
-            const Money debit = Money::fromJsonOrZero(o.value("debit_amount")),
-                        credit = Money::fromJsonOrZero(o.value("credit_amount"));
-            lines << QStringLiteral("%1 - %2   %3")
-                         .arg(o.value("account_code").toVariant().toString(),
-                              o.value("account_name").toString(),
-                              debit.isZero() ? "Cr " + credit.display() : "Dr " + debit.display());
-        }
-        const auto set = [&](int column, const QString& text) {
-            auto* item = new QTableWidgetItem(text);
-            item->setToolTip(lines.isEmpty() ? "No line details available" : lines.join('\n'));
-            table_->setItem(row, column, item);
-            return item;
-        };
-        set(Date, formats::shortDate(t.value("transaction_date").toString()));
-        set(Description, t.value("description").toString());
-        set(Reference,
-            t.value("reference_number").toString().isEmpty() ? "—" : t.value("reference_number").toString());
-        set(Debits, Money::fromJsonOrZero(t.value("total_debits")).display())
-            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        set(Credits, Money::fromJsonOrZero(t.value("total_credits")).display())
-            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        set(Lines, QString::number(t.value("posted_lines").toInt()));
-        const QString status = t.value("status").toString();
-        const bool balanced = t.value("is_balanced").toBool() || t.value("is_balanced").toInt() == 1;
-        set(Status, status + (balanced ? " · balanced" : " · unbalanced"))
-            ->setData(Qt::UserRole, status == "allocated"     ? "good"
-                                    : status == "unallocated" ? "warn"
-                                                              : "muted");
-    }
-    empty_->setText(status_.isEmpty() ? "No transactions found" : "No transactions");
-    empty_->setVisible(rows_.isEmpty());
-    const int pages = std::max(1, pagination_.value("total_pages").toInt(1));
-    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(page_).arg(pages));
-    const bool all = perPage_->currentData().toString() == "all";
-    prev_->setEnabled(!all && page_ > 1);
-    next_->setEnabled(!all && page_ < pages);
+void TransactionsScreen::load() {
+    if (app_.session->portfolioId() <= 0) return markReady();
+    list_->restart();
+}
+
+const QJsonArray& TransactionsScreen::rows() const {
+    return list_->records();
 }
 
 bool TransactionsScreen::exportCsv(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return file.write(transaction_csv::write(rows_)) >= 0;
+    return file.write(transaction_csv::write(rows())) >= 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "nav/AppContext.h"
+#include "service/JournalOperations.h"
+#include "ui/RecordColumn.h"
 #include "ui/Screen.h"
 
 #include <QJsonArray>
@@ -8,8 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTableWidget;
+class RecordListView;
 class QTimer;
 class StatusBanners;
 
@@ -20,31 +21,27 @@ class TransactionsScreen : public Screen {
 public:
     // status: "" for every transaction, else "allocated" or "unallocated".
     TransactionsScreen(const ScreenArgs& args, const QString& status);
-    const QJsonArray& rows() const { return rows_; }
+    const QJsonArray& rows() const;
     QJsonObject pagination() const { return pagination_; }
-    QTableWidget* table() const { return table_; }
+    RecordListView* list() const { return list_; }
     void setSearch(const QString& text); // applied at once, as after the pause
     void setDates(const QString& from, const QString& to);
-    void goToPage(int page);
     // Writes the current page as CSV; false when the file cannot be written.
     bool exportCsv(const QString& path) const;
 
 private:
-    void load();
-    void show();
+    static QList<RecordColumn> columns();
+    journal_ops::TransactionQuery query(int page) const;
+    void load(); // page 1 again, with the filters as they stand
 
     AppContext& app_;
     QString status_;
     qint64 accountId_ = 0;
-    int page_ = 1;
-    int loads_ = 0;
-    QJsonArray rows_;
     QJsonObject pagination_;
     StatusBanners* banners_;
     QLineEdit *search_, *from_, *to_;
     QComboBox *statusBox_ = nullptr, *perPage_;
     QTimer* debounce_;
-    QLabel *title_, *empty_, *pageLabel_;
-    QPushButton *prev_, *next_;
-    QTableWidget* table_;
+    QLabel* title_;
+    RecordListView* list_;
 };

@@ -1,4 +1,5 @@
 #include "CategoryDialog.h"
+#include "TimeScale.h"
 
 #include "nav/AppContext.h"
 #include "service/CatalogueOperations.h"
@@ -66,7 +67,7 @@ void CategoryDialog::save() {
         emit saved(group.isEmpty() ? body : group);
         if (editing) return accept();
         setSubtitle("Category created");
-        QTimer::singleShot(800, this, &QDialog::accept);
+        QTimer::singleShot(timing::scaled(800), this, &QDialog::accept);
     };
     if (editing)
         catalogue_ops::updateCategory(*app_.service, pid, category_.value("id").toInteger(), body, this,

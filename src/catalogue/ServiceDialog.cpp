@@ -1,4 +1,5 @@
 #include "ServiceDialog.h"
+#include "TimeScale.h"
 
 #include "CatalogueRules.h"
 #include "Money.h"
@@ -215,7 +216,7 @@ void ServiceDialog::save() {
         emit saved(product.isEmpty() ? shown : product);
         if (editing) return accept();
         setSubtitle("Product created");
-        QTimer::singleShot(800, this, &QDialog::accept);
+        QTimer::singleShot(timing::scaled(800), this, &QDialog::accept);
     };
     if (editing)
         catalogue_ops::updateProduct(*app_.service, pid, service_.value("id").toInteger(), sent, this, done);

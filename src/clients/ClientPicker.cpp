@@ -3,11 +3,8 @@
 #include "ClientRules.h"
 #include "service/ClientOperations.h"
 #include "session/AuthSession.h"
+#include "ui/RecordPicker.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,40 +23,38 @@ QString secondLine(const QJsonObject& c) {
 ClientPicker::ClientPicker(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    button_ = new QPushButton;
-    button_->setObjectName("clientPickerButton");
-    button_->setMinimumHeight(38);
-    button_->setMinimumWidth(240);
-    layout->addWidget(button_);
-    popup_ = new QFrame(this, Qt::Popup);
-    popup_->setObjectName("pickerPopup");
-    auto* pv = new QVBoxLayout(popup_);
-    pv->setContentsMargins(8, 8, 8, 8);
-    search_ = new QLineEdit;
-    search_->setPlaceholderText("Type a client ID, name, or email…");
-    headingLabel_ = new QLabel;
-    headingLabel_->setObjectName("navHeading");
-    list_ = new QListWidget;
-    pv->addWidget(search_);
-    pv->addWidget(headingLabel_);
-    pv->addWidget(list_);
-    popup_->resize(340, 320);
-    connect(button_, &QPushButton::clicked, this, &ClientPicker::open);
-    connect(search_, &QLineEdit::textChanged, this, &ClientPicker::fill);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item->data(Qt::UserRole).isValid()) choose(item->data(Qt::UserRole).toString());
-    });
+    picker_ = new RecordPicker;
+    picker_->button()->setObjectName("clientPickerButton");
+    picker_->button()->setMinimumWidth(240);
+    picker_->setPlaceholder("Search clients…");
+    picker_->setSearchPlaceholder("Type a client ID, name, or email…");
+    picker_->setEmptyText("No clients found.");
+    picker_->setHeading("Clients");
+    picker_->setLabel([this](const QJsonObject& c) { return client_rules::displayName(c, labelField_); },
+                      secondLine);
+    picker_->setSearch(
+        [this](const QString& text, QObject*, RecordPicker::Found done) { done(matching(text), error_); });
+    layout->addWidget(picker_);
+    connect(picker_, &RecordPicker::chosen, this,
+            [this](const QJsonObject& c) { choose(c.value("id").toVariant().toString()); });
     connect(app_.session, &AuthSession::portfolioChanged, this, &ClientPicker::load);
     load();
 }
 
 void ClientPicker::setPlaceholder(const QString& text) {
-    placeholder_ = text;
-    refreshButton();
+    picker_->setPlaceholder(text);
 }
 
 void ClientPicker::setSearchPlaceholder(const QString& text) {
-    search_->setPlaceholderText(text);
+    picker_->setSearchPlaceholder(text);
+}
+
+void ClientPicker::setEmptyText(const QString& text) {
+    picker_->setEmptyText(text);
+}
+
+void ClientPicker::setGroupHeading(const QString& text) {
+    picker_->setHeading(text);
 }
 
 void ClientPicker::load() {
@@ -67,71 +62,56 @@ void ClientPicker::load() {
     if (pid <= 0 || pid == loadedFor_) return;
     loadedFor_ = pid;
     loading_ = true;
-    refreshButton();
+    picker_->setBusy(true);
     client_ops::getClients(*app_.service, pid, {}, this, [this](const Reply& r) {
         loading_ = false;
-        clients_ = r.list({"clients", "customers"});
-        refreshButton();
-        fill();
+        clients_ = r ? r.list({"clients", "customers"}) : QJsonArray();
+        error_ = r ? QString() : r.error;
+        picker_->setBusy(false);
+        picker_->setCurrent(client(current_));
+        picker_->refresh();
     });
 }
 
-void ClientPicker::refreshButton() {
-    button_->setEnabled(!loading_ && isEnabled());
-    button_->setText(buttonText());
+QJsonArray ClientPicker::matching(const QString& search) const {
+    QJsonArray out;
+    const QString needle = search.trimmed().toLower();
+    for (const QJsonValue& v : clients_)
+        if (needle.isEmpty() || client_rules::searchText(v.toObject()).contains(needle)) out.append(v);
+    return out;
+}
+
+QJsonObject ClientPicker::client(const QString& id) const {
+    if (id.isEmpty()) return {};
+    for (const QJsonValue& v : clients_)
+        if (v.toObject().value("id").toVariant().toString() == id) return v.toObject();
+    return {};
 }
 
 QString ClientPicker::buttonText() const {
-    if (loading_) return "Loading…";
-    for (const QJsonValue& v : clients_)
-        if (v.toObject().value("id").toVariant().toString() == current_ && !current_.isEmpty())
-            return client_rules::displayName(v.toObject(), labelField_);
-    return placeholder_;
+    return picker_->buttonText();
 }
 
 QStringList ClientPicker::entries(const QString& search) const {
     QStringList out;
-    const QString needle = search.trimmed().toLower();
-    for (const QJsonValue& v : clients_) {
-        const QJsonObject c = v.toObject();
-        if (!needle.isEmpty() && !client_rules::searchText(c).contains(needle)) continue;
-        out << client_rules::displayName(c, labelField_) + "\n" + secondLine(c);
-    }
+    for (const QJsonValue& v : matching(search))
+        out << client_rules::displayName(v.toObject(), labelField_) + "\n" + secondLine(v.toObject());
     return out;
 }
 
-void ClientPicker::fill() {
-    list_->clear();
-    headingLabel_->setText(heading_);
-    const QString needle = search_->text().trimmed().toLower();
-    for (const QJsonValue& v : clients_) {
-        const QJsonObject c = v.toObject();
-        if (!needle.isEmpty() && !client_rules::searchText(c).contains(needle)) continue;
-        auto* item = new QListWidgetItem(client_rules::displayName(c, labelField_) + "\n" + secondLine(c));
-        item->setData(Qt::UserRole, c.value("id").toVariant().toString());
-        list_->addItem(item);
-    }
-    if (list_->count() == 0) list_->addItem(new QListWidgetItem(empty_));
-}
-
 void ClientPicker::open() {
-    search_->clear();
-    fill();
-    popup_->move(mapToGlobal(QPoint(0, height())));
-    popup_->show();
-    search_->setFocus();
+    picker_->open();
 }
 
 void ClientPicker::setCurrentId(const QString& id) {
     current_ = id;
-    refreshButton();
+    picker_->setCurrent(client(id));
 }
 
 void ClientPicker::choose(const QString& id) {
     current_ = id;
-    popup_->hide();
-    refreshButton();
+    const QJsonObject c = client(id);
+    picker_->setCurrent(c);
     emit changed(id);
-    for (const QJsonValue& v : clients_)
-        if (v.toObject().value("id").toVariant().toString() == id) emit selected(v.toObject());
+    if (!c.isEmpty()) emit selected(c);
 }

@@ -4,14 +4,11 @@
 #include <QJsonArray>
 #include <QWidget>
 
-class QPushButton;
-class QLineEdit;
-class QListWidget;
-class QFrame;
-class QLabel;
+class RecordPicker;
 
-// A searchable drop-down bound to a client id. Loads the portfolio's clients
-// once per portfolio; the button shows the chosen client's display name.
+// The kit's record picker over the portfolio's clients, bound to a client id.
+// Loads the clients once per portfolio and searches them on the device (ID,
+// name, e-mail); the button shows the chosen client's display name.
 class ClientPicker : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +17,8 @@ public:
     QString currentId() const { return current_; }
     void setPlaceholder(const QString& text);
     void setSearchPlaceholder(const QString& text);
-    void setEmptyText(const QString& text) { empty_ = text; }
-    void setGroupHeading(const QString& text) { heading_ = text; }
+    void setEmptyText(const QString& text);
+    void setGroupHeading(const QString& text);
     void setLabelField(const QString& field) { labelField_ = field; }
     bool isLoading() const { return loading_; }
     // The entries shown for a search text: "display name\nID … • e-mail".
@@ -29,6 +26,7 @@ public:
     void choose(const QString& id);
     void open();
     QString buttonText() const;
+    RecordPicker* picker() const { return picker_; }
 
 signals:
     void changed(const QString& id);
@@ -36,18 +34,13 @@ signals:
 
 private:
     void load();
-    void refreshButton();
-    void fill();
+    QJsonArray matching(const QString& search) const;
+    QJsonObject client(const QString& id) const;
 
     AppContext& app_;
-    QPushButton* button_;
-    QFrame* popup_;
-    QLineEdit* search_;
-    QLabel* headingLabel_;
-    QListWidget* list_;
+    RecordPicker* picker_;
     QJsonArray clients_;
+    QString error_, current_, labelField_;
     qint64 loadedFor_ = 0;
     bool loading_ = false;
-    QString current_, placeholder_ = "Search clients…", empty_ = "No clients found.", heading_ = "Clients",
-                      labelField_;
 };

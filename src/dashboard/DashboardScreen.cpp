@@ -1,4 +1,5 @@
 #include "DashboardScreen.h"
+#include "TimeScale.h"
 
 #include "CompletenessPanel.h"
 #include "DashboardRules.h"
@@ -317,7 +318,7 @@ void DashboardScreen::openTour() {
     connect(tour_, &WelcomeTour::dismissed, this, [this] {
         new Celebration(window());
         // the address forgets `welcome` once the celebration is over, without a history entry
-        QTimer::singleShot(Celebration::kMilliseconds, this, [this] {
+        QTimer::singleShot(timing::scaled(Celebration::kMilliseconds), this, [this] {
             Location here = app_.router->current();
             if (!here.query.hasQueryItem("welcome")) return;
             here.query.removeAllQueryItems("welcome");

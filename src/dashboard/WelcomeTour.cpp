@@ -1,4 +1,5 @@
 #include "WelcomeTour.h"
+#include "TimeScale.h"
 
 #include "ui/FormParts.h"
 
@@ -195,7 +196,7 @@ Celebration::Celebration(QWidget* window) : QWidget(window), started_(QDateTime:
     auto* frames = new QTimer(this);
     connect(frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     frames->start(33);
-    QTimer::singleShot(kMilliseconds, this, &QObject::deleteLater);
+    QTimer::singleShot(timing::scaled(kMilliseconds), this, &QObject::deleteLater);
     raise();
     show();
 }

@@ -1,4 +1,5 @@
 #include "AcceptInviteScreen.h"
+#include "TimeScale.h"
 
 #include "core/LocalStore.h"
 #include "nav/Router.h"
@@ -192,7 +193,7 @@ void AcceptInviteScreen::accept() {
                 app_.store->setValue("redirectAfterLogin",
                                      "/accept-invite?token=" +
                                          QString::fromLatin1(QUrl::toPercentEncoding(token())));
-                QTimer::singleShot(1200, this, [this] { app_.router->navigate("/login"); });
+                QTimer::singleShot(timing::scaled(1200), this, [this] { app_.router->navigate("/login"); });
                 return;
             }
             bool wantsDetails = false;
@@ -219,7 +220,7 @@ void AcceptInviteScreen::accept() {
         status_->setText(QStringLiteral("Invitation accepted successfully!\nInvitation accepted! %1")
                              .arg(newAccount_ || signedIn ? "Redirecting..." : "Redirecting to login..."));
         if (signedIn) app_.session->refreshPortfolios();
-        QTimer::singleShot(1200, this, [this, target, signedIn] {
+        QTimer::singleShot(timing::scaled(1200), this, [this, target, signedIn] {
             if (signedIn || newAccount_) return app_.router->navigate(target);
             if (target != "/portfolios") app_.store->setValue("redirectAfterLogin", target);
             app_.router->navigate("/login");

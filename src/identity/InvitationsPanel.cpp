@@ -1,4 +1,5 @@
 #include "InvitationsPanel.h"
+#include "TimeScale.h"
 
 #include "TeamParts.h"
 #include "TeamRules.h"
@@ -234,7 +235,7 @@ void InvitationsPanel::copyLink(const QJsonObject& invitation) {
     QApplication::clipboard()->setText(invitation.value("accept_url").toString());
     copied_ = invitation.value("token").toString();
     list_->table()->viewport()->update();
-    QTimer::singleShot(1500, this, [this] {
+    QTimer::singleShot(timing::scaled(1500), this, [this] {
         copied_.clear();
         list_->table()->viewport()->update();
     });

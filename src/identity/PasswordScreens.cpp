@@ -1,4 +1,5 @@
 #include "PasswordScreens.h"
+#include "TimeScale.h"
 
 #include "AuthFrame.h"
 #include "nav/Router.h"
@@ -113,6 +114,6 @@ void ResetPasswordScreen::submit() {
         reset_->setText("Reset password");
         if (!r) return banners->setFailure(r.errorOr("Failed to reset password"));
         banners->setSuccess("Your password has been updated. You can now sign in.");
-        QTimer::singleShot(1500, this, [this] { app_.router->replace("/login"); });
+        QTimer::singleShot(timing::scaled(1500), this, [this] { app_.router->replace("/login"); });
     });
 }

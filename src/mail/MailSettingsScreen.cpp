@@ -120,9 +120,10 @@ void MailSettingsScreen::load() {
 
 void MailSettingsScreen::show(const QJsonObject& s) {
     const bool configured = s.value("configured").toBool();
-    status_->setText(configured ? QStringLiteral("Mail goes out through %1.").arg(s.value("host").toString())
-                                : QStringLiteral("No mail server is set up: messages wait in the outbox until "
-                                                 "one is."));
+    status_->setText(configured
+                         ? QStringLiteral("Mail goes out through %1.").arg(s.value("host").toString())
+                         : QStringLiteral("No mail server is set up: messages wait in the outbox until "
+                                          "one is."));
     host_->setText(s.value("host").toString());
     port_->setValue(s.value("port").toInt(587));
     security_->setCurrentIndex(qMax(0, security_->findData(s.value("security").toString())));
@@ -167,15 +168,15 @@ void MailSettingsScreen::showFieldErrors(const QJsonObject& errors) {
 void MailSettingsScreen::saveThen(std::function<void()> next) {
     save_->setEnabled(false);
     test_->setEnabled(false);
-    mail_ops::saveMailSettings(*app_.service, app_.session->portfolioId(), entered(), this,
-                               [this, next](const Reply& r) {
-                                   save_->setEnabled(true);
-                                   test_->setEnabled(true);
-                                   showFieldErrors(r.fieldErrors);
-                                   if (!r) return banners_->setError(r.errorOr("Failed to save the mail settings"));
-                                   show(r.payload.value("settings").toObject());
-                                   next();
-                               });
+    mail_ops::saveMailSettings(
+        *app_.service, app_.session->portfolioId(), entered(), this, [this, next](const Reply& r) {
+            save_->setEnabled(true);
+            test_->setEnabled(true);
+            showFieldErrors(r.fieldErrors);
+            if (!r) return banners_->setError(r.errorOr("Failed to save the mail settings"));
+            show(r.payload.value("settings").toObject());
+            next();
+        });
 }
 
 void MailSettingsScreen::save() {
@@ -190,7 +191,9 @@ void MailSettingsScreen::sendTest() {
                                   [this](const Reply& r) {
                                       test_->setEnabled(true);
                                       test_->setText("Send a test message");
-                                      if (!r) return banners_->setWarning(r.errorOr("The test message was not sent"));
+                                      if (!r)
+                                          return banners_->setWarning(
+                                              r.errorOr("The test message was not sent"));
                                       banners_->setSuccess(r.raw.value("message").toString());
                                   });
     });

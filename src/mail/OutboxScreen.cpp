@@ -39,8 +39,8 @@ QList<RecordColumn> columns() {
         RecordColumn::computed(
             "Server's answer", [](const QJsonObject& m) { return m.value("last_error").toString(); }, 200),
         RecordColumn::computed(
-            "Created", [](const QJsonObject& m) { return formats::dateTime(m.value("created_at").toString()); },
-            150),
+            "Created",
+            [](const QJsonObject& m) { return formats::dateTime(m.value("created_at").toString()); }, 150),
         [] {
             RecordColumn a = RecordColumn::of("Actions", {}, 90).as(RecordColumn::Actions);
             a.actions = {"refresh", "x"};
@@ -71,22 +71,23 @@ OutboxScreen::OutboxScreen(const ScreenArgs& args) : app_(args.app) {
     list_->table()->setObjectName("outboxTable");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            mail_ops::getOutbox(*app_.service, app_.session->portfolioId(), ctx,
-                                [done](const Reply& r) { done(r.withFallback("Failed to load the outbox")); });
+            mail_ops::getOutbox(*app_.service, app_.session->portfolioId(), ctx, [done](const Reply& r) {
+                done(r.withFallback("Failed to load the outbox"));
+            });
         },
         {"messages"}, 0);
     list_->onLoaded([this](const Reply&) { markReady(); });
     list_->onFailed([this](const QString&) { markReady(); });
-    connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& m) {
-        action == 0 ? retry(m) : askDelete(m);
-    });
+    connect(list_, &RecordListView::actionTriggered, this,
+            [this](int action, const QJsonObject& m) { action == 0 ? retry(m) : askDelete(m); });
     v->addWidget(list_, 1);
     connect(app_.session, &AuthSession::portfolioChanged, list_, &RecordListView::restart);
     list_->restart();
 }
 
 void OutboxScreen::retry(const QJsonObject& message) {
-    if (message.value("status").toString() == "sent") return banners_->setSuccess("This message was sent already.");
+    if (message.value("status").toString() == "sent")
+        return banners_->setSuccess("This message was sent already.");
     mail_ops::retryMessage(*app_.service, app_.session->portfolioId(), message.value("id").toInteger(), this,
                            [this](const Reply& r) {
                                if (!r) return banners_->setError(r.errorOr("Failed to send the message"));
@@ -101,7 +102,9 @@ void OutboxScreen::askDelete(const QJsonObject& message) {
                        "Delete", [this, id](ConfirmDialog::Done done) {
                            mail_ops::deleteMessage(*app_.service, app_.session->portfolioId(), id, this,
                                                    [this, done](const Reply& r) {
-                                                       if (!r) return done(r.errorOr("Failed to delete the message"));
+                                                       if (!r)
+                                                           return done(
+                                                               r.errorOr("Failed to delete the message"));
                                                        banners_->setSuccess("Message deleted");
                                                        list_->restart();
                                                        done({});

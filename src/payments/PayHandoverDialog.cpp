@@ -1,4 +1,5 @@
 #include "PayHandoverDialog.h"
+#include "TimeScale.h"
 
 #include "ui/FormParts.h"
 
@@ -56,7 +57,7 @@ void PayHandoverDialog::proceed() {
     proceed_->setText("Opening PayFast...");
     // The browser takes the payer from here: the checkout page posts the signed form to the gateway.
     QDesktopServices::openUrl(QUrl(checkoutAddress(session_)));
-    QTimer::singleShot(600, this, [this] {
+    QTimer::singleShot(timing::scaled(600), this, [this] {
         busy_ = false;
         accept();
     });

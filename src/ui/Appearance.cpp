@@ -186,6 +186,11 @@ QLabel#stepDot[state="current"] { color: @primary; font-weight: 700; }
 QLabel#stepDot[state="done"] { color: @success; }
 QLabel#debugText { background: @surfaceAlt; border-radius: 8px; padding: 10px; }
 QFrame#pickerPopup { background: @surface; border: 1px solid @border; border-radius: 10px; }
+QLabel#fieldError { color: @danger; }
+QListWidget[kind="boardLane"] { background: @surfaceAlt; padding: 4px; }
+QListWidget[kind="boardLane"]::item { background: @surface; color: @text; border: 1px solid @border; border-radius: 8px;
+    padding: 10px; margin: 3px 2px; }
+QListWidget[kind="boardLane"]::item:selected { border: 1px solid @primary; }
 QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }

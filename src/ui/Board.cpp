@@ -28,7 +28,6 @@ Board::Board(QList<BoardColumn> columns, QString statusField, BoardCard card, QW
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(8);
     error_ = form::text({}, "fieldError");
-    error_->setObjectName("boardError");
     error_->setTextFormat(Qt::PlainText);
     error_->hide();
     v->addWidget(error_);

@@ -7,6 +7,7 @@
 BoardLane::BoardLane(const QString& key, Drop drop, QWidget* parent)
     : QListWidget(parent), key_(key), drop_(std::move(drop)) {
     setObjectName("boardLane_" + key);
+    setProperty("kind", "boardLane"); // drawn as cards
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);

@@ -1,4 +1,5 @@
 #include "Notices.h"
+#include "TimeScale.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -82,7 +83,7 @@ void Notices::notify(const QString& title, const QString& description, Variant v
     connect(close, &QPushButton::clicked, frame, &QObject::deleteLater);
     layout->addWidget(close, 0, Qt::AlignTop);
     titled_ = frame;
-    if (durationMs > 0) QTimer::singleShot(durationMs, frame, &QObject::deleteLater);
+    if (durationMs > 0) QTimer::singleShot(timing::scaled(durationMs), frame, &QObject::deleteLater);
     connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &Notices::place); });
     frame->show();
     frame->raise();
@@ -103,7 +104,7 @@ void Notices::status(const QString& text, Kind kind) {
         if (statuses_.first()) statuses_.first()->deleteLater();
         statuses_.removeFirst();
     }
-    QTimer::singleShot(4000, frame, &QObject::deleteLater);
+    QTimer::singleShot(timing::scaled(4000), frame, &QObject::deleteLater);
     connect(frame, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &Notices::place); });
     frame->show();
     frame->raise();

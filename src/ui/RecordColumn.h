@@ -18,6 +18,7 @@ struct RecordColumn {
     std::function<QString(const QJsonObject&)> tone; // Badge: "good", "alarm", "info", "warn", "muted"
     QStringList actions;                             // Actions: icon names, one button each
     QStringList actionTips;                          // and what each does ("View", "Edit", "Delete")
+    std::function<QString(const QJsonObject&)> tip; // a tooltip from the record; Text columns show their text
 
     static RecordColumn of(const QString& title, const QString& field, int width = 0) {
         RecordColumn c;
@@ -44,6 +45,10 @@ struct RecordColumn {
     }
     RecordColumn& emphasised() {
         emphasis = true;
+        return *this;
+    }
+    RecordColumn& tipped(std::function<QString(const QJsonObject&)> t) {
+        tip = std::move(t);
         return *this;
     }
     RecordColumn& toned(std::function<QString(const QJsonObject&)> t) {

@@ -109,6 +109,8 @@ RecordListView::RecordListView(QList<RecordColumn> columns, QWidget* parent)
     p->addWidget(pageLabel_);
     p->addStretch();
     p->addWidget(prev_);
+    pageButtons_ = new QHBoxLayout;
+    p->addLayout(pageButtons_);
     p->addWidget(next_);
     connect(prev_, &QPushButton::clicked, this, [this] { load(page_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { load(page_ + 1); });
@@ -140,6 +142,9 @@ void RecordListView::restart() {
 void RecordListView::reload() {
     load(page_);
 }
+void RecordListView::goToPage(int page) {
+    load(page);
+}
 
 void RecordListView::load(int page) {
     if (!fetch_) return;
@@ -151,8 +156,9 @@ void RecordListView::load(int page) {
     }
     prev_->setEnabled(false);
     next_->setEnabled(false);
-    fetch_(page, limit_, this, [this, load, page](const Reply& reply) {
+    fetch_(page, limit_, this, [this, load, page](const Reply& answer) {
         if (load != loads_) return; // a newer request's answer is on its way
+        const Reply reply = answer.withFallback(failureText_);
         if (!reply) {
             failed_state_ = true;
             loadedRows_ = {};
@@ -209,7 +215,24 @@ void RecordListView::show(const QJsonArray& rows) {
     pager_->setVisible(pages_ > 1 || page_ > 1);
     prev_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < pages_);
+    showPageButtons();
     fitHeight();
+}
+
+void RecordListView::showPageButtons() {
+    while (QLayoutItem* item = pageButtons_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!numbered_) return;
+    const int from = std::max(1, std::min(page_ - 2, pages_ - 4)), to = std::min(pages_, from + 4);
+    for (int p = from; p <= to; ++p) {
+        auto* b = new QPushButton(QString::number(p));
+        b->setObjectName("pagerPage");
+        if (p == page_) b->setProperty("kind", "primary");
+        connect(b, &QPushButton::clicked, this, [this, p] { load(p); });
+        pageButtons_->addWidget(b);
+    }
 }
 
 void RecordListView::fitHeight() {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -41,6 +42,9 @@ public:
     // Loads page 1 again (filters changed, a record was added); reload() keeps the page.
     void restart();
     void reload();
+    void goToPage(int page); // counting from 1
+    // Buttons for the pages near the current one between "Prev" and "Next" (never a row of hundreds).
+    void setNumberedPages(bool numbered) { numbered_ = numbered; }
 
     // Rows shown without a fetch (lists the screen filters itself).
     void showRecords(const QJsonArray& records);
@@ -57,6 +61,8 @@ public:
         pagerText_ = std::move(text);
     }
     void setLoadingText(const QString& text) { loadingText_ = text; }
+    // What a failed load shows when the refusal said nothing ("Failed to fetch invoices").
+    void setFailureText(const QString& text) { failureText_ = text; }
 
     const QJsonArray& records() const;
     QJsonObject record(int row) const;
@@ -83,6 +89,7 @@ private:
     void load(int page);
     void show(const QJsonArray& rows);
     void fitHeight();
+    void showPageButtons();
     void clicked(const QModelIndex& index);
 
     RecordTableModel* model_;
@@ -92,6 +99,7 @@ private:
     QWidget* pager_;
     QLabel* pageLabel_;
     QPushButton *prev_, *next_;
+    QHBoxLayout* pageButtons_;
     Fetch fetch_;
     QStringList listKeys_;
     std::function<void(const Reply&)> loaded_;
@@ -99,8 +107,9 @@ private:
     std::function<bool(const QJsonObject&)> keep_;
     std::function<QString(int, int, qint64)> pagerText_;
     QJsonArray loadedRows_;
-    QString emptyTitle_ = "Nothing here yet", emptyText_, emptyAction_, loadingText_ = "Loading…";
+    QString emptyTitle_ = "Nothing here yet", emptyText_, emptyAction_, loadingText_ = "Loading…",
+            failureText_ = "Failed to load";
     int limit_ = 20, page_ = 1, pages_ = 1, loads_ = 0;
     qint64 total_ = 0;
-    bool failed_state_ = false;
+    bool failed_state_ = false, numbered_ = false;
 };

@@ -88,7 +88,14 @@ QString RecordPicker::currentId() const {
     return current_.value(idField_).toVariant().toString();
 }
 
+void RecordPicker::setBusy(bool busy) {
+    busy_ = busy;
+    button_->setEnabled(!busy);
+    refreshButton();
+}
+
 QString RecordPicker::buttonText() const {
+    if (busy_) return QStringLiteral("Loading…");
     if (current_.isEmpty() || keepsPlaceholder_ || !label_) return placeholder_;
     return label_(current_);
 }
@@ -123,6 +130,10 @@ void RecordPicker::search(const QString& text) {
             loading_ = false;
             show(records, error);
         });
+}
+
+void RecordPicker::refresh() {
+    if (isOpen()) search(searchBox_->text());
 }
 
 void RecordPicker::show(const QJsonArray& records, const QString& error) {

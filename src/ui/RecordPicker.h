@@ -39,6 +39,8 @@ public:
     void setSearchPlaceholder(const QString& text);
     void setEmptyText(const QString& text) { emptyText_ = text; }
     void setHeading(const QString& text); // a small heading over the list ("Clients")
+    // While the records a search reads are still coming: the button says "Loading…" and waits.
+    void setBusy(bool busy);
     // The button keeps showing its placeholder after a choice (a picker that adds lines).
     void setKeepsPlaceholder(bool keeps) { keepsPlaceholder_ = keeps; }
 
@@ -53,11 +55,13 @@ public:
     // is searched kSearchDelayMs later, search() searches now.
     void open();
     void search(const QString& text);
+    // The records behind the search changed: an open pop-up searches again for what is typed.
+    void refresh();
     // The entries the list shows now ("name\nsecond line", the create entry last).
     QStringList entries() const;
     void choose(int row); // a row of entries(); the create entry asks for a new record
     bool isOpen() const;
-    bool isLoading() const { return loading_; }
+    bool isSearching() const { return loading_; }
     QPushButton* button() const { return button_; }
     QLineEdit* searchBox() const { return searchBox_; }
 
@@ -84,5 +88,5 @@ private:
     QJsonObject current_;
     QString idField_ = "id", createText_, placeholder_ = "Choose…", emptyText_ = "Nothing found.";
     int searches_ = 0;
-    bool loading_ = false, keepsPlaceholder_ = false;
+    bool loading_ = false, busy_ = false, keepsPlaceholder_ = false;
 };

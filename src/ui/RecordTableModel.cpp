@@ -49,6 +49,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return text(index.row(), index.column());
     case Qt::ToolTipRole:
+        if (c.tip) return c.tip(record(index.row()));
         return c.kind == RecordColumn::Text ? QVariant(text(index.row(), index.column())) : QVariant();
     case Qt::UserRole:
         return c.tone ? QVariant(c.tone(record(index.row()))) : QVariant();

@@ -1,4 +1,5 @@
 #include "StatusBanners.h"
+#include "TimeScale.h"
 
 #include "service/Envelope.h"
 #include "service/Reply.h"
@@ -42,7 +43,7 @@ StatusBanners::Banner StatusBanners::makeBanner(const QString& objectName, const
     row->addWidget(dismiss, 0, Qt::AlignTop);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    timer->setInterval(5000);
+    timer->setInterval(timing::scaled(5000));
     auto clear = [this, &text] {
         text.clear();
         refresh();

@@ -36,13 +36,16 @@ TabbedForm::TabbedForm(QList<FormTab> tabs, QWidget* parent)
     v->addWidget(tabWidget_, 1);
     auto* bar = new QHBoxLayout;
     status_ = form::text({}, "fieldError");
-    status_->setObjectName("formStatus");
     status_->setTextFormat(Qt::PlainText);
     status_->hide();
+    saved_ = form::text("Saved", "muted");
+    saved_->hide();
     save_ = form::primary(saveText_);
     save_->setObjectName("save");
     save_->setMinimumHeight(40);
     bar->addWidget(status_, 1);
+    bar->addWidget(saved_);
+    bar->addStretch();
     bar->addWidget(save_);
     v->addLayout(bar);
     connect(save_, &QPushButton::clicked, this, &TabbedForm::save);
@@ -87,21 +90,30 @@ QString TabbedForm::fieldError(const QString& key) const {
     return fields_->fieldError(key);
 }
 
+void TabbedForm::showRefusal(const Reply& refusal, const QString& fallback) {
+    setBusy(false);
+    setFieldErrors(refusal.fieldErrors);
+    setError(refusal.errorOr(fallback));
+}
+
 void TabbedForm::setError(const QString& text) {
-    status_->setObjectName(text.isEmpty() ? "formStatus" : "fieldError");
     status_->setText(text);
     status_->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) saved_->hide();
 }
 
 QString TabbedForm::error() const {
-    return status_->objectName() == "fieldError" ? status_->text() : QString();
+    return status_->isHidden() ? QString() : status_->text();
 }
 
 void TabbedForm::setSaved() {
     setBusy(false);
-    status_->setObjectName("muted");
-    status_->setText("Saved");
-    status_->show();
+    setError({});
+    saved_->show();
+}
+
+bool TabbedForm::isSaved() const {
+    return !saved_->isHidden();
 }
 
 void TabbedForm::save() {
@@ -148,6 +160,7 @@ void TabbedForm::markTabs() {
 }
 
 void TabbedForm::edited() {
+    saved_->hide();
     if (!busy_) setError({});
     markTabs();
 }

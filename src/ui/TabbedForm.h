@@ -1,5 +1,6 @@
 #pragma once
 #include "FieldSpec.h"
+#include "service/Reply.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -21,8 +22,8 @@ struct FormTab {
 // A record's form in tabs (an employee, the settings) with one "Save" for all
 // of them. Saving checks every tab (the first tab with a problem comes to the
 // front, each problem beside its field) and then emits saved() with the
-// values; the owner calls the service, then setSaved(), setError() or hands
-// back the service's field errors with setFieldErrors(). A tab with an error
+// values; the owner calls the service, then setSaved() or showRefusal() (its
+// text beside the button, the field errors beside their fields). A tab with an error
 // shows it in its title. Drop-downs take the wheel only when focused.
 class TabbedForm : public QWidget {
     Q_OBJECT
@@ -41,11 +42,14 @@ public:
     // the first tab with one brought to the front.
     void setFieldErrors(const QJsonObject& errors);
     QString fieldError(const QString& key) const;
+    // A refused save: its text beside the button (else the fallback), each field's message beside it.
+    void showRefusal(const Reply& refusal, const QString& fallback = {});
     // A failure beside the save button (plain text); "" clears it.
     void setError(const QString& text);
     QString error() const;
     // The save went through: "Saved" beside the button until the next edit.
     void setSaved();
+    bool isSaved() const;
 
     void save(); // checks every tab, then emits saved()
     void setBusy(bool busy, const QString& text = "Saving...");
@@ -69,7 +73,7 @@ private:
     FormFields* fields_;
     QTabWidget* tabWidget_;
     QList<QVBoxLayout*> tabLayouts_;
-    QLabel* status_;
+    QLabel *status_, *saved_;
     QPushButton* save_;
     QString saveText_ = "Save";
     bool busy_ = false;

@@ -5,6 +5,7 @@
 #include "ServerFixture.h"
 #include "app/NotFoundScreen.h"
 #include "app/PlaceholderScreen.h"
+#include "app/RouteTable.h"
 #include "app/ScreenHost.h"
 #include "core/AssetTable.h"
 #include "core/LocalStore.h"
@@ -110,6 +111,65 @@ private slots:
         router.back();
         router.navigate("/tasks"); // a new step drops the forward history
         QVERIFY(!router.canGoForward());
+    }
+
+    // Registered broadest first, so a first-come match would pick the wrong one every time.
+    void specificRoutesWinWhateverTheOrder_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("params");
+        QTest::newRow("literal over parameter") << "/a/new"
+                                                << "/a/new"
+                                                << "";
+        QTest::newRow("parameter still matches") << "/a/7"
+                                                 << "/a/:id"
+                                                 << "id=7";
+        QTest::newRow("leftmost literal decides") << "/a/b/c"
+                                                  << "/a/:x/:y"
+                                                  << "x=b,y=c";
+        QTest::newRow("later literal breaks a tie") << "/z/b/c"
+                                                    << "/:w/b/:y"
+                                                    << "w=z,y=c";
+        QTest::newRow("segment count must agree") << "/a"
+                                                  << "/a"
+                                                  << "";
+        QTest::newRow("decoded parameter") << "/a/Mthembu%20Plumbing"
+                                           << "/a/:id"
+                                           << "id=Mthembu Plumbing";
+        QTest::newRow("no match") << "/a/b/c/d"
+                                  << ""
+                                  << "";
+    }
+    void specificRoutesWinWhateverTheOrder() {
+        QFETCH(QString, path);
+        QFETCH(QString, pattern);
+        QFETCH(QString, params);
+        std::vector<RouteEntry> entries;
+        for (const char* p : {"/:v/:w/:y", "/:w/b/:y", "/a/:x/:y", "/a/:id", "/a/new", "/a"})
+            entries.push_back({p, true, p, {}});
+        const RouteSet set(entries);
+        const auto match = set.match(path);
+        QCOMPARE(match ? match->entry->pattern : QString(), pattern);
+        QStringList found;
+        if (match)
+            for (auto it = match->params.cbegin(); it != match->params.cend(); ++it)
+                found << it.key() + '=' + it.value();
+        found.sort();
+        QCOMPARE(found.join(','), params);
+    }
+
+    void routesOfTheSameShapeAreRefused() {
+        const std::vector<RouteEntry> twins = {
+            {"/a/:id/pay", true, "one", {}}, {"/b", true, "other", {}}, {"/a/:key/pay", false, "two", {}}};
+        try {
+            RouteSet set(twins);
+            QFAIL("two routes of one shape were accepted");
+        } catch (const std::invalid_argument& e) {
+            QCOMPARE(QString(e.what()), QString("the routes /a/:id/pay and /a/:key/pay have the same shape"));
+        }
+        QVERIFY(routes::table().routes().size() > 60); // the program's own table has no twins
+        QCOMPARE(routes::match("/invoice/4/pay/payfast")->entry->name, QString("Invoice payment"));
+        QCOMPARE(routes::match("/quotes/respond")->entry->name, QString("Quote response"));
     }
 
     void assetResolution_data() {

@@ -1,6 +1,7 @@
 // Draws screens as a user sees them. With NORVY_SCREENSHOT_DIR set, saves each
 // as a PNG there (light and dark) for review; otherwise only checks they draw.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "nav/Router.h"
 #include "ui/Appearance.h"
@@ -27,13 +28,7 @@ class ScreenshotTest : public QObject {
     QJsonObject payload;
 
     void save(AppWindow& w, const QString& name) {
-        QTest::qWait(300);
-        const QImage image = w.grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(image.save(QDir(dir).filePath(name + "-" + w.context().appearance->theme() + ".png")));
+        steps::save(&w, name + "-" + w.context().appearance->theme());
     }
 
 private slots:
@@ -120,12 +115,7 @@ private slots:
         d->setField("name", "Soweto Spaza");
         d->setField("industry", "Retail");
         for (int step = 1; step <= 4; ++step) {
-            QTest::qWait(200);
-            const QImage image = d->grab().toImage();
-            const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-            if (!dir.isEmpty())
-                image.save(QDir(dir).filePath(
-                    QStringLiteral("portfolio-create-step-%1-%2.png").arg(step).arg(theme)));
+            steps::save(d, QStringLiteral("portfolio-create-step-%1-%2").arg(step).arg(theme));
             d->setField("phone_number", "+27115550100");
             d->setField("email", "hi@spaza.co.za");
             d->setField("address_street", "12 Vilakazi St");
@@ -193,11 +183,7 @@ private slots:
         for (int step = 0; step < 4; ++step) {
             for (const auto& [f, v] : steps[step])
                 d->setField(f, v);
-            QTest::qWait(150);
-            const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-            if (!dir.isEmpty())
-                d->grab().save(QDir(dir).filePath(
-                    QStringLiteral("client-dialog-step-%1-%2.png").arg(step + 1).arg(theme)));
+            steps::save(d, QStringLiteral("client-dialog-step-%1-%2").arg(step + 1).arg(theme));
             d->next();
         }
         d->reject();

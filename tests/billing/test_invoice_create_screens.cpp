@@ -4,6 +4,7 @@
 // is already taken and a fresh one is used, and the client gets the PDF.
 #include "AppHarness.h"
 #include "PdfFixture.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "SmtpListener.h"
 #include "app/ScreenHost.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace steps;
+
 class InvoiceCreateScreensTest : public QObject {
     Q_OBJECT
     PdfFixture pdf;
@@ -37,13 +40,6 @@ class InvoiceCreateScreensTest : public QObject {
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
     QJsonObject data(const QString& method, const QString& tail, const QJsonObject& body = {}) {
         return server.call(method, path(tail), body, token).body.value("data").toObject();
-    }
-    static void shoot(QWidget* w, const QString& name) {
-        QTest::qWait(400);
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(w->grab().save(QDir(dir).filePath(name + ".png")));
     }
 
 private slots:
@@ -110,7 +106,7 @@ private slots:
         templates->setCurrentIndex(templates->count() - 1);
         QVERIFY(s->html().contains("TAX INVOICE"));
         templates->setCurrentIndex(0);
-        shoot(&w, "invoice-create-details");
+        save(&w, "invoice-create-details");
 
         s->showStep(InvoiceCreateScreen::Items);
         QJsonObject logo;
@@ -126,7 +122,7 @@ private slots:
         QCOMPARE(s->items()->row(1).quantity->text(), QString("1"));
         s->items()->setLine(0, "Logo design", "2", "2500");
         QVERIFY(s->complete(InvoiceCreateScreen::Items));
-        shoot(&w, "invoice-create-items");
+        save(&w, "invoice-create-items");
 
         s->showStep(InvoiceCreateScreen::Extras);
         s->chooseTaxRate(0);
@@ -141,9 +137,9 @@ private slots:
         QVERIFY(s->html().contains("Three concepts and two rounds of changes"));
         QTest::qWait(1500); // the document view draws the preview
         QVERIFY(s->previewShown());
-        shoot(&w, "invoice-create-review");
+        save(&w, "invoice-create-review");
         w.resize(900, 900);
-        shoot(&w, "invoice-create-review-narrow");
+        save(&w, "invoice-create-review-narrow");
         w.resize(1366, 768);
 
         // Another invoice takes the screen's number first: the screen tries a fresh one.
@@ -159,7 +155,7 @@ private slots:
             201);
         ConfirmDialog* confirm = s->submit();
         QVERIFY(confirm);
-        shoot(confirm, "invoice-create-confirm");
+        save(confirm, "invoice-create-confirm");
         confirm->confirmButton()->click();
         const QPointer<ConfirmDialog> asked = confirm;
         QTRY_VERIFY2_WITH_TIMEOUT(app.path() == "/billing", qPrintable(asked ? asked->error() : QString()),

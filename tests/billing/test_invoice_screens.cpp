@@ -5,6 +5,7 @@
 // dialog in light and dark.
 #include "AppHarness.h"
 #include "Money.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "billing/InvoiceDeleteDialog.h"
@@ -15,6 +16,8 @@
 #include "billing/LineItemEditor.h"
 #include "nav/Router.h"
 #include "ui/Appearance.h"
+#include "ui/RecordListView.h"
+#include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
 #include <QComboBox>
@@ -26,6 +29,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+using namespace steps;
+
 class InvoiceScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
@@ -33,27 +38,8 @@ class InvoiceScreensTest : public QObject {
     QString token, base;
     qint64 pid = 0, thandi = 0, pieter = 0;
 
-    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server
-            .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                  {{"first_name", first},
-                   {"last_name", last},
-                   {"email", first.toLower() + "@example.co.za"},
-                   {"company", company},
-                   {"phone", "+27 82 555 0101"},
-                   {"address", "14 Juta Street"},
-                   {"city", "Johannesburg"},
-                   {"state", "Gauteng"},
-                   {"zip_code", "2001"},
-                   {"country", "South Africa"}},
-                  token)
-            .body.value("data")
-            .toObject()
-            .value("client")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return addClient(server, token, pid, first, last, company);
     }
     qint64 invoice(qint64 cid, const QString& status, int issued, int due, const QJsonArray& items,
                    const QString& number = {}) {
@@ -74,25 +60,6 @@ class InvoiceScreensTest : public QObject {
         for (const auto& [d, q, p] : l)
             out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
         return out;
-    }
-    void save(QWidget* w, const QString& name, const QString& theme) {
-        QTest::qWait(250);
-        const QImage image = w->grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(image.save(QDir(dir).filePath(name + "-" + theme + ".png")));
-    }
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
-    static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QTest::qWait(20);
-        return done();
     }
 
 private slots:
@@ -155,6 +122,26 @@ private slots:
         list->findChild<QLineEdit*>("invoiceSearch")->setText("nobody at all");
         QVERIFY(waitFor([&] { return list->total() == 0; }));
         QVERIFY(list->findChild<QLabel*>("invoiceShowing")->text().startsWith("Showing 0-0"));
+    }
+
+    // The service gone between two pages: the list shows the error with
+    // "Retry", not an empty table over "Showing 0-0 of 0 invoices".
+    void aFailedPageShowsRetry() {
+        ServerFixture own;
+        QVERIFY(own.start());
+        const QJsonObject owner = own.registerUser("gone@example.co.za", "Str0ng!pass", "Sipho", "Nkosi");
+        AppHarness app(own.baseUrl());
+        app.storeSession(owner);
+        app.open("/billing");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<InvoiceListScreen>(app);
+        QCOMPARE(list->findChild<QLabel*>("invoiceShowing")->text(), "Showing 0-0 of 0 invoices");
+        own.stop();
+        list->list()->reload();
+        QVERIFY(waitFor([&] { return list->list()->hasFailed(); }));
+        QVERIFY(list->list()->state()->isError());
+        QVERIFY(!list->list()->state()->message().isEmpty());
+        QCOMPARE(list->findChild<QLabel*>("invoiceShowing")->text(), QString());
     }
 
     void deleteNeedsTheWord() {
@@ -258,23 +245,23 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* list = screen<InvoiceListScreen>(app);
         QVERIFY(waitFor([&] { return list->figure("Total Revenue") != "…"; }));
-        save(&w, "invoice-list", theme);
+        save(&w, "invoice-list-" + theme);
         w.resize(900, 768);
-        save(&w, "invoice-list-narrow", theme);
+        save(&w, "invoice-list-narrow-" + theme);
         w.resize(1366, 768);
         QDialog* del = list->askDelete(list->rows().first().toObject());
-        save(del, "invoice-delete-dialog", theme);
+        save(del, "invoice-delete-dialog-" + theme);
         del->reject();
         w.context().router->navigate(
             QStringLiteral("/invoice/%1").arg(list->rows().first().toObject().value("id").toInteger()));
         QVERIFY(app.waitSettled());
         auto* detail = screen<InvoiceDetailScreen>(app);
         QVERIFY(waitFor([&] { return !detail->invoice().isEmpty(); }));
-        save(&w, "invoice-detail", theme);
+        save(&w, "invoice-detail-" + theme);
         detail->startEditing();
-        save(&w, "invoice-edit", theme);
+        save(&w, "invoice-edit-" + theme);
         w.resize(900, 768);
-        save(&w, "invoice-edit-narrow", theme);
+        save(&w, "invoice-edit-narrow-" + theme);
     }
 };
 

@@ -1,6 +1,7 @@
 // The bookkeeping screens driven as a user would, against the real service.
 #include "AppHarness.h"
 #include "PdfFixture.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "bookkeeping/AccountDialog.h"
@@ -11,6 +12,9 @@
 #include "bookkeeping/TransactionsScreen.h"
 #include "nav/Router.h"
 #include "ui/DialogFrame.h"
+#include "ui/RecordListView.h"
+#include "ui/RecordTableModel.h"
+#include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>
@@ -23,6 +27,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+using namespace steps;
+
 class LedgerScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
@@ -32,33 +38,12 @@ class LedgerScreensTest : public QObject {
     QHash<QString, qint64> ids;
     QJsonObject chartOwner;
 
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
     QJsonArray transactions() {
         return server.call("GET", base + "/transactions?per_page=all", {}, token)
             .body.value("data")
             .toObject()
             .value("transactions")
             .toArray();
-    }
-    // The grid rebuilds its cells; the cells it replaced go at the next event loop turn.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    static void type(QWidget* root, const QString& name, const QString& text) {
-        settle();
-        auto* edit = root->findChild<QLineEdit*>(name);
-        QVERIFY2(edit, qPrintable(name));
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-    static void choose(QWidget* root, const QString& name, const QString& text) {
-        settle();
-        auto* box = root->findChild<QComboBox*>(name);
-        QVERIFY2(box, qPrintable(name));
-        const int at = box->findText(text);
-        QVERIFY2(at >= 0, qPrintable(name + ": " + text));
-        box->setCurrentIndex(at);
-        emit box->activated(at);
     }
 
 private slots:
@@ -295,7 +280,7 @@ private slots:
         AppWindow& w = app.open("/bookkeeping/accounts");
         const auto save = [&](const QString& name, QSize size) {
             w.resize(size);
-            QTest::qWait(300);
+            if (!dir.isEmpty()) QTest::qWait(300); // let the picture paint
             const QImage image = w.grab().toImage();
             QVERIFY(!image.isNull());
             if (!dir.isEmpty())
@@ -405,6 +390,35 @@ private slots:
                  "application/pdf");
     }
 
+    // The service gone between two loads: the chart's figures say "—" and
+    // its list, like the journal's, the error with "Retry", never R 0,00 over
+    // accounts that were not read.
+    void listsAfterAFailedLoad() {
+        ServerFixture own;
+        QVERIFY(own.start());
+        const QJsonObject owner = own.registerUser("gone@example.co.za", "Str0ng!pass", "Sipho", "Nkosi");
+        AppHarness app(own.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/accounts");
+        QVERIFY(app.waitSettled());
+        auto* chart = screen<ChartOfAccountsScreen>(app);
+        QCOMPARE(chart->figure("Total Assets"), Money::fromCents(0).display()); // a real, empty chart
+        own.stop();
+        chart->list()->reload();
+        QTRY_VERIFY_WITH_TIMEOUT(chart->list()->hasFailed(), 20000);
+        QCOMPARE(chart->figure("Total Assets"), QString("—"));
+        QCOMPARE(chart->figure("Net Income"), QString("—"));
+        QVERIFY(chart->list()->state()->isError());
+        QVERIFY(chart->list()->state()->findChild<QPushButton*>("retry")->isVisible());
+
+        app.window().context().router->navigate("/bookkeeping/transactions"); // the journal likewise
+        QVERIFY(app.waitSettled(20000));
+        auto* journal = screen<TransactionsScreen>(app);
+        QVERIFY(journal->list()->hasFailed());
+        QVERIFY(journal->list()->state()->isError());
+        QCOMPARE(journal->rows().size(), 0);
+    }
+
     // The journal listed with its filters, one account's transactions reached
     // from the chart, and the page exported as CSV.
     void journalList() {
@@ -424,7 +438,7 @@ private slots:
         QCOMPARE(list->pagination().value("total").toInt(), 5);
         list->setSearch("cash sale");
         QTRY_COMPARE(list->rows().size(), 1);
-        QCOMPARE(list->table()->item(0, 3)->text(), Money::fromCents(115000).display());
+        QCOMPARE(list->list()->model()->text(0, 3), Money::fromCents(115000).display());
         QTemporaryDir dir;
         QVERIFY(list->exportCsv(dir.filePath("t.csv")));
         QFile file(dir.filePath("t.csv"));

@@ -1,6 +1,7 @@
 // The catalogue and tax-rate screens driven as a user would, against the real
 // service; with NORVY_SCREENSHOT_DIR set, each is saved at 1366×768 and narrow.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "catalogue/CatalogueRules.h"
@@ -22,6 +23,8 @@
 #include <QTabBar>
 #include <QtTest>
 
+using namespace steps;
+
 class CatalogueScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
@@ -29,9 +32,6 @@ class CatalogueScreensTest : public QObject {
     QString token;
     qint64 pid = 0;
 
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
     QJsonObject post(const QString& tail, const QJsonObject& body) {
         return server.call("POST", QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail), body, token)
             .body.value("data")
@@ -45,13 +45,6 @@ class CatalogueScreensTest : public QObject {
             .toArray();
     }
     // Saves the widget (window or dialog) when screenshots are asked for.
-    static void shoot(QWidget* w, const QString& name) {
-        QTest::qWait(250);
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(w->grab().save(QDir(dir).filePath(name + ".png")));
-    }
 
 private slots:
     void initTestCase() {
@@ -151,7 +144,7 @@ private slots:
         QCOMPARE(s->figure("Average").replace(QChar(0xA0), ' '), QString("R 2 149,75"));
         QCOMPARE(s->tabs()->tabText(0), QString("All (4)"));
         QVERIFY(s->tabs()->tabText(s->tabs()->count() - 1).startsWith("Uncategorised (1)"));
-        shoot(&w, "catalogue-1366");
+        save(&w, "catalogue-1366");
 
         s->search()->setText("con-01"); // by SKU
         QCOMPARE(s->list()->records().size(), 1);
@@ -167,7 +160,7 @@ private slots:
         d->nameField()->setText("Brand workshop");
         d->priceField()->setText("4 800,00");
         d->billingChoice()->setCurrentIndex(1);
-        shoot(d, "service-dialog");
+        save(d, "service-dialog");
         d->createGroup("Training", "Workshops and courses");
         QTRY_COMPARE(d->groupChoice()->currentText(), QString("Training"));
         d->save();
@@ -194,17 +187,17 @@ private slots:
         // The dialog closes itself (and goes) a moment after it saved.
         QPointer<CategoryDialog> c = s->openAddCategory();
         c->setName("Support");
-        shoot(c, "category-dialog");
+        save(c, "category-dialog");
         c->save();
         QTRY_COMPARE(s->groups().size(), 5);
         QTRY_VERIFY(!c || !c->isVisible());
 
         w.resize(820, 900);
         s->tabs()->setCurrentIndex(1);
-        shoot(&w, "catalogue-narrow");
+        save(&w, "catalogue-narrow");
         app.window().context().appearance->setTheme("dark");
         w.resize(1366, 768);
-        shoot(&w, "catalogue-1366-dark");
+        save(&w, "catalogue-1366-dark");
     }
 
     void tax_rates_create_edit_and_refusals() {
@@ -217,13 +210,13 @@ private slots:
         QCOMPARE(s->list()->records().size(), 2);
         QCOMPARE(s->list()->model()->text(0, 2), QString("15.0%"));
         QCOMPARE(s->list()->model()->text(0, 3), QString("Yes"));
-        shoot(&w, "tax-rates-1366");
+        save(&w, "tax-rates-1366");
 
         TaxRateDialog* d = s->openCreate();
         d->save();
         QCOMPARE(d->error(), QString("Name and percentage are required"));
         d->fill("Standard VAT", "vat", "15", false);
-        shoot(d, "tax-rate-dialog");
+        save(d, "tax-rate-dialog");
         d->save();
         QTRY_COMPARE(d->error(), QString("Code already exists"));
         d->fill("Export", "EXP", "0", true);
@@ -241,7 +234,7 @@ private slots:
         QCOMPARE(s->list()->stateText(), QString("No rates found."));
         s->search()->clear();
         w.resize(820, 900);
-        shoot(&w, "tax-rates-narrow");
+        save(&w, "tax-rates-narrow");
     }
 };
 

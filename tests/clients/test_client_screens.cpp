@@ -1,5 +1,6 @@
 // The client screens driven as a user would, against the real service.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "clients/ClientDetailScreen.h"
@@ -27,6 +28,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using namespace steps;
+
 namespace {
 void fill(ClientDialog* d, const QString& first, const QString& company) {
     d->setField("first_name", first);
@@ -50,16 +53,6 @@ class ClientScreensTest : public QObject {
     QString token;
     QString base;
 
-    static void shoot(QWidget& w, const QString& name) {
-        QTest::qWait(300);
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
-    }
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
     qint64 createClient(const QString& first, const QString& country = "South Africa", bool active = true) {
         return server
             .call("POST", base,
@@ -318,12 +311,12 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* detail = screen<ClientDetailScreen>(app);
         QTRY_COMPARE(detail->balanceText(), QString("R\u00a01\u00a0250,50"));
-        shoot(w, "client-detail-1366-" + theme);
+        save(&w, "client-detail-1366-" + theme);
         detail->tabs()->setCurrentIndex(5);
-        shoot(w, "client-detail-credits-1366-" + theme);
+        save(&w, "client-detail-credits-1366-" + theme);
         w.resize(700, 768);
         detail->tabs()->setCurrentIndex(0);
-        shoot(w, "client-detail-700-" + theme);
+        save(&w, "client-detail-700-" + theme);
 
         const int port = QUrl(server.baseUrl()).port();
         server.stop();
@@ -334,7 +327,7 @@ private slots:
         QVERIFY(!detail->shell()->contentShown());
         QVERIFY(detail->shell()->state()->findChild<QPushButton*>("retry")->isVisibleTo(detail));
         w.resize(1366, 768);
-        shoot(w, "client-detail-error-" + theme);
+        save(&w, "client-detail-error-" + theme);
         QVERIFY(server.start({"--port", QString::number(port)}));
         QTest::mouseClick(detail->shell()->state()->findChild<QPushButton*>("retry"), Qt::LeftButton);
         QTRY_VERIFY(detail->shell()->contentShown());

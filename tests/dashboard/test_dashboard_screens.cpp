@@ -4,6 +4,7 @@
 // and a service that does not answer. With NORVY_SCREENSHOT_DIR set, saves the
 // screen empty and full, light and dark, at 1366×768 and 1920×1080.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "dashboard/CompletenessPanel.h"
@@ -26,6 +27,8 @@
 #include <QScrollArea>
 #include <QtTest>
 
+using namespace steps;
+
 class DashboardScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
@@ -34,27 +37,8 @@ class DashboardScreensTest : public QObject {
     qint64 pid = 0;
 
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
-    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server
-            .call("POST", path("/clients"),
-                  {{"first_name", first},
-                   {"last_name", last},
-                   {"email", first.toLower() + "@example.co.za"},
-                   {"company", company},
-                   {"phone", "+27 82 555 0101"},
-                   {"address", "14 Juta Street"},
-                   {"city", "Johannesburg"},
-                   {"state", "Gauteng"},
-                   {"zip_code", "2001"},
-                   {"country", "South Africa"}},
-                  token)
-            .body.value("data")
-            .toObject()
-            .value("client")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return addClient(server, token, pid, first, last, company);
     }
     qint64 invoice(qint64 cid, const QString& status, int issued, int due, const QString& what, int quantity,
                    const QString& price) {
@@ -89,10 +73,10 @@ class DashboardScreensTest : public QObject {
         return qobject_cast<DashboardScreen*>(w.host()->currentScreen());
     }
     void save(AppHarness& app, const QString& name) {
-        QTest::qWait(300);
+        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) QTest::qWait(300); // let the picture paint
         const QImage image = app.window().grab().toImage();
         QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
         const QString theme = app.window().context().appearance->theme();
@@ -205,11 +189,7 @@ private slots:
         tour->button("Continue")->click();
         QCOMPARE(tour->slide(), 1);
         // the first point's "Learn more"
-        for (QPushButton* b : tour->findChildren<QPushButton*>())
-            if (b->text() == "Learn more") {
-                b->click();
-                break;
-            }
+        buttonWithText(tour, "Learn more")->click();
         QCOMPARE(tour->openDetails(), QStringList{"Issue professional invoices with line items and taxes."});
         QTest::keyClick(tour, Qt::Key_Right);
         QCOMPARE(tour->slide(), 2);

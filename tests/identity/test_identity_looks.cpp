@@ -4,6 +4,7 @@
 // says so with "Retry" instead of "No users found.". With NORVY_SCREENSHOT_DIR
 // set, saves each view there for review.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "clients/ClientDialog.h"
@@ -31,13 +32,7 @@ class IdentityLooksTest : public QObject {
     qint64 pid = 0;
 
     static void save(QWidget* w, const QString& name, const QString& theme, int width) {
-        QTest::qWait(200);
-        const QImage image = w->grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("%1-%2-%3.png").arg(name, theme).arg(width))));
+        steps::save(w, QStringLiteral("%1-%2-%3").arg(name, theme).arg(width));
     }
 
     // The dialog stays within the screen and its button bar is drawn inside it.

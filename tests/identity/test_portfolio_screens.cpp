@@ -1,5 +1,6 @@
 // The portfolio screens and dialogs, and the first-use set-up, against the real service.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QTemporaryFile>
 #include <QtTest>
+
+using namespace steps;
 
 namespace {
 const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8);
@@ -44,10 +47,6 @@ void fillRequired(PortfolioDialog* d, const QString& name) {
 class PortfolioScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
-
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
 
 private slots:
     void initTestCase() { QVERIFY(server.start()); }

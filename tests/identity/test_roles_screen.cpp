@@ -4,6 +4,7 @@
 // With NORVY_SCREENSHOT_DIR set, saves the screen there, light and dark.
 #include "AppHarness.h"
 #include "RoleTemplates.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "identity/RolesScreen.h"
@@ -23,23 +24,7 @@
 #include <QToolBox>
 #include <QtTest>
 
-namespace {
-QString tokenOf(const QJsonObject& payload) {
-    return payload.value("tokens").toObject().value("access_token").toString();
-}
-
-template <typename T> T* child(AppHarness& app, const QString& name) {
-    return app.window().host()->currentScreen()->findChild<T*>(name);
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(20);
-    return done();
-}
-} // namespace
+using namespace steps;
 
 class RolesScreenTest : public QObject {
     Q_OBJECT
@@ -147,9 +132,7 @@ private slots:
         QCOMPARE(name->text(), "Accountant");
         QTRY_VERIFY(name->isVisible());
         save(app, "settings-roles-create");
-        QPushButton* create = nullptr;
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == "Create Role") create = b;
+        QPushButton* create = buttonWithText(dialog, "Create Role");
         QVERIFY(create && create->isEnabled());
         QPointer<QDialog> open(dialog);
         create->click();
@@ -184,9 +167,7 @@ private slots:
         child<QPushButton>(app, "selectRole:Bookkeeper")->click();
         QVERIFY(waitFor([&] { return child<QToolBox>(app, "permissionSections")->count() > 0; }));
         child<QLineEdit>(app, "permissionSearch")->setText("invoice");
-        QPushButton* selectAll = nullptr;
-        for (QPushButton* b : app.window().host()->currentScreen()->findChildren<QPushButton*>())
-            if (b->text() == "Select All") selectAll = b;
+        QPushButton* selectAll = buttonWithText(screen(app), "Select All");
         QVERIFY(selectAll && selectAll->isEnabled());
         selectAll->click();
         QVERIFY(waitFor([&] { return selectAll->isEnabled(); }, 60000));
@@ -222,8 +203,9 @@ private slots:
         auto* role = child<QComboBox>(app, "assignRole");
         role->setCurrentIndex(role->findText("Bookkeeper"));
         save(app, "settings-roles-assign");
-        for (QPushButton* b : app.window().host()->currentScreen()->findChildren<QPushButton*>())
-            if (b->text() == "Assign") b->click();
+        QPushButton* assign = buttonWithText(screen(app), "Assign");
+        QVERIFY(assign);
+        assign->click();
         const auto assigned = [&] {
             for (const QJsonValue& v : server.call("GET", path("/users"), {}, tokenOf(owner))
                                            .body.value("data")

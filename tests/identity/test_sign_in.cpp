@@ -3,6 +3,7 @@
 #include "AppHarness.h"
 #include "ScriptedServer.h"
 #include "ServerFixture.h"
+#include "TimeScale.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
 #include "frame/SignedInFrame.h"
@@ -359,7 +360,8 @@ private slots:
         click(app, "submit");
         QTRY_COMPARE(bannerError(app), shown);
         QCOMPARE(screenOf(app)->findChild<StatusBanners*>()->success(), QString());
-        QTest::qWait(1700); // a reset that failed does not move on to the sign-in screen
+        QTest::qWait(timing::scaled(1500) +
+                     200); // a reset that failed does not move on to the sign-in screen
         QCOMPARE(app.path(), path.section('?', 0, 0));
     }
 

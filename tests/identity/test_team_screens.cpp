@@ -3,6 +3,7 @@
 // the sign-in, resending and revoking, and a role changed in the program.
 // With NORVY_SCREENSHOT_DIR set, saves each screen there, light and dark.
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
@@ -28,22 +29,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using namespace steps;
+
 namespace {
-QString tokenOf(const QJsonObject& payload) {
-    return payload.value("tokens").toObject().value("access_token").toString();
-}
-
-template <typename T> T* child(AppHarness& app, const QString& name) {
-    return app.window().host()->currentScreen()->findChild<T*>(name);
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(20);
-    return done();
-}
 
 // What a list shows in one column, row by row.
 QStringList column(RecordListView* list, int column) {

@@ -37,7 +37,8 @@ class MailServiceTest : public QObject {
              {"status", "sent"},
              {"issue_date", ServerFixture::businessToday().toString(Qt::ISODate)},
              {"due_date", ServerFixture::businessToday().addDays(14).toString(Qt::ISODate)},
-             {"items", QJsonArray{QJsonObject{{"description", "Bread"}, {"quantity", 1}, {"unit_price", "100"}}}}},
+             {"items",
+              QJsonArray{QJsonObject{{"description", "Bread"}, {"quantity", 1}, {"unit_price", "100"}}}}},
             token);
         return data(invoice).value("invoice").toObject().value("id").toInteger();
     }
@@ -104,10 +105,13 @@ private slots:
         QCOMPARE(test.status, 200);
         QCOMPARE(test.body.value("message").toString(), "Sent to owner@mthembu.co.za.");
         QCOMPARE(relay.messages.size(), 3);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            data(server.call("GET", in("/outbox"), {}, token)).value("messages").toArray().at(2).toObject().value("status") ==
-                "sent",
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(data(server.call("GET", in("/outbox"), {}, token))
+                                         .value("messages")
+                                         .toArray()
+                                         .at(2)
+                                         .toObject()
+                                         .value("status") == "sent",
+                                 5000);
         // Saved again without a password: the stored one stays.
         QCOMPARE(server.call("PUT", in("/mail-settings"), settings(relay, ""), token).status, 200);
         QVERIFY(data(server.call("GET", in("/mail-settings"), {}, token))
@@ -138,8 +142,10 @@ private slots:
             "POST", in(QStringLiteral("/outbox/%1/retry").arg(waiting.value("id").toInteger())), {}, token);
         QCOMPARE(retried.status, 200);
         QCOMPARE(data(retried).value("email").toObject().value("status").toString(), "sent");
-        QCOMPARE(server.call("POST", in(QStringLiteral("/outbox/%1/retry").arg(waiting.value("id").toInteger())),
-                             {}, token)
+        QCOMPARE(server
+                     .call("POST",
+                           in(QStringLiteral("/outbox/%1/retry").arg(waiting.value("id").toInteger())), {},
+                           token)
                      .status,
                  422); // sent already
     }
@@ -168,8 +174,13 @@ private slots:
     void anotherPortfoliosOutboxIsNotFound() {
         const QJsonObject stranger = server.registerUser("stranger@example.co.za");
         const QString theirs = stranger.value("tokens").toObject().value("access_token").toString();
-        const qint64 mine =
-            data(server.call("GET", in("/outbox"), {}, token)).value("messages").toArray().first().toObject().value("id").toInteger();
+        const qint64 mine = data(server.call("GET", in("/outbox"), {}, token))
+                                .value("messages")
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("id")
+                                .toInteger();
         QCOMPARE(server.call("GET", in("/outbox"), {}, theirs).status, 404);
         const qint64 theirPid = stranger.value("portfolio").toObject().value("id").toInteger();
         const QString path = QStringLiteral("/portfolios/%1/outbox/%2").arg(theirPid).arg(mine);

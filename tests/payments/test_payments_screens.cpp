@@ -7,6 +7,7 @@
 #include "AppHarness.h"
 #include "Browser.h"
 #include "PayFastStandIn.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "billing/InvoiceDetailScreen.h"
@@ -29,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace steps;
 
 class PaymentsScreensTest : public QObject {
     Q_OBJECT
@@ -67,25 +70,6 @@ class PaymentsScreensTest : public QObject {
     static QString payToken(const QJsonObject& s) {
         return s.value("pay_link").toString().section('/', -2, -2);
     }
-    void save(QWidget* w, const QString& name, const QString& theme) {
-        QTest::qWait(250);
-        const QImage image = w->grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(image.save(QDir(dir).filePath(name + "-" + theme + ".png")));
-    }
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
-    static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QTest::qWait(20);
-        return done();
-    }
 
 public slots:
     void openUrl(const QUrl& url) { opened << url; }
@@ -112,23 +96,7 @@ private slots:
                      {"address_postal_code", "6970"},
                      {"description", "Bank: FNB Cheque 62812345678\nBranch code 250655"}},
                     token);
-        client = server
-                     .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                           {{"first_name", "Thandi"},
-                            {"last_name", "Mokoena"},
-                            {"email", "thandi@example.co.za"},
-                            {"company", "Mokoena Bakery"},
-                            {"address", "14 Juta Street"},
-                            {"city", "Johannesburg"},
-                            {"state", "Gauteng"},
-                            {"zip_code", "2001"}},
-                           token)
-                     .body.value("data")
-                     .toObject()
-                     .value("client")
-                     .toObject()
-                     .value("id")
-                     .toInteger();
+        client = addClient(server, token, pid, "Thandi", "Mokoena", "Mokoena Bakery");
         gateway = server
                       .call("POST", QStringLiteral("/portfolios/%1/payment-gateways").arg(pid),
                             {{"gateway_type", "payfast"},
@@ -388,20 +356,20 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* gateways = screen<PaymentGatewaysScreen>(app);
         QVERIFY(waitFor([&] { return !gateways->list()->records().isEmpty(); }));
-        save(&w, "payment-gateways", theme);
+        save(&w, "payment-gateways-" + theme);
         w.resize(800, 768);
-        save(&w, "payment-gateways-narrow", theme);
+        save(&w, "payment-gateways-narrow-" + theme);
         w.resize(1366, 768);
         gateways->openAdd();
         auto* add = gateways->findChild<AddGatewayDialog*>();
-        save(add, "gateway-add-choose", theme);
+        save(add, "gateway-add-choose-" + theme);
         add->chooseType("payfast");
         add->next();
-        save(add, "gateway-add-configure", theme);
+        save(add, "gateway-add-configure-" + theme);
         add->reject();
         gateways->openEdit(gateways->list()->records().first().toObject());
         auto* edit = gateways->findChild<EditGatewayDialog*>();
-        save(edit, "gateway-edit", theme);
+        save(edit, "gateway-edit-" + theme);
         edit->reject();
 
         for (const QString& path : {tokenPath, QStringLiteral("/public/payment/complete"),
@@ -411,9 +379,9 @@ private slots:
             const QString name = path.contains("complete")    ? "payment-complete"
                                  : path.contains("cancelled") ? "payment-cancelled"
                                                               : "public-pay";
-            save(&w, name, theme);
+            save(&w, name + "-" + theme);
             w.resize(420, 800);
-            save(&w, name + "-narrow", theme);
+            save(&w, name + "-narrow-" + theme);
             w.resize(1366, 768);
         }
         w.context().router->navigate(tokenPath);
@@ -421,11 +389,11 @@ private slots:
         auto* pay = screen<PublicPayScreen>(app);
         pay->continueButton()->click();
         QVERIFY(waitFor([&] { return pay->handover() && !pay->handover()->isBusy(); }));
-        save(pay->handover(), "pay-handover", theme);
+        save(pay->handover(), "pay-handover-" + theme);
         pay->handover()->reject();
         w.context().router->navigate(QStringLiteral("/invoice/%1/pay/payfast").arg(iid));
         QVERIFY(app.waitSettled());
-        save(&w, "invoice-pay", theme);
+        save(&w, "invoice-pay-" + theme);
     }
 };
 

@@ -2,6 +2,7 @@
 // against a stand-in service for the replies norvy-pdf never gives.
 #include "AppHarness.h"
 #include "PdfFixture.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "billing/PdfTestScreen.h"
@@ -24,6 +25,8 @@
 #include <QtTest>
 #include <httplib.h>
 #include <thread>
+
+using namespace steps;
 
 // Receives what the screen hands to the system (the PDF viewer, the browser).
 class Opened : public QObject {
@@ -54,12 +57,6 @@ class PdfTestScreenTest : public QObject {
         app.open("/billing/invoice-pdf-test");
         if (!app.waitSettled(30000)) return nullptr;
         return qobject_cast<PdfTestScreen*>(app.window().host()->currentScreen());
-    }
-    static void type(QWidget* root, const QString& name, const QString& text) {
-        auto* edit = root->findChild<QLineEdit*>(name);
-        QVERIFY2(edit, qPrintable(name));
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
     }
     static int pdfPages(const QByteArray& pdf) {
         QTemporaryDir folder;

@@ -5,6 +5,7 @@
 // saves the list, the editor and the response screen in light and dark.
 #include "AppHarness.h"
 #include "PdfFixture.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "billing/InvoiceDetailScreen.h"
@@ -31,6 +32,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+using namespace steps;
+
 class QuoteScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
@@ -39,25 +42,8 @@ class QuoteScreensTest : public QObject {
     QString token, base;
     qint64 pid = 0, thandi = 0, pieter = 0, delivery = 0, teal = 0;
 
-    static QString day(int offset) { return QDate::currentDate().addDays(offset).toString("yyyy-MM-dd"); }
     qint64 client(const QString& first, const QString& last, const QString& company) {
-        return server
-            .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                  {{"first_name", first},
-                   {"last_name", last},
-                   {"email", first.toLower() + "@example.co.za"},
-                   {"company", company},
-                   {"address", "14 Juta Street"},
-                   {"city", "Johannesburg"},
-                   {"state", "Gauteng"},
-                   {"zip_code", "2001"}},
-                  token)
-            .body.value("data")
-            .toObject()
-            .value("client")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return addClient(server, token, pid, first, last, company);
     }
     QJsonObject quote(qint64 cid, int issued, int expires, const QJsonArray& items,
                       const QString& answer = {}) {
@@ -89,25 +75,6 @@ class QuoteScreensTest : public QObject {
         for (const auto& [d, q, p] : l)
             out.append(QJsonObject{{"description", d}, {"quantity", q}, {"unit_price", p}});
         return out;
-    }
-    void save(QWidget* w, const QString& name, const QString& theme) {
-        QTest::qWait(250);
-        const QImage image = w->grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        QVERIFY(image.save(QDir(dir).filePath(name + "-" + theme + ".png")));
-    }
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
-    static bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QTest::qWait(20);
-        return done();
     }
 
 private slots:
@@ -198,9 +165,7 @@ private slots:
                  delivery);
         QCOMPARE(stored(id).value("template_id").toInteger(),
                  teal); // its PDF is drawn with the chosen template
-        QPushButton* send = nullptr;
-        for (QPushButton* b : editor->sendDialog()->findChildren<QPushButton*>())
-            if (b->text() == "Send Email") send = b;
+        QPushButton* send = buttonWithText(editor->sendDialog(), "Send Email");
         QVERIFY(send);
         send->click();
         QVERIFY(waitFor([&] { return app.path() == "/quotes"; }));
@@ -360,12 +325,12 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* list = screen<QuoteListScreen>(app);
         QVERIFY(waitFor([&] { return list->list()->total() > 0; }));
-        save(&w, "quote-list", theme);
+        save(&w, "quote-list-" + theme);
         w.resize(900, 768);
-        save(&w, "quote-list-narrow", theme);
+        save(&w, "quote-list-narrow-" + theme);
         w.resize(1366, 768);
         QDialog* del = list->askDelete(list->list()->records().first().toObject());
-        save(del, "quote-delete-dialog", theme);
+        save(del, "quote-delete-dialog-" + theme);
         del->reject();
 
         const QJsonObject open = quote(pieter, 0, 7,
@@ -374,18 +339,18 @@ private slots:
                                               {"Site visit", 2, "950.00"}}));
         w.context().router->navigate(QStringLiteral("/quote/%1").arg(open.value("id").toInteger()));
         QVERIFY(app.waitSettled());
-        save(&w, "quote-editor", theme);
+        save(&w, "quote-editor-" + theme);
         w.resize(900, 768);
-        save(&w, "quote-editor-narrow", theme);
+        save(&w, "quote-editor-narrow-" + theme);
         w.resize(1366, 768);
         const QJsonObject answered =
             quote(thandi, 0, 7, lines({{"Wedding cake, three tiers", 1, "2000.00"}}), "accept");
         w.context().router->navigate(QStringLiteral("/quote/%1").arg(answered.value("id").toInteger()));
         QVERIFY(app.waitSettled());
-        save(&w, "quote-editor-locked", theme);
+        save(&w, "quote-editor-locked-" + theme);
         w.context().router->navigate("/create-quote");
         QVERIFY(app.waitSettled());
-        save(&w, "quote-create", theme);
+        save(&w, "quote-create-" + theme);
 
         const QJsonObject toAnswer = quote(thandi, 0, 7, lines({{"Scones", 12, "15.00"}}));
         AppHarness client(server.baseUrl());
@@ -393,10 +358,10 @@ private slots:
         AppWindow& cw = client.open("/quotes/respond?token=" + toAnswer.value("token").toString());
         cw.resize(1366, 768);
         QVERIFY(client.waitSettled());
-        save(&cw, "quote-respond-ask", theme);
+        save(&cw, "quote-respond-ask-" + theme);
         screen<QuoteRespondScreen>(client)->respond("accept");
         QVERIFY(waitFor([&] { return screen<QuoteRespondScreen>(client)->resultCard() != nullptr; }));
-        save(&cw, "quote-respond-accepted", theme);
+        save(&cw, "quote-respond-accepted-" + theme);
     }
 };
 

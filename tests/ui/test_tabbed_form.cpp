@@ -44,12 +44,21 @@ private slots:
         const QJsonObject values = saved.first().first().toJsonObject();
         QCOMPARE(values.value("salary"), Money::parse(u"18 500,50")->toJson());
         QCOMPARE(values.value("frequency").toString(), QString("monthly"));
+        form.setSaved();
+        QVERIFY(form.isSaved());
+        form.setField("first_name", "Thandeka"); // an edit after the save: no longer "Saved"
+        QVERIFY(!form.isSaved());
     }
 
     void theServicesFieldErrorsShowBesideTheirFields() {
         TabbedForm form(employeeTabs());
         form.setCurrentTab(1);
-        form.setFieldErrors({{"email", QJsonArray{"This e-mail is already used by another employee"}}});
+        Reply refusal;
+        refusal.status = 422;
+        refusal.error = "Please correct the highlighted fields.";
+        refusal.fieldErrors = {{"email", QJsonArray{"This e-mail is already used by another employee"}}};
+        form.showRefusal(refusal, "Failed to save employee");
+        QCOMPARE(form.error(), QString("Please correct the highlighted fields."));
         QCOMPARE(form.currentTab(), 0);
         QCOMPARE(form.fieldError("email"), QString("This e-mail is already used by another employee"));
         QCOMPARE(form.tabTitle(0), QString("Personal •"));

@@ -1,0 +1,7 @@
+#pragma once
+#include "nav/Routes.h"
+
+namespace routes {
+// The bookkeeping module's screens and quick actions.
+ModuleRoutes bookkeeping();
+} // namespace routes

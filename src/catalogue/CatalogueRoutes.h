@@ -1,0 +1,7 @@
+#pragma once
+#include "nav/Routes.h"
+
+namespace routes {
+// The catalogue module's screens and quick actions.
+ModuleRoutes catalogue();
+} // namespace routes

@@ -1,0 +1,7 @@
+#pragma once
+#include "nav/Routes.h"
+
+namespace routes {
+// The identity module's screens and quick actions.
+ModuleRoutes identity();
+} // namespace routes

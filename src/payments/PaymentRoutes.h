@@ -1,0 +1,7 @@
+#pragma once
+#include "nav/Routes.h"
+
+namespace routes {
+// The payments module's screens and quick actions.
+ModuleRoutes payments();
+} // namespace routes
