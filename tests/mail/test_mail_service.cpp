@@ -27,7 +27,11 @@ class MailServiceTest : public QObject {
                                         {{"first_name", "Thandi"},
                                          {"last_name", "Mokoena"},
                                          {"email", "thandi@example.co.za"},
-                                         {"company", "Mokoena Bakery"}},
+                                         {"company", "Mokoena Bakery"},
+                                         {"address", "12 Long Street"},
+                                         {"city", "Cape Town"},
+                                         {"state", "Western Cape"},
+                                         {"zip_code", "8001"}},
                                         token);
         const qint64 cid = data(client).value("client").toObject().value("id").toInteger();
         const auto invoice = server.call(
@@ -105,13 +109,13 @@ private slots:
         QCOMPARE(test.status, 200);
         QCOMPARE(test.body.value("message").toString(), "Sent to owner@mthembu.co.za.");
         QCOMPARE(relay.messages.size(), 3);
-        QTRY_VERIFY_WITH_TIMEOUT(data(server.call("GET", in("/outbox"), {}, token))
-                                         .value("messages")
-                                         .toArray()
-                                         .at(2)
-                                         .toObject()
-                                         .value("status") == "sent",
-                                 5000);
+        const auto allSent = [&] {
+            for (const QJsonValue& m :
+                 data(server.call("GET", in("/outbox"), {}, token)).value("messages").toArray())
+                if (m.toObject().value("status") != "sent") return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allSent(), 5000);
         // Saved again without a password: the stored one stays.
         QCOMPARE(server.call("PUT", in("/mail-settings"), settings(relay, ""), token).status, 200);
         QVERIFY(data(server.call("GET", in("/mail-settings"), {}, token))
