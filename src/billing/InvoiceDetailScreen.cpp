@@ -121,7 +121,7 @@ void InvoiceDetailScreen::showActions() {
 }
 
 void InvoiceDetailScreen::render() {
-    const QString status = invoice_.value("status").toString().toLower();
+    const QString status = invoice_rules::shownStatus(invoice_);
     shell_->setTitle(invoice_.value("invoice_number").toString(), "Invoice Details & Management");
     shell_->setBadge(invoice_rules::statusLabel(status), invoice_rules::statusTone(status));
     showActions();

@@ -310,6 +310,12 @@ QList<RecordColumn> InvoiceListScreen::columns() {
                 110),
             RecordColumn::computed("Due Date", date("due_date"), 110),
             RecordColumn::of("Amount", "total_amount", 130).as(RecordColumn::Money),
+            RecordColumn::computed(
+                "Balance Due",
+                [](const QJsonObject& inv) {
+                    return invoice_rules::balanceDue(inv).display(inv.value("currency").toString());
+                },
+                130),
             RecordColumn::computed("Paid", date("paid_at"), 110),
             actions};
 }

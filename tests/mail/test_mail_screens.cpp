@@ -47,8 +47,9 @@ private slots:
                              {"status", "sent"},
                              {"issue_date", day(0)},
                              {"due_date", day(14)},
-                             {"items", QJsonArray{QJsonObject{
-                                           {"description", "Geyser repair"}, {"quantity", 1}, {"unit_price", "1850"}}}}},
+                             {"items", QJsonArray{QJsonObject{{"description", "Geyser repair"},
+                                                              {"quantity", 1},
+                                                              {"unit_price", "1850"}}}}},
                             token)
                       .body.value("data")
                       .toObject()
@@ -97,7 +98,8 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* settings = screen<MailSettingsScreen>(app);
         QVERIFY(settings);
-        QVERIFY(waitFor([&] { return child<QLabel>(app, "mailStatus")->text().startsWith("No mail server"); }));
+        QVERIFY(
+            waitFor([&] { return child<QLabel>(app, "mailStatus")->text().startsWith("No mail server"); }));
         type(settings, "mailHost", "127.0.0.1");
         child<QSpinBox>(app, "mailPort")->setValue(relay.serverPort());
         choose(settings, "mailSecurity", "None (a relay on this machine or network)");
