@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -152,9 +153,14 @@ private slots:
         QCOMPARE(tables({"more_things"}), QStringList{"more_things"});
     }
 
-    // The service's own steps taken over from a database that recorded every number.
+    // The service's own steps taken over from a database that recorded every number: such a
+    // database predates the modules' own steps, which then run.
     void theServicesSchemaIsCarriedOver() {
-        QCOMPARE(runOn(":/schema"), QString());
+        QTemporaryDir foundation;
+        QVERIFY(QDir().mkpath(foundation.filePath("migrations")));
+        for (const QFileInfo& step : QDir(":/schema/migrations").entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(step.filePath(), foundation.filePath("migrations/" + step.fileName())));
+        QCOMPARE(runOn(foundation.path()), QString());
         std::thread([] {
             sql::run(
                 "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
