@@ -1,4 +1,5 @@
 #include "InvoiceDelivery.h"
+#include "Dates.h"
 
 #include "Money.h"
 #include "PdfService.h"
@@ -78,7 +79,7 @@ outbox::Delivery mail(qint64 portfolioId, const Plan& plan, const QJsonObject& i
         portfolioId, plan.recipientEmail, QStringLiteral("Invoice %1 from %2").arg(number, business),
         QStringLiteral("Dear %1,\n\nPlease find attached invoice %2 for %3, due on %4.\n\n%5\n\n%6\n")
             .arg(name, number, Money::fromJsonOrZero(inv.value("total_amount")).display(currency),
-                 inv.value("due_date").toString(), howToPay(payLink), business),
+                 dates::writtenFromIso(inv.value("due_date").toString()), howToPay(payLink), business),
         {outbox::Attachment{plan.fileName, "application/pdf", pdf}});
 }
 

@@ -1,5 +1,6 @@
 // Invoices of a portfolio: the filtered list, the figures over all of them,
 // the record, create, update (lines replaced in order), delete and resend.
+#include "Dates.h"
 #include "InvoiceDelivery.h"
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
@@ -174,8 +175,8 @@ Reply resendInvoice(Request& req) {
         QStringLiteral("Dear %1,\n\nPlease find invoice %2 for %3, due on %4. Amount still owing: %5.\n\n"
                        "%6\n\n%7\n")
             .arg(inv.value("client_name").toString(), number, money("total_amount"),
-                 inv.value("due_date").toString(), money("balance_due"), invoice_delivery::howToPay(payLink),
-                 business));
+                 dates::writtenFromIso(inv.value("due_date").toString()), money("balance_due"),
+                 invoice_delivery::howToPay(payLink), business));
     QJsonObject data{{"invoice", invoice_records::invoice(pid, iid)}};
     invoice_delivery::describe(data, delivery, email);
     return envelope::ok(data, delivery.text(email));

@@ -1,6 +1,7 @@
 // Quotes of a portfolio: the filtered list, the next number, the record, create,
 // update (locked once answered), delete, mark as sent, e-mail with the PDF and the
 // answer links, the PDF, and conversion into one invoice.
+#include "Dates.h"
 #include "QuoteDocument.h"
 #include "QuoteRecords.h"
 #include "billing/InvoiceRecords.h"
@@ -33,11 +34,6 @@ const QHash<QString, QString>& sortOrders() {
                                                    {"quote_number ASC", "q.quote_number ASC, q.id ASC"},
                                                    {"quote_number DESC", "q.quote_number DESC, q.id DESC"}};
     return orders;
-}
-
-QString shownDate(const QString& text) {
-    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMM yyyy") : text;
 }
 
 // The links to answer the quote when customers can reach the service, else how else to answer.
@@ -155,7 +151,7 @@ void refuseClosed(const QJsonObject& q) {
         throw HttpError{422, "This quote has already been " + status + ".", {}};
     if (status == "expired")
         throw HttpError{422,
-                        "This quote expired on " + shownDate(q.value("expiry_date").toString()) +
+                        "This quote expired on " + dates::writtenFromIso(q.value("expiry_date").toString()) +
                             ". Change its expiry date to send it again.",
                         {}};
 }
@@ -201,7 +197,7 @@ Reply emailQuote(Request& req) {
             "%6\n\n%2\n")
             .arg(name, business, number,
                  Money::fromJsonOrZero(q.value("total_amount")).display(q.value("currency").toString()),
-                 shownDate(q.value("expiry_date").toString()), howToAnswer(page));
+                 dates::writtenFromIso(q.value("expiry_date").toString()), howToAnswer(page));
     const outbox::Delivery delivery =
         outbox::put(pid, email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
                     {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});

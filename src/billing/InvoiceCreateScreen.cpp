@@ -18,6 +18,7 @@
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DateField.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
 #include "ui/StatusBanners.h"
@@ -168,16 +169,8 @@ QWidget* InvoiceCreateScreen::buildDetails() {
     number_->setReadOnly(true);
     form::addField(v, "Invoice Number", number_, true);
     auto* dates = new QHBoxLayout;
-    const auto dateField = [](const char* name) {
-        auto* d = new QDateEdit;
-        d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat("d MMM yyyy");
-        d->setMinimumHeight(38);
-        return d;
-    };
-    issue_ = dateField("issueDate");
-    due_ = dateField("dueDate");
+    issue_ = date_field::make("issueDate");
+    due_ = date_field::make("dueDate");
     auto* il = new QVBoxLayout;
     form::addField(il, "Issue Date", issue_, true);
     auto* dl = new QVBoxLayout;

@@ -161,7 +161,8 @@ void InvoiceDetailScreen::render() {
         auto* pv = new QVBoxLayout(paid);
         pv->setContentsMargins(20, 14, 20, 14);
         pv->addWidget(form::text("Payment Received", "cardTitle"));
-        pv->addWidget(form::text("Paid on " + invoice_rules::longDate(invoice_.value("paid_at").toString())));
+        pv->addWidget(
+            form::text("Paid on " + invoice_rules::shownDate(invoice_.value("paid_at").toString())));
         right->addWidget(paid);
     }
     right->addStretch();

@@ -31,13 +31,6 @@
 
 namespace {
 // "Dec 15, 2026", as the list shows dates; "" when unreadable.
-QString usDate(const QString& raw) {
-    QDateTime t = QDateTime::fromString(raw, Qt::ISODateWithMs);
-    QDate d = t.isValid() ? t.toLocalTime().date() : QDate::fromString(raw.left(10), "yyyy-MM-dd");
-    return d.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(d, "MMM d, yyyy")
-                       : QString();
-}
-
 QWidget* helpCard(QWidget* parent, const std::function<void()>& create, const std::function<void()>& close) {
     QFrame* card = form::card();
     card->setParent(parent);
@@ -278,7 +271,7 @@ void InvoiceListScreen::open(const QJsonObject& invoice) {
 QList<RecordColumn> InvoiceListScreen::columns() {
     const auto date = [](const QString& field) {
         return [field](const QJsonObject& inv) {
-            const QString shown = usDate(inv.value(field).toString());
+            const QString shown = formats::shortDate(inv.value(field).toString());
             return shown.isEmpty() ? QStringLiteral("—") : shown;
         };
     };
@@ -305,7 +298,7 @@ QList<RecordColumn> InvoiceListScreen::columns() {
                 "Issue Date",
                 [](const QJsonObject& inv) {
                     const QString issued = inv.value("issue_date").toString();
-                    return usDate(issued.isEmpty() ? inv.value("created_at").toString() : issued);
+                    return formats::shortDate(issued.isEmpty() ? inv.value("created_at").toString() : issued);
                 },
                 110),
             RecordColumn::computed("Due Date", date("due_date"), 110),

@@ -1,6 +1,7 @@
 #include "InvoiceRules.h"
 
 #include "InvoiceState.h"
+#include "core/Formats.h"
 #include "service/Envelope.h"
 #include "service/Reply.h"
 
@@ -50,9 +51,9 @@ QDate dueAfterIssueChange(const QDate& issue, const QDate& due) {
     return !due.isValid() || due < issue ? issue.addDays(7) : due;
 }
 
-QString longDate(const QString& raw) {
-    const QDate d = QDate::fromString(raw.left(10), "yyyy-MM-dd");
-    return d.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(d, "MMMM d, yyyy") : "—";
+QString shownDate(const QString& raw) {
+    const QString shown = formats::shortDate(raw);
+    return shown.isEmpty() ? QStringLiteral("—") : shown;
 }
 
 QString clientLabel(const QJsonObject& c) {

@@ -33,8 +33,8 @@ QString statusTone(const QString& status);
 // before the issue date, then the issue date plus 7 days.
 QDate dueAfterIssueChange(const QDate& issue, const QDate& due);
 
-// "December 15, 2026" for a YYYY-MM-DD text; "—" when unreadable.
-QString longDate(const QString& raw);
+// "15 Dec 2026" (the one date rule) for a date or time stamp; "—" when unreadable.
+QString shownDate(const QString& raw);
 // The chooser's label of a client: company, else company name, else first and last name, else "Unnamed
 // client".
 QString clientLabel(const QJsonObject& client);

@@ -1,5 +1,6 @@
 #include "ClientListScreen.h"
 
+#include "Dates.h"
 #include "Rules.h"
 
 #include "ClientDialog.h"
@@ -41,7 +42,7 @@ QString usDate(const QJsonObject& c) {
     QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!t.isValid()) t = QDateTime::fromString(text, Qt::ISODate);
     if (!t.isValid()) return "—";
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(t.toLocalTime().date(), "MMM d, yyyy");
+    return dates::shown(t.toLocalTime().date());
 }
 
 QList<RecordColumn> columns() {

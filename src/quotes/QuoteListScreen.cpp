@@ -9,6 +9,7 @@
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DateField.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
@@ -183,12 +184,8 @@ QWidget* QuoteListScreen::buildFilters() {
     custom_ = new QWidget;
     auto* ch = new QHBoxLayout(custom_);
     ch->setContentsMargins(0, 0, 0, 0);
-    from_ = new QDateEdit(QDate::currentDate().addMonths(-1));
-    to_ = new QDateEdit(QDate::currentDate());
-    for (QDateEdit* d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat("d MMM yyyy");
-    }
+    from_ = date_field::make("quotesFrom", QDate::currentDate().addMonths(-1));
+    to_ = date_field::make("quotesTo");
     auto* apply = new QPushButton("Apply");
     ch->addWidget(form::text("Start date", "muted"));
     ch->addWidget(from_);
