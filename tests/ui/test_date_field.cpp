@@ -18,9 +18,15 @@ private slots:
         QTest::addColumn<QString>("iso");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("written");
-        QTest::newRow("a day") << "2027-01-02" << "2 Jan 2027" << "2 January 2027";
-        QTest::newRow("a time stamp") << "2026-12-15T10:00:00" << "15 Dec 2026" << "15 December 2026";
-        QTest::newRow("unreadable stays") << "soon" << "soon" << "soon";
+        QTest::newRow("a day") << "2027-01-02"
+                               << "2 Jan 2027"
+                               << "2 January 2027";
+        QTest::newRow("a time stamp") << "2026-12-15T10:00:00"
+                                      << "15 Dec 2026"
+                                      << "15 December 2026";
+        QTest::newRow("unreadable stays") << "soon"
+                                          << "soon"
+                                          << "soon";
     }
     void theRule() {
         QFETCH(QString, iso);
@@ -52,8 +58,8 @@ private slots:
         QDateEdit* field = date_field::make("issue", QDate(2027, 1, 2));
         field->setParent(&form);
         form.show();
-        QWheelEvent wheel(QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(field, &wheel);
         QCOMPARE(field->date(), QDate(2027, 1, 2));
     }
