@@ -16,6 +16,12 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
+void registerPayrollModule(Router&);
+void registerPayrollRunsModule(Router&);
+void registerProjectsModule(Router&);
+void registerTasksModule(Router&);
+void registerLeadsModule(Router&);
+void registerCalendarModule(Router&);
 void registerMailModule(Router&);
 
 void registerRoutes(Router& router) {
@@ -28,6 +34,12 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
+    registerPayrollModule(router);
+    registerPayrollRunsModule(router);
+    registerProjectsModule(router);
+    registerTasksModule(router);
+    registerLeadsModule(router);
+    registerCalendarModule(router);
     registerMailModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))

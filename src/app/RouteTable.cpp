@@ -3,14 +3,20 @@
 #include "PlaceholderScreen.h"
 #include "billing/BillingRoutes.h"
 #include "bookkeeping/BookkeepingRoutes.h"
+#include "calendar/CalendarRoutes.h"
 #include "catalogue/CatalogueRoutes.h"
 #include "clients/ClientRoutes.h"
 #include "dashboard/DashboardRoutes.h"
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
+#include "leads/LeadRoutes.h"
 #include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
+#include "payroll/PayrollRoutes.h"
+#include "payroll/runs/PayrollRunRoutes.h"
+#include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "tasks/TaskRoutes.h"
 
 namespace routes {
 namespace {
@@ -30,46 +36,23 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
     return out;
 }
 
-ModuleRoutes payroll() {
-    return planned(
-        {
-            {"/payroll", true, "Employees"},
-            {"/payroll/employees", true, "Employees"},
-            {"/payroll/employees/add", true, "Add employee"},
-            {"/payroll/employee/:employeeId", true, "Employee"},
-            {"/payroll/getting-started", true, "Payroll getting started"},
-            {"/payroll/types", true, "Payroll types"},
-            {"/payroll/structure", true, "Payroll structure"},
-            {"/payroll/automation", true, "Payroll automation"},
-            {"/payroll/deductions", true, "Deduction types"},
-            {"/payroll/allowances/types", true, "Allowance types"},
-            {"/payroll/employer-contributions", true, "Employer contributions"},
-            {"/payroll/runs", true, "Payroll runs"},
-            {"/payroll/runs/create", true, "New payroll run"},
-            {"/payroll/payslips", true, "Payslips"},
-            {"/payroll/payslips/drafts", true, "Draft payslips"},
-            {"/payroll/payslips/pending", true, "Pending payslips"},
-            {"/payroll/employee/:employeeId/payslips", true, "Employee payslips"},
-            {"/payroll/payslip/:employeeId/:runId", true, "Payslip"},
-            {"/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details"},
-            {"/payroll/overtime-management", true, "Overtime"},
-            {"/payroll/commissions-management", true, "Commissions"},
-            {"/payroll/leave-management", true, "Leave management"},
-            {"/payroll/leave/types", true, "Leave types"},
-        },
-        {{"Employee", openPath("/payroll/employees/add")}});
+// The payroll screens still to come (variable pay, leave, set-up); the built ones are the payroll
+// module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
+ModuleRoutes payrollToCome() {
+    return planned({
+        {"/payroll/getting-started", true, "Payroll getting started"},
+        {"/payroll/automation", true, "Payroll automation"},
+        {"/payroll/overtime-management", true, "Overtime"},
+        {"/payroll/commissions-management", true, "Commissions"},
+        {"/payroll/leave-management", true, "Leave management"},
+        {"/payroll/leave/types", true, "Leave types"},
+    });
 }
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/calendar", true, "Calendar"},
-        {"/leads", true, "Leads"},
         {"/business-model-canvas", true, "Business model canvases"},
         {"/business-model-canvas/view/:id", true, "Business model canvas"},
-        {"/projects", true, "Projects"},
-        {"/project/:projectId", true, "Project"},
-        {"/project-report/:projectId", true, "Project report"},
-        {"/tasks", true, "Tasks"},
         {"/invoice-templates/studio", true, "Template studio"},
         {"/invoice-templates/studio/new", true, "Template studio, new template"},
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
@@ -91,8 +74,6 @@ ModuleRoutes others() {
         {"/reports/services", true, "Service report"},
         {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
-        {"/reporting/tasks", true, "Task report"},
-        {"/reporting/projects", true, "Project reports"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/notifications", true, "Notifications"},
         {"/profile", true, "Profile"},
@@ -115,8 +96,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),   quotes(),   clients(), payroll(), identity(),
-            dashboard(),   catalogue(), payments(), mail(),    others()};
+    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
+            payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
+            catalogue(),   payments(),      calendar(), mail(),    others()};
 }
 } // namespace
 

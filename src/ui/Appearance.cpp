@@ -97,6 +97,7 @@ QComboBox::down-arrow, QDateEdit::down-arrow { image: url(:/ui/chevron-down.svg)
 QComboBox QAbstractItemView { background: @surface; border: 1px solid @border; selection-background-color: @sidebarActive; selection-color: @text; }
 QPushButton { background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad; font-weight: 500; }
 QPushButton:hover { background: @surfaceAlt; }
+QPushButton:checked { background: @sidebarActive; color: @primary; border-color: @primary; }
 QPushButton:disabled { color: @muted; }
 QPushButton[kind="primary"] { background: @primary; color: @onPrimary; border: 1px solid @primary; font-weight: 600; }
 QPushButton[kind="primary"]:hover { background: @primaryHover; }
@@ -171,6 +172,8 @@ QProgressBar { background: @surfaceAlt; border: none; border-radius: 3px; }
 QProgressBar::chunk { background: @primary; border-radius: 3px; }
 QDialog { background: @surface; }
 QLabel#placeholderCell { background: @surfaceAlt; border-radius: 6px; margin: 14px 8px; }
+QFrame#plannerCell { background: @surface; border: 1px solid @border; } QFrame#plannerCell[selected="true"] { background: @sidebarActive; }
+QFrame#eventChip { background: @surfaceAlt; } QLabel#chipTitle { font-weight: 600; }
 QLabel#logoPreview { border: 1px dashed @border; border-radius: 8px; }
 QLabel#chip[role="owner"] { background: @primary; color: @onPrimary; }
 QLabel#chip[role="admin"] { background: @successFill; color: @success; }

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -153,14 +152,16 @@ private slots:
         QCOMPARE(tables({"more_things"}), QStringList{"more_things"});
     }
 
-    // The service's own steps taken over from a database that recorded every number: such a
-    // database predates the modules' own steps, which then run.
+    // The service's own steps taken over from a database that recorded every number.
     void theServicesSchemaIsCarriedOver() {
-        QTemporaryDir foundation;
-        QVERIFY(QDir().mkpath(foundation.filePath("migrations")));
-        for (const QFileInfo& step : QDir(":/schema/migrations").entryInfoList(QDir::Files))
-            QVERIFY(QFile::copy(step.filePath(), foundation.filePath("migrations/" + step.fileName())));
-        QCOMPARE(runOn(foundation.path()), QString());
+        // A database from before had the foundation's steps only; the modules' come after.
+        for (const QString& name : QDir(":/schema/migrations").entryList(QDir::Files))
+            write("migrations/" + name, [&] {
+                QFile f(":/schema/migrations/" + name);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }());
+        QCOMPARE(run(), QString());
         std::thread([] {
             sql::run(
                 "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
