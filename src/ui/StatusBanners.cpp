@@ -75,7 +75,10 @@ void StatusBanners::setWarning(const QString& text) {
 }
 
 QPair<QString, QString> StatusBanners::deliveryNotice(const Reply& reply) {
-    const QJsonObject email = reply.payload.value("email").toObject();
+    // The delivery stands under "email", or under "delivery" where "email" is the address.
+    const QJsonObject email = reply.payload.value("delivery").isObject()
+                                  ? reply.payload.value("delivery").toObject()
+                                  : reply.payload.value("email").toObject();
     QString text = reply.raw.value("message").toString();
     if (const QString note = reply.payload.value("link_note").toString(); !note.isEmpty())
         text += (text.isEmpty() ? "" : " ") + note;
