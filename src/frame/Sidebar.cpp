@@ -5,6 +5,7 @@
 #include "nav/Router.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
+#include "ui/FormParts.h"
 #include "ui/Icons.h"
 
 #include <QComboBox>
@@ -244,7 +245,7 @@ void Sidebar::rebuild() {
         button->setIconSize(QSize(20, 20));
         if (expanded) {
             button->setProperty("nav", "entry");
-            button->setText("  " + e.title);
+            button->setText("  " + form::menuText(e.title)); // an "&" in a title shows as itself
         } else {
             button->setProperty("nav", "icon");
             button->setToolTip(e.title);
@@ -292,7 +293,7 @@ void Sidebar::rebuild() {
                     entries->addWidget(h);
                 }
                 subHeading = item.heading;
-                auto* sub = new QPushButton(item.title);
+                auto* sub = new QPushButton(form::menuText(item.title));
                 sub->setProperty("nav", "sub");
                 sub->setProperty("entryTitle", e.title + " › " + item.title);
                 sub->setCursor(Qt::PointingHandCursor);
