@@ -75,10 +75,27 @@ Sidebar::Sidebar(AppContext& app, bool panel, QWidget* parent) : QWidget(parent)
 }
 
 void Sidebar::setExpanded(bool expanded) {
+    collapsedForRoom_ = false; // the user's own choice
     state_->setExpanded(expanded);
     if (!panel_) app_.store->setValue("sidebar-state", expanded ? "open" : "collapsed");
     rebuild();
     emit expandedChanged(expanded);
+}
+
+void Sidebar::setCramped(bool cramped) {
+    if (panel_) return;
+    if (cramped && state_->expanded()) {
+        collapsedForRoom_ = true;
+        state_->setExpanded(false);
+    } else if (!cramped && collapsedForRoom_) {
+        collapsedForRoom_ = false;
+        state_->setExpanded(!app_.store->contains("sidebar-state") ||
+                            app_.store->value("sidebar-state") == "open");
+    } else {
+        return;
+    }
+    rebuild();
+    emit expandedChanged(state_->expanded());
 }
 
 void Sidebar::clickGroup(const QString& id) {

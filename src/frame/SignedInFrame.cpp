@@ -130,6 +130,7 @@ void SignedInFrame::resizeEvent(QResizeEvent* event) {
         update();
     }
     if (isPanelOpen()) openPanel();
+    if (sidebar_) sidebar_->setCramped(event->size().width() < kCrampedWidth);
 }
 
 void SignedInFrame::update() {
@@ -154,6 +155,7 @@ void SignedInFrame::update() {
     if (showSidebar && !sidebar_) {
         sidebar_ = new Sidebar(app_);
         row_->insertWidget(0, sidebar_);
+        sidebar_->setCramped(width() < kCrampedWidth);
     }
     if (sidebar_) sidebar_->setVisible(showSidebar);
     if (showBottomBar && !bottomBar_) {
