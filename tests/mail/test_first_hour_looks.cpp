@@ -84,8 +84,12 @@ private slots:
         QVERIFY(app.waitSettled());
         NewClientDialog* dialog = screen<ClientListScreen>(app)->openCreate();
         QVERIFY(dialog);
+        dialog->setField("first_name", "Zanele");
+        dialog->setField("last_name", "Khumalo");
+        dialog->setField("email", "zanele@example.co.za");
+        dialog->setField("phone", "082 555 1234");
         dialog->next();
-        dialog->next();
+        dialog->next(); // the address, with Province and Postal Code
         save(dialog, "client-dialog" + suffix);
         dialog->close();
     }
