@@ -22,6 +22,7 @@ void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
+void registerAssistantModule(Router&);
 void registerMailModule(Router&);
 
 void registerRoutes(Router& router) {
@@ -40,6 +41,7 @@ void registerRoutes(Router& router) {
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
+    registerAssistantModule(router);
     registerMailModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
