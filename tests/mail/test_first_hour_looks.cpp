@@ -22,31 +22,33 @@ private slots:
     void initTestCase() {
         server.setEnv("NORVY_DEMO_PASSWORD", "Demo-looks-1a");
         QVERIFY(server.start({"--demo"}));
-        const auto signIn =
-            server.call("POST", "/auth/login", {{"email", "demo@norvy.co.za"}, {"password", "Demo-looks-1a"}});
+        const auto signIn = server.call("POST", "/auth/login",
+                                        {{"email", "demo@norvy.co.za"}, {"password", "Demo-looks-1a"}});
         QCOMPARE(signIn.status, 200);
         payload = signIn.body.value("data").toObject();
         const qint64 pid = payload.value("portfolio").toObject().value("id").toInteger();
         const QString t = tokenOf(payload), invoices = QStringLiteral("/portfolios/%1/invoices").arg(pid);
         const qint64 client = addClient(server, t, pid, "Lwazi", "Ndlovu", "Ndlovu Plumbing (Pty) Ltd");
-        for (const auto& [price, due] : QList<QPair<QString, int>>{{"10064.23", 14}, {"2450.00", -3}, {"899.99", 30}})
-            invoice = server.call("POST", invoices,
-                                  {{"client_id", client},
-                                   {"status", "sent"},
-                                   {"issue_date", day(-10)},
-                                   {"due_date", day(due)},
-                                   {"tax_rate", 15},
-                                   {"items", QJsonArray{QJsonObject{
-                                                 {"description", "Geyser installation and labour"},
-                                                 {"quantity", 1},
-                                                 {"unit_price", price}}}}},
-                                  t)
-                          .body.value("data")
-                          .toObject()
-                          .value("invoice")
-                          .toObject()
-                          .value("id")
-                          .toInteger();
+        for (const auto& [price, due] :
+             QList<QPair<QString, int>>{{"10064.23", 14}, {"2450.00", -3}, {"899.99", 30}})
+            invoice =
+                server
+                    .call("POST", invoices,
+                          {{"client_id", client},
+                           {"status", "sent"},
+                           {"issue_date", day(-10)},
+                           {"due_date", day(due)},
+                           {"tax_rate", 15},
+                           {"items", QJsonArray{QJsonObject{{"description", "Geyser installation and labour"},
+                                                            {"quantity", 1},
+                                                            {"unit_price", price}}}}},
+                          t)
+                    .body.value("data")
+                    .toObject()
+                    .value("invoice")
+                    .toObject()
+                    .value("id")
+                    .toInteger();
         QVERIFY(invoice > 0);
         const qint64 first = invoice - 2;
         server.call("POST", QStringLiteral("%1/%2/record-payment").arg(invoices).arg(first),
@@ -71,9 +73,10 @@ private slots:
         AppWindow& w = app.open("/billing");
         w.resize(width, 768);
         const QString suffix = QStringLiteral("-%1-%2").arg(theme).arg(width);
-        for (const QString& path : {QStringLiteral("/billing"), QStringLiteral("/invoice/%1").arg(invoice),
-                                    QStringLiteral("/create-invoice"), QStringLiteral("/bookkeeping/transactions/batch"),
-                                    QStringLiteral("/settings/email"), QStringLiteral("/settings/outbox")}) {
+        for (const QString& path :
+             {QStringLiteral("/billing"), QStringLiteral("/invoice/%1").arg(invoice),
+              QStringLiteral("/create-invoice"), QStringLiteral("/bookkeeping/transactions/batch"),
+              QStringLiteral("/settings/email"), QStringLiteral("/settings/outbox")}) {
             w.context().router->navigate(path);
             QVERIFY(app.waitSettled());
             QString name = path.mid(1);
