@@ -10,6 +10,7 @@
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
+#include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
@@ -97,7 +98,7 @@ ModuleRoutes others() {
 std::vector<ModuleRoutes> modules() {
     return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
             payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), others()};
+            catalogue(),   payments(),      calendar(), mail(),    others()};
 }
 } // namespace
 
