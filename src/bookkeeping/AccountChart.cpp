@@ -70,7 +70,7 @@ const QList<TemplateAccount>& templateChart() {
         {"Sales Revenue", "revenue", "Income from sale of goods"},
         {"Service Revenue", "revenue", "Income from providing services"},
         {"Other Income", "revenue", "Incidental or non-operational income sources"},
-        {"Cost Of Goods Sold", "expense", "Direct costs of producing or purchasing goods sold"},
+        {"Cost Of Goods Sold", "cost_of_sales", "Direct costs of producing or purchasing goods sold"},
         {"Rent Expense", "expense", "Cost of leasing premises"},
         {"Utilities Expense", "expense", "Electricity, water, internet, and related utilities"},
         {"Salaries Expense", "expense", "Employee compensation and wages"},

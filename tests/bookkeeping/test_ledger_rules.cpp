@@ -52,7 +52,10 @@ private slots:
         QCOMPARE(account_chart::templateCode(13, true), QString("3113"));
         QCOMPARE(account_chart::templateCode(17, true), QString("5117"));
         QCOMPARE(account_chart::templateCode(39, true), QString("5139"));
-        QCOMPARE(account_chart::templateCode(17, false), QString("6117"));
+        // cost of sales is its own type, so the one code both screens agree on
+        QCOMPARE(account_chart::templateChart().at(17).type, QString("cost_of_sales"));
+        QCOMPARE(account_chart::templateCode(17, false), QString("5117"));
+        QCOMPARE(account_chart::templateCode(18, false), QString("6118"));
         QCOMPARE(account_chart::templateCode(39, false), QString("6139"));
         QCOMPARE(account_chart::typeText("cost_of_sales"), QString("Cost of sales"));
     }

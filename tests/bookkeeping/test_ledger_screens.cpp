@@ -206,11 +206,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isRunning(), 30000);
         QCOMPARE(sheet->created(), 40);
         QTRY_COMPARE(chart->accounts().size(), 40);
-        QStringList expenseCodes;
-        for (const QJsonValue& a : chart->accounts())
-            if (a.toObject().value("account_type") == "expense")
-                expenseCodes << a.toObject().value("account_code").toString();
-        QCOMPARE(expenseCodes.first(), QString("5117"));
+        QStringList expenseCodes, costCodes;
+        for (const QJsonValue& a : chart->accounts()) {
+            const QString type = a.toObject().value("account_type").toString();
+            const QString code = a.toObject().value("account_code").toString();
+            if (type == "expense") expenseCodes << code;
+            if (type == "cost_of_sales") costCodes << code;
+        }
+        QCOMPARE(costCodes, QStringList{"5117"});
+        QCOMPARE(expenseCodes.first(), QString("5118"));
         QCOMPARE(expenseCodes.last(), QString("5139"));
         sheet->reject();
         chart->openTemplate(); // every row now exists
