@@ -7,10 +7,12 @@
 #include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/JournalEntryDialog.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
 #include "bookkeeping/TransactionsScreen.h"
 #include "nav/Router.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/DialogFrame.h"
 #include "ui/RecordListView.h"
 #include "ui/RecordTableModel.h"
@@ -454,6 +456,139 @@ private slots:
         list->setSearch("");
         list->setDates(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), {});
         QTRY_COMPARE(list->rows().size(), 0);
+    }
+
+    // A cash sale of R 1 150,00 with VAT included, recorded through the journal editor as three
+    // lines, corrected in place and deleted, the service keeping each earlier version; then an
+    // unallocated entry converted into an allocated one.
+    void journalEditor() {
+        const QString portfolio =
+            QStringLiteral("/portfolios/%1").arg(me.value("portfolio").toObject().value("id").toInteger());
+        server.call("POST", portfolio + "/tax/rates",
+                    {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", true}}, token);
+        const qint64 vat = server
+                               .call("POST", base + "/accounts",
+                                     {{"account_code", "2109"},
+                                      {"account_name", "VAT Payable"},
+                                      {"account_type", "liability"}},
+                                     token)
+                               .body.value("data")
+                               .toObject()
+                               .value("account")
+                               .toObject()
+                               .value("id")
+                               .toInteger();
+        const qint64 bank = ids["Bank Account"], sales = ids["Sales Revenue"];
+        const qsizetype before = transactions().size();
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/allocated");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<TransactionsScreen>(app);
+        list->findChild<QPushButton*>("newJournalEntry")->click();
+        auto* editor = list->findChild<JournalEntryDialog*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->accountsLoaded());
+        auto* rate = editor->findChild<QComboBox*>("vatRate");
+        QTRY_VERIFY(rate->isEnabled());
+        editor->setHeader(QDate(2026, 4, 2), "Cash sale, VAT included", "INV-0042");
+        editor->setLine(0, bank, "1 150,00", {});
+        editor->setLine(1, sales, {}, "1 150,00");
+        QVERIFY(editor->splitVat(1, rate->currentData().toString()));
+        QCOMPARE(editor->lineCount(), 3);
+        QCOMPARE(editor->credits().display(), Money::fromCents(115000).display());
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QTRY_COMPARE(transactions().size(), before + 1);
+        const auto posted = [&] {
+            for (const QJsonValue& t : transactions())
+                if (t.toObject().value("reference_number") == "INV-0042") return t.toObject();
+            return QJsonObject{};
+        };
+        const auto sides = [](const QJsonObject& t) {
+            QList<QPair<qint64, qint64>> out; // account, signed cents
+            for (const QJsonValue& l : t.value("lines").toArray())
+                out << qMakePair(l.toObject().value("account_id").toInteger(),
+                                 qRound64((l.toObject().value("debit_amount").toDouble() -
+                                           l.toObject().value("credit_amount").toDouble()) *
+                                          100));
+            return out;
+        };
+        QCOMPARE(sides(posted()),
+                 (QList<QPair<qint64, qint64>>{{bank, 115000}, {sales, -100000}, {vat, -15000}}));
+        QTRY_COMPARE(list->banners()->success(), QString("Transaction created successfully"));
+
+        // corrected: twice the sale; an unbalanced try is refused in the dialog and sends nothing
+        QTRY_VERIFY(!list->rows().isEmpty());
+        QJsonObject row;
+        for (const QJsonValue& t : list->rows())
+            if (t.toObject().value("reference_number") == "INV-0042") row = t.toObject();
+        editor = list->openEditor(row);
+        QTRY_VERIFY(editor->accountsLoaded());
+        QCOMPARE(editor->lineCount(), 3);
+        editor->setLine(0, bank, "2 300,00", {});
+        editor->setLine(1, sales, {}, "2 000,00");
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QCOMPARE(editor->error(), QString("Debits and credits must balance"));
+        editor->setLine(2, vat, {}, "300,00", "VAT at 15 %");
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QTRY_COMPARE(sides(posted()),
+                     (QList<QPair<qint64, qint64>>{{bank, 230000}, {sales, -200000}, {vat, -30000}}));
+        QCOMPARE(posted().value("id"), row.value("id")); // edited in place
+
+        // deleted after a confirmation that names it
+        QTRY_VERIFY(!list->findChild<JournalEntryDialog*>());
+        ConfirmDialog* confirm = list->askDelete(posted());
+        QVERIFY(confirm->findChildren<QLabel*>().size() > 0);
+        bool named = false;
+        for (const QLabel* l : confirm->findChildren<QLabel*>())
+            named |= l->text() == "Are you sure you want to delete transaction Cash sale, VAT included (Ref: "
+                                  "INV-0042)? This action cannot be undone.";
+        QVERIFY(named);
+        confirm->confirmButton()->click();
+        QTRY_COMPARE(transactions().size(), before);
+        QTRY_COMPARE(list->banners()->success(), QString("Transaction deleted successfully"));
+        const QJsonArray trail =
+            server
+                .call("GET",
+                      base + QStringLiteral("/transactions/%1/revisions").arg(row.value("id").toInteger()),
+                      {}, token)
+                .body.value("data")
+                .toObject()
+                .value("revisions")
+                .toArray();
+        QCOMPARE(trail.size(), 2);
+        QCOMPARE(trail[0].toObject().value("action").toString(), QString("update"));
+        QCOMPARE(trail[1].toObject().value("action").toString(), QString("delete"));
+
+        // an unallocated entry, edited and converted: it leaves the unallocated list
+        QCOMPARE(
+            server
+                .call("POST", base + "/transactions",
+                      {{"transaction_date", "2026-04-03"},
+                       {"description", "Deposit to sort out"},
+                       {"status", "unallocated"},
+                       {"entries", QJsonArray{QJsonObject{{"account_id", bank}, {"debit_amount", 500}},
+                                              QJsonObject{{"account_id", sales}, {"credit_amount", 500}}}}},
+                      token)
+                .status,
+            201);
+        app.open("/bookkeeping/transactions/unallocated");
+        QVERIFY(app.waitSettled());
+        list = screen<TransactionsScreen>(app);
+        QCOMPARE(list->rows().size(), 1);
+        editor = list->openEditor(list->rows().first().toObject());
+        QCOMPARE(editor->windowTitle(), QString("Edit / Convert Transaction"));
+        QTRY_VERIFY(editor->accountsLoaded());
+        editor->setLine(0, bank, "500", {});
+        editor->setLine(1, ids["Petty Cash"], {}, "500");
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QTRY_COMPARE(list->rows().size(), 0);
+        QJsonObject converted;
+        for (const QJsonValue& t : transactions())
+            if (t.toObject().value("description") == "Deposit to sort out") converted = t.toObject();
+        QCOMPARE(converted.value("status").toString(), QString("allocated"));
+        QCOMPARE(sides(converted),
+                 (QList<QPair<qint64, qint64>>{{bank, 50000}, {ids["Petty Cash"], -50000}}));
     }
 };
 
