@@ -16,6 +16,10 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
+void registerProjectsModule(Router&);
+void registerTasksModule(Router&);
+void registerLeadsModule(Router&);
+void registerCalendarModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -27,6 +31,10 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
+    registerProjectsModule(router);
+    registerTasksModule(router);
+    registerLeadsModule(router);
+    registerCalendarModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

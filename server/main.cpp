@@ -1,6 +1,7 @@
 // norvy-server: the back-end service, JSON over HTTP under /v1.
 #include "Demo.h"
 #include "Routes.h"
+#include "calendar/EventReminders.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
 #include "core/ServerConfig.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
          {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
          {"demo", "Seed a demo account and portfolio, then serve."},
          {"outbox", "Print the e-mail outbox and exit."},
+         {"remind-at", "Send the planner reminders due at this UTC time (ISO-8601) once, and exit.", "time"},
          {"quiet", "Write no request log lines."},
          {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).",
           "url"},
@@ -156,6 +158,12 @@ int main(int argc, char** argv) {
         std::fprintf(stdout, "%s\n", QJsonDocument(outbox::read()).toJson().constData());
         return 0;
     }
+    if (args.isSet("remind-at")) {
+        const QDateTime at = QDateTime::fromString(args.value("remind-at"), Qt::ISODateWithMs);
+        if (!at.isValid()) return 1;
+        std::fprintf(stdout, "%d reminders sent\n", event_reminders::sendDue(at));
+        return 0;
+    }
     if (args.isSet("demo")) demo::seed(env("DEMO_PASSWORD"));
 
     std::unique_ptr<SmtpSender> mail;
@@ -191,6 +199,7 @@ int main(int argc, char** argv) {
     // One line a parent process reads to learn the port.
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);
+    const ReminderTicker reminders;
     const bool ok = server.run();
     outbox::setWaker({});
     std::fprintf(stderr, "norvy-server stopped\n");

@@ -3,13 +3,17 @@
 #include "PlaceholderScreen.h"
 #include "billing/BillingRoutes.h"
 #include "bookkeeping/BookkeepingRoutes.h"
+#include "calendar/CalendarRoutes.h"
 #include "catalogue/CatalogueRoutes.h"
 #include "clients/ClientRoutes.h"
 #include "dashboard/DashboardRoutes.h"
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
+#include "leads/LeadRoutes.h"
 #include "payments/PaymentRoutes.h"
+#include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "tasks/TaskRoutes.h"
 
 namespace routes {
 namespace {
@@ -61,14 +65,8 @@ ModuleRoutes payroll() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/calendar", true, "Calendar"},
-        {"/leads", true, "Leads"},
         {"/business-model-canvas", true, "Business model canvases"},
         {"/business-model-canvas/view/:id", true, "Business model canvas"},
-        {"/projects", true, "Projects"},
-        {"/project/:projectId", true, "Project"},
-        {"/project-report/:projectId", true, "Project report"},
-        {"/tasks", true, "Tasks"},
         {"/invoice-templates/studio", true, "Template studio"},
         {"/invoice-templates/studio/new", true, "Template studio, new template"},
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
@@ -90,8 +88,6 @@ ModuleRoutes others() {
         {"/reports/services", true, "Service report"},
         {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
-        {"/reporting/tasks", true, "Task report"},
-        {"/reporting/projects", true, "Project reports"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/notifications", true, "Notifications"},
         {"/profile", true, "Profile"},
@@ -114,8 +110,8 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),   quotes(),    clients(),  payroll(),
-            identity(),    dashboard(), catalogue(), payments(), others()};
+    return {bookkeeping(), billing(),  quotes(),    clients(),   leads(),    payroll(),  projects(),
+            tasks(),       identity(), dashboard(), catalogue(), payments(), calendar(), others()};
 }
 } // namespace
 

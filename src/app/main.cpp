@@ -1,5 +1,6 @@
 // norvy: the desktop program.
 #include "AppWindow.h"
+#include "RouteTable.h"
 #include "service/ServiceClient.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 #include <unistd.h>
 
 namespace {
@@ -92,6 +94,12 @@ int main(int argc, char** argv) {
 
     AppOptions options;
     options.start = Location::parse(args.positionalArguments().value(0, "/"));
+    try {
+        routes::table(); // two routes of one shape: name them and stop, rather than abort
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "norvy: %s\n", e.what());
+        return 1;
+    }
     AppWindow window(options);
     // Reading the icon starts Qt's image readers, which the first frame can do without.
     QObject::connect(&window, &AppWindow::firstFrameDrawn, &window,

@@ -171,6 +171,8 @@ QProgressBar { background: @surfaceAlt; border: none; border-radius: 3px; }
 QProgressBar::chunk { background: @primary; border-radius: 3px; }
 QDialog { background: @surface; }
 QLabel#placeholderCell { background: @surfaceAlt; border-radius: 6px; margin: 14px 8px; }
+QFrame#plannerCell { background: @surface; border: 1px solid @border; } QFrame#plannerCell[selected="true"] { background: @sidebarActive; }
+QFrame#eventChip { background: @surfaceAlt; } QLabel#chipTitle { font-weight: 600; }
 QLabel#logoPreview { border: 1px dashed @border; border-radius: 8px; }
 QLabel#chip[role="owner"] { background: @primary; color: @onPrimary; }
 QLabel#chip[role="admin"] { background: @successFill; color: @success; }

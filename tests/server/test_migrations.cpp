@@ -154,7 +154,14 @@ private slots:
 
     // The service's own steps taken over from a database that recorded every number.
     void theServicesSchemaIsCarriedOver() {
-        QCOMPARE(runOn(":/schema"), QString());
+        // A database from before had the foundation's steps only; the modules' come after.
+        for (const QString& name : QDir(":/schema/migrations").entryList(QDir::Files))
+            write("migrations/" + name, [&] {
+                QFile f(":/schema/migrations/" + name);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }());
+        QCOMPARE(run(), QString());
         std::thread([] {
             sql::run(
                 "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");

@@ -265,8 +265,9 @@ private slots:
         const QStringList ownerKeys = effective(owner.id), adminKeys = effective(admin.id),
                           editorKeys = effective(editor.id), viewerKeys = effective(viewer.id),
                           narrowedKeys = effective(narrowed.id);
-        static const QRegularExpression read("\\.(index|show|get[a-z]+|overview|dashboard|clients|projects|"
-                                             "trialbalance|balancesheet|profitloss|custompdf)$");
+        static const QRegularExpression read(
+            "\\.(index|show|get[a-z]+|overview|dashboard|clients|projects|tasks|"
+            "trialbalance|balancesheet|profitloss|custompdf)$");
         for (auto it = heldFrom.cbegin(); it != heldFrom.cend(); ++it) {
             const QString& key = it.key();
             const int rank = it.value();

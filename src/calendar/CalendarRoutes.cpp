@@ -1,0 +1,9 @@
+#include "CalendarRoutes.h"
+
+#include "calendar/PlannerScreen.h"
+
+namespace routes {
+ModuleRoutes calendar() {
+    return {{{"/calendar", true, "Calendar", screenOf<PlannerScreen>()}}, {}};
+}
+} // namespace routes

@@ -1,0 +1,7 @@
+#pragma once
+#include "nav/Routes.h"
+
+namespace routes {
+// The tasks module's screens.
+ModuleRoutes tasks();
+} // namespace routes
