@@ -47,7 +47,7 @@ QString linePrefix(const QString& key) {
 
 JournalEntryDialog::JournalEntryDialog(AppContext& app, Mode mode, const QJsonObject& transaction,
                                        QWidget* parent)
-    : DialogFrame(mode == Create   ? "New Journal Entry"
+    : DialogFrame(mode == Create ? "New Journal Entry"
                   : mode == Edit ? "Edit Transaction"
                                  : "Edit / Convert Transaction",
                   parent),
@@ -195,7 +195,7 @@ void JournalEntryDialog::fillAccounts(QComboBox* box, qint64 selected) const {
         const qint64 id = a.value("id").toInteger();
         if (!a.value("is_active").toBool(true) && id != selected) continue;
         box->addItem(QStringLiteral("%1 - %2").arg(a.value("account_code").toVariant().toString(),
-                                                  a.value("account_name").toString()),
+                                                   a.value("account_name").toString()),
                      id);
     }
     box->setCurrentIndex(box->findData(selected));
@@ -247,7 +247,8 @@ void JournalEntryDialog::layoutLines() {
     for (int i = 0; i < lineCount(); ++i) {
         const LineRow& l = lines_[i];
         int column = 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{l.account, l.description, l.debit, l.credit, l.remove})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{l.account, l.description, l.debit, l.credit, l.remove})
             grid_->addWidget(w, i + 1, column++);
         l.account->setObjectName(QStringLiteral("account_%1").arg(i));
         l.remove->setVisible(lineCount() > 2);
@@ -323,8 +324,8 @@ void JournalEntryDialog::updateTotals() {
     const Money diff = Money::fromCents(debits().cents() - credits().cents());
     totals_->setText(QStringLiteral("Debits %1    Credits %2    Diff %3")
                          .arg(debits().display(), credits().display(), diff.display()));
-    dot_->setStyleSheet(QStringLiteral("border-radius:5px;background:%1")
-                            .arg(diff.isZero() ? "#16a34a" : "#dc2626"));
+    dot_->setStyleSheet(
+        QStringLiteral("border-radius:5px;background:%1").arg(diff.isZero() ? "#16a34a" : "#dc2626"));
 }
 
 QString JournalEntryDialog::problem() const {
@@ -336,9 +337,10 @@ QString JournalEntryDialog::problem() const {
         const auto debit = amountOf(l.debit), credit = amountOf(l.credit);
         if (!debit || !credit)
             return QStringLiteral("Line %1: the amount cannot be read; write it as 1 234,50").arg(i + 1);
-        const qint64 account = l.account->findText(l.account->currentText()) >= 0
-                                   ? l.account->itemData(l.account->findText(l.account->currentText())).toLongLong()
-                                   : 0;
+        const qint64 account =
+            l.account->findText(l.account->currentText()) >= 0
+                ? l.account->itemData(l.account->findText(l.account->currentText())).toLongLong()
+                : 0;
         const bool hasAmount = !debit->isZero() || !credit->isZero();
         if (hasAmount && account <= 0) return QStringLiteral("Line %1: choose an account").arg(i + 1);
         if (hasAmount) ++withAmounts;
@@ -397,11 +399,11 @@ void JournalEntryDialog::save() {
     if (mode_ == Create)
         journal_ops::createTransaction(*app_.service, pid, request(), this, done);
     else if (mode_ == Edit)
-        journal_ops::updateTransaction(*app_.service, pid, transaction_.value("id").toInteger(), request(), this,
-                                       done);
+        journal_ops::updateTransaction(*app_.service, pid, transaction_.value("id").toInteger(), request(),
+                                       this, done);
     else
         journal_ops::updateTransactionByJournalEntryId(
             *app_.service, pid,
-            transaction_.value("journal_entry_id").toInteger(transaction_.value("id").toInteger()), request(), this,
-            done);
+            transaction_.value("journal_entry_id").toInteger(transaction_.value("id").toInteger()), request(),
+            this, done);
 }
