@@ -257,13 +257,16 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
 }
 
 QString StatementScreen::figure(const QString& name) const {
-    return figures_.value(name)->text();
+    const QLabel* l = figures_.value(name);
+    return l ? l->text() : QString();
 }
 
-void StatementScreen::buildAsOfControls(QHBoxLayout* row) {
+// The five years around today's, each named by its cycle, and a four-digit year field applied
+// once complete (an incomplete one becomes this year again on leaving it).
+void StatementScreen::addYearChoosers(QHBoxLayout* row, const QString& placeholder) {
     years_ = new QComboBox;
     years_->setObjectName("financialYear");
-    years_->setPlaceholderText("Financial year");
+    years_->setPlaceholderText(placeholder);
     connect(years_, &QComboBox::activated, this, [this] { setYear(years_->currentData().toInt()); });
     row->addWidget(years_);
     yearField_ = form::input("Year", "yearField");
@@ -277,6 +280,10 @@ void StatementScreen::buildAsOfControls(QHBoxLayout* row) {
         if (yearField_->text().size() != 4) yearField_->setText(QString::number(QDate::currentDate().year()));
     });
     row->addWidget(yearField_);
+}
+
+void StatementScreen::buildAsOfControls(QHBoxLayout* row) {
+    addYearChoosers(row, "Financial year");
     to_ = new QDateEdit(monthEnd(QDate::currentDate()));
     to_->setObjectName("to");
     to_->setDisplayFormat("d MMM yyyy");
@@ -304,21 +311,10 @@ void StatementScreen::buildPeriodControls(QHBoxLayout* row) {
     periodMenu_->setPlaceholderText("Select period");
     for (const auto& c : financial_year::choices())
         periodMenu_->addItem(c.label, c.value);
+    periodMenu_->setCurrentIndex(0); // the current financial year
     connect(periodMenu_, &QComboBox::activated, this, &StatementScreen::applyDates);
     row->addWidget(periodMenu_);
-    years_ = new QComboBox;
-    years_->setObjectName("financialYear");
-    years_->setPlaceholderText("Select year");
-    connect(years_, &QComboBox::activated, this, [this] { setYear(years_->currentData().toInt()); });
-    row->addWidget(years_);
-    yearField_ = form::input("Year", "yearField");
-    yearField_->setValidator(new QIntValidator(1900, 9999, yearField_));
-    yearField_->setMaxLength(4);
-    yearField_->setFixedWidth(70);
-    connect(yearField_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() == 4) setYear(t.toInt());
-    });
-    row->addWidget(yearField_);
+    addYearChoosers(row, "Select year");
     from_ = new QDateEdit;
     to_ = new QDateEdit;
     for (QDateEdit* d : {from_, to_}) {

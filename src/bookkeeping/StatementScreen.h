@@ -27,7 +27,7 @@ public:
     enum Kind { BalanceSheet, ProfitLoss, TrialBalance };
     StatementScreen(const ScreenArgs& args, Kind kind);
     const QJsonObject& statement() const { return statement_; }
-    QString figure(const QString& name) const;
+    QString figure(const QString& name) const; // empty for a figure this statement has not
     QTableWidget* table() const { return table_; }
     StateView* state() const { return state_; }
     StatusBanners* banners() const { return banners_; }
@@ -42,6 +42,7 @@ public:
 private:
     void buildAsOfControls(class QHBoxLayout* row);
     void buildPeriodControls(class QHBoxLayout* row);
+    void addYearChoosers(class QHBoxLayout* row, const QString& placeholder);
     void fillYears();
     void setYear(int year); // moves the reporting date to its cycle's end
     void applyDates();      // shows the chosen dates and loads

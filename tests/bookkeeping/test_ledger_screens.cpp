@@ -7,6 +7,7 @@
 #include "bookkeeping/AccountDialog.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/FinancialYear.h"
 #include "bookkeeping/JournalEntryDialog.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
@@ -589,6 +590,83 @@ private slots:
         QCOMPARE(converted.value("status").toString(), QString("allocated"));
         QCOMPARE(sides(converted),
                  (QList<QPair<qint64, qint64>>{{bank, 50000}, {ids["Petty Cash"], -50000}}));
+    }
+
+    // A July–June business: its statements open on the financial year holding today, by its own cycle.
+    void statementsFollowTheYear() {
+        const QJsonObject owner =
+            server.registerUser("julyjune@example.co.za", "Str0ng!pass", "Thandi", "Mokoena");
+        const QString books = QStringLiteral("/portfolios/%1/bookkeeping")
+                                  .arg(owner.value("portfolio").toObject().value("id").toInteger());
+        const QString tok = owner.value("tokens").toObject().value("access_token").toString();
+        QCOMPARE(
+            server
+                .call("POST", books + "/financial-periods",
+                      {{"start_date", "2025-07-01"}, {"end_date", "2026-06-30"}, {"period_name", "FY2026"}},
+                      tok)
+                .status,
+            201);
+        const QDate today = QDate::currentDate();
+        const int year = today.month() >= 7 ? today.year() : today.year() - 1;
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        auto* pl = screen<StatementScreen>(app);
+        QTRY_COMPARE(pl->statement().value("start_date").toString(), QDate(year, 7, 1).toString(Qt::ISODate));
+        QCOMPARE(pl->statement().value("end_date").toString(), QDate(year + 1, 6, 30).toString(Qt::ISODate));
+        QCOMPARE(pl->findChild<QLabel*>("dateChip")->text(),
+                 "FY2026: " +
+                     financial_year::cycle(year, {{"start_date", "2025-07-01"}, {"end_date", "2026-06-30"}})
+                         .label());
+        QCOMPARE(pl->findChild<QLabel*>("monthsShown")->text(), QString("12 months shown"));
+        QCOMPARE(pl->figure("Profit Margin"), QString("N/A"));
+        app.open("/bookkeeping/balance-sheet");
+        QVERIFY(app.waitSettled());
+        auto* bs = screen<StatementScreen>(app);
+        QTRY_COMPARE(bs->statement().value("as_of_date").toString(),
+                     QDate(year + 1, 6, 30).toString(Qt::ISODate));
+        bs->findChild<QPushButton*>("quickPrevCycleEnd")->click();
+        QTRY_COMPARE(bs->statement().value("as_of_date").toString(),
+                     QDate(year, 6, 30).toString(Qt::ISODate));
+        QCOMPARE(bs->year(), year - 1);
+
+        // From after To: the refusal replaces the statement; no figures stay under the new dates
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        pl = screen<StatementScreen>(app);
+        QTRY_VERIFY(!pl->statement().isEmpty());
+        pl->setDates(QDate(2026, 3, 31), QDate(2026, 3, 1));
+        QTRY_VERIFY(pl->state()->isError());
+        QVERIFY(pl->statement().isEmpty());
+        QCOMPARE(pl->figure("Net Income"), QString("—"));
+    }
+
+    // The service gone under each statement screen: the error and Retry, never R 0,00 or "Balanced".
+    void statementsAfterAFailedLoad() {
+        ServerFixture own;
+        QVERIFY(own.start());
+        const QJsonObject owner = own.registerUser("down@example.co.za", "Str0ng!pass", "Lerato", "Khumalo");
+        AppHarness app(own.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/trial-balance");
+        QVERIFY(app.waitSettled());
+        QTRY_COMPARE(screen<StatementScreen>(app)->figure("Total Debit"),
+                     Money().display()); // real and empty
+        own.stop();
+        for (const char* path :
+             {"/bookkeeping/balance-sheet", "/bookkeeping/profit-loss", "/bookkeeping/trial-balance"}) {
+            app.window().context().router->navigate(path);
+            QVERIFY(app.waitSettled(20000));
+            auto* statement = screen<StatementScreen>(app);
+            QTRY_VERIFY_WITH_TIMEOUT(statement->state()->isError(), 20000);
+            QVERIFY(statement->state()->findChild<QPushButton*>("retry")->isVisible());
+            QVERIFY(!statement->banners()->error().isEmpty());
+            QVERIFY(statement->findChild<QLabel*>("balanceChip")->isHidden());
+            for (const QString name : {"Total Assets", "Total Debit", "Difference", "Revenue", "Net Income"})
+                if (!statement->figure(name).isEmpty()) QCOMPARE(statement->figure(name), QString("—"));
+            QVERIFY(statement->table()->isHidden());
+        }
     }
 };
 
