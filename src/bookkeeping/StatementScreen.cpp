@@ -128,6 +128,8 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     top->addLayout(titles, 1);
     dateChip_ = form::text({}, "badge");
     dateChip_->setObjectName("dateChip");
+    dateChip_->setWordWrap(false);
+    dateChip_->setProperty("tone", "info");
     top->addWidget(dateChip_, 0, Qt::AlignTop);
     status_ = form::text({}, "badge");
     status_->setObjectName("balanceChip");
@@ -135,6 +137,8 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     top->addWidget(status_, 0, Qt::AlignTop);
     if (kind == ProfitLoss) {
         zeroChip_ = form::text("Zero accounts hidden", "badge");
+        zeroChip_->setWordWrap(false);
+        zeroChip_->setProperty("tone", "muted");
         top->addWidget(zeroChip_, 0, Qt::AlignTop);
     }
     v->addLayout(top);
@@ -160,14 +164,12 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     v->addWidget(detailsCard);
 
     auto* controlsCard = form::card();
-    auto* controls = new QHBoxLayout(controlsCard);
+    auto* controls = new FlowLayout(controlsCard, 8); // wraps on a narrow window
     controls->setContentsMargins(12, 10, 12, 10);
-    auto* choosers = new QHBoxLayout;
     if (kind == ProfitLoss)
-        buildPeriodControls(choosers);
+        buildPeriodControls(controls);
     else
-        buildAsOfControls(choosers);
-    controls->addLayout(choosers, 1);
+        buildAsOfControls(controls);
     auto* refresh = new QPushButton("Refresh");
     connect(refresh, &QPushButton::clicked, this, &StatementScreen::load);
     controls->addWidget(refresh);
@@ -263,9 +265,10 @@ QString StatementScreen::figure(const QString& name) const {
 
 // The five years around today's, each named by its cycle, and a four-digit year field applied
 // once complete (an incomplete one becomes this year again on leaving it).
-void StatementScreen::addYearChoosers(QHBoxLayout* row, const QString& placeholder) {
+void StatementScreen::addYearChoosers(QLayout* row, const QString& placeholder) {
     years_ = new QComboBox;
     years_->setObjectName("financialYear");
+    years_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     years_->setPlaceholderText(placeholder);
     connect(years_, &QComboBox::activated, this, [this] { setYear(years_->currentData().toInt()); });
     row->addWidget(years_);
@@ -282,7 +285,7 @@ void StatementScreen::addYearChoosers(QHBoxLayout* row, const QString& placehold
     row->addWidget(yearField_);
 }
 
-void StatementScreen::buildAsOfControls(QHBoxLayout* row) {
+void StatementScreen::buildAsOfControls(QLayout* row) {
     addYearChoosers(row, "Financial year");
     to_ = new QDateEdit(monthEnd(QDate::currentDate()));
     to_->setObjectName("to");
@@ -305,7 +308,7 @@ void StatementScreen::buildAsOfControls(QHBoxLayout* row) {
     }
 }
 
-void StatementScreen::buildPeriodControls(QHBoxLayout* row) {
+void StatementScreen::buildPeriodControls(QLayout* row) {
     periodMenu_ = new QComboBox;
     periodMenu_->setObjectName("periodMenu");
     periodMenu_->setPlaceholderText("Select period");
@@ -333,7 +336,6 @@ void StatementScreen::buildPeriodControls(QHBoxLayout* row) {
         show();
     });
     row->addWidget(hideZero_);
-    row->addStretch();
 }
 
 void StatementScreen::fillYears() {
@@ -463,10 +465,15 @@ void StatementScreen::setColumns(const QStringList& titles) {
     table_->setRowCount(0);
     table_->setColumnCount(int(titles.size()));
     table_->setHorizontalHeaderLabels(titles);
+    // A month-by-month table keeps its account names in view and scrolls its months.
+    const bool wide = titles.size() > 4;
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(0,
+                                                     wide ? QHeaderView::Interactive : QHeaderView::Stretch);
+    if (wide) table_->setColumnWidth(0, 240);
     for (int c = 1; c < table_->columnCount(); ++c)
-        table_->setColumnWidth(c, titles.size() > 4 ? 120 : 180);
+        table_->setColumnWidth(c, wide ? 112 : 180);
+    table_->horizontalHeader()->setStretchLastSection(wide);
 }
 
 void StatementScreen::addRow(const QStringList& cells, bool emphasised, qint64 accountId) {

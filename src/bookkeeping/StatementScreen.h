@@ -40,9 +40,9 @@ public:
     void setHideZero(bool hide);
 
 private:
-    void buildAsOfControls(class QHBoxLayout* row);
-    void buildPeriodControls(class QHBoxLayout* row);
-    void addYearChoosers(class QHBoxLayout* row, const QString& placeholder);
+    void buildAsOfControls(class QLayout* row);
+    void buildPeriodControls(class QLayout* row);
+    void addYearChoosers(class QLayout* row, const QString& placeholder);
     void fillYears();
     void setYear(int year); // moves the reporting date to its cycle's end
     void applyDates();      // shows the chosen dates and loads
