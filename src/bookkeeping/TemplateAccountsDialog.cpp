@@ -112,6 +112,24 @@ int TemplateAccountsDialog::selectable() const {
         std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.selected && !r.duplicate; }));
 }
 
+void TemplateAccountsDialog::setExisting(const QJsonArray& existing) {
+    if (running_) return; // the batch's own reload follows it
+    QSet<QString> names;
+    for (const QJsonValue& a : existing)
+        names.insert(a.toObject().value("account_name").toString().trimmed().toLower());
+    for (Row& r : rows_) {
+        if (r.status == "success" || !names.contains(account_chart::templateChart()[r.index].name.toLower()))
+            continue;
+        r.duplicate = true;
+        r.selected = false;
+        r.status = "duplicate";
+        const QSignalBlocker quiet(r.box);
+        r.box->setChecked(false);
+        r.box->setEnabled(false);
+    }
+    refresh();
+}
+
 void TemplateAccountsDialog::refresh() {
     const int available =
         int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return !r.duplicate; }));

@@ -12,6 +12,7 @@
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "bookkeeping/WelcomeDialog.h"
 #include "nav/Router.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DialogFrame.h"
@@ -201,6 +202,12 @@ private slots:
         auto* chart = screen<ChartOfAccountsScreen>(app);
         QVERIFY(chart);
         QCOMPARE(chart->accounts().size(), 0);
+        // an empty chart welcomes its owner, who takes the template from there
+        QTRY_VERIFY(chart->findChild<WelcomeDialog*>());
+        chart->findChild<QPushButton*>("welcomeTemplate")->click();
+        QTRY_VERIFY(chart->findChild<TemplateAccountsDialog*>());
+        chart->findChild<TemplateAccountsDialog*>()->reject();
+        QTRY_VERIFY(!chart->findChild<TemplateAccountsDialog*>());
         chart->openTemplate();
         auto* sheet = chart->findChild<TemplateAccountsDialog*>();
         QVERIFY(sheet);
@@ -234,7 +241,7 @@ private slots:
         add->save();
         QCOMPARE(add->error(), QString("Account type is required"));
         add->setField("account_type", "asset");
-        QCOMPARE(add->code(), QString("1107"));
+        QTRY_COMPARE(add->code(), QString("1107")); // numbered from the chart read when the sheet opened
         add->save();
         QTRY_COMPARE(chart->accounts().size(), 41);
 
