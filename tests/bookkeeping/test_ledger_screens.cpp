@@ -5,6 +5,7 @@
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "bookkeeping/AccountDialog.h"
+#include "bookkeeping/AccountsWizardScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/FinancialYear.h"
@@ -674,6 +675,43 @@ private slots:
                 if (!statement->figure(name).isEmpty()) QCOMPARE(statement->figure(name), QString("—"));
             QVERIFY(statement->table()->isHidden());
         }
+    }
+
+    // The wizard: names the chart has already are skipped, an account of one's own is numbered after
+    // the listed rows and created with the chosen ones.
+    void accountsWizard() {
+        const QJsonObject owner =
+            server.registerUser("wizard@example.co.za", "Str0ng!pass", "Ayanda", "Zulu");
+        const QString books = QStringLiteral("/portfolios/%1/bookkeeping")
+                                  .arg(owner.value("portfolio").toObject().value("id").toInteger());
+        const QString tok = owner.value("tokens").toObject().value("access_token").toString();
+        server.call("POST", books + "/accounts",
+                    {{"account_code", "1100"}, {"account_name", "bank account"}, {"account_type", "asset"}},
+                    tok);
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/accounts/wizard");
+        QVERIFY(app.waitSettled());
+        auto* wizard = screen<AccountsWizardScreen>(app);
+        QCOMPARE(wizard->rows().size(), 40);
+        QCOMPARE(wizard->rows().first().status, QString("skipped"));
+        QCOMPARE(wizard->rows().at(17).code, QString("5117"));
+        for (QPushButton* b : wizard->findChildren<QPushButton*>())
+            if (b->text() == "Clear") b->click();
+        wizard->addCustom("  petrol   and OIL ", "expense", "");
+        QCOMPARE(wizard->rows().last().name, QString("Petrol And Oil"));
+        QCOMPARE(wizard->rows().last().code, QString("6100"));
+        QCOMPARE(wizard->rows().last().description, QString("Custom account"));
+        wizard->createSelected();
+        QTRY_VERIFY(!wizard->isRunning());
+        QCOMPARE(wizard->rows().last().status, QString("success"));
+        const QJsonArray accounts = server.call("GET", books + "/accounts", {}, tok)
+                                        .body.value("data")
+                                        .toObject()
+                                        .value("accounts")
+                                        .toArray();
+        QCOMPARE(accounts.size(), 2);
+        QCOMPARE(accounts.last().toObject().value("account_code").toString(), QString("6100"));
     }
 };
 
