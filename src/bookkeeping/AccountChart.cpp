@@ -1,5 +1,7 @@
 #include "AccountChart.h"
 
+#include "service/Reply.h"
+
 #include <QSet>
 
 namespace account_chart {
@@ -137,6 +139,12 @@ bool matches(const QJsonObject& account, const QString& search) {
     for (const char* key : {"account_name", "account_code", "description"})
         if (account.value(key).toVariant().toString().contains(s, Qt::CaseInsensitive)) return true;
     return false;
+}
+
+QString batchRowError(const Reply& r) {
+    if (r.confirmed()) return {};
+    const bool answered = r.status >= 200 && r.status < 300; // but not with success true
+    return answered ? QStringLiteral("API failure") : r.errorOr("Request failed");
 }
 
 } // namespace account_chart

@@ -175,12 +175,8 @@ void AccountsWizardScreen::createNext(int from, bool alone) {
                            {"description", r.description}, {"is_active", true}};
     account_ops::createAccount(*app_.service, app_.session->portfolioId(), body, this,
                                [this, i, alone](const Reply& reply) {
-                                   const bool ok = reply.confirmed();
-                                   const bool answered = reply.status >= 200 && reply.status < 300;
-                                   rows_[i].status = ok ? "success" : "error";
-                                   rows_[i].error = ok         ? QString()
-                                                    : answered ? QStringLiteral("API failure")
-                                                               : reply.errorOr("Request failed");
+                                   rows_[i].error = account_chart::batchRowError(reply);
+                                   rows_[i].status = rows_[i].error.isEmpty() ? "success" : "error";
                                    if (alone) {
                                        running_ = false;
                                        return refresh();

@@ -191,14 +191,10 @@ void TemplateAccountsDialog::createNext(int from) {
                            {"parent_account_id", QJsonValue::Null},
                            {"description", t.description},
                            {"is_active", true}};
-    account_ops::createAccount(
-        *app_.service, app_.session->portfolioId(), body, this, [this, i](const Reply& r) {
-            const bool ok = r.confirmed();
-            rows_[i].status = ok ? "success" : "error";
-            const bool answered = r.status >= 200 && r.status < 300; // but not with success true
-            rows_[i].error = ok         ? QString()
-                             : answered ? QStringLiteral("API failure")
-                                        : r.errorOr("Request failed");
-            createNext(i + 1);
-        });
+    account_ops::createAccount(*app_.service, app_.session->portfolioId(), body, this,
+                               [this, i](const Reply& r) {
+                                   rows_[i].error = account_chart::batchRowError(r);
+                                   rows_[i].status = rows_[i].error.isEmpty() ? "success" : "error";
+                                   createNext(i + 1);
+                               });
 }
