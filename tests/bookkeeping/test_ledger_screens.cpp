@@ -353,6 +353,18 @@ private slots:
         QVERIFY(app.waitSettled());
         save("transactions", {1366, 768});
         save("transactions", {900, 700});
+        w.resize(1366, 768);
+        auto* editor = screen<TransactionsScreen>(app)->openEditor(
+            screen<TransactionsScreen>(app)->rows().first().toObject());
+        QTRY_VERIFY(editor->accountsLoaded());
+        if (!dir.isEmpty()) QTest::qWait(300);
+        QVERIFY(editor->grab().toImage().save(
+                    dir.isEmpty() ? QString() : QStringLiteral("%1/journal-editor-%2.png").arg(dir, theme)) ||
+                dir.isEmpty());
+        editor->reject();
+        w.context().router->navigate("/bookkeeping/accounts/wizard");
+        QVERIFY(app.waitSettled());
+        save("accounts-wizard", {1366, 768});
         for (const char* path :
              {"/bookkeeping/trial-balance", "/bookkeeping/balance-sheet", "/bookkeeping/profit-loss"}) {
             w.context().router->navigate(path);
