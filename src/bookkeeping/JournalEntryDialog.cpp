@@ -199,6 +199,7 @@ void JournalEntryDialog::fillAccounts(QComboBox* box, qint64 selected) const {
                      id);
     }
     box->setCurrentIndex(box->findData(selected));
+    box->lineEdit()->setCursorPosition(0);
 }
 
 void JournalEntryDialog::addLine() {
