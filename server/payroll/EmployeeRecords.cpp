@@ -221,6 +221,22 @@ void claimCode(qint64 pid, qint64 id, const QString& code) {
                  {pid, code.toLower(), id, clock_text::now()});
 }
 
+// Inserts a new employee under an id that no other employee's code spells: that employee's key
+// would otherwise open this one's record and files. Such an id is skipped (ids grow, so a later
+// one is free).
+qint64 insertUnnamed(const RowWrite& row, qint64 pid) {
+    for (;;) {
+        RowWrite attempt = row;
+        const qint64 id = attempt.insert("employees", pid);
+        if (!sql::scalar(
+                 "SELECT id FROM employees WHERE portfolio_id = ? AND id <> ? AND LOWER(employee_id) = ?",
+                 {pid, id, QString::number(id)})
+                 .isValid())
+            return id;
+        sql::run("DELETE FROM employees WHERE id = ? AND portfolio_id = ?", {id, pid});
+    }
+}
+
 } // namespace
 
 QString masked(const QString& lastDigits) {
@@ -459,7 +475,7 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
         sql::Transaction tx;
         qint64 id = existing;
         if (creating)
-            id = row.insert("employees", pid);
+            id = insertUnnamed(row, pid);
         else
             row.update("employees", id, pid);
         if (!code.isEmpty()) claimCode(pid, id, code);

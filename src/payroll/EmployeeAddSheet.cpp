@@ -5,13 +5,17 @@
 #include "EmployeeStructureFields.h"
 #include "service/EmployeeOperations.h"
 #include "session/AuthSession.h"
+#include "ui/FormParts.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 EmployeeAddSheet::EmployeeAddSheet(AppContext& app, QWidget* parent)
     : DialogFrame("Add New Employee", parent), app_(app) {
     setObjectName("employeeAddSheet");
+    caption_ = form::text({}, "fieldLabel");
+    body()->addWidget(caption_);
     form_ = new EmployeeAddForm(app_, EmployeeAddForm::Sheet);
     body()->addWidget(form_);
     back_ = addButton("Back");
@@ -33,8 +37,13 @@ EmployeeAddSheet::EmployeeAddSheet(AppContext& app, QWidget* parent)
     form_->structure()->load();
 }
 
+QString EmployeeAddSheet::stepCaption() const {
+    return caption_->text();
+}
+
 void EmployeeAddSheet::showStep() {
     const bool first = form_->step() == 1;
+    caption_->setText(first ? "Step 1 of 2 · Personal" : "Step 2 of 2 · Employment");
     setSubtitle(first ? "Personal details and payroll structure"
                       : "Employment dates, salary, and tax references");
     back_->setVisible(!first);

@@ -3,6 +3,7 @@
 #include "ui/DialogFrame.h"
 
 class EmployeeAddForm;
+class QLabel;
 class QPushButton;
 
 // "Add New Employee": the add form in two steps, Personal then Employment. Closed while not
@@ -16,6 +17,7 @@ public:
     void back();
     void save();
     bool isSaving() const { return saving_; }
+    QString stepCaption() const;
 
 signals:
     void created(const QJsonObject& employee);
@@ -28,6 +30,7 @@ private:
     void showStep();
     AppContext& app_;
     EmployeeAddForm* form_;
+    QLabel* caption_; // the step's caption: Personal, then Employment
     QPushButton *back_, *cancel_, *next_, *save_;
     bool saving_ = false;
 };

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -106,9 +105,8 @@ EmployeeListScreen::EmployeeListScreen(const ScreenArgs& args) : app_(args.app) 
     auto* filters = new QHBoxLayout;
     search_ = form::input("Search employees...", "employeeSearch");
     filters->addWidget(search_, 1);
-    filter_ = new QToolButton;
+    filter_ = new QPushButton;
     filter_->setObjectName("statusFilter");
-    filter_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(filter_);
     menu->addSection("Employee Status");
     for (const auto& [value, label] : employee_rules::statuses(true)) {

@@ -10,7 +10,6 @@ class EmployeeAddSheet;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 class RecordListView;
 class StatCard;
 class StatusBanners;
@@ -25,7 +24,7 @@ public:
     StatusBanners* banners() const { return banners_; }
     QString figure(const QString& name) const;
     QWidget* guide() const { return guide_; }
-    QToolButton* statusFilter() const { return filter_; }
+    QPushButton* statusFilter() const { return filter_; }
     QLineEdit* search() const { return search_; }
     void setStatusChecked(const QString& status, bool checked);
     EmployeeAddSheet* openAdd();
@@ -40,7 +39,7 @@ private:
     QHash<QString, StatCard*> figures_;
     QStringList checked_{"active"};
     QLineEdit* search_;
-    QToolButton* filter_;
+    QPushButton* filter_;
     RecordListView* list_;
     StatusBanners* banners_;
     QWidget* guide_;

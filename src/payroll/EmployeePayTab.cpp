@@ -124,11 +124,13 @@ QList<RecordColumn> columns(const QString& family) {
                                        const QJsonValue v = r.value("eff_value").isUndefined()
                                                                 ? r.value("value")
                                                                 : r.value("eff_value");
+                                       const QString kind = normalType(r.value("type"), false);
+                                       // A percentage shows what it is worth; a fixed amount is its worth.
                                        const QString worth =
-                                           r.value("amount").isDouble()
+                                           r.value("amount").isDouble() && kind == "percent"
                                                ? "  (" + moneyOrPercent(r.value("amount"), "fixed") + ")"
                                                : QString();
-                                       return moneyOrPercent(v, normalType(r.value("type"), false)) + worth;
+                                       return moneyOrPercent(v, kind) + worth;
                                    }),
             RecordColumn::computed(
                 "Active",

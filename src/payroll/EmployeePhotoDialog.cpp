@@ -80,7 +80,7 @@ EmployeePhotoDialog::EmployeePhotoDialog(const QImage& image, const QString& fil
                                      .arg(double(fileBytes) / (1024 * 1024), 0, 'f', 2),
                                  "muted"));
     connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
-    confirm_ = addButton("Crop & Upload", "primary");
+    confirm_ = addButton("Crop && Upload", "primary");
     confirm_->setObjectName("cropUpload");
     connect(confirm_, &QPushButton::clicked, this, &EmployeePhotoDialog::confirm);
 }
@@ -95,7 +95,7 @@ void EmployeePhotoDialog::setZoom(double zoom) {
 
 void EmployeePhotoDialog::setBusy(bool busy) {
     confirm_->setEnabled(!busy);
-    confirm_->setText(busy ? "Processing..." : "Crop & Upload");
+    confirm_->setText(busy ? "Processing..." : "Crop && Upload");
 }
 
 void EmployeePhotoDialog::confirm() {

@@ -80,7 +80,7 @@ EmployeeProfileSections::EmployeeProfileSections(bool compact, QWidget* parent) 
     v->setSpacing(8);
     for (const Section& s : sections()) {
         auto* header = new QToolButton;
-        header->setText(s.title);
+        header->setText(QString(s.title).replace("&", "&&")); // a lone & would mark a shortcut
         header->setCheckable(true);
         header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         header->setArrowType(Qt::RightArrow);

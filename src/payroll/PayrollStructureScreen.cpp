@@ -167,6 +167,7 @@ PayrollStructureScreen::PayrollStructureScreen(const ScreenArgs& args) : app_(ar
     v->addWidget(unconfigured);
 
     tabs_ = new QTabWidget;
+    tabs_->setDocumentMode(true); // no framed pane: the kit's tabs look the same in every look
     departmentList_ = new RecordListView(departmentColumns());
     departmentList_->table()->setObjectName("departmentTable");
     departmentList_->setLoadingText("Loading departments...");

@@ -172,6 +172,7 @@ PayrollTypesScreen::PayrollTypesScreen(const ScreenArgs& args) : app_(args.app) 
     v->addWidget(help);
 
     tabs_ = new QTabWidget;
+    tabs_->setDocumentMode(true); // no framed pane: the kit's tabs look the same in every look
     tabs_->setObjectName("payrollTypeTabs");
     for (const QString& f : kFamilies) {
         auto* list = new RecordListView(f == "leave" ? leaveColumns()

@@ -157,6 +157,8 @@ QLabel#avatar { background: @primary; color: @onPrimary; border-radius: 16px; fo
 QPushButton[kind="ghost"] { background: transparent; border: none; border-radius: 8px; padding: 7px; }
 QPushButton[kind="ghost"]:hover { background: @surfaceAlt; }
 QPushButton[kind="ghost"]::menu-indicator { image: none; width: 0; }
+QToolButton[kind="ghost"] { background: transparent; border: none; border-radius: 8px; padding: 7px; color: @text; font-weight: 600; }
+QToolButton[kind="ghost"]:hover { background: @surfaceAlt; }
 QPushButton#switcher, QPushButton#userMenu { background: transparent; border: 1px solid @border; border-radius: 10px; padding: 5px 10px; }
 QPushButton#switcher::menu-indicator, QPushButton#userMenu::menu-indicator { image: none; width: 0; }
 QPushButton#addButton { background: @primary; color: @onPrimary; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }

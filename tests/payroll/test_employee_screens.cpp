@@ -174,6 +174,7 @@ private slots:
 
         EmployeeAddSheet* sheet = s->openAdd();
         EmployeeAddForm* f = sheet->form();
+        QCOMPARE(sheet->stepCaption(), QString("Step 1 of 2 · Personal"));
         QTRY_VERIFY(!f->structure()->isLoading());
         f->setText("first_name", "Lindiwe");
         f->setText("last_name", "Mahlangu");
@@ -206,6 +207,7 @@ private slots:
 
         sheet->next();
         QCOMPARE(f->step(), 2);
+        QCOMPARE(sheet->stepCaption(), QString("Step 2 of 2 · Employment"));
         sheet->save();
         QCOMPARE(sheet->error(), QString("Start date is required"));
         f->setText("hire_date", "2026-03-01");

@@ -240,6 +240,18 @@ private slots:
         r = call("POST", "/employees", with(basics(), {{"employee_id", id}}));
         QCOMPARE(r.status, 422);
         QCOMPARE(call("POST", "/employees", with(basics(), {{"employee_id", "bad code!"}})).status, 422);
+        // A numeric code ahead of the ids: the employee that would get that number gets another,
+        // so each key still opens its own person.
+        const QString ahead = QString::number(b.value("id").toInteger() + 2);
+        const QJsonObject c = create({{"employee_id", ahead}});
+        const QJsonObject d = create();
+        QVERIFY(d.value("id").toInteger() != ahead.toLongLong());
+        for (const QJsonObject& e : {c, d})
+            QCOMPARE(data(call("GET", "/employees/" + e.value("employee_key").toString()))
+                         .value("employee")
+                         .toObject()
+                         .value("id"),
+                     e.value("id"));
     }
 
     void documents_and_photo() {
