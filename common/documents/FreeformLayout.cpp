@@ -64,21 +64,6 @@ void moveBelow(QList<Placed>& all, const Placed* pivot, double line, double delt
         if (&p != pivot && p.y >= line) p.y = std::max(0.0, p.y + delta);
 }
 
-void fitItems(QList<Placed>& all, int itemCount) {
-    for (Placed& p : all) {
-        if (p.kind != "items") continue;
-        const int n = std::max(1, itemCount);
-        const double wanted = std::max(12.0, std::min(p.h, 7.5 + 4.25 * n));
-        const double shrink = p.h - wanted;
-        if (shrink > 4) {
-            const double line = p.y + p.h - 0.25;
-            p.h = wanted;
-            moveBelow(all, &p, line, -shrink);
-        }
-        return;
-    }
-}
-
 void growNotes(QList<Placed>& all, const QStringList& notes) {
     bool any = false;
     for (const QString& n : notes)
@@ -322,24 +307,65 @@ QString boxClass(const Placed& p) {
     return "box";
 }
 
+
+// One placed element inside a band that starts at `top` and is `height` high (page percentages).
+QString block(const Context& c, const Placed& p, double top, double height) {
+    QString place = "left:" + num(p.x) + "%;top:" + num((p.y - top) / height * 100) + "%;width:" + num(p.w) +
+                    "%;height:" + num(p.h / height * 100) + "%;z-index:" + num(p.z) + ";";
+    const QString align = p.e.value("align").toString();
+    if (!align.isEmpty()) place += "text-align:" + safe(align) + ";";
+    return "<div class=\"canvas-block " + p.kind + "\" style=\"" + place + "\"><div class=\"" + boxClass(p) +
+           "\" style=\"" + boxStyle(c, p) + "\">" + contents(c, p) + "</div></div>\n";
+}
+
+// A band of placed elements, `height` page percentages high.
+QString band(const Context& c, const QList<Placed>& parts, double top, double height, const char* name) {
+    QString s = QString("<div class=\"band %1\" style=\"height:calc(var(--page-h) * %2)\">\n")
+                    .arg(name, num(height / 100));
+    for (const Placed& p : parts)
+        s += block(c, p, top, height);
+    return s + "</div>\n";
+}
+
 } // namespace
 
+// Without an item table the elements share one page-high canvas. With one, the page is three bands:
+// what sits above the table, the table itself in the flow of the page (so it runs over as many pages as
+// its lines need, its header repeated), and what sits below it, kept together after the last line.
 Layout freeform(const Context& c) {
     QList<Placed> all = collect(c);
     shiftToCorner(all);
-    fitItems(all, int(c.data->items.size()));
     growNotes(all, c.data->notes);
 
-    QString body = "<div class=\"canvas\">\n";
-    for (const Placed& p : all) {
-        QString place = "left:" + num(p.x) + "%;top:" + num(p.y) + "%;width:" + num(p.w) +
-                        "%;height:" + num(p.h) + "%;z-index:" + num(p.z) + ";";
-        const QString align = p.e.value("align").toString();
-        if (!align.isEmpty()) place += "text-align:" + safe(align) + ";";
-        body += "<div class=\"canvas-block " + p.kind + "\" style=\"" + place + "\"><div class=\"" +
-                boxClass(p) + "\" style=\"" + boxStyle(c, p) + "\">" + contents(c, p) + "</div></div>\n";
+    const auto items = std::find_if(all.begin(), all.end(), [](const Placed& p) { return p.kind == "items"; });
+    QString body;
+    if (items == all.end()) {
+        body = "<div class=\"canvas\">\n";
+        for (const Placed& p : all)
+            body += block(c, p, 0, 100);
+        body += "</div>\n";
+    } else {
+        const Placed table = *items;
+        const double tableBottom = table.y + table.h;
+        QList<Placed> above, below;
+        double aboveHeight = table.y, belowHeight = 0;
+        for (const Placed& p : all) {
+            if (p.kind == "items") continue;
+            if (p.y < table.y) {
+                above.append(p);
+            } else {
+                Placed moved = p;
+                moved.y = std::max(0.0, p.y - tableBottom);
+                belowHeight = std::max(belowHeight, moved.y + moved.h);
+                below.append(moved);
+            }
+        }
+        if (aboveHeight > 0) body += band(c, above, 0, aboveHeight, "band-above");
+        body += "<div class=\"flow-items\" style=\"margin-left:" + num(table.x) + "%;width:" + num(table.w) +
+                "%\"><div class=\"" + boxClass(table) + "\" style=\"" + boxStyle(c, table) + "\">" +
+                itemsTable(c) + "</div></div>\n";
+        if (belowHeight > 0) body += band(c, below, 0, belowHeight, "band-below");
     }
-    body += "</div>\n";
 
     const QJsonObject type = c.tpl.value("typography").toObject();
     const bool upper = type.value("uppercase_labels").toBool();
@@ -349,8 +375,10 @@ Layout freeform(const Context& c) {
     const bool tableBorders = c.tpl.value("layout").toObject().value("table_borders").toBool();
     const QString bw = safe(c.group("borders", "width"));
     QString css;
-    css += ".canvas{position:relative;width:100%;}\n";
+    css += ".canvas,.band{position:relative;width:100%;}\n";
+    css += ".band-below{break-inside:avoid;page-break-inside:avoid;}\n";
     css += ".canvas-block{position:absolute;overflow:hidden;color:var(--ink);}\n";
+    css += "table.items thead{display:table-header-group;}\ntable.items tr{break-inside:avoid;}\n";
     css += ".box{color:var(--b-text,var(--ink));}\n";
     css += ".card{height:100%;padding:" + safe(c.group("spacing", "card_padding")) + ";border:" + bw +
            " solid var(--line);border-radius:" + safe(c.group("borders", "card_radius")) + ";}\n";

@@ -142,9 +142,9 @@ QString render(const QJsonObject& invoiceTemplate, const InvoiceDocumentData& da
              ";background:var(--paper);color:var(--ink);font-family:" + family + ";}\n";
     style += "@page{size:" + size + " " + orientation + ";margin:" + css(sideText) + ";}\n";
     // The canvas is one printed page high: the page less its printed margins and the content padding.
-    style += ".canvas{height:calc(" + render_parts::num(mm.height()) + "mm - " + css(calcLength(margin.top)) +
+    style += ".page{--page-h:calc(" + render_parts::num(mm.height()) + "mm - " + css(calcLength(margin.top)) +
              " - " + css(calcLength(margin.bottom)) + " - " + css(calcLength(padding.top)) + " - " +
-             css(calcLength(padding.bottom)) + " - 0.5mm);}\n";
+             css(calcLength(padding.bottom)) + " - 0.5mm);}\n.canvas{height:var(--page-h);}\n";
     style += "@media print{.page{min-height:0;}body{background:#ffffff;}}\n";
 
     const auto layout =
