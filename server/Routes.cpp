@@ -20,6 +20,7 @@ void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
+void registerMailModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -35,6 +36,7 @@ void registerRoutes(Router& router) {
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
+    registerMailModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

@@ -6,6 +6,7 @@
 #include "billing/InvoiceRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
+#include "core/ServerConfig.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
 #include "http/QueryReader.h"
@@ -37,6 +38,15 @@ const QHash<QString, QString>& sortOrders() {
 QString shownDate(const QString& text) {
     const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
     return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMM yyyy") : text;
+}
+
+// The links to answer the quote when customers can reach the service, else how else to answer.
+QString howToAnswer(const QString& page) {
+    if (!ServerConfig::current().serviceLinkPublic)
+        return QStringLiteral("To accept or decline the quote, reply to this e-mail.");
+    return QStringLiteral("To accept the quote: %1?action=accept\nTo decline the quote: %1?action=decline\n"
+                          "To view it online: %1")
+        .arg(page);
 }
 
 Reply listQuotes(Request& req) {
@@ -188,14 +198,16 @@ Reply emailQuote(Request& req) {
     const QString body =
         QStringLiteral(
             "Dear %1,\n\n%2 has sent you quote %3 for %4, valid until %5. The quote is attached as a PDF.\n\n"
-            "To accept the quote: %6?action=accept\nTo decline the quote: %6?action=decline\n"
-            "To view it online: %6\n\n%2\n")
+            "%6\n\n%2\n")
             .arg(name, business, number,
                  Money::fromJsonOrZero(q.value("total_amount")).display(q.value("currency").toString()),
-                 shownDate(q.value("expiry_date").toString()), page);
-    outbox::put(email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
-                {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});
-    return envelope::ok(QJsonObject{{"quote", quote_records::quote(pid, qid)}}, "Email sent to client");
+                 shownDate(q.value("expiry_date").toString()), howToAnswer(page));
+    const outbox::Delivery delivery =
+        outbox::put(pid, email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
+                    {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});
+    QJsonObject data{{"quote", quote_records::quote(pid, qid)}, {"email", delivery.json(email)}};
+    if (!ServerConfig::current().serviceLinkPublic) data.insert("link_note", ServerConfig::linksLeftOut());
+    return envelope::ok(data, delivery.text(email));
 }
 
 Reply quotePdf(Request& req) {

@@ -10,6 +10,7 @@
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
+#include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
@@ -111,7 +112,7 @@ ModuleRoutes others() {
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
     return {bookkeeping(), billing(),  quotes(),    clients(),   leads(),    payroll(),  projects(),
-            tasks(),       identity(), dashboard(), catalogue(), payments(), calendar(), others()};
+            tasks(),       identity(), dashboard(), catalogue(), payments(), calendar(), mail(), others()};
 }
 } // namespace
 

@@ -601,15 +601,17 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
                 return;
             }
             done({});
-            const QString text = invoice_create::createdId(r) == 0
+            // What happened to the e-mail is the service's to say: sent, queued or refused.
+            const auto [kind, said] = StatusBanners::deliveryNotice(r);
+            const QString text = email && !said.isEmpty() ? said
+                                 : invoice_create::createdId(r) == 0
                                      ? QStringLiteral("Invoice created successfully")
-                                 : email ? QStringLiteral("Invoice created and PDF sent successfully.")
-                                         : QStringLiteral("Invoice created and PDF generated successfully.");
+                                     : QStringLiteral("Invoice created and PDF generated successfully.");
             // Left once this answer is done with: the list replaces this screen.
             Router* router = app_.router;
-            const auto toList = [router, text] {
-                QTimer::singleShot(0, router, [router, text] {
-                    router->replace("/billing", {{"success", text}});
+            const auto toList = [router, kind, text] {
+                QTimer::singleShot(0, router, [router, kind, text] {
+                    router->replace("/billing", {{kind, text}});
                 });
             };
             const QByteArray pdf =

@@ -56,7 +56,9 @@ InvoiceInformationCard::InvoiceInformationCard(const QJsonObject& invoice, bool 
     status_->setObjectName("statusField");
     // "Overdue" follows from the due date; the service keeps the other four.
     for (const auto& [value, label] : invoice_rules::statuses())
-        if (value != "overdue") status_->addItem(label, value);
+        // Overdue follows from the due date, and Paid from payments: neither is chosen by hand.
+        if (value != "overdue" && (value != "paid" || invoice.value("status").toString() == "paid"))
+            status_->addItem(label, value);
     status_->setCurrentIndex(std::max(0, status_->findData(invoice.value("status").toString().toLower())));
     issue_ = dateEdit("issueDate", invoice.value("issue_date").toString());
     due_ = dateEdit("dueDate", invoice.value("due_date").toString());

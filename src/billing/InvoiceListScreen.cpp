@@ -102,8 +102,10 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
 
     banners_ = new StatusBanners;
     v->addWidget(banners_);
-    if (const QString text = args.location.state.value("success").toString(); !text.isEmpty()) {
-        banners_->setSuccess(text);
+    const QString success = args.location.state.value("success").toString();
+    const QString warning = args.location.state.value("warning").toString();
+    if (!success.isEmpty() || !warning.isEmpty()) {
+        success.isEmpty() ? banners_->setWarning(warning) : banners_->setSuccess(success);
         // shown once: the history entry forgets it
         app_.router->forgetState();
     }
@@ -308,6 +310,12 @@ QList<RecordColumn> InvoiceListScreen::columns() {
                 110),
             RecordColumn::computed("Due Date", date("due_date"), 110),
             RecordColumn::of("Amount", "total_amount", 130).as(RecordColumn::Money),
+            RecordColumn::computed(
+                "Balance Due",
+                [](const QJsonObject& inv) {
+                    return invoice_rules::balanceDue(inv).display(inv.value("currency").toString());
+                },
+                130),
             RecordColumn::computed("Paid", date("paid_at"), 110),
             actions};
 }

@@ -1,5 +1,6 @@
 #include "InvoiceRules.h"
 
+#include "InvoiceState.h"
 #include "service/Envelope.h"
 #include "service/Reply.h"
 
@@ -18,22 +19,27 @@ const QList<QPair<QString, QString>>& statuses() {
 }
 
 QString shownStatus(const QJsonObject& invoice, const QDate& today) {
-    const QString status = invoice.value("status").toString().toLower();
-    if (status == "paid") return status;
-    const QDate due = QDate::fromString(invoice.value("due_date").toString().left(10), "yyyy-MM-dd");
-    // An invoice due today is not late yet.
-    if (!due.isValid() || due < today) return "overdue";
-    return status;
+    return invoice_state::shown(
+        invoice.value("status").toString(), Money::fromJsonOrZero(invoice.value("total_amount")).cents(),
+        Money::fromJsonOrZero(invoice.value("amount_paid")).cents(),
+        QDate::fromString(invoice.value("due_date").toString().left(10), "yyyy-MM-dd"), today);
+}
+
+Money balanceDue(const QJsonObject& invoice) {
+    return Money::fromCents(
+        invoice_state::balanceDue(Money::fromJsonOrZero(invoice.value("total_amount")).cents(),
+                                  Money::fromJsonOrZero(invoice.value("amount_paid")).cents()));
 }
 
 QString statusLabel(const QString& status) {
+    if (status == "partially_paid") return "Part-paid";
     return status.isEmpty() ? status : status.left(1).toUpper() + status.mid(1);
 }
 
 QString statusTone(const QString& status) {
     const QString s = status.toLower();
     if (s == "paid") return "good";
-    if (s == "pending") return "warn";
+    if (s == "pending" || s == "partially_paid") return "warn";
     if (s == "sent") return "info";
     if (s == "overdue") return "alarm";
     return "muted";

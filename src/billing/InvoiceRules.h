@@ -17,11 +17,14 @@ namespace invoice_rules {
 
 // The five statuses with their labels: draft "Draft", sent "Sent", …
 const QList<QPair<QString, QString>>& statuses();
-// The status shown: "overdue" for an invoice not paid whose due date lies before
-// `today` (a missing or unreadable due date counts as long past); otherwise the
-// stored status, lower-cased.
+// The status shown, by the one rule of common/InvoiceState: "paid" once payments reach the
+// total, "overdue" for an invoice neither draft nor paid whose due date lies before `today` (a
+// missing or unreadable due date counts as long past), "partially_paid" with some received;
+// otherwise the stored status, lower-cased.
 QString shownStatus(const QJsonObject& invoice, const QDate& today = QDate::currentDate());
-// "Overdue": the first letter upper-cased.
+// What is still owed on the invoice: its total less what was received, never below nothing.
+Money balanceDue(const QJsonObject& invoice);
+// "Overdue": the first letter upper-cased; "Part-paid".
 QString statusLabel(const QString& status);
 // The tone of a status badge: "good" paid, "warn" pending, "info" sent, "alarm" overdue, "muted" otherwise.
 QString statusTone(const QString& status);

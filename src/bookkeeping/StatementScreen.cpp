@@ -393,7 +393,7 @@ void StatementScreen::emailPdf() {
                                               send->setEnabled(true);
                                               return guard->showRefusal(r);
                                           }
-                                          banners_->setSuccess(title(kind_) + " email sent successfully");
+                                          banners_->showDelivery(r);
                                           guard->accept();
                                       });
     });

@@ -1,5 +1,7 @@
 #include "ClientListScreen.h"
 
+#include "Rules.h"
+
 #include "ClientDialog.h"
 #include "ClientRules.h"
 #include "Money.h"
@@ -59,7 +61,9 @@ QList<RecordColumn> columns() {
                                    return company.isEmpty() ? QStringLiteral("—") : company;
                                }),
         RecordColumn::of("Email", "email"),
-        RecordColumn::of("Phone", "phone", 135),
+        RecordColumn::computed(
+            "Phone", [](const QJsonObject& c) { return rules::shownPhone(c.value("phone").toString()); },
+            135),
         RecordColumn::computed(
             "Status",
             [](const QJsonObject& c) {

@@ -249,7 +249,7 @@ QWidget* QuoteEditorScreen::previewCard() {
     connect(email, &QPushButton::clicked, this, [this] {
         quote_ops::emailQuote(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
             const Reply reply = r.withFallback("Failed to email quote");
-            reply ? banners_->setSuccess("Email sent to client") : banners_->setError(reply.error);
+            reply ? banners_->showDelivery(reply) : banners_->setError(reply.error);
         });
     });
     connect(convert, &QPushButton::clicked, this, [this] {

@@ -235,7 +235,7 @@ void QuoteListScreen::email(const QJsonObject& q) {
     quote_ops::emailQuote(*app_.service, pid(), q.value("id").toInteger(), this, [this](const Reply& r) {
         const Reply reply = r.withFallback("Failed to email quote");
         if (!reply) return banners_->setError(reply.error);
-        banners_->setSuccess("Email sent to client");
+        banners_->showDelivery(reply);
         list_->reload();
     });
 }

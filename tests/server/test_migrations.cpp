@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -152,16 +153,14 @@ private slots:
         QCOMPARE(tables({"more_things"}), QStringList{"more_things"});
     }
 
-    // The service's own steps taken over from a database that recorded every number.
+    // The service's own steps taken over from a database that recorded every number: such a
+    // database predates the modules' own steps, which then run.
     void theServicesSchemaIsCarriedOver() {
-        // A database from before had the foundation's steps only; the modules' come after.
-        for (const QString& name : QDir(":/schema/migrations").entryList(QDir::Files))
-            write("migrations/" + name, [&] {
-                QFile f(":/schema/migrations/" + name);
-                f.open(QIODevice::ReadOnly);
-                return f.readAll();
-            }());
-        QCOMPARE(run(), QString());
+        QTemporaryDir foundation;
+        QVERIFY(QDir().mkpath(foundation.filePath("migrations")));
+        for (const QFileInfo& step : QDir(":/schema/migrations").entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(step.filePath(), foundation.filePath("migrations/" + step.fileName())));
+        QCOMPARE(runOn(foundation.path()), QString());
         std::thread([] {
             sql::run(
                 "CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
