@@ -88,6 +88,32 @@ void growNotes(QList<Placed>& all, const QStringList& notes) {
     }
 }
 
+// The parties' blocks grow to show every line (name, address, VAT number); what ends on their bottom
+// line grows with them (the rules between them) and what lies below moves down.
+void growParties(QList<Placed>& all, const InvoiceDocumentData& d) {
+    double growth = 0, bottom = 0;
+    for (const Placed& p : all) {
+        if (p.kind != "from" && p.kind != "bill_to") continue;
+        const DocumentParty& party = p.kind == "from" ? d.issuer : d.customer;
+        const int perLine = std::max(16, int(std::floor(1.1 * p.w)));
+        int lines = 2; // the title and the name
+        for (const QString& line : party.lines)
+            lines += std::max(1, int(std::ceil(double(line.size()) / perLine)));
+        const double needed = 4.8 + 2.15 * lines;
+        if (needed - p.h > growth) {
+            growth = needed - p.h;
+            bottom = p.y + p.h;
+        }
+    }
+    if (growth <= 0.5) return;
+    for (Placed& p : all) {
+        if (p.y >= bottom - 0.25)
+            p.y += growth;
+        else if (p.y + p.h >= bottom - 0.25)
+            p.h += growth;
+    }
+}
+
 QString row(const QString& label, const QString& value, bool stacked, const QString& extraClass = {}) {
     return "<div class=\"kv" + QString(stacked ? " stacked" : "") + extraClass + "\"><span class=\"label\">" +
            escapeHtml(label) + "</span><span class=\"value\">" + escapeHtml(value.isEmpty() ? "-" : value) +
@@ -149,20 +175,24 @@ QString itemsTable(const Context& c) {
     return s + "</tbody></table>";
 }
 
+// The template's total rows, with the VAT row naming the rate used, a discount row when there is a
+// discount and a paid row when something was paid, so the printed rows add up.
 QString totalsCard(const Context& c) {
+    const InvoiceDocumentData& d = *c.data;
+    QStringList keys;
+    for (const QJsonValue& entry : c.tpl.value("totals").toArray())
+        keys << entryKey(entry);
     QString s;
     for (const QJsonValue& entry : c.tpl.value("totals").toArray()) {
         const QString key = entryKey(entry);
-        QString value = "-";
-        if (key == "subtotal")
-            value = c.money(c.data->subtotal);
-        else if (key == "tax_amount")
-            value = c.money(c.data->taxAmount);
-        else if (key == "total_amount" || key == "balance_due")
-            value = c.money(c.data->totalAmount);
-        else if (key == "amount_paid")
-            value = c.money(Money());
-        s += row(entryLabel(entry), value, false, key == "balance_due" ? " balance" : "");
+        if (key == "balance_due" && !keys.contains("amount_paid") && !d.amountPaid.isZero())
+            s += row("Amount paid", c.money(d.amountPaid), false);
+        if (key == "amount_paid" && d.amountPaid.isZero()) continue;
+        if (key == "discount" && d.discountAmount.isZero()) continue;
+        const QString label = key == "tax_amount" && !d.taxLabel.isEmpty() ? d.taxLabel : entryLabel(entry);
+        s += row(label, token(c, key, false), false, key == "balance_due" ? " balance" : "");
+        if (key == "subtotal" && !keys.contains("discount") && !d.discountAmount.isZero())
+            s += row("Discount", token(c, "discount", false), false);
     }
     return s;
 }
@@ -307,7 +337,6 @@ QString boxClass(const Placed& p) {
     return "box";
 }
 
-
 // One placed element inside a band that starts at `top` and is `height` high (page percentages).
 QString block(const Context& c, const Placed& p, double top, double height) {
     QString place = "left:" + num(p.x) + "%;top:" + num((p.y - top) / height * 100) + "%;width:" + num(p.w) +
@@ -335,9 +364,11 @@ QString band(const Context& c, const QList<Placed>& parts, double top, double he
 Layout freeform(const Context& c) {
     QList<Placed> all = collect(c);
     shiftToCorner(all);
+    growParties(all, *c.data);
     growNotes(all, c.data->notes);
 
-    const auto items = std::find_if(all.begin(), all.end(), [](const Placed& p) { return p.kind == "items"; });
+    const auto items =
+        std::find_if(all.begin(), all.end(), [](const Placed& p) { return p.kind == "items"; });
     QString body;
     if (items == all.end()) {
         body = "<div class=\"canvas\">\n";
@@ -413,7 +444,7 @@ Layout freeform(const Context& c) {
            safe(type.value("line_height").toString()) + ");}\n";
     // A text element (footer lines, the number under the title) keeps its line breaks and wraps within
     // its width rather than running under its neighbour, and shows all its lines rather than clipping them.
-    css += ".copy{white-space:pre-wrap;overflow-wrap:anywhere;}\n.canvas-block.text{overflow:visible;}\n";
+    css += ".copy{white-space:pre-wrap;overflow-wrap:break-word;}\n.canvas-block.text{overflow:visible;}\n";
     css += ".party-name{color:var(--b-accent,var(--ink));font-size:var(--b-title-size," + base + ");}\n";
     css += "table.items{width:100%;border-collapse:collapse;table-layout:fixed;}\n";
     css += "table.items th{padding:" + safe(c.group("spacing", "table_cell_padding")) +

@@ -90,7 +90,10 @@ QString render(const QJsonObject& invoiceTemplate, const InvoiceDocumentData& da
     c.tpl = overlayGroups(invoiceTemplate);
     c.data = &data;
     c.currency = data.currency.isEmpty() ? QStringLiteral("ZAR") : data.currency;
-    c.title = !data.title.isEmpty() ? data.title : c.tpl.value("title").toString();
+    // A title of the template's own wins; the default one gives way to the document's ("Tax Invoice").
+    const QString ownTitle = c.tpl.value("title").toString().trimmed();
+    const bool defaultTitle = ownTitle.isEmpty() || ownTitle.compare("invoice", Qt::CaseInsensitive) == 0;
+    c.title = defaultTitle && !data.title.isEmpty() ? data.title : ownTitle;
     c.subtitle = !data.subtitle.isEmpty() ? data.subtitle : c.tpl.value("subtitle").toString();
 
     const QJsonObject page = c.tpl.value("page").toObject();

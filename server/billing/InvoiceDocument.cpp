@@ -1,5 +1,8 @@
 #include "InvoiceDocument.h"
 
+#include "DocumentParties.h"
+#include "storage/Database.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QLocale>
@@ -22,29 +25,15 @@ QStringList nonBlank(const QStringList& lines) {
 
 } // namespace
 
-InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p) {
+InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p, const QJsonObject& client) {
     InvoiceDocumentData d;
+    d.title = document_parties::invoiceTitle(p);
     d.invoiceNumber = inv.value("invoice_number").toString();
     d.issueDate = shownDate(inv.value("issue_date").toString());
     d.dueDate = shownDate(inv.value("due_date").toString());
-    const QString issuer = p.value("trading_name").toString().trimmed().isEmpty()
-                               ? p.value("name").toString()
-                               : p.value("trading_name").toString();
-    const QString street = nonBlank({p.value("address_street").toString(), p.value("address_city").toString(),
-                                     p.value("address_postal_code").toString()})
-                               .join(", ");
-    d.issuer = {
-        "From",
-        issuer,
-        nonBlank({p.value("email").toString(), street, p.value("phone_number").toString(),
-                  p.value("tax_number").toString().isEmpty() ? QString()
-                                                             : "VAT " + p.value("tax_number").toString()}),
-        {}};
-    d.customer = {"Bill To",
-                  inv.value("client_name").toString(),
-                  nonBlank({inv.value("client_email").toString(), inv.value("client_company").toString(),
-                            inv.value("client_address").toString()}),
-                  {}};
+    const QString issuer = document_parties::businessName(p);
+    d.issuer = document_parties::issuer(p, "From");
+    d.customer = document_parties::customer(client, "Bill To");
     for (const QJsonValue& v : inv.value("items").toArray()) {
         const QJsonObject i = v.toObject();
         d.items.append({i.value("description").toString(),
@@ -57,11 +46,23 @@ InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p) {
     d.subtotal = Money::fromJsonOrZero(inv.value("subtotal"));
     d.taxAmount = Money::fromJsonOrZero(inv.value("tax_amount"));
     d.totalAmount = Money::fromJsonOrZero(inv.value("total_amount"));
+    d.discountAmount = Money::fromJsonOrZero(inv.value("discount_amount"));
+    d.amountPaid = Money::fromJsonOrZero(inv.value("amount_paid"));
+    d.taxLabel = document_parties::taxLabel(inv.value("tax_rate").toString());
     d.footerLeft = issuer;
     d.footerRight = "Reference: " + d.invoiceNumber;
     d.currency = inv.value("currency").toString("ZAR");
     d.brandMark = issuer;
     return d;
+}
+
+QJsonObject portfolioRecord(qint64 portfolioId) {
+    return sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId}).value_or(QJsonObject{});
+}
+
+QJsonObject clientRecord(qint64 portfolioId, qint64 clientId) {
+    return sql::one("SELECT * FROM clients WHERE id = ? AND portfolio_id = ?", {clientId, portfolioId})
+        .value_or(QJsonObject{});
 }
 
 } // namespace invoice_document

@@ -18,7 +18,6 @@ namespace {
 Reply customPdf(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QJsonObject invoice = invoice_records::invoice(pid, req.idParam("iid"));
-    const auto portfolio = sql::one("SELECT * FROM portfolios WHERE id = ?", {pid});
     QJsonObject tpl = invoice_template::pdfTest();
     const QJsonValue sent = req.body.value("template");
     if (sent.isObject()) {
@@ -30,7 +29,9 @@ Reply customPdf(Request& req) {
         throw validationError({{"template", QJsonArray{"The template must be a JSON object."}}});
     }
     const QString html = invoice_renderer::render(
-        tpl, invoice_document::fromInvoice(invoice, portfolio.value_or(QJsonObject{})));
+        tpl, invoice_document::fromInvoice(
+                 invoice, invoice_document::portfolioRecord(pid),
+                 invoice_document::clientRecord(pid, invoice.value("client_id").toInteger())));
     const auto printed = pdf_service::print(html, req.body.value("filename").toString("invoice-custom.pdf"));
     if (printed.pdf.isEmpty()) return envelope::fail(502, printed.message);
     Reply reply;
