@@ -1,5 +1,7 @@
 #include "InvoiceCreateScreen.h"
 
+#include "NumberText.h"
+
 #include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
 #include "LineItemEditor.h"
@@ -233,8 +235,7 @@ QWidget* InvoiceCreateScreen::buildExtras() {
     taxNumber_ = form::input("0", "taxNumber");
     taxNumber_->hide();
     connect(taxNumber_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const auto d = Decimal::parse(t.trimmed(), 2);
-        form_.taxRate = d && d->toDouble() >= 0 && d->toDouble() <= 100 ? *d : Decimal{0, 0};
+        form_.taxRate = number_text::rate(t).value_or(Decimal{0, 0});
         refresh();
     });
     v->addWidget(taxNumber_);

@@ -1,5 +1,7 @@
 #include "QuoteEditorScreen.h"
 
+#include "NumberText.h"
+
 #include "Money.h"
 #include "QuoteRules.h"
 #include "billing/InvoiceRules.h"
@@ -56,7 +58,7 @@ QFrame* titledCard(const QString& title, QVBoxLayout*& body) {
 
 // "15", "15.5": a rate as people read it.
 QString rateText(const QString& typed) {
-    const auto d = Decimal::parse(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed.trimmed(), 2);
+    const auto d = number_text::rate(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed);
     return d ? QString::number(d->toDouble(), 'f', 1) : QStringLiteral("0.0");
 }
 } // namespace
@@ -384,7 +386,7 @@ QJsonObject QuoteEditorScreen::body() const {
     b.insert("expiry_date", expiry_->date().toString("yyyy-MM-dd"));
     // Only lines with a description count; links are kept on edits too: the catalogue counts their use.
     b.insert("items", line_items::json(items_->lines(), true));
-    const auto rate = Decimal::parse(taxRate_->text().trimmed(), 2);
+    const auto rate = number_text::rate(taxRate_->text());
     if (rate && rate->units != 0) b.insert("tax_rate", rate->plain());
     const Money discount = Money::parse(discount_->text()).value_or(Money());
     if (!discount.isZero()) b.insert("discount_amount", discount.toJson());
