@@ -1,5 +1,7 @@
 #include "InvoiceRecords.h"
 
+#include "billing/NumberSeries.h"
+
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
@@ -87,12 +89,16 @@ QList<Item> readItems(Validation& v, const QJsonArray& list) {
         const auto units = quantity ? scaled(*quantity, kQuantityDecimals) : std::nullopt;
         if (!units || *units > kMaxQuantityUnits || *units < -kMaxQuantityUnits)
             v.reject(key + "quantity", "The quantity must be a number with at most four decimals.");
+        else if (*units < 0)
+            v.reject(key + "quantity", "The quantity cannot be negative.");
         else
             item.quantityUnits = *units;
         const QJsonValue p = line.value("unit_price");
         const auto price = p.isUndefined() || p.isNull() ? std::optional<Money>(Money()) : Money::fromJson(p);
         if (!price)
             v.reject(key + "unit_price", "The unit price must be an amount with at most two decimals.");
+        else if (price->isNegative())
+            v.reject(key + "unit_price", "The unit price cannot be negative.");
         else
             item.unitPrice = *price;
         const QJsonValue service = line.value("service_id");
@@ -356,17 +362,6 @@ void writeItems(qint64 invoiceId, const QList<Item>& items) {
     }
 }
 
-QString nextNumber(qint64 portfolioId) {
-    qint64 n =
-        sql::scalar("SELECT COUNT(*) FROM invoices WHERE portfolio_id = ?", {portfolioId}).toLongLong() + 1;
-    for (;; ++n) {
-        const QString number = QStringLiteral("INV-%1").arg(n, 5, 10, QChar('0'));
-        if (!sql::scalar("SELECT id FROM invoices WHERE portfolio_id = ? AND invoice_number = ?",
-                         {portfolioId, number})
-                 .isValid())
-            return number;
-    }
-}
 } // namespace
 
 qint64 insert(qint64 portfolioId, qint64 userId, const Form& f, const QString& number,
@@ -381,18 +376,20 @@ qint64 insert(qint64 portfolioId, qint64 userId, const Form& f, const QString& n
         const QString message = "The invoice number " + number + " is already in use.";
         throw validationError({{"invoice_number", QJsonArray{message}}}, message);
     }
+    const QString given =
+        number.isEmpty() ? number_series::take(portfolioId, number_series::invoices()) : number;
+    if (!number.isEmpty()) number_series::passed(portfolioId, number_series::invoices(), number);
     const QString now = clock_text::now();
-    const qint64 id =
-        sql::insert("INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, "
-                    "due_date, subtotal_cents, "
-                    "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, paid_at, "
-                    "created_by, created_at, "
-                    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {portfolioId, f.clientId, number.isEmpty() ? nextNumber(portfolioId) : number, f.status,
-                     f.issueDate, f.dueDate, f.totals.subtotal.cents(), f.taxRateBp, f.totals.tax.cents(),
-                     f.totals.discount.cents(), f.totals.total.cents(), f.currency, f.notes, f.terms,
-                     paidAt.isEmpty() ? QVariant() : QVariant(paidAt),
-                     userId > 0 ? QVariant(userId) : QVariant(), now, now});
+    const qint64 id = sql::insert(
+        "INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, "
+        "due_date, subtotal_cents, "
+        "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, paid_at, "
+        "created_by, created_at, "
+        "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {portfolioId, f.clientId, given, f.status, f.issueDate, f.dueDate, f.totals.subtotal.cents(),
+         f.taxRateBp, f.totals.tax.cents(), f.totals.discount.cents(), f.totals.total.cents(), f.currency,
+         f.notes, f.terms, paidAt.isEmpty() ? QVariant() : QVariant(paidAt),
+         userId > 0 ? QVariant(userId) : QVariant(), now, now});
     writeItems(id, f.items);
     return id;
 }

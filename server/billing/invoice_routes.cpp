@@ -3,6 +3,7 @@
 #include "InvoiceDelivery.h"
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
+#include "NumberSeries.h"
 #include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
@@ -67,6 +68,12 @@ Reply listInvoices(Request& req) {
     const ListQuery::Page page = list.run();
     return envelope::ok(
         QJsonObject{{"invoices", invoice_records::listJson(page.rows)}, {"pagination", page.pagination()}});
+}
+
+// The number the next invoice would get from the portfolio's series, for the create screen to show.
+Reply nextNumber(Request& req) {
+    return envelope::ok(QJsonObject{
+        {"invoice_number", number_series::peek(req.membership.portfolioId, number_series::invoices())}});
 }
 
 Reply summary(Request& req) {
@@ -188,5 +195,6 @@ void registerInvoiceRoutes(Router& router) {
     addRecordRoutes(router, {base, "invoicecontroller", "iid", listInvoices, createInvoice, showInvoice,
                              updateInvoice, deleteInvoice});
     router.add("GET", base + "/summary", Access::portfolio("invoicecontroller.index"), summary);
+    router.add("GET", base + "/next-number", Access::portfolio("invoicecontroller.index"), nextNumber);
     router.add("POST", base + "/:iid/resend", Access::portfolio("invoicecontroller.resend"), resendInvoice);
 }

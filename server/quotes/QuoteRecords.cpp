@@ -1,5 +1,7 @@
 #include "QuoteRecords.h"
 
+#include "billing/NumberSeries.h"
+
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
@@ -168,15 +170,7 @@ QJsonObject lock(qint64 portfolioId, qint64 quoteId) {
 }
 
 QString nextNumber(qint64 portfolioId) {
-    qint64 n =
-        sql::scalar("SELECT COUNT(*) FROM quotes WHERE portfolio_id = ?", {portfolioId}).toLongLong() + 1;
-    for (;; ++n) {
-        const QString number = QStringLiteral("Q-%1").arg(n, 5, 10, QChar('0'));
-        if (!sql::scalar("SELECT id FROM quotes WHERE portfolio_id = ? AND quote_number = ?",
-                         {portfolioId, number})
-                 .isValid())
-            return number;
-    }
+    return number_series::peek(portfolioId, number_series::quotes());
 }
 
 qint64 insert(qint64 portfolioId, qint64 userId, const invoice_records::Form& f, qint64 templateId) {
@@ -189,9 +183,10 @@ qint64 insert(qint64 portfolioId, qint64 userId, const invoice_records::Form& f,
         "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, template_id, token, "
         "created_by, "
         "created_at, updated_at) VALUES (?, ?, ?, 'draft', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {portfolioId, f.clientId, nextNumber(portfolioId), f.issueDate, f.dueDate, f.totals.subtotal.cents(),
-         f.taxRateBp, f.totals.tax.cents(), f.totals.discount.cents(), f.totals.total.cents(), f.currency,
-         f.notes, f.terms, templateId > 0 ? QVariant(templateId) : QVariant(), tokens::randomToken(),
+        {portfolioId, f.clientId, number_series::take(portfolioId, number_series::quotes()), f.issueDate,
+         f.dueDate, f.totals.subtotal.cents(), f.taxRateBp, f.totals.tax.cents(), f.totals.discount.cents(),
+         f.totals.total.cents(), f.currency, f.notes, f.terms,
+         templateId > 0 ? QVariant(templateId) : QVariant(), tokens::randomToken(),
          userId > 0 ? QVariant(userId) : QVariant(), now, now});
     writeItems(id, f.items);
     return id;

@@ -235,6 +235,12 @@ private slots:
         QTest::newRow("quantity unreadable")
             << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"quantity", "abc"}}}}}
             << "items.0.quantity";
+        QTest::newRow("negative quantity")
+            << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"quantity", "-1"}}}}}
+            << "items.0.quantity";
+        QTest::newRow("negative price")
+            << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "-5"}}}}}
+            << "items.0.unit_price";
         QTest::newRow("tax over 100") << QJsonObject{{"tax_rate", 100.01}} << "tax_rate";
         QTest::newRow("negative discount") << QJsonObject{{"discount_amount", -1}} << "discount_amount";
         QTest::newRow("bad due date") << QJsonObject{{"due_date", "31/12/2026"}} << "due_date";
@@ -269,6 +275,26 @@ private slots:
         for (const QJsonValue& v : all)
             numbers.insert(v.toObject().value("invoice_number").toString());
         QCOMPARE(numbers.size(), all.size());
+    }
+
+    // One series per portfolio from the service: shown before creation, never given twice even after a
+    // deletion, and moved past a number of the series typed by hand.
+    void numberSeriesNeverRepeats() {
+        const auto next = [this] {
+            return data(server.call("GET", base + "/next-number", {}, token))
+                .value("invoice_number")
+                .toString();
+        };
+        const QString shown = next();
+        QVERIFY(shown.startsWith("INV-"));
+        const QJsonObject a = created({});
+        QCOMPARE(a.value("invoice_number").toString(), shown);
+        QCOMPARE(server.call("DELETE", path(a.value("id").toInteger()), {}, token).status, 200);
+        const QJsonObject b = created({});
+        QVERIFY(b.value("invoice_number").toString() != shown);
+        const int typed = b.value("invoice_number").toString().mid(4).toInt() + 5;
+        created({{"invoice_number", QString("INV-%1").arg(typed, 5, 10, QChar('0'))}});
+        QCOMPARE(next(), QString("INV-%1").arg(typed + 1, 5, 10, QChar('0')));
     }
 
     void editReplacesLinesInOrder() {
