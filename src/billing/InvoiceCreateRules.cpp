@@ -11,10 +11,6 @@
 
 namespace invoice_create {
 
-QString numberAt(qint64 ms) {
-    return QStringLiteral("INV-%1").arg(QString::number(ms).right(6));
-}
-
 Totals totals(const Form& f) {
     return line_items::totals(f.lines, f.taxRate, f.discount);
 }

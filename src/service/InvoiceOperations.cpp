@@ -25,6 +25,9 @@ void getInvoices(ServiceClient& c, qint64 pid, int page, int perPage, const QUrl
 void getInvoiceSummary(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(invoices(pid) + "/summary", {}, ctx, Reply::reader(std::move(done)));
 }
+void getNextInvoiceNumber(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(invoices(pid) + "/next-number", {}, ctx, Reply::reader(std::move(done)));
+}
 void createInvoice(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
     c.request(invoices(pid), ServiceClient::json("POST", body), ctx, Reply::reader(std::move(done)));
 }
