@@ -111,9 +111,5 @@ void getTaskPerformanceReport(ServiceClient& c, qint64 pid, const QString& from,
     c.request(ServiceClient::withQuery("/tasks/performance-report", q), {}, ctx,
               Reply::reader("Failed to load task performance report", std::move(done)));
 }
-void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
-    c.request(QStringLiteral("/portfolios/%1/users").arg(pid), {}, ctx,
-              Reply::reader("Failed to fetch users", std::move(done)));
-}
 
 } // namespace task_ops

@@ -44,6 +44,4 @@ void markTaskNotificationsRead(ServiceClient& c, qint64 pid, const QJsonArray& i
 // The task performance report over [from, to] (either "" for open), computed by the service.
 void getTaskPerformanceReport(ServiceClient& c, qint64 pid, const QString& from, const QString& to,
                               QObject* ctx, ReplyCallback done);
-// The portfolio's members, for the assignee menus; list("users", "members").
-void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 } // namespace task_ops

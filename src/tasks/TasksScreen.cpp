@@ -1,11 +1,13 @@
 #include "TasksScreen.h"
 
 #include "TaskCreateDialog.h"
+#include "TaskInviteDialog.h"
 #include "TaskWorkspaceDialog.h"
 #include "TimeTracker.h"
 #include "core/LocalStore.h"
 #include "nav/Router.h"
 #include "projects/ProjectDialog.h"
+#include "service/PortfolioOperations.h"
 #include "service/ProjectOperations.h"
 #include "service/TaskOperations.h"
 #include "session/AuthSession.h"
@@ -128,6 +130,7 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
     list_->table()->setObjectName("taskTable");
     list_->setEmptyText("No tasks found", "Create your first task to get started", "Create Task");
     connect(list_, &RecordListView::actionRequested, this, [this] { openCreate(); });
+    connect(list_->state(), &StateView::retryRequested, this, [this] { reload(false); });
     connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& t) { rowMenu(t); });
     connect(list_, &RecordListView::activated, this, [this](const QJsonObject& t) {
         if (!t.value("is_subtask").toBool()) openWorkspace(t);
@@ -428,7 +431,7 @@ void TasksScreen::loadPickers() {
         projects_ = r ? r.list({"projects"}) : QJsonArray(); // without them the names on the tasks serve
         fillProjects();
     });
-    task_ops::getPortfolioUsers(*app_.service, pid, this, [this](const Reply& r) {
+    portfolio_ops::getPortfolioUsers(*app_.service, pid, this, [this](const Reply& r) {
         people_ = {};
         for (const QJsonValue& v : r ? r.list({"users", "members", "data"}) : QJsonArray()) {
             const QJsonObject u = v.toObject();
@@ -654,6 +657,19 @@ void TasksScreen::askDueDate(const QJsonObject& task) {
     dialog->open();
 }
 
+TaskInviteDialog* TasksScreen::openInvite() {
+    auto* dialog = new TaskInviteDialog(app_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TaskInviteDialog::invited, this, [this] {
+        app_.notices->status("Invitation sent", Notices::Kind::Success);
+        banners_->setSuccess(
+            "User invited successfully! They can now be assigned to tasks once they accept the invitation.");
+        loadPickers();
+    });
+    dialog->open();
+    return dialog;
+}
+
 TaskWorkspaceDialog* TasksScreen::openWorkspace(const QJsonObject& task) {
     auto* dialog = new TaskWorkspaceDialog(app_, task, projects_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -752,6 +768,8 @@ void TasksScreen::rowMenu(const QJsonObject& task) {
         a->setCheckable(true);
         a->setChecked(chosen.contains(user));
     }
+    people->addSeparator();
+    people->addAction("+ Add User", this, &TasksScreen::openInvite);
     menu.addAction("Set Due Date…", this, [this, task] { askDueDate(task); });
     menu.addAction("Track Time", this, [this, task] { tracker_->selectTask(task.value("id").toInteger()); });
     menu.addSeparator();

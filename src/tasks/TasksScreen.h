@@ -19,6 +19,7 @@ class QVBoxLayout;
 class RecordListView;
 class StatusBanners;
 class TaskCreateDialog;
+class TaskInviteDialog;
 class TaskWorkspaceDialog;
 class TimeTracker;
 
@@ -43,6 +44,7 @@ public:
     QJsonObject taskById(qint64 id) const;
     TaskCreateDialog* openCreate(const QString& status = {}, const QJsonObject& parent = {});
     TaskWorkspaceDialog* openWorkspace(const QJsonObject& task);
+    TaskInviteDialog* openInvite();
     // A menu action: the status with the progress it brings.
     void changeStatus(const QJsonObject& task, const QString& screenStatus);
     void changePriority(const QJsonObject& task, const QString& priority);

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
@@ -156,6 +157,40 @@ private slots:
         QCOMPARE(p.value("client_id").toInteger(), client);
         QCOMPARE(p.value("status").toString(), "active");
         QCOMPARE(list->tabText("active"), "Active (1)");
+    }
+
+    // Each new deadline leaves a reminder in the planner; earlier ones stay.
+    void deadlinesLeaveReminders() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/projects");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<ProjectListScreen>(app);
+        ProjectDialog* create = list->openCreate();
+        QTRY_VERIFY(create->loaded());
+        create->nameField()->setText("Reminded project");
+        create->submit();
+        const auto reminders = [&] {
+            const QString range = QStringLiteral("/calendar/events?start_date=%1&end_date=%2")
+                                      .arg(QDate::currentDate().toString("yyyy-MM-dd"),
+                                           QDate::currentDate().addDays(90).toString("yyyy-MM-dd"));
+            int n = 0;
+            for (const QJsonValue& e :
+                 server.call("GET", range, {}, token).body.value("data").toObject().value("events").toArray())
+                n += e.toObject().value("title").toString() == "Project Deadline: Reminded project";
+            return n;
+        };
+        QTRY_COMPARE(reminders(), 1);
+        QTRY_VERIFY(!list->list()->records().isEmpty());
+        QJsonObject project;
+        for (const QJsonValue& v : list->list()->loaded())
+            if (v.toObject().value("name").toString() == "Reminded project") project = v.toObject();
+        QVERIFY(!project.isEmpty());
+        ProjectDialog* edit = list->openEdit(project);
+        QTRY_VERIFY(edit->loaded());
+        edit->findChild<QDateEdit*>("projectDeadline")->setDate(QDate::currentDate().addDays(45));
+        edit->submit();
+        QTRY_COMPARE(reminders(), 2);
     }
 
     void tabsCancelAndTheReportWithoutAClient() {

@@ -10,6 +10,7 @@
 #include "projects/PerformanceFilter.h"
 #include "projects/ProjectPerformanceScreen.h"
 #include "tasks/TaskCreateDialog.h"
+#include "tasks/TaskInviteDialog.h"
 #include "tasks/TaskPerformanceScreen.h"
 #include "tasks/TaskWorkspaceDialog.h"
 #include "tasks/TasksScreen.h"
@@ -18,6 +19,7 @@
 #include "ui/BoardLane.h"
 #include "ui/RecordListView.h"
 #include "ui/StateView.h"
+#include "ui/StatusBanners.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -141,6 +143,47 @@ private slots:
         shoot(w, "tasks-board-1366-light");
     }
 
+    // An invitation from the task screen; a second one for the same address says so.
+    void inviteFromTheTaskScreen() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/tasks");
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TasksScreen>(app);
+        TaskInviteDialog* invite = tasks->openInvite();
+        invite->emailField()->setText("zanele@mthembu.co.za");
+        invite->send();
+        QTRY_VERIFY(tasks->banners()->success().startsWith("User invited successfully!"));
+        invite = tasks->openInvite();
+        invite->emailField()->setText("viewer@mthembu.co.za");
+        invite->send();
+        QTRY_VERIFY(!invite->error().isEmpty());
+    }
+
+    // The silent reload keeps the card the user is on chosen, and shows what others changed.
+    void theReloadKeepsTheChosenCard() {
+        const qint64 mine = create({{"title", "Card I am on"}});
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open("/tasks?view=board");
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TasksScreen>(app);
+        BoardLane* lane = tasks->board()->lane("todo");
+        QTRY_VERIFY(lane->count() > 0);
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        for (int i = 0; i < lane->count(); ++i)
+            if (lane->item(i)->data(Qt::UserRole).toString() == QString::number(mine)) lane->setCurrentRow(i);
+        lane->setFocus();
+        create({{"title", "Added by a colleague"}});
+        const int before = tasks->loads();
+        tasks->reload(true);
+        QTRY_VERIFY(tasks->loads() > before);
+        QTRY_VERIFY(tasks->board()->cardTitles("todo").contains("Added by a colleague"));
+        QVERIFY(lane->currentItem());
+        QCOMPARE(lane->currentItem()->data(Qt::UserRole).toString(), QString::number(mine));
+    }
+
     // A viewer's drop is put back with the service's reason.
     void aRefusedMoveGoesBack() {
         const qint64 id = create({{"title", "Read only for viewers"}});
@@ -244,6 +287,26 @@ private slots:
         QTRY_VERIFY(!projects->report().isEmpty());
         QVERIFY(projects->text().contains("No manager performance data"));
         shoot(w, "project-performance-1366-light");
+    }
+
+    // With the service gone: the error and "Retry" on the list and the board, never an empty list.
+    void failedLoadShowsRetry() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open("/tasks?view=list");
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        const int port = QUrl(server.baseUrl()).port();
+        server.stop();
+        w.context().router->navigate("/tasks?view=list&again=1");
+        QVERIFY(app.waitSettled(40000));
+        auto* tasks = screen<TasksScreen>(app);
+        QTRY_VERIFY(tasks->list()->state()->isError());
+        QVERIFY(tasks->board()->hasFailed());
+        shoot(w, "tasks-error");
+        QVERIFY(server.start({"--port", QString::number(port)}));
+        QTest::mouseClick(tasks->list()->state()->findChild<QPushButton*>("retry"), Qt::LeftButton);
+        QTRY_VERIFY(!tasks->list()->records().isEmpty());
     }
 
     void listCalendarAndScreenshots_data() {

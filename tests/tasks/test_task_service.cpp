@@ -199,6 +199,21 @@ private slots:
         QCOMPARE(server.call("GET", path("/tasks/notifications"), {}, viewerToken).status, 200);
     }
 
+    // The due dates of one's open tasks reach one's planner feed when chosen.
+    void dueDatesInThePlannerFeed() {
+        create({{"title", "Deliver the quote"},
+                {"due_date", QDate::currentDate().addDays(2).toString("yyyy-MM-dd")},
+                {"assigned_to_user_ids", QJsonArray{editorId}}});
+        QCOMPARE(server.call("PUT", "/calendar/settings", {{"feed_include_tasks", true}}, editorToken).status,
+                 200);
+        const QUrl url(
+            data(server.call("POST", "/calendar/feed", {}, editorToken)).value("feed_url").toString());
+        const auto feed = server.callRaw("GET", url.path().mid(3) + "?" + url.query(), {}, {});
+        QCOMPARE(feed.status, 200);
+        QVERIFY2(feed.raw.contains("Due: Deliver the quote"), feed.raw.left(400));
+        QVERIFY(!feed.raw.contains("Due: Private")); // another's task stays out
+    }
+
     // Another portfolio's user finds nothing; a viewer reads the board but moves no card.
     void whoSeesWhat() {
         const qint64 id = create({{"title", "Private"}});
