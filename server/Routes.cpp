@@ -22,11 +22,8 @@ void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
-<<<<<<< HEAD
 void registerMailModule(Router&);
-=======
 void registerAssistantModule(Router&);
->>>>>>> main
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -44,11 +41,8 @@ void registerRoutes(Router& router) {
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
-<<<<<<< HEAD
     registerMailModule(router);
-=======
     registerAssistantModule(router);
->>>>>>> main
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
