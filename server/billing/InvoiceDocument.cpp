@@ -1,6 +1,7 @@
 #include "InvoiceDocument.h"
 
 #include "DocumentParties.h"
+#include "InvoiceRenderer.h"
 #include "storage/Database.h"
 
 #include <QDate>
@@ -54,6 +55,12 @@ InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p, co
     d.currency = inv.value("currency").toString("ZAR");
     d.brandMark = issuer;
     return d;
+}
+
+QString html(qint64 portfolioId, const QJsonObject& invoice, const QJsonObject& invoiceTemplate) {
+    return invoice_renderer::render(
+        invoiceTemplate, fromInvoice(invoice, portfolioRecord(portfolioId),
+                                     clientRecord(portfolioId, invoice.value("client_id").toInteger())));
 }
 
 QJsonObject portfolioRecord(qint64 portfolioId) {

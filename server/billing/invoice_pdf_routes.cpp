@@ -1,7 +1,6 @@
 // An invoice's PDF made on the service: the stored invoice rendered through a
 // template (the one sent, else the PDF test template) and printed by the PDF service.
 #include "InvoiceDocument.h"
-#include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
 #include "PdfService.h"
 #include "TemplateRecords.h"
@@ -28,10 +27,7 @@ Reply customPdf(Request& req) {
     } else if (!sent.isUndefined() && !sent.isNull()) {
         throw validationError({{"template", QJsonArray{"The template must be a JSON object."}}});
     }
-    const QString html = invoice_renderer::render(
-        tpl, invoice_document::fromInvoice(
-                 invoice, invoice_document::portfolioRecord(pid),
-                 invoice_document::clientRecord(pid, invoice.value("client_id").toInteger())));
+    const QString html = invoice_document::html(pid, invoice, tpl);
     const auto printed = pdf_service::print(html, req.body.value("filename").toString("invoice-custom.pdf"));
     if (printed.pdf.isEmpty()) return envelope::fail(502, printed.message);
     Reply reply;

@@ -1,9 +1,12 @@
 // Invoices of a portfolio: the filtered list, the figures over all of them,
 // the record, create, update (lines replaced in order), delete and resend.
 #include "InvoiceDelivery.h"
+#include "InvoiceDocument.h"
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
+#include "InvoiceTemplate.h"
 #include "NumberSeries.h"
+#include "PdfService.h"
 #include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
@@ -157,8 +160,18 @@ Reply deleteInvoice(Request& req) {
     return envelope::ok(QJsonObject{{"id", iid}}, "Invoice deleted successfully");
 }
 
+// Sends the invoice again with its PDF (the built-in template) attached.
 Reply resendInvoice(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
+    const QJsonObject stored = invoice_records::invoice(pid, iid);
+    if (stored.value("status").toString() == "draft")
+        throw HttpError{422, "A draft cannot be sent. Change its status from Draft before sending.", {}};
+    const QString fileName = stored.value("invoice_number").toString("invoice") + ".pdf";
+    const auto printed = pdf_service::print(
+        invoice_document::html(pid, stored, invoice_template::normalize(invoice_template::builtIn())),
+        fileName.chopped(4));
+    if (printed.pdf.isEmpty())
+        return envelope::fail(502, "The invoice PDF could not be made: " + printed.message);
     sql::Transaction tx;
     const QJsonObject current = invoice_records::lock(pid, iid);
     if (current.value("status").toString() == "draft")
@@ -182,7 +195,8 @@ Reply resendInvoice(Request& req) {
                        "%6\n\n%7\n")
             .arg(inv.value("client_name").toString(), number, money("total_amount"),
                  inv.value("due_date").toString(), money("balance_due"), invoice_delivery::howToPay(payLink),
-                 business));
+                 business),
+        {outbox::Attachment{fileName, "application/pdf", printed.pdf}});
     QJsonObject data{{"invoice", invoice_records::invoice(pid, iid)}};
     invoice_delivery::describe(data, delivery, email);
     return envelope::ok(data, delivery.text(email));

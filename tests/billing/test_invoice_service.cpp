@@ -3,6 +3,7 @@
 // included), the figures over every invoice, and what the portfolio and its
 // clients show of them.
 #include "Money.h"
+#include "PdfFixture.h"
 #include "ServerFixture.h"
 
 #include <QDate>
@@ -20,6 +21,7 @@ Q_DECLARE_METATYPE(Lines)
 class InvoiceServiceTest : public QObject {
     Q_OBJECT
     ServerFixture server;
+    PdfFixture pdf;
     QString token;
     qint64 pid = 0;
     QString base;
@@ -100,6 +102,9 @@ private slots:
     void initTestCase() {
         if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
+        QVERIFY(pdf.start("invoice-key")); // a resent invoice carries its PDF
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "invoice-key");
         QVERIFY(server.start({"--public"}));
         const QJsonObject owner = server.registerUser("invoices@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
@@ -494,6 +499,17 @@ private slots:
                 links << link.match(m.toObject().value("body").toString()).captured(1);
         QCOMPARE(links.size(), 2);
         QVERIFY(!links[0].isEmpty());
+        // Each carries the invoice's PDF.
+        for (const QJsonValue& m : server.outbox())
+            if (m.toObject().value("subject").toString().contains("SEND-1"))
+                QCOMPARE(m.toObject()
+                             .value("attachments")
+                             .toArray()
+                             .first()
+                             .toObject()
+                             .value("file_name")
+                             .toString(),
+                         QString("SEND-1.pdf"));
         QCOMPARE(links[1], links[0]);
         QCOMPARE(server.call("DELETE", path(draft), {}, token).status, 200);
         QCOMPARE(server.call("GET", path(draft), {}, token).status, 404);
