@@ -137,6 +137,7 @@ Reply updateInvoice(Request& req) {
     sql::Transaction tx;
     const QJsonObject current = invoice_records::lock(pid, iid);
     invoice_records::Form form = invoice_records::readForm(req.body, pid, current);
+    product_records::checkLines(pid, req.body.value("items").toArray());
     const QString paidAt = invoice_records::settle(form, current.value("paid_cents").toInteger(),
                                                    current.value("paid_at").toString(), form.currency);
     invoice_records::replace(iid, form, paidAt);

@@ -211,13 +211,8 @@ void InvoiceDetailScreen::cancelEditing() {
 }
 
 void InvoiceDetailScreen::save() {
-    QJsonArray items;
-    for (const LineItem& l : this->items()->lines())
-        items.append(QJsonObject{{"description", l.description.trimmed()},
-                                 {"quantity", l.quantity.plain()},
-                                 {"unit_price", l.unitPrice.plain()},
-                                 {"total_price", line_items::total(l).plain()},
-                                 {"sort_order", int(items.size())}});
+    // The lines keep their catalogue links: the catalogue counts their use.
+    const QJsonArray items = line_items::json(this->items()->lines(), true);
     const Totals t = line_items::totals(this->items()->lines(), totals_->taxRate(), totals_->discount());
     QJsonObject form = information_->form();
     for (const auto& [key, value] :

@@ -342,6 +342,14 @@ private slots:
                 .toObject();
         QCOMPARE(n.value("items").toArray().size(), 2);
         QCOMPARE(n.value("total_amount").toString(), "2746.11");
+        // a line may link only a product of this portfolio, on an edit as on creation
+        const auto foreign = server.call(
+            "PATCH", path(iid),
+            {{"items",
+              QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "1"}, {"service_id", 999999}}}}},
+            token);
+        QCOMPARE(foreign.status, 422);
+        QVERIFY(foreign.body.value("errors").toObject().contains("items.0.service_id"));
     }
 
     void partPaymentThenTheRest() {
