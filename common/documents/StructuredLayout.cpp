@@ -108,6 +108,9 @@ Layout structured(const Context& c) {
            ";color:" + (headerText.isEmpty() ? QString("#ffffff") : headerText) +
            ";text-align:left;padding:10px;font-size:" + label + ";}\n";
     css += ".s-items td{padding:10px;border-bottom:1px solid var(--line);vertical-align:top;}\n";
+    // Over several pages the table's header repeats, no line is split and the totals stay together.
+    css += ".s-items thead{display:table-header-group;}\n.s-items tr{break-inside:avoid;}\n";
+    css += ".s-footer,.s-bottom{break-inside:avoid;page-break-inside:avoid;}\n";
     css += ".s-items tbody tr:nth-child(even) td{background:#fbfcfd;}\n.s-items .num{text-align:right;}\n";
     css += ".s-desc{color:var(--muted);font-size:0.92em;}\n";
     css += ".s-footer{display:grid;grid-template-columns:1.2fr 0.8fr;gap:16px;}\n";

@@ -8,6 +8,7 @@
 #include "billing/LineItemEditor.h"
 #include "clients/ClientPicker.h"
 #include "clients/ClientRules.h"
+#include "core/Formats.h"
 #include "nav/Router.h"
 #include "service/CatalogueOperations.h"
 #include "service/QuoteOperations.h"
@@ -150,6 +151,7 @@ QWidget* QuoteEditorScreen::detailsCard() {
     v->addLayout(clientRow);
     connect(client_, &ClientPicker::changed, this, [this] {
         if (creating_) submit_->setEnabled(!client_->currentId().isEmpty() && !busy_);
+        recompute();
     });
 
     auto* dates = new QGridLayout;
@@ -163,7 +165,9 @@ QWidget* QuoteEditorScreen::detailsCard() {
     // A week after the issue date whenever the expiry date would fall before it.
     connect(issue_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         expiry_->setDate(invoice_rules::dueAfterIssueChange(d, expiry_->date()));
+        recompute();
     });
+    connect(expiry_, &QDateEdit::dateChanged, this, &QuoteEditorScreen::recompute);
     return card;
 }
 
@@ -205,6 +209,16 @@ QWidget* QuoteEditorScreen::extrasCard() {
 QWidget* QuoteEditorScreen::previewCard() {
     QVBoxLayout* v;
     QFrame* card = titledCard("Quote Preview", v);
+    previewDates_ = form::text({}, "muted");
+    previewDates_->setObjectName("quotePreviewDates");
+    previewBillTo_ = form::text({});
+    previewBillTo_->setObjectName("quotePreviewBillTo");
+    previewLines_ = form::text({});
+    previewLines_->setObjectName("quotePreviewLines");
+    for (QLabel* l : {previewDates_, previewBillTo_, previewLines_}) {
+        l->setWordWrap(true);
+        v->addWidget(l);
+    }
     auto* g = new QGridLayout;
     const auto row = [g](int r, QLabel* label, QLabel*& value, const QString& name) {
         value = form::text({});
@@ -362,9 +376,20 @@ void QuoteEditorScreen::setLocked(bool locked) {
 }
 
 void QuoteEditorScreen::recompute() {
+    if (!previewLines_) return; // still being built
     const Totals t = line_items::totals(items_->lines(), line_items::rateFrom(taxRate_->text()),
                                         Money::parse(discount_->text()).value_or(Money()));
     const QString cur = currency();
+    previewDates_->setText("Issued " + issue_->date().toString(formats::kDateForm) + " · Valid until " +
+                           expiry_->date().toString(formats::kDateForm));
+    previewBillTo_->setText("Bill to: " +
+                            (client_->currentId().isEmpty() ? QStringLiteral("—") : client_->buttonText()));
+    QStringList lines;
+    for (const LineItem& l : line_items::counted(items_->lines()))
+        lines << QStringLiteral("%1 — %2 × %3 = %4")
+                     .arg(l.description.trimmed(), l.quantity.plain(), l.unitPrice.display(cur),
+                          line_items::total(l).display(cur));
+    previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items yet.") : lines.join('\n'));
     subtotal_->setText(t.subtotal.display(cur));
     taxLabel_->setText("Tax (" + rateText(taxRate_->text()) + "%)");
     tax_->setText(t.tax.display(cur));
