@@ -17,6 +17,12 @@ QString shownDate(const QString& text) {
     return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMM yyyy") : text;
 }
 
+// A unit price of up to four decimals, shown to the cent (half-up).
+Money unitPrice(const QJsonValue& v) {
+    const auto d = Decimal::fromJson(v, 4);
+    return d ? Money::fromCents(100).times(d->units, d->decimals).value_or(Money()) : Money();
+}
+
 QStringList nonBlank(const QStringList& lines) {
     QStringList out;
     for (const QString& l : lines)
@@ -40,7 +46,7 @@ InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p, co
         d.items.append({i.value("description").toString(),
                         {},
                         i.value("quantity").toString(),
-                        Money::fromJsonOrZero(i.value("unit_price")),
+                        unitPrice(i.value("unit_price")),
                         Money::fromJsonOrZero(i.value("total_price"))});
     }
     d.notes = nonBlank(inv.value("notes").toString().split('\n') + inv.value("terms").toString().split('\n'));

@@ -57,17 +57,23 @@ std::optional<qint64> scaled(const Decimal& d, int decimals) {
 
 QList<Item> storedItems(qint64 invoiceId) {
     QList<Item> items;
-    for (const QJsonValue& v :
-         sql::all("SELECT description, quantity_units, unit_price_cents, total_cents, service_id FROM "
-                  "invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
-                  {invoiceId})) {
+    for (const QJsonValue& v : sql::all("SELECT description, quantity_units, unit_price_cents, "
+                                        "unit_price_e4, total_cents, service_id FROM "
+                                        "invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
+                                        {invoiceId})) {
         const QJsonObject r = v.toObject();
         items.append(Item{r.value("description").toString(), r.value("quantity_units").toInteger(),
-                          Money::fromCents(r.value("unit_price_cents").toInteger()),
+                          unitPriceE4(r), Money::fromCents(r.value("unit_price_cents").toInteger()),
                           Money::fromCents(r.value("total_cents").toInteger()),
                           r.value("service_id").toInteger()});
     }
     return items;
+}
+
+// A line's figures for the invoice arithmetic: the price counted in ten-thousandths as "cents", the
+// quantity two decimals further, so quantity × price comes out in cents, rounded half-up.
+Line priced(const Item& item) {
+    return Line{Decimal{item.quantityUnits, kQuantityDecimals + 2}, Money::fromCents(item.unitPriceE4)};
 }
 
 QList<Item> readItems(Validation& v, const QJsonArray& list) {
@@ -94,13 +100,17 @@ QList<Item> readItems(Validation& v, const QJsonArray& list) {
         else
             item.quantityUnits = *units;
         const QJsonValue p = line.value("unit_price");
-        const auto price = p.isUndefined() || p.isNull() ? std::optional<Money>(Money()) : Money::fromJson(p);
-        if (!price)
-            v.reject(key + "unit_price", "The unit price must be an amount with at most two decimals.");
-        else if (price->isNegative())
+        const auto price = p.isUndefined() || p.isNull() ? std::optional<Decimal>(Decimal{})
+                                                         : Decimal::fromJson(p, kQuantityDecimals);
+        const auto e4 = price ? scaled(*price, kQuantityDecimals) : std::nullopt;
+        if (!e4 || *e4 > Money::kMaxCents * 100 || *e4 < -Money::kMaxCents * 100)
+            v.reject(key + "unit_price", "The unit price must be an amount with at most four decimals.");
+        else if (*e4 < 0)
             v.reject(key + "unit_price", "The unit price cannot be negative.");
-        else
-            item.unitPrice = *price;
+        else {
+            item.unitPriceE4 = *e4;
+            item.unitPrice = *Money::fromCents(*e4).times(1, 2);
+        }
         const QJsonValue service = line.value("service_id");
         if (service.isDouble() && service.toInteger() > 0) item.serviceId = service.toInteger();
         items.append(item);
@@ -109,6 +119,20 @@ QList<Item> readItems(Validation& v, const QJsonArray& list) {
 }
 
 } // namespace
+
+qint64 unitPriceE4(const QJsonObject& row) {
+    const QJsonValue e4 = row.value("unit_price_e4");
+    return e4.isNull() || e4.isUndefined() ? row.value("unit_price_cents").toInteger() * 100 : e4.toInteger();
+}
+
+QString unitPriceText(qint64 e4) {
+    QString text = Decimal{e4, kQuantityDecimals}.plain();
+    const qsizetype point = text.indexOf('.');
+    if (point < 0) return text + ".00";
+    while (text.size() - point - 1 < 2)
+        text += '0';
+    return text;
+}
 
 const QStringList& storedStatuses() {
     static const QStringList statuses = {"draft", "sent", "pending", "paid"};
@@ -197,12 +221,12 @@ Form readForm(const QJsonObject& body, qint64 portfolioId, const QJsonObject& cu
 
     QList<Line> lines;
     for (const Item& item : f.items)
-        lines.append(Line{Decimal{item.quantityUnits, kQuantityDecimals}, item.unitPrice});
+        lines.append(priced(item));
     const auto totals = documentTotals(lines, rate, discount);
     if (!totals) throw validationError({{"items", QJsonArray{"The amounts are too large for one invoice."}}});
     f.totals = *totals;
     for (Item& item : f.items)
-        item.total = *lineTotal(Line{Decimal{item.quantityUnits, kQuantityDecimals}, item.unitPrice});
+        item.total = *lineTotal(priced(item));
     return f;
 }
 
@@ -257,15 +281,15 @@ QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
     QJsonObject inv = listJson(*r);
     QJsonArray items;
     for (const QJsonValue& v :
-         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, total_cents, "
-                  "service_id FROM invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
+         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, unit_price_e4, "
+                  "total_cents, service_id FROM invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
                   {invoiceId})) {
         const QJsonObject i = v.toObject();
         items.append(QJsonObject{{"id", i.value("id")},
                                  {"sort_order", i.value("sort_order")},
                                  {"description", i.value("description")},
                                  {"quantity", quantityText(i.value("quantity_units").toInteger())},
-                                 {"unit_price", amount(i.value("unit_price_cents"))},
+                                 {"unit_price", unitPriceText(unitPriceE4(i))},
                                  {"total_price", amount(i.value("total_cents"))},
                                  {"service_id", i.value("service_id")}});
     }
@@ -355,10 +379,11 @@ void writeItems(qint64 invoiceId, const QList<Item>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         sql::run("INSERT INTO invoice_items (invoice_id, sort_order, description, quantity_units, "
-                 "unit_price_cents, "
-                 "total_cents, service_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 "unit_price_cents, unit_price_e4, "
+                 "total_cents, service_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  {invoiceId, int(i), item.description, item.quantityUnits, item.unitPrice.cents(),
-                  item.total.cents(), item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
+                  item.unitPriceE4, item.total.cents(),
+                  item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
     }
 }
 

@@ -49,10 +49,11 @@ void writeItems(qint64 quoteId, const QList<invoice_records::Item>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const invoice_records::Item& item = items[i];
         sql::run("INSERT INTO quote_items (quote_id, sort_order, description, quantity_units, "
-                 "unit_price_cents, total_cents, "
-                 "service_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 "unit_price_cents, unit_price_e4, total_cents, "
+                 "service_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  {quoteId, int(i), item.description, item.quantityUnits, item.unitPrice.cents(),
-                  item.total.cents(), item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
+                  item.unitPriceE4, item.total.cents(),
+                  item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
     }
 }
 
@@ -143,8 +144,8 @@ QJsonObject quote(qint64 portfolioId, qint64 quoteId) {
     QJsonObject q = listJson(*r, invoice_records::today(portfolioId));
     QJsonArray items;
     for (const QJsonValue& v :
-         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, total_cents, "
-                  "service_id FROM quote_items WHERE quote_id = ? ORDER BY sort_order, id",
+         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, unit_price_e4, "
+                  "total_cents, service_id FROM quote_items WHERE quote_id = ? ORDER BY sort_order, id",
                   {quoteId})) {
         const QJsonObject i = v.toObject();
         items.append(QJsonObject{
@@ -152,7 +153,7 @@ QJsonObject quote(qint64 portfolioId, qint64 quoteId) {
             {"sort_order", i.value("sort_order")},
             {"description", i.value("description")},
             {"quantity", Decimal{i.value("quantity_units").toInteger(), kQuantityDecimals}.plain()},
-            {"unit_price", amount(i.value("unit_price_cents"))},
+            {"unit_price", invoice_records::unitPriceText(invoice_records::unitPriceE4(i))},
             {"total_price", amount(i.value("total_cents"))},
             {"service_id", i.value("service_id")}});
     }

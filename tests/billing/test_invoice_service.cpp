@@ -234,8 +234,9 @@ private slots:
         QTest::newRow("overdue is shown, not stored") << QJsonObject{{"status", "overdue"}} << "status";
         QTest::newRow("unknown status") << QJsonObject{{"status", "settled"}} << "status";
         QTest::newRow("paid with nothing received") << QJsonObject{{"status", "paid"}} << "status";
-        QTest::newRow("price below a cent")
-            << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "0.125"}}}}}
+        QTest::newRow("price with five decimals")
+            << QJsonObject{{"items",
+                            QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "0.12345"}}}}}
             << "items.0.unit_price";
         QTest::newRow("quantity unreadable")
             << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"quantity", "abc"}}}}}
@@ -284,6 +285,38 @@ private slots:
 
     // One series per portfolio from the service: shown before creation, never given twice even after a
     // deletion, and moved past a number of the series typed by hand.
+    // Unit prices to four decimals; each line total is rounded half-up to the cent.
+    void unitPricesBelowACent_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("1 × 0,125") << "1"
+                                   << "0.125"
+                                   << "0.13";
+        QTest::newRow("2 × 10,125") << "2"
+                                    << "10.125"
+                                    << "20.25";
+        QTest::newRow("3 × 0,3333") << "3"
+                                    << "0.3333"
+                                    << "1.00";
+        QTest::newRow("1,5 × 21,4999 litres") << "1.5"
+                                              << "21.4999"
+                                              << "32.25";
+    }
+    void unitPricesBelowACent() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, line);
+        const QJsonObject inv = created(
+            {{"tax_rate", 0},
+             {"items", QJsonArray{QJsonObject{
+                           {"description", "Diesel"}, {"quantity", quantity}, {"unit_price", price}}}}});
+        const QJsonObject item = inv.value("items").toArray().first().toObject();
+        QCOMPARE(item.value("unit_price").toString(), price);
+        QCOMPARE(item.value("total_price").toString(), line);
+        QCOMPARE(inv.value("total_amount").toString(), line);
+    }
+
     void numberSeriesNeverRepeats() {
         const auto next = [this] {
             return data(server.call("GET", base + "/next-number", {}, token))

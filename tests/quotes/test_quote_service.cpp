@@ -137,8 +137,9 @@ private slots:
         QTest::newRow("another portfolio's client") << QJsonObject{{"client_id", 999999}} << "client_id";
         QTest::newRow("bad expiry date")
             << QJsonObject{{"client_id", 1}, {"expiry_date", "31/12/2026"}} << "expiry_date";
-        QTest::newRow("price with three decimals")
-            << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "1", "1.005"}})}} << "items.0.unit_price";
+        QTest::newRow("price with five decimals")
+            << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "1", "1.00005"}})}}
+            << "items.0.unit_price";
         QTest::newRow("tax above 100") << QJsonObject{{"client_id", 1}, {"tax_rate", 101}} << "tax_rate";
         QTest::newRow("negative quantity")
             << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "-2", "10"}})}} << "items.0.quantity";
