@@ -32,7 +32,7 @@ QString amount(const QJsonValue& cents) {
     return Money::fromCents(cents.toInteger()).plain();
 }
 
-// "1.5" → "1.50": quantities show at least two decimals, as the edit form types them.
+// "1.5" → "1.50": quantities (and unit prices) show at least two decimals, as the edit form types them.
 QString quantityText(qint64 units) {
     QString text = Decimal{units, kQuantityDecimals}.plain();
     const qsizetype dot = text.indexOf('.');
@@ -126,12 +126,7 @@ qint64 unitPriceE4(const QJsonObject& row) {
 }
 
 QString unitPriceText(qint64 e4) {
-    QString text = Decimal{e4, kQuantityDecimals}.plain();
-    const qsizetype point = text.indexOf('.');
-    if (point < 0) return text + ".00";
-    while (text.size() - point - 1 < 2)
-        text += '0';
-    return text;
+    return quantityText(e4); // both are ten-thousandths shown with at least two decimals
 }
 
 const QStringList& storedStatuses() {
