@@ -11,15 +11,24 @@ private slots:
     void phoneShown_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("national") << "082 555 1234" << "+27 82 555 1234";
-        QTest::newRow("no blanks") << "0825551234" << "+27 82 555 1234";
-        QTest::newRow("international") << "+27825551234" << "+27 82 555 1234";
-        QTest::newRow("with (0)") << "+27 (0)82-555-1234" << "+27 82 555 1234";
-        QTest::newRow("00 prefix") << "0027 21 555 0100" << "+27 21 555 0100";
-        QTest::newRow("country code without +") << "27215550100" << "+27 21 555 0100";
-        QTest::newRow("another country stays") << "+44 20 7946 0958" << "+44 20 7946 0958";
-        QTest::newRow("too short stays") << "555 1234" << "555 1234";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("national") << "082 555 1234"
+                                  << "+27 82 555 1234";
+        QTest::newRow("no blanks") << "0825551234"
+                                   << "+27 82 555 1234";
+        QTest::newRow("international") << "+27825551234"
+                                       << "+27 82 555 1234";
+        QTest::newRow("with (0)") << "+27 (0)82-555-1234"
+                                  << "+27 82 555 1234";
+        QTest::newRow("00 prefix") << "0027 21 555 0100"
+                                   << "+27 21 555 0100";
+        QTest::newRow("country code without +") << "27215550100"
+                                                << "+27 21 555 0100";
+        QTest::newRow("another country stays") << "+44 20 7946 0958"
+                                               << "+44 20 7946 0958";
+        QTest::newRow("too short stays") << "555 1234"
+                                         << "555 1234";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void phoneShown() {
         QFETCH(QString, typed);
@@ -29,12 +38,18 @@ private slots:
     void vatNumber_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("digits"); // "" when refused
-        QTest::newRow("ten digits from 4") << "4123456789" << "4123456789";
-        QTest::newRow("grouped") << "4123 456 789" << "4123456789";
-        QTest::newRow("starts with 9") << "9123456789" << "";
-        QTest::newRow("nine digits") << "412345678" << "";
-        QTest::newRow("eleven digits") << "41234567890" << "";
-        QTest::newRow("letters") << "41234S6789" << "";
+        QTest::newRow("ten digits from 4") << "4123456789"
+                                           << "4123456789";
+        QTest::newRow("grouped") << "4123 456 789"
+                                 << "4123456789";
+        QTest::newRow("starts with 9") << "9123456789"
+                                       << "";
+        QTest::newRow("nine digits") << "412345678"
+                                     << "";
+        QTest::newRow("eleven digits") << "41234567890"
+                                       << "";
+        QTest::newRow("letters") << "41234S6789"
+                                 << "";
     }
     void vatNumber() {
         QFETCH(QString, typed);
