@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include "NumberText.h"
+
 #include <QHash>
 #include <cmath>
 
@@ -20,54 +22,6 @@ __int128 pow10(int n) {
     while (n-- > 0)
         p *= 10;
     return p;
-}
-
-// Digits with optional group separators and one decimal separator, read as
-// whole units and a count of decimals. The last "." or "," is the decimal
-// separator unless it appears twice ("1,234,567") or is a "," before exactly
-// three digits with no other separator before it ("1,234"). Group separators
-// (one kind: space, "," or ".") must split the whole part into groups of three.
-std::optional<std::pair<__int128, int>> readNumber(const QString& s, int maxDecimals) {
-    if (s.isEmpty()) return std::nullopt;
-    for (QChar c : s)
-        if (!c.isDigit() && c != '.' && c != ',' && c != ' ') return std::nullopt;
-    QString whole = s, fraction;
-    const qsizetype last = std::max(s.lastIndexOf('.'), s.lastIndexOf(','));
-    if (last >= 0) {
-        const QChar sep = s[last];
-        const QChar other = sep == '.' ? ',' : '.';
-        const QString before = s.left(last), after = s.mid(last + 1);
-        const bool repeated = before.contains(sep);
-        const bool thousands =
-            !repeated && sep == ',' && after.size() == 3 && !before.contains(other) && !before.isEmpty();
-        if (!repeated && !thousands) {
-            if (after.isEmpty() || after.size() > maxDecimals || after.contains(' ')) return std::nullopt;
-            whole = before;
-            fraction = after;
-        }
-    }
-    if (whole.isEmpty()) whole = "0";
-    QChar groupSep;
-    for (QChar c : whole)
-        if (!c.isDigit()) {
-            if (!groupSep.isNull() && c != groupSep) return std::nullopt;
-            groupSep = c;
-        }
-    if (!groupSep.isNull()) {
-        const QStringList groups = whole.split(groupSep);
-        if (groups.front().isEmpty() || groups.front().size() > 3) return std::nullopt;
-        for (qsizetype i = 1; i < groups.size(); ++i)
-            if (groups[i].size() != 3) return std::nullopt;
-        whole.remove(groupSep);
-    }
-    QString digits = whole + fraction;
-    while (digits.size() > 1 && digits.front() == '0')
-        digits.remove(0, 1);
-    if (digits.size() > 30) return std::nullopt;
-    __int128 units = 0;
-    for (QChar c : digits)
-        units = units * 10 + (c.unicode() - '0');
-    return std::make_pair(units, int(fraction.size()));
 }
 
 // Strips blanks, the currency and the sign; true when negative.
@@ -120,7 +74,7 @@ QString grouped(qint64 whole) {
 std::optional<Money> Money::parse(QStringView text) {
     bool negative = false;
     const QString s = bare(text, negative);
-    const auto number = readNumber(s, 2);
+    const auto number = number_text::digits(s, 2);
     if (!number) return std::nullopt;
     const __int128 cents = number->first * pow10(2 - number->second);
     return checked(negative ? -cents : cents);
@@ -204,7 +158,7 @@ std::optional<Decimal> Decimal::parse(QStringView text, int maxDecimals) {
         negative = true;
         s = s.mid(1);
     }
-    const auto number = readNumber(s, maxDecimals);
+    const auto number = number_text::digits(s, maxDecimals);
     if (!number || number->first > __int128(4'000'000'000'000'000'000LL)) return std::nullopt;
     return Decimal{qint64(negative ? -number->first : number->first), number->second};
 }

@@ -22,8 +22,8 @@ void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
-void registerAssistantModule(Router&);
 void registerMailModule(Router&);
+void registerAssistantModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -41,8 +41,8 @@ void registerRoutes(Router& router) {
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
-    registerAssistantModule(router);
     registerMailModule(router);
+    registerAssistantModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

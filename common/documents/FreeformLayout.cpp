@@ -64,21 +64,6 @@ void moveBelow(QList<Placed>& all, const Placed* pivot, double line, double delt
         if (&p != pivot && p.y >= line) p.y = std::max(0.0, p.y + delta);
 }
 
-void fitItems(QList<Placed>& all, int itemCount) {
-    for (Placed& p : all) {
-        if (p.kind != "items") continue;
-        const int n = std::max(1, itemCount);
-        const double wanted = std::max(12.0, std::min(p.h, 7.5 + 4.25 * n));
-        const double shrink = p.h - wanted;
-        if (shrink > 4) {
-            const double line = p.y + p.h - 0.25;
-            p.h = wanted;
-            moveBelow(all, &p, line, -shrink);
-        }
-        return;
-    }
-}
-
 void growNotes(QList<Placed>& all, const QStringList& notes) {
     bool any = false;
     for (const QString& n : notes)
@@ -100,6 +85,32 @@ void growNotes(QList<Placed>& all, const QStringList& notes) {
             moveBelow(all, &p, line, growth);
         }
         return;
+    }
+}
+
+// The parties' blocks grow to show every line (name, address, VAT number); what ends on their bottom
+// line grows with them (the rules between them) and what lies below moves down.
+void growParties(QList<Placed>& all, const InvoiceDocumentData& d) {
+    double growth = 0, bottom = 0;
+    for (const Placed& p : all) {
+        if (p.kind != "from" && p.kind != "bill_to") continue;
+        const DocumentParty& party = p.kind == "from" ? d.issuer : d.customer;
+        const int perLine = std::max(16, int(std::floor(1.1 * p.w)));
+        int lines = 2; // the title and the name
+        for (const QString& line : party.lines)
+            lines += std::max(1, int(std::ceil(double(line.size()) / perLine)));
+        const double needed = 4.8 + 2.15 * lines;
+        if (needed - p.h > growth) {
+            growth = needed - p.h;
+            bottom = p.y + p.h;
+        }
+    }
+    if (growth <= 0.5) return;
+    for (Placed& p : all) {
+        if (p.y >= bottom - 0.25)
+            p.y += growth;
+        else if (p.y + p.h >= bottom - 0.25)
+            p.h += growth;
     }
 }
 
@@ -164,20 +175,24 @@ QString itemsTable(const Context& c) {
     return s + "</tbody></table>";
 }
 
+// The template's total rows, with the VAT row naming the rate used, a discount row when there is a
+// discount and a paid row when something was paid, so the printed rows add up.
 QString totalsCard(const Context& c) {
+    const InvoiceDocumentData& d = *c.data;
+    QStringList keys;
+    for (const QJsonValue& entry : c.tpl.value("totals").toArray())
+        keys << entryKey(entry);
     QString s;
     for (const QJsonValue& entry : c.tpl.value("totals").toArray()) {
         const QString key = entryKey(entry);
-        QString value = "-";
-        if (key == "subtotal")
-            value = c.money(c.data->subtotal);
-        else if (key == "tax_amount")
-            value = c.money(c.data->taxAmount);
-        else if (key == "total_amount" || key == "balance_due")
-            value = c.money(c.data->totalAmount);
-        else if (key == "amount_paid")
-            value = c.money(Money());
-        s += row(entryLabel(entry), value, false, key == "balance_due" ? " balance" : "");
+        if (key == "balance_due" && !keys.contains("amount_paid") && !d.amountPaid.isZero())
+            s += row("Amount paid", c.money(d.amountPaid), false);
+        if (key == "amount_paid" && d.amountPaid.isZero()) continue;
+        if (key == "discount" && d.discountAmount.isZero()) continue;
+        const QString label = key == "tax_amount" && !d.taxLabel.isEmpty() ? d.taxLabel : entryLabel(entry);
+        s += row(label, token(c, key, false), false, key == "balance_due" ? " balance" : "");
+        if (key == "subtotal" && !keys.contains("discount") && !d.discountAmount.isZero())
+            s += row("Discount", token(c, "discount", false), false);
     }
     return s;
 }
@@ -322,24 +337,66 @@ QString boxClass(const Placed& p) {
     return "box";
 }
 
+// One placed element inside a band that starts at `top` and is `height` high (page percentages).
+QString block(const Context& c, const Placed& p, double top, double height) {
+    QString place = "left:" + num(p.x) + "%;top:" + num((p.y - top) / height * 100) + "%;width:" + num(p.w) +
+                    "%;height:" + num(p.h / height * 100) + "%;z-index:" + num(p.z) + ";";
+    const QString align = p.e.value("align").toString();
+    if (!align.isEmpty()) place += "text-align:" + safe(align) + ";";
+    return "<div class=\"canvas-block " + p.kind + "\" style=\"" + place + "\"><div class=\"" + boxClass(p) +
+           "\" style=\"" + boxStyle(c, p) + "\">" + contents(c, p) + "</div></div>\n";
+}
+
+// A band of placed elements, `height` page percentages high.
+QString band(const Context& c, const QList<Placed>& parts, double top, double height, const char* name) {
+    QString s = QString("<div class=\"band %1\" style=\"height:calc(var(--page-h) * %2)\">\n")
+                    .arg(name, num(height / 100));
+    for (const Placed& p : parts)
+        s += block(c, p, top, height);
+    return s + "</div>\n";
+}
+
 } // namespace
 
+// Without an item table the elements share one page-high canvas. With one, the page is three bands:
+// what sits above the table, the table itself in the flow of the page (so it runs over as many pages as
+// its lines need, its header repeated), and what sits below it, kept together after the last line.
 Layout freeform(const Context& c) {
     QList<Placed> all = collect(c);
     shiftToCorner(all);
-    fitItems(all, int(c.data->items.size()));
+    growParties(all, *c.data);
     growNotes(all, c.data->notes);
 
-    QString body = "<div class=\"canvas\">\n";
-    for (const Placed& p : all) {
-        QString place = "left:" + num(p.x) + "%;top:" + num(p.y) + "%;width:" + num(p.w) +
-                        "%;height:" + num(p.h) + "%;z-index:" + num(p.z) + ";";
-        const QString align = p.e.value("align").toString();
-        if (!align.isEmpty()) place += "text-align:" + safe(align) + ";";
-        body += "<div class=\"canvas-block " + p.kind + "\" style=\"" + place + "\"><div class=\"" +
-                boxClass(p) + "\" style=\"" + boxStyle(c, p) + "\">" + contents(c, p) + "</div></div>\n";
+    const auto items =
+        std::find_if(all.begin(), all.end(), [](const Placed& p) { return p.kind == "items"; });
+    QString body;
+    if (items == all.end()) {
+        body = "<div class=\"canvas\">\n";
+        for (const Placed& p : all)
+            body += block(c, p, 0, 100);
+        body += "</div>\n";
+    } else {
+        const Placed table = *items;
+        const double tableBottom = table.y + table.h;
+        QList<Placed> above, below;
+        double aboveHeight = table.y, belowHeight = 0;
+        for (const Placed& p : all) {
+            if (p.kind == "items") continue;
+            if (p.y < table.y) {
+                above.append(p);
+            } else {
+                Placed moved = p;
+                moved.y = std::max(0.0, p.y - tableBottom);
+                belowHeight = std::max(belowHeight, moved.y + moved.h);
+                below.append(moved);
+            }
+        }
+        if (aboveHeight > 0) body += band(c, above, 0, aboveHeight, "band-above");
+        body += "<div class=\"flow-items\" style=\"margin-left:" + num(table.x) + "%;width:" + num(table.w) +
+                "%\"><div class=\"" + boxClass(table) + "\" style=\"" + boxStyle(c, table) + "\">" +
+                itemsTable(c) + "</div></div>\n";
+        if (belowHeight > 0) body += band(c, below, 0, belowHeight, "band-below");
     }
-    body += "</div>\n";
 
     const QJsonObject type = c.tpl.value("typography").toObject();
     const bool upper = type.value("uppercase_labels").toBool();
@@ -349,8 +406,10 @@ Layout freeform(const Context& c) {
     const bool tableBorders = c.tpl.value("layout").toObject().value("table_borders").toBool();
     const QString bw = safe(c.group("borders", "width"));
     QString css;
-    css += ".canvas{position:relative;width:100%;}\n";
+    css += ".canvas,.band{position:relative;width:100%;}\n";
+    css += ".band-below{break-inside:avoid;page-break-inside:avoid;}\n";
     css += ".canvas-block{position:absolute;overflow:hidden;color:var(--ink);}\n";
+    css += "table.items thead{display:table-header-group;}\ntable.items tr{break-inside:avoid;}\n";
     css += ".box{color:var(--b-text,var(--ink));}\n";
     css += ".card{height:100%;padding:" + safe(c.group("spacing", "card_padding")) + ";border:" + bw +
            " solid var(--line);border-radius:" + safe(c.group("borders", "card_radius")) + ";}\n";
@@ -385,7 +444,7 @@ Layout freeform(const Context& c) {
            safe(type.value("line_height").toString()) + ");}\n";
     // A text element (footer lines, the number under the title) keeps its line breaks and wraps within
     // its width rather than running under its neighbour, and shows all its lines rather than clipping them.
-    css += ".copy{white-space:pre-wrap;overflow-wrap:anywhere;}\n.canvas-block.text{overflow:visible;}\n";
+    css += ".copy{white-space:pre-wrap;overflow-wrap:break-word;}\n.canvas-block.text{overflow:visible;}\n";
     css += ".party-name{color:var(--b-accent,var(--ink));font-size:var(--b-title-size," + base + ");}\n";
     css += "table.items{width:100%;border-collapse:collapse;table-layout:fixed;}\n";
     css += "table.items th{padding:" + safe(c.group("spacing", "table_cell_padding")) +

@@ -48,6 +48,9 @@ InvoiceDocumentData InvoiceDocumentData::fromJson(const QJsonObject& json) {
     d.subtotal = Money::fromJsonOrZero(json.value("subtotal"));
     d.taxAmount = Money::fromJsonOrZero(json.value("taxAmount"));
     d.totalAmount = Money::fromJsonOrZero(json.value("totalAmount"));
+    d.discountAmount = Money::fromJsonOrZero(json.value("discountAmount"));
+    d.amountPaid = Money::fromJsonOrZero(json.value("amountPaid"));
+    d.taxLabel = json.value("taxLabel").toString();
     d.footerLeft = json.value("footerLeft").toString();
     d.footerRight = json.value("footerRight").toString();
     d.currency = json.value("currency").toString("ZAR");
@@ -77,6 +80,9 @@ QJsonObject InvoiceDocumentData::toJson() const {
             {"subtotal", subtotal.toJson()},
             {"taxAmount", taxAmount.toJson()},
             {"totalAmount", totalAmount.toJson()},
+            {"discountAmount", discountAmount.toJson()},
+            {"amountPaid", amountPaid.toJson()},
+            {"taxLabel", taxLabel},
             {"footerLeft", footerLeft},
             {"footerRight", footerRight},
             {"currency", currency},

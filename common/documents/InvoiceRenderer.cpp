@@ -90,7 +90,10 @@ QString render(const QJsonObject& invoiceTemplate, const InvoiceDocumentData& da
     c.tpl = overlayGroups(invoiceTemplate);
     c.data = &data;
     c.currency = data.currency.isEmpty() ? QStringLiteral("ZAR") : data.currency;
-    c.title = !data.title.isEmpty() ? data.title : c.tpl.value("title").toString();
+    // A title of the template's own wins; the default one gives way to the document's ("Tax Invoice").
+    const QString ownTitle = c.tpl.value("title").toString().trimmed();
+    const bool defaultTitle = ownTitle.isEmpty() || ownTitle.compare("invoice", Qt::CaseInsensitive) == 0;
+    c.title = defaultTitle && !data.title.isEmpty() ? data.title : ownTitle;
     c.subtitle = !data.subtitle.isEmpty() ? data.subtitle : c.tpl.value("subtitle").toString();
 
     const QJsonObject page = c.tpl.value("page").toObject();
@@ -142,9 +145,9 @@ QString render(const QJsonObject& invoiceTemplate, const InvoiceDocumentData& da
              ";background:var(--paper);color:var(--ink);font-family:" + family + ";}\n";
     style += "@page{size:" + size + " " + orientation + ";margin:" + css(sideText) + ";}\n";
     // The canvas is one printed page high: the page less its printed margins and the content padding.
-    style += ".canvas{height:calc(" + render_parts::num(mm.height()) + "mm - " + css(calcLength(margin.top)) +
+    style += ".page{--page-h:calc(" + render_parts::num(mm.height()) + "mm - " + css(calcLength(margin.top)) +
              " - " + css(calcLength(margin.bottom)) + " - " + css(calcLength(padding.top)) + " - " +
-             css(calcLength(padding.bottom)) + " - 0.5mm);}\n";
+             css(calcLength(padding.bottom)) + " - 0.5mm);}\n.canvas{height:var(--page-h);}\n";
     style += "@media print{.page{min-height:0;}body{background:#ffffff;}}\n";
 
     const auto layout =

@@ -18,8 +18,10 @@ QString token(const Context& c, const QString& rawName, bool textOnly) {
     if (name == "due_date") return d.dueDate;
     if (name == "subtotal") return c.money(d.subtotal);
     if (name == "tax_amount") return c.money(d.taxAmount);
-    if (name == "total_amount" || name == "balance_due") return c.money(d.totalAmount);
-    if (name == "amount_paid") return c.money(Money());
+    if (name == "total_amount") return c.money(d.totalAmount);
+    if (name == "discount") return c.money(Money::fromCents(-d.discountAmount.cents()));
+    if (name == "balance_due") return c.money(d.amountDue());
+    if (name == "amount_paid") return c.money(d.amountPaid);
     if (name == "status") return "Pending";
     if (name == "client_name") return d.customer.name;
     if (name == "client_email") return d.customer.lines.value(0);

@@ -32,7 +32,10 @@ Layout structured(const Context& c) {
     QString body = "<header class=\"s-header\"><div class=\"s-brand\">" + c.logoMarkup + "<h1>" +
                    escapeHtml(c.title) + "</h1>";
     if (!c.subtitle.isEmpty()) body += "<p class=\"s-subtitle\">" + escapeHtml(c.subtitle) + "</p>";
-    body += "</div><div class=\"s-meta\">" + metaRow("Invoice Number", d.invoiceNumber) +
+    body += "</div><div class=\"s-meta\">" +
+            metaRow(c.group("labels", "invoice_number").isEmpty() ? QStringLiteral("Invoice Number")
+                                                                  : c.group("labels", "invoice_number"),
+                    d.invoiceNumber) +
             metaRow("Issue Date", d.issueDate) + metaRow("Due Date", d.dueDate) +
             "</div></header>\n<div class=\"s-rule\"></div>\n";
     body += "<div class=\"s-parties\">" + party(d.customer, {}) + party(d.issuer, c.badgeMarkup) + "</div>\n";
@@ -53,9 +56,15 @@ Layout structured(const Context& c) {
     body += "<div class=\"s-footer\"><section class=\"s-card s-notes\"><div class=\"s-label\">" +
             escapeHtml(notesTitle) + "</div>" + c.notesMarkup +
             "</section><section class=\"s-card\"><div class=\"s-label\">Summary</div>" +
-            metaRow("Subtotal", c.money(d.subtotal)) + metaRow("VAT 15%", c.money(d.taxAmount)) +
+            metaRow("Subtotal", c.money(d.subtotal)) +
+            (d.discountAmount.isZero() ? QString() : metaRow("Discount", token(c, "discount", false))) +
+            metaRow(d.taxLabel.isEmpty() ? QStringLiteral("VAT") : d.taxLabel, c.money(d.taxAmount)) +
             "<div class=\"s-meta-row s-total\"><span>Total</span><strong>" +
-            escapeHtml(c.money(d.totalAmount)) + "</strong></div></section></div>\n";
+            escapeHtml(c.money(d.totalAmount)) + "</strong></div>" +
+            (d.amountPaid.isZero() ? QString()
+                                   : metaRow("Amount paid", c.money(d.amountPaid)) +
+                                         metaRow("Amount due", c.money(d.amountDue()))) +
+            "</section></div>\n";
     body += "<div class=\"s-bottom\"><span>" + escapeHtml(d.footerLeft) + "</span><span>" +
             escapeHtml(d.footerRight) + "</span></div>\n";
 
@@ -99,6 +108,9 @@ Layout structured(const Context& c) {
            ";color:" + (headerText.isEmpty() ? QString("#ffffff") : headerText) +
            ";text-align:left;padding:10px;font-size:" + label + ";}\n";
     css += ".s-items td{padding:10px;border-bottom:1px solid var(--line);vertical-align:top;}\n";
+    // Over several pages the table's header repeats, no line is split and the totals stay together.
+    css += ".s-items thead{display:table-header-group;}\n.s-items tr{break-inside:avoid;}\n";
+    css += ".s-footer,.s-bottom{break-inside:avoid;page-break-inside:avoid;}\n";
     css += ".s-items tbody tr:nth-child(even) td{background:#fbfcfd;}\n.s-items .num{text-align:right;}\n";
     css += ".s-desc{color:var(--muted);font-size:0.92em;}\n";
     css += ".s-footer{display:grid;grid-template-columns:1.2fr 0.8fr;gap:16px;}\n";

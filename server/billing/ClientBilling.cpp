@@ -260,8 +260,13 @@ QJsonArray timeline(qint64 pid, qint64 cid) {
     return out;
 }
 
-bool hasInvoices(qint64 cid) {
-    return sql::scalar("SELECT id FROM invoices WHERE client_id = ? LIMIT 1", {cid}).isValid();
+QString deletionRefusal(qint64 cid) {
+    if (sql::scalar("SELECT id FROM invoices WHERE client_id = ? LIMIT 1", {cid}).isValid())
+        return QStringLiteral("Customers with existing invoices cannot be deleted.");
+    if (sql::scalar("SELECT id FROM quotes WHERE client_id = ? LIMIT 1", {cid}).isValid())
+        return QStringLiteral("Customers with existing quotes cannot be deleted. Mark the customer inactive "
+                              "instead.");
+    return {};
 }
 
 QJsonObject payments(const Request& request, qint64 cid, const QString& listName, int defaultLimit) {

@@ -41,7 +41,8 @@ QJsonArray invoices(qint64 portfolioId, qint64 clientId);
 QJsonObject summary(qint64 portfolioId, qint64 clientId, const QString& from = {}, const QString& to = {});
 // What happened with a client, newest first: joined, invoices, payments, credits.
 QJsonArray timeline(qint64 portfolioId, qint64 clientId);
-bool hasInvoices(qint64 clientId);
+// Why a client may not be deleted: invoices or quotes refer to it; empty when nothing does.
+QString deletionRefusal(qint64 clientId);
 // One page of the money received from a client, as {listName, items, pagination}.
 QJsonObject payments(const Request& request, qint64 clientId, const QString& listName, int defaultLimit);
 

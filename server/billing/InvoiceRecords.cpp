@@ -1,5 +1,7 @@
 #include "InvoiceRecords.h"
 
+#include "billing/NumberSeries.h"
+
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
@@ -30,7 +32,7 @@ QString amount(const QJsonValue& cents) {
     return Money::fromCents(cents.toInteger()).plain();
 }
 
-// "1.5" → "1.50": quantities show at least two decimals, as the edit form types them.
+// "1.5" → "1.50": quantities (and unit prices) show at least two decimals, as the edit form types them.
 QString quantityText(qint64 units) {
     QString text = Decimal{units, kQuantityDecimals}.plain();
     const qsizetype dot = text.indexOf('.');
@@ -55,17 +57,23 @@ std::optional<qint64> scaled(const Decimal& d, int decimals) {
 
 QList<Item> storedItems(qint64 invoiceId) {
     QList<Item> items;
-    for (const QJsonValue& v :
-         sql::all("SELECT description, quantity_units, unit_price_cents, total_cents, service_id FROM "
-                  "invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
-                  {invoiceId})) {
+    for (const QJsonValue& v : sql::all("SELECT description, quantity_units, unit_price_cents, "
+                                        "unit_price_e4, total_cents, service_id FROM "
+                                        "invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
+                                        {invoiceId})) {
         const QJsonObject r = v.toObject();
         items.append(Item{r.value("description").toString(), r.value("quantity_units").toInteger(),
-                          Money::fromCents(r.value("unit_price_cents").toInteger()),
+                          unitPriceE4(r), Money::fromCents(r.value("unit_price_cents").toInteger()),
                           Money::fromCents(r.value("total_cents").toInteger()),
                           r.value("service_id").toInteger()});
     }
     return items;
+}
+
+// A line's figures for the invoice arithmetic: the price counted in ten-thousandths as "cents", the
+// quantity two decimals further, so quantity × price comes out in cents, rounded half-up.
+Line priced(const Item& item) {
+    return Line{Decimal{item.quantityUnits, kQuantityDecimals + 2}, Money::fromCents(item.unitPriceE4)};
 }
 
 QList<Item> readItems(Validation& v, const QJsonArray& list) {
@@ -87,14 +95,22 @@ QList<Item> readItems(Validation& v, const QJsonArray& list) {
         const auto units = quantity ? scaled(*quantity, kQuantityDecimals) : std::nullopt;
         if (!units || *units > kMaxQuantityUnits || *units < -kMaxQuantityUnits)
             v.reject(key + "quantity", "The quantity must be a number with at most four decimals.");
+        else if (*units < 0)
+            v.reject(key + "quantity", "The quantity cannot be negative.");
         else
             item.quantityUnits = *units;
         const QJsonValue p = line.value("unit_price");
-        const auto price = p.isUndefined() || p.isNull() ? std::optional<Money>(Money()) : Money::fromJson(p);
-        if (!price)
-            v.reject(key + "unit_price", "The unit price must be an amount with at most two decimals.");
-        else
-            item.unitPrice = *price;
+        const auto price = p.isUndefined() || p.isNull() ? std::optional<Decimal>(Decimal{})
+                                                         : Decimal::fromJson(p, kQuantityDecimals);
+        const auto e4 = price ? scaled(*price, kQuantityDecimals) : std::nullopt;
+        if (!e4 || *e4 > Money::kMaxCents * 100 || *e4 < -Money::kMaxCents * 100)
+            v.reject(key + "unit_price", "The unit price must be an amount with at most four decimals.");
+        else if (*e4 < 0)
+            v.reject(key + "unit_price", "The unit price cannot be negative.");
+        else {
+            item.unitPriceE4 = *e4;
+            item.unitPrice = *Money::fromCents(*e4).times(1, 2);
+        }
         const QJsonValue service = line.value("service_id");
         if (service.isDouble() && service.toInteger() > 0) item.serviceId = service.toInteger();
         items.append(item);
@@ -103,6 +119,15 @@ QList<Item> readItems(Validation& v, const QJsonArray& list) {
 }
 
 } // namespace
+
+qint64 unitPriceE4(const QJsonObject& row) {
+    const QJsonValue e4 = row.value("unit_price_e4");
+    return e4.isNull() || e4.isUndefined() ? row.value("unit_price_cents").toInteger() * 100 : e4.toInteger();
+}
+
+QString unitPriceText(qint64 e4) {
+    return quantityText(e4); // both are ten-thousandths shown with at least two decimals
+}
 
 const QStringList& storedStatuses() {
     static const QStringList statuses = {"draft", "sent", "pending", "paid"};
@@ -191,12 +216,12 @@ Form readForm(const QJsonObject& body, qint64 portfolioId, const QJsonObject& cu
 
     QList<Line> lines;
     for (const Item& item : f.items)
-        lines.append(Line{Decimal{item.quantityUnits, kQuantityDecimals}, item.unitPrice});
+        lines.append(priced(item));
     const auto totals = documentTotals(lines, rate, discount);
     if (!totals) throw validationError({{"items", QJsonArray{"The amounts are too large for one invoice."}}});
     f.totals = *totals;
     for (Item& item : f.items)
-        item.total = *lineTotal(Line{Decimal{item.quantityUnits, kQuantityDecimals}, item.unitPrice});
+        item.total = *lineTotal(priced(item));
     return f;
 }
 
@@ -251,15 +276,15 @@ QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
     QJsonObject inv = listJson(*r);
     QJsonArray items;
     for (const QJsonValue& v :
-         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, total_cents, "
-                  "service_id FROM invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
+         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, unit_price_e4, "
+                  "total_cents, service_id FROM invoice_items WHERE invoice_id = ? ORDER BY sort_order, id",
                   {invoiceId})) {
         const QJsonObject i = v.toObject();
         items.append(QJsonObject{{"id", i.value("id")},
                                  {"sort_order", i.value("sort_order")},
                                  {"description", i.value("description")},
                                  {"quantity", quantityText(i.value("quantity_units").toInteger())},
-                                 {"unit_price", amount(i.value("unit_price_cents"))},
+                                 {"unit_price", unitPriceText(unitPriceE4(i))},
                                  {"total_price", amount(i.value("total_cents"))},
                                  {"service_id", i.value("service_id")}});
     }
@@ -349,24 +374,14 @@ void writeItems(qint64 invoiceId, const QList<Item>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         sql::run("INSERT INTO invoice_items (invoice_id, sort_order, description, quantity_units, "
-                 "unit_price_cents, "
-                 "total_cents, service_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 "unit_price_cents, unit_price_e4, "
+                 "total_cents, service_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  {invoiceId, int(i), item.description, item.quantityUnits, item.unitPrice.cents(),
-                  item.total.cents(), item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
+                  item.unitPriceE4, item.total.cents(),
+                  item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
     }
 }
 
-QString nextNumber(qint64 portfolioId) {
-    qint64 n =
-        sql::scalar("SELECT COUNT(*) FROM invoices WHERE portfolio_id = ?", {portfolioId}).toLongLong() + 1;
-    for (;; ++n) {
-        const QString number = QStringLiteral("INV-%1").arg(n, 5, 10, QChar('0'));
-        if (!sql::scalar("SELECT id FROM invoices WHERE portfolio_id = ? AND invoice_number = ?",
-                         {portfolioId, number})
-                 .isValid())
-            return number;
-    }
-}
 } // namespace
 
 qint64 insert(qint64 portfolioId, qint64 userId, const Form& f, const QString& number,
@@ -381,18 +396,20 @@ qint64 insert(qint64 portfolioId, qint64 userId, const Form& f, const QString& n
         const QString message = "The invoice number " + number + " is already in use.";
         throw validationError({{"invoice_number", QJsonArray{message}}}, message);
     }
+    const QString given =
+        number.isEmpty() ? number_series::take(portfolioId, number_series::invoices()) : number;
+    if (!number.isEmpty()) number_series::passed(portfolioId, number_series::invoices(), number);
     const QString now = clock_text::now();
-    const qint64 id =
-        sql::insert("INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, "
-                    "due_date, subtotal_cents, "
-                    "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, paid_at, "
-                    "created_by, created_at, "
-                    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {portfolioId, f.clientId, number.isEmpty() ? nextNumber(portfolioId) : number, f.status,
-                     f.issueDate, f.dueDate, f.totals.subtotal.cents(), f.taxRateBp, f.totals.tax.cents(),
-                     f.totals.discount.cents(), f.totals.total.cents(), f.currency, f.notes, f.terms,
-                     paidAt.isEmpty() ? QVariant() : QVariant(paidAt),
-                     userId > 0 ? QVariant(userId) : QVariant(), now, now});
+    const qint64 id = sql::insert(
+        "INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, "
+        "due_date, subtotal_cents, "
+        "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, paid_at, "
+        "created_by, created_at, "
+        "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {portfolioId, f.clientId, given, f.status, f.issueDate, f.dueDate, f.totals.subtotal.cents(),
+         f.taxRateBp, f.totals.tax.cents(), f.totals.discount.cents(), f.totals.total.cents(), f.currency,
+         f.notes, f.terms, paidAt.isEmpty() ? QVariant() : QVariant(paidAt),
+         userId > 0 ? QVariant(userId) : QVariant(), now, now});
     writeItems(id, f.items);
     return id;
 }

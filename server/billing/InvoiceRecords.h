@@ -16,12 +16,17 @@ namespace invoice_records {
 struct Item {
     QString description;
     qint64 quantityUnits = 0; // ten-thousandths: 1.5 is 15000
-    Money unitPrice;
-    Money total;
-    qint64 serviceId = 0; // 0 when not from the catalogue
+    qint64 unitPriceE4 = 0;   // ten-thousandths: 0.125 is 1250
+    Money unitPrice;          // rounded half-up to the cent
+    Money total;              // quantity × unit price, half-up to the cent
+    qint64 serviceId = 0;     // 0 when not from the catalogue
 };
 
 // A validated invoice form with its totals computed by the invoice arithmetic.
+// A stored line's unit price in ten-thousandths (older lines kept cents only) and as text: "0.125", "850.00".
+qint64 unitPriceE4(const QJsonObject& row);
+QString unitPriceText(qint64 e4);
+
 struct Form {
     qint64 clientId = 0;
     QString status;

@@ -1,7 +1,6 @@
 // An invoice's PDF made on the service: the stored invoice rendered through a
 // template (the one sent, else the PDF test template) and printed by the PDF service.
 #include "InvoiceDocument.h"
-#include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
 #include "PdfService.h"
 #include "TemplateRecords.h"
@@ -18,7 +17,6 @@ namespace {
 Reply customPdf(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QJsonObject invoice = invoice_records::invoice(pid, req.idParam("iid"));
-    const auto portfolio = sql::one("SELECT * FROM portfolios WHERE id = ?", {pid});
     QJsonObject tpl = invoice_template::pdfTest();
     const QJsonValue sent = req.body.value("template");
     if (sent.isObject()) {
@@ -29,8 +27,7 @@ Reply customPdf(Request& req) {
     } else if (!sent.isUndefined() && !sent.isNull()) {
         throw validationError({{"template", QJsonArray{"The template must be a JSON object."}}});
     }
-    const QString html = invoice_renderer::render(
-        tpl, invoice_document::fromInvoice(invoice, portfolio.value_or(QJsonObject{})));
+    const QString html = invoice_document::html(pid, invoice, tpl);
     const auto printed = pdf_service::print(html, req.body.value("filename").toString("invoice-custom.pdf"));
     if (printed.pdf.isEmpty()) return envelope::fail(502, printed.message);
     Reply reply;

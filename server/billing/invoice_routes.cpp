@@ -2,8 +2,12 @@
 // the record, create, update (lines replaced in order), delete and resend.
 #include "Dates.h"
 #include "InvoiceDelivery.h"
+#include "InvoiceDocument.h"
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
+#include "InvoiceTemplate.h"
+#include "NumberSeries.h"
+#include "PdfService.h"
 #include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
@@ -70,6 +74,12 @@ Reply listInvoices(Request& req) {
         QJsonObject{{"invoices", invoice_records::listJson(page.rows)}, {"pagination", page.pagination()}});
 }
 
+// The number the next invoice would get from the portfolio's series, for the create screen to show.
+Reply nextNumber(Request& req) {
+    return envelope::ok(QJsonObject{
+        {"invoice_number", number_series::peek(req.membership.portfolioId, number_series::invoices())}});
+}
+
 Reply summary(Request& req) {
     return envelope::ok(invoice_figures::portfolioSummary(req.membership.portfolioId));
 }
@@ -128,6 +138,7 @@ Reply updateInvoice(Request& req) {
     sql::Transaction tx;
     const QJsonObject current = invoice_records::lock(pid, iid);
     invoice_records::Form form = invoice_records::readForm(req.body, pid, current);
+    product_records::checkLines(pid, req.body.value("items").toArray());
     const QString paidAt = invoice_records::settle(form, current.value("paid_cents").toInteger(),
                                                    current.value("paid_at").toString(), form.currency);
     invoice_records::replace(iid, form, paidAt);
@@ -151,8 +162,18 @@ Reply deleteInvoice(Request& req) {
     return envelope::ok(QJsonObject{{"id", iid}}, "Invoice deleted successfully");
 }
 
+// Sends the invoice again with its PDF (the built-in template) attached.
 Reply resendInvoice(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
+    const QJsonObject stored = invoice_records::invoice(pid, iid);
+    if (stored.value("status").toString() == "draft")
+        throw HttpError{422, "A draft cannot be sent. Change its status from Draft before sending.", {}};
+    const QString fileName = stored.value("invoice_number").toString("invoice") + ".pdf";
+    const auto printed = pdf_service::print(
+        invoice_document::html(pid, stored, invoice_template::normalize(invoice_template::builtIn())),
+        fileName.chopped(4));
+    if (printed.pdf.isEmpty())
+        return envelope::fail(502, "The invoice PDF could not be made: " + printed.message);
     sql::Transaction tx;
     const QJsonObject current = invoice_records::lock(pid, iid);
     if (current.value("status").toString() == "draft")
@@ -176,7 +197,8 @@ Reply resendInvoice(Request& req) {
                        "%6\n\n%7\n")
             .arg(inv.value("client_name").toString(), number, money("total_amount"),
                  dates::writtenFromIso(inv.value("due_date").toString()), money("balance_due"),
-                 invoice_delivery::howToPay(payLink), business));
+                 invoice_delivery::howToPay(payLink), business),
+        {outbox::Attachment{fileName, "application/pdf", printed.pdf}});
     QJsonObject data{{"invoice", invoice_records::invoice(pid, iid)}};
     invoice_delivery::describe(data, delivery, email);
     return envelope::ok(data, delivery.text(email));
@@ -189,5 +211,6 @@ void registerInvoiceRoutes(Router& router) {
     addRecordRoutes(router, {base, "invoicecontroller", "iid", listInvoices, createInvoice, showInvoice,
                              updateInvoice, deleteInvoice});
     router.add("GET", base + "/summary", Access::portfolio("invoicecontroller.index"), summary);
+    router.add("GET", base + "/next-number", Access::portfolio("invoicecontroller.index"), nextNumber);
     router.add("POST", base + "/:iid/resend", Access::portfolio("invoicecontroller.resend"), resendInvoice);
 }

@@ -146,13 +146,14 @@ Reply updateClient(Request& req) {
 Reply deleteClient(Request& req) {
     const qint64 pid = req.membership.portfolioId, cid = req.idParam("cid");
     client_records::client(pid, cid);
-    // A client with invoices stays: nothing that bills may lose its client.
-    const HttpError billed{422, "Customers with existing invoices cannot be deleted.", {}};
-    if (client_billing::hasInvoices(cid)) throw billed;
+    // A client with invoices or quotes stays: nothing that bills or was agreed may lose its client.
+    if (const QString refusal = client_billing::deletionRefusal(cid); !refusal.isEmpty())
+        throw HttpError{422, refusal, {}};
     try {
         sql::run("DELETE FROM clients WHERE id = ? AND portfolio_id = ?", {cid, pid});
-    } catch (const DatabaseError&) { // an invoice made for the client meanwhile holds it
-        if (client_billing::hasInvoices(cid)) throw billed;
+    } catch (const DatabaseError&) { // an invoice or quote made for the client meanwhile holds it
+        if (const QString refusal = client_billing::deletionRefusal(cid); !refusal.isEmpty())
+            throw HttpError{422, refusal, {}};
         throw;
     }
     return envelope::ok(QJsonObject{{"id", cid}}, "Customer deleted successfully");

@@ -27,7 +27,6 @@ QJsonArray relabelled(const QJsonArray& fields) {
 } // namespace
 
 QString html(qint64 portfolioId, const QJsonObject& quote) {
-    const auto portfolio = sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId});
     QJsonObject tpl = invoice_template::builtIn();
     if (const qint64 templateId = quote.value("template_id").toInteger(); templateId > 0)
         if (const auto saved = template_records::templateObject(portfolioId, templateId))
@@ -36,7 +35,9 @@ QString html(qint64 portfolioId, const QJsonObject& quote) {
     QJsonObject asInvoice = quote;
     asInvoice.insert("invoice_number", quote.value("quote_number"));
     asInvoice.insert("due_date", quote.value("expiry_date"));
-    InvoiceDocumentData data = invoice_document::fromInvoice(asInvoice, portfolio.value_or(QJsonObject{}));
+    InvoiceDocumentData data = invoice_document::fromInvoice(
+        asInvoice, invoice_document::portfolioRecord(portfolioId),
+        invoice_document::clientRecord(portfolioId, quote.value("client_id").toInteger()));
     data.title = tpl.value("title").toString().isEmpty() ||
                          tpl.value("title").toString().compare("invoice", Qt::CaseInsensitive) == 0
                      ? QStringLiteral("Quotation")
@@ -63,12 +64,10 @@ QString html(qint64 portfolioId, const QJsonObject& quote) {
     labels.insert("due_date", "Valid until");
     tpl.insert("labels", labels);
     // A quote owes nothing yet: its totals end at the total, and the VAT line names its rate.
-    QString rate = quote.value("tax_rate").toString();
-    while (rate.contains('.') && (rate.endsWith('0') || rate.endsWith('.')))
-        rate.chop(1);
     tpl.insert("totals", QJsonArray{QJsonObject{{"key", "subtotal"}, {"label", "Subtotal"}},
-                                    QJsonObject{{"key", "tax_amount"}, {"label", "VAT " + rate + "%"}},
+                                    QJsonObject{{"key", "tax_amount"}, {"label", "VAT"}},
                                     QJsonObject{{"key", "total_amount"}, {"label", "Total"}}});
+    data.amountPaid = Money();
     return invoice_renderer::render(tpl, data);
 }
 

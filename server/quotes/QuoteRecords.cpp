@@ -1,5 +1,7 @@
 #include "QuoteRecords.h"
 
+#include "billing/NumberSeries.h"
+
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
@@ -47,10 +49,11 @@ void writeItems(qint64 quoteId, const QList<invoice_records::Item>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const invoice_records::Item& item = items[i];
         sql::run("INSERT INTO quote_items (quote_id, sort_order, description, quantity_units, "
-                 "unit_price_cents, total_cents, "
-                 "service_id) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 "unit_price_cents, unit_price_e4, total_cents, "
+                 "service_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                  {quoteId, int(i), item.description, item.quantityUnits, item.unitPrice.cents(),
-                  item.total.cents(), item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
+                  item.unitPriceE4, item.total.cents(),
+                  item.serviceId > 0 ? QVariant(item.serviceId) : QVariant()});
     }
 }
 
@@ -141,8 +144,8 @@ QJsonObject quote(qint64 portfolioId, qint64 quoteId) {
     QJsonObject q = listJson(*r, invoice_records::today(portfolioId));
     QJsonArray items;
     for (const QJsonValue& v :
-         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, total_cents, "
-                  "service_id FROM quote_items WHERE quote_id = ? ORDER BY sort_order, id",
+         sql::all("SELECT id, sort_order, description, quantity_units, unit_price_cents, unit_price_e4, "
+                  "total_cents, service_id FROM quote_items WHERE quote_id = ? ORDER BY sort_order, id",
                   {quoteId})) {
         const QJsonObject i = v.toObject();
         items.append(QJsonObject{
@@ -150,7 +153,7 @@ QJsonObject quote(qint64 portfolioId, qint64 quoteId) {
             {"sort_order", i.value("sort_order")},
             {"description", i.value("description")},
             {"quantity", Decimal{i.value("quantity_units").toInteger(), kQuantityDecimals}.plain()},
-            {"unit_price", amount(i.value("unit_price_cents"))},
+            {"unit_price", invoice_records::unitPriceText(invoice_records::unitPriceE4(i))},
             {"total_price", amount(i.value("total_cents"))},
             {"service_id", i.value("service_id")}});
     }
@@ -168,15 +171,7 @@ QJsonObject lock(qint64 portfolioId, qint64 quoteId) {
 }
 
 QString nextNumber(qint64 portfolioId) {
-    qint64 n =
-        sql::scalar("SELECT COUNT(*) FROM quotes WHERE portfolio_id = ?", {portfolioId}).toLongLong() + 1;
-    for (;; ++n) {
-        const QString number = QStringLiteral("Q-%1").arg(n, 5, 10, QChar('0'));
-        if (!sql::scalar("SELECT id FROM quotes WHERE portfolio_id = ? AND quote_number = ?",
-                         {portfolioId, number})
-                 .isValid())
-            return number;
-    }
+    return number_series::peek(portfolioId, number_series::quotes());
 }
 
 qint64 insert(qint64 portfolioId, qint64 userId, const invoice_records::Form& f, qint64 templateId) {
@@ -189,9 +184,10 @@ qint64 insert(qint64 portfolioId, qint64 userId, const invoice_records::Form& f,
         "tax_rate_bp, tax_cents, discount_cents, total_cents, currency, notes, terms, template_id, token, "
         "created_by, "
         "created_at, updated_at) VALUES (?, ?, ?, 'draft', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {portfolioId, f.clientId, nextNumber(portfolioId), f.issueDate, f.dueDate, f.totals.subtotal.cents(),
-         f.taxRateBp, f.totals.tax.cents(), f.totals.discount.cents(), f.totals.total.cents(), f.currency,
-         f.notes, f.terms, templateId > 0 ? QVariant(templateId) : QVariant(), tokens::randomToken(),
+        {portfolioId, f.clientId, number_series::take(portfolioId, number_series::quotes()), f.issueDate,
+         f.dueDate, f.totals.subtotal.cents(), f.taxRateBp, f.totals.tax.cents(), f.totals.discount.cents(),
+         f.totals.total.cents(), f.currency, f.notes, f.terms,
+         templateId > 0 ? QVariant(templateId) : QVariant(), tokens::randomToken(),
          userId > 0 ? QVariant(userId) : QVariant(), now, now});
     writeItems(id, f.items);
     return id;

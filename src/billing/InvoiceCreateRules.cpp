@@ -1,6 +1,7 @@
 #include "InvoiceCreateRules.h"
 
 #include "Dates.h"
+#include "DocumentParties.h"
 
 #include "core/Formats.h"
 #include "core/PublicFiles.h"
@@ -10,10 +11,6 @@
 #include <QLocale>
 
 namespace invoice_create {
-
-QString numberAt(qint64 ms) {
-    return QStringLiteral("INV-%1").arg(QString::number(ms).right(6));
-}
 
 Totals totals(const Form& f) {
     return line_items::totals(f.lines, f.taxRate, f.discount);
@@ -40,37 +37,24 @@ namespace {
 QString shown(const QDate& d) {
     return d.isValid() ? dates::shown(d) : QStringLiteral("-");
 }
-QStringList present(const QStringList& texts) {
-    QStringList out;
-    for (const QString& t : texts)
-        if (!t.trimmed().isEmpty()) out << t.trimmed();
-    return out;
-}
 } // namespace
 
 InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJsonObject& portfolio,
                              const QJsonObject& tpl) {
     InvoiceDocumentData d;
-    d.title =
-        tpl.value("title").toString().isEmpty() ? QStringLiteral("Invoice") : tpl.value("title").toString();
+    d.title = document_parties::invoiceTitle(portfolio);
     d.subtitle = tpl.value("subtitle").toString();
     d.invoiceNumber = f.number.isEmpty() ? QStringLiteral("Draft Invoice") : f.number;
     d.issueDate = shown(f.issueDate);
     d.dueDate = shown(f.dueDate);
     const QJsonObject labels = tpl.value("labels").toObject();
-    QString business = portfolio.value("trading_name").toString().trimmed();
-    if (business.isEmpty()) business = portfolio.value("name").toString().trimmed();
+    QString business = document_parties::businessName(portfolio);
     if (business.isEmpty()) business = "Your Business";
-    d.issuer.title = labels.value("from").toString("From");
+    d.issuer = document_parties::issuer(portfolio, labels.value("from").toString("From"));
     d.issuer.name = business;
-    d.issuer.lines = present({portfolio.value("industry").toString(), portfolio.value("email").toString(),
-                              portfolio.value("phone").toString()});
     if (tpl.value("visibility").toObject().value("status_badge").toBool()) d.issuer.badge = "Draft";
-    d.customer.title = labels.value("bill_to").toString("Bill To");
-    const QString name = clientName(client);
-    d.customer.name = name.isEmpty() ? QStringLiteral("Client") : name;
-    d.customer.lines = present(
-        {clientEmail(client), client.value("phone").toString(client.value("phone_number").toString())});
+    d.customer = document_parties::customer(client, labels.value("bill_to").toString("Bill To"));
+    if (d.customer.name.isEmpty()) d.customer.name = QStringLiteral("Client");
     for (const LineItem& l : line_items::counted(f.lines)) {
         const QString extra =
             !l.serviceDescription.trimmed().isEmpty() &&
@@ -88,6 +72,8 @@ InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJs
     d.subtotal = t.subtotal;
     d.taxAmount = t.tax;
     d.totalAmount = t.total;
+    d.discountAmount = t.discount;
+    d.taxLabel = document_parties::taxLabel(f.taxRate.plain());
     d.footerLeft = "Generated from Invoice Template Studio";
     d.footerRight = "Reference: " + (f.number.isEmpty() ? QStringLiteral("invoice-draft") : f.number);
     d.currency = f.currency.isEmpty() ? QStringLiteral("ZAR") : f.currency;

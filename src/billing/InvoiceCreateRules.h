@@ -25,8 +25,6 @@ struct Form {
     QList<LineItem> lines = {LineItem{}};
 };
 
-// "INV-" and the last six digits of the time in milliseconds since 1970.
-QString numberAt(qint64 msSinceEpoch);
 // Subtotal, tax and total of the lines that count, in whole cents.
 Totals totals(const Form& form);
 // The due date after the issue date changed: a week after it when invalid or earlier, else unchanged.

@@ -1,5 +1,7 @@
 #include "InvoiceCreateScreen.h"
 
+#include "NumberText.h"
+
 #include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
 #include "LineItemEditor.h"
@@ -51,7 +53,6 @@ constexpr int kMaxNumberAttempts = 5;
 
 InvoiceCreateScreen::InvoiceCreateScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("invoiceCreateScreen");
-    form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch());
     form_.issueDate = QDateTime::currentDateTimeUtc().date();
     form_.dueDate = form_.issueDate.addDays(7);
     form_.currency = app_.session->currency();
@@ -165,8 +166,13 @@ QWidget* InvoiceCreateScreen::buildDetails() {
     clientBox->addWidget(form::fieldLabel("Client", true));
     clientBox->addLayout(clientRow);
     v->addLayout(clientBox);
+    // The service's series proposes the number; one typed by hand is kept, and refused when taken.
     number_ = form::input({}, "invoiceNumber");
-    number_->setReadOnly(true);
+    connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        form_.number = t.trimmed();
+        numberTyped_ = true;
+        refresh();
+    });
     form::addField(v, "Invoice Number", number_, true);
     auto* dates = new QHBoxLayout;
     issue_ = date_field::make("issueDate");
@@ -226,8 +232,7 @@ QWidget* InvoiceCreateScreen::buildExtras() {
     taxNumber_ = form::input("0", "taxNumber");
     taxNumber_->hide();
     connect(taxNumber_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const auto d = Decimal::parse(t.trimmed(), 2);
-        form_.taxRate = d && d->toDouble() >= 0 && d->toDouble() <= 100 ? *d : Decimal{0, 0};
+        form_.taxRate = number_text::rate(t).value_or(Decimal{0, 0});
         refresh();
     });
     v->addWidget(taxNumber_);
@@ -358,16 +363,28 @@ QWidget* InvoiceCreateScreen::buildRail() {
     return rail;
 }
 
+void InvoiceCreateScreen::takeNextNumber(std::function<void()> then) {
+    invoice_ops::getNextInvoiceNumber(*app_.service, app_.session->portfolioId(), this,
+                                      [this, then](const Reply& r) {
+                                          if (!r) banners_->setError(r.error);
+                                          if (r && !numberTyped_)
+                                              form_.number = r.payload.value("invoice_number").toString();
+                                          refresh();
+                                          then();
+                                      });
+}
+
 void InvoiceCreateScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
-    auto pending = std::make_shared<int>(4);
+    auto pending = std::make_shared<int>(5);
     const auto settled = [this, pending] {
         if (--*pending == 0) {
             refresh();
             markReady();
         }
     };
+    takeNextNumber(settled);
     client_ops::getClients(*app_.service, pid, {}, this, [this, settled](const Reply& r) {
         if (!r) banners_->setError(r.error.isEmpty() ? QStringLiteral("Failed to fetch clients") : r.error);
         clients_ = r.list({"clients", "customers"});
@@ -581,12 +598,10 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
         *app_.service, app_.session->portfolioId(), body, this,
         [this, done, attempt, email](const Reply& result) {
             const Reply r = result.withFallback("Failed to create invoice");
-            // The time-based number can meet one in use: take a fresh one and send again.
-            if (invoice_create::numberTaken(result) && attempt + 1 < kMaxNumberAttempts) {
-                form_.number = invoice_create::numberAt(QDateTime::currentMSecsSinceEpoch() + 1 + attempt);
-                refresh();
-                return create(done, attempt + 1);
-            }
+            // The series' number was taken meanwhile: ask for the next one and send again. A number
+            // typed by hand is the user's to change.
+            if (invoice_create::numberTaken(result) && !numberTyped_ && attempt + 1 < kMaxNumberAttempts)
+                return takeNextNumber([this, done, attempt] { create(done, attempt + 1); });
             if (!r) {
                 done(r.error.isEmpty() ? QStringLiteral("Unable to complete this action right now.")
                                        : r.error);

@@ -54,6 +54,7 @@ private:
     QWidget* buildReview();
     QWidget* buildRail();
     void load();
+    void takeNextNumber(std::function<void()> then);
     void refresh();
     void renderPreview();
     void create(std::function<void(const QString&)> done, int attempt = 0);
@@ -64,6 +65,7 @@ private:
     QJsonObject template_;
     QJsonArray clients_, services_, rates_, savedTemplates_;
     bool ratesLoaded_ = false;
+    bool numberTyped_ = false; // a number of the user's own, kept over the series' proposal
     int step_ = Details;
 
     StatusBanners* banners_;

@@ -10,8 +10,10 @@
 #include "LineItemEditor.h"
 #include "Money.h"
 #include "clients/ClientRules.h"
+#include "documents/PdfFiles.h"
 #include "nav/Router.h"
 #include "service/InvoiceOperations.h"
+#include "service/ServiceClient.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/DetailShell.h"
@@ -37,9 +39,10 @@ InvoiceDetailScreen::InvoiceDetailScreen(const ScreenArgs& args) : app_(args.app
     v->addWidget(shell_);
     connect(shell_->addBackLink("Back to Billing"), &QPushButton::clicked, this,
             [this] { app_.router->navigate("/billing"); });
-    // The PDF comes from the document service; until it is connected the button waits.
+    // The PDF is the one the client receives, printed by the service from the stored invoice.
     pdf_ = shell_->addAction("Download PDF");
-    pdf_->setEnabled(false);
+    pdf_->setObjectName("downloadInvoicePdf");
+    connect(pdf_, &QPushButton::clicked, this, &InvoiceDetailScreen::downloadPdf);
     send_ = shell_->addAction("Send Invoice");
     send_->setObjectName("sendInvoice");
     edit_ = shell_->addAction("Edit Invoice", "primary");
@@ -209,13 +212,8 @@ void InvoiceDetailScreen::cancelEditing() {
 }
 
 void InvoiceDetailScreen::save() {
-    QJsonArray items;
-    for (const LineItem& l : this->items()->lines())
-        items.append(QJsonObject{{"description", l.description.trimmed()},
-                                 {"quantity", l.quantity.plain()},
-                                 {"unit_price", l.unitPrice.plain()},
-                                 {"total_price", line_items::total(l).plain()},
-                                 {"sort_order", int(items.size())}});
+    // The lines keep their catalogue links: the catalogue counts their use.
+    const QJsonArray items = line_items::json(this->items()->lines(), true);
     const Totals t = line_items::totals(this->items()->lines(), totals_->taxRate(), totals_->discount());
     QJsonObject form = information_->form();
     for (const auto& [key, value] :
@@ -244,6 +242,22 @@ void InvoiceDetailScreen::save() {
         banners()->setSuccess("Invoice updated successfully");
         render();
         load();
+    });
+}
+
+void InvoiceDetailScreen::downloadPdf() {
+    pdf_->setEnabled(false);
+    pdf_->setText("Preparing PDF...");
+    invoice_ops::downloadInvoicePdf(*app_.service, pid(), invoiceId_, this, [this](const Reply& r) {
+        pdf_->setEnabled(true);
+        pdf_->setText("Download PDF");
+        if (!r) return banners()->setError(r.error);
+        const QString name = invoice_.value("invoice_number").toString("invoice") + ".pdf";
+        pdf_files::savePdf(*app_.service->network(), pdf_request::Result{r.file, {}, {}, r.status}, name,
+                           this, [this](const pdf_files::Saving& s) {
+                               if (!s.failure.isEmpty()) banners()->setError(s.failure);
+                               if (s.saved()) banners()->setSuccess("PDF downloaded successfully");
+                           });
     });
 }
 

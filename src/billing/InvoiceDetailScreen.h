@@ -36,6 +36,7 @@ public:
     void cancelEditing();
     void save();
     void send();
+    void downloadPdf();
     // The edit form's parts (while editing).
     LineItemEditor* items() const;
     QLineEdit* taxRateField() const;

@@ -1,5 +1,7 @@
 #include "LineItems.h"
 
+#include "NumberText.h"
+
 #include <QJsonObject>
 
 namespace line_items {
@@ -18,7 +20,7 @@ Money priceFrom(const QString& text, Reading reading) {
 }
 
 Decimal rateFrom(const QString& text) {
-    return Decimal::parse(text.trimmed(), 2).value_or(Decimal{});
+    return number_text::rate(text).value_or(Decimal{});
 }
 
 bool counts(const LineItem& line) {

@@ -4,6 +4,7 @@
 #include "service/JournalOperations.h"
 #include "service/RoleOperations.h"
 #include "session/AuthSession.h"
+#include "ui/DateField.h"
 #include "ui/FormParts.h"
 #include "ui/WheelGuard.h"
 
@@ -60,10 +61,7 @@ JournalEntryDialog::JournalEntryDialog(AppContext& app, Mode mode, const QJsonOb
     auto* hv = new QVBoxLayout(header);
     hv->setContentsMargins(14, 12, 14, 12);
     hv->addWidget(form::text("Header", "cardTitle"));
-    date_ = new QDateEdit(QDate::currentDate());
-    date_->setObjectName("date");
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat("d MMM yyyy");
+    date_ = date_field::make("date");
     form::addField(hv, "Date", date_, true);
     reference_ = form::input("Ref #", "reference");
     form::addField(hv, "Reference", reference_);

@@ -52,13 +52,21 @@ QString CatalogueFigures::value(const QString& name) const {
     return cards_.contains(name) ? cards_.value(name)->value() : QString();
 }
 
-void CatalogueFigures::show(const QJsonArray& services, const QJsonArray& groups, qint64 total) {
+void CatalogueFigures::show(const QJsonArray& services, const QJsonArray& groups, qint64 total,
+                            const QString& portfolioCurrency) {
     using catalogue_rules::flag;
-    qint64 activeServices = 0, activeGroups = 0;
+    const QString currency = portfolioCurrency.isEmpty() ? QStringLiteral("ZAR") : portfolioCurrency;
+    qint64 activeServices = 0, activeGroups = 0, counted = 0, elsewhere = 0;
     std::optional<Money> sum = Money();
     for (const QJsonValue& v : services) {
         const QJsonObject s = v.toObject();
         activeServices += flag(s.value("is_active")) ? 1 : 0;
+        // Prices in another currency are not added to the portfolio's: they are left out and said so.
+        if (s.value("currency").toString(currency).compare(currency, Qt::CaseInsensitive) != 0) {
+            ++elsewhere;
+            continue;
+        }
+        ++counted;
         const auto price = Money::fromJson(s.value("unit_price"));
         sum = sum && price ? sum->plus(*price) : std::nullopt;
     }
@@ -67,13 +75,18 @@ void CatalogueFigures::show(const QJsonArray& services, const QJsonArray& groups
     cards_["Groups"]->setValue(QString::number(groups.size()), QStringLiteral("%1 active").arg(activeGroups));
     cards_["Services"]->setValue(QString::number(total), QStringLiteral("%1 active").arg(activeServices));
     QString average = "—", all = "—";
-    if (sum && !services.isEmpty()) {
-        const qint64 n = services.size(), cents = sum->cents(); // the mean to the cent, half away from zero
-        average = Money::fromCents((cents >= 0 ? cents + n / 2 : cents - n / 2) / n).display();
-        all = sum->display();
+    if (sum && counted > 0) {
+        const qint64 n = counted, cents = sum->cents(); // the mean to the cent, half away from zero
+        average = Money::fromCents((cents >= 0 ? cents + n / 2 : cents - n / 2) / n).display(currency);
+        all = sum->display(currency);
     } else if (sum) {
-        average = all = Money().display();
+        average = all = Money().display(currency);
     }
-    cards_["Average"]->setValue(average, "per service");
-    cards_["Total Value"]->setValue(all, "all services");
+    const QString scope = elsewhere == 0 ? QStringLiteral("all services")
+                                         : QStringLiteral("%1 in %2; %3 in other currencies left out")
+                                               .arg(counted)
+                                               .arg(currency)
+                                               .arg(elsewhere);
+    cards_["Average"]->setValue(average, elsewhere == 0 ? QStringLiteral("per service") : scope);
+    cards_["Total Value"]->setValue(all, scope);
 }

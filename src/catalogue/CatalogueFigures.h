@@ -15,7 +15,8 @@ public:
     explicit CatalogueFigures(QWidget* parent = nullptr);
     void setLoading();
     void setUnavailable();
-    void show(const QJsonArray& services, const QJsonArray& groups, qint64 total);
+    // Average and Total Value add only the prices in the portfolio's currency.
+    void show(const QJsonArray& services, const QJsonArray& groups, qint64 total, const QString& currency);
     QString value(const QString& card) const;
 
 protected:

@@ -1,5 +1,7 @@
 #include "CatalogueRules.h"
 
+#include "NumberText.h"
+
 #include "Money.h"
 
 #include <QPainter>
@@ -82,7 +84,7 @@ QJsonObject taxRateChanges(const QJsonObject& stored, const QString& name, const
     if (!name.trimmed().isEmpty() && name.trimmed() != stored.value("name").toString())
         changes.insert("name", name.trimmed());
     if (code.trimmed() != stored.value("code").toString()) changes.insert("code", code.trimmed());
-    if (const auto p = Decimal::parse(percentage.trimmed(), 2); p && !percentage.trimmed().isEmpty()) {
+    if (const auto p = number_text::rate(percentage); p && !percentage.trimmed().isEmpty()) {
         const auto was = Decimal::fromJson(stored.value("percentage"), 4);
         if (!was || qAbs(was->toDouble() - p->toDouble()) > 1e-9) changes.insert("percentage", p->toDouble());
     }

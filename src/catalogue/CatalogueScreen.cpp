@@ -294,7 +294,7 @@ void CatalogueScreen::refresh() {
         if (matchesFilters(v.toObject())) rows.append(v);
     clear_->setVisible(filtering());
 
-    figures_->show(services, groups_, total);
+    figures_->show(services, groups_, total, app_.session->currency());
     subtitle_->setText(QStringLiteral("%1 services • %2 groups").arg(total).arg(groups_.size()));
 
     // Tabs: All, each group with its count of filtered services, and the ungrouped ones.

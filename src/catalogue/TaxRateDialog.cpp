@@ -1,5 +1,7 @@
 #include "TaxRateDialog.h"
 
+#include "NumberText.h"
+
 #include "CatalogueRules.h"
 #include "Money.h"
 #include "nav/AppContext.h"
@@ -84,9 +86,8 @@ void TaxRateDialog::save() {
                                this, finish);
         return;
     }
-    QJsonObject body{
-        {"name", name_->text().trimmed()},
-        {"percentage", Decimal::parse(percentage_->text().trimmed(), 2).value_or(Decimal{}).toDouble()}};
+    QJsonObject body{{"name", name_->text().trimmed()},
+                     {"percentage", number_text::rate(percentage_->text()).value_or(Decimal{}).toDouble()}};
     if (!code_->text().trimmed().isEmpty()) body.insert("code", code_->text().trimmed());
     if (default_->isChecked()) body.insert("is_default", 1);
     tax_ops::createTaxRate(*app_.service, pid, body, this, finish);

@@ -1,11 +1,14 @@
 #include "QuoteEditorScreen.h"
 
+#include "NumberText.h"
+
 #include "Money.h"
 #include "QuoteRules.h"
 #include "billing/InvoiceRules.h"
 #include "billing/LineItemEditor.h"
 #include "clients/ClientPicker.h"
 #include "clients/ClientRules.h"
+#include "core/Formats.h"
 #include "nav/Router.h"
 #include "service/CatalogueOperations.h"
 #include "service/QuoteOperations.h"
@@ -49,7 +52,7 @@ QFrame* titledCard(const QString& title, QVBoxLayout*& body) {
 
 // "15", "15.5": a rate as people read it.
 QString rateText(const QString& typed) {
-    const auto d = Decimal::parse(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed.trimmed(), 2);
+    const auto d = number_text::rate(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed);
     return d ? QString::number(d->toDouble(), 'f', 1) : QStringLiteral("0.0");
 }
 } // namespace
@@ -141,6 +144,7 @@ QWidget* QuoteEditorScreen::detailsCard() {
     v->addLayout(clientRow);
     connect(client_, &ClientPicker::changed, this, [this] {
         if (creating_) submit_->setEnabled(!client_->currentId().isEmpty() && !busy_);
+        recompute();
     });
 
     auto* dates = new QGridLayout;
@@ -154,7 +158,9 @@ QWidget* QuoteEditorScreen::detailsCard() {
     // A week after the issue date whenever the expiry date would fall before it.
     connect(issue_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         expiry_->setDate(invoice_rules::dueAfterIssueChange(d, expiry_->date()));
+        recompute();
     });
+    connect(expiry_, &QDateEdit::dateChanged, this, &QuoteEditorScreen::recompute);
     return card;
 }
 
@@ -196,6 +202,16 @@ QWidget* QuoteEditorScreen::extrasCard() {
 QWidget* QuoteEditorScreen::previewCard() {
     QVBoxLayout* v;
     QFrame* card = titledCard("Quote Preview", v);
+    previewDates_ = form::text({}, "muted");
+    previewDates_->setObjectName("quotePreviewDates");
+    previewBillTo_ = form::text({});
+    previewBillTo_->setObjectName("quotePreviewBillTo");
+    previewLines_ = form::text({});
+    previewLines_->setObjectName("quotePreviewLines");
+    for (QLabel* l : {previewDates_, previewBillTo_, previewLines_}) {
+        l->setWordWrap(true);
+        v->addWidget(l);
+    }
     auto* g = new QGridLayout;
     const auto row = [g](int r, QLabel* label, QLabel*& value, const QString& name) {
         value = form::text({});
@@ -353,9 +369,20 @@ void QuoteEditorScreen::setLocked(bool locked) {
 }
 
 void QuoteEditorScreen::recompute() {
+    if (!previewLines_) return; // still being built
     const Totals t = line_items::totals(items_->lines(), line_items::rateFrom(taxRate_->text()),
                                         Money::parse(discount_->text()).value_or(Money()));
     const QString cur = currency();
+    previewDates_->setText("Issued " + issue_->date().toString(formats::kDateForm) + " · Valid until " +
+                           expiry_->date().toString(formats::kDateForm));
+    previewBillTo_->setText("Bill to: " +
+                            (client_->currentId().isEmpty() ? QStringLiteral("—") : client_->buttonText()));
+    QStringList lines;
+    for (const LineItem& l : line_items::counted(items_->lines()))
+        lines << QStringLiteral("%1 — %2 × %3 = %4")
+                     .arg(l.description.trimmed(), l.quantity.plain(), l.unitPrice.display(cur),
+                          line_items::total(l).display(cur));
+    previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items yet.") : lines.join('\n'));
     subtotal_->setText(t.subtotal.display(cur));
     taxLabel_->setText("Tax (" + rateText(taxRate_->text()) + "%)");
     tax_->setText(t.tax.display(cur));
@@ -377,7 +404,7 @@ QJsonObject QuoteEditorScreen::body() const {
     b.insert("expiry_date", expiry_->date().toString("yyyy-MM-dd"));
     // Only lines with a description count; links are kept on edits too: the catalogue counts their use.
     b.insert("items", line_items::json(items_->lines(), true));
-    const auto rate = Decimal::parse(taxRate_->text().trimmed(), 2);
+    const auto rate = number_text::rate(taxRate_->text());
     if (rate && rate->units != 0) b.insert("tax_rate", rate->plain());
     const Money discount = Money::parse(discount_->text()).value_or(Money());
     if (!discount.isZero()) b.insert("discount_amount", discount.toJson());

@@ -82,6 +82,8 @@ private:
     QLineEdit *taxRate_, *discount_, *terms_;
     QPlainTextEdit* notes_;
     QLabel *subtotal_, *taxLabel_, *tax_, *discountValue_, *total_;
+    QLabel *previewDates_ = nullptr, *previewBillTo_ = nullptr,
+           *previewLines_ = nullptr; // as the client reads it
     QWidget* afterCreate_;
     QLabel *idLabel_, *respondLink_, *pdfLink_;
     QPushButton* submit_;

@@ -1,5 +1,6 @@
 #include "InvoiceOperations.h"
 
+#include "InvoiceTemplate.h"
 #include "ServiceClient.h"
 
 namespace {
@@ -24,6 +25,22 @@ void getInvoices(ServiceClient& c, qint64 pid, int page, int perPage, const QUrl
 }
 void getInvoiceSummary(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(invoices(pid) + "/summary", {}, ctx, Reply::reader(std::move(done)));
+}
+void downloadInvoicePdf(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done) {
+    c.authenticatedFetch(QStringLiteral("/invoices/%1/pdf/custom?portfolio_id=%2").arg(iid).arg(pid),
+                         ServiceClient::json("POST", {{"template", invoice_template::builtIn()}}), ctx,
+                         [done = std::move(done)](const ServiceResult& result) {
+                             Reply r = Reply::read(result, "Failed to download the invoice PDF");
+                             if (result.ok && result.raw.startsWith("%PDF-")) {
+                                 r.ok = true;
+                                 r.error.clear();
+                                 r.file = result.raw;
+                             }
+                             done(r);
+                         });
+}
+void getNextInvoiceNumber(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(invoices(pid) + "/next-number", {}, ctx, Reply::reader(std::move(done)));
 }
 void createInvoice(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
     c.request(invoices(pid), ServiceClient::json("POST", body), ctx, Reply::reader(std::move(done)));

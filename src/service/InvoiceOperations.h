@@ -16,6 +16,10 @@ void getInvoices(ServiceClient& c, qint64 pid, int page, int perPage, const QUrl
                  ReplyCallback done);
 // The list's cards, status counts and charts over every invoice of the portfolio.
 void getInvoiceSummary(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
+// The stored invoice as the client receives it, printed by the service: the PDF in Reply::file.
+void downloadInvoicePdf(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done);
+// The number the portfolio's series gives the next invoice: data.invoice_number.
+void getNextInvoiceNumber(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void createInvoice(ServiceClient& c, qint64 pid, const QJsonObject& invoice, QObject* ctx,
                    ReplyCallback done);
 void getInvoice(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done);

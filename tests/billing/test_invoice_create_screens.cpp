@@ -172,7 +172,9 @@ private slots:
         QJsonObject made;
         for (const QJsonValue& v : invoices)
             if (v.toObject().value("invoice_number").toString() != taken) made = v.toObject();
-        QVERIFY(made.value("invoice_number").toString().startsWith("INV-"));
+        // The service's series: the screen showed its first number, then took the next one.
+        QCOMPARE(taken, QString("INV-00001"));
+        QCOMPARE(made.value("invoice_number").toString(), QString("INV-00002"));
         QCOMPARE(made.value("total_amount").toString(), QString("5750.00"));
         QCOMPARE(made.value("status").toString(), QString("sent"));
         const QJsonObject stored =

@@ -1,5 +1,6 @@
 // Saved invoice templates and the invoice PDF the service makes, over real HTTP
 // with norvy-pdf printing.
+#include "InvoiceTemplate.h"
 #include "PdfFixture.h"
 #include "ServerFixture.h"
 
@@ -21,6 +22,48 @@ class InvoiceDocumentsServiceTest : public QObject {
         return QStringLiteral("/invoice-templates%1?portfolio_id=%2").arg(tail).arg(portfolio);
     }
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
+
+    // The text of a PDF (pdftotext -layout, no-break spaces as blanks) and its page count.
+    static std::pair<QString, int> readPdf(const QByteArray& pdfBytes) {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("document.pdf"));
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write(pdfBytes);
+        f.close();
+        QProcess text;
+        text.start("pdftotext", {"-layout", f.fileName(), "-"});
+        text.waitForFinished(20000);
+        const QString out = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xA0), ' ');
+        return {out, int(out.count(QChar('\f')))};
+    }
+
+    qint64 invoiceOf(qint64 client, const QString& number, int lines, const QString& rate,
+                     const QString& discount) {
+        QJsonArray items;
+        for (int i = 1; i <= lines; ++i)
+            items.append(QJsonObject{{"description", QString("Line %1 of the job").arg(i, 2, 10, QChar('0'))},
+                                     {"quantity", "1"},
+                                     {"unit_price", "100"}});
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const auto a = server.call("POST", QString("/portfolios/%1/invoices").arg(pid),
+                                   {{"client_id", client},
+                                    {"invoice_number", number},
+                                    {"status", "sent"},
+                                    {"issue_date", today},
+                                    {"due_date", today},
+                                    {"tax_rate", rate},
+                                    {"discount_amount", discount},
+                                    {"items", items}},
+                                   token);
+        return a.status == 201 ? data(a).value("invoice").toObject().value("id").toInteger() : 0;
+    }
+
+    QByteArray pdfOf(qint64 invoice, const QJsonObject& tpl) {
+        const auto a =
+            server.call("POST", QString("/invoices/%1/pdf/custom?portfolio_id=%2").arg(invoice).arg(pid),
+                        {{"template", tpl}}, token);
+        return a.status == 200 ? a.raw : QByteArray();
+    }
 
 private slots:
     void initTestCase() {
@@ -143,6 +186,92 @@ private slots:
                      .status,
                  404);
         QCOMPARE(server.call("POST", path, {{"template", "x"}}, token).status, 422);
+    }
+
+    // A VAT vendor's invoice to a VAT-registered client, long enough for several pages, part-paid and
+    // discounted: every element of a full tax invoice, every line once, the totals once after them.
+    void tax_invoice_over_several_pages() {
+        auto a = server.call("PATCH", QString("/portfolios/%1").arg(pid),
+                             {{"name", "Mthembu Plumbing (Pty) Ltd"},
+                              {"trading_name", "Mthembu Plumbing (Pty) Ltd"},
+                              {"vat_number", "4123456789"},
+                              {"address_street", "12 Bree Street"},
+                              {"address_city", "Cape Town"},
+                              {"address_province", "Western Cape"},
+                              {"address_postal_code", "8001"},
+                              {"phone_number", "+27 21 555 0101"}},
+                             token);
+        QVERIFY2(a.status == 200, a.raw.constData());
+        a = server.call("POST", QString("/portfolios/%1/clients").arg(pid),
+                        {{"first_name", "Sipho"},
+                         {"last_name", "Dlamini"},
+                         {"email", "sipho@karooridge.co.za"},
+                         {"company", "Karoo Ridge Lodge"},
+                         {"address", "4 Church Street"},
+                         {"city", "Graaff-Reinet"},
+                         {"state", "Eastern Cape"},
+                         {"zip_code", "6280"},
+                         {"country", "South Africa"},
+                         {"vat_number", "4987654321"}},
+                        token);
+        QVERIFY2(a.status == 201, a.raw.constData());
+        const qint64 client = data(a).value("client").toObject().value("id").toInteger();
+        const qint64 iid = invoiceOf(client, "INV-2027-030", 30, "15", "100");
+        QVERIFY(iid > 0);
+        a = server.call("POST", QString("/portfolios/%1/invoices/%2/record-payment").arg(pid).arg(iid),
+                        {{"amount", "500"},
+                         {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
+                         {"payment_method", "eft"}},
+                        token);
+        QVERIFY2(a.status == 200, a.raw.constData());
+
+        for (const QJsonObject& tpl : {invoice_template::builtIn(), invoice_template::pdfTest()}) {
+            const auto [text, pages] = readPdf(pdfOf(iid, tpl));
+            QVERIFY2(pages >= 2, qPrintable(text));
+            QStringList expected = {"Tax Invoice",
+                                    "INV-2027-030",
+                                    "Mthembu Plumbing (Pty) Ltd",
+                                    "12 Bree Street",
+                                    "Cape Town 8001",
+                                    "+27 21 555 0101",
+                                    "VAT No. 4123456789",
+                                    "Karoo Ridge Lodge",
+                                    "4 Church Street",
+                                    "VAT No. 4987654321",
+                                    "R 3 000,00",
+                                    "-R 100,00",
+                                    "VAT 15%",
+                                    "R 450,00",
+                                    "R 3 350,00",
+                                    "R 500,00",
+                                    "R 2 850,00"};
+            for (int i = 1; i <= 30; ++i)
+                expected << QString("Line %1 of the job").arg(i, 2, 10, QChar('0'));
+            for (const QString& e : expected)
+                QVERIFY2(text.count(e) >= 1, qPrintable(e + " missing from:\n" + text));
+            QVERIFY2(text.count("Subtotal", Qt::CaseInsensitive) == 1, qPrintable(text));
+            QVERIFY2(text.indexOf("Subtotal", 0, Qt::CaseInsensitive) > text.indexOf("Line 30 of the job"),
+                     qPrintable(text));
+        }
+    }
+
+    // The VAT row names the rate used: a zero-rated invoice never says 15 %.
+    void zero_rated_invoice_names_its_rate() {
+        const qint64 client = data(server.call("GET", QString("/portfolios/%1/clients").arg(pid), {}, token))
+                                  .value("clients")
+                                  .toArray()
+                                  .first()
+                                  .toObject()
+                                  .value("id")
+                                  .toInteger();
+        const qint64 iid = invoiceOf(client, "INV-2027-031", 2, "0", "0");
+        QVERIFY(iid > 0);
+        for (const QJsonObject& tpl : {invoice_template::builtIn(), invoice_template::pdfTest()}) {
+            const QString text = readPdf(pdfOf(iid, tpl)).first;
+            QVERIFY2(text.contains("VAT 0%"), qPrintable(text));
+            QVERIFY2(!text.contains("15%"), qPrintable(text));
+            QVERIFY2(!text.contains("Discount"), qPrintable(text));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 // included), the figures over every invoice, and what the portfolio and its
 // clients show of them.
 #include "Money.h"
+#include "PdfFixture.h"
 #include "ServerFixture.h"
 
 #include <QDate>
@@ -20,6 +21,7 @@ Q_DECLARE_METATYPE(Lines)
 class InvoiceServiceTest : public QObject {
     Q_OBJECT
     ServerFixture server;
+    PdfFixture pdf;
     QString token;
     qint64 pid = 0;
     QString base;
@@ -100,6 +102,9 @@ private slots:
     void initTestCase() {
         if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
+        QVERIFY(pdf.start("invoice-key")); // a resent invoice carries its PDF
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "invoice-key");
         QVERIFY(server.start({"--public"}));
         const QJsonObject owner = server.registerUser("invoices@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
@@ -229,12 +234,19 @@ private slots:
         QTest::newRow("overdue is shown, not stored") << QJsonObject{{"status", "overdue"}} << "status";
         QTest::newRow("unknown status") << QJsonObject{{"status", "settled"}} << "status";
         QTest::newRow("paid with nothing received") << QJsonObject{{"status", "paid"}} << "status";
-        QTest::newRow("price below a cent")
-            << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "0.125"}}}}}
+        QTest::newRow("price with five decimals")
+            << QJsonObject{{"items",
+                            QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "0.12345"}}}}}
             << "items.0.unit_price";
         QTest::newRow("quantity unreadable")
             << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"quantity", "abc"}}}}}
             << "items.0.quantity";
+        QTest::newRow("negative quantity")
+            << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"quantity", "-1"}}}}}
+            << "items.0.quantity";
+        QTest::newRow("negative price")
+            << QJsonObject{{"items", QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "-5"}}}}}
+            << "items.0.unit_price";
         QTest::newRow("tax over 100") << QJsonObject{{"tax_rate", 100.01}} << "tax_rate";
         QTest::newRow("negative discount") << QJsonObject{{"discount_amount", -1}} << "discount_amount";
         QTest::newRow("bad due date") << QJsonObject{{"due_date", "31/12/2026"}} << "due_date";
@@ -269,6 +281,58 @@ private slots:
         for (const QJsonValue& v : all)
             numbers.insert(v.toObject().value("invoice_number").toString());
         QCOMPARE(numbers.size(), all.size());
+    }
+
+    // One series per portfolio from the service: shown before creation, never given twice even after a
+    // deletion, and moved past a number of the series typed by hand.
+    // Unit prices to four decimals; each line total is rounded half-up to the cent.
+    void unitPricesBelowACent_data() {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("1 × 0,125") << "1"
+                                   << "0.125"
+                                   << "0.13";
+        QTest::newRow("2 × 10,125") << "2"
+                                    << "10.125"
+                                    << "20.25";
+        QTest::newRow("3 × 0,3333") << "3"
+                                    << "0.3333"
+                                    << "1.00";
+        QTest::newRow("1,5 × 21,4999 litres") << "1.5"
+                                              << "21.4999"
+                                              << "32.25";
+    }
+    void unitPricesBelowACent() {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, line);
+        const QJsonObject inv = created(
+            {{"tax_rate", 0},
+             {"items", QJsonArray{QJsonObject{
+                           {"description", "Diesel"}, {"quantity", quantity}, {"unit_price", price}}}}});
+        const QJsonObject item = inv.value("items").toArray().first().toObject();
+        QCOMPARE(item.value("unit_price").toString(), price);
+        QCOMPARE(item.value("total_price").toString(), line);
+        QCOMPARE(inv.value("total_amount").toString(), line);
+    }
+
+    void numberSeriesNeverRepeats() {
+        const auto next = [this] {
+            return data(server.call("GET", base + "/next-number", {}, token))
+                .value("invoice_number")
+                .toString();
+        };
+        const QString shown = next();
+        QVERIFY(shown.startsWith("INV-"));
+        const QJsonObject a = created({});
+        QCOMPARE(a.value("invoice_number").toString(), shown);
+        QCOMPARE(server.call("DELETE", path(a.value("id").toInteger()), {}, token).status, 200);
+        const QJsonObject b = created({});
+        QVERIFY(b.value("invoice_number").toString() != shown);
+        const int typed = b.value("invoice_number").toString().mid(4).toInt() + 5;
+        created({{"invoice_number", QString("INV-%1").arg(typed, 5, 10, QChar('0'))}});
+        QCOMPARE(next(), QString("INV-%1").arg(typed + 1, 5, 10, QChar('0')));
     }
 
     void editReplacesLinesInOrder() {
@@ -311,6 +375,14 @@ private slots:
                 .toObject();
         QCOMPARE(n.value("items").toArray().size(), 2);
         QCOMPARE(n.value("total_amount").toString(), "2746.11");
+        // a line may link only a product of this portfolio, on an edit as on creation
+        const auto foreign = server.call(
+            "PATCH", path(iid),
+            {{"items",
+              QJsonArray{QJsonObject{{"description", "x"}, {"unit_price", "1"}, {"service_id", 999999}}}}},
+            token);
+        QCOMPARE(foreign.status, 422);
+        QVERIFY(foreign.body.value("errors").toObject().contains("items.0.service_id"));
     }
 
     void partPaymentThenTheRest() {
@@ -468,6 +540,17 @@ private slots:
                 links << link.match(m.toObject().value("body").toString()).captured(1);
         QCOMPARE(links.size(), 2);
         QVERIFY(!links[0].isEmpty());
+        // Each carries the invoice's PDF.
+        for (const QJsonValue& m : server.outbox())
+            if (m.toObject().value("subject").toString().contains("SEND-1"))
+                QCOMPARE(m.toObject()
+                             .value("attachments")
+                             .toArray()
+                             .first()
+                             .toObject()
+                             .value("file_name")
+                             .toString(),
+                         QString("SEND-1.pdf"));
         QCOMPARE(links[1], links[0]);
         QCOMPARE(server.call("DELETE", path(draft), {}, token).status, 200);
         QCOMPARE(server.call("GET", path(draft), {}, token).status, 404);

@@ -4,6 +4,7 @@
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
+#include "catalogue/CatalogueFigures.h"
 #include "catalogue/CatalogueRules.h"
 #include "catalogue/CatalogueScreen.h"
 #include "catalogue/CategoryDialog.h"
@@ -130,6 +131,17 @@ private slots:
                  (QJsonObject{{"name", "Standard VAT"}, {"code", ""}, {"percentage", 15.5}}));
     }
 
+    // Prices in dollars are not added to rand: they are left out of the figures, and the card says so.
+    void figures_add_only_the_portfolios_currency() {
+        CatalogueFigures f;
+        f.show(QJsonArray{QJsonObject{{"unit_price", 100}, {"currency", "ZAR"}},
+                          QJsonObject{{"unit_price", 50.5}},
+                          QJsonObject{{"unit_price", 999}, {"currency", "USD"}}},
+               {}, 3, "ZAR");
+        QCOMPARE(f.value("Total Value").replace(QChar(0xA0), ' '), QString("R 150,50"));
+        QCOMPARE(f.value("Average").replace(QChar(0xA0), ' '), QString("R 75,25"));
+    }
+
     void catalogue_shows_filters_and_creates() {
         AppHarness app(server.baseUrl());
         app.storeSession(me);
@@ -140,8 +152,9 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->subtitle(), QString("4 services • 3 groups"));
         QCOMPARE(s->list()->records().size(), 4);
-        QCOMPARE(s->figure("Total Value").replace(QChar(0xA0), ' '), QString("R 8 599,00"));
-        QCOMPARE(s->figure("Average").replace(QChar(0xA0), ' '), QString("R 2 149,75"));
+        // The dollar-priced service is left out of the rand figures.
+        QCOMPARE(s->figure("Total Value").replace(QChar(0xA0), ' '), QString("R 6 700,00"));
+        QCOMPARE(s->figure("Average").replace(QChar(0xA0), ' '), QString("R 2 233,33"));
         QCOMPARE(s->tabs()->tabText(0), QString("All (4)"));
         QVERIFY(s->tabs()->tabText(s->tabs()->count() - 1).startsWith("Uncategorised (1)"));
         save(&w, "catalogue-1366");

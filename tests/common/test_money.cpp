@@ -31,7 +31,7 @@ private slots:
         QTest::newRow("ZAR") << "ZAR 99" << OptCents(9900);
         QTest::newRow("comma groups, point decimal") << "1,234,567.25" << OptCents(123456725);
         QTest::newRow("point groups, comma decimal") << "1.234.567,25" << OptCents(123456725);
-        QTest::newRow("comma thousands") << "1,234" << OptCents(123400);
+        QTest::newRow("a lone comma holds decimals") << "1,234" << OptCents();
         QTest::newRow("negative") << "-R 12,00" << OptCents(-1200);
         QTest::newRow("negative after symbol") << "R -12" << OptCents(-1200);
         QTest::newRow("brackets") << "(12,00)" << OptCents(-1200);

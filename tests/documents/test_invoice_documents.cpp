@@ -163,39 +163,63 @@ private slots:
         const QString html = invoice_renderer::render(invoice_template::normalize(input), fixture());
         QVERIFY(html.contains("class=\"s-header\""));
         QVERIFY(!html.contains("canvas-block"));
-        QVERIFY(html.contains("VAT 15%"));
         QVERIFY(html.contains(nb("R 24 880,25")));
     }
 
-    // The built-in layout starts at x 4, y 3.1, so every position below is shifted by that.
-    void item_table_fits_its_rows_data() {
+    // The item table runs in the page's flow whatever its length; the part above it and the part
+    // below (totals once, after the last line) keep their placements within their bands.
+    void items_flow_between_the_bands_data() {
         QTest::addColumn<int>("items");
-        QTest::addColumn<QString>("itemsStyle");
-        QTest::addColumn<QString>("totalsTop");
-        QTest::newRow("ten items keep the height") << 10 << "left:0%;top:35.6%;width:96%;height:25.8%"
-                                                   << "top:63.1%";
-        QTest::newRow("one item shrinks to 12") << 1 << "left:0%;top:35.6%;width:96%;height:12%"
-                                                << "top:49.3%";
+        QTest::newRow("one") << 1;
+        QTest::newRow("thirty") << 30;
     }
-    void item_table_fits_its_rows() {
+    void items_flow_between_the_bands() {
         QFETCH(int, items);
-        QFETCH(QString, itemsStyle);
-        QFETCH(QString, totalsTop);
         InvoiceDocumentData data = fixture();
         data.items = QList<DocumentItem>(items, data.items.first());
         const QString html = invoice_renderer::render(invoice_template::normalize({}), data);
-        QVERIFY2(blockStyle(html, "items").startsWith(itemsStyle), qPrintable(blockStyle(html, "items")));
-        QVERIFY2(blockStyle(html, "totals").contains(totalsTop), qPrintable(blockStyle(html, "totals")));
+        const qsizetype above = html.indexOf("class=\"band band-above\""),
+                        table = html.indexOf("class=\"flow-items\""),
+                        below = html.indexOf("class=\"band band-below\"");
+        QVERIFY(above >= 0 && above < table && table < below);
+        QCOMPARE(html.count("<tr>"), items + 1);
+        QCOMPARE(html.count("canvas-block totals"), 1);
+        QVERIFY2(blockStyle(html, "totals").startsWith("left:56%;top:"),
+                 qPrintable(blockStyle(html, "totals")));
     }
 
-    void long_notes_grow_and_push_the_footer_down() {
+    // Every line of a party shows: its block grows and what lies below moves down with it.
+    void parties_grow_to_show_every_line() {
         InvoiceDocumentData data = fixture();
-        data.items = QList<DocumentItem>(10, data.items.first());
+        data.customer.lines = {"Sipho Dlamini", "4 Church Street", "Graaff-Reinet 6280, Eastern Cape",
+                               "sipho@karooridge.co.za", "VAT No. 4987654321"};
+        const QString html = invoice_renderer::render(invoice_template::normalize({}), data);
+        const QString plain = invoice_renderer::render(invoice_template::normalize({}), fixture());
+        QVERIFY(blockStyle(html, "bill_to") != blockStyle(plain, "bill_to"));
+    }
+
+    void long_notes_grow() {
+        InvoiceDocumentData data = fixture();
         data.notes = {QString(120, 'n')};
         const QString html = invoice_renderer::render(invoice_template::normalize({}), data);
-        QVERIFY2(blockStyle(html, "notes").contains("height:11.25%"), qPrintable(blockStyle(html, "notes")));
-        // The issuer lines sat at 96.7 - 3.1 and move down by 4.25.
-        QVERIFY(html.contains("top:97.85%;width:26%"));
+        const QString plain = invoice_renderer::render(invoice_template::normalize({}), fixture());
+        QVERIFY(blockStyle(html, "notes") != blockStyle(plain, "notes"));
+    }
+
+    // The VAT row names the rate used; a discount and payments get rows of their own.
+    void totals_follow_the_data() {
+        InvoiceDocumentData data = fixture();
+        data.taxLabel = "VAT 0%";
+        data.discountAmount = Money::fromCents(10000);
+        data.amountPaid = Money::fromCents(50000);
+        for (const QJsonObject& tpl : {invoice_template::normalize({}), invoice_template::pdfTest()}) {
+            const QString html = invoice_renderer::render(tpl, data);
+            QVERIFY(html.contains("VAT 0%"));
+            QVERIFY(!html.contains("VAT 15%"));
+            QVERIFY(html.contains(nb("-R 100,00")));
+            QVERIFY(html.contains(data.amountPaid.display()));
+            QVERIFY(html.contains(data.amountDue().display()));
+        }
     }
 
     void text_tokens() {

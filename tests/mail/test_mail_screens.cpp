@@ -2,6 +2,7 @@
 // queued and the outbox screen lists it; a mail server set up from the settings screen sends the
 // test message, and the outbox sends the waiting invoice and says so.
 #include "AppHarness.h"
+#include "PdfFixture.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "SmtpListener.h"
@@ -22,6 +23,7 @@ using namespace steps;
 class MailScreensTest : public QObject {
     Q_OBJECT
     ServerFixture server;
+    PdfFixture pdf;
     QJsonObject owner;
     QString token;
     qint64 pid = 0, invoice = 0;
@@ -36,6 +38,9 @@ class MailScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY(pdf.start("mail-key")); // a sent invoice carries its PDF
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "mail-key");
         QVERIFY(server.start());
         owner = server.registerUser("owner@mthembu.co.za");
         token = tokenOf(owner);

@@ -1,6 +1,7 @@
 // Mail answers what happened to it: queued while no mail server is set up, sent through the
 // portfolio's own server once one is, or the server's refusal; links to the service's pages only
 // with a public address; the outbox is the portfolio's own.
+#include "PdfFixture.h"
 #include "ServerFixture.h"
 
 #include "SmtpListener.h"
@@ -17,6 +18,7 @@ class MailServiceTest : public QObject {
     Q_OBJECT
 
     ServerFixture server;
+    PdfFixture pdf;
     QString token;
     qint64 pid = 0;
 
@@ -63,6 +65,9 @@ private slots:
     void initTestCase() {
         if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
+        QVERIFY(pdf.start("mail-key")); // a resent invoice carries its PDF
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "mail-key");
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("owner@mthembu.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();

@@ -152,6 +152,14 @@ private slots:
         QCOMPARE(editor->totalText("Subtotal"), QStringLiteral("R\u00a01\u00a0450,00"));
         QCOMPARE(editor->totalText("Tax"), QStringLiteral("R\u00a0217,50"));
         QCOMPARE(editor->totalText("Total"), QStringLiteral("R\u00a01\u00a0617,50"));
+        // The preview reads as the quote will: its dates, who it is for and every line.
+        const QString lines =
+            editor->findChild<QLabel*>("quotePreviewLines")->text().replace(QChar(0xA0), ' ');
+        QVERIFY2(lines.contains("Birthday cake, chocolate — 2 × R 650,00 = R 1 300,00"), qPrintable(lines));
+        QVERIFY(lines.contains("Delivery to Rosebank"));
+        QVERIFY(!lines.contains("999"));
+        QVERIFY(editor->findChild<QLabel*>("quotePreviewBillTo")->text().contains("Mokoena"));
+        QVERIFY(editor->findChild<QLabel*>("quotePreviewDates")->text().contains("Valid until"));
         QCOMPARE(editor->body().value("items").toArray().size(), 2);
         QVERIFY(
             waitFor([&] { return editor->templateChooser()->count() == 2; })); // built-in, then the saved one

@@ -137,9 +137,14 @@ private slots:
         QTest::newRow("another portfolio's client") << QJsonObject{{"client_id", 999999}} << "client_id";
         QTest::newRow("bad expiry date")
             << QJsonObject{{"client_id", 1}, {"expiry_date", "31/12/2026"}} << "expiry_date";
-        QTest::newRow("price with three decimals")
-            << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "1", "1.005"}})}} << "items.0.unit_price";
+        QTest::newRow("price with five decimals")
+            << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "1", "1.00005"}})}}
+            << "items.0.unit_price";
         QTest::newRow("tax above 100") << QJsonObject{{"client_id", 1}, {"tax_rate", 101}} << "tax_rate";
+        QTest::newRow("negative quantity")
+            << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "-2", "10"}})}} << "items.0.quantity";
+        QTest::newRow("negative price")
+            << QJsonObject{{"client_id", 1}, {"items", lines({{"x", "1", "-10"}})}} << "items.0.unit_price";
     }
     void refusals() {
         QFETCH(QJsonObject, body);
@@ -322,14 +327,25 @@ private slots:
         QCOMPARE(invoiceCount(), before + 1);
     }
 
-    void aClientsQuotesGoWithTheClient() {
+    // Deleting a client is refused with a reason while quotes refer to it, accepted ones above all.
+    void aClientWithQuotesIsKept() {
         const qint64 cid = client("Lwazi", "Ndlovu", "Ndlovu Plumbing", "lwazi@ndlovu.co.za");
         const QJsonObject q = create({{"client_id", cid}});
-        QCOMPARE(
-            server.call("DELETE", QStringLiteral("/portfolios/%1/clients/%2").arg(pid).arg(cid), {}, token)
-                .status,
-            200);
-        QCOMPARE(server.call("GET", path(q), {}, token).status, 404);
+        const QString clientPath = QStringLiteral("/portfolios/%1/clients/%2").arg(pid).arg(cid);
+        const auto refused = server.call("DELETE", clientPath, {}, token);
+        QCOMPARE(refused.status, 422);
+        QVERIFY(refused.body.value("message").toString().contains("quotes"));
+        QCOMPARE(server.call("GET", path(q), {}, token).status, 200);
+        QCOMPARE(server.call("DELETE", path(q), {}, token).status, 200);
+        QCOMPARE(server.call("DELETE", clientPath, {}, token).status, 200);
+    }
+
+    void numbersAreNeverGivenTwice() {
+        const QJsonObject a = create();
+        QCOMPARE(server.call("DELETE", path(a), {}, token).status, 200);
+        const QJsonObject b = create();
+        QVERIFY(b.value("quote_number").toString().startsWith("Q-"));
+        QVERIFY(b.value("quote_number").toString() != a.value("quote_number").toString());
     }
 
     void otherPortfoliosSeeNothing() {

@@ -1,0 +1,22 @@
+#pragma once
+#include "InvoiceDocumentData.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// Who issues and who receives an invoice or quote, from the portfolio and client records,
+// with what the VAT Act asks of a tax invoice: names, addresses and VAT numbers.
+namespace document_parties {
+
+// The trading name, else the registered name.
+QString businessName(const QJsonObject& portfolio);
+// A VAT vendor's invoice is a "Tax Invoice"; other portfolios issue an "Invoice".
+QString invoiceTitle(const QJsonObject& portfolio);
+// Address lines, phone, e-mail, VAT and registration numbers of the portfolio.
+DocumentParty issuer(const QJsonObject& portfolio, const QString& title);
+// Name (person or company), address lines, e-mail and VAT number of a client record.
+DocumentParty customer(const QJsonObject& client, const QString& title);
+// The VAT row's label for a rate as stored ("15.00" → "VAT 15%", "14.5" → "VAT 14,5%").
+QString taxLabel(const QString& rate);
+
+} // namespace document_parties
