@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/.
+# Configures and builds everything into build/. NORVY_PRESET picks another
+# configure preset of CMakePresets.json ("ci" builds without debug info).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset default >/dev/null
-cmake --build --preset default
+preset=${NORVY_PRESET:-default}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
