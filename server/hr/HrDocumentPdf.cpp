@@ -12,11 +12,12 @@
 namespace hr_document_pdf {
 
 QString html(qint64 pid, const QJsonObject& d) {
-    QString out = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>@page { size: A4; margin: 20mm; } "
-                  "body { font-family: sans-serif; font-size: 11pt; line-height: 1.45; color: #1f2933; } "
-                  ".business { font-size: 10pt; color: #52606d; } h1 { font-size: 18pt; margin: 4mm 0 6mm; } "
-                  ".record { margin-top: 12mm; padding-top: 4mm; border-top: 1px solid #cbd2d9; font-size: 9pt; "
-                  "color: #52606d; word-break: break-all; }</style></head><body>";
+    QString out =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>@page { size: A4; margin: 20mm; } "
+        "body { font-family: sans-serif; font-size: 11pt; line-height: 1.45; color: #1f2933; } "
+        ".business { font-size: 10pt; color: #52606d; } h1 { font-size: 18pt; margin: 4mm 0 6mm; } "
+        ".record { margin-top: 12mm; padding-top: 4mm; border-top: 1px solid #cbd2d9; font-size: 9pt; "
+        "color: #52606d; word-break: break-all; }</style></head><body>";
     out += "<div class=\"business\">" + hr_document_records::businessName(pid).toHtmlEscaped() + "</div>";
     out += "<h1>" + d.value("title").toString().toHtmlEscaped() + "</h1>";
     // Cleaned again as it is printed: the stored body was cleaned on the way in, and this keeps a
@@ -24,8 +25,9 @@ QString html(qint64 pid, const QJsonObject& d) {
     out += "<div class=\"body\">" + html_sanitiser::clean(d.value("body_html").toString()) + "</div>";
     if (const QString at = d.value("acknowledged_at").toString(); !at.isEmpty()) {
         const QDateTime when = QDateTime::fromString(at, Qt::ISODateWithMs);
-        out += "<div class=\"record\">Acknowledged by " + d.value("acknowledged_name").toString().toHtmlEscaped() +
-               " on " + QLocale(QLocale::English).toString(when.toUTC(), "d MMMM yyyy 'at' HH:mm 'UTC'") +
+        out += "<div class=\"record\">Acknowledged by " +
+               d.value("acknowledged_name").toString().toHtmlEscaped() + " on " +
+               QLocale(QLocale::English).toString(when.toUTC(), "d MMMM yyyy 'at' HH:mm 'UTC'") +
                "<br>SHA-256 of the document read: " + d.value("acknowledged_sha256").toString() + "</div>";
     }
     return out + "</body></html>";

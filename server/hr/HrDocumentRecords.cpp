@@ -21,7 +21,8 @@ const QString kSelect =
     "SELECT d.id, d.employee_row_id AS employee_id, d.template_id, d.supersedes_id, d.policy_type, d.title, "
     "d.body_html, d.unknown_placeholders, d.status, d.sent_at, d.acknowledged_at, d.acknowledged_name, "
     "d.acknowledged_address, d.acknowledged_sha256, d.filed_document_id, d.created_at, d.updated_at, "
-    "e.first_name, e.last_name, e.email AS employee_email, e.employee_id AS employee_number FROM hr_documents d "
+    "e.first_name, e.last_name, e.email AS employee_email, e.employee_id AS employee_number FROM "
+    "hr_documents d "
     "JOIN employees e ON e.id = d.employee_row_id ";
 
 QJsonObject shaped(QJsonObject row) {
@@ -39,9 +40,10 @@ QString longDate(const QDate& d) {
 
 // What the placeholders of a document for this employee are filled with.
 QHash<QString, QString> values(qint64 pid, qint64 employeeId) {
-    const auto e = sql::one("SELECT first_name, last_name, email, position, department, hire_date, employee_id "
-                            "FROM employees WHERE id = ? AND portfolio_id = ?",
-                            {employeeId, pid});
+    const auto e =
+        sql::one("SELECT first_name, last_name, email, position, department, hire_date, employee_id "
+                 "FROM employees WHERE id = ? AND portfolio_id = ?",
+                 {employeeId, pid});
     const auto p = sql::one("SELECT * FROM portfolios WHERE id = ?", {pid}).value_or(QJsonObject{});
     QHash<QString, QString> v;
     const QString business = businessName(pid);
@@ -52,7 +54,8 @@ QHash<QString, QString> values(qint64 pid, qint64 employeeId) {
     QStringList address;
     for (const char* k : {"address", "city", "province", "postal_code"})
         if (const QString part = p.value(k).toString().trimmed(); !part.isEmpty()) address << part;
-    address << (p.value("country").toString().trimmed().isEmpty() ? "South Africa" : p.value("country").toString());
+    address << (p.value("country").toString().trimmed().isEmpty() ? "South Africa"
+                                                                  : p.value("country").toString());
     v.insert("company address", address.join(", "));
     if (!e) return v;
     const QString first = e->value("first_name").toString(), last = e->value("last_name").toString();
@@ -91,16 +94,18 @@ Fields read(qint64 pid, const QJsonObject& body, const QJsonObject& current) {
         if (id && sql::one("SELECT id FROM employees WHERE id = ? AND portfolio_id = ?", {*id, pid}))
             f.employeeId = *id;
         else if (!v.rejected("employee_id"))
-            v.reject("employee_id", id ? "The employee was not found." : "The employee_id field is required.");
+            v.reject("employee_id",
+                     id ? "The employee was not found." : "The employee_id field is required.");
     }
     f.templateId = current.value("template_id").toVariant();
     QString templateBody;
     if (body.contains("template_id") && !body.value("template_id").isNull()) {
         const auto id = v.integer("template_id", 1, std::numeric_limits<qint64>::max());
-        const auto t = id ? sql::one("SELECT title, policy_type, body_html FROM hr_templates WHERE id = ? AND "
-                                     "portfolio_id = ?",
-                                     {*id, pid})
-                          : std::nullopt;
+        const auto t =
+            id ? sql::one("SELECT title, policy_type, body_html FROM hr_templates WHERE id = ? AND "
+                          "portfolio_id = ?",
+                          {*id, pid})
+               : std::nullopt;
         if (t) {
             f.templateId = *id;
             templateBody = t->value("body_html").toString();
@@ -119,10 +124,14 @@ Fields read(qint64 pid, const QJsonObject& body, const QJsonObject& current) {
     } else {
         f.supersedesId = current.value("supersedes_id").toVariant();
     }
-    if (body.contains("title")) f.title = v.text("title");
-    else if (f.title.isEmpty()) f.title = current.value("title").toString();
-    if (body.contains("policy_type")) f.policyType = v.text("policy_type", 80);
-    else if (f.policyType.isEmpty()) f.policyType = current.value("policy_type").toString();
+    if (body.contains("title"))
+        f.title = v.text("title");
+    else if (f.title.isEmpty())
+        f.title = current.value("title").toString();
+    if (body.contains("policy_type"))
+        f.policyType = v.text("policy_type", 80);
+    else if (f.policyType.isEmpty())
+        f.policyType = current.value("policy_type").toString();
     const QString given = body.contains("body_html") ? v.text("body_html", hr_template_records::kBodyLimit)
                           : body.contains("body")    ? v.text("body", hr_template_records::kBodyLimit)
                                                      : QString();
@@ -138,8 +147,9 @@ Fields read(qint64 pid, const QJsonObject& body, const QJsonObject& current) {
 
 void refuseWhenAcknowledged(const QJsonObject& d, const QString& what) {
     if (!d.value("acknowledged_at").toString().isEmpty())
-        throw HttpError{409, "This document was acknowledged and cannot be " + what +
-                                 ": issue a new version that supersedes it.",
+        throw HttpError{409,
+                        "This document was acknowledged and cannot be " + what +
+                            ": issue a new version that supersedes it.",
                         {}};
 }
 
@@ -171,15 +181,18 @@ QJsonObject create(qint64 pid, const QJsonObject& body) {
     const QString now = clock_text::now();
     sql::Transaction tx;
     const qint64 id = sql::insert(
-        "INSERT INTO hr_documents (portfolio_id, employee_row_id, template_id, supersedes_id, policy_type, title, "
+        "INSERT INTO hr_documents (portfolio_id, employee_row_id, template_id, supersedes_id, policy_type, "
+        "title, "
         "body_html, unknown_placeholders, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {pid, f.employeeId, f.templateId, f.supersedesId, f.policyType, f.title, merged.html,
-         QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(merged.unknown)).toJson(QJsonDocument::Compact)),
+         QString::fromUtf8(
+             QJsonDocument(QJsonArray::fromStringList(merged.unknown)).toJson(QJsonDocument::Compact)),
          now, now});
     if (!f.supersedesId.isNull())
-        sql::run("UPDATE hr_documents SET status = 'superseded', token_digest = NULL, updated_at = ? WHERE id = ? "
-                 "AND portfolio_id = ?",
-                 {now, f.supersedesId, pid});
+        sql::run(
+            "UPDATE hr_documents SET status = 'superseded', token_digest = NULL, updated_at = ? WHERE id = ? "
+            "AND portfolio_id = ?",
+            {now, f.supersedesId, pid});
     tx.commit();
     return one(pid, id);
 }
@@ -190,21 +203,26 @@ QJsonObject update(qint64 pid, qint64 id, const QJsonObject& body) {
     const Fields f = read(pid, body, current);
     const placeholders::Merged merged = placeholders::merge(f.body, values(pid, f.employeeId));
     // A sent link showed the old text: it stops working, and the changed document is sent again.
-    const int changed = sql::run(
-        "UPDATE hr_documents SET employee_row_id = ?, template_id = ?, policy_type = ?, title = ?, body_html = ?, "
-        "unknown_placeholders = ?, status = 'draft', token_digest = NULL, updated_at = ? WHERE id = ? AND "
-        "portfolio_id = ? AND acknowledged_at IS NULL",
-        {f.employeeId, f.templateId, f.policyType, f.title, merged.html,
-         QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(merged.unknown)).toJson(QJsonDocument::Compact)),
-         clock_text::now(), id, pid})
-                            .numRowsAffected();
+    const int changed =
+        sql::run(
+            "UPDATE hr_documents SET employee_row_id = ?, template_id = ?, policy_type = ?, title = ?, "
+            "body_html = ?, "
+            "unknown_placeholders = ?, status = 'draft', token_digest = NULL, updated_at = ? WHERE id = ? "
+            "AND "
+            "portfolio_id = ? AND acknowledged_at IS NULL",
+            {f.employeeId, f.templateId, f.policyType, f.title, merged.html,
+             QString::fromUtf8(
+                 QJsonDocument(QJsonArray::fromStringList(merged.unknown)).toJson(QJsonDocument::Compact)),
+             clock_text::now(), id, pid})
+            .numRowsAffected();
     if (changed != 1) refuseWhenAcknowledged(one(pid, id), "changed");
     return one(pid, id);
 }
 
 void remove(qint64 pid, qint64 id) {
     refuseWhenAcknowledged(one(pid, id), "deleted");
-    sql::run("DELETE FROM hr_documents WHERE id = ? AND portfolio_id = ? AND acknowledged_at IS NULL", {id, pid});
+    sql::run("DELETE FROM hr_documents WHERE id = ? AND portfolio_id = ? AND acknowledged_at IS NULL",
+             {id, pid});
 }
 
 QString issueLink(qint64 pid, qint64 id) {
@@ -217,9 +235,10 @@ QString issueLink(qint64 pid, qint64 id) {
                               "The employee has no e-mail address.");
     const QString token = tokens::randomToken();
     const QString now = clock_text::now();
-    sql::run("UPDATE hr_documents SET token_digest = ?, status = 'sent', sent_at = ?, updated_at = ? WHERE id = ? "
-             "AND portfolio_id = ? AND acknowledged_at IS NULL",
-             {tokens::digest(token), now, now, id, pid});
+    sql::run(
+        "UPDATE hr_documents SET token_digest = ?, status = 'sent', sent_at = ?, updated_at = ? WHERE id = ? "
+        "AND portfolio_id = ? AND acknowledged_at IS NULL",
+        {tokens::digest(token), now, now, id, pid});
     return token;
 }
 
@@ -229,7 +248,8 @@ void setFiled(qint64 id, qint64 employeeDocumentId) {
 
 std::optional<Target> forToken(const QString& token) {
     if (token.isEmpty()) return std::nullopt;
-    const auto r = sql::one("SELECT id, portfolio_id FROM hr_documents WHERE token_digest = ?", {tokens::digest(token)});
+    const auto r =
+        sql::one("SELECT id, portfolio_id FROM hr_documents WHERE token_digest = ?", {tokens::digest(token)});
     if (!r) return std::nullopt;
     return Target{r->value("portfolio_id").toInteger(), r->value("id").toInteger()};
 }
@@ -237,10 +257,11 @@ std::optional<Target> forToken(const QString& token) {
 bool acknowledge(const Target& t, const QString& name, const QString& address) {
     const QString now = clock_text::now();
     const QString digest = contentDigest(one(t.portfolioId, t.id));
-    return sql::run("UPDATE hr_documents SET status = 'acknowledged', acknowledged_at = ?, acknowledged_name = ?, "
-                    "acknowledged_address = ?, acknowledged_sha256 = ?, updated_at = ? WHERE id = ? AND "
-                    "portfolio_id = ? AND acknowledged_at IS NULL AND token_digest IS NOT NULL",
-                    {now, name, address, digest, now, t.id, t.portfolioId})
+    return sql::run(
+               "UPDATE hr_documents SET status = 'acknowledged', acknowledged_at = ?, acknowledged_name = ?, "
+               "acknowledged_address = ?, acknowledged_sha256 = ?, updated_at = ? WHERE id = ? AND "
+               "portfolio_id = ? AND acknowledged_at IS NULL AND token_digest IS NOT NULL",
+               {now, name, address, digest, now, t.id, t.portfolioId})
                .numRowsAffected() == 1;
 }
 

@@ -10,8 +10,9 @@
 namespace hr_template_records {
 namespace {
 
-const QString kColumns = "id, kind, policy_type, title, body_html, default_orientation, built_in, created_at, "
-                         "updated_at";
+const QString kColumns =
+    "id, kind, policy_type, title, body_html, default_orientation, built_in, created_at, "
+    "updated_at";
 
 QJsonObject shaped(QJsonObject row) {
     row.insert("built_in", row.value("built_in").toInteger() != 0);
@@ -69,8 +70,9 @@ QJsonArray list(qint64 pid, const QString& kind) {
 }
 
 QJsonObject one(qint64 pid, const QString& kind, qint64 id) {
-    const auto r = sql::one("SELECT " + kColumns + " FROM hr_templates WHERE id = ? AND portfolio_id = ? AND kind = ?",
-                            {id, pid, kind});
+    const auto r =
+        sql::one("SELECT " + kColumns + " FROM hr_templates WHERE id = ? AND portfolio_id = ? AND kind = ?",
+                 {id, pid, kind});
     if (!r) throw HttpError{404, "Template not found", {}};
     return shaped(*r);
 }
@@ -78,9 +80,10 @@ QJsonObject one(qint64 pid, const QString& kind, qint64 id) {
 QJsonObject create(qint64 pid, const QString& kind, const QJsonObject& body) {
     QVariantList f = fields(kind, body, {});
     const QString now = clock_text::now();
-    const qint64 id = sql::insert("INSERT INTO hr_templates (portfolio_id, kind, policy_type, title, body_html, "
-                                  "default_orientation, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                                  {pid, kind, f[0], f[1], f[2], f[3], now, now});
+    const qint64 id =
+        sql::insert("INSERT INTO hr_templates (portfolio_id, kind, policy_type, title, body_html, "
+                    "default_orientation, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {pid, kind, f[0], f[1], f[2], f[3], now, now});
     return one(pid, kind, id);
 }
 

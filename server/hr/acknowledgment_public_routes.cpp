@@ -21,10 +21,11 @@ QString shownTime(const QString& iso) {
 }
 
 Reply notFound() {
-    return public_page::reply(404, "Document not found",
-                              "<h1>Document not found</h1><p class=\"notice error\" id=\"notice\">This link is not "
-                              "valid. It may have been replaced by a newer one: please use the link in the latest "
-                              "e-mail you received.</p>");
+    return public_page::reply(
+        404, "Document not found",
+        "<h1>Document not found</h1><p class=\"notice error\" id=\"notice\">This link is not "
+        "valid. It may have been replaced by a newer one: please use the link in the latest "
+        "e-mail you received.</p>");
 }
 
 Reply page(int status, const hr_document_records::Target& t, const QString& noticeClass = {},
@@ -32,7 +33,8 @@ Reply page(int status, const hr_document_records::Target& t, const QString& noti
     const QJsonObject d = hr_document_records::one(t.portfolioId, t.id);
     QString body;
     if (!notice.isEmpty())
-        body += QStringLiteral("<p class=\"notice %1\" id=\"notice\">%2</p>").arg(noticeClass, escape(notice));
+        body +=
+            QStringLiteral("<p class=\"notice %1\" id=\"notice\">%2</p>").arg(noticeClass, escape(notice));
     body += QStringLiteral("<p class=\"muted\">From <strong>%1</strong> for %2</p><h1>%3</h1>")
                 .arg(escape(hr_document_records::businessName(t.portfolioId)),
                      escape(d.value("first_name").toString() + " " + d.value("last_name").toString()),
@@ -42,11 +44,12 @@ Reply page(int status, const hr_document_records::Target& t, const QString& noti
         body += QStringLiteral("<p class=\"muted\" id=\"record\">Acknowledged by %1 on %2.</p>")
                     .arg(escape(d.value("acknowledged_name").toString()), escape(shownTime(at)));
     } else {
-        body += "<form method=\"post\" id=\"acknowledge\"><p><label for=\"name\">Type your full name to confirm "
-                "that you have received and read this document</label><br><input id=\"name\" name=\"name\" "
-                "type=\"text\" maxlength=\"200\" required autocomplete=\"name\" style=\"width:100%;padding:8px;"
-                "margin-top:6px;font:inherit;box-sizing:border-box\"></p><div class=\"actions\"><button "
-                "type=\"submit\" class=\"primary\" id=\"submit\">Acknowledge</button></div></form>";
+        body +=
+            "<form method=\"post\" id=\"acknowledge\"><p><label for=\"name\">Type your full name to confirm "
+            "that you have received and read this document</label><br><input id=\"name\" name=\"name\" "
+            "type=\"text\" maxlength=\"200\" required autocomplete=\"name\" style=\"width:100%;padding:8px;"
+            "margin-top:6px;font:inherit;box-sizing:border-box\"></p><div class=\"actions\"><button "
+            "type=\"submit\" class=\"primary\" id=\"submit\">Acknowledge</button></div></form>";
     }
     return public_page::reply(status, d.value("title").toString(), body);
 }

@@ -40,8 +40,8 @@ QJsonObject file(qint64 pid, const QJsonObject& d) {
         return {{"filed", true}};
     } catch (const HttpError& e) {
         return {{"filed", false},
-                {"filing_message", "The document was created but could not be filed with the employee: " +
-                                       e.message}};
+                {"filing_message",
+                 "The document was created but could not be filed with the employee: " + e.message}};
     }
 }
 
@@ -70,8 +70,9 @@ Reply send(Request& req) {
     const QString business = hr_document_records::businessName(pid);
     outbox::put(d.value("employee_email").toString(), d.value("title").toString() + " from " + business,
                 "Dear " + d.value("first_name").toString() + ",\n\n" + business + " has issued you \"" +
-                    d.value("title").toString() + "\". Please read it and acknowledge that you have received it:\n\n" +
-                    link(token) + "\n\nOpening the link does not acknowledge the document; you do that on the page.\n");
+                    d.value("title").toString() +
+                    "\". Please read it and acknowledge that you have received it:\n\n" + link(token) +
+                    "\n\nOpening the link does not acknowledge the document; you do that on the page.\n");
     return answer(d, "Acknowledgment link sent");
 }
 
@@ -96,10 +97,11 @@ Reply emailPdf(Request& req) {
         throw validationError({{"employee_id", QJsonArray{"The employee has no e-mail address."}}},
                               "The employee has no e-mail address.");
     const QString business = hr_document_records::businessName(pid);
-    outbox::put(to, d.value("title").toString() + " from " + business,
-                "Dear " + d.value("first_name").toString() + ",\n\nAttached is \"" + d.value("title").toString() +
-                    "\" from " + business + ".\n",
-                {outbox::Attachment{hr_document_pdf::fileName(d), "application/pdf", hr_document_pdf::pdf(pid, d)}});
+    outbox::put(
+        to, d.value("title").toString() + " from " + business,
+        "Dear " + d.value("first_name").toString() + ",\n\nAttached is \"" + d.value("title").toString() +
+            "\" from " + business + ".\n",
+        {outbox::Attachment{hr_document_pdf::fileName(d), "application/pdf", hr_document_pdf::pdf(pid, d)}});
     return answer(d, "PDF emailed");
 }
 

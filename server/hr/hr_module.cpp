@@ -20,7 +20,8 @@ void registerHrModule(Router& router) {
         {"policycontroller.store", "Issue documents to employees", Rank::Editor},
         {"policycontroller.update", "Change documents not yet acknowledged", Rank::Editor},
         {"policycontroller.destroy", "Delete documents not yet acknowledged", Rank::Editor},
-        {"policycontroller.send", "E-mail documents and their acknowledgment links to employees", Rank::Editor},
+        {"policycontroller.send", "E-mail documents and their acknowledgment links to employees",
+         Rank::Editor},
     });
     registerHrTemplateRoutes(router);
     registerHrDocumentRoutes(router);

@@ -18,8 +18,8 @@ class AcknowledgmentPageTest : public QObject {
 
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
     QJsonObject document() {
-        return data(server.call("GET", QStringLiteral("/portfolios/%1/policies/%2").arg(pid).arg(documentId), {},
-                                token))
+        return data(server.call("GET", QStringLiteral("/portfolios/%1/policies/%2").arg(pid).arg(documentId),
+                                {}, token))
             .value("policy")
             .toObject();
     }
@@ -41,7 +41,8 @@ private slots:
         const QJsonObject owner = server.registerUser("hr@karoo.co.za", "Str0ng!pass", "Johan", "Botha");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
-        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid), {{"trading_name", "Karoo Outfitters"}}, token);
+        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid),
+                    {{"trading_name", "Karoo Outfitters"}}, token);
         const qint64 employee = data(server.call("POST", QStringLiteral("/portfolios/%1/employees").arg(pid),
                                                  {{"first_name", "Thandi"},
                                                   {"last_name", "Nkosi"},
@@ -67,15 +68,17 @@ private slots:
                          .value("id")
                          .toInteger();
         QVERIFY(documentId > 0);
-        QCOMPARE(server.call("POST", QStringLiteral("/portfolios/%1/policies/%2/send").arg(pid).arg(documentId), {},
-                             token)
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/portfolios/%1/policies/%2/send").arg(pid).arg(documentId),
+                           {}, token)
                      .status,
                  200);
     }
 
     void acknowledgedOnThePage() {
         static const QRegularExpression link("https?://\\S+/v1/public/acknowledgments/\\S+");
-        const QString local = link.match(server.outbox().last().toObject().value("body").toString()).captured(0);
+        const QString local =
+            link.match(server.outbox().last().toObject().value("body").toString()).captured(0);
         QVERIFY(!local.isEmpty());
 
         QVERIFY(browser.open(local));

@@ -59,8 +59,8 @@ class HrDocumentServiceTest : public QObject {
             link.match(mail.last().toObject().value("body").toString()).captured(1).toLatin1());
     }
     ServerFixture::Answer acknowledge(const QString& t, const QString& name) {
-        return server.callRaw("POST", "/public/acknowledgments/" + t,
-                              "name=" + QUrl::toPercentEncoding(name), "application/x-www-form-urlencoded");
+        return server.callRaw("POST", "/public/acknowledgments/" + t, "name=" + QUrl::toPercentEncoding(name),
+                              "application/x-www-form-urlencoded");
     }
 
 private slots:
@@ -83,14 +83,17 @@ private slots:
     }
 
     void builtInTemplatesOnceEach() {
-        const auto first = data(server.call("GET", path("/policies/templates"), {}, token)).value("templates");
-        const auto again = data(server.call("GET", path("/policies/templates"), {}, token)).value("templates");
+        const auto first =
+            data(server.call("GET", path("/policies/templates"), {}, token)).value("templates");
+        const auto again =
+            data(server.call("GET", path("/policies/templates"), {}, token)).value("templates");
         QCOMPARE(again.toArray().size(), first.toArray().size());
         QStringList titles;
         for (const QJsonValue& t : first.toArray())
             titles << t.toObject().value("title").toString();
-        for (const char* expected : {"Written warning", "Final written warning", "Notice of disciplinary hearing",
-                                     "Termination letter", "Certificate of service"})
+        for (const char* expected :
+             {"Written warning", "Final written warning", "Notice of disciplinary hearing",
+              "Termination letter", "Certificate of service"})
             QVERIFY2(titles.contains(expected), expected);
         const QJsonArray contracts =
             data(server.call("GET", path("/contracts/templates"), {}, token)).value("templates").toArray();
@@ -102,26 +105,41 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("forbidden");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("script") << "<p>Hello</p><script>alert(1)</script>" << "alert" << "<p>Hello</p>";
+        QTest::newRow("script") << "<p>Hello</p><script>alert(1)</script>"
+                                << "alert"
+                                << "<p>Hello</p>";
         QTest::newRow("event attribute") << "<p onclick=\"steal()\">Hi</p><img src=x onerror=steal()>"
-                                         << "steal" << "<p>Hi</p>";
-        QTest::newRow("javascript link") << "<a href=\" JavaScript:steal()\">click</a>" << "steal" << "<a>click</a>";
-        QTest::newRow("remote image") << "<p>Logo</p><img src=\"https://tracker.example/p.png\">" << "tracker"
+                                         << "steal"
+                                         << "<p>Hi</p>";
+        QTest::newRow("javascript link") << "<a href=\" JavaScript:steal()\">click</a>"
+                                         << "steal"
+                                         << "<a>click</a>";
+        QTest::newRow("remote image") << "<p>Logo</p><img src=\"https://tracker.example/p.png\">"
+                                      << "tracker"
                                       << "<p>Logo</p>";
-        QTest::newRow("style sheet and frame")
-            << "<style>body{background:url(https://x.example)}</style><iframe src=\"https://x.example\"></iframe>ok"
-            << "x.example" << "ok";
+        QTest::newRow("style sheet and frame") << "<style>body{background:url(https://x.example)}</"
+                                                  "style><iframe src=\"https://x.example\"></iframe>ok"
+                                               << "x.example"
+                                               << "ok";
         QTest::newRow("unknown element unwrapped, web link kept")
             << "<marquee>Read <a href=\"https://karoo.co.za/policy\" target=_blank>this</a></marquee>"
-            << "marquee" << "Read <a href=\"https://karoo.co.za/policy\">this</a>";
-        QTest::newRow("text escaped") << "<p>&lt;script&gt; 5 &lt; 6</p>" << "<script" << "&lt;script&gt; 5 &lt; 6";
+            << "marquee"
+            << "Read <a href=\"https://karoo.co.za/policy\">this</a>";
+        QTest::newRow("editor emphasis kept as elements")
+            << "<p style=\"margin:0px; -qt-block-indent:0;\"><span style=\" font-weight:700; "
+               "background:url(https://x.example)\">Bold</span></p>"
+            << "x.example"
+            << "<p><span><strong>Bold</strong></span></p>";
+        QTest::newRow("text escaped") << "<p>&lt;script&gt; 5 &lt; 6</p>"
+                                      << "<script"
+                                      << "&lt;script&gt; 5 &lt; 6";
     }
     void hostileBodyStoredClean() {
         QFETCH(QString, body);
         QFETCH(QString, forbidden);
         QFETCH(QString, kept);
-        const auto a = server.call("POST", path("/policies/templates"), {{"title", "Hostile"}, {"body_html", body}},
-                                   token);
+        const auto a = server.call("POST", path("/policies/templates"),
+                                   {{"title", "Hostile"}, {"body_html", body}}, token);
         QCOMPARE(a.status, 201);
         const QString stored = data(a).value("template").toObject().value("body_html").toString();
         QVERIFY2(!stored.contains(forbidden, Qt::CaseInsensitive), qPrintable(stored));
@@ -153,18 +171,17 @@ private slots:
     }
 
     void printedCleanAndFiledWithTheEmployee() {
-        const QJsonObject d =
-            create({{"employee_id", employee},
-                    {"policy_type", "warning_letter"},
-                    {"title", "Late coming"},
-                    {"body_html", "<p>Dear [Employee Name], you came late on three days.</p>"
-                                  "<script>document.write('INJECTED')</script>"
-                                  "<img src=\"http://127.0.0.1:1/beacon.png\" onerror=\"document.write('HIT')\">"}});
+        const QJsonObject d = create(
+            {{"employee_id", employee},
+             {"policy_type", "warning_letter"},
+             {"title", "Late coming"},
+             {"body_html", "<p>Dear [Employee Name], you came late on three days.</p>"
+                           "<script>document.write('INJECTED')</script>"
+                           "<img src=\"http://127.0.0.1:1/beacon.png\" onerror=\"document.write('HIT')\">"}});
         QVERIFY(d.value("filed_document_id").toInteger() > 0);
-        const auto printed = server.call("GET", QStringLiteral("/policies/%1/pdf?portfolio_id=%2")
-                                                    .arg(d.value("id").toInteger())
-                                                    .arg(pid),
-                                         {}, token);
+        const auto printed = server.call(
+            "GET", QStringLiteral("/policies/%1/pdf?portfolio_id=%2").arg(d.value("id").toInteger()).arg(pid),
+            {}, token);
         QCOMPARE(printed.status, 200);
         QVERIFY(printed.raw.startsWith("%PDF-"));
         const QString text = PdfFixture::text(printed.raw);
@@ -178,7 +195,8 @@ private slots:
                 .toArray();
         QJsonObject mine;
         for (const QJsonValue& f : filed)
-            if (f.toObject().value("id").toInteger() == d.value("filed_document_id").toInteger()) mine = f.toObject();
+            if (f.toObject().value("id").toInteger() == d.value("filed_document_id").toInteger())
+                mine = f.toObject();
         QCOMPARE(mine.value("title").toString(), "Late coming");
         QCOMPARE(mine.value("file_name").toString(), "late-coming.pdf");
         QCOMPARE(mine.value("content_type").toString(), "application/pdf");
@@ -211,7 +229,8 @@ private slots:
         QCOMPARE(done.value("acknowledged_name").toString(), "Thandi Nkosi");
         QCOMPARE(done.value("acknowledged_address").toString(), "127.0.0.1");
         QVERIFY(!done.value("acknowledged_at").toString().isEmpty());
-        const QByteArray shown = (done.value("title").toString() + "\n" + done.value("body_html").toString()).toUtf8();
+        const QByteArray shown =
+            (done.value("title").toString() + "\n" + done.value("body_html").toString()).toUtf8();
         QCOMPARE(done.value("acknowledged_sha256").toString(),
                  QString::fromLatin1(QCryptographicHash::hash(shown, QCryptographicHash::Sha256).toHex()));
 
@@ -237,13 +256,15 @@ private slots:
         const QString one = path(QStringLiteral("/policies/%1").arg(d.value("id").toInteger()));
         QCOMPARE(server.call("POST", one + "/send", {}, token).status, 200);
         const QString link = lastLinkToken();
-        QCOMPARE(server.call("PATCH", one, {{"body_html", "<p>21 consecutive days.</p>"}}, token).status, 200);
+        QCOMPARE(server.call("PATCH", one, {{"body_html", "<p>21 consecutive days.</p>"}}, token).status,
+                 200);
         QCOMPARE(document(d.value("id").toInteger()).value("status").toString(), "draft");
         QCOMPARE(acknowledge(link, "Thandi Nkosi").status, 404);
     }
 
     void anotherPortfolioSeesNothing() {
-        const QJsonObject d = create({{"employee_id", employee}, {"title", "Private"}, {"body_html", "<p>x</p>"}});
+        const QJsonObject d =
+            create({{"employee_id", employee}, {"title", "Private"}, {"body_html", "<p>x</p>"}});
         const QString one = QStringLiteral("/policies/%1").arg(d.value("id").toInteger());
         const QJsonObject tpl = templateTitled("Written warning");
         const QString tplPath = QStringLiteral("/policies/templates/%1").arg(tpl.value("id").toInteger());
@@ -252,19 +273,23 @@ private slots:
         QCOMPARE(server.call("PATCH", path(one, otherPid), {{"title", "Mine"}}, otherToken).status, 404);
         QCOMPARE(server.call("DELETE", path(one, otherPid), {}, otherToken).status, 404);
         QCOMPARE(server.call("POST", path(one + "/send", otherPid), {}, otherToken).status, 404);
-        QCOMPARE(server.call("GET", one + "/pdf?portfolio_id=" + QString::number(otherPid), {}, otherToken).status,
-                 404);
-        QCOMPARE(server.call("POST", one + "/email-pdf?portfolio_id=" + QString::number(otherPid), {}, otherToken)
-                     .status,
-                 404);
+        QCOMPARE(
+            server.call("GET", one + "/pdf?portfolio_id=" + QString::number(otherPid), {}, otherToken).status,
+            404);
+        QCOMPARE(
+            server.call("POST", one + "/email-pdf?portfolio_id=" + QString::number(otherPid), {}, otherToken)
+                .status,
+            404);
         QCOMPARE(server.call("PATCH", path(tplPath, otherPid), {{"title", "Mine"}}, otherToken).status, 404);
         QCOMPARE(server.call("DELETE", path(tplPath, otherPid), {}, otherToken).status, 404);
         // The first portfolio's paths: not a member.
         QCOMPARE(server.call("GET", path(one), {}, otherToken).status, 404);
-        QCOMPARE(server.call("GET", one + "/pdf?portfolio_id=" + QString::number(pid), {}, otherToken).status, 404);
-        QCOMPARE(server.call("GET", path(QStringLiteral("/employees/%1/documents").arg(employee)), {}, otherToken)
-                     .status,
+        QCOMPARE(server.call("GET", one + "/pdf?portfolio_id=" + QString::number(pid), {}, otherToken).status,
                  404);
+        QCOMPARE(
+            server.call("GET", path(QStringLiteral("/employees/%1/documents").arg(employee)), {}, otherToken)
+                .status,
+            404);
         // The first portfolio's employee, template or document named in their own document.
         for (const QJsonObject& body :
              {QJsonObject{{"employee_id", employee}, {"title", "T"}, {"body_html", "<p>x</p>"}},
@@ -276,14 +301,19 @@ private slots:
             const auto a = server.call("POST", path("/policies", otherPid), body, otherToken);
             QCOMPARE(a.status, 422);
         }
-        QVERIFY(data(server.call("GET", path("/policies", otherPid), {}, otherToken)).value("policies").toArray().isEmpty());
+        QVERIFY(data(server.call("GET", path("/policies", otherPid), {}, otherToken))
+                    .value("policies")
+                    .toArray()
+                    .isEmpty());
     }
 
     void emailedPdfAttached() {
-        const QJsonObject d = create({{"employee_id", employee}, {"title", "Reference letter"},
+        const QJsonObject d = create({{"employee_id", employee},
+                                      {"title", "Reference letter"},
                                       {"body_html", "<p>[Employee Name] worked with us.</p>"}});
         const auto a = server.call(
-            "POST", QStringLiteral("/policies/%1/email-pdf?portfolio_id=%2").arg(d.value("id").toInteger()).arg(pid),
+            "POST",
+            QStringLiteral("/policies/%1/email-pdf?portfolio_id=%2").arg(d.value("id").toInteger()).arg(pid),
             {}, token);
         QCOMPARE(a.status, 200);
         const QJsonObject mail = server.outbox().last().toObject();

@@ -1,0 +1,16 @@
+#include "HrRoutes.h"
+
+#include "hr/HrDocumentCreateScreen.h"
+#include "hr/HrDocumentListScreen.h"
+
+namespace routes {
+ModuleRoutes hr() {
+    return {{
+                {"/hr/documentation", true, "HR documents", screenOf<HrDocumentListScreen>()},
+                {"/hr/documentation/create", true, "New HR document", screenOf<HrDocumentCreateScreen>()},
+            },
+            {
+                {"HR document", openPath("/hr/documentation/create")},
+            }};
+}
+} // namespace routes
