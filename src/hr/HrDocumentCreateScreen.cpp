@@ -62,8 +62,9 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     body_ = new RichTextEditor("Write or paste your policy content here...");
     connect(body_, &RichTextEditor::changed, this, &HrDocumentCreateScreen::refreshButton);
     form::addField(c, "Document Content", body_, true);
-    c->addWidget(form::line("Placeholders such as [Employee Name], [Position] and [Start Date] are filled from "
-                            "the employee's record when the document is created."));
+    c->addWidget(
+        form::line("Placeholders such as [Employee Name], [Position] and [Start Date] are filled from "
+                   "the employee's record when the document is created."));
     unfilled_ = form::text({}, "documentUnfilled");
     unfilled_->setWordWrap(true);
     unfilled_->hide();
@@ -75,8 +76,8 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     send_->hide();
     connect(send_, &QPushButton::clicked, this, [this] {
         send_->setEnabled(false);
-        hr_document_ops::sendPolicy(*app_.service, app_.session->portfolioId(), created_.value("id").toInteger(),
-                                    this, [this](const Reply& r) {
+        hr_document_ops::sendPolicy(*app_.service, app_.session->portfolioId(),
+                                    created_.value("id").toInteger(), this, [this](const Reply& r) {
                                         send_->setEnabled(true);
                                         if (!r) return banners_->setError(r.error);
                                         banners_->setSuccess("Acknowledgment link sent");
@@ -169,12 +170,14 @@ void HrDocumentCreateScreen::create() {
             // What the service stored, placeholders filled, is what the employee will read.
             body_->setHtml(created_.value("body_html").toString());
             const QString missing = hr_rules::unfilledText(created_);
-            unfilled_->setText(missing + (missing.isEmpty() ? "" : ". Edit the document before you send it."));
+            unfilled_->setText(missing +
+                               (missing.isEmpty() ? "" : ". Edit the document before you send it."));
             unfilled_->setVisible(!missing.isEmpty());
             send_->setVisible(true);
             if (editing) return banners_->setSuccess("Document updated");
-            banners_->setSuccess(r.field("filed").toBool() ? "Document created and uploaded to employee profile!"
-                                                           : r.field("filing_message").toString());
+            banners_->setSuccess(r.field("filed").toBool()
+                                     ? "Document created and uploaded to employee profile!"
+                                     : r.field("filing_message").toString());
         };
         if (editing)
             hr_document_ops::updatePolicy(*app_.service, pid, created_.value("id").toInteger(), body, this,

@@ -27,10 +27,12 @@ QList<RecordColumn> columns() {
     actions.actions = {"menu"};
     actions.actionTips = {"Actions"};
     return {
-        RecordColumn::computed("ID", [](const QJsonObject& d) { return d.value("id").toVariant().toString(); }, 60),
+        RecordColumn::computed(
+            "ID", [](const QJsonObject& d) { return d.value("id").toVariant().toString(); }, 60),
         RecordColumn::computed("Employee", hr_rules::employeeName, 180),
         RecordColumn::computed(
-            "Type", [](const QJsonObject& d) { return hr_rules::typeLabel(d.value("policy_type").toString()); }, 160),
+            "Type",
+            [](const QJsonObject& d) { return hr_rules::typeLabel(d.value("policy_type").toString()); }, 160),
         RecordColumn::of("Title", "title").emphasised(),
         RecordColumn::computed("Status", hr_rules::status, 120).as(RecordColumn::Badge),
         RecordColumn::computed(
@@ -39,7 +41,7 @@ QList<RecordColumn> columns() {
                 const QString at = d.value("acknowledged_at").toString();
                 return at.isEmpty() ? QStringLiteral("—") : formats::shortDate(at);
             },
-            120),
+            150),
         actions,
     };
 }
@@ -65,7 +67,8 @@ HrDocumentListScreen::HrDocumentListScreen(const ScreenArgs& args) : app_(args.a
     list_ = new RecordListView(columns());
     list_->table()->setObjectName("hrDocumentTable");
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
-    list_->setEmptyText("No documents found", "Issue a policy, letter or warning to an employee.", "New Document");
+    list_->setEmptyText("No documents found", "Issue a policy, letter or warning to an employee.",
+                        "New Document");
     list_->setFailureText("Failed to load documents");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
@@ -105,22 +108,26 @@ void HrDocumentListScreen::sendLink(const QJsonObject& d) {
 void HrDocumentListScreen::downloadPdf(const QJsonObject& d) {
     const QString file = QStringLiteral("policy-%1.pdf").arg(d.value("id").toInteger());
     QPointer<HrDocumentListScreen> self(this);
-    hr_document_ops::downloadPolicyPdf(
-        *app_.service, app_.session->portfolioId(), d.value("id").toInteger(), this, [self, file](const Reply& r) {
-            if (!r) return self->banners_->setError(r.error);
-            pdf_request::Result result;
-            result.pdf = r.file;
-            pdf_files::savePdf(*self->app_.service->network(), result, file, self, [self](const pdf_files::Saving& s) {
-                if (!self) return;
-                if (!s.failure.isEmpty()) self->banners_->setError(s.failure);
-                else if (s.saved()) self->banners_->setSuccess("PDF downloaded");
-            });
-        });
+    hr_document_ops::downloadPolicyPdf(*app_.service, app_.session->portfolioId(), d.value("id").toInteger(),
+                                       this, [self, file](const Reply& r) {
+                                           if (!r) return self->banners_->setError(r.error);
+                                           pdf_request::Result result;
+                                           result.pdf = r.file;
+                                           pdf_files::savePdf(*self->app_.service->network(), result, file,
+                                                              self, [self](const pdf_files::Saving& s) {
+                                                                  if (!self) return;
+                                                                  if (!s.failure.isEmpty())
+                                                                      self->banners_->setError(s.failure);
+                                                                  else if (s.saved())
+                                                                      self->banners_->setSuccess(
+                                                                          "PDF downloaded");
+                                                              });
+                                       });
 }
 
 void HrDocumentListScreen::emailPdf(const QJsonObject& d) {
-    hr_document_ops::emailPolicyPdf(*app_.service, app_.session->portfolioId(), d.value("id").toInteger(), this,
-                                    [this](const Reply& r) {
+    hr_document_ops::emailPolicyPdf(*app_.service, app_.session->portfolioId(), d.value("id").toInteger(),
+                                    this, [this](const Reply& r) {
                                         if (!r) return banners_->setError(r.error);
                                         banners_->setSuccess("PDF emailed");
                                     });

@@ -38,8 +38,7 @@ QString status(const QJsonObject& d) {
 }
 
 QString employeeName(const QJsonObject& d) {
-    const QString name =
-        (d.value("first_name").toString() + " " + d.value("last_name").toString()).trimmed();
+    const QString name = (d.value("first_name").toString() + " " + d.value("last_name").toString()).trimmed();
     if (!name.isEmpty()) return name;
     const QString id = d.value("employee_id").toVariant().toString();
     return id.isEmpty() ? d.value("employee_number").toString() : id;

@@ -46,10 +46,9 @@ RichTextEditor::RichTextEditor(const QString& placeholder, QWidget* parent) : QW
     };
     button("•", "Bulleted list", [list] { list(QTextListFormat::ListDisc); });
     button("1.", "Numbered list", [list] { list(QTextListFormat::ListDecimal); });
-    for (const auto& [text, tip, align] : {std::tuple{"⇤", "Align left", Qt::AlignLeft},
-                                           std::tuple{"↔", "Centre", Qt::AlignHCenter},
-                                           std::tuple{"⇥", "Align right", Qt::AlignRight},
-                                           std::tuple{"≡", "Justify", Qt::AlignJustify}})
+    for (const auto& [text, tip, align] :
+         {std::tuple{"⇤", "Align left", Qt::AlignLeft}, std::tuple{"↔", "Centre", Qt::AlignHCenter},
+          std::tuple{"⇥", "Align right", Qt::AlignRight}, std::tuple{"≡", "Justify", Qt::AlignJustify}})
         button(text, tip, [this, align] { edit_->setAlignment(align); });
     button("—", "Horizontal rule", [this] { edit_->insertHtml("<hr>"); });
     button("↶", "Undo", [this] { edit_->undo(); });

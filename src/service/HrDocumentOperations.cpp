@@ -12,8 +12,8 @@ QString policies(qint64 pid) {
 QString word(const QString& kind) {
     return kind == "contracts" ? "contract template" : "policy template";
 }
-void call(ServiceClient& c, const QString& path, const RequestOptions& o, QObject* ctx, const QString& fallback,
-          ReplyCallback done) {
+void call(ServiceClient& c, const QString& path, const RequestOptions& o, QObject* ctx,
+          const QString& fallback, ReplyCallback done) {
     c.request(path, o, ctx, Reply::reader(fallback, std::move(done)));
 }
 } // namespace
@@ -43,7 +43,8 @@ void getPolicies(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done)
     call(c, policies(pid), {}, ctx, "Failed to load documents", std::move(done));
 }
 void createPolicy(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
-    call(c, policies(pid), ServiceClient::json("POST", body), ctx, "Failed to create document", std::move(done));
+    call(c, policies(pid), ServiceClient::json("POST", body), ctx, "Failed to create document",
+         std::move(done));
 }
 void updatePolicy(ServiceClient& c, qint64 pid, qint64 id, const QJsonObject& body, QObject* ctx,
                   ReplyCallback done) {
@@ -61,18 +62,18 @@ void sendPolicy(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCall
 void downloadPolicyPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     RequestOptions options;
     options.headers.append({QByteArray("Accept"), QByteArray("application/pdf")});
-    c.authenticatedFetch(QStringLiteral("/policies/%1/pdf?portfolio_id=%2").arg(id).arg(pid), options, ctx,
-                         [done = std::move(done)](const ServiceResult& r) {
-                             if (r.ok && r.status >= 200 && r.status < 300) {
-                                 Reply file;
-                                 file.ok = true;
-                                 file.status = r.status;
-                                 file.file = r.raw;
-                                 return done(file);
-                             }
-                             done(Reply::read(r, QStringLiteral("Failed to download policy PDF (status %1)")
-                                                     .arg(r.status)));
-                         });
+    c.authenticatedFetch(
+        QStringLiteral("/policies/%1/pdf?portfolio_id=%2").arg(id).arg(pid), options, ctx,
+        [done = std::move(done)](const ServiceResult& r) {
+            if (r.ok && r.status >= 200 && r.status < 300) {
+                Reply file;
+                file.ok = true;
+                file.status = r.status;
+                file.file = r.raw;
+                return done(file);
+            }
+            done(Reply::read(r, QStringLiteral("Failed to download policy PDF (status %1)").arg(r.status)));
+        });
 }
 void emailPolicyPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     call(c, QStringLiteral("/policies/%1/email-pdf?portfolio_id=%2").arg(id).arg(pid),
