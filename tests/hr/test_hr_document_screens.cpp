@@ -41,11 +41,13 @@ class HrDocumentScreensTest : public QObject {
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
         AppWindow& w = app.window();
-        for (const auto& [theme, width] : {std::pair{"light", 1366}, std::pair{"dark", 1366}, std::pair{"dark", 700}}) {
+        for (const auto& [theme, width] :
+             {std::pair{"light", 1366}, std::pair{"dark", 1366}, std::pair{"dark", 700}}) {
             w.context().appearance->setTheme(theme);
             w.resize(width, 768);
             QTest::qWait(200);
-            QVERIFY(w.grab().save(QDir(dir).filePath(QStringLiteral("%1-%2-%3.png").arg(name).arg(width).arg(theme))));
+            QVERIFY(w.grab().save(
+                QDir(dir).filePath(QStringLiteral("%1-%2-%3.png").arg(name).arg(width).arg(theme))));
         }
         w.context().appearance->setTheme("light");
         w.resize(1366, 768);
@@ -60,7 +62,8 @@ private slots:
         me = server.registerUser("hr.screens@karoo.co.za", "Str0ng!pass", "Johan", "Botha");
         token = tokenOf(me);
         pid = me.value("portfolio").toObject().value("id").toInteger();
-        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid), {{"trading_name", "Karoo Outfitters"}}, token);
+        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid),
+                    {{"trading_name", "Karoo Outfitters"}}, token);
         const QJsonObject e = data(server.call("POST", QStringLiteral("/portfolios/%1/employees").arg(pid),
                                                {{"first_name", "Thandi"},
                                                 {"last_name", "Nkosi"},
@@ -113,8 +116,9 @@ private slots:
         const QString mail = server.outbox().last().toObject().value("body").toString();
         const QString link = QRegularExpression("/v1/public/acknowledgments/(\\S+)").match(mail).captured(1);
         QVERIFY(!link.isEmpty());
-        QCOMPARE(server.callRaw("POST", "/public/acknowledgments/" + link, "name=Thandi+Nkosi",
-                                "application/x-www-form-urlencoded")
+        QCOMPARE(server
+                     .callRaw("POST", "/public/acknowledgments/" + link, "name=Thandi+Nkosi",
+                              "application/x-www-form-urlencoded")
                      .status,
                  200);
 
@@ -126,16 +130,20 @@ private slots:
         QCOMPARE(d.value("status").toString(), "acknowledged");
         const qint64 filedId = d.value("filed_document_id").toInteger();
         QVERIFY(filedId > 0);
-        const auto filed = server.call(
-            "GET", QStringLiteral("/portfolios/%1/employees/%2/documents/%3/file").arg(pid).arg(employeeKey).arg(filedId),
-            {}, token);
+        const auto filed = server.call("GET",
+                                       QStringLiteral("/portfolios/%1/employees/%2/documents/%3/file")
+                                           .arg(pid)
+                                           .arg(employeeKey)
+                                           .arg(filedId),
+                                       {}, token);
         QCOMPARE(filed.status, 200);
         const QString filedText = PdfFixture::text(filed.raw);
         QVERIFY2(filedText.contains("Dear Thandi Nkosi,"), qPrintable(filedText));
         QVERIFY(filedText.contains("Karoo Outfitters"));
         // The PDF printed now carries the acknowledgment.
         const QString printed = PdfFixture::text(
-            server.call("GET", QStringLiteral("/policies/%1/pdf?portfolio_id=%2").arg(id).arg(pid), {}, token).raw);
+            server.call("GET", QStringLiteral("/policies/%1/pdf?portfolio_id=%2").arg(id).arg(pid), {}, token)
+                .raw);
         QVERIFY2(printed.contains("Acknowledged by Thandi Nkosi"), qPrintable(printed));
 
         app.window().context().router->navigate("/hr/documentation");
