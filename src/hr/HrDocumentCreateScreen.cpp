@@ -1,9 +1,11 @@
 #include "HrDocumentCreateScreen.h"
 
+#include "DraftText.h"
 #include "HrRules.h"
 #include "RichTextEditor.h"
 #include "nav/Router.h"
 #include "payroll/EmployeePicker.h"
+#include "service/AssistantOperations.h"
 #include "service/EmployeeOperations.h"
 #include "service/HrDocumentOperations.h"
 #include "session/AuthSession.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +59,20 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     wheel_guard::install(templates_);
     connect(templates_, &QComboBox::activated, this, &HrDocumentCreateScreen::chooseTemplate);
     form::addField(c, "Template (optional)", templates_);
+    brief_ = new QPlainTextEdit;
+    brief_->setObjectName("documentBrief");
+    brief_->setPlaceholderText(
+        "effective_date: 2026-05-01\nextra_context: Make it concise, formal, and suitable for "
+        "PDF output. Avoid markdown headings.");
+    brief_->setFixedHeight(72);
+    form::addField(c, "Initial Brief", brief_);
+    draft_ = new QPushButton("Generate Draft");
+    draft_->setObjectName("generateDraft");
+    connect(draft_, &QPushButton::clicked, this, &HrDocumentCreateScreen::generateDraft);
+    auto* draftRow = new QHBoxLayout;
+    draftRow->addWidget(draft_);
+    draftRow->addStretch();
+    c->addLayout(draftRow);
     title_ = form::input("Enter document title", "documentTitle");
     connect(title_, &QLineEdit::textChanged, this, &HrDocumentCreateScreen::refreshButton);
     form::addField(c, "Document Title", title_, true);
@@ -126,6 +143,42 @@ void HrDocumentCreateScreen::chooseTemplate(int index) {
         const int i = type_->findData(t.value("policy_type").toString());
         if (i > 0) type_->setCurrentIndex(i);
     }
+}
+
+void HrDocumentCreateScreen::generateDraft() {
+    const QString type = type_->currentData().toString();
+    if (employeeKey_.isEmpty() || type.isEmpty())
+        return banners_->setError("Employee and document type required");
+    const QString label = hr_rules::typeLabel(type);
+    const QString name = employee_->buttonText();
+    QJsonObject details = draft_text::briefDetails(brief_->toPlainText());
+    if (!details.contains("company_name"))
+        details.insert("company_name", app_.session->portfolio().value("name").toString());
+    const QString prompt =
+        "Write a " + label + " for " + name +
+        ". Use the placeholders [Employee Name], [Position], [Department], [Start Date] and "
+        "[Company Name] where those details belong; the service fills them from the records.";
+    draft_->setEnabled(false);
+    draft_->setText("Generating...");
+    assistant_ops::aiGenerate(
+        *app_.service, app_.session->portfolioId(), 0, prompt,
+        {{"document_type", type}, {"additional_details", details}}, this,
+        [this, label, name](const Reply& r) {
+            draft_->setEnabled(true);
+            draft_->setText("Generate Draft");
+            if (!r)
+                return banners_->setError("Drafting needs a language model configured on the server (" +
+                                          r.error + "). Choose a template or write the document yourself.");
+            const QString content = r.field("content").toString();
+            if (content.trimmed().isEmpty()) return banners_->setError("No content generated from AI");
+            body_->setHtml(draft_text::draftToHtml(content));
+            if (title_->text().trimmed().isEmpty()) title_->setText(label + " - " + name);
+            const QJsonValue tokens = r.field("usage").toObject().value("total_tokens");
+            banners_->setSuccess(
+                "Document generated! Tokens used: " +
+                (tokens.isUndefined() ? QStringLiteral("N/A") : tokens.toVariant().toString()) +
+                ". Read and edit the draft before you create it.");
+        });
 }
 
 void HrDocumentCreateScreen::refreshButton() {

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -91,7 +92,11 @@ private slots:
         auto* s = screen<HrDocumentCreateScreen>(app);
         QVERIFY(s);
         QVERIFY(!s->createButton()->isEnabled());
-        s->employee()->choose(employeeKey);
+        // The picker loads the employees on its own; chosen once they are in.
+        QVERIFY(waitFor([&] {
+            s->employee()->choose(employeeKey);
+            return s->employee()->value() == employeeKey;
+        }));
         choose(s, "documentTemplate", "Written warning");
         QCOMPARE(s->title()->text(), "Written warning");
         QVERIFY(s->body()->editor()->toPlainText().contains("[Incident Date]"));
@@ -153,6 +158,28 @@ private slots:
         QVERIFY(waitFor([&] { return list->list()->records().size() == 1; }));
         QCOMPARE(list->list()->records().first().toObject().value("status").toString(), "acknowledged");
         shootAllLooks(app, "hr-document-list");
+    }
+
+    void draftingWithoutAModelSaysSo() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/hr/documentation/create").show();
+        QVERIFY(app.waitSettled());
+        auto* s = screen<HrDocumentCreateScreen>(app);
+        QTest::mouseClick(s->draftButton(), Qt::LeftButton);
+        QCOMPARE(s->banners()->error(), "Employee and document type required");
+        // The picker loads the employees on its own; chosen once they are in.
+        QVERIFY(waitFor([&] {
+            s->employee()->choose(employeeKey);
+            return s->employee()->value() == employeeKey;
+        }));
+        choose(s, "documentType", "Warning Letter");
+        s->brief()->setPlainText("incident: late three times");
+        QTest::mouseClick(s->draftButton(), Qt::LeftButton);
+        QVERIFY(waitFor([&] { return !s->banners()->error().isEmpty() && s->draftButton()->isEnabled(); }));
+        QVERIFY2(s->banners()->error().startsWith("Drafting needs a language model configured on the server"),
+                 qPrintable(s->banners()->error()));
+        QVERIFY(s->body()->isEmpty()); // nothing was made up in its place
     }
 
     void failedLoadShowsRetry() {
