@@ -62,7 +62,6 @@ ModuleRoutes others() {
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
-        {"/hr/templates", true, "HR document templates"},
         {"/hr/contracts", true, "Contracts"},
         {"/hr/contracts/create", true, "New contract"},
         {"/contracts/sign", false, "Contract signing"},

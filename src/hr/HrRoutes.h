@@ -2,6 +2,7 @@
 #include "nav/Routes.h"
 
 namespace routes {
-// The HR documents screens: the documents issued to employees and the screen that drafts one.
+// The HR documents screens: the templates, the documents issued to employees and the screen that
+// drafts one.
 ModuleRoutes hr();
 } // namespace routes

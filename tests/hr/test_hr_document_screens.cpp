@@ -8,6 +8,8 @@
 #include "ServerFixture.h"
 #include "hr/HrDocumentCreateScreen.h"
 #include "hr/HrDocumentListScreen.h"
+#include "hr/HrTemplateDialog.h"
+#include "hr/HrTemplatesScreen.h"
 #include "hr/RichTextEditor.h"
 #include "nav/Router.h"
 #include "payroll/EmployeePicker.h"
@@ -158,6 +160,33 @@ private slots:
         QVERIFY(waitFor([&] { return list->list()->records().size() == 1; }));
         QCOMPARE(list->list()->records().first().toObject().value("status").toString(), "acknowledged");
         shootAllLooks(app, "hr-document-list");
+    }
+
+    void templatesListedAndAdded() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        AppWindow& w = app.open("/hr/templates");
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(app.waitSettled());
+        auto* s = screen<HrTemplatesScreen>(app);
+        QVERIFY(s);
+        QVERIFY(waitFor([&] { return s->list()->records().size() >= 5; }));
+        shootAllLooks(app, "hr-templates");
+        s->showKind("contracts");
+        QVERIFY(waitFor([&] { return s->list()->records().size() == 1; }));
+        QCOMPARE(s->list()->records().first().toObject().value("title").toString(), "Employment contract");
+        s->showKind("policies");
+        QVERIFY(waitFor([&] { return s->list()->records().size() >= 5; }));
+        const qsizetype before = s->list()->records().size();
+        HrTemplateDialog* dialog = s->openEditor();
+        dialog->save();
+        QCOMPARE(dialog->error(), "Title required");
+        dialog->title()->setText("Cash handling policy");
+        dialog->editor()->setHtml("<p>Count the till with a colleague.</p>");
+        dialog->save();
+        QVERIFY(waitFor([&] { return s->list()->records().size() == before + 1; }));
+        QCOMPARE(s->banners()->success(), "Policy template created");
     }
 
     void draftingWithoutAModelSaysSo() {
