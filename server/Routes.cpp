@@ -24,6 +24,7 @@ void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
 void registerAssistantModule(Router&);
 void registerHrModule(Router&);
+void registerMailModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -43,6 +44,7 @@ void registerRoutes(Router& router) {
     registerCalendarModule(router);
     registerAssistantModule(router);
     registerHrModule(router);
+    registerMailModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

@@ -68,12 +68,16 @@ Reply send(Request& req) {
     const QString token = hr_document_records::issueLink(pid, id);
     const QJsonObject d = hr_document_records::one(pid, id);
     const QString business = hr_document_records::businessName(pid);
-    outbox::put(d.value("employee_email").toString(), d.value("title").toString() + " from " + business,
-                "Dear " + d.value("first_name").toString() + ",\n\n" + business + " has issued you \"" +
-                    d.value("title").toString() +
-                    "\". Please read it and acknowledge that you have received it:\n\n" + link(token) +
-                    "\n\nOpening the link does not acknowledge the document; you do that on the page.\n");
-    return answer(d, "Acknowledgment link sent");
+    const QString to = d.value("employee_email").toString();
+    const outbox::Delivery delivery =
+        outbox::put(pid, to, d.value("title").toString() + " from " + business,
+                    "Dear " + d.value("first_name").toString() + ",\n\n" + business + " has issued you \"" +
+                        d.value("title").toString() +
+                        "\". Please read it and acknowledge that you have received it:\n\n" + link(token) +
+                        "\n\nOpening the link does not acknowledge the document; you do that on the page.\n");
+    QJsonObject more{{"email", delivery.json(to)}};
+    if (!ServerConfig::current().serviceLinkPublic) more.insert("link_note", ServerConfig::linksLeftOut());
+    return answer(d, "Acknowledgment link sent. " + delivery.text(to), 200, more);
 }
 
 Reply pdf(Request& req) {
@@ -97,12 +101,12 @@ Reply emailPdf(Request& req) {
         throw validationError({{"employee_id", QJsonArray{"The employee has no e-mail address."}}},
                               "The employee has no e-mail address.");
     const QString business = hr_document_records::businessName(pid);
-    outbox::put(
-        to, d.value("title").toString() + " from " + business,
+    const outbox::Delivery delivery = outbox::put(
+        pid, to, d.value("title").toString() + " from " + business,
         "Dear " + d.value("first_name").toString() + ",\n\nAttached is \"" + d.value("title").toString() +
             "\" from " + business + ".\n",
         {outbox::Attachment{hr_document_pdf::fileName(d), "application/pdf", hr_document_pdf::pdf(pid, d)}});
-    return answer(d, "PDF emailed");
+    return answer(d, "PDF emailed. " + delivery.text(to), 200, {{"email", delivery.json(to)}});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "hr/HrRoutes.h"
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
+#include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
@@ -58,7 +59,6 @@ ModuleRoutes others() {
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping", true, "Bookkeeping"},
         {"/bookkeeping/financial", true, "Financial overview"},
-        {"/bookkeeping/accounts/wizard", true, "Accounts wizard"},
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
@@ -95,7 +95,7 @@ ModuleRoutes others() {
 std::vector<ModuleRoutes> modules() {
     return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
             payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), hr(),      others()};
+            catalogue(),   payments(),      calendar(), mail(),    hr(),       others()};
 }
 } // namespace
 
