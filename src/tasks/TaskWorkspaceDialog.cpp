@@ -17,8 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 // A date field that may be left empty ("No date").
@@ -65,6 +65,7 @@ TaskWorkspaceDialog::TaskWorkspaceDialog(AppContext& app, const QJsonObject& tas
                                          const QJsonArray& people, QWidget* parent)
     : DialogFrame("Task Workspace", parent), app_(app), task_(task), people_(people) {
     setObjectName("taskWorkspace");
+    resize(900, 720);
     auto* outer = body();
     chips_ = form::text({}, "muted");
     heading_ = form::heading({});
@@ -93,9 +94,8 @@ TaskWorkspaceDialog::TaskWorkspaceDialog(AppContext& app, const QJsonObject& tas
     form::addField(b, "Description", description_);
     status_ = statusField();
     priority_ = priorityField();
-    collaborators_ = new QToolButton;
+    collaborators_ = new QPushButton;
     collaborators_->setObjectName("workspaceCollaborators");
-    collaborators_->setPopupMode(QToolButton::InstantPopup);
     collaborators_->setMenu(new QMenu(collaborators_));
     project_ = new QComboBox;
     project_->setPlaceholderText("Select project");
@@ -103,17 +103,21 @@ TaskWorkspaceDialog::TaskWorkspaceDialog(AppContext& app, const QJsonObject& tas
     for (const QJsonValue& v : projects)
         project_->addItem(v.toObject().value("name").toString(), v.toObject().value("id").toInteger());
     due_ = dueField();
+    // Two rows of fields, so the workspace fits a narrow window.
     auto* row = new QHBoxLayout;
-    for (const auto& [label, w] : {std::pair<const char*, QWidget*>{"Status", status_},
-                                   {"Collaborators", collaborators_},
-                                   {"Priority", priority_},
-                                   {"Project", project_},
-                                   {"Due date", due_}}) {
+    auto* second = new QHBoxLayout;
+    for (const auto& [line, label, w] :
+         {std::tuple<QHBoxLayout*, const char*, QWidget*>{row, "Status", status_},
+          {row, "Collaborators", collaborators_},
+          {second, "Priority", priority_},
+          {second, "Project", project_},
+          {second, "Due date", due_}}) {
         auto* col = new QVBoxLayout;
         form::addField(col, label, w);
-        row->addLayout(col);
+        line->addLayout(col, 1);
     }
     b->addLayout(row);
+    b->addLayout(second);
     estimated_ = new QDoubleSpinBox;
     actual_ = new QDoubleSpinBox;
     for (QDoubleSpinBox* s : {estimated_, actual_}) {

@@ -13,7 +13,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class QToolButton;
 class QVBoxLayout;
 
 // The task workspace: a task that is not a subtask edited in full with its collaborators, its
@@ -67,7 +66,7 @@ private:
     QDoubleSpinBox *estimated_, *actual_;
     QSpinBox* progress_;
     QLabel *chips_, *heading_, *header_, *tiles_, *counters_, *parentNotice_, *activity_;
-    QToolButton* collaborators_;
+    QPushButton* collaborators_;
     QJsonArray people_;
     QList<qint64> chosen_;
     QVBoxLayout* queue_;

@@ -69,11 +69,9 @@ TimeTracker::TimeTracker(AppContext& app, QWidget* parent) : QFrame(parent), app
     alarmMinutes_ = new QSpinBox;
     alarmMinutes_->setRange(0, 1440);
     alarmMinutes_->setSpecialValueText("Alarm min");
-    // The boxes take the panel's width, so the placeholder and the arrows are never cut off.
-    for (QSpinBox* box : {minutes_, alarmMinutes_}) {
-        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        box->setMinimumWidth(box->sizeHint().width() + 16);
-    }
+    // Typed minutes (arrow keys step them): the panel is too narrow for the arrows to be drawn whole.
+    for (QSpinBox* box : {minutes_, alarmMinutes_})
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto* settings = new QHBoxLayout;
     settings->addWidget(minutes_);
     settings->addWidget(alarmMinutes_);

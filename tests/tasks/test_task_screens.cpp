@@ -289,6 +289,7 @@ private slots:
         QCOMPARE(ws->collaboratorsText(), "Select collaborators");
 
         QVERIFY(ws->editSubtask(sub));
+        shoot(*ws, "task-workspace-light");
         ws->saveSubtask();
         QCOMPARE(notices.takeFirst().first().toString(), "No subtask changes to save");
         QVERIFY(ws->editSubtask(sub));
