@@ -23,6 +23,7 @@ void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
 void registerAssistantModule(Router&);
+void registerMailModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -41,6 +42,7 @@ void registerRoutes(Router& router) {
     registerLeadsModule(router);
     registerCalendarModule(router);
     registerAssistantModule(router);
+    registerMailModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

@@ -1,4 +1,5 @@
 #include "StatementDocument.h"
+#include "Dates.h"
 
 #include "DocumentText.h"
 #include "Money.h"
@@ -25,11 +26,6 @@ Money absolute(Money m) {
 }
 QString rand(Money m, const QString& currency = "ZAR") {
     return document_text::formatDocumentMoney(m, currency);
-}
-
-QString longDate(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMMM yyyy") : iso;
 }
 
 const char* const kStyle = R"css(
@@ -133,17 +129,14 @@ QString balanceSheet(const QJsonObject& s, const Business& b, const QDateTime& a
     auto section = [&](const QString& title, const char* key, bool withIncome) {
         const QJsonObject part = s.value(key).toObject();
         QString rows;
-        // Assets keep their sign, so a contra account (accumulated depreciation) reads as the
-        // reduction it is and the rows add up to the total; the other sections show amounts as owed.
-        for (const QJsonValue& v : part.value("accounts").toArray()) {
-            const Money a = amount(v.toObject().value("amount"));
+        // Every row keeps its sign, so a contra balance (accumulated depreciation, VAT refundable
+        // among the liabilities, an accumulated loss in equity) reads as the reduction it is and
+        // the rows add up to the total.
+        for (const QJsonValue& v : part.value("accounts").toArray())
             rows += "<tr><td>" + escapeHtml(accountName(v.toObject())) + "</td><td class=\"num\">" +
-                    escapeHtml(rand(QLatin1String(key) == QLatin1String("assets") ? a : absolute(a))) +
-                    "</td></tr>";
-        }
+                    escapeHtml(rand(amount(v.toObject().value("amount")))) + "</td></tr>";
         if (withIncome)
-            rows += "<tr><td>Net Income</td><td class=\"num\">" + escapeHtml(rand(absolute(netIncome))) +
-                    "</td></tr>";
+            rows += "<tr><td>Net Income</td><td class=\"num\">" + escapeHtml(rand(netIncome)) + "</td></tr>";
         if (rows.isEmpty()) rows = "<tr><td colspan=\"2\" class=\"muted\">No accounts to display</td></tr>";
         const Money total =
             withIncome ? add(amount(part.value("total")), netIncome) : amount(part.value("total"));
@@ -157,7 +150,7 @@ QString balanceSheet(const QJsonObject& s, const Business& b, const QDateTime& a
              "A landscape summary of assets, liabilities, and equity with branded portfolio details prepared "
              "for export and sharing.",
              detailChips(b),
-             sideItem("Reporting Date", longDate(s.value("as_of_date").toString())) +
+             sideItem("Reporting Date", dates::writtenFromIso(s.value("as_of_date").toString())) +
                  sideItem("Exported", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")) +
                  sideItem("Balance Status", balanced ? "Balanced" : "Out of Balance"));
     body += "<div class=\"cards\">" + card("Currency", "ZAR") + card("Total Assets", rand(assets)) +
@@ -209,8 +202,8 @@ QString profitLoss(const QJsonObject& s, const Business& b, const QDateTime& at,
                 expenses = add(amount(s.value("expenses")), amount(s.value("cost_of_sales")));
     const Money gross = amount(s.value("gross_profit")), net = amount(s.value("net_income"));
     const double margin = revenue.cents() ? double(net.cents()) * 100.0 / double(revenue.cents()) : 0.0;
-    const QString period =
-        longDate(s.value("start_date").toString()) + " – " + longDate(s.value("end_date").toString());
+    const QString period = dates::writtenFromIso(s.value("start_date").toString()) + " – " +
+                           dates::writtenFromIso(s.value("end_date").toString());
     QString body = hero(
         b, "Financial Report", "Profit & Loss",
         "Financial performance analysis for the selected reporting period, prepared for download as a PDF.",
@@ -289,7 +282,7 @@ QString trialBalance(const QJsonObject& s, const Business& b, const QDateTime& a
     const Money debit = amount(totals.value("total_debits")), credit = amount(totals.value("total_credits"));
     const Money difference = amount(totals.value("difference"));
     const bool balanced = s.value("is_balanced").toBool();
-    const QString date = longDate(s.value("as_of_date").toString());
+    const QString date = dates::writtenFromIso(s.value("as_of_date").toString());
     QString body =
         hero(b, "Financial Report", "Trial Balance",
              "Account balances verification report prepared for export on the selected reporting date.",

@@ -4,6 +4,7 @@
 #include "StatementRecords.h"
 #include "billing/PdfService.h"
 #include "core/Outbox.h"
+#include "core/Uploads.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
@@ -67,6 +68,15 @@ Values queryValues(const Request& req) {
     return [&req](const QString& key) { return req.queryValue(key); };
 }
 
+// The portfolio's stored logo ("/logos/<name>.png") as a data address, since the PDF
+// service reaches no file of ours; empty when there is none.
+QString storedLogo(const QString& path) {
+    const auto file = uploads::read(path.section('/', 1, 1), path.section('/', 2));
+    if (!file) return {};
+    return "data:" + QString::fromLatin1(file->second) + ";base64," +
+           QString::fromLatin1(file->first.toBase64());
+}
+
 // The statement printed through the PDF service, with the name it is saved or sent under.
 std::pair<QByteArray, QString> printed(Request& req, Kind kind, const Values& values) {
     const qint64 pid = req.membership.portfolioId;
@@ -74,6 +84,7 @@ std::pair<QByteArray, QString> printed(Request& req, Kind kind, const Values& va
     const bool monthly = kind == Kind::ProfitLoss && values("breakdown").trimmed().toLower() == "monthly";
     QJsonObject portfolio = sql::one("SELECT * FROM portfolios WHERE id = ?", {pid}).value_or(QJsonObject{});
     portfolio.insert("role", req.membership.role);
+    portfolio.insert("logo_url", storedLogo(portfolio.value("logo_url").toString()));
     const QString name = statement_document::fileName(kind, pid, statement, monthly);
     const QString html = statement_document::html(kind, statement, statement_document::business(portfolio),
                                                   QDateTime::currentDateTime(), monthly);
@@ -118,11 +129,13 @@ Handler email(Kind kind, const QString& title) {
             sql::scalar("SELECT COALESCE(NULLIF(trading_name, ''), name) FROM portfolios WHERE id = ?",
                         {req.membership.portfolioId})
                 .toString();
-        outbox::put(to, QStringLiteral("%1 from %2").arg(title, business),
-                    QStringLiteral("%1,\n\nPlease find the %2 of %3 attached as a PDF (%4).\n\n%3\n")
-                        .arg(toName.isEmpty() ? "Hello" : "Dear " + toName, title, business, name),
-                    {outbox::Attachment{name, "application/pdf", bytes}});
-        return envelope::ok(QJsonObject{{"to_email", to}, {"file_name", name}}, title + " sent to " + to);
+        const outbox::Delivery delivery =
+            outbox::put(req.membership.portfolioId, to, QStringLiteral("%1 from %2").arg(title, business),
+                        QStringLiteral("%1,\n\nPlease find the %2 of %3 attached as a PDF (%4).\n\n%3\n")
+                            .arg(toName.isEmpty() ? "Hello" : "Dear " + toName, title, business, name),
+                        {outbox::Attachment{name, "application/pdf", bytes}});
+        return envelope::ok(QJsonObject{{"to_email", to}, {"file_name", name}, {"email", delivery.json(to)}},
+                            title + ": " + delivery.text(to));
     };
 }
 

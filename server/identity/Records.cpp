@@ -2,6 +2,7 @@
 
 #include "Tokens.h"
 #include "billing/InvoiceFigures.h"
+#include "billing/TaxRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
@@ -12,7 +13,8 @@ namespace {
 const char* kPortfolioColumns =
     "p.id, p.owner_id, p.name, p.trading_name, p.description, p.company_type, p.industry, "
     "p.registration_number, "
-    "p.tax_number, p.registration_date, p.phone_number, p.email, p.website_url, p.address_street, "
+    "p.tax_number, p.vat_number, p.registration_date, p.phone_number, p.email, p.website_url, "
+    "p.address_street, "
     "p.address_city, "
     "p.address_province, p.address_postal_code, p.address_country, p.currency, p.timezone, p.color_primary, "
     "p.color_secondary, p.color_tertiary, p.status, p.notes, p.logo_url, p.logo_version, p.created_at, "
@@ -93,17 +95,23 @@ QJsonArray portfoliosOf(qint64 userId) {
     return list;
 }
 
-qint64 firstPortfolioOf(qint64 userId) {
-    const QVariant id =
-        sql::scalar("SELECT p.id FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
-                    "WHERE m.user_id = ? ORDER BY CASE WHEN p.owner_id = ? THEN 0 ELSE 1 END, p.id LIMIT 1",
-                    {userId, userId});
+qint64 currentPortfolioOf(qint64 userId) {
+    // The one last made current while the user is still a member of it, else the first they own.
+    const QVariant id = sql::scalar(
+        "SELECT p.id FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
+        "WHERE m.user_id = ? ORDER BY CASE WHEN p.id = (SELECT current_portfolio_id FROM users WHERE id = ?) "
+        "THEN 0 WHEN p.owner_id = ? THEN 1 ELSE 2 END, p.id LIMIT 1",
+        {userId, userId, userId});
     return id.isValid() ? id.toLongLong() : 0;
+}
+
+void makeCurrent(qint64 userId, qint64 portfolioId) {
+    sql::run("UPDATE users SET current_portfolio_id = ? WHERE id = ?", {portfolioId, userId});
 }
 
 QJsonObject signInPayload(qint64 userId) {
     const QJsonObject u = user(userId);
-    const qint64 pid = firstPortfolioOf(userId);
+    const qint64 pid = currentPortfolioOf(userId);
     QJsonArray available;
     for (const QJsonValue& v : portfoliosOf(userId)) {
         QJsonObject p = v.toObject();
@@ -144,6 +152,8 @@ qint64 createPortfolio(qint64 ownerId, const QJsonObject& fields, const QString&
     sql::run(
         "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
         {pid, ownerId, now});
+    tax_records::addStandardVat(pid);
+    makeCurrent(ownerId, pid); // a new portfolio is where its maker works next
     tx.commit();
     return pid;
 }

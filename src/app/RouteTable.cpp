@@ -10,6 +10,7 @@
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
+#include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
@@ -57,7 +58,6 @@ ModuleRoutes others() {
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping", true, "Bookkeeping"},
         {"/bookkeeping/financial", true, "Financial overview"},
-        {"/bookkeeping/accounts/wizard", true, "Accounts wizard"},
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
@@ -97,7 +97,7 @@ ModuleRoutes others() {
 std::vector<ModuleRoutes> modules() {
     return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
             payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), others()};
+            catalogue(),   payments(),      calendar(), mail(),    others()};
 }
 } // namespace
 

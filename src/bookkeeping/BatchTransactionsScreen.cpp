@@ -1,14 +1,18 @@
 #include "BatchTransactionsScreen.h"
 
+#include "AccountChart.h"
+
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
 #include "service/JournalOperations.h"
 #include "session/AuthSession.h"
+#include "ui/DateField.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -138,6 +143,10 @@ QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QS
                                          const QString& placeholder, const QString& leaveOut) {
     auto* box = new QComboBox;
     box->setObjectName(QStringLiteral("%1-%2").arg(field).arg(row));
+    box->setEditable(true); // typed text finds an account by any part of its name
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     box->addItem(placeholder, QString());
     const BatchRow& r = rows_[row];
     const QString current = field == "from" ? r.fromAccount : field == "to" ? r.toAccount : r.categoryAccount;
@@ -150,13 +159,17 @@ QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QS
         if (!filter.isEmpty() && !a.value("account_name").toString().contains(filter, Qt::CaseInsensitive) &&
             id != current)
             continue;
-        if (types.size() > 1 && a.value("account_type").toString() != lastType) {
+        if (types.size() > 1 && a.value("account_type").toString() != lastType) { // a heading per type
             lastType = a.value("account_type").toString();
-            box->insertSeparator(box->count());
+            for (const auto& t : account_chart::types())
+                if (t.value == lastType) box->addItem(t.tabLabel);
+            if (auto* model = qobject_cast<QStandardItemModel*>(box->model()))
+                model->item(box->count() - 1)->setEnabled(false);
         }
         box->addItem(a.value("account_name").toString(), id);
     }
     box->setCurrentIndex(std::max(0, box->findData(current)));
+    box->lineEdit()->setCursorPosition(0); // a narrow cell shows a name's start, not its end
     const QString key = r.key;
     connect(box, &QComboBox::activated, this, [this, key, field, box] {
         const int i = indexOf(key);
@@ -203,10 +216,8 @@ void BatchTransactionsScreen::rebuild() {
                 showTotals();
             };
         };
-        auto* date = new QDateEdit(QDate::fromString(r.date, "yyyy-MM-dd"));
-        date->setObjectName(QStringLiteral("date-%1").arg(i));
-        date->setDisplayFormat("yyyy-MM-dd");
-        date->setCalendarPopup(true);
+        auto* date =
+            date_field::make(QStringLiteral("date-%1").arg(i), QDate::fromString(r.date, "yyyy-MM-dd"));
         connect(date, &QDateEdit::dateChanged, this, [this, key](const QDate& d) {
             if (const int at = indexOf(key); at >= 0) rows_[at].date = d.toString("yyyy-MM-dd");
         });

@@ -49,7 +49,7 @@ bool send(qint64 portfolioId, qint64 payslipId, bool attachPdf, QString* why) {
                  p.value("period").toString(), attachPdf ? "attached" : "ready",
                  Money::fromJsonOrZero(p.value("net_salary")).display(), p.value("payment_date").toString(),
                  business);
-    outbox::put(to, subject, body, files);
+    outbox::put(portfolioId, to, subject, body, files);
     payslip_records::setEmailStatus(payslipId, "sent");
     return true;
 }
