@@ -61,7 +61,7 @@ void seed(httplib::Client& http, const Account& a, int count) {
                                       {"company", QStringLiteral("Firm %1").arg(i)},
                                       {"address", "1 Main Road"},
                                       {"city", "Durban"},
-                                      {"state", "KZN"},
+                                      {"state", "KwaZulu-Natal"},
                                       {"zip_code", "4001"}})
                 .toJson(QJsonDocument::Compact);
         http.Post(path, body.toStdString(), "application/json");

@@ -10,6 +10,7 @@ const QStringList& fields() {
                                   "industry",
                                   "registration_number",
                                   "tax_number",
+                                  "vat_number",
                                   "registration_date",
                                   "phone_number",
                                   "email",

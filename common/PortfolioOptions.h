@@ -8,7 +8,7 @@
 // program's dialogs and the service's checks alike.
 namespace portfolio_options {
 using Options = QList<QPair<QString, QString>>; // value, label
-const QStringList& fields();                    // the 23 fields a create or update may set
+const QStringList& fields();                    // the 24 fields a create or update may set
 const Options& companyTypes();
 const QStringList& industries();
 const Options& currencies();

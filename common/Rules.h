@@ -10,4 +10,13 @@ bool isStrongPassword(const QString& password);
 QString passwordMessage();
 // "" passes; a bare domain gets "https://"; nothing when not a web address.
 std::optional<QString> normaliseWebsite(const QString& value);
+// A South African VAT number: ten digits, the first a 4 (blanks between groups are allowed and
+// dropped). Answers the digits, or nothing when it is not one.
+std::optional<QString> vatNumber(const QString& typed);
+QString vatNumberMessage();
+// A telephone number in the one form the screens show: a South African number as
+// "+27 82 555 1234" (from "082 555 1234", "27825551234", "+27 (0)82-555-1234" …), else as typed.
+QString shownPhone(const QString& typed);
+// A South African postal code: four digits.
+bool isPostalCode(const QString& typed);
 } // namespace rules

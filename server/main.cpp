@@ -8,6 +8,7 @@
 #include "core/SmtpSender.h"
 #include "http/HttpServer.h"
 #include "identity/Authorisation.h"
+#include "mail/MailSettings.h"
 #include "storage/Database.h"
 
 #include <QCommandLineParser>
@@ -55,6 +56,8 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.database.pgPassword = env("PG_PASSWORD");
     c.publicLinkBase = env("PUBLIC_LINK_BASE", c.publicLinkBase);
     c.serviceLinkBase = pick("service-link-base", "SERVICE_LINK_BASE", {});
+    c.serviceLinkPublic =
+        !c.serviceLinkBase.trimmed().isEmpty() || args.isSet("public") || env("SERVICE_PUBLIC") == "1";
     c.googleClientId = env("GOOGLE_CLIENT_ID");
     c.googleIssuer = env("GOOGLE_ISSUER", c.googleIssuer);
     c.storageRoot = env("SERVER_STORAGE_ROOT", QFileInfo(c.database.sqlitePath).absolutePath() + "/files");
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
          {"db-driver", "sqlite or postgres (default sqlite).", "driver"},
          {"database", "SQLite database file.", "path"},
          {"service-link-base", "Address customers reach this service at, for links in e-mails.", "url"},
+         {"public", "Customers reach the service at the address it listens on: e-mails link to it."},
          {"demo", "Seed a demo account and portfolio, then serve."},
          {"outbox", "Print the e-mail outbox and exit."},
          {"remind-at", "Send the planner reminders due at this UTC time (ISO-8601) once, and exit.", "time"},
@@ -166,17 +170,17 @@ int main(int argc, char** argv) {
     }
     if (args.isSet("demo")) demo::seed(env("DEMO_PASSWORD"));
 
-    std::unique_ptr<SmtpSender> mail;
+    // The server's own relay sends its own messages and those of portfolios without one of their own.
     const SmtpSettings smtp{env("SMTP_HOST"),
                             env("SMTP_PORT", "587").toInt(),
                             env("SMTP_SECURITY", "starttls"),
                             env("SMTP_USER"),
                             env("SMTP_PASSWORD"),
-                            env("SMTP_FROM")};
-    if (smtp.configured()) {
-        mail = std::make_unique<SmtpSender>(smtp);
-        outbox::setWaker([sender = mail.get()] { sender->wake(); });
-    }
+                            env("SMTP_FROM"),
+                            env("SMTP_FROM_NAME")};
+    SmtpSender mail([smtp](qint64 portfolioId) { return mail_settings::relay(portfolioId, smtp); });
+    outbox::setSender([&mail](qint64 id, qint64 portfolioId) { return mail.sendNow(id, portfolioId); },
+                      [&mail] { mail.wake(); });
 
     HttpSettings http;
     http.bodyLimit = config.bodyLimit;
@@ -201,7 +205,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const ReminderTicker reminders;
     const bool ok = server.run();
-    outbox::setWaker({});
+    outbox::setSender({}, {});
     std::fprintf(stderr, "norvy-server stopped\n");
     return ok ? 0 : 1;
 }

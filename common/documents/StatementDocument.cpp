@@ -1,4 +1,5 @@
 #include "StatementDocument.h"
+#include "Dates.h"
 
 #include "DocumentText.h"
 #include "Money.h"
@@ -25,11 +26,6 @@ Money absolute(Money m) {
 }
 QString rand(Money m, const QString& currency = "ZAR") {
     return document_text::formatDocumentMoney(m, currency);
-}
-
-QString longDate(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMMM yyyy") : iso;
 }
 
 const char* const kStyle = R"css(
@@ -157,7 +153,7 @@ QString balanceSheet(const QJsonObject& s, const Business& b, const QDateTime& a
              "A landscape summary of assets, liabilities, and equity with branded portfolio details prepared "
              "for export and sharing.",
              detailChips(b),
-             sideItem("Reporting Date", longDate(s.value("as_of_date").toString())) +
+             sideItem("Reporting Date", dates::writtenFromIso(s.value("as_of_date").toString())) +
                  sideItem("Exported", QLocale(QLocale::English).toString(at, "d MMM yyyy, HH:mm")) +
                  sideItem("Balance Status", balanced ? "Balanced" : "Out of Balance"));
     body += "<div class=\"cards\">" + card("Currency", "ZAR") + card("Total Assets", rand(assets)) +
@@ -209,8 +205,8 @@ QString profitLoss(const QJsonObject& s, const Business& b, const QDateTime& at,
                 expenses = add(amount(s.value("expenses")), amount(s.value("cost_of_sales")));
     const Money gross = amount(s.value("gross_profit")), net = amount(s.value("net_income"));
     const double margin = revenue.cents() ? double(net.cents()) * 100.0 / double(revenue.cents()) : 0.0;
-    const QString period =
-        longDate(s.value("start_date").toString()) + " – " + longDate(s.value("end_date").toString());
+    const QString period = dates::writtenFromIso(s.value("start_date").toString()) + " – " +
+                           dates::writtenFromIso(s.value("end_date").toString());
     QString body = hero(
         b, "Financial Report", "Profit & Loss",
         "Financial performance analysis for the selected reporting period, prepared for download as a PDF.",
@@ -289,7 +285,7 @@ QString trialBalance(const QJsonObject& s, const Business& b, const QDateTime& a
     const Money debit = amount(totals.value("total_debits")), credit = amount(totals.value("total_credits"));
     const Money difference = amount(totals.value("difference"));
     const bool balanced = s.value("is_balanced").toBool();
-    const QString date = longDate(s.value("as_of_date").toString());
+    const QString date = dates::writtenFromIso(s.value("as_of_date").toString());
     QString body =
         hero(b, "Financial Report", "Trial Balance",
              "Account balances verification report prepared for export on the selected reporting date.",

@@ -1,8 +1,10 @@
 #include "InvoiceDelivery.h"
+#include "Dates.h"
 
 #include "Money.h"
 #include "PdfService.h"
 #include "core/Outbox.h"
+#include "core/ServerConfig.h"
 #include "http/HttpError.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
@@ -57,18 +59,28 @@ QByteArray print(const Plan& plan) {
     return printed.pdf;
 }
 
-void mail(const Plan& plan, const QJsonObject& inv, const QString& business, const QByteArray& pdf,
-          const QString& payLink) {
+QString howToPay(const QString& payLink) {
+    if (ServerConfig::current().serviceLinkPublic) return "View and pay it online: " + payLink;
+    return QStringLiteral("To pay, use the banking details on the invoice, or reply to this e-mail.");
+}
+
+void describe(QJsonObject& data, const outbox::Delivery& delivery, const QString& to) {
+    data.insert("email", delivery.json(to));
+    if (!ServerConfig::current().serviceLinkPublic) data.insert("link_note", ServerConfig::linksLeftOut());
+}
+
+outbox::Delivery mail(qint64 portfolioId, const Plan& plan, const QJsonObject& inv, const QString& business,
+                      const QByteArray& pdf, const QString& payLink) {
     const QString number = inv.value("invoice_number").toString();
     const QString currency = inv.value("currency").toString();
     QString name = plan.recipientName;
     if (name.isEmpty()) name = inv.value("client_name").toString();
-    outbox::put(plan.recipientEmail, QStringLiteral("Invoice %1 from %2").arg(number, business),
-                QStringLiteral("Dear %1,\n\nPlease find attached invoice %2 for %3, due on %4.\n\n"
-                               "View and pay it online: %5\n\n%6\n")
-                    .arg(name, number, Money::fromJsonOrZero(inv.value("total_amount")).display(currency),
-                         inv.value("due_date").toString(), payLink, business),
-                {outbox::Attachment{plan.fileName, "application/pdf", pdf}});
+    return outbox::put(
+        portfolioId, plan.recipientEmail, QStringLiteral("Invoice %1 from %2").arg(number, business),
+        QStringLiteral("Dear %1,\n\nPlease find attached invoice %2 for %3, due on %4.\n\n%5\n\n%6\n")
+            .arg(name, number, Money::fromJsonOrZero(inv.value("total_amount")).display(currency),
+                 dates::writtenFromIso(inv.value("due_date").toString()), howToPay(payLink), business),
+        {outbox::Attachment{plan.fileName, "application/pdf", pdf}});
 }
 
 } // namespace invoice_delivery

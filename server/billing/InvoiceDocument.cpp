@@ -1,4 +1,5 @@
 #include "InvoiceDocument.h"
+#include "Dates.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -6,12 +7,6 @@
 
 namespace invoice_document {
 namespace {
-
-// "2026-12-15" → "15 Dec 2026"; other text as it is.
-QString shownDate(const QString& text) {
-    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMM yyyy") : text;
-}
 
 QStringList nonBlank(const QStringList& lines) {
     QStringList out;
@@ -25,8 +20,8 @@ QStringList nonBlank(const QStringList& lines) {
 InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p) {
     InvoiceDocumentData d;
     d.invoiceNumber = inv.value("invoice_number").toString();
-    d.issueDate = shownDate(inv.value("issue_date").toString());
-    d.dueDate = shownDate(inv.value("due_date").toString());
+    d.issueDate = dates::writtenFromIso(inv.value("issue_date").toString());
+    d.dueDate = dates::writtenFromIso(inv.value("due_date").toString());
     const QString issuer = p.value("trading_name").toString().trimmed().isEmpty()
                                ? p.value("name").toString()
                                : p.value("trading_name").toString();

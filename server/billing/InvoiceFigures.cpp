@@ -2,7 +2,6 @@
 
 #include "InvoiceRecords.h"
 #include "Money.h"
-#include "core/Clock.h"
 #include "storage/Database.h"
 
 #include <QDate>
@@ -26,15 +25,12 @@ QJsonObject portfolioSummary(qint64 pid) {
     const QDateTime now = invoice_records::localNow(pid);
     const QString today = now.date().toString("yyyy-MM-dd");
     const QDate monthStart(now.date().year(), now.date().month(), 1);
-    const QString from = clock_text::at(QDateTime(monthStart, QTime(0, 0), now.timeZone()));
-    const QString to = clock_text::at(QDateTime(monthStart.addMonths(1), QTime(0, 0), now.timeZone()));
     // Each invoice once, with whether it is shown overdue; then every figure in one pass.
     const auto r = sql::one(
         QStringLiteral(
             "SELECT COUNT(*) AS n, "
-            "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS revenue, "
-            "COALESCE(SUM(CASE WHEN status = 'paid' AND paid_at >= ? AND paid_at < ? THEN total_cents ELSE 0 "
-            "END), 0) AS month, "
+            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents ELSE 0 END), 0) AS revenue, "
+            "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS paid_total, "
             "COALESCE(SUM(CASE WHEN status NOT IN ('paid', 'draft') THEN total_cents - paid_cents ELSE 0 "
             "END), 0) AS outstanding, "
             "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents - paid_cents ELSE 0 END), 0) AS overdue_owed, "
@@ -44,20 +40,36 @@ QJsonObject portfolioSummary(qint64 pid) {
             "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN 1 ELSE 0 END), 0) AS draft_count, "
             "COALESCE(SUM(CASE WHEN status = 'draft' AND od = 0 THEN total_cents ELSE 0 END), 0) AS "
             "draft_total, "
-            "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 THEN 1 ELSE 0 END), 0) AS sent_count, "
-            "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 THEN total_cents ELSE 0 END), 0) AS "
-            "sent_total, "
-            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN 1 ELSE 0 END), 0) AS pending_count, "
-            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN total_cents ELSE 0 END), 0) AS "
-            "pending_total, "
-            "COALESCE(SUM(total_cents), 0) AS all_total "
-            "FROM (SELECT i.status, i.total_cents, i.paid_cents, i.paid_at, CASE WHEN %1 THEN 1 ELSE 0 END "
-            "AS od "
+            "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 AND paid_cents = 0 THEN 1 ELSE 0 END), 0) AS "
+            "sent_count, "
+            "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 AND paid_cents = 0 THEN total_cents ELSE 0 "
+            "END), "
+            "0) AS sent_total, "
+            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 AND paid_cents = 0 THEN 1 ELSE 0 END), 0) "
+            "AS "
+            "pending_count, "
+            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 AND paid_cents = 0 THEN total_cents ELSE 0 "
+            "END), 0) AS pending_total, "
+            "COALESCE(SUM(CASE WHEN status IN ('sent', 'pending') AND od = 0 AND paid_cents > 0 THEN 1 ELSE "
+            "0 "
+            "END), 0) AS part_count, "
+            "COALESCE(SUM(CASE WHEN status IN ('sent', 'pending') AND od = 0 AND paid_cents > 0 THEN "
+            "total_cents ELSE 0 END), 0) AS part_total "
+            "FROM (SELECT i.status, i.total_cents, i.paid_cents, CASE WHEN %1 THEN 1 ELSE 0 END AS od "
             "FROM invoices i WHERE i.portfolio_id = ?) x")
             .arg(invoice_records::overdueCondition()),
-        {from, to, today, pid});
+        {today, pid});
+    // Paid this month is what came in this month, by the payments' dates, part-payments included.
+    const qint64 month = cents(
+        sql::scalar("SELECT COALESCE(SUM(p.amount_cents), 0) FROM invoice_payments p "
+                    "JOIN invoices i ON i.id = p.invoice_id WHERE p.portfolio_id = ? "
+                    "AND i.status <> 'draft' AND p.payment_date >= ? AND "
+                    "p.payment_date < ?",
+                    {pid, monthStart.toString("yyyy-MM-dd"), monthStart.addMonths(1).toString("yyyy-MM-dd")})
+            .toJsonValue());
 
-    const qint64 paidTotal = cents(r->value("revenue")), overdueTotal = cents(r->value("overdue_total"));
+    const qint64 received = cents(r->value("revenue")), overdueTotal = cents(r->value("overdue_total"));
+    const qint64 paidTotal = cents(r->value("paid_total"));
     const auto count = [&](const char* c, qint64 total) {
         return QJsonObject{{"count", cents(r->value(c))}, {"amount", amount(total)}};
     };
@@ -65,6 +77,7 @@ QJsonObject portfolioSummary(qint64 pid) {
                                    {"overdue", count("overdue_count", overdueTotal)},
                                    {"draft", count("draft_count", cents(r->value("draft_total")))},
                                    {"sent", count("sent_count", cents(r->value("sent_total")))},
+                                   {"partially_paid", count("part_count", cents(r->value("part_total")))},
                                    {"pending", count("pending_count", cents(r->value("pending_total")))}};
 
     // The monthly chart: invoices of this year by issue date (else creation date), paid or not.
@@ -90,15 +103,16 @@ QJsonObject portfolioSummary(qint64 pid) {
                                    {"paid", amount(paid[i])},
                                    {"unpaid", amount(unpaid[i])}});
 
-    return QJsonObject{{"figures", QJsonObject{{"total_revenue", amount(paidTotal)},
-                                               {"paid_this_month", amount(cents(r->value("month")))},
+    // The ring by the same rule: what came in, what is owed late, and what is owed not yet due.
+    const qint64 overdueOwed = cents(r->value("overdue_owed")), outstanding = cents(r->value("outstanding"));
+    return QJsonObject{{"figures", QJsonObject{{"total_revenue", amount(received)},
+                                               {"paid_this_month", amount(month)},
                                                {"outstanding", amount(cents(r->value("outstanding")))},
                                                {"overdue", amount(cents(r->value("overdue_owed")))}}},
                        {"status_counts", statusCounts},
-                       {"status_amounts", QJsonObject{{"paid", amount(paidTotal)},
-                                                      {"overdue", amount(overdueTotal)},
-                                                      {"unpaid", amount(cents(r->value("all_total")) -
-                                                                        paidTotal - overdueTotal)}}},
+                       {"status_amounts", QJsonObject{{"paid", amount(received)},
+                                                      {"overdue", amount(overdueOwed)},
+                                                      {"unpaid", amount(outstanding - overdueOwed)}}},
                        {"monthly", monthly},
                        {"year", year},
                        {"invoice_count", cents(r->value("n"))}};
@@ -136,9 +150,9 @@ QJsonArray recentActivity(qint64 pid) {
 
 QString portfolioListColumns(const QString& portfolioColumn) {
     return "(SELECT COUNT(*) FROM invoices counted WHERE counted.portfolio_id = " + portfolioColumn +
-           ") AS invoice_count, (SELECT COALESCE(SUM(paid.total_cents), 0) FROM invoices paid WHERE "
+           ") AS invoice_count, (SELECT COALESCE(SUM(paid.paid_cents), 0) FROM invoices paid WHERE "
            "paid.portfolio_id = " +
-           portfolioColumn + " AND paid.status = 'paid') AS revenue_cents";
+           portfolioColumn + " AND paid.status <> 'draft') AS revenue_cents";
 }
 
 QString revenue(const QJsonObject& row) {

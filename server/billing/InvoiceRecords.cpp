@@ -122,7 +122,7 @@ QString today(qint64 portfolioId) {
 
 QString overdueCondition() {
     return QStringLiteral(
-        "(i.status <> 'paid' AND (i.due_date IS NULL OR i.due_date = '' OR i.due_date < ?))");
+        "(i.status NOT IN ('paid', 'draft') AND (i.due_date IS NULL OR i.due_date = '' OR i.due_date < ?))");
 }
 
 Form readForm(const QJsonObject& body, qint64 portfolioId, const QJsonObject& current) {

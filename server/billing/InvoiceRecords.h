@@ -71,8 +71,8 @@ qint64 insert(qint64 portfolioId, qint64 userId, const Form& form, const QString
 // Replaces the invoice's fields and lines, in order, inside the caller's transaction.
 void replace(qint64 invoiceId, const Form& form, const QString& paidAt);
 
-// The SQL condition that an invoice (alias i) is shown overdue: not paid and
-// due before `today` (one bound value), or without a due date.
+// The SQL condition that an invoice (alias i) is shown overdue (common/InvoiceState's rule):
+// neither draft nor paid, and due before `today` (one bound value) or without a due date.
 QString overdueCondition();
 // The present moment where the portfolio is (its time zone), and today there as YYYY-MM-DD.
 QDateTime localNow(qint64 portfolioId);

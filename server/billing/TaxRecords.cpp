@@ -77,4 +77,12 @@ void remove(qint64 pid, qint64 id) {
     sql::run("DELETE FROM tax_rates WHERE id = ? AND portfolio_id = ?", {id, pid});
 }
 
+void addStandardVat(qint64 portfolioId) {
+    const QString now = clock_text::now();
+    sql::run(
+        "INSERT INTO tax_rates (portfolio_id, name, code, percentage_bp, is_default, is_active, created_at, "
+        "updated_at) VALUES (?, 'VAT', 'VAT', 1500, 1, 1, ?, ?)",
+        {portfolioId, now, now});
+}
+
 } // namespace tax_records

@@ -24,4 +24,7 @@ qint64 create(qint64 portfolioId, const Fields& fields);
 void update(qint64 portfolioId, qint64 id, const std::function<Fields(const QJsonObject& current)>& change);
 // 404 when the portfolio has no such rate.
 void remove(qint64 portfolioId, qint64 id);
+// Inside the caller's transaction that makes a portfolio: its "VAT" rate of 15 %, the default, so
+// every new portfolio can invoice South African VAT at once, however it was made.
+void addStandardVat(qint64 portfolioId);
 } // namespace tax_records

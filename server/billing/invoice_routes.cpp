@@ -1,5 +1,6 @@
 // Invoices of a portfolio: the filtered list, the figures over all of them,
 // the record, create, update (lines replaced in order), delete and resend.
+#include "Dates.h"
 #include "InvoiceDelivery.h"
 #include "InvoiceFigures.h"
 #include "InvoiceRecords.h"
@@ -100,13 +101,15 @@ Reply createInvoice(Request& req) {
     tx.commit();
     const QJsonObject invoice = invoice_records::invoice(pid, id);
     QJsonObject data{{"invoice", invoice}, {"invoice_id", id}, {"id", id}, {"pay_link", payLink}};
+    outbox::Delivery delivery;
     if (plan.email) {
         const auto portfolio =
             sql::one("SELECT name, trading_name FROM portfolios WHERE id = ?", {pid}).value_or(QJsonObject{});
         const QString business = portfolio.value("trading_name").toString().trimmed().isEmpty()
                                      ? portfolio.value("name").toString()
                                      : portfolio.value("trading_name").toString();
-        invoice_delivery::mail(plan, invoice, business, pdf, payLink);
+        delivery = invoice_delivery::mail(pid, plan, invoice, business, pdf, payLink);
+        invoice_delivery::describe(data, delivery, plan.recipientEmail);
         data.insert("delivery", "email");
         data.insert("recipient_email", plan.recipientEmail);
     } else if (!pdf.isEmpty()) {
@@ -115,7 +118,7 @@ Reply createInvoice(Request& req) {
         data.insert("pdf_base64", QString::fromLatin1(pdf.toBase64()));
     }
     return envelope::ok(data,
-                        plan.email ? "Invoice created and sent to " + plan.recipientEmail
+                        plan.email ? "Invoice created. " + delivery.text(plan.recipientEmail)
                                    : "Invoice created successfully",
                         201);
 }
@@ -167,14 +170,16 @@ Reply resendInvoice(Request& req) {
     };
     const QString payLink = invoice_records::payLink(invoice_records::payToken(iid));
     tx.commit();
-    outbox::put(
-        email, QStringLiteral("Invoice %1 from %2").arg(number, business),
+    const outbox::Delivery delivery = outbox::put(
+        pid, email, QStringLiteral("Invoice %1 from %2").arg(number, business),
         QStringLiteral("Dear %1,\n\nPlease find invoice %2 for %3, due on %4. Amount still owing: %5.\n\n"
-                       "View and pay it online: %6\n\n%7\n")
+                       "%6\n\n%7\n")
             .arg(inv.value("client_name").toString(), number, money("total_amount"),
-                 inv.value("due_date").toString(), money("balance_due"), payLink, business));
-    return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}},
-                        "Invoice sent to " + email);
+                 dates::writtenFromIso(inv.value("due_date").toString()), money("balance_due"),
+                 invoice_delivery::howToPay(payLink), business));
+    QJsonObject data{{"invoice", invoice_records::invoice(pid, iid)}};
+    invoice_delivery::describe(data, delivery, email);
+    return envelope::ok(data, delivery.text(email));
 }
 
 } // namespace

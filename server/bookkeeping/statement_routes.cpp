@@ -118,11 +118,13 @@ Handler email(Kind kind, const QString& title) {
             sql::scalar("SELECT COALESCE(NULLIF(trading_name, ''), name) FROM portfolios WHERE id = ?",
                         {req.membership.portfolioId})
                 .toString();
-        outbox::put(to, QStringLiteral("%1 from %2").arg(title, business),
-                    QStringLiteral("%1,\n\nPlease find the %2 of %3 attached as a PDF (%4).\n\n%3\n")
-                        .arg(toName.isEmpty() ? "Hello" : "Dear " + toName, title, business, name),
-                    {outbox::Attachment{name, "application/pdf", bytes}});
-        return envelope::ok(QJsonObject{{"to_email", to}, {"file_name", name}}, title + " sent to " + to);
+        const outbox::Delivery delivery =
+            outbox::put(req.membership.portfolioId, to, QStringLiteral("%1 from %2").arg(title, business),
+                        QStringLiteral("%1,\n\nPlease find the %2 of %3 attached as a PDF (%4).\n\n%3\n")
+                            .arg(toName.isEmpty() ? "Hello" : "Dear " + toName, title, business, name),
+                        {outbox::Attachment{name, "application/pdf", bytes}});
+        return envelope::ok(QJsonObject{{"to_email", to}, {"file_name", name}, {"email", delivery.json(to)}},
+                            title + ": " + delivery.text(to));
     };
 }
 

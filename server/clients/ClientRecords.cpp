@@ -1,5 +1,8 @@
 #include "ClientRecords.h"
 
+#include "PortfolioOptions.h"
+#include "Rules.h"
+
 #include "billing/ClientBilling.h"
 #include "http/HttpError.h"
 #include "http/Validation.h"
@@ -9,10 +12,10 @@
 
 namespace client_records {
 namespace {
-const QStringList kText = {"first_name", "last_name", "email",    "phone",   "company", "address",
-                           "city",       "state",     "zip_code", "country", "notes",   "tax_number"};
-const QStringList kRequired = {"first_name", "last_name", "email", "company",
-                               "address",    "city",      "state", "zip_code"};
+const QStringList kText = {"first_name", "last_name", "email",   "phone", "company",    "address",   "city",
+                           "state",      "zip_code",  "country", "notes", "tax_number", "vat_number"};
+// A one-person customer needs no company: the name is enough.
+const QStringList kRequired = {"first_name", "last_name", "email", "address", "city", "state", "zip_code"};
 const QList<int> kTerms = {15, 30, 45, 60, 90};
 } // namespace
 
@@ -88,6 +91,22 @@ QJsonObject validated(const QJsonObject& body, bool creating) {
     for (const QString& f : kRequired)
         if ((creating || out.contains(f)) && out.value(f).toString().isEmpty())
             v.reject(f, QStringLiteral("The %1 field is required.").arg(f));
+    if (creating && out.value("country").toString().isEmpty()) out.insert("country", "South Africa");
+    const bool southAfrican =
+        out.value("country").toString().compare("South Africa", Qt::CaseInsensitive) == 0;
+    // South African addresses: one of the nine provinces and a four-digit postal code.
+    if (southAfrican && !out.value("state").toString().isEmpty() &&
+        !portfolio_options::provinces().contains(out.value("state").toString()))
+        v.reject("state", "The province must be one of South Africa's nine provinces.");
+    if (southAfrican && !out.value("zip_code").toString().isEmpty() &&
+        !rules::isPostalCode(out.value("zip_code").toString()))
+        v.reject("zip_code", "A South African postal code has four digits, such as 8001.");
+    if (const QString vat = out.value("vat_number").toString(); !vat.isEmpty()) {
+        if (const auto digits = rules::vatNumber(vat))
+            out.insert("vat_number", *digits);
+        else
+            v.reject("vat_number", rules::vatNumberMessage());
+    }
     if (out.contains("email") && !out.value("email").toString().isEmpty() &&
         !Validation::isEmail(out.value("email").toString()))
         v.reject("email", "Please enter a valid email address");

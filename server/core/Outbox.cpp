@@ -8,7 +8,15 @@
 
 namespace outbox {
 namespace {
+std::function<Delivery(qint64, qint64)> g_sendNow;
 std::function<void()> g_wake;
+
+Delivery dispatch(qint64 id, qint64 portfolioId) {
+    Delivery delivery;
+    if (g_sendNow) delivery = g_sendNow(id, portfolioId);
+    delivery.messageId = id;
+    return delivery;
+}
 
 QJsonArray attachmentList(qint64 id) {
     QJsonArray list;
@@ -24,13 +32,33 @@ QJsonArray attachmentList(qint64 id) {
 }
 } // namespace
 
-void put(const QString& to, const QString& subject, const QString& body,
-         const QList<Attachment>& attachments) {
+QString Delivery::text(const QString& to) const {
+    switch (state) {
+    case State::Sent:
+        return QStringLiteral("Sent to %1.").arg(to);
+    case State::Queued:
+        return QStringLiteral("Queued: no mail server is set up — Set up e-mail");
+    case State::Refused:
+        return QStringLiteral("Not sent: the mail server answered \"%1\". It waits in the outbox.")
+            .arg(refusal);
+    }
+    return {};
+}
+
+QJsonObject Delivery::json(const QString& to) const {
+    static const char* names[] = {"sent", "queued", "refused"};
+    return QJsonObject{{"status", names[int(state)]}, {"message", text(to)}, {"message_id", messageId}};
+}
+
+Delivery put(qint64 portfolioId, const QString& to, const QString& subject, const QString& body,
+             const QList<Attachment>& attachments) {
     // A message with files is written as claimed, so the sender cannot take it before its files are in.
     const QVariant claim = attachments.isEmpty() ? QVariant() : QVariant(clock_text::now());
-    const qint64 id = sql::insert(
-        "INSERT INTO outbox (to_address, subject, body, created_at, claimed_at) VALUES (?, ?, ?, ?, ?)",
-        {to, subject, sealing::seal(body), clock_text::now(), claim});
+    const qint64 id =
+        sql::insert("INSERT INTO outbox (portfolio_id, to_address, subject, body, created_at, claimed_at) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    {portfolioId > 0 ? QVariant(portfolioId) : QVariant(), to, subject, sealing::seal(body),
+                     clock_text::now(), claim});
     if (!attachments.isEmpty()) {
         for (const Attachment& file : attachments)
             sql::run("INSERT INTO outbox_attachments (message_id, file_name, content_type, size_bytes, "
@@ -39,17 +67,30 @@ void put(const QString& to, const QString& subject, const QString& body,
                       sealing::seal(QString::fromLatin1(file.content.toBase64()))});
         sql::run("UPDATE outbox SET claimed_at = NULL WHERE id = ?", {id});
     }
+    return dispatch(id, portfolioId);
+}
+
+Delivery retry(qint64 messageId, qint64 portfolioId) {
+    sql::run("UPDATE outbox SET attempts = 0, claimed_at = NULL, last_error = NULL WHERE id = ? AND "
+             "sent_at IS NULL",
+             {messageId});
+    return dispatch(messageId, portfolioId);
+}
+
+void wake() {
     if (g_wake) g_wake();
 }
 
-void setWaker(std::function<void()> wake) {
+void setSender(std::function<Delivery(qint64, qint64)> sendNow, std::function<void()> wake) {
+    g_sendNow = std::move(sendNow);
     g_wake = std::move(wake);
 }
 
 QJsonObject open(qint64 id) {
-    const auto r = sql::one("SELECT to_address, subject, body FROM outbox WHERE id = ?", {id});
+    const auto r = sql::one("SELECT portfolio_id, to_address, subject, body FROM outbox WHERE id = ?", {id});
     if (!r) return {};
-    return QJsonObject{{"to", r->value("to_address")},
+    return QJsonObject{{"portfolio_id", r->value("portfolio_id")},
+                       {"to", r->value("to_address")},
                        {"subject", r->value("subject")},
                        {"body", sealing::unseal(r->value("body").toString())}};
 }
@@ -69,11 +110,12 @@ QList<Attachment> attachments(qint64 id) {
 
 QJsonArray read() {
     QJsonArray messages;
-    for (const QJsonValue& row :
-         sql::all("SELECT id, to_address, subject, body, created_at, sent_at FROM outbox ORDER BY id")) {
+    for (const QJsonValue& row : sql::all("SELECT id, portfolio_id, to_address, subject, body, created_at, "
+                                          "sent_at FROM outbox ORDER BY id")) {
         const QJsonObject r = row.toObject();
         const qint64 id = r.value("id").toInteger();
         messages.append(QJsonObject{{"id", r.value("id")},
+                                    {"portfolio_id", r.value("portfolio_id")},
                                     {"to", r.value("to_address")},
                                     {"subject", r.value("subject")},
                                     {"body", sealing::unseal(r.value("body").toString())},

@@ -19,6 +19,13 @@ struct ServerConfig {
     // Where customers reach this service's own pages (pay and quote links in e-mails); when not
     // set, the address it listens on.
     QString serviceLinkBase;
+    // Whether serviceLinkBase was set as an address customers can reach: only then do mails carry
+    // links to the service's pages (the address it listens on is no customer's to open).
+    bool serviceLinkPublic = false;
+    static QString linksLeftOut() {
+        return QStringLiteral("The e-mail carries no link to pay or answer online: the service has no "
+                              "public address set.");
+    }
     QString googleClientId;
     QString googleIssuer = "https://accounts.google.com"; // whose ID tokens Google sign-in accepts
     QString storageRoot;

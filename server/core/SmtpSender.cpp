@@ -5,6 +5,7 @@
 #include "storage/Database.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSslSocket>
@@ -96,7 +97,7 @@ QByteArray mimeBody(const QString& body, const QList<outbox::Attachment>& files)
 }
 } // namespace
 
-SmtpSender::SmtpSender(SmtpSettings settings) : settings_(std::move(settings)) {
+SmtpSender::SmtpSender(SettingsFor settingsFor) : settingsFor_(std::move(settingsFor)) {
     thread_ = std::thread([this] {
         while (!stop_) {
             try {
@@ -125,40 +126,67 @@ void SmtpSender::wake() {
     woken_.notify_all();
 }
 
+namespace {
+QString staleClaim() {
+    return clock_text::inSeconds(-600); // a claim nobody finished in ten minutes
+}
+} // namespace
+
+bool SmtpSender::claim(qint64 id) {
+    return sql::run("UPDATE outbox SET claimed_at = ?, attempts = attempts + 1 WHERE id = ? AND sent_at IS "
+                    "NULL AND (claimed_at IS NULL OR claimed_at < ?)",
+                    {clock_text::now(), id, staleClaim()})
+               .numRowsAffected() == 1;
+}
+
+outbox::Delivery SmtpSender::sendClaimed(qint64 id, const SmtpSettings& settings) {
+    const QJsonObject message = outbox::open(id);
+    QString error;
+    outbox::Delivery delivery;
+    delivery.messageId = id;
+    if (send(settings, message.value("to").toString(), message.value("subject").toString(),
+             message.value("body").toString(), outbox::attachments(id), error)) {
+        sql::run("UPDATE outbox SET sent_at = ?, last_error = NULL WHERE id = ?", {clock_text::now(), id});
+        delivery.state = outbox::Delivery::State::Sent;
+        return delivery;
+    }
+    // Released again after a pause: the claim is dated back so it goes stale in a minute.
+    sql::run("UPDATE outbox SET last_error = ?, claimed_at = ? WHERE id = ?",
+             {error.left(500), clock_text::inSeconds(-540), id});
+    std::fprintf(stderr, "outbox: message %lld not sent: %s\n", static_cast<long long>(id),
+                 qPrintable(error.left(200)));
+    delivery.state = outbox::Delivery::State::Refused;
+    delivery.refusal = error.left(300);
+    return delivery;
+}
+
 int SmtpSender::sendWaiting() {
     int sent = 0;
-    const QString stale = clock_text::inSeconds(-600); // a claim nobody finished in ten minutes
-    const QJsonArray waiting = sql::all("SELECT id FROM outbox WHERE sent_at IS NULL AND attempts < ? AND "
-                                        "(claimed_at IS NULL OR claimed_at < ?) ORDER BY id",
-                                        {kMaxAttempts, stale});
+    const QJsonArray waiting = sql::all("SELECT id, portfolio_id FROM outbox WHERE sent_at IS NULL AND "
+                                        "attempts < ? AND (claimed_at IS NULL OR claimed_at < ?) ORDER BY id",
+                                        {kMaxAttempts, staleClaim()});
+    QHash<qint64, SmtpSettings> relays;
     for (const QJsonValue& row : waiting) {
         const qint64 id = row.toObject().value("id").toInteger();
-        if (sql::run("UPDATE outbox SET claimed_at = ?, attempts = attempts + 1 WHERE id = ? AND sent_at IS "
-                     "NULL AND "
-                     "(claimed_at IS NULL OR claimed_at < ?)",
-                     {clock_text::now(), id, stale})
-                .numRowsAffected() != 1)
-            continue;
-        const QJsonObject message = outbox::open(id);
-        QString error;
-        if (send(message.value("to").toString(), message.value("subject").toString(),
-                 message.value("body").toString(), outbox::attachments(id), error)) {
-            sql::run("UPDATE outbox SET sent_at = ?, last_error = NULL WHERE id = ?",
-                     {clock_text::now(), id});
-            ++sent;
-        } else {
-            // Released again after a pause: the claim is dated back so it goes stale in a minute.
-            sql::run("UPDATE outbox SET last_error = ?, claimed_at = ? WHERE id = ?",
-                     {error.left(500), clock_text::inSeconds(-540), id});
-            std::fprintf(stderr, "outbox: message %lld not sent: %s\n", static_cast<long long>(id),
-                         qPrintable(error.left(200)));
-        }
+        const qint64 portfolio = row.toObject().value("portfolio_id").toInteger();
+        if (!relays.contains(portfolio)) relays.insert(portfolio, settingsFor_(portfolio));
+        const SmtpSettings& relay = relays[portfolio];
+        if (!relay.configured() || !claim(id)) continue;
+        if (sendClaimed(id, relay).sent()) ++sent;
     }
     return sent;
 }
 
-bool SmtpSender::send(const QString& to, const QString& subject, const QString& body,
-                      const QList<outbox::Attachment>& files, QString& error) {
+outbox::Delivery SmtpSender::sendNow(qint64 messageId, qint64 portfolioId) {
+    outbox::Delivery queued;
+    queued.messageId = messageId;
+    const SmtpSettings relay = settingsFor_(portfolioId);
+    if (!relay.configured() || !claim(messageId)) return queued;
+    return sendClaimed(messageId, relay);
+}
+
+bool SmtpSender::send(const SmtpSettings& relay, const QString& to, const QString& subject,
+                      const QString& body, const QList<outbox::Attachment>& files, QString& error) {
     if (to.contains('\r') || to.contains('\n') || to.contains('>'))
         return error = "the address is not one address", false;
     QSslSocket socket;
@@ -168,30 +196,31 @@ bool SmtpSender::send(const QString& to, const QString& subject, const QString& 
         socket.abort();
         return false;
     };
-    if (settings_.security == "tls") {
-        socket.connectToHostEncrypted(settings_.host, settings_.port);
+    if (relay.security == "tls") {
+        socket.connectToHostEncrypted(relay.host, relay.port);
         if (!socket.waitForEncrypted(20000)) return error = socket.errorString(), false;
     } else {
-        socket.connectToHost(settings_.host, settings_.port);
+        socket.connectToHost(relay.host, relay.port);
         if (!socket.waitForConnected(20000)) return error = socket.errorString(), false;
     }
     if (!smtp.expect(220) || !smtp.say("EHLO norvy-server", 250)) return failed();
-    if (settings_.security == "starttls") {
+    if (relay.security == "starttls") {
         if (!smtp.say("STARTTLS", 220)) return failed();
         socket.startClientEncryption();
         if (!socket.waitForEncrypted(20000)) return error = socket.errorString(), false;
         if (!smtp.say("EHLO norvy-server", 250)) return failed();
     }
-    if (!settings_.user.isEmpty()) {
+    if (!relay.user.isEmpty()) {
         const QByteArray plain =
-            QByteArray(1, '\0') + settings_.user.toUtf8() + QByteArray(1, '\0') + settings_.password.toUtf8();
+            QByteArray(1, '\0') + relay.user.toUtf8() + QByteArray(1, '\0') + relay.password.toUtf8();
         if (!smtp.say("AUTH PLAIN " + plain.toBase64(), 235)) return failed();
     }
-    if (!smtp.say("MAIL FROM:<" + settings_.from.toUtf8() + ">", 250) ||
+    if (!smtp.say("MAIL FROM:<" + relay.from.toUtf8() + ">", 250) ||
         !smtp.say("RCPT TO:<" + to.toUtf8() + ">", 250) || !smtp.say("DATA", 354))
         return failed();
     QByteArray data;
-    data += "From: Norvy <" + settings_.from.toUtf8() + ">\r\n";
+    const QString name = relay.fromName.trimmed().isEmpty() ? QStringLiteral("Norvy") : relay.fromName;
+    data += "From: =?UTF-8?B?" + name.toUtf8().toBase64() + "?= <" + relay.from.toUtf8() + ">\r\n";
     data += "To: <" + to.toUtf8() + ">\r\n";
     data += "Subject: =?UTF-8?B?" + subject.toUtf8().toBase64() + "?=\r\n";
     data += "Date: " + QDateTime::currentDateTimeUtc().toString(Qt::RFC2822Date).toUtf8() + "\r\n";

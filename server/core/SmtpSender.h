@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,24 +15,33 @@ struct SmtpSettings {
     QString user;
     QString password;
     QString from;
+    QString fromName; // the business the mail comes from
     bool configured() const { return !host.isEmpty() && !from.isEmpty(); }
 };
 
-// Sends the outbox through an SMTP relay on a thread of its own: claims each
-// waiting message, sends it, marks it sent, or records the failure and tries
-// again later (at most five times).
+// Sends the outbox through SMTP relays on a thread of its own: claims each waiting
+// message whose portfolio (or the server) has a relay, sends it, marks it sent, or
+// records the failure and tries again later (at most five times). A message without
+// a relay waits, unclaimed, until one is set up.
 class SmtpSender {
 public:
-    explicit SmtpSender(SmtpSettings settings);
+    // The relay for a portfolio's messages (0: the service's own); not configured() when none.
+    using SettingsFor = std::function<SmtpSettings(qint64 portfolioId)>;
+    explicit SmtpSender(SettingsFor settingsFor);
     ~SmtpSender();
-    void wake(); // a message was just put in the outbox
+    void wake(); // a message was put in the outbox, or a relay was set up
     // Sends what waits now; answers how many went out. Used by the thread and by tests.
     int sendWaiting();
+    // Claims one message and sends it now, answering what happened.
+    outbox::Delivery sendNow(qint64 messageId, qint64 portfolioId);
+    // One message through one relay; false with the server's answer in error.
+    static bool send(const SmtpSettings& settings, const QString& to, const QString& subject,
+                     const QString& body, const QList<outbox::Attachment>& files, QString& error);
 
 private:
-    bool send(const QString& to, const QString& subject, const QString& body,
-              const QList<outbox::Attachment>& files, QString& error);
-    SmtpSettings settings_;
+    bool claim(qint64 id);
+    outbox::Delivery sendClaimed(qint64 id, const SmtpSettings& settings);
+    SettingsFor settingsFor_;
     std::atomic<bool> stop_ = false;
     std::mutex mutex_;
     std::condition_variable woken_;

@@ -1,5 +1,6 @@
 #include "AccountRecords.h"
 
+#include "billing/TaxRecords.h"
 #include "core/Clock.h"
 #include "storage/Database.h"
 
@@ -25,6 +26,7 @@ qint64 create(const NewAccount& a) {
     sql::run(
         "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
         {portfolioId, userId, now});
+    tax_records::addStandardVat(portfolioId);
     return userId;
 }
 

@@ -44,6 +44,12 @@ QJsonObject validated(const QJsonObject& body, bool creating) {
     oneOf("currency", portfolio_options::values(portfolio_options::currencies()));
     oneOf("timezone", portfolio_options::timezones());
     oneOf("address_province", portfolio_options::provinces());
+    if (const QString vat = out.value("vat_number").toString(); !vat.isEmpty()) {
+        if (const auto digits = rules::vatNumber(vat))
+            out.insert("vat_number", *digits);
+        else
+            v.reject("vat_number", rules::vatNumberMessage());
+    }
     oneOf("status", kStatuses);
     for (const char* colour : {"color_primary", "color_secondary", "color_tertiary"})
         if (out.contains(colour) &&

@@ -2,6 +2,7 @@
 
 #include "Tokens.h"
 #include "billing/InvoiceFigures.h"
+#include "billing/TaxRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
@@ -12,7 +13,8 @@ namespace {
 const char* kPortfolioColumns =
     "p.id, p.owner_id, p.name, p.trading_name, p.description, p.company_type, p.industry, "
     "p.registration_number, "
-    "p.tax_number, p.registration_date, p.phone_number, p.email, p.website_url, p.address_street, "
+    "p.tax_number, p.vat_number, p.registration_date, p.phone_number, p.email, p.website_url, "
+    "p.address_street, "
     "p.address_city, "
     "p.address_province, p.address_postal_code, p.address_country, p.currency, p.timezone, p.color_primary, "
     "p.color_secondary, p.color_tertiary, p.status, p.notes, p.logo_url, p.logo_version, p.created_at, "
@@ -144,6 +146,7 @@ qint64 createPortfolio(qint64 ownerId, const QJsonObject& fields, const QString&
     sql::run(
         "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
         {pid, ownerId, now});
+    tax_records::addStandardVat(pid);
     tx.commit();
     return pid;
 }

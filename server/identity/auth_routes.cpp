@@ -125,7 +125,7 @@ Reply forgotPassword(Request& req) {
                                       clock_text::inSeconds(3600));
         const QString link = ServerConfig::current().publicLinkBase +
                              "/reset-password?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
-        outbox::put(email, "Reset your Norvy password",
+        outbox::put(0, email, "Reset your Norvy password",
                     QStringLiteral("Hello %1,\n\nSomeone asked to reset the password of your Norvy account. "
                                    "Open this link within one hour to choose a new one:\n\n%2\n\n"
                                    "If it was not you, ignore this message; your password stays as it is.\n")

@@ -27,9 +27,10 @@ QString acceptUrl(const QString& token) {
            "/accept-invite?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
-void mailInvitation(const QString& email, const QString& portfolioName, const QString& token) {
-    outbox::put(
-        email, "You are invited to " + portfolioName + " on Norvy",
+outbox::Delivery mailInvitation(qint64 portfolioId, const QString& email, const QString& portfolioName,
+                                const QString& token) {
+    return outbox::put(
+        portfolioId, email, "You are invited to " + portfolioName + " on Norvy",
         QStringLiteral("Hello,\n\nYou have been invited to work in %1 on Norvy. Open this link to accept "
                        "(it is valid for %2 days):\n\n%3\n")
             .arg(portfolioName)
@@ -142,9 +143,10 @@ Reply invite(Request& req) {
         if (openOne()) throw open; // a parallel call invited the address first
         throw;
     }
-    mailInvitation(email, member_records::tradingName(pid), token);
-    return envelope::ok(QJsonObject{{"invitation", invitationJson(member_records::invitation(id), true)}},
-                        "Invitation sent", 201);
+    const outbox::Delivery delivery = mailInvitation(pid, email, member_records::tradingName(pid), token);
+    return envelope::ok(QJsonObject{{"invitation", invitationJson(member_records::invitation(id), true)},
+                                    {"email", delivery.json(email)}},
+                        "Invitation made. " + delivery.text(email), 201);
 }
 
 Reply listInvitations(Request& req) {
@@ -179,10 +181,12 @@ Reply resendInvitation(Request& req) {
     if (state == "revoked" || state == "accepted") throw invitationUnusable(state);
     member_records::extendInvitation(inv.value("id").toInteger(),
                                      clock_text::inSeconds(qint64(kInvitationDays) * 86400));
-    mailInvitation(inv.value("email").toString(),
-                   member_records::tradingName(inv.value("portfolio_id").toInteger()),
-                   inv.value("token").toString());
-    return envelope::ok(QJsonObject{}, "Invitation resent");
+    const qint64 pid = inv.value("portfolio_id").toInteger();
+    const QString email = inv.value("email").toString();
+    const outbox::Delivery delivery =
+        mailInvitation(pid, email, member_records::tradingName(pid), inv.value("token").toString());
+    return envelope::ok(QJsonObject{{"email", delivery.json(email)}},
+                        "Invitation renewed. " + delivery.text(email));
 }
 
 Reply revokeInvitation(Request& req) {

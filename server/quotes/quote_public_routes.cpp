@@ -3,6 +3,7 @@
 // program's response screen, and the PDF. The token is the only key; a quote is
 // answered once, never after it expired, and nothing beyond it is shown.
 // Opening a link never answers: e-mail scanners and link previews open links too.
+#include "Dates.h"
 #include "QuoteDocument.h"
 #include "QuoteRecords.h"
 #include "billing/InvoiceRecords.h"
@@ -19,11 +20,6 @@
 namespace {
 
 using public_page::escape;
-
-QString shownDate(const QString& text) {
-    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMM yyyy") : text;
-}
 
 // "15.00" → "15", "15.50" → "15.5"
 QString rateText(QString rate) {
@@ -70,7 +66,7 @@ Outcome answer(Opened& o, const QString& status) {
 
 QString refusal(const Opened& o, Outcome outcome) {
     if (outcome == Outcome::Expired)
-        return "This quote expired on " + shownDate(o.quote.value("expiry_date").toString()) +
+        return "This quote expired on " + dates::shownFromIso(o.quote.value("expiry_date").toString()) +
                " and can no longer be answered.";
     return "This quote has already been " + o.quote.value("status").toString() + ".";
 }
@@ -119,8 +115,8 @@ QString summaryHtml(const Opened& o) {
     QString html = QStringLiteral("<h1>Quote %1</h1><p class=\"muted\">From <strong>%2</strong> for %3</p>"
                                   "<p class=\"muted\">Issued %4 · Valid until %5</p>")
                        .arg(escape(q.value("quote_number").toString()), escape(o.business), escape(client),
-                            escape(shownDate(q.value("issue_date").toString())),
-                            escape(shownDate(q.value("expiry_date").toString())));
+                            escape(dates::shownFromIso(q.value("issue_date").toString())),
+                            escape(dates::shownFromIso(q.value("expiry_date").toString())));
     // Two columns, so the page fits a phone: each line's quantity and price sit under its description.
     html += "<table><thead><tr><th>Item</th><th class=\"amount\">Total</th></tr></thead><tbody>";
     for (const QJsonValue& v : q.value("items").toArray()) {

@@ -1,11 +1,13 @@
 // Quotes of a portfolio: the filtered list, the next number, the record, create,
 // update (locked once answered), delete, mark as sent, e-mail with the PDF and the
 // answer links, the PDF, and conversion into one invoice.
+#include "Dates.h"
 #include "QuoteDocument.h"
 #include "QuoteRecords.h"
 #include "billing/InvoiceRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
+#include "core/ServerConfig.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
 #include "http/QueryReader.h"
@@ -34,9 +36,13 @@ const QHash<QString, QString>& sortOrders() {
     return orders;
 }
 
-QString shownDate(const QString& text) {
-    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    return d.isValid() ? QLocale(QLocale::English).toString(d, "d MMM yyyy") : text;
+// The links to answer the quote when customers can reach the service, else how else to answer.
+QString howToAnswer(const QString& page) {
+    if (!ServerConfig::current().serviceLinkPublic)
+        return QStringLiteral("To accept or decline the quote, reply to this e-mail.");
+    return QStringLiteral("To accept the quote: %1?action=accept\nTo decline the quote: %1?action=decline\n"
+                          "To view it online: %1")
+        .arg(page);
 }
 
 Reply listQuotes(Request& req) {
@@ -145,7 +151,7 @@ void refuseClosed(const QJsonObject& q) {
         throw HttpError{422, "This quote has already been " + status + ".", {}};
     if (status == "expired")
         throw HttpError{422,
-                        "This quote expired on " + shownDate(q.value("expiry_date").toString()) +
+                        "This quote expired on " + dates::writtenFromIso(q.value("expiry_date").toString()) +
                             ". Change its expiry date to send it again.",
                         {}};
 }
@@ -188,14 +194,16 @@ Reply emailQuote(Request& req) {
     const QString body =
         QStringLiteral(
             "Dear %1,\n\n%2 has sent you quote %3 for %4, valid until %5. The quote is attached as a PDF.\n\n"
-            "To accept the quote: %6?action=accept\nTo decline the quote: %6?action=decline\n"
-            "To view it online: %6\n\n%2\n")
+            "%6\n\n%2\n")
             .arg(name, business, number,
                  Money::fromJsonOrZero(q.value("total_amount")).display(q.value("currency").toString()),
-                 shownDate(q.value("expiry_date").toString()), page);
-    outbox::put(email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
-                {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});
-    return envelope::ok(QJsonObject{{"quote", quote_records::quote(pid, qid)}}, "Email sent to client");
+                 dates::writtenFromIso(q.value("expiry_date").toString()), howToAnswer(page));
+    const outbox::Delivery delivery =
+        outbox::put(pid, email, QStringLiteral("Quote %1 from %2").arg(number, business), body,
+                    {outbox::Attachment{quote_document::fileName(q), "application/pdf", printed.pdf}});
+    QJsonObject data{{"quote", quote_records::quote(pid, qid)}, {"email", delivery.json(email)}};
+    if (!ServerConfig::current().serviceLinkPublic) data.insert("link_note", ServerConfig::linksLeftOut());
+    return envelope::ok(data, delivery.text(email));
 }
 
 Reply quotePdf(Request& req) {

@@ -1,5 +1,7 @@
 #include "InvoiceCreateRules.h"
 
+#include "Dates.h"
+
 #include "core/Formats.h"
 #include "core/PublicFiles.h"
 
@@ -36,7 +38,7 @@ QString clientEmail(const QJsonObject& c) {
 
 namespace {
 QString shown(const QDate& d) {
-    return d.isValid() ? QLocale::system().toString(d, "MMM d, yyyy") : QStringLiteral("-");
+    return d.isValid() ? dates::shown(d) : QStringLiteral("-");
 }
 QStringList present(const QStringList& texts) {
     QStringList out;

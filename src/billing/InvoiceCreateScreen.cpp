@@ -18,6 +18,7 @@
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DateField.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
 #include "ui/StatusBanners.h"
@@ -168,16 +169,8 @@ QWidget* InvoiceCreateScreen::buildDetails() {
     number_->setReadOnly(true);
     form::addField(v, "Invoice Number", number_, true);
     auto* dates = new QHBoxLayout;
-    const auto dateField = [](const char* name) {
-        auto* d = new QDateEdit;
-        d->setObjectName(name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat("d MMM yyyy");
-        d->setMinimumHeight(38);
-        return d;
-    };
-    issue_ = dateField("issueDate");
-    due_ = dateField("dueDate");
+    issue_ = date_field::make("issueDate");
+    due_ = date_field::make("dueDate");
     auto* il = new QVBoxLayout;
     form::addField(il, "Issue Date", issue_, true);
     auto* dl = new QVBoxLayout;
@@ -601,15 +594,17 @@ void InvoiceCreateScreen::create(std::function<void(const QString&)> done, int a
                 return;
             }
             done({});
-            const QString text = invoice_create::createdId(r) == 0
+            // What happened to the e-mail is the service's to say: sent, queued or refused.
+            const auto [kind, said] = StatusBanners::deliveryNotice(r);
+            const QString text = email && !said.isEmpty() ? said
+                                 : invoice_create::createdId(r) == 0
                                      ? QStringLiteral("Invoice created successfully")
-                                 : email ? QStringLiteral("Invoice created and PDF sent successfully.")
-                                         : QStringLiteral("Invoice created and PDF generated successfully.");
+                                     : QStringLiteral("Invoice created and PDF generated successfully.");
             // Left once this answer is done with: the list replaces this screen.
             Router* router = app_.router;
-            const auto toList = [router, text] {
-                QTimer::singleShot(0, router, [router, text] {
-                    router->replace("/billing", {{"success", text}});
+            const auto toList = [router, kind, text] {
+                QTimer::singleShot(0, router, [router, kind, text] {
+                    router->replace("/billing", {{kind, text}});
                 });
             };
             const QByteArray pdf =

@@ -121,7 +121,7 @@ void InvoiceDetailScreen::showActions() {
 }
 
 void InvoiceDetailScreen::render() {
-    const QString status = invoice_.value("status").toString().toLower();
+    const QString status = invoice_rules::shownStatus(invoice_);
     shell_->setTitle(invoice_.value("invoice_number").toString(), "Invoice Details & Management");
     shell_->setBadge(invoice_rules::statusLabel(status), invoice_rules::statusTone(status));
     showActions();
@@ -161,7 +161,8 @@ void InvoiceDetailScreen::render() {
         auto* pv = new QVBoxLayout(paid);
         pv->setContentsMargins(20, 14, 20, 14);
         pv->addWidget(form::text("Payment Received", "cardTitle"));
-        pv->addWidget(form::text("Paid on " + invoice_rules::longDate(invoice_.value("paid_at").toString())));
+        pv->addWidget(
+            form::text("Paid on " + invoice_rules::shownDate(invoice_.value("paid_at").toString())));
         right->addWidget(paid);
     }
     right->addStretch();
@@ -258,7 +259,7 @@ void InvoiceDetailScreen::send() {
         }
         const QJsonObject sent = invoice_rules::invoiceIn(r);
         if (!sent.isEmpty()) invoice_ = sent;
-        banners()->setSuccess(invoice_rules::textMessage(r, "Invoice sent"));
+        banners()->showDelivery(r);
         render();
         if (sent.isEmpty()) load();
     });

@@ -1,6 +1,7 @@
 #include "InvoiceInformationCard.h"
 
 #include "InvoiceRules.h"
+#include "ui/DateField.h"
 #include "ui/FormParts.h"
 
 #include <QComboBox>
@@ -14,13 +15,8 @@
 
 namespace {
 QDateEdit* dateEdit(const QString& name, const QString& value) {
-    auto* d = new QDateEdit;
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("yyyy-MM-dd");
     const QDate date = QDate::fromString(value.left(10), "yyyy-MM-dd");
-    d->setDate(date.isValid() ? date : QDate::currentDate());
-    return d;
+    return date_field::make(name, date.isValid() ? date : QDate::currentDate());
 }
 } // namespace
 
@@ -37,8 +33,8 @@ InvoiceInformationCard::InvoiceInformationCard(const QJsonObject& invoice, bool 
         const QList<QPair<QString, QString>> pairs = {
             {"Invoice Number", invoice.value("invoice_number").toString()},
             {"Status", invoice.value("status").toString()},
-            {"Issue Date", invoice_rules::longDate(invoice.value("issue_date").toString())},
-            {"Due Date", invoice_rules::longDate(invoice.value("due_date").toString())},
+            {"Issue Date", invoice_rules::shownDate(invoice.value("issue_date").toString())},
+            {"Due Date", invoice_rules::shownDate(invoice.value("due_date").toString())},
             {"Terms", invoice.value("terms").toString()},
             {"Notes", invoice.value("notes").toString()}};
         for (int i = 0; i < pairs.size(); ++i) {
@@ -56,7 +52,9 @@ InvoiceInformationCard::InvoiceInformationCard(const QJsonObject& invoice, bool 
     status_->setObjectName("statusField");
     // "Overdue" follows from the due date; the service keeps the other four.
     for (const auto& [value, label] : invoice_rules::statuses())
-        if (value != "overdue") status_->addItem(label, value);
+        // Overdue follows from the due date, and Paid from payments: neither is chosen by hand.
+        if (value != "overdue" && (value != "paid" || invoice.value("status").toString() == "paid"))
+            status_->addItem(label, value);
     status_->setCurrentIndex(std::max(0, status_->findData(invoice.value("status").toString().toLower())));
     issue_ = dateEdit("issueDate", invoice.value("issue_date").toString());
     due_ = dateEdit("dueDate", invoice.value("due_date").toString());

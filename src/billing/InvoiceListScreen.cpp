@@ -31,13 +31,6 @@
 
 namespace {
 // "Dec 15, 2026", as the list shows dates; "" when unreadable.
-QString usDate(const QString& raw) {
-    QDateTime t = QDateTime::fromString(raw, Qt::ISODateWithMs);
-    QDate d = t.isValid() ? t.toLocalTime().date() : QDate::fromString(raw.left(10), "yyyy-MM-dd");
-    return d.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(d, "MMM d, yyyy")
-                       : QString();
-}
-
 QWidget* helpCard(QWidget* parent, const std::function<void()>& create, const std::function<void()>& close) {
     QFrame* card = form::card();
     card->setParent(parent);
@@ -102,8 +95,10 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
 
     banners_ = new StatusBanners;
     v->addWidget(banners_);
-    if (const QString text = args.location.state.value("success").toString(); !text.isEmpty()) {
-        banners_->setSuccess(text);
+    const QString success = args.location.state.value("success").toString();
+    const QString warning = args.location.state.value("warning").toString();
+    if (!success.isEmpty() || !warning.isEmpty()) {
+        success.isEmpty() ? banners_->setWarning(warning) : banners_->setSuccess(success);
         // shown once: the history entry forgets it
         app_.router->forgetState();
     }
@@ -276,7 +271,7 @@ void InvoiceListScreen::open(const QJsonObject& invoice) {
 QList<RecordColumn> InvoiceListScreen::columns() {
     const auto date = [](const QString& field) {
         return [field](const QJsonObject& inv) {
-            const QString shown = usDate(inv.value(field).toString());
+            const QString shown = formats::shortDate(inv.value(field).toString());
             return shown.isEmpty() ? QStringLiteral("—") : shown;
         };
     };
@@ -303,11 +298,17 @@ QList<RecordColumn> InvoiceListScreen::columns() {
                 "Issue Date",
                 [](const QJsonObject& inv) {
                     const QString issued = inv.value("issue_date").toString();
-                    return usDate(issued.isEmpty() ? inv.value("created_at").toString() : issued);
+                    return formats::shortDate(issued.isEmpty() ? inv.value("created_at").toString() : issued);
                 },
                 110),
             RecordColumn::computed("Due Date", date("due_date"), 110),
             RecordColumn::of("Amount", "total_amount", 130).as(RecordColumn::Money),
+            RecordColumn::computed(
+                "Balance Due",
+                [](const QJsonObject& inv) {
+                    return invoice_rules::balanceDue(inv).display(inv.value("currency").toString());
+                },
+                130),
             RecordColumn::computed("Paid", date("paid_at"), 110),
             actions};
 }

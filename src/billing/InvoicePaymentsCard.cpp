@@ -6,6 +6,7 @@
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
 #include "session/AuthSession.h"
+#include "ui/DateField.h"
 #include "ui/FormParts.h"
 
 #include <QComboBox>
@@ -17,14 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit* dateField(const QString& name) {
-    auto* d = new QDateEdit(QDate::currentDate());
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("yyyy-MM-dd");
-    return d;
-}
-
 // A form's own error or success line, on the badge style of its tone.
 QLabel* statusLine(const QString& tone) {
     QLabel* l = form::text({}, "badge");
@@ -63,7 +56,7 @@ InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& inv
     v->addWidget(form::text("Record Payment", "fieldLabel"));
     auto* grid = new QGridLayout;
     payAmount_ = form::input("0.00", "paymentAmount");
-    payDate_ = dateField("paymentDate");
+    payDate_ = date_field::make("paymentDate");
     method_ = new QComboBox;
     method_->setObjectName("paymentMethod");
     method_->addItem("EFT", "eft");
@@ -92,7 +85,7 @@ InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& inv
     v->addWidget(form::text("Apply Credit", "fieldLabel"));
     auto* cgrid = new QGridLayout;
     creditAmount_ = form::input("0.00", "creditAmount");
-    creditDate_ = dateField("creditDate");
+    creditDate_ = date_field::make("creditDate");
     cgrid->addWidget(form::fieldLabel("Amount"), 0, 0);
     cgrid->addWidget(form::fieldLabel("Date"), 0, 1);
     cgrid->addWidget(creditAmount_, 1, 0);

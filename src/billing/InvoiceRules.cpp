@@ -1,5 +1,7 @@
 #include "InvoiceRules.h"
 
+#include "InvoiceState.h"
+#include "core/Formats.h"
 #include "service/Envelope.h"
 #include "service/Reply.h"
 
@@ -18,22 +20,27 @@ const QList<QPair<QString, QString>>& statuses() {
 }
 
 QString shownStatus(const QJsonObject& invoice, const QDate& today) {
-    const QString status = invoice.value("status").toString().toLower();
-    if (status == "paid") return status;
-    const QDate due = QDate::fromString(invoice.value("due_date").toString().left(10), "yyyy-MM-dd");
-    // An invoice due today is not late yet.
-    if (!due.isValid() || due < today) return "overdue";
-    return status;
+    return invoice_state::shown(
+        invoice.value("status").toString(), Money::fromJsonOrZero(invoice.value("total_amount")).cents(),
+        Money::fromJsonOrZero(invoice.value("amount_paid")).cents(),
+        QDate::fromString(invoice.value("due_date").toString().left(10), "yyyy-MM-dd"), today);
+}
+
+Money balanceDue(const QJsonObject& invoice) {
+    return Money::fromCents(
+        invoice_state::balanceDue(Money::fromJsonOrZero(invoice.value("total_amount")).cents(),
+                                  Money::fromJsonOrZero(invoice.value("amount_paid")).cents()));
 }
 
 QString statusLabel(const QString& status) {
+    if (status == "partially_paid") return "Part-paid";
     return status.isEmpty() ? status : status.left(1).toUpper() + status.mid(1);
 }
 
 QString statusTone(const QString& status) {
     const QString s = status.toLower();
     if (s == "paid") return "good";
-    if (s == "pending") return "warn";
+    if (s == "pending" || s == "partially_paid") return "warn";
     if (s == "sent") return "info";
     if (s == "overdue") return "alarm";
     return "muted";
@@ -44,9 +51,9 @@ QDate dueAfterIssueChange(const QDate& issue, const QDate& due) {
     return !due.isValid() || due < issue ? issue.addDays(7) : due;
 }
 
-QString longDate(const QString& raw) {
-    const QDate d = QDate::fromString(raw.left(10), "yyyy-MM-dd");
-    return d.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(d, "MMMM d, yyyy") : "—";
+QString shownDate(const QString& raw) {
+    const QString shown = formats::shortDate(raw);
+    return shown.isEmpty() ? QStringLiteral("—") : shown;
 }
 
 QString clientLabel(const QJsonObject& c) {

@@ -17,11 +17,14 @@ namespace invoice_rules {
 
 // The five statuses with their labels: draft "Draft", sent "Sent", …
 const QList<QPair<QString, QString>>& statuses();
-// The status shown: "overdue" for an invoice not paid whose due date lies before
-// `today` (a missing or unreadable due date counts as long past); otherwise the
-// stored status, lower-cased.
+// The status shown, by the one rule of common/InvoiceState: "paid" once payments reach the
+// total, "overdue" for an invoice neither draft nor paid whose due date lies before `today` (a
+// missing or unreadable due date counts as long past), "partially_paid" with some received;
+// otherwise the stored status, lower-cased.
 QString shownStatus(const QJsonObject& invoice, const QDate& today = QDate::currentDate());
-// "Overdue": the first letter upper-cased.
+// What is still owed on the invoice: its total less what was received, never below nothing.
+Money balanceDue(const QJsonObject& invoice);
+// "Overdue": the first letter upper-cased; "Part-paid".
 QString statusLabel(const QString& status);
 // The tone of a status badge: "good" paid, "warn" pending, "info" sent, "alarm" overdue, "muted" otherwise.
 QString statusTone(const QString& status);
@@ -30,8 +33,8 @@ QString statusTone(const QString& status);
 // before the issue date, then the issue date plus 7 days.
 QDate dueAfterIssueChange(const QDate& issue, const QDate& due);
 
-// "December 15, 2026" for a YYYY-MM-DD text; "—" when unreadable.
-QString longDate(const QString& raw);
+// "15 Dec 2026" (the one date rule) for a date or time stamp; "—" when unreadable.
+QString shownDate(const QString& raw);
 // The chooser's label of a client: company, else company name, else first and last name, else "Unnamed
 // client".
 QString clientLabel(const QJsonObject& client);

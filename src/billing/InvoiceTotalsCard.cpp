@@ -1,5 +1,6 @@
 #include "InvoiceTotalsCard.h"
 
+#include "InvoiceRules.h"
 #include "LineItems.h"
 #include "ui/FormParts.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <tuple>
 
 InvoiceTotalsCard::InvoiceTotalsCard(const QJsonObject& invoice, const QString& currency, bool editing,
                                      QWidget* parent)
@@ -41,6 +43,23 @@ InvoiceTotalsCard::InvoiceTotalsCard(const QJsonObject& invoice, const QString& 
     labels_["SubtotalLabel"]->setText("Subtotal:");
     labels_["DiscountLabel"]->setText("Discount:");
     labels_["TotalLabel"]->setText("Total:");
+    if (!editing) { // what came in and what is still owed, by the one rule
+        for (const auto& [key, label, value] :
+             {std::tuple{QStringLiteral("Paid"), QStringLiteral("Amount Paid:"),
+                         Money::fromJsonOrZero(invoice.value("amount_paid"))},
+              std::tuple{QStringLiteral("Balance"), QStringLiteral("Balance due:"),
+                         invoice_rules::balanceDue(invoice)}}) {
+            auto* line = new QHBoxLayout;
+            QLabel* name = form::text(label, key == "Balance" ? "cardTitle" : "muted");
+            QLabel* amount = form::text(value.display(currency_), key == "Balance" ? "cardTitle" : QString());
+            amount->setObjectName(key == "Balance" ? "balanceDue" : "amountPaid");
+            amount->setAlignment(Qt::AlignRight);
+            line->addWidget(name, 1);
+            line->addWidget(amount);
+            v->addLayout(line);
+            labels_.insert(key, amount);
+        }
+    }
     setTotals(Totals{Money::fromJsonOrZero(invoice.value("subtotal")),
                      Money::fromJsonOrZero(invoice.value("tax_amount")),
                      Money::fromJsonOrZero(invoice.value("discount_amount")),

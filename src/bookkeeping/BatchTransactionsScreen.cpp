@@ -4,6 +4,7 @@
 #include "service/Envelope.h"
 #include "service/JournalOperations.h"
 #include "session/AuthSession.h"
+#include "ui/DateField.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
 
@@ -203,10 +204,8 @@ void BatchTransactionsScreen::rebuild() {
                 showTotals();
             };
         };
-        auto* date = new QDateEdit(QDate::fromString(r.date, "yyyy-MM-dd"));
-        date->setObjectName(QStringLiteral("date-%1").arg(i));
-        date->setDisplayFormat("yyyy-MM-dd");
-        date->setCalendarPopup(true);
+        auto* date =
+            date_field::make(QStringLiteral("date-%1").arg(i), QDate::fromString(r.date, "yyyy-MM-dd"));
         connect(date, &QDateEdit::dateChanged, this, [this, key](const QDate& d) {
             if (const int at = indexOf(key); at >= 0) rows_[at].date = d.toString("yyyy-MM-dd");
         });

@@ -7,6 +7,7 @@
 #include "service/ServiceClient.h"
 #include "service/StatementOperations.h"
 #include "session/AuthSession.h"
+#include "ui/DateField.h"
 #include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/StatusBanners.h"
@@ -74,17 +75,12 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     auto* controls = new QHBoxLayout;
     const QDate today = QDate::currentDate();
     if (kind == ProfitLoss) {
-        from_ = new QDateEdit(QDate(today.month() >= 3 ? today.year() : today.year() - 1, 3, 1));
-        from_->setObjectName("from");
-        from_->setDisplayFormat("dd MMM yyyy");
-        from_->setCalendarPopup(true);
+        from_ = date_field::make("from", QDate(today.month() >= 3 ? today.year() : today.year() - 1, 3, 1));
         controls->addWidget(form::text("From", "muted"));
         controls->addWidget(from_);
     }
-    to_ = new QDateEdit(kind == ProfitLoss ? from_->date().addYears(1).addDays(-1) : monthEnd(today));
-    to_->setObjectName("to");
-    to_->setDisplayFormat("dd MMM yyyy");
-    to_->setCalendarPopup(true);
+    to_ =
+        date_field::make("to", kind == ProfitLoss ? from_->date().addYears(1).addDays(-1) : monthEnd(today));
     controls->addWidget(form::text(kind == ProfitLoss ? "To" : "As of", "muted"));
     controls->addWidget(to_);
     for (QDateEdit* d : {from_, to_})
@@ -393,7 +389,7 @@ void StatementScreen::emailPdf() {
                                               send->setEnabled(true);
                                               return guard->showRefusal(r);
                                           }
-                                          banners_->setSuccess(title(kind_) + " email sent successfully");
+                                          banners_->showDelivery(r);
                                           guard->accept();
                                       });
     });

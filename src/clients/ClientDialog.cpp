@@ -2,10 +2,44 @@
 #include "nav/Router.h"
 
 #include "ClientRules.h"
+#include "PortfolioOptions.h"
+#include "Rules.h"
 #include "service/ClientOperations.h"
 #include "session/AuthSession.h"
 
 namespace {
+QList<QPair<QString, QString>> provinces() {
+    QList<QPair<QString, QString>> o;
+    for (const QString& p : portfolio_options::provinces())
+        o.append({p, p});
+    return o;
+}
+
+bool southAfrican(const QJsonObject& values) {
+    const QString country = values.value("country").toString().trimmed();
+    return country.isEmpty() || country.compare("South Africa", Qt::CaseInsensitive) == 0;
+}
+
+FieldSpec vatNumber() {
+    FieldSpec f = FieldSpec::of("vat_number", "VAT Number").hint("4123456789").besidePrevious();
+    f.check = [](const QJsonObject& values) {
+        const QString typed = values.value("vat_number").toString().trimmed();
+        return typed.isEmpty() || rules::vatNumber(typed) ? QString() : rules::vatNumberMessage();
+    };
+    return f;
+}
+
+FieldSpec postalCode() {
+    FieldSpec f = FieldSpec::of("zip_code", "Postal Code", FieldSpec::Text, true).hint("8001");
+    f.check = [](const QJsonObject& values) {
+        const QString typed = values.value("zip_code").toString().trimmed();
+        return typed.isEmpty() || !southAfrican(values) || rules::isPostalCode(typed)
+                   ? QString()
+                   : QStringLiteral("A South African postal code has four digits, such as 8001.");
+    };
+    return f;
+}
+
 QList<FormStep> steps() {
     using F = FieldSpec;
     QList<QPair<QString, QString>> terms;
@@ -16,11 +50,16 @@ QList<FormStep> steps() {
          {F::of("first_name", "First Name", F::Text, true),
           F::of("last_name", "Last Name", F::Text, true).besidePrevious(),
           F::of("email", "Email Address", F::Email, true), F::of("phone", "Phone Number", F::Phone)}},
-        {"Company Information", {F::of("company", "Company Name", F::Text, true)}},
+        {"Company Information",
+         {F::of("company", "Company Name").note("Leave empty for a person who buys in their own name."),
+          vatNumber()}},
         {"Address Information",
          {F::of("address", "Street Address", F::Text, true), F::of("city", "City", F::Text, true),
-          F::of("state", "State", F::Text, true).besidePrevious(),
-          F::of("zip_code", "ZIP Code", F::Text, true), F::of("country", "Country").besidePrevious()}},
+          F::of("state", "Province", F::Choice, true)
+              .hint("Select province")
+              .options(provinces())
+              .besidePrevious(),
+          postalCode(), F::of("country", "Country").besidePrevious()}},
         {"Business Terms & Notes",
          {F::of("payment_terms", "Payment Terms", F::Choice).options(terms),
           F::of("notes", "Notes", F::LongText).maxLengthOf(2000)}},

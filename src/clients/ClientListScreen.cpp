@@ -1,5 +1,8 @@
 #include "ClientListScreen.h"
 
+#include "Dates.h"
+#include "Rules.h"
+
 #include "ClientDialog.h"
 #include "ClientRules.h"
 #include "Money.h"
@@ -39,7 +42,7 @@ QString usDate(const QJsonObject& c) {
     QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!t.isValid()) t = QDateTime::fromString(text, Qt::ISODate);
     if (!t.isValid()) return "—";
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(t.toLocalTime().date(), "MMM d, yyyy");
+    return dates::shown(t.toLocalTime().date());
 }
 
 QList<RecordColumn> columns() {
@@ -59,7 +62,9 @@ QList<RecordColumn> columns() {
                                    return company.isEmpty() ? QStringLiteral("—") : company;
                                }),
         RecordColumn::of("Email", "email"),
-        RecordColumn::of("Phone", "phone", 135),
+        RecordColumn::computed(
+            "Phone", [](const QJsonObject& c) { return rules::shownPhone(c.value("phone").toString()); },
+            135),
         RecordColumn::computed(
             "Status",
             [](const QJsonObject& c) {

@@ -49,9 +49,9 @@ const QList<QPair<int, QString>>& paymentTerms() {
 }
 
 const QStringList& formFields() {
-    static const QStringList f = {"first_name", "last_name", "email",         "phone",
-                                  "company",    "address",   "city",          "state",
-                                  "zip_code",   "country",   "payment_terms", "notes"};
+    static const QStringList f = {"first_name",    "last_name", "email",     "phone",    "company",
+                                  "address",       "city",      "state",     "zip_code", "country",
+                                  "payment_terms", "notes",     "vat_number"};
     return f;
 }
 
@@ -59,7 +59,7 @@ QJsonObject entryDefaults() {
     QJsonObject d;
     for (const QString& f : formFields())
         d.insert(f, "");
-    d.insert("country", "USA");
+    d.insert("country", "South Africa");
     d.insert("payment_terms", 30);
     return d;
 }
@@ -73,7 +73,7 @@ QJsonObject editValues(const QJsonObject& c) {
     if (form.value("email").toString().isEmpty()) form.insert("email", c.value("contact_email").toString());
     if (form.value("phone").toString().isEmpty())
         form.insert("phone", c.value("phone_number").toString(c.value("contact_phone").toString()));
-    if (form.value("country").toString().isEmpty()) form.insert("country", "USA");
+    if (form.value("country").toString().isEmpty()) form.insert("country", "South Africa");
     const int terms = form.value("payment_terms").toVariant().toInt();
     form.insert("payment_terms", terms > 0 ? terms : 30);
     return form;

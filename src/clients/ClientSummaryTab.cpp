@@ -1,5 +1,7 @@
 #include "ClientSummaryTab.h"
 
+#include "Rules.h"
+
 #include "ClientRules.h"
 #include "session/AuthSession.h"
 #include "ui/FlowLayout.h"
@@ -108,7 +110,9 @@ void ClientSummaryTab::load() {
         0, 0);
     profile->addWidget(
         block("Contact", {{"Email", orDash(c.value("email").toString(c.value("contact_email").toString()))},
-                          {"Phone", orDash(c.value("phone").toString(c.value("phone_number").toString()))},
+                          {"Phone", orDash(rules::shownPhone(
+                                        c.value("phone").toString(c.value("phone_number").toString())))},
+                          {"VAT Number", orDash(c.value("vat_number").toString())},
                           {"Address", orDash(c.value("address").toString())},
                           {"City", orDash(c.value("city").toString())},
                           {"State", orDash(c.value("state").toString())},

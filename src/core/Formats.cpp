@@ -18,7 +18,7 @@ QString shortDate(const QString& text) {
     const QDateTime t = parse(text);
     if (!t.isValid()) return {};
     const QDate d = text.size() > 10 ? t.toLocalTime().date() : t.date();
-    return QLocale(QLocale::English, QLocale::SouthAfrica).toString(d, kDateForm);
+    return dates::shown(d);
 }
 
 QString dateTime(const QString& text) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "Dates.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -6,7 +8,7 @@
 // software ("15 Dec 2026"). Amounts are shown by Money (common/Money.h).
 namespace formats {
 // The one form a date is shown in ("15 Dec 2026"), for date editors too.
-inline const QString kDateForm = QStringLiteral("d MMM yyyy");
+inline const QString kDateForm = dates::kShownForm;
 // "15 Dec 2026" from a date or ISO time stamp; "" when unreadable.
 QString shortDate(const QString& isoDateOrTime);
 // "15 Dec 2026, 14:05" in local time.

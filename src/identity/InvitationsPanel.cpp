@@ -249,7 +249,7 @@ void InvitationsPanel::act(const QJsonObject& invitation, bool resend) {
         const Reply r =
             result.withFallback(resend ? "Failed to resend invitation" : "Failed to revoke invitation");
         if (!r) return banners_->setError(r.error);
-        if (resend) return banners_->setSuccess("Invitation resent successfully");
+        if (resend) return banners_->showDelivery(r);
         QJsonArray rows = list_->records();
         for (qsizetype i = 0; i < rows.size(); ++i) {
             QJsonObject row = rows.at(i).toObject();
@@ -275,7 +275,7 @@ void InvitationsPanel::send() {
     portfolio_ops::inviteUserToPortfolio(*app_.service, pid(), body, this, [this](const Reply& result) {
         const Reply r = result.withFallback("Failed to send invitation");
         if (r) {
-            banners_->setSuccess("Invitation sent successfully");
+            banners_->showDelivery(r);
             email_->clear();
             list_->reload();
         } else {

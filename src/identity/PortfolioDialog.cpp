@@ -1,5 +1,7 @@
 #include "PortfolioDialog.h"
 
+#include "Rules.h"
+
 #include "PortfolioRules.h"
 #include "service/PortfolioOperations.h"
 #include "service/ServiceClient.h"
@@ -29,6 +31,17 @@ QList<QPair<QString, QString>> same(const QStringList& values) {
     return o;
 }
 
+FieldSpec vatNumber() {
+    FieldSpec f = FieldSpec::of("vat_number", "VAT Number")
+                      .hint("4123456789")
+                      .note("Only when the business is registered for VAT: ten digits starting with 4.");
+    f.check = [](const QJsonObject& values) {
+        const QString typed = values.value("vat_number").toString().trimmed();
+        return typed.isEmpty() || rules::vatNumber(typed) ? QString() : rules::vatNumberMessage();
+    };
+    return f;
+}
+
 QList<FormStep> steps(bool creating) {
     using F = FieldSpec;
     return {
@@ -43,7 +56,7 @@ QList<FormStep> steps(bool creating) {
               .options(same(portfolio_rules::industries()))
               .besidePrevious(),
           F::of("registration_number", "Registration Number").hint("2023/123456/07"),
-          F::of("tax_number", "Tax Number").hint("9876543210").besidePrevious(),
+          F::of("tax_number", "Income Tax Number").hint("9876543210").besidePrevious(), vatNumber(),
           F::of("registration_date", "Registration Date", F::Date, creating)},
          "Business Information",
          "Tell us about your business"},

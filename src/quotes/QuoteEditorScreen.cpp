@@ -14,6 +14,7 @@
 #include "service/TemplateOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
+#include "ui/DateField.h"
 #include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
@@ -36,14 +37,6 @@
 namespace {
 const QString kBuiltInTemplate = QStringLiteral("__kivo_minimal_theme__");
 constexpr int kPreviewWidth = 300, kSideBySide = 1080; // the preview goes under the form on narrower screens
-
-QDateEdit* dateEdit(const QString& name) {
-    auto* d = new QDateEdit;
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("d MMM yyyy");
-    return d;
-}
 
 QFrame* titledCard(const QString& title, QVBoxLayout*& body) {
     QFrame* card = form::card();
@@ -151,8 +144,8 @@ QWidget* QuoteEditorScreen::detailsCard() {
     });
 
     auto* dates = new QGridLayout;
-    issue_ = dateEdit("quoteIssueDate");
-    expiry_ = dateEdit("quoteExpiryDate");
+    issue_ = date_field::make("quoteIssueDate");
+    expiry_ = date_field::make("quoteExpiryDate");
     dates->addWidget(form::fieldLabel(creating_ ? "Issue Date *" : "Issue Date"), 0, 0);
     dates->addWidget(issue_, 1, 0);
     dates->addWidget(form::fieldLabel("Expiry Date"), 0, 1);
@@ -249,7 +242,7 @@ QWidget* QuoteEditorScreen::previewCard() {
     connect(email, &QPushButton::clicked, this, [this] {
         quote_ops::emailQuote(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
             const Reply reply = r.withFallback("Failed to email quote");
-            reply ? banners_->setSuccess("Email sent to client") : banners_->setError(reply.error);
+            reply ? banners_->showDelivery(reply) : banners_->setError(reply.error);
         });
     });
     connect(convert, &QPushButton::clicked, this, [this] {

@@ -9,6 +9,7 @@
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DateField.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
@@ -183,12 +184,8 @@ QWidget* QuoteListScreen::buildFilters() {
     custom_ = new QWidget;
     auto* ch = new QHBoxLayout(custom_);
     ch->setContentsMargins(0, 0, 0, 0);
-    from_ = new QDateEdit(QDate::currentDate().addMonths(-1));
-    to_ = new QDateEdit(QDate::currentDate());
-    for (QDateEdit* d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat("d MMM yyyy");
-    }
+    from_ = date_field::make("quotesFrom", QDate::currentDate().addMonths(-1));
+    to_ = date_field::make("quotesTo");
     auto* apply = new QPushButton("Apply");
     ch->addWidget(form::text("Start date", "muted"));
     ch->addWidget(from_);
@@ -235,7 +232,7 @@ void QuoteListScreen::email(const QJsonObject& q) {
     quote_ops::emailQuote(*app_.service, pid(), q.value("id").toInteger(), this, [this](const Reply& r) {
         const Reply reply = r.withFallback("Failed to email quote");
         if (!reply) return banners_->setError(reply.error);
-        banners_->setSuccess("Email sent to client");
+        banners_->showDelivery(reply);
         list_->reload();
     });
 }

@@ -1,5 +1,6 @@
 #include "DateRangePicker.h"
 
+#include "DateField.h"
 #include "WheelGuard.h"
 #include "core/Formats.h"
 
@@ -11,11 +12,7 @@
 
 namespace {
 QDateEdit* dateEdit(const QString& name) {
-    auto* e = new QDateEdit;
-    e->setObjectName(name);
-    e->setLocale(QLocale(QLocale::English, QLocale::SouthAfrica));
-    e->setDisplayFormat(formats::kDateForm);
-    e->setCalendarPopup(true);
+    QDateEdit* e = date_field::make(name);
     e->setMinimumHeight(40);
     return e;
 }

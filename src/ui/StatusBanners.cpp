@@ -2,6 +2,9 @@
 #include "TimeScale.h"
 
 #include "service/Envelope.h"
+#include "service/Reply.h"
+
+#include <QJsonObject>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +67,25 @@ void StatusBanners::setSuccess(const QString& text) {
     success_ = text;
     successBanner_.timer->start();
     refresh();
+}
+
+void StatusBanners::setWarning(const QString& text) {
+    setError(text);
+    errorBanner_.timer->stop();
+}
+
+QPair<QString, QString> StatusBanners::deliveryNotice(const Reply& reply) {
+    const QJsonObject email = reply.payload.value("email").toObject();
+    QString text = reply.raw.value("message").toString();
+    if (const QString note = reply.payload.value("link_note").toString(); !note.isEmpty())
+        text += (text.isEmpty() ? "" : " ") + note;
+    const bool sent = email.isEmpty() || email.value("status").toString() == "sent";
+    return {sent ? QStringLiteral("success") : QStringLiteral("warning"), text};
+}
+
+void StatusBanners::showDelivery(const Reply& reply) {
+    const auto [kind, text] = deliveryNotice(reply);
+    kind == "success" ? setSuccess(text) : setWarning(text);
 }
 
 void StatusBanners::refresh() {

@@ -1,5 +1,8 @@
 #pragma once
+#include <QPair>
 #include <QWidget>
+
+struct Reply;
 
 class QLabel;
 class QTimer;
@@ -14,6 +17,14 @@ public:
     // A failed call's text, put through the error normaliser.
     void setFailure(const QString& failure);
     void setSuccess(const QString& text);
+    // Something the user must act on that is no failure of the call (an e-mail kept in the
+    // outbox): shown in the error banner until dismissed.
+    void setWarning(const QString& text);
+    // What a call that e-mails did, in the service's words: a success when the mail went (or
+    // none was asked for), else a warning (queued, refused), with why a link was left out.
+    void showDelivery(const Reply& reply);
+    // The same rule for a text handed on to another screen: {"success" or "warning", text}.
+    static QPair<QString, QString> deliveryNotice(const Reply& reply);
     QString error() const { return error_; }
     QString success() const { return success_; }
 

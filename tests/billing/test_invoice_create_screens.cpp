@@ -48,7 +48,7 @@ private slots:
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "screen-key");
         relay.configure(server);
-        QVERIFY(server.start());
+        QVERIFY(server.start({"--public"}));
         me = server.registerUser("invoices@karoodigital.co.za", "Str0ng!pass", "Pieter", "van Wyk");
         token = me.value("tokens").toObject().value("access_token").toString();
         pid = me.value("portfolio").toObject().value("id").toInteger();

@@ -88,7 +88,7 @@ private slots:
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "service-key");
         relay.configure(server);
-        QVERIFY(server.start());
+        QVERIFY(server.start({"--public"}));
         const QJsonObject owner = server.registerUser("billing@karoodigital.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();

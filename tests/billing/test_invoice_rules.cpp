@@ -22,9 +22,9 @@ private slots:
         QTest::newRow("sent, due today is not late yet") << "sent"
                                                          << "2026-06-15"
                                                          << "sent";
-        QTest::newRow("draft, past due") << "draft"
-                                         << "2026-01-01"
-                                         << "overdue";
+        QTest::newRow("draft, past due: nobody owes it yet") << "draft"
+                                                             << "2026-01-01"
+                                                             << "draft";
         QTest::newRow("paid, past due") << "paid"
                                         << "2026-01-01"
                                         << "paid";
@@ -41,6 +41,43 @@ private slots:
                                             << "2026-07-01"
                                             << "pending";
     }
+    void partPayments_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("R 5 000 of R 10 064,23 in") << "sent"
+                                                   << "2026-07-01"
+                                                   << "5000.00"
+                                                   << "partially_paid"
+                                                   << "5064.23";
+        QTest::newRow("part-paid and late is overdue") << "sent"
+                                                       << "2026-06-01"
+                                                       << "5000.00"
+                                                       << "overdue"
+                                                       << "5064.23";
+        QTest::newRow("all received is paid, whatever the status") << "sent"
+                                                                   << "2026-06-01"
+                                                                   << "10064.23"
+                                                                   << "paid"
+                                                                   << "0.00";
+        QTest::newRow("nothing received") << "pending"
+                                          << "2026-07-01"
+                                          << "0"
+                                          << "pending"
+                                          << "10064.23";
+    }
+    void partPayments() {
+        QFETCH(QString, status);
+        QFETCH(QString, due);
+        QFETCH(QString, paid);
+        const QJsonObject invoice{
+            {"status", status}, {"due_date", due}, {"total_amount", "10064.23"}, {"amount_paid", paid}};
+        QTEST(invoice_rules::shownStatus(invoice, QDate(2026, 6, 15)), "shown");
+        QTEST(invoice_rules::balanceDue(invoice).plain(), "balance");
+    }
+
     void shownStatus() {
         QFETCH(QString, status);
         QFETCH(QString, due);

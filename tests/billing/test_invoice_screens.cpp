@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -112,7 +113,7 @@ private slots:
 
         // filters reach the service
         list->findChild<QComboBox*>("invoiceStatusFilter")->setCurrentIndex(5); // Overdue
-        QVERIFY(waitFor([&] { return list->total() == 3; }));
+        QVERIFY(waitFor([&] { return list->total() == 2; })); // the late draft is owed by nobody
         for (const QJsonValue& v : list->rows())
             QCOMPARE(invoice_rules::shownStatus(v.toObject()), "overdue");
         list->findChild<QComboBox*>("invoiceStatusFilter")->setCurrentIndex(0);
@@ -228,6 +229,83 @@ private slots:
         card->recordButton()->click();
         QVERIFY(waitFor([&] { return detail->invoice().value("status").toString() == "paid"; }));
         QVERIFY(waitFor([&] { return detail->findChild<QWidget*>("paymentReceived") != nullptr; }));
+    }
+
+    // R 5 000 of R 10 064,23 in: every screen reads paid, balance due and the state by one rule.
+    void aPartPaidInvoiceReadsAlikeEverywhere() {
+        ServerFixture own;
+        QVERIFY(own.start());
+        const QJsonObject owner = own.registerUser("part@example.co.za");
+        const QString t = tokenOf(owner);
+        const qint64 p = owner.value("portfolio").toObject().value("id").toInteger();
+        const qint64 c = addClient(own, t, p, "Lwazi", "Ndlovu", "Ndlovu Plumbing");
+        const QString invoices = QStringLiteral("/portfolios/%1/invoices").arg(p);
+        const qint64 id = own.call("POST", invoices,
+                                   {{"client_id", c},
+                                    {"status", "sent"},
+                                    {"issue_date", day(0)},
+                                    {"due_date", day(14)},
+                                    {"tax_rate", 0},
+                                    {"items", lines({{"Geyser and labour", "1", "10064.23"}})}},
+                                   t)
+                              .body.value("data")
+                              .toObject()
+                              .value("invoice")
+                              .toObject()
+                              .value("id")
+                              .toInteger();
+        QCOMPARE(own.call("POST", QStringLiteral("%1/%2/record-payment").arg(invoices).arg(id),
+                          {{"amount", "5000"}, {"payment_date", day(0)}, {"payment_method", "eft"}}, t)
+                     .status,
+                 200);
+        // "Paid" by hand while R 5 064,23 is owed is refused.
+        QCOMPARE(
+            own.call("PATCH", QStringLiteral("%1/%2").arg(invoices).arg(id), {{"status", "paid"}}, t).status,
+            422);
+        const QString balance = Money::fromCents(506423).display(), paid = Money::fromCents(500000).display();
+
+        AppHarness app(own.baseUrl());
+        app.storeSession(owner);
+        app.open("/billing");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<InvoiceListScreen>(app);
+        QVERIFY(waitFor([&] { return list->rows().size() == 1 && list->figure("Outstanding") != "…"; }));
+        QCOMPARE(list->figure("Outstanding"), balance);
+        QCOMPARE(list->figure("Paid Amount"), paid);
+        QCOMPARE(list->figure("Total Revenue"), paid);
+        QCOMPARE(list->figure("Overdue"), Money().display());
+        const QAbstractItemModel* rows = list->findChild<QTableView*>()->model();
+        QStringList shown;
+        for (int col = 0; col < rows->columnCount(); ++col)
+            shown << rows->index(0, col).data().toString();
+        QVERIFY2(shown.contains("Part-paid") && shown.contains(balance), qPrintable(shown.join(" | ")));
+
+        app.open(QStringLiteral("/invoice/%1").arg(id));
+        QVERIFY(app.waitSettled());
+        auto* detail = screen<InvoiceDetailScreen>(app);
+        QVERIFY(waitFor([&] { return detail->findChild<QLabel*>("balanceDue") != nullptr; }));
+        QCOMPARE(detail->findChild<QLabel*>("balanceDue")->text(), balance);
+        QCOMPARE(detail->findChild<QLabel*>("amountPaid")->text(), paid);
+        QVERIFY(detail->statusField() == nullptr || detail->statusField()->findData("paid") < 0);
+
+        // The dashboard and the client's figures come to the same.
+        const QJsonObject money =
+            own.call("GET", QStringLiteral("/portfolios/%1/dashboard/overview").arg(p), {}, t)
+                .body.value("data")
+                .toObject()
+                .value("financials")
+                .toObject();
+        QCOMPARE(money.value("outstanding_total").toString(), "5064.23");
+        QCOMPARE(money.value("paid_total").toString(), "5000.00");
+        QCOMPARE(money.value("overdue_amount").toString(), "0.00");
+        const QJsonObject client = own.call("GET", QStringLiteral("/portfolios/%1/clients").arg(p), {}, t)
+                                       .body.value("data")
+                                       .toObject()
+                                       .value("clients")
+                                       .toArray()
+                                       .first()
+                                       .toObject();
+        QCOMPARE(client.value("outstanding").toString(), "5064.23");
     }
 
     void screenshots_data() {

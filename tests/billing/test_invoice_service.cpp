@@ -100,7 +100,7 @@ private slots:
     void initTestCase() {
         if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QVERIFY(server.start());
+        QVERIFY(server.start({"--public"}));
         const QJsonObject owner = server.registerUser("invoices@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
@@ -517,20 +517,22 @@ private slots:
 
         const QJsonObject s = data(server.call("GET", base + "/summary", {}, token));
         const QJsonObject f = s.value("figures").toObject();
-        QCOMPARE(f.value("total_revenue").toString(), "1000.00");
-        QCOMPARE(f.value("paid_this_month").toString(), "1000.00");
+        // Money received, the part-payment of a late invoice included.
+        QCOMPARE(f.value("total_revenue").toString(), "1020.00");
+        QCOMPARE(f.value("paid_this_month").toString(), "1020.00");
         QCOMPARE(f.value("outstanding").toString(),
                  "1380.00");                               // what is still owed on sent and pending invoices
-        QCOMPARE(f.value("overdue").toString(), "240.00"); // overdue drafts included
+        QCOMPARE(f.value("overdue").toString(), "180.00"); // a draft past its due date is owed by nobody
         const QJsonObject counts = s.value("status_counts").toObject();
         QCOMPARE(counts.value("paid").toObject().value("count").toInt(), 10);
-        QCOMPARE(counts.value("overdue").toObject().value("count").toInt(), 6);
+        QCOMPARE(counts.value("overdue").toObject().value("count").toInt(), 4);
         QCOMPARE(counts.value("sent").toObject().value("count").toInt(), 6);
-        QCOMPARE(counts.value("draft").toObject().value("count").toInt(), 3);
+        QCOMPARE(counts.value("draft").toObject().value("count").toInt(), 5);
         const QJsonObject ring = s.value("status_amounts").toObject();
-        QCOMPARE(ring.value("paid").toString(), "1000.00");
-        QCOMPARE(ring.value("overdue").toString(), "260.00");
-        QCOMPARE(ring.value("unpaid").toString(), "1230.00");
+        // The ring by the same rule: received, owed late, owed not yet due.
+        QCOMPARE(ring.value("paid").toString(), "1020.00");
+        QCOMPARE(ring.value("overdue").toString(), "180.00");
+        QCOMPARE(ring.value("unpaid").toString(), "1200.00");
         qint64 charted = 0, expected = 0;
         for (const QJsonValue& m : s.value("monthly").toArray())
             charted += qRound64((m.toObject().value("paid").toString().toDouble() +
@@ -549,9 +551,9 @@ private slots:
             return list(q).value("pagination").toObject().value("total").toInt();
         };
         QCOMPARE(total({}), 25);
-        QCOMPARE(total({{"status", "overdue"}}), 6);
+        QCOMPARE(total({{"status", "overdue"}}), 4);
         QCOMPARE(total({{"status", "sent"}}), 6); // the late ones are shown overdue
-        QCOMPARE(total({{"status", "Draft"}}), 3);
+        QCOMPARE(total({{"status", "Draft"}}), 5);
         QCOMPARE(total({{"status", "PAID"}}), 10);
         QCOMPARE(total({{"client_id", QString::number(other)}}), 11);
         QCOMPARE(total({{"search", "dlamini"}}), 14);
@@ -583,9 +585,9 @@ private slots:
                 .toObject();
         const QJsonObject stats = detail.value("stats").toObject();
         QCOMPARE(stats.value("total_invoices").toInt(), 25);
-        QCOMPARE(stats.value("total_revenue").toString(), "1000.00");
+        QCOMPARE(stats.value("total_revenue").toString(), "1020.00");
         QCOMPARE(stats.value("pending_amount").toString(), "1380.00");
-        QCOMPARE(stats.value("overdue_amount").toString(), "240.00");
+        QCOMPARE(stats.value("overdue_amount").toString(), "180.00");
         QCOMPARE(detail.value("recent_activity").toArray().first().toObject().value("type").toString(),
                  "invoice");
         const QJsonObject row = data(server.call("GET", "/portfolios", {}, token))
@@ -594,7 +596,7 @@ private slots:
                                     .first()
                                     .toObject();
         QCOMPARE(row.value("invoice_count").toInt(), 25);
-        QCOMPARE(row.value("total_revenue").toString(), "1000.00");
+        QCOMPARE(row.value("total_revenue").toString(), "1020.00");
 
         // a portfolio with invoices, payments and clients is deleted whole
         QCOMPARE(server.call("DELETE", QStringLiteral("/portfolios/%1").arg(pid), {}, token).status, 200);

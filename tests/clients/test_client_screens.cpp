@@ -62,7 +62,7 @@ class ClientScreensTest : public QObject {
                    {"company", first + " Pty"},
                    {"address", "1 Rd"},
                    {"city", "Cape Town"},
-                   {"state", "WC"},
+                   {"state", "Western Cape"},
                    {"zip_code", "8001"},
                    {"country", country},
                    {"is_active", active}},

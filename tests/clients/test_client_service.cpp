@@ -108,9 +108,53 @@ private slots:
         const auto a = server.call("POST", base, {{"first_name", "Only"}, {"payment_terms", 31}}, token);
         QCOMPARE(a.status, 422);
         const QJsonObject errors = a.body.value("errors").toObject();
-        for (const char* f :
-             {"last_name", "email", "company", "address", "city", "state", "zip_code", "payment_terms"})
+        for (const char* f : {"last_name", "email", "address", "city", "state", "zip_code", "payment_terms"})
             QVERIFY2(errors.contains(f), f);
+        QVERIFY(!errors.contains("company")); // a one-person customer needs no company
+    }
+
+    void southAfricanFormsAreChecked_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a province") << "state"
+                                    << "KwaZulu-Natal" << true;
+        QTest::newRow("a state") << "state"
+                                 << "California" << false;
+        QTest::newRow("a postal code") << "zip_code"
+                                       << "7700" << true;
+        QTest::newRow("a ZIP code") << "zip_code"
+                                    << "90210" << false;
+        QTest::newRow("a VAT number with blanks") << "vat_number"
+                                                  << "4 123 456 789" << true;
+        QTest::newRow("a VAT number not starting with 4") << "vat_number"
+                                                          << "5123456789" << false;
+        QTest::newRow("nine digits") << "vat_number"
+                                     << "412345678" << false;
+    }
+    void southAfricanFormsAreChecked() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        QJsonObject body{{"first_name", "Zanele"},          {"last_name", "Khumalo"},
+                         {"email", "zanele@example.co.za"}, {"phone", "082 555 1234"},
+                         {"address", "3 Kloof Street"},     {"city", "Cape Town"},
+                         {"state", "Western Cape"},         {"zip_code", "8001"}};
+        body.insert(field, value);
+        const auto a = server.call("POST", base, body, token);
+        QCOMPARE(a.status, accepted ? 201 : 422);
+        if (!accepted) {
+            QVERIFY(a.body.value("errors").toObject().contains(field));
+            return;
+        }
+        const QJsonObject c = a.body.value("data").toObject().value("client").toObject();
+        QCOMPARE(
+            server.call("DELETE", base + "/" + QString::number(c.value("id").toInteger()), {}, token).status,
+            200);                                                // the later counts stay as they were
+        QCOMPARE(c.value("country").toString(), "South Africa"); // by default
+        QCOMPARE(c.value("phone").toString(), "082 555 1234");   // kept as typed
+        QCOMPARE(c.value("company").toString(), "");
+        if (field == "vat_number") QCOMPARE(c.value("vat_number").toString(), "4123456789");
     }
 
     void anotherPortfolioSeesNothing() {

@@ -211,9 +211,10 @@ private slots:
         QTest::addColumn<QString>("existingName");
         QTest::addColumn<double>("existingPercentage");
         QTest::addColumn<int>("vatRates");
-        QTest::newRow("no rates") << "" << 0.0 << 1;
-        QTest::newRow("Standard VAT at 15 stops it") << "Standard VAT" << 15.0 << 1;
-        QTest::newRow("VAT at 14 does not") << "VAT" << 14.0 << 2;
+        // The service gives each new portfolio its VAT rate: the program's set-up adds none beside it.
+        QTest::newRow("the service's own") << "" << 0.0 << 1;
+        QTest::newRow("with Standard VAT at 15 too") << "Standard VAT" << 15.0 << 2;
+        QTest::newRow("with VAT at 14 too") << "VAT 14" << 14.0 << 2;
     }
     void firstUseSetUp() {
         QFETCH(QString, existingName);

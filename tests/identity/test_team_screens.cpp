@@ -235,7 +235,10 @@ private slots:
                    "Resend Invitation");
         QVERIFY(resend && resend->isEnabled());
         resend->trigger();
-        QVERIFY(waitFor([&] { return banners->success() == "Invitation resent successfully"; }));
+        // No mail server is set up: the banner says the invitation waits, not that it went.
+        QVERIFY(waitFor([&] {
+            return banners->error() == "Invitation renewed. Queued: no mail server is set up — Set up e-mail";
+        }));
         QTest::qWait(350);
         action(screen->invitations()->invitationMenu(rowWith(invitations, "later@karoo.co.za")),
                "Revoke Invitation")

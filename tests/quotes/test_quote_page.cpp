@@ -68,7 +68,7 @@ private slots:
         QVERIFY(pdf.start("page-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "page-key");
-        QVERIFY(server.start());
+        QVERIFY(server.start({"--public"}));
         const QJsonObject owner = server.registerUser("solar@example.co.za", "Str0ng!pass", "Johan", "Botha");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();

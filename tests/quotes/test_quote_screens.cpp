@@ -82,7 +82,7 @@ private slots:
         QVERIFY(pdf.start("screens-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "screens-key");
-        QVERIFY(server.start());
+        QVERIFY(server.start({"--public"}));
         payload = server.registerUser("quotes@example.co.za", "Str0ng!pass", "Thandi", "Nkosi");
         token = payload.value("tokens").toObject().value("access_token").toString();
         pid = payload.value("portfolio").toObject().value("id").toInteger();

@@ -86,7 +86,7 @@ private slots:
         QVERIFY(pdf.start("quote-key"));
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "quote-key");
-        QVERIFY(server.start());
+        QVERIFY(server.start({"--public"}));
         const QJsonObject owner =
             server.registerUser("quotes@example.co.za", "Str0ng!pass", "Thandi", "Nkosi");
         token = owner.value("tokens").toObject().value("access_token").toString();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -152,7 +153,8 @@ private slots:
         QCOMPARE(tables({"more_things"}), QStringList{"more_things"});
     }
 
-    // The service's own steps taken over from a database that recorded every number.
+    // The service's own steps taken over from a database that recorded every number: such a
+    // database predates the modules' own steps, which then run.
     void theServicesSchemaIsCarriedOver() {
         // A database from before had the foundation's steps only; the modules' come after.
         for (const QString& name : QDir(":/schema/migrations").entryList(QDir::Files))

@@ -116,6 +116,31 @@ private slots:
         QCOMPARE(p.value("role").toString(), "owner");
         QCOMPARE(p.value("stats").toObject().value("total_revenue").toString(), "0.00");
         const QString path = QStringLiteral("/portfolios/%1").arg(p.value("id").toInteger());
+        // The service gives every new portfolio, this one and the one made at sign-up, its VAT rate.
+        for (const QString& portfolio : {path, QStringLiteral("/portfolios/%1").arg(pidOf(owner))}) {
+            const QJsonArray rates = server.call("GET", portfolio + "/tax/rates", {}, tokenOf(owner))
+                                         .body.value("data")
+                                         .toObject()
+                                         .value("rates")
+                                         .toArray();
+            QCOMPARE(rates.size(), 1);
+            QCOMPARE(rates.first().toObject().value("code").toString(), "VAT");
+            QCOMPARE(rates.first().toObject().value("percentage").toVariant().toString(), "15");
+            QVERIFY(rates.first().toObject().value("is_default").toBool());
+        }
+        QCOMPARE(server.call("PATCH", path, {{"vat_number", "4123 456 789"}}, tokenOf(owner))
+                     .body.value("data")
+                     .toObject()
+                     .value("portfolio")
+                     .toObject()
+                     .value("vat_number")
+                     .toString(),
+                 "4123456789");
+        for (const char* wrong : {"5123456789", "412345678", "4123456789X"}) {
+            const auto refused = server.call("PATCH", path, {{"vat_number", wrong}}, tokenOf(owner));
+            QCOMPARE(refused.status, 422);
+            QVERIFY(refused.body.value("errors").toObject().contains("vat_number"));
+        }
 
         const auto updated = server.call(
             "PATCH", path, {{"city_ignored", "x"}, {"address_city", "Prince Albert"}}, tokenOf(owner));
