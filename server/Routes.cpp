@@ -16,14 +16,11 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
-<<<<<<< HEAD
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
-=======
 void registerMailModule(Router&);
->>>>>>> first-hour
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -35,14 +32,11 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
-<<<<<<< HEAD
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
-=======
     registerMailModule(router);
->>>>>>> first-hour
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

@@ -9,11 +9,8 @@
 #include "dashboard/DashboardRoutes.h"
 #include "frame/GuidesScreen.h"
 #include "identity/IdentityRoutes.h"
-<<<<<<< HEAD
 #include "leads/LeadRoutes.h"
-=======
 #include "mail/MailRoutes.h"
->>>>>>> first-hour
 #include "payments/PaymentRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
@@ -114,13 +111,8 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-<<<<<<< HEAD
     return {bookkeeping(), billing(),  quotes(),    clients(),   leads(),    payroll(),  projects(),
-            tasks(),       identity(), dashboard(), catalogue(), payments(), calendar(), others()};
-=======
-    return {bookkeeping(), billing(),   quotes(),   clients(), payroll(), identity(),
-            dashboard(),   catalogue(), payments(), mail(),    others()};
->>>>>>> first-hour
+            tasks(),       identity(), dashboard(), catalogue(), payments(), calendar(), mail(), others()};
 }
 } // namespace
 
