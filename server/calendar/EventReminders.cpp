@@ -61,7 +61,7 @@ bool sendOnce(const QJsonObject& row, const QDateTime& start, int minutes, const
             return false;
         const QString subject = "Reminder: " + row.value("title").toString();
         for (const QString& to : recipients(row))
-            outbox::put(to, subject, message(row, start, minutes));
+            outbox::put(row.value("portfolio_id").toInteger(), to, subject, message(row, start, minutes));
         tx.commit();
         return true;
     } catch (const DatabaseError& e) {
