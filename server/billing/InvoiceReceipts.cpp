@@ -46,4 +46,21 @@ QString receive(const QJsonObject& inv, const Receipt& r, qint64 userId) {
                          .arg(r.amount.display(currency), owed.minus(r.amount)->display(currency), number);
 }
 
+Money reverse(const QJsonObject& inv, const QString& gatewayReference) {
+    const qint64 iid = inv.value("id").toInteger();
+    const auto payment = sql::one("SELECT id, amount_cents FROM invoice_payments WHERE invoice_id = ? AND "
+                                  "gateway_reference = ? AND status = 'COMPLETE'",
+                                  {iid, gatewayReference});
+    if (!payment) return Money();
+    const qint64 cents = payment->value("amount_cents").toInteger();
+    const QString now = clock_text::now();
+    sql::run("UPDATE invoice_payments SET status = 'REFUNDED' WHERE id = ?",
+             {payment->value("id").toInteger()});
+    sql::run(
+        "UPDATE invoices SET paid_cents = paid_cents - ?, status = CASE WHEN status = 'paid' THEN 'sent' "
+        "ELSE status END, paid_at = NULL, updated_at = ? WHERE id = ?",
+        {cents, now, iid});
+    return Money::fromCents(cents);
+}
+
 } // namespace invoice_receipts

@@ -22,4 +22,9 @@ struct Receipt {
 // Answers the reply's message.
 QString receive(const QJsonObject& invoice, const Receipt& receipt, qint64 userId);
 
+// Inside the caller's transaction, after invoice_records::lock: a gateway's payment taken back
+// (refunded or reversed by the gateway) no longer counts; an invoice it had paid is owed again.
+// Answers what was taken back (nothing when no such payment counts).
+Money reverse(const QJsonObject& invoice, const QString& gatewayReference);
+
 } // namespace invoice_receipts

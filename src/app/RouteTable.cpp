@@ -111,8 +111,8 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),  quotes(),    clients(),   leads(),    payroll(),  projects(),
-            tasks(),       identity(), dashboard(), catalogue(), payments(), calendar(), mail(), others()};
+    return {bookkeeping(), billing(),   quotes(),    clients(),  leads(),    payroll(), projects(), tasks(),
+            identity(),    dashboard(), catalogue(), payments(), calendar(), mail(),    others()};
 }
 } // namespace
 

@@ -262,8 +262,9 @@ private slots:
         QVERIFY(waitFor([&] { return !screen<InvoicePayScreen>(app)->banners()->error().isEmpty(); }));
     }
 
-    // A customer without the program: the pay page in Chromium, "Pay now" posts the signed
-    // form to the gateway, whose notification then shows the invoice paid in the program.
+    // A customer without the program: the pay page in Chromium (no script runs on it), "Pay now"
+    // prepares the payment and the page it answers posts the signed form to the gateway, whose notification
+    // then shows the invoice paid in the program.
     void payPageInBrowserToGatewayAndBack() {
         Browser browser;
         if (!browser.start()) QSKIP(qPrintable(browser.error()));
@@ -280,6 +281,12 @@ private slots:
             browser.setViewport(390, 844, true);
             QVERIFY(browser.screenshot(shots + "/served-pay-page-phone.png"));
         }
+        QVERIFY(browser.text("footer").contains("Powered by Norvy"));
+        // opening the page prepares nothing: only "Pay now" (a POST) does, reusing the invoice's session
+        QVERIFY(!browser.exists("#gatewayForm"));
+        QVERIFY(browser.click("#payNow"));
+        QVERIFY(browser.exists("#gatewayForm"));
+        QVERIFY(browser.text().contains("Proceed to payment gateway"));
         QVERIFY(browser.click("#payNow"));
         ScriptedServer::Seen posted;
         QVERIFY(waitFor([&] {
