@@ -40,5 +40,9 @@ struct ServerConfig {
     QStringList payfastSources = {"www.payfast.co.za", "w1w.payfast.co.za", "w2w.payfast.co.za",
                                   "sandbox.payfast.co.za"};
 
+    // Reverse proxies in front of the service (addresses or networks) whose X-Forwarded-For names
+    // the client: PayFast's source check and the sign-in throttle then see the real sender.
+    QStringList trustedProxies;
+
     static ServerConfig& current();
 };

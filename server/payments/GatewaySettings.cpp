@@ -11,8 +11,8 @@ namespace gateway_settings {
 namespace {
 
 QJsonObject stored(qint64 portfolioId) {
-    const QVariant text = sql::scalar("SELECT settings FROM payment_gateway_settings WHERE portfolio_id = ?",
-                                      {portfolioId});
+    const QVariant text =
+        sql::scalar("SELECT settings FROM payment_gateway_settings WHERE portfolio_id = ?", {portfolioId});
     return QJsonDocument::fromJson(text.toString().toUtf8()).object();
 }
 
@@ -23,9 +23,10 @@ bool onlinePaymentsEnabled(qint64 portfolioId) {
 }
 
 QJsonObject read(qint64 portfolioId) {
-    const auto byDefault = sql::one("SELECT id FROM payment_gateways WHERE portfolio_id = ? AND is_default = 1 AND "
-                                    "deleted_at IS NULL",
-                                    {portfolioId});
+    const auto byDefault =
+        sql::one("SELECT id FROM payment_gateways WHERE portfolio_id = ? AND is_default = 1 AND "
+                 "deleted_at IS NULL",
+                 {portfolioId});
     return QJsonObject{{"online_payments_enabled", onlinePaymentsEnabled(portfolioId)},
                        {"default_gateway_id", byDefault ? byDefault->value("id") : QJsonValue()}};
 }
@@ -41,11 +42,13 @@ QJsonObject write(qint64 portfolioId, const QJsonObject& body) {
         settings.insert("online_payments_enabled", *enabled);
         const QString text = QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact));
         sql::Transaction tx;
-        if (sql::run("UPDATE payment_gateway_settings SET settings = ?, updated_at = ? WHERE portfolio_id = ?",
-                     {text, clock_text::now(), portfolioId})
+        if (sql::run(
+                "UPDATE payment_gateway_settings SET settings = ?, updated_at = ? WHERE portfolio_id = ?",
+                {text, clock_text::now(), portfolioId})
                 .numRowsAffected() == 0)
-            sql::run("INSERT INTO payment_gateway_settings (portfolio_id, settings, updated_at) VALUES (?, ?, ?)",
-                     {portfolioId, text, clock_text::now()});
+            sql::run(
+                "INSERT INTO payment_gateway_settings (portfolio_id, settings, updated_at) VALUES (?, ?, ?)",
+                {portfolioId, text, clock_text::now()});
         tx.commit();
     }
     return read(portfolioId);

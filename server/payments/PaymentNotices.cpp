@@ -8,9 +8,10 @@
 namespace payment_notices {
 
 void add(qint64 portfolioId, qint64 invoiceId, const QString& kind, Money amount, const QString& message) {
-    sql::insert("INSERT INTO payment_notices (portfolio_id, invoice_id, kind, amount_cents, message, created_at) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-                {portfolioId, invoiceId, kind, amount.cents(), message, clock_text::now()});
+    sql::insert(
+        "INSERT INTO payment_notices (portfolio_id, invoice_id, kind, amount_cents, message, created_at) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {portfolioId, invoiceId, kind, amount.cents(), message, clock_text::now()});
 }
 
 QJsonArray list(qint64 portfolioId, qint64 invoiceId, int limit) {
