@@ -16,11 +16,14 @@ void registerBookkeepingModule(Router&);
 void registerQuotesModule(Router&);
 void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
+void registerPayrollModule(Router&);
+void registerPayrollRunsModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
 void registerMailModule(Router&);
+void registerAssistantModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -32,11 +35,14 @@ void registerRoutes(Router& router) {
     registerQuotesModule(router);
     registerCatalogueModule(router);
     registerDashboardModule(router);
+    registerPayrollModule(router);
+    registerPayrollRunsModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
     registerMailModule(router);
+    registerAssistantModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

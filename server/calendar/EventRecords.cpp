@@ -89,8 +89,14 @@ QJsonObject validated(const QJsonObject& body, qint64 userId, const QJsonObject&
     Validation v(merged);
     QJsonObject out;
     out.insert("title", v.required("title"));
-    for (const char* f : {"location", "meeting_url"})
-        out.insert(f, v.text(f));
+    out.insert("location", v.text("location"));
+    // A call link is opened by whoever reads the event (and by calendars reading the feed): web addresses
+    // only.
+    const QString link = v.text("meeting_url");
+    if (!link.isEmpty() && !link.startsWith("https://", Qt::CaseInsensitive) &&
+        !link.startsWith("http://", Qt::CaseInsensitive))
+        v.reject("meeting_url", "The meeting_url must be a web address starting with https://.");
+    out.insert("meeting_url", link);
     out.insert("description", v.text("description", Validation::kLongText));
     const auto oneOr = [&](const char* field, const QStringList& allowed) {
         const QString value = v.has(field) && !merged.value(field).toString().isEmpty()

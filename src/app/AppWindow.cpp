@@ -4,6 +4,7 @@
 #include "LocalServices.h"
 #include "RouteTable.h"
 #include "ScreenHost.h"
+#include "assistant/AssistantPanel.h"
 #include "core/Config.h"
 #include "core/LocalStore.h"
 #include "frame/SignedInFrame.h"
@@ -94,6 +95,8 @@ AppWindow::AppWindow(const AppOptions& options) : options_(options), pages_(new 
             return host_;
         },
         pages_);
+    frame_->setFloatingPanel("AI Assist",
+                             [this](QWidget* parent) { return new AssistantPanel(app_, parent); });
     pages_->addWidget(frame_);
     pages_->setCurrentWidget(frame_);
     connect(host_, &ScreenHost::settled, this, &AppWindow::settled);

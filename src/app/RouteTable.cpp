@@ -12,6 +12,8 @@
 #include "leads/LeadRoutes.h"
 #include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
+#include "payroll/PayrollRoutes.h"
+#include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
 #include "tasks/TaskRoutes.h"
@@ -34,34 +36,17 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
     return out;
 }
 
-ModuleRoutes payroll() {
-    return planned(
-        {
-            {"/payroll", true, "Employees"},
-            {"/payroll/employees", true, "Employees"},
-            {"/payroll/employees/add", true, "Add employee"},
-            {"/payroll/employee/:employeeId", true, "Employee"},
-            {"/payroll/getting-started", true, "Payroll getting started"},
-            {"/payroll/types", true, "Payroll types"},
-            {"/payroll/structure", true, "Payroll structure"},
-            {"/payroll/automation", true, "Payroll automation"},
-            {"/payroll/deductions", true, "Deduction types"},
-            {"/payroll/allowances/types", true, "Allowance types"},
-            {"/payroll/employer-contributions", true, "Employer contributions"},
-            {"/payroll/runs", true, "Payroll runs"},
-            {"/payroll/runs/create", true, "New payroll run"},
-            {"/payroll/payslips", true, "Payslips"},
-            {"/payroll/payslips/drafts", true, "Draft payslips"},
-            {"/payroll/payslips/pending", true, "Pending payslips"},
-            {"/payroll/employee/:employeeId/payslips", true, "Employee payslips"},
-            {"/payroll/payslip/:employeeId/:runId", true, "Payslip"},
-            {"/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details"},
-            {"/payroll/overtime-management", true, "Overtime"},
-            {"/payroll/commissions-management", true, "Commissions"},
-            {"/payroll/leave-management", true, "Leave management"},
-            {"/payroll/leave/types", true, "Leave types"},
-        },
-        {{"Employee", openPath("/payroll/employees/add")}});
+// The payroll screens still to come (variable pay, leave, set-up); the built ones are the payroll
+// module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
+ModuleRoutes payrollToCome() {
+    return planned({
+        {"/payroll/getting-started", true, "Payroll getting started"},
+        {"/payroll/automation", true, "Payroll automation"},
+        {"/payroll/overtime-management", true, "Overtime"},
+        {"/payroll/commissions-management", true, "Commissions"},
+        {"/payroll/leave-management", true, "Leave management"},
+        {"/payroll/leave/types", true, "Leave types"},
+    });
 }
 
 ModuleRoutes others() {
@@ -111,8 +96,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),   quotes(),    clients(),  leads(),    payroll(), projects(), tasks(),
-            identity(),    dashboard(), catalogue(), payments(), calendar(), mail(),    others()};
+    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
+            payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
+            catalogue(),   payments(),      calendar(), mail(),    others()};
 }
 } // namespace
 

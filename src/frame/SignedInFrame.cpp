@@ -121,8 +121,28 @@ void SignedInFrame::closePanel() {
     shade_->hide();
 }
 
+void SignedInFrame::setFloatingPanel(const QString& controlText, std::function<QWidget*(QWidget*)> make) {
+    makeFloating_ = std::move(make);
+    floatingControl_ = new QPushButton(controlText, this);
+    floatingControl_->setObjectName("floatingPanelControl");
+    floatingControl_->setCursor(Qt::PointingHandCursor);
+    connect(floatingControl_, &QPushButton::clicked, this, &SignedInFrame::openFloatingPanel);
+    update();
+}
+
+void SignedInFrame::openFloatingPanel() {
+    if (!floating_) floating_ = makeFloating_(this);
+    floating_->show();
+    floating_->raise();
+}
+
 void SignedInFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (floatingControl_) {
+        floatingControl_->adjustSize();
+        floatingControl_->move(width() - floatingControl_->width() - 24,
+                               height() - floatingControl_->height() - (narrow_ ? 72 : 24));
+    }
     const bool narrow = event->size().width() < kNarrowWidth;
     if (narrow != narrow_) {
         narrow_ = narrow;
@@ -146,6 +166,11 @@ void SignedInFrame::update() {
             app_.router->replace(here.toString(), here.state);
         });
         column_->insertWidget(0, header_);
+    }
+    if (floatingControl_) {
+        floatingControl_->setVisible(!bare_ && signedIn);
+        floatingControl_->raise();
+        if (floating_ && (bare_ || !signedIn)) floating_->hide();
     }
     if (header_) {
         header_->setVisible(showHeader);

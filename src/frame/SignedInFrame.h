@@ -36,6 +36,11 @@ public:
     static bool bareAt(const QString& path, bool signedIn);
     // The notice's description for a refusal.
     static QString missingPermissionText(const QJsonObject& refusal);
+    // A panel floating over every signed-in screen, made on first opening by `make` as a child of the
+    // frame, which places, shows and hides itself; the frame offers the control that opens it.
+    void setFloatingPanel(const QString& controlText, std::function<QWidget*(QWidget*)> make);
+    QWidget* floatingPanel() const { return floating_; }
+    void openFloatingPanel();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -53,6 +58,9 @@ private:
     QWidget* shade_ = nullptr;
     Header* header_ = nullptr;
     QWidget* bottomBar_ = nullptr;
+    QPushButton* floatingControl_ = nullptr;
+    QWidget* floating_ = nullptr;
+    std::function<QWidget*(QWidget*)> makeFloating_;
     bool bare_ = false;
     bool narrow_ = false;
 };

@@ -4,9 +4,14 @@
 #include "service/LeadOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Notices.h"
+#include "ui/TabbedForm.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-QList<FormStep> steps() {
+QList<FormTab> tabs() {
     using F = FieldSpec;
     return {
         {"Basic Info",
@@ -36,15 +41,31 @@ QList<FormStep> steps() {
 } // namespace
 
 LeadDialog::LeadDialog(AppContext& app, const QJsonObject& lead, QWidget* parent)
-    : StepFormDialog(lead.isEmpty() ? "Create New Lead" : "Edit Lead", steps(), parent), app_(app),
+    : DialogFrame(lead.isEmpty() ? "Create New Lead" : "Edit Lead", parent), app_(app),
       id_(lead.value("id").toInteger()) {
     setObjectName("leadDialog");
+    setMinimumWidth(560);
+    form_ = new TabbedForm(tabs());
+    form_->saveButton()->hide(); // the dialog's own buttons save
+    body()->addWidget(form_);
     QJsonObject values = lead;
     values.remove("notes"); // the form does not show the lead's notes
     if (values.value("lead_source").toString().isEmpty()) values.insert("lead_source", "website");
-    setValues(values);
-    setSubmitText(id_ ? "Update Lead" : "Create Lead");
-    connect(this, &StepFormDialog::submitted, this, &LeadDialog::save);
+    form_->setValues(values);
+    buttons()->addStretch();
+    connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    submit_ = addButton(id_ ? "Update Lead" : "Create Lead", "primary");
+    submit_->setObjectName("saveLead");
+    connect(submit_, &QPushButton::clicked, form_, &TabbedForm::save);
+    connect(form_, &TabbedForm::saved, this, &LeadDialog::save);
+}
+
+void LeadDialog::setField(const QString& key, const QString& text) {
+    form_->setField(key, text);
+}
+
+void LeadDialog::submit() {
+    form_->save();
 }
 
 void LeadDialog::save(const QJsonObject& values) {
@@ -52,14 +73,17 @@ void LeadDialog::save(const QJsonObject& values) {
         values.value("last_name").toString().trimmed().isEmpty() ||
         values.value("email").toString().trimmed().isEmpty())
         return setError("Please fill in all required fields");
-    setBusy(true, "Saving...");
+    setError({});
+    submit_->setEnabled(false);
+    submit_->setText("Saving...");
     const qint64 pid = app_.session->portfolioId();
     const qint64 user = app_.session->user().value("id").toInteger();
     auto done = [this](const Reply& r) {
-        setBusy(false);
+        submit_->setEnabled(true);
+        submit_->setText(id_ ? "Update Lead" : "Create Lead");
         if (!r) {
             setError(r.error.isEmpty() ? "Failed to save lead" : r.error);
-            setFieldErrors(r.fieldErrors);
+            form_->setFieldErrors(r.fieldErrors);
             app_.notices->status("Failed to save lead", Notices::Kind::Error);
             return;
         }

@@ -121,6 +121,10 @@ LeadsScreen::LeadsScreen(const ScreenArgs& args) : app_(args.app) {
     }
     v->addLayout(cards);
     v->addWidget(buildFilters());
+    more_ = form::text({}, "muted");
+    more_->setObjectName("moreLeads");
+    more_->hide();
+    v->addWidget(more_);
 
     views_ = new QStackedWidget;
     board_ = new LeadBoard;
@@ -260,6 +264,13 @@ void LeadsScreen::reload() {
             return markReady();
         }
         leads_ = r.list({"leads"});
+        // A read brings the newest 100; the rest are found by search and filters, and the screen says so.
+        const qint64 total = r.total(leads_.size());
+        more_->setText(
+            QStringLiteral("Showing the newest %1 of %2 leads: search or filter to find the others.")
+                .arg(leads_.size())
+                .arg(total));
+        more_->setVisible(total > leads_.size());
         board_->setLeads(leads_);
         list_->showRecords(leads_);
         views_->setCurrentIndex(listButton_->isChecked() ? 1 : 0);

@@ -41,6 +41,7 @@ private:
 
     AppContext& app_;
     StatusBanners* banners_;
+    class QLabel* more_;
     QHash<QString, StatCard*> figures_;
     QLineEdit* search_ = nullptr;
     QHash<QString, QComboBox*> choices_;

@@ -97,6 +97,7 @@ QComboBox::down-arrow, QDateEdit::down-arrow { image: url(:/ui/chevron-down.svg)
 QComboBox QAbstractItemView { background: @surface; border: 1px solid @border; selection-background-color: @sidebarActive; selection-color: @text; }
 QPushButton { background: @surface; border: 1px solid @border; border-radius: 8px; padding: @pad; font-weight: 500; }
 QPushButton:hover { background: @surfaceAlt; }
+QPushButton:checked { background: @sidebarActive; color: @primary; border-color: @primary; }
 QPushButton:disabled { color: @muted; }
 QPushButton[kind="primary"] { background: @primary; color: @onPrimary; border: 1px solid @primary; font-weight: 600; }
 QPushButton[kind="primary"]:hover { background: @primaryHover; }

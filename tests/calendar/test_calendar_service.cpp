@@ -88,6 +88,11 @@ private slots:
                                                 {"reminder_minutes_before", QJsonArray{7}},
                                                 {"timezone", "Mars/Olympus"}}
                                  << QStringList{"color", "reminder_minutes_before", "timezone"};
+        QTest::newRow("a call link that is not a web address")
+            << QJsonObject{{"title", "X"},
+                           {"start_datetime", "2031-03-10T10:00"},
+                           {"meeting_url", "javascript:alert(1)"}}
+            << QStringList{"meeting_url"};
         QTest::newRow("repeating") << QJsonObject{{"title", "X"},
                                                   {"start_datetime", "2031-03-10T10:00"},
                                                   {"recurrence", QJsonObject{{"frequency", "hourly"}}}}

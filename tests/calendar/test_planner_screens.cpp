@@ -58,7 +58,8 @@ private slots:
         app.storeSession(me);
         app.open("/calendar");
         QVERIFY(app.waitSettled());
-        PlannerScreen* s = shown(app);
+        PlannerScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         QTRY_COMPARE(s->events().size(), 1);
         const QJsonObject e = s->events().first().toObject();
         const QDate thursday = monday.addDays(3);
@@ -85,7 +86,8 @@ private slots:
         app.storeSession(me);
         AppWindow& w = app.open("/calendar");
         QVERIFY(app.waitSettled());
-        PlannerScreen* s = shown(app);
+        PlannerScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         s->setView("month");
         QTRY_VERIFY(s->grid()->cell(day));
         QTRY_VERIFY(s->grid()->cell(day)->findChild<QLabel*>("moreEvents"));
@@ -126,13 +128,15 @@ private slots:
     }
     void looks() {
         QFETCH(QString, theme);
+        event("Team lunch " + theme, monday.addDays(2), "12:30", "13:30");
         AppHarness app(server.baseUrl());
         app.storeValues({{"lumo-theme", theme}});
         app.storeSession(me);
         AppWindow& w = app.open("/calendar");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
-        PlannerScreen* s = shown(app);
+        PlannerScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         s->selectDay(monday.addDays(3));
         steps::save(&w, "planner-week-1366-" + theme);
         s->setView("month");
@@ -161,7 +165,8 @@ private slots:
         server.stop();
         w.context().router->navigate("/calendar?again=1");
         QVERIFY(app.waitSettled(40000));
-        PlannerScreen* s = shown(app);
+        PlannerScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         auto* state = s->findChild<StateView*>();
         QTRY_VERIFY(state->isError());
         steps::save(&w, "planner-error");

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -82,7 +83,8 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         LeadBoard* board = s->board();
         QTRY_VERIFY(board->card(thandi));
         QCOMPARE(board->column("new")->count(), 2);
@@ -133,7 +135,8 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         s->setFilter("quality_grade", "A");
         QCOMPARE(s->filters().queryItemValue("quality_grade"), "A");
         QTRY_COMPARE(s->board()->findChildren<LeadCard*>().size(), 1);
@@ -145,9 +148,7 @@ private slots:
         d->setField("first_name", "Ayesha");
         d->setField("last_name", "Naidoo");
         d->setField("email", "ayesha@naidoo.co.za");
-        d->next();
         d->setField("annual_revenue", "5000000");
-        d->next();
         const QPointer<LeadDialog> open = d;
         d->submit();
         QTRY_VERIFY(!open); // closed, and gone
@@ -170,7 +171,8 @@ private slots:
         app.storeSession(me);
         app.open("/leads");
         QVERIFY(app.waitSettled());
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         s->openImport();
         LeadImportDialog* d = nullptr;
         QTRY_VERIFY((d = s->findChild<LeadImportDialog*>()));
@@ -204,6 +206,7 @@ private slots:
         AppWindow& w = app.open("/leads");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
+        QTRY_VERIFY(shown(app) && shown(app)->isReady());
         steps::save(&w, "leads-board-1366-" + theme);
         w.findChild<QPushButton*>("listView")->click();
         steps::save(&w, "leads-list-1366-" + theme);
@@ -219,6 +222,45 @@ private slots:
             steps::save(detail, "leads-detail-" + theme);
             detail->close();
         }
+        shown(app)->openCreate();
+        QTRY_VERIFY(w.findChild<LeadDialog*>());
+        steps::save(w.findChild<LeadDialog*>(), "leads-form-" + theme);
+        w.findChild<LeadDialog*>()->close();
+    }
+
+    // A portfolio without leads, then with 200 imported at once: every column says so, and the
+    // counts follow.
+    void noneThenMany() {
+        const QJsonObject fresh = server.registerUser("many-leads@example.co.za");
+        const qint64 freshPid = fresh.value("portfolio").toObject().value("id").toInteger();
+        AppHarness app(server.baseUrl());
+        app.storeSession(fresh);
+        AppWindow& w = app.open("/leads");
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        QTRY_VERIFY(shown(app) && shown(app)->isReady());
+        QCOMPARE(shown(app)->board()->column("new")->count(), 0);
+        QTRY_COMPARE(shown(app)->figure("Total Leads"), "0");
+        steps::save(&w, "leads-board-empty");
+        QJsonArray rows;
+        for (int i = 0; i < 200; ++i)
+            rows.append(QJsonArray{QStringLiteral("Lead%1").arg(i), "Mokoena",
+                                   QStringLiteral("lead%1@mokoena.co.za").arg(i),
+                                   i % 3 ? "referral" : "website"});
+        QCOMPARE(server
+                     .call("POST", "/acquisition/leads/import",
+                           {{"portfolio_id", freshPid},
+                            {"columns", QJsonArray{"First Name", "Last Name", "Email", "Source"}},
+                            {"rows", rows}},
+                           steps::tokenOf(fresh))
+                     .status,
+                 200);
+        w.findChild<QPushButton*>("applyFilters")->click();
+        QTRY_COMPARE(shown(app)->board()->column("new")->count(), 100); // the first page of 100
+        QTRY_COMPARE(shown(app)->figure("Total Leads"), "200");
+        QCOMPARE(w.findChild<QLabel*>("moreLeads")->text(),
+                 "Showing the newest 100 of 200 leads: search or filter to find the others.");
+        steps::save(&w, "leads-board-many");
     }
 
     void failedLoadShowsRetry() {
@@ -231,7 +273,8 @@ private slots:
         server.stop();
         w.context().router->navigate("/leads?again=1");
         QVERIFY(app.waitSettled(40000));
-        LeadsScreen* s = shown(app);
+        LeadsScreen* s = nullptr;
+        QTRY_VERIFY((s = shown(app)) && s->isReady());
         auto* state = s->findChild<StateView*>();
         QTRY_VERIFY(state->isError());
         QCOMPARE(s->figure("Total Leads"), "—");

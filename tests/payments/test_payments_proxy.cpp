@@ -62,8 +62,9 @@ class PaymentsProxyTest : public QObject {
                           {{"client_id", client},
                            {"status", "sent"},
                            {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
-                           {"items", QJsonArray{QJsonObject{
-                                         {"description", "Two nights, half board"}, {"quantity", 1}, {"unit_price", "1800.00"}}}}},
+                           {"items", QJsonArray{QJsonObject{{"description", "Two nights, half board"},
+                                                            {"quantity", 1},
+                                                            {"unit_price", "1800.00"}}}}},
                           b.token)
                     .body.value("data")
                     .toObject()
@@ -71,10 +72,11 @@ class PaymentsProxyTest : public QObject {
                     .toObject()
                     .value("id")
                     .toInteger();
-        b.session = server
-                        .call("POST", QStringLiteral("%1/%2/payment-session").arg(b.invoices).arg(b.iid), {}, b.token)
-                        .body.value("data")
-                        .toObject();
+        b.session =
+            server
+                .call("POST", QStringLiteral("%1/%2/payment-session").arg(b.invoices).arg(b.iid), {}, b.token)
+                .body.value("data")
+                .toObject();
         return b;
     }
     QString invoiceStatus(ServerFixture& server, const Business& b) {
@@ -97,20 +99,31 @@ private slots:
         QTest::addColumn<QString>("peer");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("client");
-        QTest::newRow("no proxy trusted: the peer") << "10.0.0.9" << "197.97.145.144" << "10.0.0.9";
-        QTest::newRow("through the proxy") << "127.0.0.1" << "197.97.145.144" << "197.97.145.144";
-        QTest::newRow("a forged entry before the real one")
-            << "127.0.0.1" << "197.97.145.144, 41.13.2.7" << "41.13.2.7";
-        QTest::newRow("two trusted proxies") << "127.0.0.1" << "197.97.145.144, 10.1.2.3" << "197.97.145.144";
-        QTest::newRow("no header") << "127.0.0.1" << "" << "127.0.0.1";
-        QTest::newRow("not an address") << "127.0.0.1" << "evil, junk" << "127.0.0.1";
+        QTest::newRow("no proxy trusted: the peer") << "10.0.0.9"
+                                                    << "197.97.145.144"
+                                                    << "10.0.0.9";
+        QTest::newRow("through the proxy") << "127.0.0.1"
+                                           << "197.97.145.144"
+                                           << "197.97.145.144";
+        QTest::newRow("a forged entry before the real one") << "127.0.0.1"
+                                                            << "197.97.145.144, 41.13.2.7"
+                                                            << "41.13.2.7";
+        QTest::newRow("two trusted proxies") << "127.0.0.1"
+                                             << "197.97.145.144, 10.1.2.3"
+                                             << "197.97.145.144";
+        QTest::newRow("no header") << "127.0.0.1"
+                                   << ""
+                                   << "127.0.0.1";
+        QTest::newRow("not an address") << "127.0.0.1"
+                                        << "evil, junk"
+                                        << "127.0.0.1";
     }
     void forwardedForIsReadFromTheTrustedEnd() {
         QFETCH(QString, peer);
         QFETCH(QString, header);
         QFETCH(QString, client);
-        const QStringList trusted = peer == "10.0.0.9" ? QStringList{"127.0.0.1"}
-                                                        : QStringList{"127.0.0.1", "10.0.0.0/8"};
+        const QStringList trusted =
+            peer == "10.0.0.9" ? QStringList{"127.0.0.1"} : QStringList{"127.0.0.1", "10.0.0.0/8"};
         QCOMPARE(forwarded_for::client(peer, header, trusted), client);
         QVERIFY(forwarded_for::validProxy("10.0.0.0/8") && !forwarded_for::validProxy("proxy.local"));
     }
@@ -122,7 +135,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("nginx trusted") << true << kPayFast << QByteArray() << 200;
         QTest::newRow("nginx not trusted") << false << kPayFast << QByteArray() << 403;
-        QTest::newRow("a sender writing PayFast's address itself") << true << "127.0.0.3" << QByteArray(kPayFast) << 403;
+        QTest::newRow("a sender writing PayFast's address itself")
+            << true << "127.0.0.3" << QByteArray(kPayFast) << 403;
     }
     void notificationThroughNginx() {
         QFETCH(bool, trusted);
@@ -148,8 +162,11 @@ private slots:
         } else {
             const QByteArray request =
                 "POST /v1/public/payments/payfast/notify HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                "X-Forwarded-For: " + forged + "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+                "X-Forwarded-For: " +
+                forged +
+                "\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                "Content-Length: " +
+                QByteArray::number(body.size()) + "\r\n\r\n" + body;
             answer = raw_http::send(raw_http::portOf(nginx.baseUrl()), request, 30000, qPrintable(from));
         }
         QCOMPARE(answer.status, status);

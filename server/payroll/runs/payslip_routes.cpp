@@ -1,0 +1,94 @@
+// Payslips: by employee, by run and awaiting their e-mail; the record with its lines, its PDF,
+// sending one, and sending the queued ones one after another.
+#include "PayslipDelivery.h"
+#include "PayslipDocument.h"
+#include "PayslipRecords.h"
+#include "http/HttpError.h"
+#include "http/Router.h"
+#include "http/Validation.h"
+#include "payroll/EmployeeRecords.h"
+
+#include <QJsonArray>
+
+namespace {
+// The portfolio's payslips, narrowed to one run by run_id or run_number when given.
+Reply listed(Request& req, bool draftsOnly) {
+    payslip_records::Filter filter;
+    bool ok = false;
+    const qint64 run = req.queryValue("run_id").toLongLong(&ok);
+    if (ok && run > 0) filter.runId = run;
+    filter.runNumber = req.queryValue("run_number").trimmed();
+    filter.draftsOnly = draftsOnly;
+    return envelope::ok(payslip_records::list(req, req.membership.portfolioId, filter));
+}
+
+Reply ofEmployee(Request& req) {
+    payslip_records::Filter filter;
+    filter.employeeRowId = employee_records::resolve(req.membership.portfolioId, req.params.value("key"));
+    return envelope::ok(payslip_records::list(req, req.membership.portfolioId, filter));
+}
+
+Reply show(Request& req) {
+    return envelope::ok(
+        QJsonObject{{"payslip", payslip_records::payslip(req.membership.portfolioId, req.idParam("psid"))}});
+}
+
+Reply pdf(Request& req) {
+    const QJsonObject p = payslip_records::payslip(req.membership.portfolioId, req.idParam("psid"));
+    Reply reply;
+    reply.file = payslip_delivery::pdf(req.membership.portfolioId, p);
+    reply.contentType = "application/pdf";
+    reply.headers.append(
+        {"Content-Disposition",
+         QStringLiteral("attachment; filename=\"%1\"").arg(payslip_document::fileName(p)).toUtf8()});
+    return reply;
+}
+
+Reply send(Request& req) {
+    const qint64 pid = req.membership.portfolioId, id = req.idParam("psid");
+    Validation v(req.body);
+    const bool attachPdf = v.boolean("attach_pdf").value_or(true);
+    const bool async = v.boolean("async").value_or(false);
+    v.check();
+    const QJsonObject p = payslip_records::payslip(pid, id);
+    if (!p.value("voided_at").isNull() && !p.value("voided_at").toString().isEmpty())
+        throw HttpError{409, "A voided payslip is not sent.", {}};
+    if (async) {
+        payslip_records::setEmailStatus(id, "queued");
+        return envelope::ok(QJsonObject{{"payslip_id", id}, {"status", "queued"}},
+                            "Payslip queued for sending");
+    }
+    QString why;
+    if (!payslip_delivery::send(pid, id, attachPdf, &why)) return envelope::fail(502, why);
+    return envelope::ok(QJsonObject{{"payslip_id", id}, {"status", "sent"}}, "Payslip sent");
+}
+
+Reply processQueue(Request& req) {
+    const qint64 pid = req.membership.portfolioId;
+    int sent = 0, failed = 0;
+    for (qint64 id : payslip_records::queued(pid))
+        payslip_delivery::send(pid, id, true) ? ++sent : ++failed;
+    return envelope::ok(QJsonObject{{"sent", sent}, {"failed", failed}});
+}
+} // namespace
+
+void registerPayslipRoutes(Router& router) {
+    // Payslips and the tax certificates made from them keep their person.
+    employee_records::keepWhen("SELECT 1 FROM payslips WHERE employee_id = ?",
+                               "This employee has payslips and cannot be deleted: end the employment instead "
+                               "(status, end date and reason).");
+    const QString base = "/portfolios/:pid/payslips";
+    router.add("GET", base, Access::portfolio("payslipcontroller.list"),
+               [](Request& r) { return listed(r, false); });
+    router.add("GET", base + "/drafts", Access::portfolio("payslipcontroller.list"),
+               [](Request& r) { return listed(r, true); });
+    router.add("GET", base + "/:psid", Access::portfolio("payslipcontroller.view"), show);
+    router.add("GET", base + "/:psid/details", Access::portfolio("payslipcontroller.view"), show);
+    router.add("GET", base + "/:psid/pdf", Access::portfolio("payslipcontroller.view"), pdf);
+    router.add("POST", base + "/:psid/send", Access::portfolio("payslipcontroller.send"), send);
+    router.add("GET", "/portfolios/:pid/employees/:key/payslips", Access::portfolio("payslipcontroller.list"),
+               ofEmployee);
+    // A scheduler signs in as a member with the right; a token in the address alone opens nothing.
+    router.add("POST", "/portfolios/:pid/cron/payslips/process-queue",
+               Access::portfolio("payslipcontroller.processqueue"), processQueue);
+}
