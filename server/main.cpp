@@ -56,6 +56,7 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.database.pgUser = env("PG_USER", "norvy");
     c.database.pgPassword = env("PG_PASSWORD");
     c.publicLinkBase = env("PUBLIC_LINK_BASE", c.publicLinkBase);
+    c.publicLinkSet = !env("PUBLIC_LINK_BASE").trimmed().isEmpty();
     c.serviceLinkBase = pick("service-link-base", "SERVICE_LINK_BASE", {});
     c.serviceLinkPublic =
         !c.serviceLinkBase.trimmed().isEmpty() || args.isSet("public") || env("SERVICE_PUBLIC") == "1";

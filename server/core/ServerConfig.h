@@ -16,6 +16,9 @@ struct ServerConfig {
     size_t bodyLimit = 6 * 1024 * 1024;
     DatabaseConfig database;
     QString publicLinkBase = "http://localhost:1420"; // the program's web address, for links that open it
+    // Whether publicLinkBase was set: only then do invitations link to the program's screen rather
+    // than to the service's own invitation page.
+    bool publicLinkSet = false;
     // Where customers reach this service's own pages (pay and quote links in e-mails); when not
     // set, the address it listens on.
     QString serviceLinkBase;
