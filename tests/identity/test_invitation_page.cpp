@@ -31,8 +31,11 @@ class InvitationPageTest : public QObject {
         return {};
     }
     bool isMember(const QString& email) {
-        for (const QJsonValue& v :
-             server.call("GET", path("/users"), {}, ownerToken).body.value("data").toObject().value("users").toArray())
+        for (const QJsonValue& v : server.call("GET", path("/users"), {}, ownerToken)
+                                       .body.value("data")
+                                       .toObject()
+                                       .value("users")
+                                       .toArray())
             if (v.toObject().value("email") == email) return true;
         return false;
     }
@@ -43,7 +46,8 @@ private slots:
             QSKIP(qPrintable(ServerFixture::postgresMissing()));
         server.setEnv("NORVY_PUBLIC_LINK_BASE", ""); // no web address for the program
         QVERIFY(server.start());
-        const QJsonObject owner = server.registerUser("nomsa@khumalo-attorneys.co.za", "Str0ng!pass", "Nomsa");
+        const QJsonObject owner =
+            server.registerUser("nomsa@khumalo-attorneys.co.za", "Str0ng!pass", "Nomsa");
         ownerToken = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
     }
@@ -76,7 +80,9 @@ private slots:
         QVERIFY(browser.click("#accept"));
         QVERIFY2(browser.exists("#accepted"), qPrintable(browser.text()));
         QVERIFY(isMember("lindiwe@example.co.za"));
-        QCOMPARE(server.call("POST", "/auth/login", {{"email", "lindiwe@example.co.za"}, {"password", "Str0ng!pass"}})
+        QCOMPARE(server
+                     .call("POST", "/auth/login",
+                           {{"email", "lindiwe@example.co.za"}, {"password", "Str0ng!pass"}})
                      .body.value("success")
                      .toBool(),
                  true);
@@ -106,18 +112,26 @@ private slots:
         const QString token = invite("sipho@example.co.za", "viewer").section('/', -1);
         QCOMPARE(server
                      .call("POST", "/portfolios/invitations/accept",
-                           {{"token", token}, {"first_name", "Sipho"}, {"last_name", "Ndlovu"}, {"password", "Str0ng!pass"}})
+                           {{"token", token},
+                            {"first_name", "Sipho"},
+                            {"last_name", "Ndlovu"},
+                            {"password", "Str0ng!pass"}})
                      .status,
                  200);
-        const QString sipho = server.call("POST", "/auth/login", {{"email", "sipho@example.co.za"}, {"password", "Str0ng!pass"}})
-                                  .body.value("data")
-                                  .toObject()
-                                  .value("tokens")
-                                  .toObject()
-                                  .value("access_token")
-                                  .toString();
-        const QString stranger =
-            server.registerUser("stranger@example.co.za").value("tokens").toObject().value("access_token").toString();
+        const QString sipho =
+            server
+                .call("POST", "/auth/login", {{"email", "sipho@example.co.za"}, {"password", "Str0ng!pass"}})
+                .body.value("data")
+                .toObject()
+                .value("tokens")
+                .toObject()
+                .value("access_token")
+                .toString();
+        const QString stranger = server.registerUser("stranger@example.co.za")
+                                     .value("tokens")
+                                     .toObject()
+                                     .value("access_token")
+                                     .toString();
         QCOMPARE(server.call("POST", path("/leave"), {}, stranger).status, 404);
         QCOMPARE(server.call("POST", path("/leave"), {}, ownerToken).status, 422);
         QCOMPARE(server.call("POST", path("/leave"), {}, sipho).status, 200);
@@ -127,7 +141,8 @@ private slots:
     // Deleting a role never widens what its members may do: they move to the default role.
     void aDeletedRolesMembersMoveToTheDefaultRole() {
         const auto made = [&](const QString& name, bool isDefault) {
-            return server.call("POST", path("/roles"), {{"name", name}, {"is_default", isDefault}}, ownerToken)
+            return server
+                .call("POST", path("/roles"), {{"name", name}, {"is_default", isDefault}}, ownerToken)
                 .body.value("data")
                 .toObject()
                 .value("role")
@@ -138,14 +153,22 @@ private slots:
         const qint64 staff = made("Staff", true), clerk = made("Clerk", false);
         QVERIFY(staff > 0 && clerk > 0);
         qint64 lindiwe = 0;
-        for (const QJsonValue& v :
-             server.call("GET", path("/users"), {}, ownerToken).body.value("data").toObject().value("users").toArray())
-            if (v.toObject().value("email") == "lindiwe@example.co.za") lindiwe = v.toObject().value("id").toInteger();
-        QCOMPARE(server.call("POST", path("/roles/assign"), {{"user_id", lindiwe}, {"role_id", clerk}}, ownerToken).status,
-                 200);
-        const auto deleted = server.call("DELETE", path(QStringLiteral("/roles/%1").arg(clerk)), {}, ownerToken);
+        for (const QJsonValue& v : server.call("GET", path("/users"), {}, ownerToken)
+                                       .body.value("data")
+                                       .toObject()
+                                       .value("users")
+                                       .toArray())
+            if (v.toObject().value("email") == "lindiwe@example.co.za")
+                lindiwe = v.toObject().value("id").toInteger();
+        QCOMPARE(
+            server.call("POST", path("/roles/assign"), {{"user_id", lindiwe}, {"role_id", clerk}}, ownerToken)
+                .status,
+            200);
+        const auto deleted =
+            server.call("DELETE", path(QStringLiteral("/roles/%1").arg(clerk)), {}, ownerToken);
         QCOMPARE(deleted.status, 200);
-        QCOMPARE(deleted.body.value("message").toString(), "Role deleted: 1 member holds the role Staff now.");
+        QCOMPARE(deleted.body.value("message").toString(),
+                 "Role deleted: 1 member holds the role Staff now.");
     }
 };
 

@@ -331,6 +331,13 @@ private slots:
         auto* detail = screen<InvoiceDetailScreen>(app);
         QVERIFY(waitFor([&] { return detail->invoice().value("status").toString() == "paid"; }));
         QVERIFY(waitFor([&] { return detail->findChild<QWidget*>("paymentReceived") != nullptr; }));
+        // and the business is told on the gateways screen
+        app.open("/settings/payment-gateways");
+        QVERIFY(app.waitSettled());
+        auto* gateways = screen<PaymentGatewaysScreen>(app);
+        QVERIFY(waitFor([&] { return !gateways->notices()->records().isEmpty(); }));
+        QVERIFY(gateways->notices()->records().first().toObject().value("message").toString().contains(
+            "paid online"));
 
         // the gateway returns the payer to the service's pages
         QVERIFY(browser.open(byName.value("return_url").toString()));
