@@ -14,6 +14,12 @@ QString receive(const QJsonObject& inv, const Receipt& r, qint64 userId) {
     const QString number = inv.value("invoice_number").toString();
     const Money owed =
         Money::fromCents(inv.value("total_cents").toInteger() - inv.value("paid_cents").toInteger());
+    // Money counts only on issued invoices: a draft is owed by nobody yet.
+    if (inv.value("status").toString() == "draft") {
+        const QString message =
+            "Invoice " + number + " is still a draft: issue it before recording money on it.";
+        throw validationError({{"amount", QJsonArray{message}}}, message);
+    }
     if (owed.cents() <= 0)
         throw validationError({{"amount", QJsonArray{"Nothing is owed on invoice " + number + "."}}},
                               "Invoice " + number + " has nothing left to pay.");

@@ -472,6 +472,34 @@ private slots:
         QVERIFY(refused.body.value("message").toString().contains("ZAR"));
     }
 
+    // Money counts only on issued invoices: a draft takes no payment by hand nor online.
+    void aDraftTakesNoPayment() {
+        const QJsonObject draft{
+            {"client_id", client},
+            {"status", "draft"},
+            {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
+            {"items", QJsonArray{QJsonObject{
+                          {"description", "Quote follow-up"}, {"quantity", 1}, {"unit_price", "50.00"}}}}};
+        const qint64 iid = server.call("POST", base, draft, token)
+                               .body.value("data")
+                               .toObject()
+                               .value("invoice")
+                               .toObject()
+                               .value("id")
+                               .toInteger();
+        QVERIFY(iid > 0);
+        const auto byHand = server.call("POST", QStringLiteral("%1/%2/record-payment").arg(base).arg(iid),
+                                        {{"amount", "10.00"},
+                                         {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
+                                         {"payment_method", "eft"}},
+                                        token);
+        QCOMPARE(byHand.status, 422);
+        QCOMPARE(
+            server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {}, token).status,
+            422);
+        QCOMPARE(invoice(iid).value("amount_paid").toString(), "0.00");
+    }
+
     // One session per invoice and amount, whatever line a caller sends for the checkout.
     void sessionsAreReusedWhateverTheItemName() {
         const qint64 iid = newInvoice("120.00");
