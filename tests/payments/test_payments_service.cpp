@@ -33,12 +33,12 @@ class PaymentsServiceTest : public QObject {
     qint64 pid = 0, client = 0, gateway = 0;
 
     QString gatewaysPath() const { return QStringLiteral("/portfolios/%1/payment-gateways").arg(pid); }
-    qint64 newInvoice(const QString& price = "1000.00", qint64 clientId = 0,
-                      const QString& currency = "ZAR") {
+    qint64 newInvoice(const QString& price = "1000.00", qint64 clientId = 0, const QString& currency = "ZAR",
+                      const QString& status = "sent") {
         const QJsonObject body{
             {"client_id", clientId ? clientId : client},
             {"currency", currency},
-            {"status", "sent"},
+            {"status", status},
             {"tax_rate", 15},
             {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
             {"items",
@@ -474,19 +474,7 @@ private slots:
 
     // Money counts only on issued invoices: a draft takes no payment by hand nor online.
     void aDraftTakesNoPayment() {
-        const QJsonObject draft{
-            {"client_id", client},
-            {"status", "draft"},
-            {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
-            {"items", QJsonArray{QJsonObject{
-                          {"description", "Quote follow-up"}, {"quantity", 1}, {"unit_price", "50.00"}}}}};
-        const qint64 iid = server.call("POST", base, draft, token)
-                               .body.value("data")
-                               .toObject()
-                               .value("invoice")
-                               .toObject()
-                               .value("id")
-                               .toInteger();
+        const qint64 iid = newInvoice("50.00", 0, "ZAR", "draft");
         QVERIFY(iid > 0);
         const auto byHand = server.call("POST", QStringLiteral("%1/%2/record-payment").arg(base).arg(iid),
                                         {{"amount", "10.00"},
