@@ -73,6 +73,11 @@ void writeFields(JsonText& out, const sql::Row& row, const sql::RowShape& shape,
     }
 }
 
+void number(qint64 clientId) {
+    sql::run("UPDATE clients SET client_number = ? WHERE id = ?",
+             {QStringLiteral("CL-%1").arg(clientId, 5, 10, QChar('0')), clientId});
+}
+
 QJsonObject client(qint64 portfolioId, qint64 clientId) {
     const auto row =
         sql::one("SELECT * FROM clients WHERE id = ? AND portfolio_id = ?", {clientId, portfolioId});

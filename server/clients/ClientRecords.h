@@ -9,6 +9,8 @@ namespace client_records {
 // The client of this portfolio, or 404.
 QJsonObject client(qint64 portfolioId, qint64 clientId);
 QJsonObject toJson(const QJsonObject& row);
+// Gives a client just inserted its number ("CL-00042", from its id).
+void number(qint64 clientId);
 // How each column of a statement's rows shows in a client written as text: worked out once from
 // the statement's shape, for all its rows. Columns named in `skip` are left out.
 struct FieldPlan {

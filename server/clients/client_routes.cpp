@@ -117,8 +117,7 @@ Reply createClient(Request& req) {
     const qint64 id = sql::insert(QStringLiteral("INSERT INTO clients (%1) VALUES (%2)")
                                       .arg(columns.join(", "), QStringList(columns.size(), "?").join(", ")),
                                   values);
-    sql::run("UPDATE clients SET client_number = ? WHERE id = ?",
-             {QStringLiteral("CL-%1").arg(id, 5, 10, QChar('0')), id});
+    client_records::number(id);
     tx.commit();
     return envelope::ok(QJsonObject{{"client", client_records::client(req.membership.portfolioId, id)}},
                         "Client created", 201);

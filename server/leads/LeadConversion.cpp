@@ -42,8 +42,7 @@ QJsonObject convert(qint64 portfolioId, qint64 leadId, qint64 userId) {
         {portfolioId, lead.value("first_name").toString(), lead.value("last_name").toString(),
          lead.value("email").toString(), lead.value("phone").toString(), lead.value("company").toString(),
          lead.value("city").toString(), lead.value("country").toString(), carriedNotes(lead), now, now});
-    sql::run("UPDATE clients SET client_number = ? WHERE id = ?",
-             {QStringLiteral("CL-%1").arg(clientId, 5, 10, QChar('0')), clientId});
+    client_records::number(clientId);
     if (sql::run(
             "UPDATE leads SET client_id = ?, status = 'converted', converted_at = ?, updated_at = ? WHERE "
             "id = ? AND client_id IS NULL",

@@ -61,6 +61,8 @@ QJsonObject validated(const QJsonObject& body, bool creating) {
         if (v.has(field)) out.insert(field, v.oneOf(field, *allowed));
     if (v.has("lead_source")) out.insert("lead_source", v.oneOf("lead_source", sources()));
     if (v.has("status")) out.insert("status", v.oneOf("status", stages()));
+    if (creating && out.value("status").toString() == "converted")
+        v.reject("status", "A lead is converted by converting it into a client.");
     if (body.contains("annual_revenue")) {
         const QJsonValue raw = body.value("annual_revenue");
         const bool blank = raw.isNull() || (raw.isString() && raw.toString().trimmed().isEmpty());

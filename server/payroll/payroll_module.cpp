@@ -7,6 +7,7 @@
 void registerEmployeeRoutes(Router&);
 void registerStructureRoutes(Router&);
 void registerPayTypeRoutes(Router&);
+void registerEmployeeReportRoutes(Router&);
 
 void registerPayrollModule(Router& router) {
     using permissions::Rank;
@@ -41,10 +42,12 @@ void registerPayrollModule(Router& router) {
         {"leavetypecontroller.store", "Add leave types", Rank::Editor},
         {"leavetypecontroller.update", "Change leave types", Rank::Editor},
         {"leavetypecontroller.destroy", "Delete or deactivate leave types", Rank::Editor},
+        {"payrollanalyticscontroller.show", "View an employee's payroll report", Rank::Viewer},
         {"employeecontroller.assignpay", "Assign deductions, allowances and contributions to employees",
          Rank::Editor},
     });
     registerEmployeeRoutes(router);
     registerStructureRoutes(router);
     registerPayTypeRoutes(router);
+    registerEmployeeReportRoutes(router);
 }

@@ -27,6 +27,7 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
         int projects = 0, onTime = 0;
         double completion = 0, budgetUse = 0;
         int withBudget = 0;
+        QString name;
     };
     std::map<qint64, Manager> managers;
     QJsonArray atRisk, rows;
@@ -57,8 +58,13 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
         ++months[created.left(7)].first;
         if (done) ++months[p.value("updated_at").toString().left(7)].second;
         const QJsonValue used = f.value("budget_used_percentage");
+        // The manager by name; by number when that employee's record has gone.
+        QString manager = p.value("project_manager_name").toString();
+        if (manager.isEmpty() && !p.value("manager_id").isNull())
+            manager = QStringLiteral("Employee %1").arg(p.value("manager_id").toInteger());
         if (!p.value("manager_id").isNull()) {
             Manager& m = managers[p.value("manager_id").toInteger()];
+            m.name = manager;
             ++m.projects;
             m.onTime += !late;
             m.completion += progress;
@@ -75,9 +81,6 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
         const QString healthStatus = health == "excellent" || health == "good" ? "healthy"
                                      : health == "warning"                     ? "at_risk"
                                                                                : "critical";
-        const QString manager = p.value("manager_id").isNull()
-                                    ? QString()
-                                    : QStringLiteral("Employee %1").arg(p.value("manager_id").toInteger());
         if (open && deadline.isValid() && daysLeft <= 14 && progress < 100)
             atRisk.append(QJsonObject{{"id", p.value("id")},
                                       {"name", p.value("name")},
@@ -114,7 +117,7 @@ QJsonObject report(qint64 portfolioId, const QDate& from, const QDate& to) {
     for (const auto& [id, m] : managers)
         managerRows.append(QJsonObject{
             {"manager_id", id},
-            {"manager_name", QStringLiteral("Employee %1").arg(id)},
+            {"manager_name", m.name},
             {"projects_managed", m.projects},
             {"on_time_projects", m.onTime},
             {"average_completion_rate", oneDecimal(m.completion / m.projects)},

@@ -43,7 +43,10 @@ QJsonObject shaped(const QJsonObject& r, const QJsonObject& counts) {
                        {"client_id", r.value("client_id").isNull() ? QJsonValue() : r.value("client_id")},
                        {"client_name", client},
                        {"manager_id", r.value("manager_id").isNull() ? QJsonValue() : r.value("manager_id")},
-                       {"project_manager_name", ""},
+                       {"project_manager_name", (r.value("manager_first_name").toString() + " " +
+                                                 r.value("manager_last_name").toString())
+                                                    .trimmed()},
+                       {"project_manager_email", r.value("manager_email").toString()},
                        {"progress_percentage", r.value("progress_percentage")},
                        {"archived", !r.value("archived_at").toString().isEmpty()},
                        {"total_tasks", total},
@@ -56,7 +59,9 @@ QJsonObject shaped(const QJsonObject& r, const QJsonObject& counts) {
 
 const QString kProjectSelect =
     "SELECT p.*, c.company AS client_company, c.first_name AS client_first_name, "
-    "c.last_name AS client_last_name FROM projects p LEFT JOIN clients c ON c.id = p.client_id ";
+    "c.last_name AS client_last_name, m.first_name AS manager_first_name, m.last_name AS manager_last_name, "
+    "m.email AS manager_email FROM projects p LEFT JOIN clients c ON c.id = p.client_id "
+    "LEFT JOIN employees m ON m.id = p.manager_id AND m.portfolio_id = p.portfolio_id ";
 
 double hours(qint64 seconds) {
     return qRound64(double(seconds) / 36.0) / 100.0; // shown to the hundredth of an hour
@@ -120,8 +125,12 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, bool creating
         const QJsonValue m = body.value("manager_id");
         if (m.isNull() || m.toString("x").isEmpty())
             out.insert("manager_id", QJsonValue());
-        else if (const auto id = v.integer("manager_id", 1, std::numeric_limits<qint64>::max()))
-            out.insert("manager_id", *id);
+        else if (const auto id = v.integer("manager_id", 1, std::numeric_limits<qint64>::max())) {
+            if (!sql::one("SELECT id FROM employees WHERE id = ? AND portfolio_id = ?", {*id, portfolioId}))
+                v.reject("manager_id", "The selected manager is not an employee of this portfolio.");
+            else
+                out.insert("manager_id", *id);
+        }
     }
     if (body.contains("progress_percentage"))
         if (const auto p = v.integer("progress_percentage", 0, 100)) out.insert("progress_percentage", *p);

@@ -136,24 +136,29 @@ Reply invoiceUnbilled(Request& req) {
     sql::Transaction tx;
     // Written first, so two presses at once take turns here (SQLite's lock, PostgreSQL's row).
     sql::run("UPDATE projects SET updated_at = ? WHERE id = ?", {clock_text::now(), id});
-    const QJsonArray unbilled = sql::all(
-        "SELECT t.id, t.title, SUM(e.seconds) AS seconds FROM time_entries e JOIN tasks t ON t.id = "
-        "e.task_id "
-        "WHERE t.project_id = ? AND t.portfolio_id = ? AND e.invoice_id IS NULL GROUP BY t.id, t.title "
-        "ORDER BY t.id",
+    // The entries themselves are read and later marked by id: an entry saved meanwhile stays unbilled.
+    const QJsonArray entries = sql::all(
+        "SELECT e.id, t.id AS task_id, t.title, e.seconds FROM time_entries e JOIN tasks t ON t.id = "
+        "e.task_id WHERE t.project_id = ? AND t.portfolio_id = ? AND e.invoice_id IS NULL ORDER BY t.id, "
+        "e.id",
         {id, pid});
     QJsonArray items;
-    QVariantList tasks;
-    for (const QJsonValue& v : unbilled) {
-        const QJsonObject t = v.toObject();
-        const qint64 seconds = t.value("seconds").toInteger();
+    QVariantList billed;
+    for (qsizetype i = 0; i < entries.size();) {
+        const QJsonObject task = entries[i].toObject();
+        qint64 seconds = 0;
+        QVariantList ids;
+        for (; i < entries.size() && entries[i].toObject().value("task_id") == task.value("task_id"); ++i) {
+            seconds += entries[i].toObject().value("seconds").toInteger();
+            ids << entries[i].toObject().value("id").toInteger();
+        }
         if (seconds <= 0) continue;
         // Hours to four decimals, as invoice quantities are kept.
         const qint64 units = (seconds * 10000 + 1800) / 3600;
-        items.append(QJsonObject{{"description", t.value("title").toString() + " (time)"},
+        items.append(QJsonObject{{"description", task.value("title").toString() + " (time)"},
                                  {"quantity", Decimal{units, 4}.plain()},
                                  {"unit_price", Money::fromCents(rate).plain()}});
-        tasks << t.value("id").toInteger();
+        billed << ids;
     }
     if (items.isEmpty()) throw HttpError{422, "This project has no unbilled time.", {}};
     invoice_records::Form form =
@@ -164,9 +169,8 @@ Reply invoiceUnbilled(Request& req) {
                                   pid);
     const qint64 invoiceId = invoice_records::insert(pid, req.caller.id, form, "", "");
     sql::run("UPDATE invoices SET project_id = ? WHERE id = ?", {id, invoiceId});
-    for (const QVariant& task : tasks)
-        sql::run("UPDATE time_entries SET invoice_id = ? WHERE task_id = ? AND invoice_id IS NULL",
-                 {invoiceId, task});
+    for (const QVariant& entry : billed)
+        sql::run("UPDATE time_entries SET invoice_id = ? WHERE id = ?", {invoiceId, entry});
     tx.commit();
     return envelope::ok(
         QJsonObject{{"invoice", invoice_records::invoice(pid, invoiceId)}, {"invoice_id", invoiceId}},

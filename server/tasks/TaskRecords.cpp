@@ -178,8 +178,12 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, qint64 taskId
         const QJsonValue e = body.contains("assigned_to_employee_ids")
                                  ? body.value("assigned_to_employee_ids").toArray().first()
                                  : body.value("assigned_to");
-        out.insert("assigned_employee_id",
-                   e.isDouble() && e.toDouble() >= 1 ? QJsonValue(qint64(e.toDouble())) : QJsonValue());
+        const qint64 employee = e.isDouble() && e.toDouble() >= 1 ? qint64(e.toDouble()) : 0;
+        if (employee &&
+            !sql::one("SELECT id FROM employees WHERE id = ? AND portfolio_id = ?", {employee, portfolioId}))
+            v.reject("assigned_to_employee_ids", "The selected employee is not in this portfolio.");
+        else
+            out.insert("assigned_employee_id", employee ? QJsonValue(employee) : QJsonValue());
     }
     // The parent: a top-level task of this portfolio; a task with subtasks cannot become one.
     std::optional<qint64> parent;

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QTimeZone>
-#include <QUrlQuery>
 #include <algorithm>
 
 namespace planner {
@@ -23,6 +22,16 @@ QDateTime local(const QString& text) {
 // The ISO instant in universal time, as the links want it.
 QString utc(const QDateTime& t, bool withMilliseconds) {
     return t.toUTC().toString(withMilliseconds ? "yyyy-MM-ddTHH:mm:ss.zzzZ" : "yyyyMMddTHHmmssZ");
+}
+
+// Every value percent-encoded, '+' too: the calendars read a bare '+' in a query as a blank.
+QUrl withQuery(const QString& address, const QList<std::pair<QString, QString>>& items) {
+    QStringList parts;
+    for (const auto& [key, value] : items)
+        parts << key + '=' + QString::fromLatin1(QUrl::toPercentEncoding(value, "/:"));
+    QUrl url(address);
+    url.setQuery(parts.join('&'), QUrl::StrictMode);
+    return url;
 }
 
 QDateTime endOrHour(const QJsonObject& e) {
@@ -185,29 +194,23 @@ QJsonObject eventBody(const QJsonObject& values, qint64 userId, qint64 portfolio
 }
 
 QUrl googleLink(const QJsonObject& e) {
-    QUrl url("https://calendar.google.com/calendar/render");
-    QUrlQuery q;
-    q.addQueryItem("action", "TEMPLATE");
-    q.addQueryItem("text", e.value("title").toString());
-    q.addQueryItem("dates", utc(startOf(e), false) + "/" + utc(endOrHour(e), false));
-    q.addQueryItem("details", e.value("description").toString());
-    q.addQueryItem("location", e.value("location").toString());
-    url.setQuery(q);
-    return url;
+    return withQuery("https://calendar.google.com/calendar/render",
+                     {{"action", "TEMPLATE"},
+                      {"text", e.value("title").toString()},
+                      {"dates", utc(startOf(e), false) + "/" + utc(endOrHour(e), false)},
+                      {"details", e.value("description").toString()},
+                      {"location", e.value("location").toString()}});
 }
 
 QUrl outlookLink(const QJsonObject& e) {
-    QUrl url("https://outlook.live.com/calendar/0/deeplink/compose");
-    QUrlQuery q;
-    q.addQueryItem("path", "/calendar/action/compose");
-    q.addQueryItem("rru", "addevent");
-    q.addQueryItem("subject", e.value("title").toString());
-    q.addQueryItem("startdt", utc(startOf(e), true));
-    q.addQueryItem("enddt", utc(endOrHour(e), true));
-    q.addQueryItem("body", e.value("description").toString());
-    q.addQueryItem("location", e.value("location").toString());
-    url.setQuery(q);
-    return url;
+    return withQuery("https://outlook.live.com/calendar/0/deeplink/compose",
+                     {{"path", "/calendar/action/compose"},
+                      {"rru", "addevent"},
+                      {"subject", e.value("title").toString()},
+                      {"startdt", utc(startOf(e), true)},
+                      {"enddt", utc(endOrHour(e), true)},
+                      {"body", e.value("description").toString()},
+                      {"location", e.value("location").toString()}});
 }
 
 QString longDate(const QDate& day) {

@@ -36,6 +36,12 @@ const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 QString when(const QJsonObject& e) {
     return planner::allDay(e) ? QStringLiteral("All day") : planner::timeLabel(planner::startOf(e).time());
 }
+
+void labelFilter(QPushButton* filter, bool allTimes) {
+    filter->setText(allTimes ? "All Times" : "Events Only");
+    filter->setToolTip(allTimes ? "Showing all times - Click to show only event times"
+                                : "Showing event times only - Click to show all times");
+}
 } // namespace
 
 PlannerScreen::PlannerScreen(const ScreenArgs& args) : app_(args.app) {
@@ -180,6 +186,7 @@ void PlannerScreen::load() {
     weekButton_->setChecked(view_ == "week");
     monthButton_->setChecked(view_ == "month");
     filter_->setVisible(view_ == "week");
+    labelFilter(filter_, timeFilter_ == "all-times");
     grid_->showPlaceholders(view_ == "week");
     body_->setCurrentWidget(grid_);
     const int load = ++loads_;
@@ -194,7 +201,7 @@ void PlannerScreen::load() {
                                             state_->showError(text);
                                             body_->setCurrentWidget(state_);
                                             events_ = {};
-                                            showSide();
+                                            show();
                                             return markReady();
                                         }
                                         events_ = r.list({"events"});
@@ -205,10 +212,11 @@ void PlannerScreen::load() {
 
 void PlannerScreen::show() {
     const bool allTimes = timeFilter_ == "all-times";
-    filter_->setText(allTimes ? "All Times" : "Events Only");
-    filter_->setToolTip(allTimes ? "Showing all times - Click to show only event times"
-                                 : "Showing event times only - Click to show all times");
-    if (body_->currentWidget() == state_) return showSide();
+    labelFilter(filter_, allTimes);
+    // After a failed load the day panel is hidden: it would tell of a free day that was never read.
+    const bool failed = body_->currentWidget() == state_;
+    side_->setHidden(failed);
+    if (failed) return;
     if (view_ == "month")
         grid_->showMonth(anchor_, events_, selected_);
     else

@@ -25,6 +25,9 @@ EmployeeAddSheet::EmployeeAddSheet(AppContext& app, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, &EmployeeAddSheet::save);
     connect(form_, &EmployeeAddForm::failed, this, &EmployeeAddSheet::setError);
     connect(form_, &EmployeeAddForm::succeeded, this, &EmployeeAddSheet::succeeded);
+    // A pick settles what the last check said was missing.
+    for (auto signal : {&EmployeeStructureFields::departmentText, &EmployeeStructureFields::positionText})
+        connect(form_->structure(), signal, this, [this] { setError({}); });
     resize(720, 640);
     showStep();
     form_->structure()->load();

@@ -4,6 +4,7 @@
 #include "EmployeeEditWizard.h"
 #include "EmployeePayTab.h"
 #include "EmployeePhotoDialog.h"
+#include "EmployeeReportTab.h"
 #include "EmployeeRules.h"
 #include "EmployeeTabs.h"
 #include "Money.h"
@@ -115,6 +116,8 @@ EmployeeDetailScreen::EmployeeDetailScreen(const ScreenArgs& args)
             tab = records_;
         else if (t.key == "documents")
             tab = documents_;
+        else if (t.key == "report")
+            tab = report_ = new EmployeeReportTab(app_);
         else if (const QString family = payFamily(t.key); !family.isEmpty())
             tab = payTabs_[t.key] = new EmployeePayTab(app_, family, shell_->banners());
         else
@@ -234,9 +237,13 @@ void EmployeeDetailScreen::show() {
     documents_->setEmployee(key(), employee_.value("documents").toArray());
     for (EmployeePayTab* tab : payTabs_)
         tab->setEmployee(key(), employee_.value("id").toInteger());
+    report_->setEmployee(key(), employee_);
     const int kept = shell_->tabs()->currentIndex();
     for (DetailTab* tab : QList<DetailTab*>{overview_, records_})
         tab->reload();
+    // Deductions and allowances load with the employee; contributions when their tab opens.
+    for (const char* k : {"deductions", "allowances"})
+        payTabs_[k]->reload();
     shell_->showContent();
     if (!wantedTab_.isNull()) {
         openTab(tabKeys().contains(wantedTab_) ? wantedTab_ : "overview");

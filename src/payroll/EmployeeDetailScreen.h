@@ -10,6 +10,7 @@ class EmployeeDocumentsTab;
 class EmployeeEditWizard;
 class EmployeeOverviewTab;
 class EmployeePayTab;
+class EmployeeReportTab;
 class EmployeeRecordsTab;
 class EmployeePhotoDialog;
 class QLabel;
@@ -31,6 +32,7 @@ public:
     EmployeeDocumentsTab* documents() const { return documents_; }
     EmployeeRecordsTab* records() const { return records_; }
     EmployeePayTab* payTab(const QString& tabKey) const { return payTabs_.value(tabKey); }
+    EmployeeReportTab* report() const { return report_; }
     EmployeeEditWizard* openEdit();
     // Picks a photo file as "Add Photo" does: the crop dialog, or the error when it is no picture.
     EmployeePhotoDialog* choosePhoto(const QString& path);
@@ -53,6 +55,7 @@ private:
     EmployeeRecordsTab* records_;
     EmployeeDocumentsTab* documents_;
     QHash<QString, EmployeePayTab*> payTabs_;
+    EmployeeReportTab* report_ = nullptr;
     QLabel *photo_, *name_, *status_, *details_, *bandNote_;
     QPushButton *addPhoto_, *removePhoto_;
     QString wantedTab_;

@@ -79,14 +79,13 @@ EmployeeListScreen::EmployeeListScreen(const ScreenArgs& args) : app_(args.app) 
     auto* add = form::primary(" Add Employee");
     add->setObjectName("addEmployee");
     add->setIcon(icons::icon("plus", app_.appearance->colour("onPrimary")));
-    // The buttons wrap under each other in a narrow window rather than run off it.
     auto* buttonBox = new QWidget;
     auto* flow = new FlowLayout(buttonBox, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {types, howTo, add})
         flow->addWidget(b);
-    top->addWidget(buttonBox, 0, Qt::AlignTop);
     v->addLayout(top);
+    v->addWidget(buttonBox); // under the title, so the buttons wrap in a narrow window
     connect(types, &QPushButton::clicked, this, [this] { app_.router->navigate("/payroll/types"); });
     connect(add, &QPushButton::clicked, this, &EmployeeListScreen::openAdd);
     banners_ = new StatusBanners;

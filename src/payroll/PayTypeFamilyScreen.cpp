@@ -164,8 +164,8 @@ PayTypeFamilyScreen::PayTypeFamilyScreen(const ScreenArgs& args, const QString& 
     auto* add = form::primary(t.add);
     add->setObjectName("newFamilyType");
     flow->addWidget(add);
-    top->addWidget(buttonBox, 0, Qt::AlignTop);
     v->addLayout(top);
+    v->addWidget(buttonBox); // under the title, so the buttons wrap in a narrow window
     banners_ = new StatusBanners;
     v->addWidget(banners_);
     if (!t.card.isEmpty()) {
@@ -186,8 +186,13 @@ PayTypeFamilyScreen::PayTypeFamilyScreen(const ScreenArgs& args, const QString& 
     list_->setLoadingText(paged_ ? "Loading contribution types..." : "Loading…");
     list_->setEmptyText(t.empty);
     if (paged_)
-        list_->setPagerText([](int page, int pages, qint64) {
-            return QStringLiteral("Page %1 of %2").arg(page).arg(std::max(1, pages));
+        list_->setPagerText([this](int page, int pages, qint64 total) {
+            const QString where = QStringLiteral("Page %1 of %2").arg(page).arg(std::max(1, pages));
+            return pages > 1 ? QStringLiteral("Showing %1 of %2 records · %3")
+                                   .arg(list_->records().size())
+                                   .arg(total)
+                                   .arg(where)
+                             : where;
         });
     list_->setSource(
         [this](int page, int limit, QObject* ctx, ReplyCallback done) {

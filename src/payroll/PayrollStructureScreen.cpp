@@ -129,28 +129,29 @@ PayrollStructureScreen::PayrollStructureScreen(const ScreenArgs& args) : app_(ar
     auto* refresh = new QPushButton("Refresh");
     add_ = form::primary("New Department");
     add_->setObjectName("newStructureRecord");
-    // The buttons wrap under each other in a narrow window rather than run off it.
     auto* buttonBox = new QWidget;
     auto* flow = new FlowLayout(buttonBox, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {back, refresh, add_})
         flow->addWidget(b);
-    top->addWidget(buttonBox, 0, Qt::AlignTop);
     v->addLayout(top);
+    v->addWidget(buttonBox); // under the title, so the buttons wrap in a narrow window
     connect(back, &QPushButton::clicked, this, [this] { app_.router->back(); });
     connect(refresh, &QPushButton::clicked, this, &PayrollStructureScreen::load);
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    auto* figures = new QGridLayout;
-    figures->setSpacing(16);
-    int column = 0;
+    // The figures wrap in a narrow window: their notes are long.
+    auto* figureBox = new QWidget;
+    auto* figures = new FlowLayout(figureBox, 16);
+    figures->setContentsMargins(0, 0, 0, 0);
     for (const char* name : {"Departments", "Job Titles", "Needs Mapping"}) {
         auto* card = new StatCard(name);
+        card->setMinimumWidth(300);
         figures_.insert(name, card);
-        figures->addWidget(card, 0, column++);
+        figures->addWidget(card);
     }
-    v->addLayout(figures);
+    v->addWidget(figureBox);
     search_ = form::input("Search names, codes, levels, or departments...", "structureSearch");
     v->addWidget(form::fieldLabel("Search structure"));
     v->addWidget(search_);

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 QString employees(qint64 pid) {
@@ -89,6 +90,19 @@ void deleteEmployeeProfileImage(ServiceClient& c, qint64 pid, const QString& key
                                 ReplyCallback done) {
     call(c, employee(pid, key) + "/profile-image", ServiceClient::bare("DELETE"), ctx,
          "Failed to remove employee profile image", std::move(done));
+}
+
+void getPayrollAnalyticsEmployeeReport(ServiceClient& c, qint64 pid, const QString& key, const QString& start,
+                                       const QString& end, QObject* ctx, ReplyCallback done) {
+    QUrlQuery q;
+    if (!start.isEmpty()) q.addQueryItem("start_date", start);
+    if (!end.isEmpty()) q.addQueryItem("end_date", end);
+    call(c,
+         ServiceClient::withQuery(QStringLiteral("/portfolios/%1/payroll/analytics/employees/%2")
+                                      .arg(pid)
+                                      .arg(QString::fromUtf8(QUrl::toPercentEncoding(key))),
+                                  q),
+         {}, ctx, "Failed to load employee payroll report", std::move(done));
 }
 
 void listPayrollDepartments(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {

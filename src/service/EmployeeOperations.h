@@ -34,6 +34,10 @@ void uploadEmployeeProfileImage(ServiceClient& c, qint64 pid, const QString& key
 void deleteEmployeeProfileImage(ServiceClient& c, qint64 pid, const QString& key, QObject* ctx,
                                 ReplyCallback done);
 
+// The employee's payroll report; start_date and end_date ("yyyy-MM-dd") each only when given.
+void getPayrollAnalyticsEmployeeReport(ServiceClient& c, qint64 pid, const QString& key, const QString& start,
+                                       const QString& end, QObject* ctx, ReplyCallback done);
+
 // Lists are the payload's list("items"), with unconfigured_departments and unconfigured_job_titles.
 void listPayrollDepartments(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void createPayrollDepartment(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,

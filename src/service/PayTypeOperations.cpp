@@ -85,6 +85,11 @@ void saveEmployeeLine(ServiceClient& c, qint64 pid, const QString& key, const QS
     call(c, lines(pid, key, family), ServiceClient::json("POST", body), ctx,
          family == "deductions" ? "Failed to save deduction" : "Failed to save allowance", std::move(done));
 }
+void replaceEmployeeLines(ServiceClient& c, qint64 pid, const QString& key, const QString& family,
+                          const QJsonArray& items, QObject* ctx, ReplyCallback done) {
+    call(c, lines(pid, key, family), ServiceClient::json("PATCH", {{"items", items}}), ctx,
+         family == "deductions" ? "Failed to save deduction" : "Failed to save allowance", std::move(done));
+}
 void deleteEmployeeLine(ServiceClient& c, qint64 pid, const QString& key, const QString& family,
                         qint64 typeId, QObject* ctx, ReplyCallback done) {
     call(c, lines(pid, key, family) + QStringLiteral("/%1").arg(typeId), ServiceClient::bare("DELETE"), ctx,

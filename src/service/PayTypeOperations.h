@@ -32,6 +32,9 @@ void listEmployeeLines(ServiceClient& c, qint64 pid, const QString& key, const Q
 // One assignment, added or changed.
 void saveEmployeeLine(ServiceClient& c, qint64 pid, const QString& key, const QString& family,
                       const QJsonObject& body, QObject* ctx, ReplyCallback done);
+// The employee's whole list of the family at once (body `items`); an empty list clears it.
+void replaceEmployeeLines(ServiceClient& c, qint64 pid, const QString& key, const QString& family,
+                          const QJsonArray& items, QObject* ctx, ReplyCallback done);
 void deleteEmployeeLine(ServiceClient& c, qint64 pid, const QString& key, const QString& family,
                         qint64 typeId, QObject* ctx, ReplyCallback done);
 void getEmployeeEmployerContributions(ServiceClient& c, qint64 pid, qint64 employeeId, QObject* ctx,

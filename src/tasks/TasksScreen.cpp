@@ -393,6 +393,7 @@ void TasksScreen::loadPage(int page, QJsonArray gathered, int generation, bool s
                                loading_ = false;
                                if (!silent || tasks_.isEmpty()) {
                                    banners_->setError("Failed to fetch tasks");
+                                   summary_->setText("— tasks • — completed"); // not counted, never 0
                                    board_->showError(r.error);
                                    list_->showRecords({});
                                    list_->state()->showError(r.error);

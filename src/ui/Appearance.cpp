@@ -79,6 +79,8 @@ QLabel#muted, QLabel[role="muted"] { color: @muted; }
 QLabel#errorText { color: @danger; font-size: 15px; padding: 24px; }
 QLabel#fieldLabel { font-weight: 600; }
 QFrame#card { background: @surface; border: 1px solid @border; border-radius: 12px; }
+QFrame#timeTracker { background: @surface; border: 1px solid @border; border-radius: 12px; }
+QFrame#timeTracker[tone="warn"] { background: @warnFill; border-color: @warn; }
 QFrame#roleRow { background: @surface; border: 1px solid @border; border-radius: 8px; }
 QFrame#roleRowSelected { background: @sidebarActive; border: 1px solid @primary; border-radius: 8px; }
 QToolBox::tab { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 2px 12px; min-height: 30px; font-weight: 600; }

@@ -96,6 +96,14 @@ private slots:
         QCOMPARE(outlook.queryItemValue("rru"), "addevent");
         QCOMPARE(outlook.queryItemValue("startdt", QUrl::FullyDecoded), "2031-03-10T07:00:00.000Z");
         QCOMPARE(outlook.queryItemValue("enddt", QUrl::FullyDecoded), "2031-03-10T08:00:00.000Z");
+        // A plus, an ampersand or a percent sign in a text reaches the calendar as typed.
+        e.insert("title", "C++ & R&D review, 100% booked");
+        QCOMPARE(QUrlQuery(planner::googleLink(e)).queryItemValue("text", QUrl::FullyDecoded),
+                 "C++ & R&D review, 100% booked");
+        QVERIFY(!planner::googleLink(e).toString(QUrl::FullyEncoded).contains("C++"));
+        QCOMPARE(QUrlQuery(planner::outlookLink(e)).queryItemValue("subject", QUrl::FullyDecoded),
+                 "C++ & R&D review, 100% booked");
+        e.insert("title", "Site visit");
         QCOMPARE(planner::copyText(e),
                  "Site visit\n\nDate: Monday, March 10, 2031\nTime: 9:00 AM\nLocation: Bree "
                  "Street, Cape Town\n\nDescription:\nBring the quote");

@@ -141,6 +141,7 @@ private slots:
         steps::save(&w, "planner-week-1366-" + theme);
         s->setView("month");
         QTRY_VERIFY(!s->events().isEmpty());
+        QVERIFY(!s->sidePanel()->isHidden());
         steps::save(&w, "planner-month-1366-" + theme);
         w.resize(700, 768);
         steps::save(&w, "planner-month-700-" + theme);
@@ -169,10 +170,14 @@ private slots:
         QTRY_VERIFY((s = shown(app)) && s->isReady());
         auto* state = s->findChild<StateView*>();
         QTRY_VERIFY(state->isError());
+        // Nothing was read: no free day and no empty "Upcoming" are told.
+        QVERIFY(s->sidePanel()->isHidden());
+        QCOMPARE(s->findChild<QPushButton*>("timeFilter")->text(), "Events Only");
         steps::save(&w, "planner-error");
         QVERIFY(server.start({"--port", QString::number(port)}));
         QTest::mouseClick(state->findChild<QPushButton*>("retry"), Qt::LeftButton);
         QTRY_VERIFY(!s->events().isEmpty());
+        QVERIFY(!s->sidePanel()->isHidden());
     }
 };
 

@@ -78,6 +78,12 @@ private slots:
                                                                       {"email", "a@b.co.za"},
                                                                       {"annual_revenue", "five"}}
                                                        << QStringList{"annual_revenue"};
+        // Only a conversion converts: a lead entered as converted would count without a client.
+        QTest::newRow("entered as converted") << QJsonObject{{"first_name", "A"},
+                                                             {"last_name", "B"},
+                                                             {"email", "a@b.co.za"},
+                                                             {"status", "converted"}}
+                                              << QStringList{"status"};
     }
     void formChecks() {
         QFETCH(QJsonObject, fields);

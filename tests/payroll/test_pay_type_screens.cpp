@@ -6,6 +6,7 @@
 #include "app/ScreenHost.h"
 #include "payroll/EmployeeDetailScreen.h"
 #include "payroll/EmployeePayTab.h"
+#include "payroll/EmployeeReportTab.h"
 #include "payroll/PayTypeFamilyScreen.h"
 #include "payroll/PayTypeRules.h"
 #include "payroll/PayrollTypesScreen.h"
@@ -37,6 +38,7 @@ class PayTypeScreensTest : public QObject {
     QJsonObject post(const QString& tail, const QJsonObject& body) {
         return server.call("POST", path(tail), body, token).body.value("data").toObject();
     }
+    static QString plain(QString text) { return text.replace(QChar(0xA0), ' '); }
     static QStringList names(RecordListView* list) {
         QStringList out;
         for (const QJsonValue& v : list->records())
@@ -216,6 +218,19 @@ private slots:
         }
         QTRY_VERIFY(!contributions->addButton()->isEnabled());
         shootAllLooks(app, "employee-contributions");
+        // The report loads when its tab opens, with the set-up valued and the employer's estimate.
+        EmployeeReportTab* report = s->report();
+        QCOMPARE(report->stateText(), QString("No employee payroll report loaded yet."));
+        s->openTab("report");
+        report->reload();
+        QTRY_VERIFY2(report->text().contains("Payroll Configuration"), qPrintable(report->stateText()));
+        QVERIFY(plain(report->text()).contains("Deduction: Medical aid"));
+        QVERIFY(report->text().contains("Unconfigured")); // no department or title linked
+        report->setRange("2026-04-01", "2026-03-01");
+        report->apply();
+        QCOMPARE(report->stateText(), QString("Report start date cannot be after the end date"));
+        shootAllLooks(app, "employee-report");
+
         // Unassigning gives the button back.
         contributions->remove(contributions->list()->records().at(0).toObject());
         QTRY_COMPARE(s->banners()->success(), QString("Employer contribution unassigned successfully"));

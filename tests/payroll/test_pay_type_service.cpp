@@ -309,6 +309,47 @@ private slots:
                  422);
     }
 
+    void employee_report() {
+        const auto dep = call("POST", "/payroll/config/departments",
+                              {{"name", "Risk"},
+                               {"code", "RSK"},
+                               {"recommendation_notes", "Hire two analysts by June."},
+                               {"salary_min", 20000},
+                               {"salary_max", 30000}});
+        const qint64 e = employee(35000);
+        call("PATCH", QStringLiteral("/employees/%1").arg(e),
+             {{"department_config_id", data(dep).value("id")}});
+        const qint64 match =
+            type("employer-contributions", {{"name", "Risk match"}, {"type", "fixed"}, {"value", 900}});
+        QCOMPARE(
+            call("POST", "/employer-contributions/assign", {{"employee_id", e}, {"type_id", match}}).status,
+            200);
+        const QString report = QStringLiteral("/payroll/analytics/employees/%1").arg(e);
+        auto r = call("GET", report + "?start_date=2026-03-01&end_date=2026-03-31");
+        QVERIFY2(r.status == 200, r.raw.constData());
+        const QJsonObject d = data(r);
+        QCOMPARE(d.value("payroll_configuration")
+                     .toObject()
+                     .value("department")
+                     .toObject()
+                     .value("code")
+                     .toString(),
+                 "RSK");
+        QCOMPARE(d.value("salary_band").toObject().value("position_in_band").toString(), "above");
+        QCOMPARE(d.value("recommendation_notes").toArray().first().toObject().value("text").toString(),
+                 "Hire two analysts by June.");
+        QCOMPARE(d.value("contributions").toObject().value("estimated_monthly_amount").toDouble(), 900.0);
+        QCOMPARE(d.value("filters").toObject().value("label").toString(), "1 Mar 2026 – 31 Mar 2026");
+        QVERIFY(!d.contains("payroll_summary")); // no payslip figures are made up before runs exist
+        QCOMPARE(call("GET", report + "?start_date=2026-04-01&end_date=2026-03-01").status, 422);
+        QCOMPARE(call("GET", report + "?start_date=someday").status, 422);
+        QCOMPARE(
+            server.call("GET", QStringLiteral("/portfolios/%1%2").arg(otherPid).arg(report), {}, otherToken)
+                .status,
+            404);
+        QCOMPARE(server.call("GET", path(report), {}, otherToken).status, 404);
+    }
+
     void leave_types() {
         const QString q = QStringLiteral("?portfolio_id=%1").arg(pid);
         auto r = server.call("POST", "/leave/types",

@@ -15,7 +15,7 @@ class ProjectServiceTest : public QObject {
     Q_OBJECT
     ServerFixture server;
     QString token, viewerToken, strangerToken;
-    qint64 pid = 0, client = 0;
+    qint64 pid = 0, client = 0, manager = 0;
 
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
@@ -118,6 +118,21 @@ private slots:
                      .value("id")
                      .toInteger();
         QVERIFY(client > 0);
+        manager = data(server.call("POST", path("/employees"),
+                                   {{"first_name", "Lerato"},
+                                    {"last_name", "Khumalo"},
+                                    {"email", "lerato@mthembu.co.za"},
+                                    {"phone", "+27821234567"},
+                                    {"position", "Site manager"},
+                                    {"department", "Projects"},
+                                    {"hire_date", "2026-03-01"},
+                                    {"salary", 32000}},
+                                   token))
+                      .value("employee")
+                      .toObject()
+                      .value("id")
+                      .toInteger();
+        QVERIFY(manager > 0);
     }
 
     void formIsChecked_data() {
@@ -134,6 +149,8 @@ private slots:
             << QJsonObject{{"name", "A"}, {"progress_percentage", 101}} << "progress_percentage";
         QTest::newRow("another portfolio's client")
             << QJsonObject{{"name", "A"}, {"client_id", 999999}} << "client_id";
+        QTest::newRow("a manager who is not an employee here")
+            << QJsonObject{{"name", "A"}, {"manager_id", 999999}} << "manager_id";
     }
     void formIsChecked() {
         QFETCH(QJsonObject, form);
@@ -148,7 +165,7 @@ private slots:
                                          {"client_id", client},
                                          {"budget", "12 500,50"},
                                          {"deadline", "2027-03-31T00:00:00"},
-                                         {"manager_id", 7}});
+                                         {"manager_id", manager}});
         QVERIFY(id > 0);
         const QJsonObject p =
             data(server.call("GET", path(QStringLiteral("/projects/%1").arg(id)), {}, token))
@@ -159,7 +176,8 @@ private slots:
         QCOMPARE(p.value("budget").toDouble(), 12500.50);
         QCOMPARE(p.value("deadline").toString(), "2027-03-31");
         QCOMPARE(p.value("client_name").toString(), "Mthembu Plumbing (Pty) Ltd");
-        QCOMPARE(p.value("manager_id").toInteger(), 7);
+        QCOMPARE(p.value("manager_id").toInteger(), manager);
+        QCOMPARE(p.value("project_manager_name").toString(), "Lerato Khumalo");
         QCOMPARE(p.value("total_tasks").toInteger(), 0);
         const auto cleared = server.call("PATCH", path(QStringLiteral("/projects/%1").arg(id)),
                                          {{"client_id", QJsonValue()}, {"status", "on_hold"}}, token);
@@ -338,7 +356,7 @@ private slots:
                            {"budget", "100"},
                            {"hourly_rate", "200"},
                            {"deadline", QDate::currentDate().addDays(-1).toString("yyyy-MM-dd")},
-                           {"manager_id", 3}});
+                           {"manager_id", manager}});
         QCOMPARE(track(createTask({{"title", "Overrun"}, {"project_id", late}}), 3600, token), 201);
         const auto a = server.call(
             "GET", QStringLiteral("/projects/performance-report?portfolio_id=%1").arg(pid), {}, token);
@@ -357,7 +375,10 @@ private slots:
         QVERIFY(found);
         bool risky = false;
         for (const QJsonValue& p : r.value("at_risk_projects").toArray())
-            risky |= p.toObject().value("id").toInteger() == late;
+            if (p.toObject().value("id").toInteger() == late) {
+                risky = true;
+                QCOMPARE(p.toObject().value("manager_name").toString(), "Lerato Khumalo");
+            }
         QVERIFY(risky);
         QVERIFY(r.value("overall_stats").toObject().value("overdue_projects").toInt() >= 1);
         QCOMPARE(server
@@ -372,6 +393,7 @@ private slots:
         const qint64 id =
             createProject({{"name", "Report me"},
                            {"client_id", client},
+                           {"manager_id", manager},
                            {"deadline", yesterday},
                            {"start_date", QDate::currentDate().addDays(-32).toString("yyyy-MM-dd")}});
         createTask({{"title", "Done"}, {"project_id", id}, {"status", "completed"}});
@@ -388,6 +410,7 @@ private slots:
         QCOMPARE(stats.value("overdue_tasks").toInteger(), 1);
         QCOMPARE(stats.value("completion_rate").toInteger(), 33);
         QCOMPARE(r.value("client").toObject().value("company").toString(), "Mthembu Plumbing (Pty) Ltd");
+        QCOMPARE(r.value("manager").toObject().value("email").toString(), "lerato@mthembu.co.za");
         QCOMPARE(r.value("schedule_performance").toObject().value("planned_duration_days").toInteger(), 30);
         QVERIFY(r.value("schedule_performance")
                     .toObject()

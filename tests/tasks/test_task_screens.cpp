@@ -303,6 +303,7 @@ private slots:
         auto* tasks = screen<TasksScreen>(app);
         QTRY_VERIFY(tasks->list()->state()->isError());
         QVERIFY(tasks->board()->hasFailed());
+        QVERIFY2(!tasks->summaryText().contains('0'), qPrintable(tasks->summaryText()));
         shoot(w, "tasks-error");
         QVERIFY(server.start({"--port", QString::number(port)}));
         QTest::mouseClick(tasks->list()->state()->findChild<QPushButton*>("retry"), Qt::LeftButton);

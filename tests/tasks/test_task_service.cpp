@@ -242,6 +242,9 @@ private slots:
         QTest::newRow("not a date") << QJsonObject{{"title", "A"}, {"due_date", "tomorrow"}} << "due_date";
         QTest::newRow("another portfolio's project")
             << QJsonObject{{"title", "A"}, {"project_id", 999999}} << "project_id";
+        QTest::newRow("another portfolio's employee")
+            << QJsonObject{{"title", "A"}, {"assigned_to_employee_ids", QJsonArray{999999}}}
+            << "assigned_to_employee_ids";
         QTest::newRow("progress over 100")
             << QJsonObject{{"title", "A"}, {"completion_percentage", 140}} << "completion_percentage";
     }
