@@ -142,6 +142,14 @@ private slots:
         const QJsonObject edit =
             pay_rules::updateBody({"payfast", "Acme", false, true, true, "10000100", "", " "});
         QVERIFY(!edit.contains("merchant_key") && !edit.contains("passphrase"));
+        QVERIFY(!edit.contains("clear_passphrase"));
+        // clearing the stored passphrase is asked for only without a new one typed
+        QCOMPARE(pay_rules::updateBody({"payfast", "Acme", false, true, true, "", "", "", true})
+                     .value("clear_passphrase")
+                     .toBool(),
+                 true);
+        QVERIFY(!pay_rules::updateBody({"payfast", "Acme", false, true, true, "", "", "n3w", true})
+                     .contains("clear_passphrase"));
         QCOMPARE(pay_rules::createBody({"payfast", "Acme", true, false, true, "", "", ""})
                      .value("gateway_name")
                      .toString(),
