@@ -1,5 +1,7 @@
 #include "PayPages.h"
 
+#include "Dates.h"
+
 #include "PaymentSessions.h"
 #include "billing/InvoiceRecords.h"
 #include "http/PublicPage.h"
@@ -17,9 +19,10 @@ QString money(const QJsonValue& amount, const QString& currency) {
     return escape(Money::fromJsonOrZero(amount).display(currency));
 }
 
+// "2 January 2027", as the invoice document writes it; "Pending" without a date.
 QString shownDate(const QJsonValue& day) {
-    const QDate d = QDate::fromString(day.toString().left(10), "yyyy-MM-dd");
-    return d.isValid() ? d.toString("yyyy/MM/dd") : QStringLiteral("Pending");
+    const QString written = dates::writtenFromIso(day.toString().left(10));
+    return written.isEmpty() ? QStringLiteral("Pending") : written;
 }
 
 // "Paid" for the statuses that mean it, else the status with its first letter upper-cased.

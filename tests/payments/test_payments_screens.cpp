@@ -292,8 +292,9 @@ private slots:
         QVERIFY(browser.text("footer").contains("Powered by Norvy"));
         // opening the page prepares nothing: only "Pay now" (a POST) does, reusing the invoice's session
         QVERIFY(!browser.exists("#gatewayForm"));
+        browser.setViewport(1366, 768);
         QVERIFY(browser.click("#payNow"));
-        QVERIFY(browser.exists("#gatewayForm"));
+        QVERIFY(waitFor([&] { return browser.exists("#gatewayForm"); }));
         QVERIFY(browser.text().contains("Proceed to payment gateway"));
         QVERIFY(browser.click("#payNow"));
         ScriptedServer::Seen posted;
