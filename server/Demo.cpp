@@ -1,5 +1,6 @@
 #include "Demo.h"
 
+#include "billing/TaxRecords.h"
 #include "core/Clock.h"
 #include "identity/Passwords.h"
 #include "identity/Tokens.h"
@@ -37,6 +38,7 @@ void seed(const QString& given) {
     sql::run(
         "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
         {portfolioId, userId, now});
+    tax_records::addStandardVat(portfolioId);
     tx.commit();
     std::fprintf(stdout, "demo account: %s password: %s\n", qPrintable(email), qPrintable(password));
 }

@@ -129,17 +129,14 @@ QString balanceSheet(const QJsonObject& s, const Business& b, const QDateTime& a
     auto section = [&](const QString& title, const char* key, bool withIncome) {
         const QJsonObject part = s.value(key).toObject();
         QString rows;
-        // Assets keep their sign, so a contra account (accumulated depreciation) reads as the
-        // reduction it is and the rows add up to the total; the other sections show amounts as owed.
-        for (const QJsonValue& v : part.value("accounts").toArray()) {
-            const Money a = amount(v.toObject().value("amount"));
+        // Every row keeps its sign, so a contra balance (accumulated depreciation, VAT refundable
+        // among the liabilities, an accumulated loss in equity) reads as the reduction it is and
+        // the rows add up to the total.
+        for (const QJsonValue& v : part.value("accounts").toArray())
             rows += "<tr><td>" + escapeHtml(accountName(v.toObject())) + "</td><td class=\"num\">" +
-                    escapeHtml(rand(QLatin1String(key) == QLatin1String("assets") ? a : absolute(a))) +
-                    "</td></tr>";
-        }
+                    escapeHtml(rand(amount(v.toObject().value("amount")))) + "</td></tr>";
         if (withIncome)
-            rows += "<tr><td>Net Income</td><td class=\"num\">" + escapeHtml(rand(absolute(netIncome))) +
-                    "</td></tr>";
+            rows += "<tr><td>Net Income</td><td class=\"num\">" + escapeHtml(rand(netIncome)) + "</td></tr>";
         if (rows.isEmpty()) rows = "<tr><td colspan=\"2\" class=\"muted\">No accounts to display</td></tr>";
         const Money total =
             withIncome ? add(amount(part.value("total")), netIncome) : amount(part.value("total"));

@@ -58,6 +58,11 @@ QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonOb
             v.reject("account_type", "Account type is required");
         else if (!types().contains(type))
             v.reject("account_type", "The account type must be one of: " + types().join(", ") + ".");
+        else if (existing && type != existing->value("account_type").toString() &&
+                 hasPostings(existing->value("id").toInteger()))
+            v.reject("account_type",
+                     "The account has postings, so its type cannot change: open a new account of the "
+                     "other type and move the balance to it with a transfer.");
         out.insert("account_type", type);
     }
     if (body.contains("description")) {

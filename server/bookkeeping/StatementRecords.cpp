@@ -11,6 +11,8 @@ namespace statement_records {
 namespace {
 
 constexpr const char* kDate = "yyyy-MM-dd";
+// The computed equity line that carries the profit of the financial years before the statement's.
+constexpr const char* kEarlierYears = "Retained earnings from earlier years";
 
 QJsonValue rand(qint64 cents) {
     return Money::fromCents(cents).toJson();
@@ -86,23 +88,39 @@ QDate yearStart(qint64 portfolioId, const QDate& day) {
 }
 
 QJsonObject trialBalance(qint64 portfolioId, const QDate& asOf) {
-    const auto totals = account_records::totals(portfolioId, {}, asOf.toString(kDate));
+    const QList<Account> accounts = chart(portfolioId);
+    const QDate start = yearStart(portfolioId, asOf);
+    const auto now = account_records::totals(portfolioId, {}, asOf.toString(kDate));
+    const auto before = account_records::totals(portfolioId, {}, start.addDays(-1).toString(kDate));
     QJsonArray rows;
     qint64 debits = 0, credits = 0;
-    for (const Account& a : chart(portfolioId)) {
-        const qint64 balance = totals.value(a.id).balance();
-        if (balance == 0) continue;
+    const auto add = [&](const QJsonObject& account, qint64 balance) {
+        if (balance == 0) return;
         const qint64 debit = balance > 0 ? balance : 0, credit = balance < 0 ? -balance : 0;
         debits += debit;
         credits += credit;
-        rows.append(QJsonObject{{"account_id", a.id},
-                                {"account_code", a.code},
-                                {"account_name", a.name},
-                                {"account_type", a.type},
-                                {"debit_balance", rand(debit)},
-                                {"credit_balance", rand(credit)}});
+        QJsonObject r = account;
+        r.insert("debit_balance", rand(debit));
+        r.insert("credit_balance", rand(credit));
+        rows.append(r);
+    };
+    // Earlier years' revenue and costs are closed into retained earnings: profit and
+    // loss accounts show this year's movement only.
+    for (const Account& a : accounts) {
+        const qint64 closed = isProfitOrLoss(a.type) ? before.value(a.id).balance() : 0;
+        add({{"account_id", a.id},
+             {"account_code", a.code},
+             {"account_name", a.name},
+             {"account_type", a.type}},
+            now.value(a.id).balance() - closed);
     }
+    add({{"account_id", QJsonValue::Null},
+         {"account_code", ""},
+         {"account_name", kEarlierYears},
+         {"account_type", "equity"}},
+        -profit(accounts, before));
     return {{"as_of_date", asOf.toString(kDate)},
+            {"financial_year_start", start.toString(kDate)},
             {"accounts", rows},
             {"totals", QJsonObject{{"total_debits", rand(debits)},
                                    {"total_credits", rand(credits)},
@@ -130,7 +148,7 @@ QJsonObject balanceSheet(qint64 portfolioId, const QDate& asOf) {
     if (earlier != 0)
         equity.add(QJsonObject{{"account_id", QJsonValue::Null},
                                {"account_code", ""},
-                               {"account_name", "Retained earnings from earlier years"},
+                               {"account_name", kEarlierYears},
                                {"account_type", "equity"},
                                {"amount", rand(earlier)}},
                    earlier);

@@ -12,6 +12,8 @@ namespace statement_records {
 // periods, else 1 March.
 QDate yearStart(qint64 portfolioId, const QDate& day);
 
+// Balances as of a date; revenue and cost accounts hold this financial year's movement
+// only, the earlier years' profit standing as one retained-earnings line.
 QJsonObject trialBalance(qint64 portfolioId, const QDate& asOf);
 // Equity includes the profit of earlier financial years as a computed line;
 // the current year's profit so far is net_income, so that

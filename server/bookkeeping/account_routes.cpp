@@ -1,5 +1,6 @@
-// The chart of accounts of a portfolio: list with balances, create, edit, and
-// delete for accounts nothing was posted to (others are deactivated instead).
+// The chart of accounts of a portfolio: list with balances, create, edit (each
+// edit keeps what the account was), and delete for accounts nothing was posted
+// to (others are deactivated instead).
 #include "AccountRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
@@ -7,6 +8,7 @@
 #include "storage/Database.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 namespace {
@@ -74,7 +76,14 @@ Reply updateAccount(Request& req) {
         values << (it.value().isNull() ? QVariant() : it.value().toVariant());
     }
     values << id << pid;
+    sql::Transaction tx;
+    sql::run(
+        "INSERT INTO ledger_account_revisions (account_id, portfolio_id, action, before_json, changed_by, "
+        "changed_at) VALUES (?, ?, 'update', ?, ?, ?)",
+        {id, pid, QString::fromUtf8(QJsonDocument(existing).toJson(QJsonDocument::Compact)), req.caller.id,
+         values.first()});
     sql::run("UPDATE ledger_accounts SET " + sets.join(", ") + " WHERE id = ? AND portfolio_id = ?", values);
+    tx.commit();
     return envelope::ok(QJsonObject{{"account", withBalance(pid, id)}}, "Account updated");
 }
 

@@ -4,6 +4,7 @@
 #include "StatementRecords.h"
 #include "billing/PdfService.h"
 #include "core/Outbox.h"
+#include "core/Uploads.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
@@ -67,6 +68,15 @@ Values queryValues(const Request& req) {
     return [&req](const QString& key) { return req.queryValue(key); };
 }
 
+// The portfolio's stored logo ("/logos/<name>.png") as a data address, since the PDF
+// service reaches no file of ours; empty when there is none.
+QString storedLogo(const QString& path) {
+    const auto file = uploads::read(path.section('/', 1, 1), path.section('/', 2));
+    if (!file) return {};
+    return "data:" + QString::fromLatin1(file->second) + ";base64," +
+           QString::fromLatin1(file->first.toBase64());
+}
+
 // The statement printed through the PDF service, with the name it is saved or sent under.
 std::pair<QByteArray, QString> printed(Request& req, Kind kind, const Values& values) {
     const qint64 pid = req.membership.portfolioId;
@@ -74,6 +84,7 @@ std::pair<QByteArray, QString> printed(Request& req, Kind kind, const Values& va
     const bool monthly = kind == Kind::ProfitLoss && values("breakdown").trimmed().toLower() == "monthly";
     QJsonObject portfolio = sql::one("SELECT * FROM portfolios WHERE id = ?", {pid}).value_or(QJsonObject{});
     portfolio.insert("role", req.membership.role);
+    portfolio.insert("logo_url", storedLogo(portfolio.value("logo_url").toString()));
     const QString name = statement_document::fileName(kind, pid, statement, monthly);
     const QString html = statement_document::html(kind, statement, statement_document::business(portfolio),
                                                   QDateTime::currentDateTime(), monthly);

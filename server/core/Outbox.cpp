@@ -41,12 +41,14 @@ QString Delivery::text(const QString& to) const {
     case State::Refused:
         return QStringLiteral("Not sent: the mail server answered \"%1\". It waits in the outbox.")
             .arg(refusal);
+    case State::Waiting:
+        return QStringLiteral("Going out to %1 shortly.").arg(to);
     }
     return {};
 }
 
 QJsonObject Delivery::json(const QString& to) const {
-    static const char* names[] = {"sent", "queued", "refused"};
+    static const char* names[] = {"sent", "queued", "refused", "waiting"};
     return QJsonObject{{"status", names[int(state)]}, {"message", text(to)}, {"message_id", messageId}};
 }
 
@@ -66,6 +68,14 @@ Delivery put(qint64 portfolioId, const QString& to, const QString& subject, cons
                      {id, file.fileName, file.contentType, qint64(file.content.size()),
                       sealing::seal(QString::fromLatin1(file.content.toBase64()))});
         sql::run("UPDATE outbox SET claimed_at = NULL WHERE id = ?", {id});
+    }
+    // Inside a caller's transaction the message is not in until it commits: the sender takes it then.
+    if (sql::inTransaction()) {
+        wake();
+        Delivery later;
+        later.state = Delivery::State::Waiting;
+        later.messageId = id;
+        return later;
     }
     return dispatch(id, portfolioId);
 }

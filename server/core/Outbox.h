@@ -20,7 +20,12 @@ struct Attachment {
 // What happened to one message when it was put in: sent at once, queued because no mail
 // server is set up, or refused by the mail server (then it waits for a retry).
 struct Delivery {
-    enum class State { Sent, Queued, Refused };
+    enum class State {
+        Sent,
+        Queued,
+        Refused,
+        Waiting
+    }; // Waiting: put in inside a transaction, sent after it
     State state = State::Queued;
     QString refusal; // the mail server's answer when refused
     qint64 messageId = 0;

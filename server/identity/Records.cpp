@@ -95,17 +95,23 @@ QJsonArray portfoliosOf(qint64 userId) {
     return list;
 }
 
-qint64 firstPortfolioOf(qint64 userId) {
-    const QVariant id =
-        sql::scalar("SELECT p.id FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
-                    "WHERE m.user_id = ? ORDER BY CASE WHEN p.owner_id = ? THEN 0 ELSE 1 END, p.id LIMIT 1",
-                    {userId, userId});
+qint64 currentPortfolioOf(qint64 userId) {
+    // The one last made current while the user is still a member of it, else the first they own.
+    const QVariant id = sql::scalar(
+        "SELECT p.id FROM portfolios p JOIN portfolio_members m ON m.portfolio_id = p.id "
+        "WHERE m.user_id = ? ORDER BY CASE WHEN p.id = (SELECT current_portfolio_id FROM users WHERE id = ?) "
+        "THEN 0 WHEN p.owner_id = ? THEN 1 ELSE 2 END, p.id LIMIT 1",
+        {userId, userId, userId});
     return id.isValid() ? id.toLongLong() : 0;
+}
+
+void makeCurrent(qint64 userId, qint64 portfolioId) {
+    sql::run("UPDATE users SET current_portfolio_id = ? WHERE id = ?", {portfolioId, userId});
 }
 
 QJsonObject signInPayload(qint64 userId) {
     const QJsonObject u = user(userId);
-    const qint64 pid = firstPortfolioOf(userId);
+    const qint64 pid = currentPortfolioOf(userId);
     QJsonArray available;
     for (const QJsonValue& v : portfoliosOf(userId)) {
         QJsonObject p = v.toObject();
@@ -147,6 +153,7 @@ qint64 createPortfolio(qint64 ownerId, const QJsonObject& fields, const QString&
         "INSERT INTO portfolio_members (portfolio_id, user_id, role, created_at) VALUES (?, ?, 'owner', ?)",
         {pid, ownerId, now});
     tax_records::addStandardVat(pid);
+    makeCurrent(ownerId, pid); // a new portfolio is where its maker works next
     tx.commit();
     return pid;
 }

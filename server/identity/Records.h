@@ -12,8 +12,11 @@ QJsonObject portfolio(qint64 portfolioId, qint64 userId);
 QJsonObject portfolioDetail(qint64 portfolioId, qint64 userId);
 // Every portfolio the user belongs to, with the list figures.
 QJsonArray portfoliosOf(qint64 userId);
-// The portfolio a sign-in starts in: the first one the user owns, else the first joined.
-qint64 firstPortfolioOf(qint64 userId);
+// The portfolio a sign-in starts in: the one the user last made current while still a member of
+// it, else the first one the user owns, else the first joined.
+qint64 currentPortfolioOf(qint64 userId);
+// Remembers the portfolio the user works in (the caller checked the membership).
+void makeCurrent(qint64 userId, qint64 portfolioId);
 // A new portfolio of checked fields (PortfolioFields), owned by the user, with its logo when one
 // was stored.
 qint64 createPortfolio(qint64 ownerId, const QJsonObject& fields, const QString& logoPath);

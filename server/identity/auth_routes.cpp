@@ -105,7 +105,7 @@ Reply profile(Request& req) {
 }
 
 Reply me(Request& req) {
-    const qint64 pid = records::firstPortfolioOf(req.caller.id);
+    const qint64 pid = records::currentPortfolioOf(req.caller.id);
     return envelope::ok(
         QJsonObject{{"user", records::user(req.caller.id)},
                     {"portfolio", pid ? records::portfolio(pid, req.caller.id) : QJsonObject{}},

@@ -30,6 +30,14 @@ Reply createPortfolio(Request& req) {
     return portfolioReply(pid, req.caller.id, "Portfolio created successfully", 201);
 }
 
+// The portfolio the caller works in from now on, which signing in again opens.
+Reply makeCurrent(Request& req) {
+    records::makeCurrent(req.caller.id, req.membership.portfolioId);
+    return envelope::ok(
+        QJsonObject{{"portfolio", records::portfolio(req.membership.portfolioId, req.caller.id)}},
+        "Portfolio made current");
+}
+
 Reply showPortfolio(Request& req) {
     return portfolioReply(req.membership.portfolioId, req.caller.id, "OK");
 }
@@ -97,6 +105,8 @@ void registerPortfolioRoutes(Router& router) {
     router.add("GET", "/portfolios", Access::signedIn(), listPortfolios);
     router.add("POST", "/portfolios", Access::signedIn(), createPortfolio);
     router.add("GET", "/portfolios/:pid", Access::portfolio("portfoliocontroller.show"), showPortfolio);
+    router.add("POST", "/portfolios/:pid/current", Access::portfolio("portfoliocontroller.show"),
+               makeCurrent);
     router.add("PATCH", "/portfolios/:pid", Access::portfolio("portfoliocontroller.update"), updatePortfolio);
     router.add("PUT", "/portfolios/:pid", Access::portfolio("portfoliocontroller.update"), updatePortfolio);
     router.add("DELETE", "/portfolios/:pid", Access::portfolio("portfoliocontroller.destroy"),

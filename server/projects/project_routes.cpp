@@ -107,9 +107,11 @@ Reply sendReport(Request& req) {
         files.append(
             {QStringLiteral("project-report_%1.pdf").arg(req.idParam("id")), "application/pdf", printed.pdf});
     }
-    outbox::put(req.membership.portfolioId, email, "Project report: " + name, project_report::text(report),
-                files);
-    return envelope::ok(QJsonObject{{"email", email}, {"include_pdf", withPdf}}, "Report sent successfully");
+    const outbox::Delivery delivery = outbox::put(
+        req.membership.portfolioId, email, "Project report: " + name, project_report::text(report), files);
+    return envelope::ok(
+        QJsonObject{{"email", email}, {"include_pdf", withPdf}, {"delivery", delivery.json(email)}},
+        "Report: " + delivery.text(email));
 }
 
 Reply downloadReport(Request& req) {

@@ -81,6 +81,19 @@ AppWindow::AppWindow(const AppOptions& options) : options_(options), pages_(new 
         connect(services_, &LocalServices::ready, this, [this](const QString& url) {
             config::setApiBaseUrl(url);
             app_.service->releaseCalls();
+            if (restarting_)
+                app_.notices->notify("Norvy's service is running again",
+                                     "Anything that failed while it was stopped can be tried again now.",
+                                     Notices::Variant::Success, 5000);
+            restarting_ = false;
+        });
+        // Calls wait while the service is started again, instead of failing one by one.
+        connect(services_, &LocalServices::restarting, this, [this] {
+            restarting_ = true;
+            app_.service->holdCalls();
+            app_.notices->notify("Norvy's own service stopped",
+                                 "It is being started again; your screens carry on in a moment.",
+                                 Notices::Variant::Destructive, 5000);
         });
         connect(services_, &LocalServices::failed, this, &AppWindow::startFailed);
         // Started once the first frame is drawn (or shortly, for a window not

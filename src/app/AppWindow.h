@@ -67,6 +67,7 @@ private:
     SignedInFrame* frame_ = nullptr;
     bool failed_ = false;
     bool servicesStarted_ = false;
+    bool restarting_ = false; // the own service stopped and is being started again
     bool drawn_ = false;
     bool toldSessionIsTemporary_ = false;
     QString failure_;

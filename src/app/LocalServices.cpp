@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -25,7 +26,8 @@ LocalServices::LocalServices(QObject* parent)
                 QStringLiteral("The local Norvy service could not be started (%1).").arg(serverProgram()));
     });
     connect(server_, &QProcess::finished, this, [this](int code) {
-        if (stopping_ || !baseUrl_.isEmpty()) return;
+        if (stopping_) return;
+        if (!baseUrl_.isEmpty()) return stoppedByItself();
         const QString detail = errors_.trimmed().split('\n').last();
         emit failed(QStringLiteral("The local Norvy service stopped while starting (exit code %1). %2")
                         .arg(code)
@@ -73,8 +75,28 @@ void LocalServices::start(const QString& dataFolder) {
     server_->setProcessEnvironment(env);
     // The service ends with the program even if the program is killed.
     server_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    server_->start(serverProgram(), {"--host", "127.0.0.1", "--port", "0", "--threads", "8", "--quiet",
-                                     "--database", QDir(dataFolder).filePath("norvy.db")});
+    dataFolder_ = dataFolder;
+    launch(0);
+}
+
+void LocalServices::launch(int port) {
+    server_->start(serverProgram(), {"--host", "127.0.0.1", "--port", QString::number(port), "--threads", "8",
+                                     "--quiet", "--database", QDir(dataFolder_).filePath("norvy.db")});
+}
+
+// Once on the port it had, so the PDF service's links and the program's address stay right.
+void LocalServices::stoppedByItself() {
+    if (restarts_++ > 0) {
+        emit failed("Norvy's own service stopped again and could not be kept running. Close Norvy and open "
+                    "it again; your work up to the last save is kept.");
+        return;
+    }
+    const int port = QUrl(baseUrl_).port();
+    baseUrl_.clear();
+    output_.clear();
+    healthTries_ = 0;
+    emit restarting();
+    launch(port);
 }
 
 void LocalServices::readOutput() {
@@ -85,7 +107,7 @@ void LocalServices::readOutput() {
     if (!m.hasMatch()) return;
     baseUrl_ = QStringLiteral("http://%1:%2/v1").arg(m.captured(1), m.captured(2));
     checkHealth();
-    startPdf();
+    if (pdf_->state() == QProcess::NotRunning) startPdf();
 }
 
 // Started once the back-end's address is known: documents may load its public files and nothing else.

@@ -24,13 +24,17 @@ public:
     static QString pdfProgram();
 
 signals:
-    void ready(const QString& baseUrl);
+    void ready(const QString& baseUrl); // also after a restart
     void failed(const QString& message);
+    // The running service stopped by itself; it is started once more on the same port.
+    void restarting();
 
 private:
     void readOutput();
     void checkHealth();
     void startPdf();
+    void launch(int port);
+    void stoppedByItself();
 
     QProcess* server_;
     QProcess* pdf_;
@@ -42,4 +46,6 @@ private:
     QString errors_;
     int healthTries_ = 0;
     bool stopping_ = false;
+    QString dataFolder_;
+    int restarts_ = 0; // the service is restarted once; a second stop ends with the failure
 };

@@ -58,7 +58,6 @@ ModuleRoutes others() {
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping", true, "Bookkeeping"},
         {"/bookkeeping/financial", true, "Financial overview"},
-        {"/bookkeeping/accounts/wizard", true, "Accounts wizard"},
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},

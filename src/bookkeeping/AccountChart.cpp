@@ -1,5 +1,7 @@
 #include "AccountChart.h"
 
+#include "service/Reply.h"
+
 #include <QSet>
 
 namespace account_chart {
@@ -70,7 +72,7 @@ const QList<TemplateAccount>& templateChart() {
         {"Sales Revenue", "revenue", "Income from sale of goods"},
         {"Service Revenue", "revenue", "Income from providing services"},
         {"Other Income", "revenue", "Incidental or non-operational income sources"},
-        {"Cost Of Goods Sold", "expense", "Direct costs of producing or purchasing goods sold"},
+        {"Cost Of Goods Sold", "cost_of_sales", "Direct costs of producing or purchasing goods sold"},
         {"Rent Expense", "expense", "Cost of leasing premises"},
         {"Utilities Expense", "expense", "Electricity, water, internet, and related utilities"},
         {"Salaries Expense", "expense", "Employee compensation and wages"},
@@ -137,6 +139,12 @@ bool matches(const QJsonObject& account, const QString& search) {
     for (const char* key : {"account_name", "account_code", "description"})
         if (account.value(key).toVariant().toString().contains(s, Qt::CaseInsensitive)) return true;
     return false;
+}
+
+QString batchRowError(const Reply& r) {
+    if (r.confirmed()) return {};
+    const bool answered = r.status >= 200 && r.status < 300; // but not with success true
+    return answered ? QStringLiteral("API failure") : r.errorOr("Request failed");
 }
 
 } // namespace account_chart

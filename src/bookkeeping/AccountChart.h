@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+struct Reply;
+
 // The rules of the chart of accounts the screens show: the six account types,
 // the codes the program assigns, the built-in template chart, and the summary
 // figures. No widgets.
@@ -48,5 +50,9 @@ struct Summary {
 Summary summarise(const QJsonArray& accounts);
 // Name, code or description contains the text, ignoring case.
 bool matches(const QJsonObject& account, const QString& search);
+
+// What a batch row (template sheet, wizard) shows after its create call: empty when created,
+// "API failure" for an answer that did not confirm it, else the failure's text or "Request failed".
+QString batchRowError(const Reply& reply);
 
 } // namespace account_chart

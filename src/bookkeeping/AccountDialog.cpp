@@ -86,13 +86,24 @@ AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const 
         active_->setChecked(!account.contains("is_active") ||
                             account.value("is_active").toVariant().toBool());
     }
-    connect(type_, &QComboBox::currentIndexChanged, this, [this, editing] {
+    const auto number = [this] {
+        const QString type = type_->currentData().toString();
+        code_->setPlaceholderText(type.isEmpty() ? "Select type first" : "Generating...");
+        code_->setText(type.isEmpty() || !numbered_ ? QString() : account_chart::nextCode(type, existing_));
+    };
+    connect(type_, &QComboBox::currentIndexChanged, this, [this, editing, number] {
         error_->hide();
-        if (!editing)
-            code_->setText(type_->currentData().toString().isEmpty()
-                               ? QString()
-                               : account_chart::nextCode(type_->currentData().toString(), existing_));
+        if (!editing) number();
     });
+    // A new account is numbered from the chart as the service holds it now, not from the
+    // opener's list, which may be older.
+    if (!editing)
+        account_ops::getAccounts(*app_.service, app_.session->portfolioId(), this,
+                                 [this, number](const Reply& r) {
+                                     if (r) existing_ = r.list({"accounts"});
+                                     numbered_ = true;
+                                     number();
+                                 });
     connect(name_, &QLineEdit::textChanged, error_, &QWidget::hide);
     connect(description_, &QTextEdit::textChanged, error_, &QWidget::hide);
 }

@@ -30,6 +30,7 @@ signals:
 private:
     AppContext& app_;
     QJsonArray existing_;
+    bool numbered_ = false; // the chart was read for numbering
     QJsonObject account_;
     QComboBox* type_;
     QLineEdit* code_;

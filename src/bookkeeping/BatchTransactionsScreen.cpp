@@ -1,5 +1,7 @@
 #include "BatchTransactionsScreen.h"
 
+#include "AccountChart.h"
+
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
 #include "service/JournalOperations.h"
@@ -10,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -139,6 +143,10 @@ QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QS
                                          const QString& placeholder, const QString& leaveOut) {
     auto* box = new QComboBox;
     box->setObjectName(QStringLiteral("%1-%2").arg(field).arg(row));
+    box->setEditable(true); // typed text finds an account by any part of its name
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
     box->addItem(placeholder, QString());
     const BatchRow& r = rows_[row];
     const QString current = field == "from" ? r.fromAccount : field == "to" ? r.toAccount : r.categoryAccount;
@@ -151,13 +159,17 @@ QWidget* BatchTransactionsScreen::picker(int row, const QString& field, const QS
         if (!filter.isEmpty() && !a.value("account_name").toString().contains(filter, Qt::CaseInsensitive) &&
             id != current)
             continue;
-        if (types.size() > 1 && a.value("account_type").toString() != lastType) {
+        if (types.size() > 1 && a.value("account_type").toString() != lastType) { // a heading per type
             lastType = a.value("account_type").toString();
-            box->insertSeparator(box->count());
+            for (const auto& t : account_chart::types())
+                if (t.value == lastType) box->addItem(t.tabLabel);
+            if (auto* model = qobject_cast<QStandardItemModel*>(box->model()))
+                model->item(box->count() - 1)->setEnabled(false);
         }
         box->addItem(a.value("account_name").toString(), id);
     }
     box->setCurrentIndex(std::max(0, box->findData(current)));
+    box->lineEdit()->setCursorPosition(0); // a narrow cell shows a name's start, not its end
     const QString key = r.key;
     connect(box, &QComboBox::activated, this, [this, key, field, box] {
         const int i = indexOf(key);

@@ -1,5 +1,6 @@
 #include "BookkeepingRoutes.h"
 
+#include "bookkeeping/AccountsWizardScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
 #include "bookkeeping/StatementScreen.h"
@@ -9,6 +10,7 @@ namespace routes {
 ModuleRoutes bookkeeping() {
     return {{
                 {"/bookkeeping/accounts", true, "Chart of accounts", screenOf<ChartOfAccountsScreen>()},
+                {"/bookkeeping/accounts/wizard", true, "Accounts wizard", screenOf<AccountsWizardScreen>()},
                 {"/bookkeeping/transactions", true, "Transactions", screenOf<TransactionsScreen>(QString())},
                 {"/bookkeeping/transactions/batch", true, "Batch transactions",
                  screenOf<BatchTransactionsScreen>()},

@@ -3,6 +3,7 @@
 #include "AccountChart.h"
 #include "AccountDialog.h"
 #include "TemplateAccountsDialog.h"
+#include "WelcomeDialog.h"
 #include "nav/Router.h"
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
@@ -93,6 +94,11 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
     });
     list_->onLoaded([this](const Reply&) {
         show();
+        if (auto* sheet = findChild<TemplateAccountsDialog*>()) sheet->setExisting(accounts());
+        if (accounts().isEmpty() && !welcomed_) {
+            welcomed_ = true;
+            openWelcome();
+        }
         markReady();
     });
     list_->onFailed([this](const QString&) {
@@ -211,6 +217,14 @@ void ChartOfAccountsScreen::openEdit(const QJsonObject& account) {
     auto* d = new AccountDialog(app_, accounts(), account, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &AccountDialog::saved, this, &ChartOfAccountsScreen::load);
+    d->open();
+}
+
+void ChartOfAccountsScreen::openWelcome() {
+    auto* d = new WelcomeDialog(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &WelcomeDialog::templateChosen, this, &ChartOfAccountsScreen::openTemplate);
+    connect(d, &WelcomeDialog::manualChosen, this, &ChartOfAccountsScreen::openAdd);
     d->open();
 }
 

@@ -23,6 +23,7 @@ public:
     StatusBanners* banners() const { return banners_; }
     void openAdd();
     void openTemplate();
+    void openWelcome(); // opens by itself once when the chart loads empty
     void openEdit(const QJsonObject& account);
     void confirmDelete(const QJsonObject& account);
 
@@ -37,4 +38,5 @@ private:
     QLineEdit* search_;
     QTabBar* tabs_;
     RecordListView* list_;
+    bool welcomed_ = false;
 };

@@ -1,44 +1,55 @@
 #include "StatementScreen.h"
 
+#include "core/Config.h"
+#include "core/Formats.h"
 #include "documents/PdfFiles.h"
 #include "documents/PdfRequest.h"
-#include "service/Envelope.h"
+#include "nav/Router.h"
+#include "service/JournalOperations.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
 #include "service/StatementOperations.h"
 #include "session/AuthSession.h"
 #include "ui/DateField.h"
 #include "ui/DialogFrame.h"
+#include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
+#include "ui/StateView.h"
 #include "ui/StatusBanners.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPointer>
-#include <StatementDocument.h>
+#include "ui/WheelGuard.h"
 
 #include <Money.h>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <StatementDocument.h>
 
 namespace {
 QString money(const QJsonValue& v) {
     return Money::fromJsonOrZero(v).display();
 }
-QString absolute(const QJsonValue& v) {
-    const Money m = Money::fromJsonOrZero(v);
-    return (m.isNegative() ? Money::fromCents(-m.cents()) : m).display();
+QString money(qint64 cents) {
+    return Money::fromCents(cents).display();
 }
 QDate monthEnd(const QDate& d) {
     return QDate(d.year(), d.month(), d.daysInMonth());
+}
+QString shortDate(const QDate& d) {
+    return QLocale(QLocale::English).toString(d, "d MMM yyyy");
 }
 
 statement_document::Kind documentKind(StatementScreen::Kind k) {
@@ -51,6 +62,56 @@ QString title(StatementScreen::Kind k) {
            : k == StatementScreen::ProfitLoss ? "Profit & Loss"
                                               : "Trial Balance";
 }
+QString failureText(StatementScreen::Kind k) {
+    return k == StatementScreen::BalanceSheet ? "Failed to load Balance Sheet"
+           : k == StatementScreen::ProfitLoss ? "Failed to load Profit & Loss data"
+                                              : "Failed to load Trial Balance";
+}
+
+void repolish(QWidget* w) {
+    w->style()->unpolish(w);
+    w->style()->polish(w);
+}
+
+// The monthly profit and loss regrouped as its table reads: per group, one row per account name
+// with its value in each month. Accounts the service put under cost of sales that are expenses
+// by type (and not cost of goods by name) move to the expenses.
+struct MonthlyTable {
+    QStringList months;
+    QMap<QString, QMap<QString, QMap<QString, qint64>>> groups; // group → account → month → cents
+    bool reclassified = false;
+
+    explicit MonthlyTable(const QJsonArray& list) {
+        for (const QJsonValue& mv : list) {
+            const QJsonObject m = mv.toObject();
+            const QString month = m.value("month").toString();
+            months << month;
+            const auto take = [&](const QString& group, const QJsonValue& part) {
+                for (const QJsonValue& av : part.toObject().value("accounts").toArray()) {
+                    const QJsonObject a = av.toObject();
+                    QString into = group;
+                    const QString name =
+                        a.value("account_name").toString(a.value("name").toString("Unnamed"));
+                    if (group == "cost_of_sales" && a.value("account_type") == "expense" &&
+                        !name.contains("cost of goods", Qt::CaseInsensitive)) {
+                        into = "expenses";
+                        reclassified = true;
+                    }
+                    groups[into][name][month] += Money::fromJsonOrZero(a.value("amount")).cents();
+                }
+            };
+            take("revenue", m.value("revenue"));
+            take("cost_of_sales", m.contains("cost_of_sales") ? m.value("cost_of_sales") : m.value("cogs"));
+            take("expenses", m.contains("expenses") ? m.value("expenses") : m.value("operating_expenses"));
+        }
+    }
+    static qint64 total(const QMap<QString, qint64>& byMonth) {
+        qint64 sum = 0;
+        for (const qint64 c : byMonth)
+            sum += c;
+        return sum;
+    }
+};
 } // namespace
 
 StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.app), kind_(kind) {
@@ -66,26 +127,50 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
         : kind == ProfitLoss ? "Financial performance analysis across your selected reporting period."
                              : "Account balances verification report for your selected reporting date."));
     top->addLayout(titles, 1);
+    dateChip_ = form::text({}, "badge");
+    dateChip_->setObjectName("dateChip");
+    dateChip_->setWordWrap(false);
+    dateChip_->setProperty("tone", "info");
+    top->addWidget(dateChip_, 0, Qt::AlignTop);
     status_ = form::text({}, "badge");
+    status_->setObjectName("balanceChip");
+    status_->hide();
     top->addWidget(status_, 0, Qt::AlignTop);
+    if (kind == ProfitLoss) {
+        zeroChip_ = form::text("Zero accounts hidden", "badge");
+        zeroChip_->setWordWrap(false);
+        zeroChip_->setProperty("tone", "muted");
+        top->addWidget(zeroChip_, 0, Qt::AlignTop);
+    }
     v->addLayout(top);
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    auto* controls = new QHBoxLayout;
-    const QDate today = QDate::currentDate();
-    if (kind == ProfitLoss) {
-        from_ = date_field::make("from", QDate(today.month() >= 3 ? today.year() : today.year() - 1, 3, 1));
-        controls->addWidget(form::text("From", "muted"));
-        controls->addWidget(from_);
-    }
-    to_ =
-        date_field::make("to", kind == ProfitLoss ? from_->date().addYears(1).addDays(-1) : monthEnd(today));
-    controls->addWidget(form::text(kind == ProfitLoss ? "To" : "As of", "muted"));
-    controls->addWidget(to_);
-    for (QDateEdit* d : {from_, to_})
-        if (d) connect(d, &QDateEdit::dateChanged, this, &StatementScreen::load);
-    controls->addStretch();
+    auto* detailsCard = form::card();
+    auto* dv = new QVBoxLayout(detailsCard);
+    dv->setContentsMargins(16, 12, 16, 12);
+    dv->addWidget(form::text("Statement Details", "cardTitle"));
+    dv->addWidget(form::line(
+        kind == BalanceSheet
+            ? "Review the statement date, confirm the accounting equation, then export or email the report."
+        : kind == ProfitLoss
+            ? "Review operating performance, export reports, and adjust the reporting window from one place."
+            : "Use the date controls to verify ledger balance and export the statement in print, PDF, or "
+              "email "
+              "form."));
+    details_ = form::text({}, "muted");
+    details_->setObjectName("statementDetails");
+    details_->setWordWrap(true);
+    dv->addWidget(details_);
+    v->addWidget(detailsCard);
+
+    auto* controlsCard = form::card();
+    auto* controls = new FlowLayout(controlsCard, 8); // wraps on a narrow window
+    controls->setContentsMargins(12, 10, 12, 10);
+    if (kind == ProfitLoss)
+        buildPeriodControls(controls);
+    else
+        buildAsOfControls(controls);
     auto* refresh = new QPushButton("Refresh");
     connect(refresh, &QPushButton::clicked, this, &StatementScreen::load);
     controls->addWidget(refresh);
@@ -101,14 +186,16 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     email_->setObjectName("emailStatement");
     connect(email_, &QPushButton::clicked, this, &StatementScreen::emailPdf);
     controls->addWidget(email_);
-    v->addLayout(controls);
+    wheel_guard::install(controlsCard);
+    v->addWidget(controlsCard);
 
     auto* cards = new QGridLayout;
     cards->setSpacing(16);
     const QStringList names =
-        kind == BalanceSheet ? QStringList{"Total Assets", "Liabilities + Equity", "Net Income", "Difference"}
-        : kind == ProfitLoss ? QStringList{"Revenue", "Gross Profit", "Expenses", "Net Income"}
-                             : QStringList{"Currency", "Total Debit", "Total Credit", "Difference"};
+        kind == BalanceSheet ? QStringList{"Currency", "Total Assets", "Liabilities + Equity", "Difference"}
+        : kind == ProfitLoss
+            ? QStringList{"Revenue", "Gross Profit", "Expenses", "Net Income", "Profit Margin"}
+            : QStringList{"Currency", "Total Debit", "Total Credit", "Difference"};
     for (int i = 0; i < names.size(); ++i) {
         auto* card = form::card();
         auto* cv = new QVBoxLayout(card);
@@ -123,53 +210,224 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     auto* card = form::card();
     auto* cv = new QVBoxLayout(card);
     cv->setContentsMargins(16, 14, 16, 14);
-    table_ = new QTableWidget(0, kind == TrialBalance ? 3 : 2);
+    if (kind == ProfitLoss) {
+        cv->addWidget(form::text("Quick Analysis", "cardTitle"));
+        cv->addWidget(
+            form::line("A condensed snapshot of the selected period before the detailed account breakdown."));
+    }
+    monthsShown_ = form::text({}, "muted");
+    monthsShown_->setObjectName("monthsShown");
+    monthsShown_->hide();
+    cv->addWidget(monthsShown_);
+    notice_ = form::text({}, "muted");
+    notice_->setWordWrap(true);
+    notice_->hide();
+    cv->addWidget(notice_);
+    state_ = new StateView;
+    state_->hide();
+    connect(state_, &StateView::retryRequested, this, &StatementScreen::load);
+    cv->addWidget(state_);
+    table_ = new QTableWidget(0, 2);
     table_->setObjectName("statementTable");
-    table_->setHorizontalHeaderLabels(kind == TrialBalance
-                                          ? QStringList{"Account Name", "Debit (ZAR)", "Credit (ZAR)"}
-                                          : QStringList{"Account", "Amount (ZAR)"});
     table_->verticalHeader()->hide();
     table_->setShowGrid(false);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
     table_->verticalHeader()->setDefaultSectionSize(36);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int c = 1; c < table_->columnCount(); ++c)
-        table_->setColumnWidth(c, 180);
     table_->setMinimumHeight(420);
+    table_->setToolTip(kind == ProfitLoss ? QString() : "Double-click an account to see its transactions");
+    // a line clicked through to the account's transactions
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        const qint64 id = table_->item(row, 0) ? table_->item(row, 0)->data(Qt::UserRole).toLongLong() : 0;
+        if (id > 0)
+            app_.router->navigate(
+                QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1").arg(id));
+    });
+    setColumns(kind == TrialBalance ? QStringList{"Account Name", "Debit (ZAR)", "Credit (ZAR)"}
+                                    : QStringList{"Account", "Amount (ZAR)"});
     cv->addWidget(table_, 1);
     v->addWidget(card, 1);
 
     connect(app_.session, &AuthSession::portfolioChanged, this, &StatementScreen::load);
-    load();
+    // The financial years first: they decide the dates the statement opens on.
+    const int asked = ++request_;
+    journal_ops::getFinancialPeriods(
+        *app_.service, app_.session->portfolioId(), this, [this, asked](const Reply& r) {
+            if (r) period_ = financial_year::choose(r.list({"periods"}), QDate::currentDate());
+            fillYears();
+            if (asked == request_) setYear(financial_year::yearOf(QDate::currentDate(), period_));
+        });
 }
 
 QString StatementScreen::figure(const QString& name) const {
-    return figures_.value(name)->text();
+    const QLabel* l = figures_.value(name);
+    return l ? l->text() : QString();
+}
+
+// The five years around today's, each named by its cycle, and a four-digit year field applied
+// once complete (an incomplete one becomes this year again on leaving it).
+void StatementScreen::addYearChoosers(QLayout* row, const QString& placeholder) {
+    years_ = new QComboBox;
+    years_->setObjectName("financialYear");
+    years_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    years_->setPlaceholderText(placeholder);
+    connect(years_, &QComboBox::activated, this, [this] { setYear(years_->currentData().toInt()); });
+    row->addWidget(years_);
+    yearField_ = form::input("Year", "yearField");
+    yearField_->setValidator(new QIntValidator(1900, 9999, yearField_));
+    yearField_->setMaxLength(4);
+    yearField_->setFixedWidth(70);
+    connect(yearField_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.size() == 4) setYear(t.toInt());
+    });
+    connect(yearField_, &QLineEdit::editingFinished, this, [this] {
+        if (yearField_->text().size() != 4) yearField_->setText(QString::number(QDate::currentDate().year()));
+    });
+    row->addWidget(yearField_);
+}
+
+void StatementScreen::buildAsOfControls(QLayout* row) {
+    addYearChoosers(row, "Financial year");
+    to_ = date_field::make("to", monthEnd(QDate::currentDate()));
+    connect(to_, &QDateEdit::dateChanged, this, &StatementScreen::applyDates);
+    row->addWidget(to_);
+    const QDate today = QDate::currentDate();
+    const QList<std::pair<QString, std::function<void()>>> quick = {
+        {"Today", [this, today] { to_->setDate(today); }},
+        {"Month End", [this, today] { to_->setDate(monthEnd(today)); }},
+        {"Last Month", [this, today] { to_->setDate(QDate(today.year(), today.month(), 1).addDays(-1)); }},
+        {"Cycle End", [this] { to_->setDate(range().end); }},
+        {"Prev Cycle End", [this] { setYear(year_ - 1); }}};
+    for (const auto& [text, act] : quick) {
+        auto* b = new QPushButton(text);
+        b->setObjectName("quick" + QString(text).remove(' '));
+        connect(b, &QPushButton::clicked, this, act);
+        row->addWidget(b);
+    }
+}
+
+void StatementScreen::buildPeriodControls(QLayout* row) {
+    periodMenu_ = new QComboBox;
+    periodMenu_->setObjectName("periodMenu");
+    periodMenu_->setPlaceholderText("Select period");
+    for (const auto& c : financial_year::choices())
+        periodMenu_->addItem(c.label, c.value);
+    periodMenu_->setCurrentIndex(0); // the current financial year
+    connect(periodMenu_, &QComboBox::activated, this, &StatementScreen::applyDates);
+    row->addWidget(periodMenu_);
+    addYearChoosers(row, "Select year");
+    from_ = date_field::make("from");
+    to_ = date_field::make("to");
+    for (QDateEdit* d : {from_, to_}) {
+        connect(d, &QDateEdit::dateChanged, this, &StatementScreen::applyDates);
+        row->addWidget(d);
+    }
+    hideZero_ = new QCheckBox("Hide zero accounts");
+    hideZero_->setObjectName("hideZero");
+    hideZero_->setChecked(true);
+    connect(hideZero_, &QCheckBox::toggled, this, [this](bool on) {
+        zeroChip_->setText(on ? "Zero accounts hidden" : "All accounts visible");
+        show();
+    });
+    row->addWidget(hideZero_);
+}
+
+void StatementScreen::fillYears() {
+    const int current = financial_year::yearOf(QDate::currentDate(), period_);
+    years_->clear();
+    for (int y = current - 2; y <= current + 2; ++y)
+        years_->addItem(financial_year::cycle(y, period_).label(), y);
+}
+
+financial_year::Range StatementScreen::range() const {
+    return financial_year::cycle(year_, period_);
+}
+
+void StatementScreen::setYear(int year) {
+    year_ = year;
+    if (years_->findData(year) < 0) years_->addItem(financial_year::cycle(year, period_).label(), year);
+    years_->setCurrentIndex(years_->findData(year));
+    if (yearField_->text() != QString::number(year)) yearField_->setText(QString::number(year));
+    if (kind_ == ProfitLoss) return applyDates();
+    const QSignalBlocker quiet(to_);
+    to_->setDate(range().end);
+    applyDates();
+}
+
+void StatementScreen::choosePeriod(const QString& choice) {
+    periodMenu_->setCurrentIndex(periodMenu_->findData(choice));
+    applyDates();
 }
 
 void StatementScreen::setDates(const QDate& from, const QDate& to) {
-    if (from_) from_->setDate(from);
-    to_->setDate(to);
+    if (kind_ == ProfitLoss) {
+        periodMenu_->setCurrentIndex(periodMenu_->findData("custom"));
+        const QSignalBlocker a(from_), b(to_);
+        from_->setDate(from);
+        to_->setDate(to);
+    } else {
+        const QSignalBlocker quiet(to_);
+        to_->setDate(to);
+    }
+    applyDates();
+}
+
+void StatementScreen::setHideZero(bool hide) {
+    hideZero_->setChecked(hide);
+}
+
+void StatementScreen::applyDates() {
+    if (year_ == 0) return; // the financial years are still being read
+    if (kind_ == ProfitLoss) {
+        const QString choice = periodMenu_->currentData().toString();
+        const bool custom = choice == "custom", fiscal = choice == "current-financial-year";
+        years_->setVisible(fiscal);
+        yearField_->setVisible(fiscal);
+        from_->setVisible(custom);
+        to_->setVisible(custom);
+        if (!custom) {
+            const auto r = financial_year::rangeOf(choice, QDate::currentDate(), range());
+            const QSignalBlocker a(from_), b(to_);
+            from_->setDate(r.start);
+            to_->setDate(r.end);
+        }
+    }
+    dateChip_->setText(periodText());
+    details_->setText(business().value("name").toString() + "  ·  " +
+                      (kind_ == ProfitLoss ? "Active Period: " : "Reporting date: ") + periodText());
+    load();
+}
+
+QString StatementScreen::periodText() const {
+    if (kind_ != ProfitLoss) return "As of " + shortDate(to_->date());
+    const QString choice = periodMenu_->currentData().toString();
+    return financial_year::periodLabel(choice, QDate::currentDate(), {from_->date(), to_->date()}, period_);
+}
+
+QJsonObject StatementScreen::business() const {
+    QJsonObject p = app_.session->portfolio();
+    const QString logo = p.value("logo_url").toString();
+    if (logo.startsWith('/')) p.insert("logo_url", config::apiBaseUrl() + "/public" + logo);
+    const statement_document::Business b = statement_document::business(p);
+    return {{"name", b.name}, {"portfolio", p}};
 }
 
 void StatementScreen::load() {
     const qint64 pid = app_.session->portfolioId();
-    if (pid <= 0) return markReady();
-    const QString to = to_->date().toString("yyyy-MM-dd");
-    auto done = [this](const Reply& r) {
-        const QString fallback = kind_ == BalanceSheet ? "Failed to load Balance Sheet"
-                                 : kind_ == ProfitLoss ? "Failed to load Profit & Loss data"
-                                                       : "Failed to load Trial Balance";
-        if (!r)
-            banners_->setFailure(r.errorOr(fallback));
-        else
-            statement_ = r.payload;
+    if (pid <= 0 || year_ == 0) return markReady();
+    const int asked = ++request_;
+    auto done = [this, asked](const Reply& r) {
+        if (asked != request_) return; // dates changed since: a later answer is on its way
+        if (!r) return failed(r.errorOr(failureText(kind_)));
+        statement_ = r.payload;
+        state_->hide();
+        table_->show();
         show();
         markReady();
     };
+    const QString to = to_->date().toString("yyyy-MM-dd");
+    state_->showLoading(kind_ == ProfitLoss ? "Loading Profit & Loss data..." : "Loading…");
+    state_->show();
     if (kind_ == BalanceSheet)
         statement_ops::getBalanceSheet(*app_.service, pid, to, this, done);
     else if (kind_ == TrialBalance)
@@ -179,15 +437,46 @@ void StatementScreen::load() {
                                      done);
 }
 
-void StatementScreen::addRow(const QString& name, const QString& first, const QString& second,
-                             bool emphasised) {
+// Nothing of an earlier statement stays under dates it was not read for.
+void StatementScreen::failed(const QString& error) {
+    statement_ = {};
+    banners_->setFailure(error);
+    for (QLabel* l : figures_)
+        l->setText("—");
+    status_->hide();
+    monthsShown_->hide();
+    notice_->hide();
+    table_->setRowCount(0);
+    table_->hide();
+    state_->showError(error);
+    state_->show();
+    for (QPushButton* b : {print_, download_, email_})
+        b->setEnabled(false);
+    markReady();
+}
+
+void StatementScreen::setColumns(const QStringList& titles) {
+    table_->setRowCount(0);
+    table_->setColumnCount(int(titles.size()));
+    table_->setHorizontalHeaderLabels(titles);
+    // A month-by-month table keeps its account names in view and scrolls its months.
+    const bool wide = titles.size() > 4;
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->horizontalHeader()->setSectionResizeMode(0,
+                                                     wide ? QHeaderView::Interactive : QHeaderView::Stretch);
+    if (wide) table_->setColumnWidth(0, 240);
+    for (int c = 1; c < table_->columnCount(); ++c)
+        table_->setColumnWidth(c, wide ? 112 : 180);
+    table_->horizontalHeader()->setStretchLastSection(wide);
+}
+
+void StatementScreen::addRow(const QStringList& cells, bool emphasised, qint64 accountId) {
     const int row = table_->rowCount();
     table_->insertRow(row);
-    QStringList cells{name, first};
-    if (table_->columnCount() == 3) cells << second;
-    for (int c = 0; c < cells.size(); ++c) {
+    for (int c = 0; c < cells.size() && c < table_->columnCount(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
         if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == 0 && accountId > 0) item->setData(Qt::UserRole, accountId);
         if (emphasised) {
             QFont f = item->font();
             f.setBold(true);
@@ -198,10 +487,11 @@ void StatementScreen::addRow(const QString& name, const QString& first, const QS
 }
 
 void StatementScreen::show() {
-    table_->setRowCount(0);
+    if (statement_.isEmpty()) return;
     const QJsonObject& s = statement_;
     bool balanced = true;
     if (kind_ == TrialBalance) {
+        setColumns({"Account Name", "Debit (ZAR)", "Credit (ZAR)"});
         const QJsonObject totals = s.value("totals").toObject();
         figures_["Currency"]->setText("ZAR");
         figures_["Total Debit"]->setText(money(totals.value("total_debits")));
@@ -212,70 +502,127 @@ void StatementScreen::show() {
             const auto cell = [](const QJsonValue& x) {
                 return Money::fromJsonOrZero(x).isZero() ? QString() : money(x);
             };
-            addRow(a.value("account_code").toString() + "  " + a.value("account_name").toString(),
-                   cell(a.value("debit_balance")), cell(a.value("credit_balance")));
+            addRow(
+                {(a.value("account_code").toString() + "  " + a.value("account_name").toString()).trimmed(),
+                 cell(a.value("debit_balance")), cell(a.value("credit_balance"))},
+                false, a.value("account_id").toInteger());
         }
-        addRow("Totals", money(totals.value("total_debits")), money(totals.value("total_credits")), true);
+        if (s.value("accounts").toArray().isEmpty()) addRow({"No account balances to display"});
+        addRow({"Totals", money(totals.value("total_debits")), money(totals.value("total_credits"))}, true);
         balanced = Money::fromJsonOrZero(totals.value("difference")).isZero();
+        addRow({balanced ? "Balanced (Debits = Credits) — As of " + shortDate(to_->date())
+                         : "Out of Balance — As of " + shortDate(to_->date())},
+               true);
     } else if (kind_ == BalanceSheet) {
+        setColumns({"Account", "Amount (ZAR)"});
+        const Money netIncome = Money::fromJsonOrZero(s.value("net_income"));
+        figures_["Currency"]->setText("ZAR");
         figures_["Total Assets"]->setText(money(s.value("assets").toObject().value("total")));
         figures_["Liabilities + Equity"]->setText(money(s.value("total_liabilities_and_equity")));
-        figures_["Net Income"]->setText(money(s.value("net_income")));
         figures_["Difference"]->setText(money(s.value("difference")));
-        for (const auto& [key, title] :
+        // Every row keeps its sign, so a contra balance reads as the reduction it is.
+        for (const auto& [key, name] :
              {std::pair{"assets", "Assets"}, std::pair{"liabilities", "Liabilities"},
               std::pair{"equity", "Equity"}}) {
             const QJsonObject section = s.value(key).toObject();
-            addRow(title, {}, {}, true);
+            const bool equity = key == QString("equity");
+            addRow({name}, true);
             for (const QJsonValue& v : section.value("accounts").toArray())
-                addRow("    " + v.toObject().value("account_name").toString(),
-                       key == QString("assets") ? money(v.toObject().value("amount"))
-                                                : absolute(v.toObject().value("amount")));
-            if (key == QString("equity") && !Money::fromJsonOrZero(s.value("net_income")).isZero())
-                addRow("    Net Income", money(s.value("net_income")));
-            addRow("Total " + QString(title),
-                   money(key == QString("equity")
-                             ? QJsonValue(Money::fromJsonOrZero(section.value("total"))
-                                              .plus(Money::fromJsonOrZero(s.value("net_income")))
-                                              .value_or(Money{})
-                                              .toJson())
-                             : section.value("total")),
-                   {}, true);
+                addRow({"    " + v.toObject().value("account_name").toString("Unnamed account"),
+                        money(v.toObject().value("amount"))},
+                       false, v.toObject().value("account_id").toInteger());
+            if (equity && !netIncome.isZero()) addRow({"    Net Income", netIncome.display()});
+            const qint64 total =
+                Money::fromJsonOrZero(section.value("total")).cents() + (equity ? netIncome.cents() : 0);
+            addRow({"Total " + QString(name) + (equity && !netIncome.isZero() ? " + Net Income" : ""),
+                    money(total)},
+                   true);
         }
         balanced = s.value("is_balanced").toBool(true);
     } else {
-        figures_["Revenue"]->setText(money(s.value("revenue")));
-        figures_["Gross Profit"]->setText(money(s.value("gross_profit")));
-        figures_["Expenses"]->setText(money(Money::fromJsonOrZero(s.value("expenses"))
-                                                .plus(Money::fromJsonOrZero(s.value("cost_of_sales")))
-                                                .value_or(Money{})
-                                                .toJson()));
-        figures_["Net Income"]->setText(money(s.value("net_income")));
-        // the period's accounts, added over its months, grouped as the statement reads
-        for (const auto& [key, title] :
-             {std::pair{"revenue", "Revenue"}, std::pair{"cost_of_sales", "Cost of Sales"},
-              std::pair{"expenses", "Expenses"}}) {
-            QMap<QString, qint64> byName;
-            for (const QJsonValue& m : s.value("months").toArray())
-                for (const QJsonValue& a : m.toObject().value(key).toObject().value("accounts").toArray())
-                    byName[a.toObject().value("account_name").toString()] +=
-                        Money::fromJsonOrZero(a.toObject().value("amount")).cents();
-            addRow(title, {}, {}, true);
-            for (auto it = byName.begin(); it != byName.end(); ++it)
-                if (it.value() != 0) addRow("    " + it.key(), Money::fromCents(it.value()).display());
-            addRow("Total " + QString(title), money(s.value(key)), {}, true);
-            if (key == QString("cost_of_sales"))
-                addRow("Gross Profit", money(s.value("gross_profit")), {}, true);
-        }
-        addRow("Net Income", money(s.value("net_income")), {}, true);
+        showProfitLoss();
     }
     for (QPushButton* b : {print_, download_, email_})
-        b->setEnabled(!statement_.isEmpty());
+        b->setEnabled(true);
     status_->setVisible(kind_ != ProfitLoss);
     status_->setText(balanced ? "Balanced" : "Out of Balance");
     status_->setProperty("tone", balanced ? "good" : "alarm");
-    status_->style()->unpolish(status_);
-    status_->style()->polish(status_);
+    repolish(status_);
+}
+
+void StatementScreen::showProfitLoss() {
+    const QJsonArray months = statement_.value("months").toArray();
+    monthlyShown_ = !months.isEmpty();
+    if (!monthlyShown_) { // a summary: three figures
+        setColumns({"Account", "Amount (ZAR)"});
+        for (const char* key : {"Revenue", "Expenses", "Net Income"})
+            figures_[key]->setText(money(statement_.value(QString(key).toLower().replace(' ', '_'))));
+        figures_["Gross Profit"]->setText(money(statement_.value("gross_profit")));
+        figures_["Profit Margin"]->setText("N/A");
+        addRow({"No data for this period."});
+        return;
+    }
+    const MonthlyTable t(months);
+    QStringList titles{"Account"};
+    for (const QString& m : t.months)
+        titles << QLocale(QLocale::English).toString(QDate::fromString(m + "-01", Qt::ISODate), "MMM yy");
+    titles << "Total";
+    setColumns(titles);
+    const int n = int(t.months.size());
+    const auto cells = [&](const QString& name, const QList<qint64>& values) {
+        QStringList out{name};
+        for (const qint64 c : values)
+            out << money(c);
+        return out;
+    };
+    QHash<QString, QList<qint64>> totals; // group → per month, then the total
+    const bool hide = hideZero_->isChecked();
+    for (const auto& [key, name] :
+         {std::pair{"revenue", "Revenue"}, std::pair{"cost_of_sales", "Cost of Sales"},
+          std::pair{"expenses", "Expenses"}}) {
+        QList<qint64> sum(n + 1, 0);
+        addRow({name}, true);
+        const auto accounts = t.groups.value(key);
+        for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+            const qint64 total = MonthlyTable::total(it.value());
+            if (hide && total == 0) continue;
+            QList<qint64> values;
+            for (int i = 0; i < n; ++i) {
+                values << it.value().value(t.months[i]);
+                sum[i] += values.last();
+            }
+            values << total;
+            sum[n] += total;
+            addRow(cells("    " + it.key(), values));
+        }
+        addRow(cells("Total " + QString(name), sum), true);
+        totals.insert(key, sum);
+        if (key == QString("cost_of_sales")) {
+            QList<qint64> gross;
+            for (int i = 0; i <= n; ++i)
+                gross << totals["revenue"][i] - sum[i];
+            totals.insert("gross", gross);
+            addRow(cells("Gross Profit", gross), true);
+        }
+    }
+    QList<qint64> net;
+    for (int i = 0; i <= n; ++i)
+        net << totals["gross"][i] - totals["expenses"][i];
+    addRow(cells("Net Income", net), true);
+    addRow(cells("Grand Totals", net), true);
+    const qint64 revenue = totals["revenue"][n];
+    figures_["Revenue"]->setText(money(revenue));
+    figures_["Gross Profit"]->setText(money(totals["gross"][n]));
+    figures_["Expenses"]->setText(money(totals["expenses"][n]));
+    figures_["Net Income"]->setText(money(net[n]));
+    figures_["Profit Margin"]->setText(
+        revenue > 0 ? QString::number(double(net[n]) * 100.0 / double(revenue), 'f', 1) + "%" : "N/A");
+    monthsShown_->setText(QStringLiteral("%1 months shown").arg(n));
+    monthsShown_->show();
+    notice_->setText(
+        "Some operating expense accounts were supplied inside Cost of Sales by the backend. They were "
+        "reclassified locally to Expenses for accurate Gross Profit.");
+    notice_->setVisible(t.reclassified);
 }
 
 void StatementScreen::makePdf(bool print) {
@@ -283,10 +630,10 @@ void StatementScreen::makePdf(bool print) {
     const auto kind = documentKind(kind_);
     const qint64 pid = app_.session->portfolioId();
     const QString name = statement_document::fileName(kind, pid, statement_);
-    const auto page = statement_document::page(kind, statement_, false);
-    const QString html =
-        statement_document::html(kind, statement_, statement_document::business(app_.session->portfolio()),
-                                 QDateTime::currentDateTime());
+    const auto page = statement_document::page(kind, statement_, monthlyShown_);
+    const QString html = statement_document::html(
+        kind, statement_, statement_document::business(business().value("portfolio").toObject()),
+        QDateTime::currentDateTime(), kind_ == ProfitLoss && monthlyShown_);
     QPushButton* busy = print ? print_ : download_;
     const QString idle = busy->text();
     busy->setEnabled(false);
@@ -342,10 +689,7 @@ void StatementScreen::emailPdf() {
     QCheckBox* monthly = nullptr;
     const QString to_date = to_->date().toString("yyyy-MM-dd");
     if (kind_ == ProfitLoss) {
-        dialog->body()->addWidget(
-            form::text(QStringLiteral("Period: %1 – %2")
-                           .arg(from_->date().toString("d MMM yyyy"), to_->date().toString("d MMM yyyy")),
-                       "muted"));
+        dialog->body()->addWidget(form::text("Period: " + periodText(), "muted"));
         monthly = new QCheckBox("Monthly breakdown");
         monthly->setObjectName("monthlyBreakdown");
         dialog->body()->addWidget(monthly);

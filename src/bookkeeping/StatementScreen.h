@@ -1,43 +1,77 @@
 #pragma once
+#include "FinancialYear.h"
 #include "nav/AppContext.h"
 #include "ui/Screen.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QTableWidget;
+class StateView;
 class StatusBanners;
 
 // A financial statement read from the service: the balance sheet or trial
-// balance as of a date, or the profit and loss over a period, with its figures,
-// its rows and whether it balances.
+// balance as of a date, or the profit and loss over a period month by month,
+// with its figures, its rows and whether it balances. The dates come from the
+// portfolio's financial-year cycle: a year selector, quick dates, and for the
+// profit and loss a period menu. After a failed load it shows the error and
+// "Retry", never figures; an answer for dates no longer asked for is dropped.
 class StatementScreen : public Screen {
     Q_OBJECT
 public:
     enum Kind { BalanceSheet, ProfitLoss, TrialBalance };
     StatementScreen(const ScreenArgs& args, Kind kind);
     const QJsonObject& statement() const { return statement_; }
-    QString figure(const QString& name) const;
+    QString figure(const QString& name) const; // empty for a figure this statement has not
     QTableWidget* table() const { return table_; }
-    void setDates(const QDate& from, const QDate& to); // from is ignored as of a date
+    StateView* state() const { return state_; }
+    StatusBanners* banners() const { return banners_; }
+    // A custom range for the profit and loss; the reporting date otherwise (from is ignored).
+    void setDates(const QDate& from, const QDate& to);
+    // The selected financial year and its range.
+    int year() const { return year_; }
+    financial_year::Range range() const;
+    void choosePeriod(const QString& choice); // the profit and loss period menu's value
+    void setHideZero(bool hide);
 
 private:
+    void buildAsOfControls(class QLayout* row);
+    void buildPeriodControls(class QLayout* row);
+    void addYearChoosers(class QLayout* row, const QString& placeholder);
+    void fillYears();
+    void setYear(int year); // moves the reporting date to its cycle's end
+    void applyDates();      // shows the chosen dates and loads
     void load();
-    // The statement's document through the PDF service: saved where the user chooses, or opened to print.
+    void failed(const QString& error);
     void makePdf(bool print);
     void emailPdf();
     void show();
-    void addRow(const QString& name, const QString& first, const QString& second = {},
-                bool emphasised = false);
+    void showProfitLoss();
+    void addRow(const QStringList& cells, bool emphasised = false, qint64 accountId = 0);
+    void setColumns(const QStringList& titles);
+    QString periodText() const;
+    QJsonObject business() const;
 
     AppContext& app_;
     Kind kind_;
-    QJsonObject statement_;
+    QJsonObject statement_, period_;
+    int year_ = 0;
+    int request_ = 0; // the load whose answer is awaited; older answers are dropped
+    bool monthlyShown_ = false;
     StatusBanners* banners_;
-    QDateEdit *from_ = nullptr, *to_;
+    QComboBox *years_ = nullptr, *periodMenu_ = nullptr;
+    QLineEdit* yearField_ = nullptr;
+    QDateEdit *from_ = nullptr, *to_ = nullptr;
+    QCheckBox* hideZero_ = nullptr;
+    QLabel *zeroChip_ = nullptr, *dateChip_, *details_, *notice_, *monthsShown_;
     QHash<QString, QLabel*> figures_;
     QLabel* status_;
+    StateView* state_;
     QTableWidget* table_;
     class QPushButton *print_, *download_, *email_;
 };

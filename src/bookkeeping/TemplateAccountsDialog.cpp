@@ -112,6 +112,24 @@ int TemplateAccountsDialog::selectable() const {
         std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.selected && !r.duplicate; }));
 }
 
+void TemplateAccountsDialog::setExisting(const QJsonArray& existing) {
+    if (running_) return; // the batch's own reload follows it
+    QSet<QString> names;
+    for (const QJsonValue& a : existing)
+        names.insert(a.toObject().value("account_name").toString().trimmed().toLower());
+    for (Row& r : rows_) {
+        if (r.status == "success" || !names.contains(account_chart::templateChart()[r.index].name.toLower()))
+            continue;
+        r.duplicate = true;
+        r.selected = false;
+        r.status = "duplicate";
+        const QSignalBlocker quiet(r.box);
+        r.box->setChecked(false);
+        r.box->setEnabled(false);
+    }
+    refresh();
+}
+
 void TemplateAccountsDialog::refresh() {
     const int available =
         int(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return !r.duplicate; }));
@@ -173,14 +191,10 @@ void TemplateAccountsDialog::createNext(int from) {
                            {"parent_account_id", QJsonValue::Null},
                            {"description", t.description},
                            {"is_active", true}};
-    account_ops::createAccount(
-        *app_.service, app_.session->portfolioId(), body, this, [this, i](const Reply& r) {
-            const bool ok = r.confirmed();
-            rows_[i].status = ok ? "success" : "error";
-            const bool answered = r.status >= 200 && r.status < 300; // but not with success true
-            rows_[i].error = ok         ? QString()
-                             : answered ? QStringLiteral("API failure")
-                                        : r.errorOr("Request failed");
-            createNext(i + 1);
-        });
+    account_ops::createAccount(*app_.service, app_.session->portfolioId(), body, this,
+                               [this, i](const Reply& r) {
+                                   rows_[i].error = account_chart::batchRowError(r);
+                                   rows_[i].status = rows_[i].error.isEmpty() ? "success" : "error";
+                                   createNext(i + 1);
+                               });
 }

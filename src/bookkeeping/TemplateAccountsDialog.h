@@ -20,6 +20,8 @@ public:
     int created() const;
     int selectable() const;
     bool isRunning() const { return running_; }
+    // The portfolio's accounts as they now stand: rows whose name appeared since read "Already exists".
+    void setExisting(const QJsonArray& existing);
 
 signals:
     void batchDone(); // the opener reloads its list

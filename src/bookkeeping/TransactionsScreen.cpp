@@ -1,10 +1,12 @@
 #include "TransactionsScreen.h"
 
+#include "JournalEntryDialog.h"
 #include "TransactionCsv.h"
 #include "core/Formats.h"
 #include "nav/Router.h"
 #include "service/JournalOperations.h"
 #include "session/AuthSession.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
@@ -77,7 +79,11 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     auto* refresh = new QPushButton("Refresh");
     connect(refresh, &QPushButton::clicked, this, [this] { list_->reload(); });
     fl->addWidget(refresh);
-    auto* batch = form::primary("Batch Add");
+    auto* journal = form::primary("New Journal Entry");
+    journal->setObjectName("newJournalEntry");
+    connect(journal, &QPushButton::clicked, this, [this] { openEditor({}); });
+    fl->addWidget(journal);
+    auto* batch = new QPushButton("Batch Add");
     connect(batch, &QPushButton::clicked, this,
             [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
     fl->addWidget(batch);
@@ -117,6 +123,12 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
         title_->setText("Transactions");
         markReady();
     });
+    connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& t) {
+        if (action == 0)
+            openEditor(t);
+        else
+            askDelete(t);
+    });
     cv->addWidget(list_, 1);
     v->addWidget(card, 1);
 
@@ -124,7 +136,7 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     load();
 }
 
-QList<RecordColumn> TransactionsScreen::columns() {
+QList<RecordColumn> TransactionsScreen::columns() const {
     // Every cell's tooltip lists the transaction's lines.
     const auto lines = [](const QJsonObject& t) {
         QStringList out;
@@ -161,7 +173,53 @@ QList<RecordColumn> TransactionsScreen::columns() {
             })};
     for (RecordColumn& c : columns)
         c.tipped(lines);
+    RecordColumn actions = RecordColumn::of("Actions", {}, 90).as(RecordColumn::Actions);
+    if (status_ == "unallocated") {
+        actions.actions = {"settings"};
+        actions.actionTips = {"Edit / Convert"};
+    } else {
+        actions.actions = {"settings", "x"};
+        actions.actionTips = {"Edit", "Delete"};
+    }
+    columns << actions;
     return columns;
+}
+
+JournalEntryDialog* TransactionsScreen::openEditor(const QJsonObject& transaction) {
+    const auto mode = transaction.isEmpty()                          ? JournalEntryDialog::Create
+                      : transaction.value("status") == "unallocated" ? JournalEntryDialog::Convert
+                                                                     : JournalEntryDialog::Edit;
+    auto* dialog = new JournalEntryDialog(app_, mode, transaction, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &JournalEntryDialog::saved, this, [this](const QString& message) {
+        banners_->setSuccess(message);
+        list_->reload();
+    });
+    dialog->open();
+    return dialog;
+}
+
+ConfirmDialog* TransactionsScreen::askDelete(const QJsonObject& t) {
+    const QString name = t.value("description").toString().isEmpty()
+                             ? "#" + t.value("id").toVariant().toString()
+                             : t.value("description").toString();
+    const QString ref = t.value("reference_number").toString();
+    const qint64 id = t.value("id").toInteger();
+    auto* dialog = ConfirmDialog::ask(
+        this, "Delete Transaction",
+        "Are you sure you want to delete transaction " + name + (ref.isEmpty() ? "" : " (Ref: " + ref + ")") +
+            "? This action cannot be undone.",
+        "Delete Transaction", [this, id](ConfirmDialog::Done done) {
+            journal_ops::deleteTransaction(*app_.service, app_.session->portfolioId(), id, this,
+                                           [this, done](const Reply& r) {
+                                               if (!r) return done(r.errorOr("Failed to delete transaction"));
+                                               banners_->setSuccess("Transaction deleted successfully");
+                                               list_->reload();
+                                               done({});
+                                           });
+        });
+    dialog->setBusyText("Deleting...");
+    return dialog;
 }
 
 void TransactionsScreen::setSearch(const QString& text) {

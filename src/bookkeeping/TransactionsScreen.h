@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+class ConfirmDialog;
+class JournalEntryDialog;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +18,8 @@ class StatusBanners;
 
 // The journal listed: all transactions, or only the allocated or unallocated
 // ones, filtered by dates, text and account, a page at a time, exported as CSV.
+// Entries are recorded, edited and deleted here (unallocated ones edited and
+// converted), through the journal editor.
 class TransactionsScreen : public Screen {
     Q_OBJECT
 public:
@@ -28,9 +32,13 @@ public:
     void setDates(const QString& from, const QString& to);
     // Writes the current page as CSV; false when the file cannot be written.
     bool exportCsv(const QString& path) const;
+    // The journal editor for a new entry (an empty record) or for a listed one.
+    JournalEntryDialog* openEditor(const QJsonObject& transaction);
+    ConfirmDialog* askDelete(const QJsonObject& transaction);
+    StatusBanners* banners() const { return banners_; }
 
 private:
-    static QList<RecordColumn> columns();
+    QList<RecordColumn> columns() const;
     journal_ops::TransactionQuery query(int page) const;
     void load(); // page 1 again, with the filters as they stand
 

@@ -5,6 +5,7 @@
 #include "nav/Router.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
+#include "ui/FormParts.h"
 #include "ui/Icons.h"
 
 #include <QComboBox>
@@ -74,10 +75,27 @@ Sidebar::Sidebar(AppContext& app, bool panel, QWidget* parent) : QWidget(parent)
 }
 
 void Sidebar::setExpanded(bool expanded) {
+    collapsedForRoom_ = false; // the user's own choice
     state_->setExpanded(expanded);
     if (!panel_) app_.store->setValue("sidebar-state", expanded ? "open" : "collapsed");
     rebuild();
     emit expandedChanged(expanded);
+}
+
+void Sidebar::setCramped(bool cramped) {
+    if (panel_) return;
+    if (cramped && state_->expanded()) {
+        collapsedForRoom_ = true;
+        state_->setExpanded(false);
+    } else if (!cramped && collapsedForRoom_) {
+        collapsedForRoom_ = false;
+        state_->setExpanded(!app_.store->contains("sidebar-state") ||
+                            app_.store->value("sidebar-state") == "open");
+    } else {
+        return;
+    }
+    rebuild();
+    emit expandedChanged(state_->expanded());
 }
 
 void Sidebar::clickGroup(const QString& id) {
@@ -244,7 +262,7 @@ void Sidebar::rebuild() {
         button->setIconSize(QSize(20, 20));
         if (expanded) {
             button->setProperty("nav", "entry");
-            button->setText("  " + e.title);
+            button->setText("  " + form::menuText(e.title)); // an "&" in a title shows as itself
         } else {
             button->setProperty("nav", "icon");
             button->setToolTip(e.title);
@@ -292,7 +310,7 @@ void Sidebar::rebuild() {
                     entries->addWidget(h);
                 }
                 subHeading = item.heading;
-                auto* sub = new QPushButton(item.title);
+                auto* sub = new QPushButton(form::menuText(item.title));
                 sub->setProperty("nav", "sub");
                 sub->setProperty("entryTitle", e.title + " › " + item.title);
                 sub->setCursor(Qt::PointingHandCursor);

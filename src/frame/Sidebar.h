@@ -22,6 +22,9 @@ public:
     explicit Sidebar(AppContext& app, bool panel = false, QWidget* parent = nullptr);
     bool isExpanded() const { return state_->expanded(); }
     void setExpanded(bool expanded);
+    // A window too narrow for the open sidebar and the page beside it shows it collapsed, without
+    // changing the stored choice; given room again, it shows as chosen.
+    void setCramped(bool cramped);
     void toggleExpanded() { setExpanded(!isExpanded()); }
     bool isGroupOpen(const QString& id) const { return state_->isOpen(id); }
     // Titles of the entries shown, for tests.
@@ -33,6 +36,7 @@ signals:
     void expandedChanged(bool expanded);
 
 private:
+    bool collapsedForRoom_ = false;
     void rebuild();
     QWidget* top();
     QWidget* userBlock();

@@ -150,6 +150,7 @@ void SignedInFrame::resizeEvent(QResizeEvent* event) {
         update();
     }
     if (isPanelOpen()) openPanel();
+    if (sidebar_) sidebar_->setCramped(event->size().width() < kCrampedWidth);
 }
 
 void SignedInFrame::update() {
@@ -179,6 +180,7 @@ void SignedInFrame::update() {
     if (showSidebar && !sidebar_) {
         sidebar_ = new Sidebar(app_);
         row_->insertWidget(0, sidebar_);
+        sidebar_->setCramped(width() < kCrampedWidth);
     }
     if (sidebar_) sidebar_->setVisible(showSidebar);
     if (showBottomBar && !bottomBar_) {

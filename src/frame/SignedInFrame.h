@@ -20,6 +20,8 @@ class SignedInFrame : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kNarrowWidth = 768;
+    // Below this the open sidebar leaves the page too little room: it shows collapsed.
+    static constexpr int kCrampedWidth = 1100;
 
     // makeContent builds the widget that shows the screens, under the frame it is handed.
     SignedInFrame(AppContext& app, const std::function<QWidget*(QWidget*)>& makeContent,

@@ -264,6 +264,8 @@ void PortfolioDialog::created(const Reply& r) {
     app_.notices->notify("✓ Portfolio created successfully!", name + " has been added to your portfolios.",
                          Notices::Variant::Success, 4000);
     emit saved(portfolio);
+    if (!portfolio.isEmpty())
+        app_.session->switchPortfolio(portfolio); // a new portfolio is where one works next
     app_.session->refreshPortfolios();
     setBusy(false);
     setValues(portfolio_rules::creationDefaults());

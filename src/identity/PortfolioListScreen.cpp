@@ -21,7 +21,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QList<RecordColumn> columns() {
+// `current` answers the id of the portfolio the user works in, which the list marks.
+QList<RecordColumn> columns(std::function<qint64()> current) {
     auto role = [](const QJsonObject& p) {
         const QString r = p.value("user_role").toString(p.value("role").toString());
         return r.isEmpty() ? QStringLiteral("Member") : r.left(1).toUpper() + r.mid(1);
@@ -30,9 +31,11 @@ QList<RecordColumn> columns() {
     actions.actions = {"settings", "x"};
     actions.actionTips = {"Edit Portfolio", "Delete Portfolio"};
     return {RecordColumn::computed("Portfolio",
-                                   [](const QJsonObject& p) {
+                                   [current](const QJsonObject& p) {
                                        const int users = int(p.value("users").toArray().size());
+                                       const bool here = p.value("id").toInteger() == current();
                                        return p.value("name").toString() +
+                                              (here ? QStringLiteral("  ✓ Current") : QString()) +
                                               QStringLiteral("\nCreated %1 · %2 %3")
                                                   .arg(formats::shortDate(p.value("created_at").toString()))
                                                   .arg(users)
@@ -88,7 +91,7 @@ PortfolioListScreen::PortfolioListScreen(const ScreenArgs& args) : app_(args.app
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    list_ = new RecordListView(columns());
+    list_ = new RecordListView(columns([session = app_.session] { return session->portfolioId(); }));
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
     list_->setEmptyText("No portfolios found", "Create your first portfolio to get started",
                         "Create Portfolio");

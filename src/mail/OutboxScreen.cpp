@@ -80,7 +80,8 @@ OutboxScreen::OutboxScreen(const ScreenArgs& args) : app_(args.app) {
     list_->onFailed([this](const QString&) { markReady(); });
     connect(list_, &RecordListView::actionTriggered, this,
             [this](int action, const QJsonObject& m) { action == 0 ? retry(m) : askDelete(m); });
-    v->addWidget(list_, 1);
+    v->addWidget(list_);
+    v->addStretch(1);
     connect(app_.session, &AuthSession::portfolioChanged, list_, &RecordListView::restart);
     list_->restart();
 }

@@ -253,16 +253,15 @@ void ProjectReportScreen::openSend() {
         if (address.isEmpty()) return dialog->setError("Email address is required");
         send->setEnabled(false);
         send->setText("Sending...");
-        project_ops::sendProjectReport(
-            *app_.service, app_.session->portfolioId(), id_, address, pdf->isChecked(), dialog,
-            [this, dialog, email, send, address](const Reply& r) {
-                send->setText("Send Report");
-                send->setEnabled(true);
-                if (!r) return dialog->setError(r.error);
-                shell_->banners()->setSuccess("Report sent successfully to " + address);
-                email->clear();
-                dialog->accept();
-            });
+        project_ops::sendProjectReport(*app_.service, app_.session->portfolioId(), id_, address,
+                                       pdf->isChecked(), dialog, [this, dialog, email, send](const Reply& r) {
+                                           send->setText("Send Report");
+                                           send->setEnabled(true);
+                                           if (!r) return dialog->setError(r.error);
+                                           shell_->banners()->showDelivery(r); // sent, or why it waits
+                                           email->clear();
+                                           dialog->accept();
+                                       });
     });
     dialog->open();
 }

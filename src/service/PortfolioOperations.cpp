@@ -33,6 +33,10 @@ void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done
     c.request(base(pid), {}, ctx, Reply::reader(std::move(done)));
 }
 
+void makeCurrent(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/current", ServiceClient::json("POST", {}), ctx, Reply::reader(std::move(done)));
+}
+
 void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo,
                      QObject* ctx, ReplyCallback done) {
     auto read = [done = std::move(done)](const ServiceResult& result) {

@@ -12,6 +12,8 @@ class QObject;
 namespace portfolio_ops {
 void getPortfolios(ServiceClient& c, QObject* ctx, ReplyCallback done);
 void getPortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
+// Makes the portfolio the one the user works in, which a sign-in opens.
+void makeCurrent(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 // With a logo, every field travels in a multipart form with the file as "logo".
 // The payload's "portfolio" is the new portfolio.
 void createPortfolio(ServiceClient& c, const QJsonObject& fields, const std::optional<FormField>& logo,

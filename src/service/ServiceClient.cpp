@@ -182,11 +182,21 @@ void ServiceClient::send(std::shared_ptr<Call> call) {
     });
 }
 
+namespace {
+// The service is not there (stopped, or not started yet), in words a user can act on.
+bool unreachable(QNetworkReply::NetworkError e) {
+    return e == QNetworkReply::ConnectionRefusedError || e == QNetworkReply::RemoteHostClosedError ||
+           e == QNetworkReply::HostNotFoundError;
+}
+} // namespace
+
 void ServiceClient::finished(std::shared_ptr<Call> call, QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0) { // never reached the service, or it did not answer in time
-        fail(call,
-             reply->error() == QNetworkReply::OperationCanceledError ? kTimeoutText : reply->errorString());
+        fail(call, reply->error() == QNetworkReply::OperationCanceledError ? kTimeoutText
+                   : unreachable(reply->error())
+                       ? QStringLiteral("The Norvy service is not answering. Please try again in a moment.")
+                       : reply->errorString());
         return;
     }
     const QString method = methodOf(call->options);

@@ -179,6 +179,10 @@ void AuthSession::setCurrent(const QJsonObject& portfolio) {
 
 void AuthSession::switchPortfolio(const QJsonObject& portfolio) {
     setCurrent(withLogoUrl(portfolio));
+    // The service remembers it, so signing in again (here or elsewhere) opens it too.
+    portfolio_ops::makeCurrent(service_, portfolioId(), this, [](const Reply& r) {
+        if (!r) qWarning().noquote() << "The current portfolio was not remembered:" << r.error.left(200);
+    });
 }
 
 void AuthSession::refreshPortfolios() {

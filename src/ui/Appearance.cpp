@@ -172,7 +172,7 @@ QPushButton[kind="danger"] { color: @danger; }
 QPushButton[kind="danger"]:enabled:hover { background: @dangerFill; }
 QProgressBar { background: @surfaceAlt; border: none; border-radius: 3px; }
 QProgressBar::chunk { background: @primary; border-radius: 3px; }
-QDialog { background: @surface; }
+QDialog { background: @surface; border: 1px solid @border; }
 QLabel#placeholderCell { background: @surfaceAlt; border-radius: 6px; margin: 14px 8px; }
 QFrame#plannerCell { background: @surface; border: 1px solid @border; } QFrame#plannerCell[selected="true"] { background: @sidebarActive; }
 QFrame#eventChip { background: @surfaceAlt; } QLabel#chipTitle { font-weight: 600; }

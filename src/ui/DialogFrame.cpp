@@ -47,7 +47,8 @@ DialogFrame::DialogFrame(const QString& title, QWidget* parent) : QDialog(parent
 }
 
 QPushButton* DialogFrame::addButton(const QString& text, const QString& kind) {
-    auto* b = kind == "primary" || kind == "danger" ? form::primary(text) : new QPushButton(text);
+    auto* b =
+        kind == "primary" || kind == "danger" ? form::primary(text) : new QPushButton(form::menuText(text));
     if (kind == "danger") b->setProperty("kind", "danger");
     b->setMinimumHeight(40);
     buttons_->addWidget(b);

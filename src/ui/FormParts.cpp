@@ -85,7 +85,7 @@ QLineEdit* input(const QString& placeholder, const QString& objectName) {
 }
 
 QPushButton* primary(const QString& text) {
-    auto* b = new QPushButton(text);
+    auto* b = new QPushButton(menuText(text)); // an "&" in the text shows as itself
     b->setProperty("kind", "primary");
     b->setMinimumHeight(42);
     b->setCursor(Qt::PointingHandCursor);
@@ -93,7 +93,7 @@ QPushButton* primary(const QString& text) {
 }
 
 QPushButton* link(const QString& text) {
-    auto* b = new QPushButton(text);
+    auto* b = new QPushButton(menuText(text));
     b->setProperty("kind", "link");
     b->setCursor(Qt::PointingHandCursor);
     b->setFlat(true);

@@ -44,16 +44,29 @@ StatusBanners::Banner StatusBanners::makeBanner(const QString& objectName, const
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setInterval(timing::scaled(5000));
-    auto clear = [this, &text] {
+    // A text that clears itself leaves its room behind, so the page under the pointer stays where
+    // it is; a dismissed one (the pointer on its button) gives the room back.
+    connect(timer, &QTimer::timeout, this, [this, &text] {
+        setMinimumHeight(height());
+        keepRoom_ = true;
         text.clear();
         refresh();
-    };
-    connect(timer, &QTimer::timeout, this, clear);
-    connect(dismiss, &QPushButton::clicked, this, clear);
+    });
+    connect(dismiss, &QPushButton::clicked, this, [this, &text] {
+        text.clear();
+        giveRoomBack();
+        refresh();
+    });
     return Banner{box, label, timer};
 }
 
+void StatusBanners::giveRoomBack() {
+    keepRoom_ = false;
+    setMinimumHeight(0);
+}
+
 void StatusBanners::setError(const QString& text) {
+    giveRoomBack();
     error_ = text;
     errorBanner_.timer->start();
     refresh();
@@ -64,6 +77,7 @@ void StatusBanners::setFailure(const QString& failure) {
 }
 
 void StatusBanners::setSuccess(const QString& text) {
+    giveRoomBack();
     success_ = text;
     successBanner_.timer->start();
     refresh();
@@ -75,7 +89,10 @@ void StatusBanners::setWarning(const QString& text) {
 }
 
 QPair<QString, QString> StatusBanners::deliveryNotice(const Reply& reply) {
-    const QJsonObject email = reply.payload.value("email").toObject();
+    // The delivery stands under "email", or under "delivery" where "email" is the address.
+    const QJsonObject email = reply.payload.value("delivery").isObject()
+                                  ? reply.payload.value("delivery").toObject()
+                                  : reply.payload.value("email").toObject();
     QString text = reply.raw.value("message").toString();
     if (const QString note = reply.payload.value("link_note").toString(); !note.isEmpty())
         text += (text.isEmpty() ? "" : " ") + note;
@@ -93,5 +110,5 @@ void StatusBanners::refresh() {
     errorBanner_.box->setVisible(!error_.isEmpty());
     successBanner_.label->setText(success_);
     successBanner_.box->setVisible(!success_.isEmpty());
-    setVisible(!error_.isEmpty() || !success_.isEmpty());
+    setVisible(!error_.isEmpty() || !success_.isEmpty() || keepRoom_);
 }

@@ -8,7 +8,8 @@ class QLabel;
 class QTimer;
 
 // A screen's error and success banners. Each text clears itself 5 seconds
-// after it was set; the error is shown through the error display rule.
+// after it was set (a warning stays until dismissed) and leaves its room, so
+// nothing under the pointer moves; the error is shown through the error display rule.
 class StatusBanners : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ private:
     };
     Banner makeBanner(const QString& objectName, const QString& dismissText, QString& text);
     void refresh();
+    void giveRoomBack();
+    bool keepRoom_ = false;
 
     QString error_, success_;
     Banner errorBanner_, successBanner_;

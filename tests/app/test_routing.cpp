@@ -215,7 +215,12 @@ private slots:
         QVERIFY(shown().contains("An error occurred"));
         b.setSuccess("Saved");
         QVERIFY(b.isVisible());
+        const int height = b.height();
         QTRY_VERIFY_WITH_TIMEOUT(b.error().isEmpty() && b.success().isEmpty(), 6000);
+        QVERIFY(b.isVisible()); // cleared by itself, it keeps its room: the page does not move
+        QCOMPARE(b.minimumHeight(), height);
+        b.setSuccess("Saved again");
+        b.findChildren<QPushButton*>("bannerDismiss").last()->click(); // dismissed, it gives the room back
         QVERIFY(!b.isVisible());
     }
 

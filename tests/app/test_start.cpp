@@ -13,8 +13,16 @@
 #include <QLabel>
 #include <QProcess>
 #include <QtTest>
+#include <optional>
 
 namespace {
+QStringList serverIds(qint64 parent) {
+    QProcess ps;
+    ps.start("pgrep", {"-P", QString::number(parent), "-f", "norvy-server"});
+    ps.waitForFinished();
+    return QString::fromUtf8(ps.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
 int runningServers(qint64 parent) {
     QProcess ps;
     ps.start("pgrep", {"-P", QString::number(parent), "-f", "norvy-server"});
@@ -86,6 +94,44 @@ private slots:
         window->close();
         delete window;
         QCOMPARE(runningServers(QCoreApplication::applicationPid()), 0);
+    }
+
+    // The program's own service stopped under it is started once more on its address; calls
+    // then answer again. A second stop is said in plain words.
+    void aStoppedOwnServiceIsRestartedOnce() {
+        config::setApiBaseUrl({});
+        auto* window = new AppWindow(options("/login"));
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!config::apiBaseUrl().isEmpty(), 15000);
+        const QString address = config::apiBaseUrl();
+        const auto health = [window]() -> ServiceResult {
+            std::optional<ServiceResult> answer;
+            window->context().service->request("/health", RequestOptions{}, window,
+                                               [&](const ServiceResult& r) { answer = r; });
+            for (int i = 0; i < 300 && !answer; ++i)
+                QTest::qWait(50);
+            return answer.value_or(ServiceResult{});
+        };
+        QVERIFY(health().ok);
+        const auto stopOwnService = [] {
+            const QStringList ids = serverIds(QCoreApplication::applicationPid());
+            if (ids.size() == 1) QProcess::execute("kill", {"-KILL", ids.first()});
+            return ids.size() == 1;
+        };
+        QVERIFY(stopOwnService());
+        QTRY_VERIFY_WITH_TIMEOUT(runningServers(QCoreApplication::applicationPid()) == 1 && health().ok,
+                                 15000);
+        QCOMPARE(config::apiBaseUrl(), address); // the same address, so nothing else needs telling
+
+        QVERIFY(stopOwnService());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isSettled() && window->findChild<LoadingScreen*>() != nullptr,
+                                 15000);
+        QStringList texts;
+        for (QLabel* l : window->findChild<LoadingScreen*>()->findChildren<QLabel*>())
+            texts << l->text();
+        QVERIFY2(texts.join(' ').contains("stopped again"), qPrintable(texts.join(" | ")));
+        window->close();
+        delete window;
     }
 
     void closingWhileStartingLeavesNoServer() {

@@ -2,6 +2,7 @@
 // entries, and the transactions CSV, without widgets.
 #include "bookkeeping/AccountChart.h"
 #include "bookkeeping/BatchRow.h"
+#include "bookkeeping/FinancialYear.h"
 #include "bookkeeping/TransactionCsv.h"
 
 #include <QJsonArray>
@@ -52,7 +53,10 @@ private slots:
         QCOMPARE(account_chart::templateCode(13, true), QString("3113"));
         QCOMPARE(account_chart::templateCode(17, true), QString("5117"));
         QCOMPARE(account_chart::templateCode(39, true), QString("5139"));
-        QCOMPARE(account_chart::templateCode(17, false), QString("6117"));
+        // cost of sales is its own type, so the one code both screens agree on
+        QCOMPARE(account_chart::templateChart().at(17).type, QString("cost_of_sales"));
+        QCOMPARE(account_chart::templateCode(17, false), QString("5117"));
+        QCOMPARE(account_chart::templateCode(18, false), QString("6118"));
         QCOMPARE(account_chart::templateCode(39, false), QString("6139"));
         QCOMPARE(account_chart::typeText("cost_of_sales"), QString("Cost of sales"));
     }
@@ -192,6 +196,62 @@ private slots:
                  QString("12,2026-03-10,\"Rent, \"\"March\"\"\",\"\",1234.50,1234.50,\"allocated\",2"));
         QCOMPARE(lines[2],
                  QString("13,2026-03-11,\"'=HYPERLINK(\"\"x\"\")\",\"R-1\",0.10,0.10,\"allocated\",3"));
+    }
+
+    void yearCycles_data() {
+        QTest::addColumn<QJsonObject>("period");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("range");
+        const auto p = [](const char* start, const char* end) {
+            return QJsonObject{{"start_date", start}, {"end_date", end}};
+        };
+        QTest::newRow("a February end stays the 28th in a leap year")
+            << p("2024-03-01", "2025-02-28") << 2027 << "01 Mar 2027 - 28 Feb 2028";
+        QTest::newRow("the default cycle ends on the 29th")
+            << QJsonObject{} << 2027 << "01 Mar 2027 - 29 Feb 2028";
+        QTest::newRow("July to June") << p("2023-07-01", "2024-06-30") << 2024 << "01 Jul 2024 - 30 Jun 2025";
+        QTest::newRow("31 January to 30 January")
+            << p("2025-01-31", "2026-01-30") << 2027 << "31 Jan 2027 - 30 Jan 2028";
+        QTest::newRow("calendar year")
+            << p("2025-01-01", "2025-12-31") << 2026 << "01 Jan 2026 - 31 Dec 2026";
+    }
+    void yearCycles() {
+        QFETCH(QJsonObject, period);
+        QFETCH(int, year);
+        QFETCH(QString, range);
+        QCOMPARE(financial_year::cycle(year, period).label(), range);
+    }
+
+    void yearOfADate() {
+        const QJsonObject julyJune{{"start_date", "2023-07-01"}, {"end_date", "2024-06-30"}};
+        QCOMPARE(financial_year::yearOf(QDate(2025, 5, 15), julyJune), 2024);
+        QCOMPARE(financial_year::yearOf(QDate(2025, 7, 1), julyJune), 2025);
+        QCOMPARE(financial_year::yearOf(QDate(2026, 2, 28)), 2025);
+        QCOMPARE(financial_year::yearOf(QDate(2026, 3, 1)), 2026);
+        // the period holding today wins over the first open one
+        const QJsonArray periods{
+            QJsonObject{
+                {"id", 1}, {"status", "open"}, {"start_date", "2024-07-01"}, {"end_date", "2025-06-30"}},
+            QJsonObject{
+                {"id", 2}, {"status", "closed"}, {"start_date", "2025-07-01"}, {"end_date", "2026-06-30"}}};
+        QCOMPARE(financial_year::choose(periods, QDate(2025, 8, 1)).value("id").toInt(), 2);
+        QCOMPARE(financial_year::choose(periods, QDate(2027, 8, 1)).value("id").toInt(), 1);
+        QVERIFY(financial_year::choose({}, QDate(2027, 8, 1)).isEmpty());
+    }
+
+    void periodMenu() {
+        const QDate today(2027, 1, 3);
+        const financial_year::Range fy = financial_year::cycle(2026);
+        QCOMPARE(financial_year::rangeOf("last-month", today, fy).label(),
+                 QString("01 Dec 2026 - 31 Dec 2026"));
+        QCOMPARE(financial_year::rangeOf("q3", today, fy).label(), QString("01 Jul 2027 - 30 Sep 2027"));
+        QCOMPARE(financial_year::rangeOf("current-financial-year", today, fy).label(),
+                 QString("01 Mar 2026 - 28 Feb 2027"));
+        QVERIFY(!financial_year::rangeOf("custom", today, fy).start.isValid());
+        QCOMPARE(financial_year::periodLabel("q3", today, {}, {}), QString("Q3 2027"));
+        QCOMPARE(
+            financial_year::periodLabel("current-financial-year", today, fy, {{"period_name", "FY2026"}}),
+            QString("FY2026: 01 Mar 2026 - 28 Feb 2027"));
     }
 };
 

@@ -5,12 +5,17 @@
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "bookkeeping/AccountDialog.h"
+#include "bookkeeping/AccountsWizardScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/FinancialYear.h"
+#include "bookkeeping/JournalEntryDialog.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TemplateAccountsDialog.h"
 #include "bookkeeping/TransactionsScreen.h"
+#include "bookkeeping/WelcomeDialog.h"
 #include "nav/Router.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/DialogFrame.h"
 #include "ui/RecordListView.h"
 #include "ui/RecordTableModel.h"
@@ -198,6 +203,12 @@ private slots:
         auto* chart = screen<ChartOfAccountsScreen>(app);
         QVERIFY(chart);
         QCOMPARE(chart->accounts().size(), 0);
+        // an empty chart welcomes its owner, who takes the template from there
+        QTRY_VERIFY(chart->findChild<WelcomeDialog*>());
+        chart->findChild<QPushButton*>("welcomeTemplate")->click();
+        QTRY_VERIFY(chart->findChild<TemplateAccountsDialog*>());
+        chart->findChild<TemplateAccountsDialog*>()->reject();
+        QTRY_VERIFY(!chart->findChild<TemplateAccountsDialog*>());
         chart->openTemplate();
         auto* sheet = chart->findChild<TemplateAccountsDialog*>();
         QVERIFY(sheet);
@@ -206,11 +217,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isRunning(), 30000);
         QCOMPARE(sheet->created(), 40);
         QTRY_COMPARE(chart->accounts().size(), 40);
-        QStringList expenseCodes;
-        for (const QJsonValue& a : chart->accounts())
-            if (a.toObject().value("account_type") == "expense")
-                expenseCodes << a.toObject().value("account_code").toString();
-        QCOMPARE(expenseCodes.first(), QString("5117"));
+        QStringList expenseCodes, costCodes;
+        for (const QJsonValue& a : chart->accounts()) {
+            const QString type = a.toObject().value("account_type").toString();
+            const QString code = a.toObject().value("account_code").toString();
+            if (type == "expense") expenseCodes << code;
+            if (type == "cost_of_sales") costCodes << code;
+        }
+        QCOMPARE(costCodes, QStringList{"5117"});
+        QCOMPARE(expenseCodes.first(), QString("5118"));
         QCOMPARE(expenseCodes.last(), QString("5139"));
         sheet->reject();
         chart->openTemplate(); // every row now exists
@@ -227,7 +242,7 @@ private slots:
         add->save();
         QCOMPARE(add->error(), QString("Account type is required"));
         add->setField("account_type", "asset");
-        QCOMPARE(add->code(), QString("1107"));
+        QTRY_COMPARE(add->code(), QString("1107")); // numbered from the chart read when the sheet opened
         add->save();
         QTRY_COMPARE(chart->accounts().size(), 41);
 
@@ -338,6 +353,18 @@ private slots:
         QVERIFY(app.waitSettled());
         save("transactions", {1366, 768});
         save("transactions", {900, 700});
+        w.resize(1366, 768);
+        auto* editor = screen<TransactionsScreen>(app)->openEditor(
+            screen<TransactionsScreen>(app)->rows().first().toObject());
+        QTRY_VERIFY(editor->accountsLoaded());
+        if (!dir.isEmpty()) QTest::qWait(300);
+        QVERIFY(editor->grab().toImage().save(
+                    dir.isEmpty() ? QString() : QStringLiteral("%1/journal-editor-%2.png").arg(dir, theme)) ||
+                dir.isEmpty());
+        editor->reject();
+        w.context().router->navigate("/bookkeeping/accounts/wizard");
+        QVERIFY(app.waitSettled());
+        save("accounts-wizard", {1366, 768});
         for (const char* path :
              {"/bookkeeping/trial-balance", "/bookkeeping/balance-sheet", "/bookkeeping/profit-loss"}) {
             w.context().router->navigate(path);
@@ -450,6 +477,253 @@ private slots:
         list->setSearch("");
         list->setDates(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), {});
         QTRY_COMPARE(list->rows().size(), 0);
+    }
+
+    // A cash sale of R 1 150,00 with VAT included, recorded through the journal editor as three
+    // lines, corrected in place and deleted, the service keeping each earlier version; then an
+    // unallocated entry converted into an allocated one.
+    void journalEditor() {
+        const QString portfolio =
+            QStringLiteral("/portfolios/%1").arg(me.value("portfolio").toObject().value("id").toInteger());
+        server.call("POST", portfolio + "/tax/rates",
+                    {{"name", "VAT"}, {"code", "VAT"}, {"percentage", 15}, {"is_default", true}}, token);
+        const qint64 vat = server
+                               .call("POST", base + "/accounts",
+                                     {{"account_code", "2109"},
+                                      {"account_name", "VAT Payable"},
+                                      {"account_type", "liability"}},
+                                     token)
+                               .body.value("data")
+                               .toObject()
+                               .value("account")
+                               .toObject()
+                               .value("id")
+                               .toInteger();
+        const qint64 bank = ids["Bank Account"], sales = ids["Sales Revenue"];
+        const qsizetype before = transactions().size();
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/allocated");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<TransactionsScreen>(app);
+        list->findChild<QPushButton*>("newJournalEntry")->click();
+        auto* editor = list->findChild<JournalEntryDialog*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->accountsLoaded());
+        auto* rate = editor->findChild<QComboBox*>("vatRate");
+        QTRY_VERIFY(rate->isEnabled());
+        editor->setHeader(QDate(2026, 4, 2), "Cash sale, VAT included", "INV-0042");
+        editor->setLine(0, bank, "1 150,00", {});
+        editor->setLine(1, sales, {}, "1 150,00");
+        QVERIFY(editor->splitVat(1, rate->currentData().toString()));
+        QCOMPARE(editor->lineCount(), 3);
+        QCOMPARE(editor->credits().display(), Money::fromCents(115000).display());
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QTRY_COMPARE(transactions().size(), before + 1);
+        const auto posted = [&] {
+            for (const QJsonValue& t : transactions())
+                if (t.toObject().value("reference_number") == "INV-0042") return t.toObject();
+            return QJsonObject{};
+        };
+        const auto sides = [](const QJsonObject& t) {
+            QList<QPair<qint64, qint64>> out; // account, signed cents
+            for (const QJsonValue& l : t.value("lines").toArray())
+                out << qMakePair(l.toObject().value("account_id").toInteger(),
+                                 qRound64((l.toObject().value("debit_amount").toDouble() -
+                                           l.toObject().value("credit_amount").toDouble()) *
+                                          100));
+            return out;
+        };
+        QCOMPARE(sides(posted()),
+                 (QList<QPair<qint64, qint64>>{{bank, 115000}, {sales, -100000}, {vat, -15000}}));
+        QTRY_COMPARE(list->banners()->success(), QString("Transaction created successfully"));
+
+        // corrected: twice the sale; an unbalanced try is refused in the dialog and sends nothing
+        QTRY_VERIFY(!list->rows().isEmpty());
+        QJsonObject row;
+        for (const QJsonValue& t : list->rows())
+            if (t.toObject().value("reference_number") == "INV-0042") row = t.toObject();
+        editor = list->openEditor(row);
+        QTRY_VERIFY(editor->accountsLoaded());
+        QCOMPARE(editor->lineCount(), 3);
+        editor->setLine(0, bank, "2 300,00", {});
+        editor->setLine(1, sales, {}, "2 000,00");
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QCOMPARE(editor->error(), QString("Debits and credits must balance"));
+        editor->setLine(2, vat, {}, "300,00", "VAT at 15 %");
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QTRY_COMPARE(sides(posted()),
+                     (QList<QPair<qint64, qint64>>{{bank, 230000}, {sales, -200000}, {vat, -30000}}));
+        QCOMPARE(posted().value("id"), row.value("id")); // edited in place
+
+        // deleted after a confirmation that names it
+        QTRY_VERIFY(!list->findChild<JournalEntryDialog*>());
+        ConfirmDialog* confirm = list->askDelete(posted());
+        QVERIFY(confirm->findChildren<QLabel*>().size() > 0);
+        bool named = false;
+        for (const QLabel* l : confirm->findChildren<QLabel*>())
+            named |= l->text() == "Are you sure you want to delete transaction Cash sale, VAT included (Ref: "
+                                  "INV-0042)? This action cannot be undone.";
+        QVERIFY(named);
+        confirm->confirmButton()->click();
+        QTRY_COMPARE(transactions().size(), before);
+        QTRY_COMPARE(list->banners()->success(), QString("Transaction deleted successfully"));
+        const QJsonArray trail =
+            server
+                .call("GET",
+                      base + QStringLiteral("/transactions/%1/revisions").arg(row.value("id").toInteger()),
+                      {}, token)
+                .body.value("data")
+                .toObject()
+                .value("revisions")
+                .toArray();
+        QCOMPARE(trail.size(), 2);
+        QCOMPARE(trail[0].toObject().value("action").toString(), QString("update"));
+        QCOMPARE(trail[1].toObject().value("action").toString(), QString("delete"));
+
+        // an unallocated entry, edited and converted: it leaves the unallocated list
+        QCOMPARE(
+            server
+                .call("POST", base + "/transactions",
+                      {{"transaction_date", "2026-04-03"},
+                       {"description", "Deposit to sort out"},
+                       {"status", "unallocated"},
+                       {"entries", QJsonArray{QJsonObject{{"account_id", bank}, {"debit_amount", 500}},
+                                              QJsonObject{{"account_id", sales}, {"credit_amount", 500}}}}},
+                      token)
+                .status,
+            201);
+        app.open("/bookkeeping/transactions/unallocated");
+        QVERIFY(app.waitSettled());
+        list = screen<TransactionsScreen>(app);
+        QCOMPARE(list->rows().size(), 1);
+        editor = list->openEditor(list->rows().first().toObject());
+        QCOMPARE(editor->windowTitle(), QString("Edit / Convert Transaction"));
+        QTRY_VERIFY(editor->accountsLoaded());
+        editor->setLine(0, bank, "500", {});
+        editor->setLine(1, ids["Petty Cash"], {}, "500");
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        QTRY_COMPARE(list->rows().size(), 0);
+        QJsonObject converted;
+        for (const QJsonValue& t : transactions())
+            if (t.toObject().value("description") == "Deposit to sort out") converted = t.toObject();
+        QCOMPARE(converted.value("status").toString(), QString("allocated"));
+        QCOMPARE(sides(converted),
+                 (QList<QPair<qint64, qint64>>{{bank, 50000}, {ids["Petty Cash"], -50000}}));
+    }
+
+    // A July–June business: its statements open on the financial year holding today, by its own cycle.
+    void statementsFollowTheYear() {
+        const QJsonObject owner =
+            server.registerUser("julyjune@example.co.za", "Str0ng!pass", "Thandi", "Mokoena");
+        const QString books = QStringLiteral("/portfolios/%1/bookkeeping")
+                                  .arg(owner.value("portfolio").toObject().value("id").toInteger());
+        const QString tok = owner.value("tokens").toObject().value("access_token").toString();
+        QCOMPARE(
+            server
+                .call("POST", books + "/financial-periods",
+                      {{"start_date", "2025-07-01"}, {"end_date", "2026-06-30"}, {"period_name", "FY2026"}},
+                      tok)
+                .status,
+            201);
+        const QDate today = QDate::currentDate();
+        const int year = today.month() >= 7 ? today.year() : today.year() - 1;
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        auto* pl = screen<StatementScreen>(app);
+        QTRY_COMPARE(pl->statement().value("start_date").toString(), QDate(year, 7, 1).toString(Qt::ISODate));
+        QCOMPARE(pl->statement().value("end_date").toString(), QDate(year + 1, 6, 30).toString(Qt::ISODate));
+        QCOMPARE(pl->findChild<QLabel*>("dateChip")->text(),
+                 "FY2026: " +
+                     financial_year::cycle(year, {{"start_date", "2025-07-01"}, {"end_date", "2026-06-30"}})
+                         .label());
+        QCOMPARE(pl->findChild<QLabel*>("monthsShown")->text(), QString("12 months shown"));
+        QCOMPARE(pl->figure("Profit Margin"), QString("N/A"));
+        app.open("/bookkeeping/balance-sheet");
+        QVERIFY(app.waitSettled());
+        auto* bs = screen<StatementScreen>(app);
+        QTRY_COMPARE(bs->statement().value("as_of_date").toString(),
+                     QDate(year + 1, 6, 30).toString(Qt::ISODate));
+        bs->findChild<QPushButton*>("quickPrevCycleEnd")->click();
+        QTRY_COMPARE(bs->statement().value("as_of_date").toString(),
+                     QDate(year, 6, 30).toString(Qt::ISODate));
+        QCOMPARE(bs->year(), year - 1);
+
+        // From after To: the refusal replaces the statement; no figures stay under the new dates
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        pl = screen<StatementScreen>(app);
+        QTRY_VERIFY(!pl->statement().isEmpty());
+        pl->setDates(QDate(2026, 3, 31), QDate(2026, 3, 1));
+        QTRY_VERIFY(pl->state()->isError());
+        QVERIFY(pl->statement().isEmpty());
+        QCOMPARE(pl->figure("Net Income"), QString("—"));
+    }
+
+    // The service gone under each statement screen: the error and Retry, never R 0,00 or "Balanced".
+    void statementsAfterAFailedLoad() {
+        ServerFixture own;
+        QVERIFY(own.start());
+        const QJsonObject owner = own.registerUser("down@example.co.za", "Str0ng!pass", "Lerato", "Khumalo");
+        AppHarness app(own.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/trial-balance");
+        QVERIFY(app.waitSettled());
+        QTRY_COMPARE(screen<StatementScreen>(app)->figure("Total Debit"),
+                     Money().display()); // real and empty
+        own.stop();
+        for (const char* path :
+             {"/bookkeeping/balance-sheet", "/bookkeeping/profit-loss", "/bookkeeping/trial-balance"}) {
+            app.window().context().router->navigate(path);
+            QVERIFY(app.waitSettled(20000));
+            auto* statement = screen<StatementScreen>(app);
+            QTRY_VERIFY_WITH_TIMEOUT(statement->state()->isError(), 20000);
+            QVERIFY(statement->state()->findChild<QPushButton*>("retry")->isVisible());
+            QVERIFY(!statement->banners()->error().isEmpty());
+            QVERIFY(statement->findChild<QLabel*>("balanceChip")->isHidden());
+            for (const QString name : {"Total Assets", "Total Debit", "Difference", "Revenue", "Net Income"})
+                if (!statement->figure(name).isEmpty()) QCOMPARE(statement->figure(name), QString("—"));
+            QVERIFY(statement->table()->isHidden());
+        }
+    }
+
+    // The wizard: names the chart has already are skipped, an account of one's own is numbered after
+    // the listed rows and created with the chosen ones.
+    void accountsWizard() {
+        const QJsonObject owner =
+            server.registerUser("wizard@example.co.za", "Str0ng!pass", "Ayanda", "Zulu");
+        const QString books = QStringLiteral("/portfolios/%1/bookkeeping")
+                                  .arg(owner.value("portfolio").toObject().value("id").toInteger());
+        const QString tok = owner.value("tokens").toObject().value("access_token").toString();
+        server.call("POST", books + "/accounts",
+                    {{"account_code", "1100"}, {"account_name", "bank account"}, {"account_type", "asset"}},
+                    tok);
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/bookkeeping/accounts/wizard");
+        QVERIFY(app.waitSettled());
+        auto* wizard = screen<AccountsWizardScreen>(app);
+        QCOMPARE(wizard->rows().size(), 40);
+        QCOMPARE(wizard->rows().first().status, QString("skipped"));
+        QCOMPARE(wizard->rows().at(17).code, QString("5117"));
+        for (QPushButton* b : wizard->findChildren<QPushButton*>())
+            if (b->text() == "Clear") b->click();
+        wizard->addCustom("  petrol   and OIL ", "expense", "");
+        QCOMPARE(wizard->rows().last().name, QString("Petrol And Oil"));
+        QCOMPARE(wizard->rows().last().code, QString("6100"));
+        QCOMPARE(wizard->rows().last().description, QString("Custom account"));
+        wizard->createSelected();
+        QTRY_VERIFY(!wizard->isRunning());
+        QCOMPARE(wizard->rows().last().status, QString("success"));
+        const QJsonArray accounts = server.call("GET", books + "/accounts", {}, tok)
+                                        .body.value("data")
+                                        .toObject()
+                                        .value("accounts")
+                                        .toArray();
+        QCOMPARE(accounts.size(), 2);
+        QCOMPARE(accounts.last().toObject().value("account_code").toString(), QString("6100"));
     }
 };
 

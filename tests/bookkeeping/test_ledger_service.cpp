@@ -431,6 +431,73 @@ private slots:
                      .status,
                  404);
     }
+    // A new type would move the account's whole history between statements, locked years too.
+    void typeStaysOnceUsed() {
+        const QString bank = QStringLiteral("/accounts/%1").arg(ids["Bank Account"]);
+        const auto refused = call("PATCH", bank, {{"account_type", "expense"}});
+        QCOMPARE(refused.status, 422);
+        QVERIFY2(refused.body.value("errors").toObject().contains("account_type"), refused.raw);
+        QCOMPARE(
+            call("GET", bank).body.value("data").toObject().value("account").toObject().value("account_type"),
+            QJsonValue("asset"));
+        const qint64 unused = account("1501", "Unused", "asset", token, pid);
+        QCOMPARE(
+            call("PATCH", QStringLiteral("/accounts/%1").arg(unused), {{"account_type", "liability"}}).status,
+            200);
+    }
+
+    // The years follow one another; a locked year keeps its dates and its status. Runs last:
+    // it locks the year after the fixture's.
+    void financialYears() {
+        const auto periods = [&] {
+            QHash<int, QJsonObject> out;
+            for (const QJsonValue& v :
+                 call("GET", "/financial-periods").body.value("data").toObject().value("periods").toArray())
+                out.insert(v.toObject().value("year").toInt(), v.toObject());
+            return out;
+        };
+        const auto year = [](const QString& start, const QString& end) {
+            return QJsonObject{{"start_date", start}, {"end_date", end}};
+        };
+        QCOMPARE(call("POST", "/financial-periods", year("2025-03-01", "2026-02-28")).status, 201);
+        const QString locked =
+            QStringLiteral("/financial-periods/%1").arg(periods()[2024].value("id").toInteger());
+        const QList<std::tuple<const char*, QString, QString, QJsonObject, QString>> refused = {
+            {"locked year opened", "PATCH", locked, {{"status", "open"}}, "status"},
+            {"locked year moved", "PATCH", locked, {{"start_date", "2024-04-01"}}, "start_date"},
+            {"locked year saved again as open",
+             "POST",
+             "/financial-periods",
+             {{"year", 2024}, {"start_date", "2024-03-01"}, {"end_date", "2025-02-28"}, {"status", "open"}},
+             "status"},
+            {"overlapping years", "POST", "/financial-periods", year("2026-01-01", "2026-12-31"),
+             "start_date"},
+            {"a gap between years", "POST", "/financial-periods", year("2026-04-01", "2027-03-31"),
+             "start_date"},
+            {"a year before the first, with a gap", "POST", "/financial-periods",
+             year("2023-01-01", "2023-12-31"), "start_date"},
+            {"year unlike its dates", "POST", "/financial-periods",
+             QJsonObject{{"year", 2027}, {"start_date", "2026-03-01"}, {"end_date", "2027-02-28"}}, "year"}};
+        for (const auto& [name, method, path, body, field] : refused) {
+            const auto a = call(method, path, body);
+            QVERIFY2(a.status == 422 && a.body.value("errors").toObject().contains(field),
+                     qPrintable(QString(name) + ": " + a.raw));
+        }
+        QCOMPARE(periods().size(), 2);
+        QCOMPARE(periods()[2024].value("start_date").toString(), QString("2024-03-01"));
+        QCOMPARE(periods()[2024].value("status").toString(), QString("locked"));
+        // saving a year again with a new status changes it; saving a locked year as locked is no change
+        QCOMPARE(call("POST", "/financial-periods",
+                      {{"year", 2025},
+                       {"start_date", "2025-03-01"},
+                       {"end_date", "2026-02-28"},
+                       {"status", "locked"}})
+                     .status,
+                 200);
+        QCOMPARE(periods()[2025].value("status").toString(), QString("locked"));
+        QCOMPARE(call("PATCH", locked, {{"status", "locked"}, {"period_name", "FY2024"}}).status, 200);
+        QCOMPARE(call("POST", "/financial-periods", year("2026-03-01", "2027-02-28")).status, 201);
+    }
 };
 
 QTEST_GUILESS_MAIN(LedgerServiceTest)

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -218,6 +219,67 @@ private slots:
         QCOMPARE(
             cents(get(shop, "/profit-loss?start_date=2026-03-01&end_date=2026-03-31").value("net_income")),
             200000);
+    }
+
+    // A VAT refund among the liabilities and an accumulated loss in equity are printed with their
+    // sign, so each section's rows add up to its total; the trial balance of the second year
+    // carries the first year's loss as opening retained earnings.
+    void signedRowsAddUp() {
+        Book loss = signUp("loss@example.co.za");
+        for (const auto& [code, name, type] :
+             QList<std::tuple<QString, QString, QString>>{{"1100", "Bank Account", "asset"},
+                                                          {"2109", "VAT Payable", "liability"},
+                                                          {"3112", "Owner Capital", "equity"},
+                                                          {"4114", "Sales Revenue", "revenue"},
+                                                          {"6118", "Rent Expense", "expense"}})
+            open(loss, code, name, type);
+        QCOMPARE(call(loss, "POST", "/financial-periods",
+                      {{"start_date", "2025-03-01"}, {"end_date", "2026-02-28"}})
+                     .status,
+                 201);
+        const QJsonArray rows{
+            entry(loss, "2025-03-01", "Capital", {{"Bank Account", 2000000}, {"Owner Capital", -2000000}}),
+            entry(loss, "2025-04-01", "Rent with VAT",
+                  {{"Rent Expense", 2000000}, {"VAT Payable", 300000}, {"Bank Account", -2300000}}),
+            entry(loss, "2025-05-01", "Sale with VAT",
+                  {{"Bank Account", 1150000}, {"Sales Revenue", -1000000}, {"VAT Payable", -150000}})};
+        QCOMPARE(call(loss, "POST", "/transactions/batch", {{"transactions", rows}}).status, 201);
+
+        const QJsonObject bs = get(loss, "/balance-sheet?as_of_date=2026-03-31");
+        QCOMPARE(amountOf(bs.value("liabilities").toObject(), "VAT Payable"), -150000);
+        QCOMPARE(amountOf(bs.value("equity").toObject(), "Retained earnings from earlier years"), -1000000);
+        QVERIFY(bs.value("is_balanced").toBool());
+        const auto a = call(loss, "GET", "/balance-sheet/pdf?as_of_date=2026-03-31");
+        QCOMPARE(a.status, 200);
+        const QString printed = PdfFixture::text(a.raw);
+        const auto shown = [&](const QString& label) {
+            const QRegularExpression re(QRegularExpression::escape(label) + "\\s+(-?R [0-9 ]+,[0-9]{2})");
+            return re.match(printed).captured(1);
+        };
+        QCOMPARE(shown("VAT Payable"), QString("-R 1 500,00"));
+        QCOMPARE(shown("Total Liabilities"), QString("-R 1 500,00"));
+        QCOMPARE(shown("Owner Capital"), QString("R 20 000,00"));
+        QCOMPARE(shown("Retained earnings from earlier years"), QString("-R 10 000,00"));
+        QCOMPARE(shown("Total Equity"), QString("R 10 000,00"));
+        QCOMPARE(shown("Total Assets"), QString("R 8 500,00"));
+
+        const auto trial = [&](const QString& date) {
+            QHash<QString, qint64> out; // debit positive
+            for (const QJsonValue& v :
+                 get(loss, "/trial-balance?as_of_date=" + date).value("accounts").toArray())
+                out.insert(v.toObject().value("account_name").toString(),
+                           cents(v.toObject().value("debit_balance")) -
+                               cents(v.toObject().value("credit_balance")));
+            return out;
+        };
+        const auto firstYear = trial("2026-02-28");
+        QCOMPARE(firstYear.value("Rent Expense"), 2000000);
+        QVERIFY(!firstYear.contains("Retained earnings from earlier years"));
+        const auto secondYear = trial("2026-03-31");
+        QCOMPARE(secondYear, (QHash<QString, qint64>{{"Bank Account", 850000},
+                                                     {"VAT Payable", 150000},
+                                                     {"Owner Capital", -2000000},
+                                                     {"Retained earnings from earlier years", 1000000}}));
     }
 
     void refusedDates() {

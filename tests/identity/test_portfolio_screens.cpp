@@ -12,6 +12,7 @@
 #include "session/AuthSession.h"
 
 #include <QJsonArray>
+#include <QTableView>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -71,9 +72,9 @@ private slots:
         QTRY_COMPARE(list->portfolios().size(), 2);
         AuthSession* session = app.window().context().session;
         QTRY_COMPARE(session->availablePortfolios().size(), 2); // the header's switcher lists it
-        QCOMPARE(session->portfolioId(), pidOf(me));            // creating does not switch
         const auto stored =
             server.call("GET", "/portfolios", {}, token(me)).body.value("portfolios").toArray();
+        QCOMPARE(session->portfolioId(), stored.last().toObject().value("id").toInteger()); // made current
         QCOMPARE(stored.last().toObject().value("website_url").toString(), "https://spazashop.co.za");
     }
 
@@ -205,6 +206,51 @@ private slots:
         QTRY_COMPARE(list->portfolios().size(), 1);
         QCOMPARE(app.window().context().session->portfolioId(), pidOf(me));
         QVERIFY(app.window().context().session->isAuthenticated());
+    }
+
+    // The portfolio one works in survives a restart and a new sign-in; a new one becomes current;
+    // the list marks it.
+    void theCurrentPortfolioIsRemembered() {
+        const QJsonObject me = server.registerUser("remember@example.co.za");
+        const auto made = server.call("POST", "/portfolios", {{"name", "Fynbos Catering"}}, token(me));
+        QCOMPARE(made.status, 201);
+        const qint64 fynbos =
+            made.body.value("data").toObject().value("portfolio").toObject().value("id").toInteger();
+        const auto signIn = [&] {
+            return server
+                .call("POST", "/auth/login",
+                      {{"email", "remember@example.co.za"}, {"password", "Str0ng!pass"}})
+                .body.value("data")
+                .toObject()
+                .value("portfolio")
+                .toObject()
+                .value("id")
+                .toInteger();
+        };
+        QCOMPARE(signIn(), fynbos); // made last, so current
+
+        AppHarness app(server.baseUrl());
+        app.storeSession(me); // the sign-up portfolio
+        app.open("/portfolios");
+        QVERIFY(app.waitSettled());
+        AuthSession* session = app.window().context().session;
+        QTRY_VERIFY(session->availablePortfolios().size() == 2);
+        QJsonObject first;
+        for (const QJsonValue& p : session->availablePortfolios())
+            if (p.toObject().value("id").toInteger() == pidOf(me)) first = p.toObject();
+        session->switchPortfolio(first);
+        QTRY_COMPARE_WITH_TIMEOUT(signIn(), pidOf(me), 5000); // the service remembers the choice
+        auto* list = screen<PortfolioListScreen>(app);
+        QTRY_VERIFY(list->portfolios().size() == 2);
+        QStringList names;
+        for (int row = 0; row < 2; ++row)
+            names << list->findChild<QTableView*>()->model()->index(row, 0).data().toString();
+        QCOMPARE(names.filter("✓ Current").size(), 1);
+        QVERIFY(names.filter("✓ Current").first().startsWith(first.value("name").toString()));
+
+        app.open("/dashboard"); // a restart of the program
+        QVERIFY(app.waitSettled());
+        QCOMPARE(app.window().context().session->portfolioId(), pidOf(me));
     }
 
     void firstUseSetUp_data() {

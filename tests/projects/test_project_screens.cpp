@@ -293,8 +293,9 @@ private slots:
         auto* pdf = dialog->findChild<QCheckBox*>();
         pdf->setChecked(false); // no printing service in this test
         dialog->findChild<QPushButton*>("sendReportButton")->click();
-        QTRY_COMPARE(report->shell()->banners()->success(),
-                     "Report sent successfully to thandi@mthembu.co.za");
+        // No mail server is set up in this test: the banner says the report waits.
+        QTRY_COMPARE(report->shell()->banners()->error(),
+                     "Report: Queued: no mail server is set up — Set up e-mail");
     }
 
     void screenshots_data() {

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -153,8 +152,7 @@ private slots:
         QCOMPARE(tables({"more_things"}), QStringList{"more_things"});
     }
 
-    // The service's own steps taken over from a database that recorded every number: such a
-    // database predates the modules' own steps, which then run.
+    // The service's own steps taken over from a database that recorded every number.
     void theServicesSchemaIsCarriedOver() {
         // A database from before had the foundation's steps only; the modules' come after.
         for (const QString& name : QDir(":/schema/migrations").entryList(QDir::Files))
