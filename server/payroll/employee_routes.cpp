@@ -31,15 +31,13 @@ Reply listEmployees(Request& req) {
 }
 
 Reply showEmployee(Request& req) {
-    return envelope::ok(
-        QJsonObject{{"employee", employeeFor(req, employeeOf(req))}});
+    return envelope::ok(QJsonObject{{"employee", employeeFor(req, employeeOf(req))}});
 }
 
 Reply createEmployee(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const qint64 id = employee_records::save(pid, req.body);
-    return envelope::ok(QJsonObject{{"employee", employeeFor(req, id)}}, "Employee created",
-                        201);
+    return envelope::ok(QJsonObject{{"employee", employeeFor(req, id)}}, "Employee created", 201);
 }
 
 Reply updateEmployee(Request& req) {
@@ -106,8 +104,7 @@ Reply uploadPhoto(Request& req) {
 Reply deletePhoto(Request& req) {
     const qint64 id = employeeOf(req);
     employee_files::removePhoto(id);
-    return envelope::ok(QJsonObject{{"employee", employeeFor(req, id)}},
-                        "Employee profile image removed");
+    return envelope::ok(QJsonObject{{"employee", employeeFor(req, id)}}, "Employee profile image removed");
 }
 
 Reply showPhoto(Request& req) {

@@ -338,7 +338,8 @@ private slots:
     }
 
     void full_numbers_need_their_own_key() {
-        const QJsonObject e = create({{"bank_account_number", "62 0012 3456"}, {"id_number", "8001015009087"}});
+        const QJsonObject e =
+            create({{"bank_account_number", "62 0012 3456"}, {"id_number", "8001015009087"}});
         const QString one = "/employees/" + e.value("employee_key").toString();
         const QJsonObject seen = data(call("GET", one, {}, viewer.token)).value("employee").toObject();
         QCOMPARE(seen.value("bank_account_number").toString(), QString("•••• 3456"));
