@@ -212,6 +212,8 @@ private slots:
         in.remuneration = Money::fromCents(3'290'000);
         in.birthDate = QDate(1960, 6, 15);
         QCOMPARE(centsOf(s.value("tax_deduction")), pay::calculate(in)->paye.cents());
+        // By hand: R 394 800 a year → 79 998 + 31 % of 11 700 − 17 820 − 9 765 = 56 040 → R 4 670,00.
+        QCOMPARE(centsOf(s.value("tax_deduction")), 467'000);
         // Lerato: no SDL on her; Johan: weekly, exempt from UIF.
         const QJsonObject l =
             byName.value(lerato.value("first_name").toString() + ' ' + lerato.value("last_name").toString());
@@ -222,6 +224,8 @@ private slots:
             byName.value(johan.value("first_name").toString() + ' ' + johan.value("last_name").toString());
         QCOMPARE(centsOf(j.value("basic_salary")), 300'000);
         QCOMPARE(centsOf(j.value("uif_deduction")), 0);
+        // By hand: R 3 000 a week → 156 000 → 18 % − 17 820 = 10 260 → ÷ 52 = R 197,31.
+        QCOMPARE(centsOf(j.value("tax_deduction")), 19'731);
         const QJsonObject a =
             byName.value(ayanda.value("first_name").toString() + ' ' + ayanda.value("last_name").toString());
         QCOMPARE(centsOf(a.value("commissions_total")), 500'000);
@@ -463,6 +467,8 @@ private slots:
         in.retirementContribution = Money::fromCents(225'000);
         in.birthDate = QDate(1980, 1, 10);
         QCOMPARE(centsOf(p.value("tax_deduction")), pay::calculate(in)->paye.cents());
+        // By hand: R 29 750 a month → 357 000 → 44 118 + 26 % of 111 900 − 17 820 = 55 392 → R 4 616,00.
+        QCOMPARE(centsOf(p.value("tax_deduction")), 461'600);
         QCOMPARE(centsOf(p.value("total_deductions")),
                  centsOf(p.value("tax_deduction")) + centsOf(p.value("uif_deduction")) + 225'000);
         QCOMPARE(centsOf(p.value("net_salary")), 3'250'000 - centsOf(p.value("total_deductions")));
