@@ -4,11 +4,42 @@
 #include "core/Clock.h"
 #include "identity/Passwords.h"
 #include "identity/Tokens.h"
+#include "payroll/EmployeeRecords.h"
 #include "storage/Database.h"
 
 #include <cstdio>
 
 namespace demo {
+
+namespace {
+// A few staff so the employee screens have people on first look; the ID numbers pass their check digit.
+void seedEmployees(qint64 portfolioId) {
+    struct Person {
+        const char *first, *last, *email, *id, *department, *position, *hired;
+        double salary;
+    };
+    const Person people[] = {
+        {"Sipho", "Dlamini", "sipho@nkosidigital.co.za", "8804125123080", "Engineering", "Software Developer",
+         "2021-02-01", 42500},
+        {"Lerato", "Mokoena", "lerato@nkosidigital.co.za", "9207170800082", "Finance", "Bookkeeper",
+         "2022-07-01", 28750.5},
+        {"Pieter", "van der Merwe", "pieter@nkosidigital.co.za", "7509230191085", "Sales", "Account Manager",
+         "2019-05-13", 36000},
+        {"Naledi", "Khumalo", "naledi@nkosidigital.co.za", "0102285631085", "Operations",
+         "Office Administrator", "2024-01-15", 19800},
+    };
+    for (const Person& p : people)
+        employee_records::save(portfolioId, {{"first_name", p.first},
+                                             {"last_name", p.last},
+                                             {"email", p.email},
+                                             {"phone", "+27115550100"},
+                                             {"id_number", p.id},
+                                             {"department", p.department},
+                                             {"position", p.position},
+                                             {"hire_date", p.hired},
+                                             {"salary", p.salary}});
+}
+} // namespace
 
 void seed(const QString& given) {
     const QString email = "demo@norvy.co.za";
@@ -40,6 +71,7 @@ void seed(const QString& given) {
         {portfolioId, userId, now});
     tax_records::addStandardVat(portfolioId);
     tx.commit();
+    seedEmployees(portfolioId);
     std::fprintf(stdout, "demo account: %s password: %s\n", qPrintable(email), qPrintable(password));
 }
 

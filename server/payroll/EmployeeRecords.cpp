@@ -262,8 +262,8 @@ qint64 resolve(qint64 pid, const QString& key) {
     throw HttpError{404, "Employee not found", {}};
 }
 
-QJsonObject employee(qint64 pid, qint64 id) {
-    QJsonObject e = shaped(row(pid, id), true);
+QJsonObject employee(qint64 pid, qint64 id, bool numbersOpen) {
+    QJsonObject e = shaped(row(pid, id), numbersOpen);
     e.insert("salary_band", salaryBand(e));
     return e;
 }
@@ -297,6 +297,8 @@ qint64 save(qint64 pid, const QJsonObject& input, qint64 existing) {
     QJsonObject body = input;
     if (!body.contains("hire_date") && body.contains("start_date"))
         body.insert("hire_date", body.value("start_date"));
+    for (const char* f : {"id_number", "bank_account_number"})
+        if (!creating && body.value(f).toString().startsWith(masked({}).left(4))) body.remove(f);
     const QJsonObject current = creating ? QJsonObject{} : row(pid, existing);
     Validation v(body);
     RowWrite row;

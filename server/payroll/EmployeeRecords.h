@@ -11,8 +11,9 @@ namespace employee_records {
 // it, else the numeric id of an employee without a code. 404 for anything else, or another
 // portfolio's employee.
 qint64 resolve(qint64 portfolioId, const QString& key);
-// The employee as the detail shows it: every field, the identity and bank account numbers open.
-QJsonObject employee(qint64 portfolioId, qint64 id);
+// The employee as the detail shows it: every field, the identity and bank account numbers open
+// for a reader who may see them (`numbersOpen`), else masked.
+QJsonObject employee(qint64 portfolioId, qint64 id, bool numbersOpen = false);
 // The key a sub-resource path uses: the code when set, else the id.
 QString keyOf(const QJsonObject& employee);
 
@@ -20,7 +21,8 @@ QString keyOf(const QJsonObject& employee);
 QByteArray listText(qint64 portfolioId, const QString& status, const QString& search);
 
 // Reads a create (existing empty) or a change (only the fields sent), checks it and writes it,
-// in one transaction; answers the employee's id. 422 names the fields, 409 a code in use.
+// in one transaction; answers the employee's id. A masked number sent back ("•••• 3456") leaves the
+// stored one as it is. 422 names the fields, 409 a code in use.
 qint64 save(qint64 portfolioId, const QJsonObject& body, qint64 existing = 0);
 
 // Deletes an employee nothing keeps; otherwise 422 with the reason.

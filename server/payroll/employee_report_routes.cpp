@@ -1,7 +1,7 @@
 // An employee's payroll report: the employee, the payroll configuration with the salary band and
 // its recommendations, and the recurring set-up valued by the valuation rule. The figures of
-// payslips, overtime and leave in the range come from the payroll runs and leave records; until
-// they answer here they are left out, never shown as zeros.
+// payslips in the range (by payment date, voided revisions left out) come from the payroll runs;
+// overtime and leave, until they answer here, are left out, never shown as zeros.
 #include "EmployeePayRecords.h"
 #include "EmployeeRecords.h"
 #include "http/HttpError.h"
@@ -72,8 +72,27 @@ Reply employeeReport(Request& req) {
     const QString label = from || to ? (from ? from->toString("d MMM yyyy") : QString("…")) + " – " +
                                            (to ? to->toString("d MMM yyyy") : QString("…"))
                                      : QStringLiteral("All time");
+    QString where = "portfolio_id = ? AND employee_id = ? AND voided_at IS NULL";
+    QVariantList binds{pid, id};
+    if (from) {
+        where += " AND payment_date >= ?";
+        binds << from->toString("yyyy-MM-dd");
+    }
+    if (to) {
+        where += " AND payment_date <= ?";
+        binds << to->toString("yyyy-MM-dd");
+    }
+    const auto paid =
+        sql::one("SELECT COUNT(*) AS n, CAST(COALESCE(SUM(gross_cents), 0) AS BIGINT) AS gross, "
+                 "CAST(COALESCE(SUM(net_cents), 0) AS BIGINT) AS net FROM payslips WHERE " +
+                     where,
+                 binds);
     return envelope::ok(QJsonObject{
         {"employee", employee},
+        {"payroll_summary",
+         QJsonObject{{"payslip_count", paid->value("n").toInteger()},
+                     {"total_gross", Money::fromCents(paid->value("gross").toInteger()).toJson()},
+                     {"total_net", Money::fromCents(paid->value("net").toInteger()).toJson()}}},
         {"filters",
          QJsonObject{{"start_date", from ? QJsonValue(from->toString("yyyy-MM-dd")) : QJsonValue()},
                      {"end_date", to ? QJsonValue(to->toString("yyyy-MM-dd")) : QJsonValue()},

@@ -4,6 +4,7 @@
 #include "EmployeeRecords.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
+#include "identity/Authorisation.h"
 
 #include <QJsonArray>
 
@@ -11,6 +12,13 @@ namespace {
 
 qint64 employeeOf(Request& req) {
     return employee_records::resolve(req.membership.portfolioId, req.params.value("key"));
+}
+
+// The employee as this caller may read it: full ID and bank account numbers only with their own key.
+QJsonObject employeeFor(const Request& req, qint64 id) {
+    const qint64 pid = req.membership.portfolioId;
+    return employee_records::employee(
+        pid, id, authorisation::holds(pid, req.caller.id, "employeecontroller.shownumbers"));
 }
 
 Reply listEmployees(Request& req) {
@@ -23,21 +31,19 @@ Reply listEmployees(Request& req) {
 }
 
 Reply showEmployee(Request& req) {
-    return envelope::ok(
-        QJsonObject{{"employee", employee_records::employee(req.membership.portfolioId, employeeOf(req))}});
+    return envelope::ok(QJsonObject{{"employee", employeeFor(req, employeeOf(req))}});
 }
 
 Reply createEmployee(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const qint64 id = employee_records::save(pid, req.body);
-    return envelope::ok(QJsonObject{{"employee", employee_records::employee(pid, id)}}, "Employee created",
-                        201);
+    return envelope::ok(QJsonObject{{"employee", employeeFor(req, id)}}, "Employee created", 201);
 }
 
 Reply updateEmployee(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const qint64 id = employee_records::save(pid, req.body, employeeOf(req));
-    return envelope::ok(QJsonObject{{"employee", employee_records::employee(pid, id)}}, "Employee updated");
+    return envelope::ok(QJsonObject{{"employee", employeeFor(req, id)}}, "Employee updated");
 }
 
 Reply deleteEmployee(Request& req) {
@@ -86,20 +92,19 @@ Reply downloadDocument(Request& req) {
 }
 
 Reply uploadPhoto(Request& req) {
-    const qint64 pid = req.membership.portfolioId, id = employeeOf(req);
+    const qint64 id = employeeOf(req);
     const UploadedFile* file = req.files.isEmpty() ? nullptr : &req.files.first();
     if (!file) throw validationError({{"profile_image", QJsonArray{"Choose a picture to upload."}}});
     employee_files::setPhoto(id, *file, file->field);
-    const QJsonObject e = employee_records::employee(pid, id);
+    const QJsonObject e = employeeFor(req, id);
     return envelope::ok(QJsonObject{{"employee", e}, {"profile_image_url", e.value("profile_image_url")}},
                         "Employee profile image updated");
 }
 
 Reply deletePhoto(Request& req) {
-    const qint64 pid = req.membership.portfolioId, id = employeeOf(req);
+    const qint64 id = employeeOf(req);
     employee_files::removePhoto(id);
-    return envelope::ok(QJsonObject{{"employee", employee_records::employee(pid, id)}},
-                        "Employee profile image removed");
+    return envelope::ok(QJsonObject{{"employee", employeeFor(req, id)}}, "Employee profile image removed");
 }
 
 Reply showPhoto(Request& req) {

@@ -14,6 +14,7 @@ void registerPayrollModule(Router& router) {
     permissions::declare({
         {"employeecontroller.index", "View the employee list", Rank::Viewer},
         {"employeecontroller.show", "View an employee's record, documents and photo", Rank::Viewer},
+        {"employeecontroller.shownumbers", "See employees' full ID and bank account numbers", Rank::Editor},
         {"employeecontroller.store", "Add employees", Rank::Editor},
         {"employeecontroller.update", "Change employee records", Rank::Editor},
         {"employeecontroller.destroy", "Delete employees nothing keeps", Rank::Editor},

@@ -38,8 +38,7 @@ const QList<TabInfo>& tabInfo() {
         {"overview", "Overview"},
         {"report", "Report", "No employee payroll report loaded yet.", "Payroll analytics",
          "/reports/payroll"},
-        {"payslips", "Payslips", "The employee's payslips are listed on the payslip screen.", "Open payslips",
-         "PAYSLIPS"},
+        {"payslips", "Payslips"},
         {"deductions", "Deductions"},
         {"allowances", "Allowances"},
         {"employer_contributions", "Contributions"},
@@ -116,14 +115,14 @@ EmployeeDetailScreen::EmployeeDetailScreen(const ScreenArgs& args)
             tab = records_;
         else if (t.key == "documents")
             tab = documents_;
+        else if (t.key == "payslips")
+            tab = new EmployeePayslipsTab(app_, routeKey_);
         else if (t.key == "report")
             tab = report_ = new EmployeeReportTab(app_);
         else if (const QString family = payFamily(t.key); !family.isEmpty())
             tab = payTabs_[t.key] = new EmployeePayTab(app_, family, shell_->banners());
         else
-            tab = new EmployeeLinkedTab(app_, t.text, t.link,
-                                        t.path == "PAYSLIPS" ? "/payroll/employee/" + routeKey_ + "/payslips"
-                                                             : t.path);
+            tab = new EmployeeLinkedTab(app_, t.text, t.link, t.path);
         tab->setObjectName("tab_" + t.key);
         shell_->addTab(t.title, tab);
     }

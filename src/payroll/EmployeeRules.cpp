@@ -219,12 +219,16 @@ std::optional<double> number(const QString& text) {
 }
 } // namespace
 
+bool isMasked(const QString& text) {
+    return text.startsWith(QStringLiteral("••••"));
+}
+
 QJsonObject body(const QJsonObject& values, qint64 departmentId, qint64 jobTitleId) {
     QJsonObject b;
     for (const QString& f : requiredTexts())
         b.insert(f, textOf(values.value(f)).trimmed());
     for (const QString& f : optionalTexts())
-        if (const QString t = textOf(values.value(f)).trimmed(); !t.isEmpty()) b.insert(f, t);
+        if (const QString t = textOf(values.value(f)).trimmed(); !t.isEmpty() && !isMasked(t)) b.insert(f, t);
     for (const QString& f : optionalNumbers())
         if (const auto n = number(textOf(values.value(f)).trimmed());
             n && !textOf(values.value(f)).trimmed().isEmpty())

@@ -44,9 +44,12 @@ const Choices& vocabulary(const QString& field); // uif_status, pay_frequency, s
 const QStringList& requiredTexts();
 const QStringList& optionalTexts();
 const QStringList& optionalNumbers();
+// Whether a number is shown masked ("•••• 3456"): a reader without the right to see it whole.
+bool isMasked(const QString& text);
 // The body a form's text values make (the saving rule): required texts trimmed, blank optional
-// texts and numbers left out, the start date as hire_date and start_date, contract_start_date
-// falling back on it, salary a number, sdl_applicable a boolean; the configuration ids when given.
+// texts, masked numbers and blank numbers left out, the start date as hire_date and start_date,
+// contract_start_date falling back on it, salary a number, sdl_applicable a boolean; the configuration ids
+// when given.
 QJsonObject body(const QJsonObject& values, qint64 departmentId = 0, qint64 jobTitleId = 0);
 // The add forms' checks, in order; "" when fine. `firstStep` runs only the first five.
 QString addProblem(const QJsonObject& values, bool firstStep);

@@ -3,7 +3,9 @@
 #include "EmployeeRules.h"
 #include "core/Formats.h"
 #include "nav/Router.h"
+#include "payroll/runs/EmployeePayslipList.h"
 #include "ui/FormParts.h"
+#include "ui/RecordListView.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -191,4 +193,15 @@ EmployeeLinkedTab::EmployeeLinkedTab(AppContext& app, const QString& text, const
         v->addWidget(link, 0, Qt::AlignLeft);
     }
     v->addStretch();
+}
+
+EmployeePayslipsTab::EmployeePayslipsTab(AppContext& app, const QString& employeeKey, QWidget* parent)
+    : DetailTab(parent), app_(app), key_(employeeKey) {
+    new QVBoxLayout(this);
+}
+
+void EmployeePayslipsTab::load() {
+    if (list_) return list_->list()->reload();
+    list_ = new EmployeePayslipList(app_, key_);
+    layout()->addWidget(list_);
 }

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 
+class EmployeePayslipList;
 class QVBoxLayout;
 
 // The employee detail's tabs that show the loaded record: Overview and Records. Each reads the
@@ -42,4 +43,18 @@ public:
     EmployeeLinkedTab(AppContext& app, const QString& text, const QString& linkText, const QString& path,
                       QWidget* parent = nullptr);
     void load() override {}
+};
+
+// "Payslips": the employee's payslips as the payroll runs keep them, loaded when first opened.
+class EmployeePayslipsTab : public DetailTab {
+    Q_OBJECT
+public:
+    EmployeePayslipsTab(AppContext& app, const QString& employeeKey, QWidget* parent = nullptr);
+    void load() override;
+    EmployeePayslipList* payslips() const { return list_; }
+
+private:
+    AppContext& app_;
+    QString key_;
+    EmployeePayslipList* list_ = nullptr;
 };

@@ -32,12 +32,6 @@ QString updated(const QJsonObject& r) {
     const QString d = formats::shortDate(r.value("updated_at").toString());
     return d.isEmpty() ? QStringLiteral("—") : d;
 }
-QString withNotes(const QString& main, const QJsonObject& r) {
-    const QString code =
-        r.value("code").toString().isEmpty() ? QStringLiteral("No code") : r.value("code").toString();
-    const QString description = r.value("description").toString();
-    return main + "  ·  " + code + (description.isEmpty() ? QString() : "  ·  " + description);
-}
 RecordColumn active() {
     return RecordColumn::computed(
                "Active",
@@ -52,8 +46,10 @@ RecordColumn actions() {
 }
 
 QList<RecordColumn> departmentColumns() {
-    return {RecordColumn::computed(
-                "Name", [](const QJsonObject& r) { return withNotes(r.value("name").toString(), r); })
+    return {RecordColumn::computed("Name",
+                                   [](const QJsonObject& r) {
+                                       return structure_rules::nameWithNotes(r.value("name").toString(), r);
+                                   })
                 .emphasised(),
             RecordColumn::of("Manager", "manager_title", 150),
             RecordColumn::computed("Salary Band", structure_rules::band, 260),
@@ -75,8 +71,10 @@ QList<RecordColumn> departmentColumns() {
 }
 
 QList<RecordColumn> titleColumns() {
-    return {RecordColumn::computed(
-                "Title", [](const QJsonObject& r) { return withNotes(r.value("title").toString(), r); })
+    return {RecordColumn::computed("Title",
+                                   [](const QJsonObject& r) {
+                                       return structure_rules::nameWithNotes(r.value("title").toString(), r);
+                                   })
                 .emphasised(),
             RecordColumn::computed("Department", structure_rules::departmentName, 140),
             RecordColumn::of("Level", "level_name", 80),

@@ -74,4 +74,11 @@ QString unconfiguredLabel(const QJsonValue& entry, const QString& field) {
     return figures.isEmpty() ? label : label + " (" + figures.join(" • ") + ")";
 }
 
+QString nameWithNotes(const QString& name, const QJsonObject& r) {
+    const QString code = r.value("code").toString();
+    const QString description = r.value("description").toString();
+    return name + '\n' + (code.isEmpty() ? QStringLiteral("No code") : code) +
+           (description.isEmpty() ? QString() : "  ·  " + description);
+}
+
 } // namespace structure_rules

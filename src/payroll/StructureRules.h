@@ -15,6 +15,8 @@ QString departmentName(const QJsonObject& title);
 // "Finance (FIN)"; "Analyst • Senior"
 QString departmentLabel(const QJsonObject& department);
 QString titleLabel(const QJsonObject& title);
+// The list's name cell: the name, and under it the code (else "No code") and the description.
+QString nameWithNotes(const QString& name, const QJsonObject& record);
 // "Minimum / Middle / Maximum" in rand, "—" for each missing, one "—" when all are.
 QString band(const QJsonObject& record);
 // An unconfigured entry's label, with its figures in brackets.

@@ -19,6 +19,7 @@
 #include "payroll/EmployeeTabs.h"
 #include "payroll/PayrollStructureScreen.h"
 #include "payroll/PhotoCompressor.h"
+#include "payroll/StructureRules.h"
 #include "ui/Appearance.h"
 #include "ui/RecordListView.h"
 #include "ui/StateView.h"
@@ -150,6 +151,15 @@ private slots:
         QCOMPARE(b.value("contract_start_date").toString(), "2026-03-01");
         QCOMPARE(b.value("department_config_id").toInt(), 3);
         QVERIFY(!b.contains("job_title_config_id"));
+        QCOMPARE(
+            structure_rules::nameWithNotes("Finance", {{"code", "FIN"}, {"description", "Books and pay"}}),
+            QString("Finance\nFIN  ·  Books and pay"));
+        QCOMPARE(structure_rules::nameWithNotes("Finance", {{"code", ""}}), QString("Finance\nNo code"));
+        // A masked number the wizard was shown goes back untouched: it is left out.
+        v.insert("bank_account_number", "•••• 3456");
+        v.insert("id_number", "8001015009087");
+        QVERIFY(!employee_rules::body(v).contains("bank_account_number"));
+        QCOMPARE(employee_rules::body(v).value("id_number").toString(), "8001015009087");
         // The key: the code when set, else the id.
         QCOMPARE(employee_rules::key({{"id", 12}, {"employee_id", "EMP-9"}}), "EMP-9");
         QCOMPARE(employee_rules::key({{"id", 12}, {"employee_id", ""}}), "12");

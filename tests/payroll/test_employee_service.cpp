@@ -337,6 +337,29 @@ private slots:
         QCOMPARE(data(call("GET", "/employees?search=%25")).value("employees").toArray().size(), 0);
     }
 
+    void full_numbers_need_their_own_key() {
+        const QJsonObject e =
+            create({{"bank_account_number", "62 0012 3456"}, {"id_number", "8001015009087"}});
+        const QString one = "/employees/" + e.value("employee_key").toString();
+        const QJsonObject seen = data(call("GET", one, {}, viewer.token)).value("employee").toObject();
+        QCOMPARE(seen.value("bank_account_number").toString(), QString("•••• 3456"));
+        QVERIFY(!seen.value("id_number").toString().contains("8001"));
+        const QJsonObject opened = data(call("GET", one, {}, editor.token)).value("employee").toObject();
+        QCOMPARE(opened.value("bank_account_number").toString(), "6200123456");
+        QCOMPARE(opened.value("id_number").toString(), "8001015009087");
+        // A form sent back with the masked numbers it was shown keeps the stored ones.
+        const auto saved = call("PUT", one,
+                                {{"bank_account_number", seen.value("bank_account_number")},
+                                 {"id_number", seen.value("id_number")},
+                                 {"notes", "Moved to the Durban office"}},
+                                editor.token);
+        QCOMPARE(saved.status, 200);
+        const QJsonObject after = data(saved).value("employee").toObject();
+        QCOMPARE(after.value("bank_account_number").toString(), "6200123456");
+        QCOMPARE(after.value("id_number").toString(), "8001015009087");
+        QCOMPARE(after.value("notes").toString(), "Moved to the Durban office");
+    }
+
     void roles_and_portfolios_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("tail");

@@ -340,7 +340,11 @@ private slots:
                  "Hire two analysts by June.");
         QCOMPARE(d.value("contributions").toObject().value("estimated_monthly_amount").toDouble(), 900.0);
         QCOMPARE(d.value("filters").toObject().value("label").toString(), "1 Mar 2026 – 31 Mar 2026");
-        QVERIFY(!d.contains("payroll_summary")); // no payslip figures are made up before runs exist
+        // No payslips in the range: the figures read from the runs are a true nought, not a gap.
+        const QJsonObject paid = d.value("payroll_summary").toObject();
+        QCOMPARE(paid.value("payslip_count").toInt(-1), 0);
+        QCOMPARE(paid.value("total_gross").toDouble(-1), 0.0);
+        QCOMPARE(paid.value("total_net").toDouble(-1), 0.0);
         QCOMPARE(call("GET", report + "?start_date=2026-04-01&end_date=2026-03-01").status, 422);
         QCOMPARE(call("GET", report + "?start_date=someday").status, 422);
         QCOMPARE(

@@ -180,6 +180,22 @@ private slots:
         QCOMPARE(centsOf(totals.value("net")), net);
         QCOMPARE(centsOf(run(rid).value("total_net")), net);
 
+        // The employee's report reads the payslips of its range, and only those.
+        const QString report =
+            "/payroll/analytics/employees/EMP-002?start_date=2026-06-01&end_date=2026-06-30";
+        const QJsonObject summary = data(call("GET", report)).value("payroll_summary").toObject();
+        const QJsonObject own =
+            byName.value(sipho.value("first_name").toString() + ' ' + sipho.value("last_name").toString());
+        QCOMPARE(summary.value("payslip_count").toInt(), 1);
+        QCOMPARE(centsOf(summary.value("total_gross")), centsOf(own.value("gross_salary")));
+        QCOMPARE(centsOf(summary.value("total_net")), centsOf(own.value("net_salary")));
+        QCOMPARE(data(call("GET", "/payroll/analytics/employees/EMP-002?start_date=2026-07-01"))
+                     .value("payroll_summary")
+                     .toObject()
+                     .value("payslip_count")
+                     .toInt(-1),
+                 0);
+
         // R 17 500 in 2026/27 under 65, no medical scheme: tax(210 000) − 17 820, ÷ 12; UIF 1 %; SDL 1 %.
         const QJsonObject t =
             byName.value(thandi.value("first_name").toString() + ' ' + thandi.value("last_name").toString());
