@@ -70,7 +70,7 @@ Reply updateRole(Request& req) {
     return envelope::ok(QJsonObject{{"role", *role_records::role(pid, rid)}}, "Role updated");
 }
 
-// Members holding the role fall back to the baseline of their member role.
+// A role held by its caller cannot be deleted; its other members move, never gaining by it.
 Reply deleteRole(Request& req) {
     const qint64 pid = req.membership.portfolioId, rid = roleOf(req);
     if (role_records::heldBy(pid, req.caller.id, rid))
