@@ -69,6 +69,8 @@ bool Browser::start() {
         error_ = "no browser session: " + QJsonDocument(a.value.toObject()).toJson(QJsonDocument::Compact);
         return false;
     }
+    // An element looked for just after a click may belong to the page still arriving: wait for it a little.
+    call("POST", "/session/" + session_ + "/timeouts", {{"implicit", 2000}});
     return true;
 }
 
