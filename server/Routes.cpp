@@ -22,6 +22,7 @@ void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
 void registerCalendarModule(Router&);
+void registerHrModule(Router&);
 void registerMailModule(Router&);
 void registerAssistantModule(Router&);
 
@@ -41,6 +42,7 @@ void registerRoutes(Router& router) {
     registerTasksModule(router);
     registerLeadsModule(router);
     registerCalendarModule(router);
+    registerHrModule(router);
     registerMailModule(router);
     registerAssistantModule(router);
     for (const QString& key : router.permissionKeys())

@@ -175,8 +175,10 @@ QJsonObject validated(const QJsonObject& body, qint64 portfolioId, qint64 taskId
         out.insert("tags", QString::fromUtf8(QJsonDocument(tags).toJson(QJsonDocument::Compact)));
     }
     if (body.contains("assigned_to_employee_ids") || body.contains("assigned_to")) {
+        // An empty list of employees clears the assignee.
+        const QJsonArray ids = body.value("assigned_to_employee_ids").toArray();
         const QJsonValue e = body.contains("assigned_to_employee_ids")
-                                 ? body.value("assigned_to_employee_ids").toArray().first()
+                                 ? (ids.isEmpty() ? QJsonValue() : ids.first())
                                  : body.value("assigned_to");
         const qint64 employee = e.isDouble() && e.toDouble() >= 1 ? qint64(e.toDouble()) : 0;
         if (employee &&

@@ -8,6 +8,7 @@
 #include "clients/ClientRoutes.h"
 #include "dashboard/DashboardRoutes.h"
 #include "frame/GuidesScreen.h"
+#include "hr/HrRoutes.h"
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
 #include "mail/MailRoutes.h"
@@ -61,9 +62,6 @@ ModuleRoutes others() {
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
-        {"/hr/templates", true, "HR document templates"},
-        {"/hr/documentation", true, "HR documents"},
-        {"/hr/documentation/create", true, "New HR document"},
         {"/hr/contracts", true, "Contracts"},
         {"/hr/contracts/create", true, "New contract"},
         {"/contracts/sign", false, "Contract signing"},
@@ -97,7 +95,7 @@ ModuleRoutes others() {
 std::vector<ModuleRoutes> modules() {
     return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
             payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), mail(),    others()};
+            catalogue(),   payments(),      calendar(), mail(),    hr(),       others()};
 }
 } // namespace
 

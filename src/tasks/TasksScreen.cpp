@@ -26,14 +26,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -203,6 +206,9 @@ TasksScreen::TasksScreen(const ScreenArgs& args) : app_(args.app) {
     connect(board_, &Board::activated, this, [this](const QJsonObject& t) {
         if (!t.value("is_subtask").toBool()) openWorkspace(t);
     });
+    // The board's lanes tell what is being dragged and when a drop changes nothing.
+    for (const auto& [value, label] : task_rules::statuses())
+        if (BoardLane* lane = board_->lane(value)) lane->viewport()->installEventFilter(this);
     bv->addLayout(addRow);
     bv->addWidget(board_);
     views_->addWidget(boardPage);
@@ -261,6 +267,24 @@ QWidget* TasksScreen::buildFilters() {
     search_->setMinimumWidth(240);
     h->addWidget(search_);
     h->addWidget(project_);
+    projectSearch_ = form::input("Search projects...", "taskProjectSearch");
+    projectSearch_->setMinimumWidth(160);
+    h->addWidget(projectSearch_);
+    connect(projectSearch_, &QLineEdit::textChanged, this, [this] { fillProjects(); });
+    for (const auto& [value, label] :
+         {std::pair{"", "All"}, {"active", "Active"}, {"completed", "Completed"}, {"on_hold", "On Hold"}}) {
+        auto* chip = new QPushButton(label);
+        chip->setObjectName(QStringLiteral("projectStatus_%1").arg(*value ? value : "all"));
+        chip->setCheckable(true);
+        chip->setAutoExclusive(true);
+        chip->setProperty("kind", "ghost");
+        projectChips_.append(chip);
+        h->addWidget(chip);
+        connect(chip, &QPushButton::clicked, this, [this, value = QString(value)] {
+            setProjectStatus(value);
+            writePrefs();
+        });
+    }
     status_ = new QComboBox;
     status_->addItem("All Status", QString());
     for (const auto& [value, label] : task_rules::statuses())
@@ -311,6 +335,8 @@ void TasksScreen::readPrefs() {
     if (QStringList{"list", "board", "calendar"}.contains(p.value("activeView").toString()))
         view_ = p.value("activeView").toString();
     projectChoice_ = p.value("projectFilter").toString();
+    setProjectStatus(p.contains("projectStatusFilter") ? p.value("projectStatusFilter").toString()
+                                                       : QString("active"));
     const QSignalBlocker a(search_), b(status_), c(priority_), d(subtasks_), e(mine_);
     search_->setText(p.value("searchTerm").toString());
     status_->setCurrentIndex(std::max(0, status_->findData(p.value("statusFilter").toString())));
@@ -325,6 +351,7 @@ void TasksScreen::writePrefs() const {
                                 : QString("plimor.tasks.prefs"),
                         QJsonObject{{"activeView", view_},
                                     {"projectFilter", projectChoice_},
+                                    {"projectStatusFilter", projectStatus_},
                                     {"statusFilter", status_->currentData().toString()},
                                     {"priorityFilter", priority_->currentData().toString()},
                                     {"searchTerm", search_->text()},
@@ -448,22 +475,51 @@ void TasksScreen::loadPickers() {
     });
 }
 
+void TasksScreen::setProjectStatus(const QString& status) {
+    projectStatus_ = status;
+    for (QPushButton* chip : std::as_const(projectChips_))
+        chip->setChecked(chip->objectName() ==
+                         "projectStatus_" + (status.isEmpty() ? QString("all") : status));
+    fillProjects();
+}
+
+QStringList TasksScreen::projectEntries() const {
+    QStringList out;
+    for (int i = 0; i < project_->count(); ++i)
+        out << project_->itemText(i);
+    return out;
+}
+
 void TasksScreen::fillProjects() {
     const QSignalBlocker block(project_);
     project_->clear();
     project_->addItem(QStringLiteral("All Projects (%1)").arg(tasks_.size()), QString());
     QList<QPair<QString, QString>> entries;
-    for (const QJsonValue& v : std::as_const(projects_))
-        entries << qMakePair(v.toObject().value("name").toString(),
-                             QString::number(v.toObject().value("id").toInteger()));
+    // The projects of the chosen status whose name holds the search; the chosen project always stays.
+    const QString search = projectSearch_->text().trimmed();
+    const auto shown = [&](const QString& name, const QString& id, const QString& status) {
+        return id == projectChoice_ ||
+               ((search.isEmpty() || name.contains(search, Qt::CaseInsensitive)) &&
+                (projectStatus_.isEmpty() || status.isEmpty() || status == projectStatus_));
+    };
+    for (const QJsonValue& v : std::as_const(projects_)) {
+        const QJsonObject o = v.toObject();
+        const QString id = QString::number(o.value("id").toInteger());
+        if (shown(o.value("name").toString(), id, o.value("status").toString()))
+            entries << qMakePair(o.value("name").toString(), id);
+    }
     if (projects_.isEmpty()) // the projects named on the tasks
         for (const QJsonValue& v : std::as_const(tasks_)) {
             const QJsonObject t = v.toObject();
             if (t.value("project_id").isNull() || t.value("project_id").isUndefined()) continue;
             const auto entry =
                 qMakePair(t.value("project_label").toString(), t.value("project_id").toVariant().toString());
-            if (!entries.contains(entry)) entries << entry;
+            if (!entries.contains(entry) && shown(entry.first, entry.second, {})) entries << entry;
         }
+    if (entries.isEmpty()) {
+        project_->addItem("No projects found", QString());
+        qobject_cast<QStandardItemModel*>(project_->model())->item(1)->setEnabled(false);
+    }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.first.toLower() < b.first.toLower(); });
     for (const auto& [name, id] : entries) {
@@ -629,7 +685,10 @@ void TasksScreen::setAssignees(const QJsonObject& task, const QList<qint64>& use
     app_.notices->status("Updating assignee...");
     task_ops::patchPortfolioTaskCollaborators(
         *app_.service, app_.session->portfolioId(), id, ids, this, [this](const Reply& r) {
-            app_.notices->status(r ? "Assignee(s) updated" : "Failed to update user collaborators",
+            // A call that never reached the service is an error of its own, not a refusal.
+            app_.notices->status(r               ? "Assignee(s) updated"
+                                 : r.status == 0 ? "Error updating assignee"
+                                                 : "Failed to update user collaborators",
                                  r ? Notices::Kind::Success : Notices::Kind::Error);
             if (!r) reload();
         });
@@ -672,8 +731,9 @@ TaskInviteDialog* TasksScreen::openInvite() {
 }
 
 TaskWorkspaceDialog* TasksScreen::openWorkspace(const QJsonObject& task) {
-    auto* dialog = new TaskWorkspaceDialog(app_, task, projects_, this);
+    auto* dialog = new TaskWorkspaceDialog(app_, task, projects_, people_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TaskWorkspaceDialog::inviteRequested, this, &TasksScreen::openInvite);
     connect(dialog, &TaskWorkspaceDialog::changed, this, [this](const QString& notice) {
         app_.notices->status(notice);
         reload();
@@ -776,6 +836,20 @@ void TasksScreen::rowMenu(const QJsonObject& task) {
     menu.addSeparator();
     menu.addAction("Delete", this, [this, task] { askDelete(task); });
     menu.exec(QCursor::pos());
+}
+
+bool TasksScreen::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::DragEnter && e->type() != QEvent::Drop) return Screen::eventFilter(watched, e);
+    const auto* drag = static_cast<QDropEvent*>(e);
+    const auto* lane = qobject_cast<BoardLane*>(watched->parent());
+    const QJsonObject task =
+        taskById(QString::fromUtf8(drag->mimeData()->data(BoardLane::kMimeType)).toLongLong());
+    if (!lane || task.isEmpty()) return Screen::eventFilter(watched, e);
+    // A drag starts over the card's own lane; a drop there leaves the status as it was.
+    if (lane->key() == task.value("screen_status").toString())
+        app_.notices->status(e->type() == QEvent::DragEnter ? "Dragging: " + task.value("title").toString()
+                                                            : QString("Task dropped with no status change"));
+    return Screen::eventFilter(watched, e);
 }
 
 bool TasksScreen::event(QEvent* e) {

@@ -53,9 +53,14 @@ public:
     void reload(bool silent = true);
     int loads() const { return loads_; }
     QString calendarText() const;
+    // The project selector's entries as shown, and the status its chips choose ("" for all).
+    QStringList projectEntries() const;
+    QLineEdit* projectSearch() const { return projectSearch_; }
+    void setProjectStatus(const QString& status);
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void readPrefs();
@@ -79,7 +84,9 @@ private:
     int generation_ = 0, loads_ = 0, movesInFlight_ = 0;
     QLabel *title_, *summary_, *calendarTitle_;
     QComboBox *project_, *status_, *priority_;
-    QLineEdit* search_;
+    QLineEdit *search_, *projectSearch_;
+    QList<QPushButton*> projectChips_;
+    QString projectStatus_ = "active";
     QCheckBox *subtasks_, *mine_;
     QPushButton *listButton_, *boardButton_, *calendarButton_, *editProject_;
     QStackedWidget* views_;

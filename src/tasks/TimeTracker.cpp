@@ -69,6 +69,9 @@ TimeTracker::TimeTracker(AppContext& app, QWidget* parent) : QFrame(parent), app
     alarmMinutes_ = new QSpinBox;
     alarmMinutes_->setRange(0, 1440);
     alarmMinutes_->setSpecialValueText("Alarm min");
+    // Typed minutes (arrow keys step them): the panel is too narrow for the arrows to be drawn whole.
+    for (QSpinBox* box : {minutes_, alarmMinutes_})
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto* settings = new QHBoxLayout;
     settings->addWidget(minutes_);
     settings->addWidget(alarmMinutes_);

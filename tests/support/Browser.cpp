@@ -126,6 +126,12 @@ bool Browser::click(const QString& css) {
     return call("POST", "/session/" + session_ + "/element/" + id + "/click").status == 200;
 }
 
+bool Browser::type(const QString& css, const QString& text) {
+    const QString id = element(css);
+    if (id.isEmpty()) return false;
+    return call("POST", "/session/" + session_ + "/element/" + id + "/value", {{"text", text}}).status == 200;
+}
+
 bool Browser::setViewport(int width, int height, bool mobile) {
     return call("POST", "/session/" + session_ + "/goog/cdp/execute",
                 {{"cmd", "Emulation.setDeviceMetricsOverride"},

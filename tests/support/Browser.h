@@ -28,6 +28,8 @@ public:
     bool exists(const QString& css);
     // Clicks the first element the selector finds and waits for the page it leads to.
     bool click(const QString& css);
+    // Types text into the first element the selector finds.
+    bool type(const QString& css, const QString& text);
     // The page's viewport: width × height CSS pixels; `mobile` emulates a phone.
     bool setViewport(int width, int height, bool mobile = false);
     // A PNG of the whole page at the current viewport width.

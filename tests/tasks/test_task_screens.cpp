@@ -17,6 +17,7 @@
 #include "tasks/TimeTracker.h"
 #include "ui/Board.h"
 #include "ui/BoardLane.h"
+#include "ui/Notices.h"
 #include "ui/RecordListView.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
@@ -133,6 +134,13 @@ private slots:
         QTest::keyClick(lane, Qt::Key_Right, Qt::ControlModifier);
         QTRY_COMPARE(stored(id).value("status").toString(), "review"); // In Review is sent as review
         QCOMPARE(stored(id).value("completion_percentage").toInt(), 75);
+        QCOMPARE(tasks->board()->cardTitles("in_review"), QStringList{"Install geyser at Sea Point"});
+        // Dropped back on its own column: said so, and nothing is sent.
+        drop(tasks->board()->lane("in_review"), QString::number(id));
+        const QStringList said = w.context().notices->statusTexts();
+        QVERIFY(said.contains("Dragging: Install geyser at Sea Point"));
+        QVERIFY(said.contains("Task dropped with no status change"));
+        QCOMPARE(stored(id).value("status").toString(), "review");
         QCOMPARE(tasks->board()->cardTitles("in_review"), QStringList{"Install geyser at Sea Point"});
 
         TaskCreateDialog* sub = tasks->openCreate({}, tasks->taskById(id));
@@ -259,6 +267,67 @@ private slots:
         QCOMPARE(ws->changes().keys(), QStringList{"title"});
         ws->save();
         QTRY_COMPARE(stored(id).value("title").toString(), "Tile the main bathroom");
+    }
+
+    // The workspace shows the task's activity, edits a subtask in place (nothing changed sends
+    // nothing) and saves the chosen collaborators.
+    void workspaceCollaboratorsAndSubtasks() {
+        const qint64 id = create({{"title", "Paint the shopfront"}});
+        const qint64 sub = create({{"title", "Buy paint"}, {"parent_task_id", id}});
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/tasks");
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TasksScreen>(app);
+        QTRY_VERIFY(!tasks->taskById(id).isEmpty());
+        TaskWorkspaceDialog* ws = tasks->openWorkspace(tasks->taskById(id));
+        QSignalSpy notices(ws, &TaskWorkspaceDialog::changed);
+        QVERIFY(ws->headerText().startsWith("Task Workspace · 1 subtask\nPaint the shopfront"));
+        QVERIFY(ws->activityText().contains("Recent activity\nCreated: "));
+        QVERIFY(ws->activityText().contains("Created by: "));
+        QVERIFY(ws->activityText().contains("Subtasks: 1 linked"));
+        QCOMPARE(ws->collaboratorsText(), "Select collaborators");
+
+        QVERIFY(ws->editSubtask(sub));
+        shoot(*ws, "task-workspace-light");
+        ws->saveSubtask();
+        QCOMPARE(notices.takeFirst().first().toString(), "No subtask changes to save");
+        QVERIFY(ws->editSubtask(sub));
+        ws->subtaskTitle()->setText("Buy primer and paint");
+        ws->saveSubtask();
+        QTRY_COMPARE(stored(sub).value("title").toString(), "Buy primer and paint");
+
+        const qint64 user = viewer.value("user").toObject().value("id").toInteger();
+        QVERIFY(user > 0);
+        ws->setCollaborators({user});
+        QVERIFY(ws->assigneesChanged());
+        ws->save();
+        QTRY_COMPARE(stored(id).value("collaborators").toArray().size(), 1);
+        QCOMPARE(stored(id).value("collaborators").toArray().first().toObject().value("id").toInteger(),
+                 user);
+    }
+
+    // The project selector offers active projects at first, narrows by name and by status chip,
+    // and says when nothing is left.
+    void theProjectSelector() {
+        for (const auto& [name, status] :
+             {std::pair{"Gardens clinic", "active"}, {"Gardens depot", "on_hold"}})
+            server.call("POST", path("/projects"), {{"name", name}, {"status", status}}, token);
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/tasks");
+        QVERIFY(app.waitSettled());
+        auto* tasks = screen<TasksScreen>(app);
+        QTRY_VERIFY(tasks->projectEntries().join('|').contains("Gardens clinic"));
+        QVERIFY(!tasks->projectEntries().join('|').contains("Gardens depot"));
+        tasks->setProjectStatus("on_hold");
+        QVERIFY(tasks->projectEntries().join('|').contains("Gardens depot (0)"));
+        tasks->setProjectStatus({});
+        tasks->projectSearch()->setText("garDENS C");
+        QCOMPARE(tasks->projectEntries().size(), 2);
+        QVERIFY(tasks->projectEntries().last().startsWith("Gardens clinic"));
+        tasks->projectSearch()->setText("Wynberg");
+        QCOMPARE(tasks->projectEntries().last(), "No projects found");
     }
 
     // The performance screens read what the service computed; the export's file name follows the period.

@@ -197,6 +197,29 @@ private slots:
                  0);
         // The viewer reads its own (none); an assignment of the owner by itself notifies nobody.
         QCOMPARE(server.call("GET", path("/tasks/notifications"), {}, viewerToken).status, 200);
+
+        // An employee assigned, then an empty list of employees clears them.
+        const qint64 employee = data(server.call("POST", path("/employees"),
+                                                 {{"first_name", "Thabo"},
+                                                  {"last_name", "Nkosi"},
+                                                  {"email", "thabo@mthembu.co.za"},
+                                                  {"phone", "+27821234568"},
+                                                  {"position", "Plumber"},
+                                                  {"department", "Projects"},
+                                                  {"hire_date", "2026-03-01"},
+                                                  {"salary", 21000}},
+                                                 token))
+                                    .value("employee")
+                                    .toObject()
+                                    .value("id")
+                                    .toInteger();
+        QVERIFY(employee > 0);
+        const QString at = path(QStringLiteral("/tasks/%1").arg(id));
+        QCOMPARE(server.call("PATCH", at, {{"assigned_to_employee_ids", QJsonArray{employee}}}, token).status,
+                 200);
+        QCOMPARE(task(id).value("assigned_to").toInteger(), employee);
+        QCOMPARE(server.call("PATCH", at, {{"assigned_to_employee_ids", QJsonArray{}}}, token).status, 200);
+        QVERIFY(task(id).value("assigned_to").isNull());
     }
 
     // The due dates of one's open tasks reach one's planner feed when chosen.
