@@ -90,6 +90,7 @@ const QList<Field>& fields() {
         {"bank_branch_code", Kind::BranchCode},
         {"bank_account_type", Kind::Choice, 0, {"cheque", "savings", "transmission"}},
         {"bonus_structure", Kind::Text, 2000},
+        {"medical_scheme_members", Kind::Whole, 20},
         {"commission_structure", Kind::Text, 2000},
         {"annual_leave_entitlement", Kind::Days, 366},
         {"sick_leave_entitlement", Kind::Days, 366},

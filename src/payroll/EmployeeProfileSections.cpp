@@ -44,7 +44,9 @@ const QList<Section>& sections() {
           f("bank_name", "Bank Name"), f("bank_account_holder_name", "Account Holder"),
           f("bank_account_number", "Account Number"), choice("bank_account_type", "Account Type"),
           f("bank_branch_code", "Branch Code"), f("bonus_structure", "Bonus Structure"),
-          f("commission_structure", "Commission Structure")}},
+          f("commission_structure", "Commission Structure"),
+          f("medical_scheme_members", "Medical Scheme Members", Kind::Number)
+              .note("Main member and dependants (0-20). Empty counts one when a medical aid is deducted.")}},
         {"Leave & Work Arrangement",
          {f("annual_leave_entitlement", "Annual Leave Entitlement", Kind::Number),
           f("sick_leave_entitlement", "Sick Leave Entitlement", Kind::Number),

@@ -206,7 +206,8 @@ const QStringList& optionalTexts() {
 const QStringList& optionalNumbers() {
     static const QStringList f = {"probation_period_months", "annual_leave_entitlement",
                                   "sick_leave_entitlement",  "family_responsibility_leave_entitlement",
-                                  "working_hours_per_week",  "manager_employee_id"};
+                                  "working_hours_per_week",  "manager_employee_id",
+                                  "medical_scheme_members"};
     return f;
 }
 

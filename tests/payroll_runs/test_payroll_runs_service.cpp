@@ -69,6 +69,12 @@ class PayrollRunsServiceTest : public QObject {
     QJsonObject payslip(qint64 id) {
         return data(call("GET", QStringLiteral("/payslips/%1").arg(id))).value("payslip").toObject();
     }
+    QJsonObject slipOf(qint64 runId, const QString& code) {
+        for (const QJsonValue& v : payslipsOf(runId))
+            if (v.toObject().value("employee_id").toString() == code)
+                return payslip(v.toObject().value("id").toInteger());
+        return {};
+    }
     ServerFixture::Answer act(qint64 runId, const QString& action, const QJsonObject& body = {}) {
         return call("POST", QStringLiteral("/payroll/runs/%1/%2").arg(runId).arg(action), body);
     }
@@ -457,10 +463,7 @@ private slots:
 
         const qint64 rid = createRun("2027-01-01", "2027-01-31", "2027-01-25");
         QCOMPARE(act(rid, "process", noEmails).status, 200);
-        QJsonObject p;
-        for (const QJsonValue& v : payslipsOf(rid))
-            if (v.toObject().value("employee_id").toString() == "EMP-030")
-                p = payslip(v.toObject().value("id").toInteger());
+        const QJsonObject p = slipOf(rid, "EMP-030");
         QVERIFY(!p.isEmpty());
         QCOMPARE(centsOf(p.value("gross_salary")), 3'250'000);
         QCOMPARE(centsOf(p.value("total_allowances")), 250'000);
@@ -484,6 +487,91 @@ private slots:
         for (const QJsonValue& l : p.value("deductions").toArray())
             names << l.toObject().value("name").toString();
         QCOMPARE(names, (QStringList{"PAYE", "UIF", "Pension fund"}));
+    }
+    // The medical credit counts the members the employee records: R 376 + R 376 + R 254 for three,
+    // the main member alone when none are recorded, nothing without a medical-aid deduction.
+    void medicalCreditByMembers() {
+        const auto a =
+            call("POST", "/deductions/types",
+                 {{"name", "Medical aid"}, {"type", "fixed"}, {"value", 3000}, {"statutory", "medical_aid"}});
+        const qint64 medical = data(a).value("id").toInteger();
+        QVERIFY(medical > 0);
+        const auto tooMany = call("POST", "/employees",
+                                  {{"first_name", "Too"},
+                                   {"last_name", "Many"},
+                                   {"email", "many@karoo.co.za"},
+                                   {"phone", "+27821234567"},
+                                   {"position", "Clerk"},
+                                   {"department", "Operations"},
+                                   {"hire_date", "2025-03-01"},
+                                   {"salary", 10000},
+                                   {"medical_scheme_members", 21}});
+        QCOMPARE(tooMany.status, 422);
+        struct Case {
+            QString code;
+            QJsonValue members;
+            qint64 credit, paye;
+        };
+        // By hand: R 30 000 a month at 66 → 360 000 → 44 118 + 26 % of 114 900 − 17 820 − 9 765
+        // = 46 407 → R 3 867,25 a month before the credit.
+        const QList<Case> cases{{"EMP-040", 3, 100'600, 286'125},
+                                {"EMP-041", QJsonValue(), 37'600, 349'125},
+                                {"EMP-042", 0, 0, 386'725}};
+        for (const Case& c : cases) {
+            QJsonObject body{{"employee_id", c.code}, {"salary", 30000}, {"date_of_birth", "1960-06-15"}};
+            if (!c.members.isNull()) body.insert("medical_scheme_members", c.members);
+            const QJsonObject e = employee(body);
+            QCOMPARE(e.value("medical_scheme_members").isNull(), c.members.isNull());
+            QCOMPARE(e.value("medical_scheme_members").toInt(), c.members.toInt());
+            QCOMPARE(
+                call("POST", "/employees/" + c.code + "/deductions", {{"deduction_type_id", medical}}).status,
+                200);
+        }
+        const qint64 rid = createRun("2027-02-01", "2027-02-28", "2027-02-25");
+        QCOMPARE(act(rid, "process", noEmails).status, 200);
+        for (const Case& c : cases) {
+            const QJsonObject p = slipOf(rid, c.code);
+            QVERIFY2(!p.isEmpty(), qPrintable(c.code));
+            QCOMPARE(centsOf(p.value("medical_credit")), c.credit);
+            QCOMPARE(centsOf(p.value("tax_deduction")), c.paye);
+            QCOMPARE(centsOf(p.value("medical_aid_deduction")), 300'000);
+        }
+    }
+    // A bonus entered on a draft run is taxed as irregular pay, shown as its own line and certified
+    // under 3605. By hand, R 30 000 a month at 40: 360 000 → 44 118 + 26 % of 114 900 − 17 820 =
+    // 56 172 → R 4 681,00; with R 20 000 more, 380 000 → 61 372, so R 5 200,00 on the bonus.
+    void bonusPaidAsIrregular() {
+        employee({{"employee_id", "EMP-050"}, {"salary", 30000}, {"date_of_birth", "1986-05-04"}});
+        const qint64 rid = createRun("2026-07-01", "2026-07-31", "2026-07-25");
+        const QString bonuses = QStringLiteral("/payroll/runs/%1/bonuses").arg(rid);
+        QCOMPARE(call("PUT", bonuses + "/EMP-050", {{"amount", -5}}).status, 422);
+        QCOMPARE(call("PUT", bonuses + "/EMP-050", {}).status, 422);
+        QCOMPARE(call("PUT", bonuses + "/EMP-999", {{"amount", 5}}).status, 404);
+        QCOMPARE(call("PUT", bonuses + "/EMP-050", {{"amount", 20000}, {"description", "Mid-year"}}).status,
+                 200);
+        const QJsonArray listed = data(call("GET", bonuses)).value("bonuses").toArray();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(centsOf(listed.first().toObject().value("amount")), 2'000'000);
+
+        QCOMPARE(act(rid, "process", noEmails).status, 200);
+        QCOMPARE(call("PUT", bonuses + "/EMP-050", {{"amount", 1}}).status, 409);
+        const QJsonObject p = slipOf(rid, "EMP-050");
+        QVERIFY(!p.isEmpty());
+        QCOMPARE(centsOf(p.value("tax_deduction")), 468'100 + 520'000);
+        QCOMPARE(centsOf(p.value("irregular_amount")), 2'000'000);
+        QCOMPARE(centsOf(p.value("gross_salary")), 5'000'000);
+        QJsonObject bonusLine;
+        for (const QJsonValue& l : p.value("earnings").toArray())
+            if (l.toObject().value("name").toString() == "Bonus: Mid-year") bonusLine = l.toObject();
+        QCOMPARE(centsOf(bonusLine.value("amount")), 2'000'000);
+
+        QHash<int, qint64> codes;
+        for (const QJsonValue& c : data(call("GET", "/payroll/irp5?tax_year=2026")).value("items").toArray())
+            if (c.toObject().value("employee_code").toString() == "EMP-050")
+                for (const QJsonValue& v : c.toObject().value("codes").toArray())
+                    codes.insert(v.toObject().value("code").toInt(), centsOf(v.toObject().value("amount")));
+        QCOMPARE(codes.value(3601), 3'000'000);
+        QCOMPARE(codes.value(3605), 2'000'000);
     }
 };
 

@@ -76,6 +76,12 @@ std::optional<BuiltPayslip> build(const EmployeePay& employee, const RunPeriod& 
         taxableAllowances += divideHalfUp(__int128(value.cents()) * a.taxableShare, 10'000);
         slip.lines.append({"earning", "allowance", a.name, value});
     }
+    if (employee.bonus.cents() > 0)
+        slip.lines.append({"earning", "bonus",
+                           employee.bonusDescription.isEmpty() ? QStringLiteral("Bonus")
+                                                               : "Bonus: " + employee.bonusDescription,
+                           employee.bonus});
+    slip.irregular = employee.bonus;
     slip.overtime = Money::fromCents(overtime);
     slip.commission = Money::fromCents(commission);
     slip.allowances = Money::fromCents(allowances);
@@ -85,6 +91,7 @@ std::optional<BuiltPayslip> build(const EmployeePay& employee, const RunPeriod& 
     in.payDate = period.payDate;
     in.remuneration = Money::fromCents(slip.basic.cents() + overtime + commission + taxableAllowances);
     in.commission = slip.commission;
+    in.irregular = employee.bonus;
     in.birthDate = employee.birthDate;
     in.idNumber = employee.idNumber;
     in.hoursPerWeek = employee.hoursPerWeek;
@@ -101,9 +108,9 @@ std::optional<BuiltPayslip> build(const EmployeePay& employee, const RunPeriod& 
             {"deduction", d.meaning.isEmpty() ? QStringLiteral("deduction") : d.meaning, d.name, value});
     }
     in.retirementContribution = Money::fromCents(pension);
-    // A medical-scheme contribution on the payslip gives the main member's credit; dependants are
-    // not recorded on the employee.
-    in.medicalMembers = medical > 0 ? 1 : 0;
+    // The credit follows a medical-scheme contribution on the payslip, for the members the employee
+    // records (the main member alone when none are recorded).
+    in.medicalMembers = medical > 0 ? employee.medicalMembers.value_or(1) : 0;
     slip.pension = Money::fromCents(pension);
     slip.medicalAid = Money::fromCents(medical);
     slip.otherDeductions = Money::fromCents(other);

@@ -43,6 +43,9 @@ struct EmployeePay {
     std::optional<Decimal> hoursPerWeek;
     bool uifContributor = true;
     bool sdlApplicable = true;
+    Money bonus; // irregular pay entered on the run
+    QString bonusDescription;
+    std::optional<int> medicalMembers; // unset: one when a medical-aid deduction is assigned
     QList<OvertimeEntry> overtime;
     QList<CommissionEntry> commissions;
     QList<ConfiguredLine> allowances, deductions, contributions;

@@ -37,6 +37,8 @@ EmployeePay employeeFrom(const QJsonObject& row) {
     const QString uif = row.value("uif_status").toString().toLower();
     e.uifContributor = uif != "exempt";
     e.sdlApplicable = row.value("sdl_applicable").toInteger(1) != 0;
+    const QJsonValue members = row.value("medical_scheme_members");
+    if (!members.isNull() && !members.isUndefined()) e.medicalMembers = members.toInt();
     return e;
 }
 
@@ -143,6 +145,17 @@ void addConfigured(qint64 portfolioId, EmployeePay& e) {
                 .append(c);
         }
 }
+
+void addBonuses(qint64 portfolioId, qint64 runId, QList<EmployeePay>& employees) {
+    for (const QJsonValue& v :
+         sql::all("SELECT * FROM payroll_run_bonuses WHERE portfolio_id = ? AND payroll_run_id = ?",
+                  {portfolioId, runId}))
+        for (EmployeePay& e : employees)
+            if (e.rowId == v.toObject().value("employee_id").toInteger()) {
+                e.bonus = Money::fromCents(v.toObject().value("amount_cents").toInteger());
+                e.bonusDescription = v.toObject().value("description").toString();
+            }
+}
 } // namespace
 
 bool sdlRegistered(qint64 portfolioId) {
@@ -206,7 +219,8 @@ Outcome process(qint64 portfolioId, qint64 runId) {
                         "No tax tables are held for the tax year of this payment date.",
                         {{"payment_date", QJsonArray{"No tax tables are held for this tax year."}}}};
     refuseUnapproved(portfolioId, period);
-    const QList<EmployeePay> employees = employeesFor(portfolioId, period);
+    QList<EmployeePay> employees = employeesFor(portfolioId, period);
+    addBonuses(portfolioId, runId, employees);
     if (employees.isEmpty()) throw HttpError{422, "There are no active employees to pay in this period.", {}};
 
     const int revision = int(run.value("revision").toInteger()) + 1;

@@ -8,6 +8,7 @@ void registerPayrollRunRoutes(Router&);
 void registerPayslipRoutes(Router&);
 void registerPayrollFilingRoutes(Router&);
 void registerVariablePayRoutes(Router&);
+void registerRunBonusRoutes(Router&);
 
 void registerPayrollRunsModule(Router& router) {
     using permissions::Rank;
@@ -16,6 +17,7 @@ void registerPayrollRunsModule(Router& router) {
         {"payrollruncontroller.show", "View a payroll run", Rank::Viewer},
         {"payrollruncontroller.store", "Create payroll runs", Rank::Editor},
         {"payrollruncontroller.process", "Process payroll runs into payslips", Rank::Editor},
+        {"payrollruncontroller.bonus", "Enter bonuses on draft payroll runs", Rank::Editor},
         {"payrollruncontroller.cancel", "Cancel payroll runs", Rank::Editor},
         {"payrollruncontroller.approve", "Approve processed payroll runs", Rank::Admin},
         {"payrollruncontroller.markpaid", "Mark approved payroll runs paid", Rank::Admin},
@@ -39,4 +41,5 @@ void registerPayrollRunsModule(Router& router) {
     registerPayslipRoutes(router);
     registerPayrollFilingRoutes(router);
     registerVariablePayRoutes(router);
+    registerRunBonusRoutes(router);
 }
