@@ -6,6 +6,7 @@
 #include "core/Secrets.h"
 #include "core/ServerConfig.h"
 #include "core/SmtpSender.h"
+#include "http/ForwardedFor.h"
 #include "http/HttpServer.h"
 #include "identity/Authorisation.h"
 #include "mail/MailSettings.h"
@@ -55,6 +56,7 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     c.database.pgUser = env("PG_USER", "norvy");
     c.database.pgPassword = env("PG_PASSWORD");
     c.publicLinkBase = env("PUBLIC_LINK_BASE", c.publicLinkBase);
+    c.publicLinkSet = !env("PUBLIC_LINK_BASE").trimmed().isEmpty();
     c.serviceLinkBase = pick("service-link-base", "SERVICE_LINK_BASE", {});
     c.serviceLinkPublic =
         !c.serviceLinkBase.trimmed().isEmpty() || args.isSet("public") || env("SERVICE_PUBLIC") == "1";
@@ -73,6 +75,8 @@ ServerConfig readConfig(const QCommandLineParser& args) {
         for (const QString& s : sources.split(',', Qt::SkipEmptyParts))
             c.payfastSources << s.trimmed();
     }
+    for (const QString& proxy : pick("trusted-proxies", "TRUSTED_PROXIES", {}).split(',', Qt::SkipEmptyParts))
+        c.trustedProxies << proxy.trimmed();
     return c;
 }
 
@@ -125,6 +129,9 @@ int main(int argc, char** argv) {
          {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).",
           "url"},
          {"payfast-sources", "Comma-separated hosts or addresses PayFast notifications may come from.",
+          "list"},
+         {"trusted-proxies",
+          "Comma-separated addresses or networks of reverse proxies whose X-Forwarded-For is believed.",
           "list"}});
     args.process(app);
 
@@ -189,6 +196,13 @@ int main(int argc, char** argv) {
     http.ioThreads = qMax(1, QThread::idealThreadCount());
     http.connectionsPerAddress = config.connectionsPerAddress;
     http.logRequests = !config.quiet;
+    for (const QString& proxy : config.trustedProxies)
+        if (!forwarded_for::validProxy(proxy)) {
+            std::fprintf(stderr, "norvy-server: %s is no address or network for --trusted-proxies\n",
+                         qPrintable(proxy));
+            return 1;
+        }
+    http.trustedProxies = config.trustedProxies;
     HttpServer server(router, http);
     const int port = server.bind(config.host, config.port);
     if (port <= 0) {

@@ -173,11 +173,11 @@ const QList<Topic>& topics() {
         {[](const QString& q) {
              return has(q, {"overdue", "late invoice", "unpaid invoice"});
          },
-         "invoicecontroller.index", "invoices", overdueInvoices, link("Open invoices", "/invoices")},
+         "invoicecontroller.index", "invoices", overdueInvoices, link("Open invoices", "/billing")},
         {[](const QString& q) {
              return has(q, {"outstanding", " owe", "owing", "balance", "debtor"});
          },
-         "invoicecontroller.index", "invoices", outstanding, link("Open invoices", "/invoices")},
+         "invoicecontroller.index", "invoices", outstanding, link("Open invoices", "/billing")},
         {[](const QString& q) {
              return has(q, {"revenue", "income", "sales", "turnover"});
          },
@@ -211,7 +211,7 @@ const QList<Action>& actions() {
         {{"invoice"},
          "invoices",
          link("Open Create invoice", "/create-invoice"),
-         link("Open invoices", "/invoices")},
+         link("Open invoices", "/billing")},
         {{"quote"}, "quotes", link("Open Create quote", "/create-quote"), link("Open quotes", "/quotes")},
         {{"client", "customer"},
          "clients",

@@ -14,6 +14,12 @@ QString receive(const QJsonObject& inv, const Receipt& r, qint64 userId) {
     const QString number = inv.value("invoice_number").toString();
     const Money owed =
         Money::fromCents(inv.value("total_cents").toInteger() - inv.value("paid_cents").toInteger());
+    // Money counts only on issued invoices: a draft is owed by nobody yet.
+    if (inv.value("status").toString() == "draft") {
+        const QString message =
+            "Invoice " + number + " is still a draft: issue it before recording money on it.";
+        throw validationError({{"amount", QJsonArray{message}}}, message);
+    }
     if (owed.cents() <= 0)
         throw validationError({{"amount", QJsonArray{"Nothing is owed on invoice " + number + "."}}},
                               "Invoice " + number + " has nothing left to pay.");
@@ -44,6 +50,23 @@ QString receive(const QJsonObject& inv, const Receipt& r, qint64 userId) {
                          .arg(r.amount.display(currency), number)
                    : QStringLiteral("%1 received: %2 still owed on invoice %3.")
                          .arg(r.amount.display(currency), owed.minus(r.amount)->display(currency), number);
+}
+
+Money reverse(const QJsonObject& inv, const QString& gatewayReference) {
+    const qint64 iid = inv.value("id").toInteger();
+    const auto payment = sql::one("SELECT id, amount_cents FROM invoice_payments WHERE invoice_id = ? AND "
+                                  "gateway_reference = ? AND status = 'COMPLETE'",
+                                  {iid, gatewayReference});
+    if (!payment) return Money();
+    const qint64 cents = payment->value("amount_cents").toInteger();
+    const QString now = clock_text::now();
+    sql::run("UPDATE invoice_payments SET status = 'REFUNDED' WHERE id = ?",
+             {payment->value("id").toInteger()});
+    sql::run(
+        "UPDATE invoices SET paid_cents = paid_cents - ?, status = CASE WHEN status = 'paid' THEN 'sent' "
+        "ELSE status END, paid_at = NULL, updated_at = ? WHERE id = ?",
+        {cents, now, iid});
+    return Money::fromCents(cents);
 }
 
 } // namespace invoice_receipts

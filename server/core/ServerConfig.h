@@ -16,6 +16,9 @@ struct ServerConfig {
     size_t bodyLimit = 6 * 1024 * 1024;
     DatabaseConfig database;
     QString publicLinkBase = "http://localhost:1420"; // the program's web address, for links that open it
+    // Whether publicLinkBase was set: only then do invitations link to the program's screen rather
+    // than to the service's own invitation page.
+    bool publicLinkSet = false;
     // Where customers reach this service's own pages (pay and quote links in e-mails); when not
     // set, the address it listens on.
     QString serviceLinkBase;
@@ -39,6 +42,10 @@ struct ServerConfig {
     // Where PayFast's notifications may come from: host names (resolved on each notification) or addresses.
     QStringList payfastSources = {"www.payfast.co.za", "w1w.payfast.co.za", "w2w.payfast.co.za",
                                   "sandbox.payfast.co.za"};
+
+    // Reverse proxies in front of the service (addresses or networks) whose X-Forwarded-For names
+    // the client: PayFast's source check and the sign-in throttle then see the real sender.
+    QStringList trustedProxies;
 
     static ServerConfig& current();
 };

@@ -5,6 +5,7 @@
 #include "HttpServer.h"
 
 #include "BodyGuard.h"
+#include "ForwardedFor.h"
 #include "HttpError.h"
 #include "storage/Database.h"
 
@@ -250,7 +251,10 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
     req.path = path == "/auth/me" ? path : path.startsWith("/v1/") ? path.mid(3) : QString();
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, addQueryItem, &req.query);
     if (const char* auth = header(connection, "Authorization")) req.authorization = QString::fromLatin1(auth);
-    req.remoteAddress = clientAddress(connection);
+    const char* forwarded = header(connection, "X-Forwarded-For");
+    req.remoteAddress =
+        forwarded_for::client(clientAddress(connection), QString::fromLatin1(forwarded ? forwarded : ""),
+                              server->settings().trustedProxies);
     ex->state = Exchange::Running;
     MHD_suspend_connection(connection);
     server->pool().enqueue([server, connection, ex] {

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <QStringList>
+
 struct MHD_Daemon;
 
 struct HttpSettings {
@@ -15,6 +17,7 @@ struct HttpSettings {
     int connectionsPerAddress = 256;    // 0: no cap (behind a reverse proxy every client shares its address)
     int idleSeconds = 10;               // a connection that sends nothing for this long is closed
     bool logRequests = true;
+    QStringList trustedProxies; // whose X-Forwarded-For is believed (ForwardedFor.h)
 };
 
 // The HTTP front: libmicrohttpd reads and writes the sockets from a few event-driven threads, so a

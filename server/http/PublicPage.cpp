@@ -37,12 +37,12 @@ QString escape(const QString& text) {
 
 Reply reply(int status, const QString& title, const QString& bodyHtml, const QStringList& formTargets) {
     const QString html =
-        QStringLiteral(
-            "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-            "<meta name=\"referrer\" content=\"no-referrer\">"
-            "<title>%1</title><style>%2</style></head><body><main><div class=\"card\">"
-            "<div class=\"brand\">Norvy</div>%3</div><footer>Sent with Norvy</footer></main></body></html>\n")
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                       "<meta name=\"referrer\" content=\"no-referrer\">"
+                       "<title>%1</title><style>%2</style></head><body><main><div class=\"card\">"
+                       "<div class=\"brand\">Norvy</div>%3</div><footer>Powered by "
+                       "Norvy</footer></main></body></html>\n")
             .arg(escape(title), QString::fromLatin1(kStyle), bodyHtml);
     Reply r;
     r.status = status;

@@ -70,6 +70,30 @@ void remove(qint64 rid) {
     sql::run("DELETE FROM roles WHERE id = ?", {rid});
 }
 
+Moved removeMovingMembers(qint64 pid, qint64 rid) {
+    sql::Transaction tx;
+    Moved moved;
+    const auto fallback = sql::one("SELECT id, name FROM roles WHERE portfolio_id = ? AND is_default = 1 AND "
+                                   "id <> ? ORDER BY id LIMIT 1",
+                                   {pid, rid});
+    if (fallback) {
+        moved.members =
+            sql::run("UPDATE portfolio_members SET role_id = ? WHERE portfolio_id = ? AND role_id = ?",
+                     {fallback->value("id").toInteger(), pid, rid})
+                .numRowsAffected();
+        moved.to = "the role " + fallback->value("name").toString();
+    } else {
+        moved.members = sql::run("UPDATE portfolio_members SET role = 'viewer', role_id = NULL WHERE "
+                                 "portfolio_id = ? AND role_id = ? AND role <> 'owner'",
+                                 {pid, rid})
+                            .numRowsAffected();
+        moved.to = "the viewer member role";
+    }
+    remove(rid);
+    tx.commit();
+    return moved;
+}
+
 bool heldBy(qint64 pid, qint64 uid, qint64 rid) {
     return sql::scalar(
                "SELECT 1 FROM portfolio_members WHERE portfolio_id = ? AND user_id = ? AND role_id = ?",

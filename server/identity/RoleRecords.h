@@ -21,6 +21,13 @@ struct Change {
 };
 void update(qint64 portfolioId, qint64 roleId, const Change& change);
 void remove(qint64 roleId);
+// Deletes a role, first moving the members who hold it to the portfolio's default role (when that
+// is another), else to the viewer member role without a custom role: nobody gains access by it.
+struct Moved {
+    int members = 0;
+    QString to; // "the role Staff" or "the viewer member role"
+};
+Moved removeMovingMembers(qint64 portfolioId, qint64 roleId);
 // Whether this member holds this role.
 bool heldBy(qint64 portfolioId, qint64 userId, qint64 roleId);
 

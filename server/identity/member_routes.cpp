@@ -1,7 +1,10 @@
 // A portfolio's members and invitations.
+#include "AccountRecords.h"
+#include "InvitationPages.h"
 #include "MemberRecords.h"
 #include "Passwords.h"
 #include "Records.h"
+#include "SignInThrottle.h"
 #include "Tokens.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
@@ -22,9 +25,13 @@ const QStringList kAssignable = {"admin", "editor", "viewer"};
 constexpr int kInvitationDays = 7;
 using member_records::members;
 
+// The program's accept screen when its web address is set; else the service's own invitation
+// page, which the invitee can open anywhere.
 QString acceptUrl(const QString& token) {
-    return ServerConfig::current().publicLinkBase +
-           "/accept-invite?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
+    const ServerConfig& config = ServerConfig::current();
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(token));
+    return config.publicLinkSet ? config.publicLinkBase + "/accept-invite?token=" + encoded
+                                : config.serviceLinkBase + "/v1/public/invitations/" + encoded;
 }
 
 outbox::Delivery mailInvitation(qint64 portfolioId, const QString& email, const QString& portfolioName,
@@ -32,10 +39,11 @@ outbox::Delivery mailInvitation(qint64 portfolioId, const QString& email, const 
     return outbox::put(
         portfolioId, email, "You are invited to " + portfolioName + " on Norvy",
         QStringLiteral("Hello,\n\nYou have been invited to work in %1 on Norvy. Open this link to accept "
-                       "(it is valid for %2 days):\n\n%3\n")
+                       "(it is valid for %2 days):\n\n%3\n\nOr, in the Norvy program, choose \"Accept "
+                       "invitation\" and paste this code:\n\n%4\n")
             .arg(portfolioName)
             .arg(kInvitationDays)
-            .arg(acceptUrl(token)));
+            .arg(acceptUrl(token), token));
 }
 
 Reply listMembers(Request& req) {
@@ -64,6 +72,17 @@ Reply removeMember(Request& req) {
     if (userId != req.caller.id) team_rules::mustNotOutrank(req, authorisation::rank(target.role));
     member_records::remove(pid, userId);
     return envelope::ok(QJsonObject{{"users", members(pid)}}, "User removed");
+}
+
+// A member leaves by their own wish, whatever their custom role allows: only being a member counts
+// (another portfolio's user gets 404). The owner cannot leave the portfolio they own.
+Reply leave(Request& req) {
+    const qint64 pid = req.idParam("pid");
+    const team_rules::Member me = team_rules::member(pid, req.caller.id);
+    if (me.role == "owner")
+        throw HttpError{422, "The owner cannot leave the portfolio: hand it over or delete it instead", {}};
+    member_records::remove(pid, req.caller.id);
+    return envelope::ok(QJsonObject{{"portfolio_id", pid}}, "You have left the portfolio");
 }
 
 // Revoked before accepted before expired: the first that applies names the state.
@@ -205,6 +224,71 @@ HttpError signInFirst() {
                      {{"error_code", "sign_in_required"}}};
 }
 
+// Who accepts an invitation: a signed-in user, or a new account made from the names and password.
+struct Accepting {
+    qint64 userId = 0;
+    QString first, last, passwordHash;
+};
+
+// The pending invitation of a token, or why it cannot be used.
+QJsonObject pendingInvitation(const QString& token) {
+    const auto inv = member_records::invitationByDigest(tokens::digest(token));
+    if (!inv) throw HttpError{404, "Invitation not found", {{"token", QJsonArray{"Invitation not found"}}}};
+    if (const QString state = invitationState(*inv); state != "pending") throw invitationUnusable(state);
+    return *inv;
+}
+
+// Joins the portfolio once, however many acceptances race: answers portfolio_id and new_account.
+QJsonObject accept(const QJsonObject& inv, Accepting who) {
+    const QString email = inv.value("email").toString();
+    const qint64 pid = inv.value("portfolio_id").toInteger();
+    const qint64 invitationId = inv.value("id").toInteger();
+    const bool existing = who.userId != 0;
+    // What a sequential repeat hears: a twin that has just accepted makes this one "already accepted".
+    auto stateNow = [invitationId] { return invitationState(member_records::invitation(invitationId)); };
+    auto unlessTaken = [&stateNow](HttpError otherwise) {
+        const QString state = stateNow();
+        return state != "pending" ? invitationUnusable(state) : otherwise;
+    };
+    const HttpError alreadyMember{
+        409, "Already a member of this portfolio", {{"error_code", "already_member"}}};
+    if (existing && member_records::isMember(pid, who.userId)) throw unlessTaken(alreadyMember);
+    if (!existing && member_records::hasUserWithEmail(email)) throw unlessTaken(signInFirst());
+    const QVariant roleId =
+        inv.value("role_id").isNull() ? QVariant() : QVariant(inv.value("role_id").toInteger());
+    try {
+        sql::Transaction tx;
+        // Claiming the invitation first makes parallel acceptances wait here and find it taken.
+        if (!member_records::claimInvitation(invitationId, clock_text::now()))
+            throw invitationUnusable(stateNow());
+        if (!existing) who.userId = member_records::createUser(email, who.passwordHash, who.first, who.last);
+        member_records::join(pid, who.userId, inv.value("role").toString(), roleId);
+        tx.commit();
+    } catch (const DatabaseError&) {
+        // A parallel registration took the address, or a parallel invitation added the member.
+        if (!existing && member_records::hasUserWithEmail(email)) throw unlessTaken(signInFirst());
+        if (existing && member_records::isMember(pid, who.userId)) throw unlessTaken(alreadyMember);
+        throw;
+    }
+    return QJsonObject{{"portfolio_id", pid}, {"new_account", !existing}};
+}
+
+// A new account's names and password from a body (422 naming the fields).
+Accepting newAccount(const QJsonObject& body) {
+    Validation v(body);
+    Accepting who;
+    who.first = v.required("first_name");
+    who.last = v.required("last_name");
+    const QString password = body.value("password").toString();
+    if (password.isEmpty())
+        v.reject("password", "The password field is required.");
+    else if (!passwords::strongEnough(password))
+        v.reject("password", passwords::strengthMessage());
+    v.check();
+    who.passwordHash = passwords::hash(password);
+    return who;
+}
+
 // Accepting: a person without an account gets one, made from the names and
 // password sent; someone with an account accepts signed in as the invited
 // address, so nobody is added to a portfolio without their own consent.
@@ -212,62 +296,68 @@ Reply acceptInvitation(Request& req) {
     Validation v(req.body);
     const QString token = v.required("token");
     v.check();
-    const auto inv = member_records::invitationByDigest(tokens::digest(token));
-    if (!inv) throw HttpError{404, "Invitation not found", {{"token", QJsonArray{"Invitation not found"}}}};
-    if (const QString state = invitationState(*inv); state != "pending") throw invitationUnusable(state);
-    const QString email = inv->value("email").toString();
-    const qint64 pid = inv->value("portfolio_id").toInteger();
-    const qint64 invitationId = inv->value("id").toInteger();
-    // What a sequential repeat hears: a twin that has just accepted makes this one "already accepted".
-    auto stateNow = [invitationId] { return invitationState(member_records::invitation(invitationId)); };
-    auto unlessTaken = [&stateNow](HttpError otherwise) {
-        const QString state = stateNow();
-        return state != "pending" ? invitationUnusable(state) : otherwise;
-    };
-    qint64 userId = 0;
-    QString first, last, passwordHash;
+    const QJsonObject inv = pendingInvitation(token);
+    Accepting who;
     if (!req.authorization.isEmpty()) {
         authorisation::authenticate(req);
-        if (req.caller.email.toLower() != email)
+        if (req.caller.email.toLower() != inv.value("email").toString())
             throw HttpError{
                 409, "This invitation was sent to another e-mail address", {{"error_code", "wrong_account"}}};
-        userId = req.caller.id;
-        if (member_records::isMember(pid, userId))
-            throw unlessTaken(
-                HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}});
+        who.userId = req.caller.id;
     } else {
-        if (member_records::hasUserWithEmail(email)) throw unlessTaken(signInFirst());
-        first = v.required("first_name");
-        last = v.required("last_name");
-        const QString password = req.body.value("password").toString();
-        if (password.isEmpty())
-            v.reject("password", "The password field is required.");
-        else if (!passwords::strongEnough(password))
-            v.reject("password", passwords::strengthMessage());
-        v.check();
-        passwordHash = passwords::hash(password);
+        // An account holds the address: accept() refuses with "sign in first" (or what a twin
+        // acceptance left) before any name or password is asked for.
+        if (member_records::hasUserWithEmail(inv.value("email").toString())) accept(inv, who);
+        who = newAccount(req.body);
     }
-    const QString tier = inv->value("role").toString();
-    const QVariant roleId =
-        inv->value("role_id").isNull() ? QVariant() : QVariant(inv->value("role_id").toInteger());
-    const QString now = clock_text::now();
+    return envelope::ok(accept(inv, who), "Invitation accepted");
+}
+
+// The invitation page the e-mailed link opens: who invites to what, and a form to accept with a new
+// account or by signing in to the existing one. Opening it changes nothing.
+Reply invitationPage(Request& req) {
+    const QString token = req.params.value("token");
     try {
-        sql::Transaction tx;
-        // Claiming the invitation first makes parallel acceptances wait here and find it taken.
-        if (!member_records::claimInvitation(invitationId, now)) throw invitationUnusable(stateNow());
-        if (!userId) userId = member_records::createUser(email, passwordHash, first, last);
-        member_records::join(pid, userId, tier, roleId);
-        tx.commit();
-    } catch (const DatabaseError&) {
-        // A parallel registration took the address, or a parallel invitation added the member.
-        if (!req.caller.id && member_records::hasUserWithEmail(email)) throw unlessTaken(signInFirst());
-        if (req.caller.id && member_records::isMember(pid, userId))
-            throw unlessTaken(
-                HttpError{409, "Already a member of this portfolio", {{"error_code", "already_member"}}});
-        throw;
+        const QJsonObject inv = pendingInvitation(token);
+        return invitation_pages::form(inv, member_records::tradingName(inv.value("portfolio_id").toInteger()),
+                                      member_records::hasUserWithEmail(inv.value("email").toString()), token);
+    } catch (const HttpError& e) {
+        return invitation_pages::unusable(e.status, e.message);
     }
-    return envelope::ok(QJsonObject{{"portfolio_id", pid}, {"new_account", req.caller.id == 0}},
-                        "Invitation accepted");
+}
+
+// The page's form, posted: signs the existing account in by its password, or makes the new one.
+Reply acceptOnPage(Request& req) {
+    const QString token = req.params.value("token");
+    QJsonObject inv;
+    try {
+        inv = pendingInvitation(token);
+    } catch (const HttpError& e) {
+        return invitation_pages::unusable(e.status, e.message);
+    }
+    const QString email = inv.value("email").toString();
+    const QString business = member_records::tradingName(inv.value("portfolio_id").toInteger());
+    const bool existing = member_records::hasUserWithEmail(email);
+    Accepting who;
+    try {
+        if (existing) {
+            const QString password = req.body.value("password").toString();
+            const auto attempt = sign_in_throttle::admit(email, req.remoteAddress);
+            const auto row = account_records::byEmail(email);
+            if (!row || !passwords::verify(row->value("password_hash").toString(), password))
+                return invitation_pages::form(inv, business, true, token, "Invalid email or password");
+            sign_in_throttle::succeeded(attempt);
+            who.userId = row->value("id").toInteger();
+        } else {
+            who = newAccount(req.body);
+        }
+        accept(inv, who);
+    } catch (const HttpError& e) {
+        if (e.status == 422 || e.status == 429)
+            return invitation_pages::form(inv, business, existing, token, e.message);
+        return invitation_pages::unusable(e.status, e.message);
+    }
+    return invitation_pages::accepted(business, email);
 }
 
 } // namespace
@@ -280,6 +370,7 @@ void registerMemberRoutes(Router& router) {
                Access::portfolio("portfoliocontroller.updateuserrole"), changeRole);
     router.add("DELETE", "/portfolios/:pid/users/:uid", Access::portfolio("portfoliocontroller.removeuser"),
                removeMember);
+    router.add("POST", "/portfolios/:pid/leave", Access::signedIn(), leave);
     router.add("POST", "/portfolios/:pid/invite", Access::portfolio("portfoliocontroller.inviteuser"),
                invite);
     router.add("GET", "/portfolios/:pid/invitations", Access::portfolio("portfoliocontroller.getinvitations"),
@@ -287,4 +378,6 @@ void registerMemberRoutes(Router& router) {
     router.add("POST", "/portfolios/invitations/resend", Access::signedIn(), resendInvitation);
     router.add("POST", "/portfolios/invitations/revoke", Access::signedIn(), revokeInvitation);
     router.add("POST", "/portfolios/invitations/accept", Access::open(), acceptInvitation);
+    router.add("GET", "/public/invitations/:token", Access::open(), invitationPage);
+    router.add("POST", "/public/invitations/:token", Access::open(), acceptOnPage);
 }

@@ -75,8 +75,17 @@ Reply deleteRole(Request& req) {
     const qint64 pid = req.membership.portfolioId, rid = roleOf(req);
     if (role_records::heldBy(pid, req.caller.id, rid))
         throw HttpError{422, "You cannot delete the role you hold yourself", {}};
-    role_records::remove(rid);
-    return envelope::ok(QJsonObject{{"id", rid}}, "Role deleted");
+    // Its members never gain by the deletion: they move to the portfolio's default role, else to
+    // the lowest member role, and the reply says so.
+    const role_records::Moved moved = role_records::removeMovingMembers(pid, rid);
+    QString message = "Role deleted";
+    if (moved.members > 0)
+        message += QStringLiteral(": %1 %2 %3 %4 now.")
+                       .arg(moved.members)
+                       .arg(moved.members == 1 ? "member" : "members", moved.members == 1 ? "holds" : "hold",
+                            moved.to);
+    return envelope::ok(QJsonObject{{"id", rid}, {"members_moved", moved.members}, {"moved_to", moved.to}},
+                        message);
 }
 
 Reply rolePermissions(Request& req) {

@@ -32,7 +32,8 @@ Gateway open(const QJsonObject& r) {
                    sealing::unseal(r.value("passphrase_sealed").toString()),
                    r.value("is_active").toInteger() != 0,
                    r.value("test_mode").toInteger() != 0,
-                   r.value("is_default").toInteger() != 0};
+                   r.value("is_default").toInteger() != 0,
+                   !r.value("deleted_at").toString().isEmpty()};
 }
 
 QJsonObject listed(const QJsonObject& r) {
@@ -52,8 +53,9 @@ QJsonObject listed(const QJsonObject& r) {
 }
 
 QJsonObject stored(qint64 portfolioId, qint64 gatewayId) {
-    const auto r = sql::one("SELECT * FROM payment_gateways WHERE id = ? AND portfolio_id = ?",
-                            {gatewayId, portfolioId});
+    const auto r =
+        sql::one("SELECT * FROM payment_gateways WHERE id = ? AND portfolio_id = ? AND deleted_at IS NULL",
+                 {gatewayId, portfolioId});
     if (!r) throw HttpError{404, "Payment gateway not found", {}};
     return *r;
 }
@@ -68,7 +70,8 @@ bool needsMerchantId(const QString& type) {
 QJsonArray list(qint64 portfolioId) {
     QJsonArray out;
     for (const QJsonValue& v :
-         sql::all("SELECT * FROM payment_gateways WHERE portfolio_id = ? ORDER BY id", {portfolioId}))
+         sql::all("SELECT * FROM payment_gateways WHERE portfolio_id = ? AND deleted_at IS NULL ORDER BY id",
+                  {portfolioId}))
         out.append(listed(v.toObject()));
     return out;
 }
@@ -77,7 +80,7 @@ QJsonArray publicList(qint64 portfolioId) {
     QJsonArray out;
     for (const QJsonValue& v :
          sql::all("SELECT id, gateway_type, gateway_name, is_active, is_default FROM payment_gateways "
-                  "WHERE portfolio_id = ? ORDER BY id",
+                  "WHERE portfolio_id = ? AND deleted_at IS NULL ORDER BY id",
                   {portfolioId})) {
         const QJsonObject r = v.toObject();
         out.append(QJsonObject{{"id", r.value("id")},
@@ -136,6 +139,9 @@ QJsonObject update(qint64 portfolioId, qint64 gatewayId, const QJsonObject& body
         merchantId = v.text("merchant_id", kCredentialLength);
     const QString key = v.text("merchant_key", kCredentialLength);
     const QString passphrase = type == "payfast" ? v.text("passphrase", kCredentialLength) : QString();
+    const bool clearPassphrase = v.boolean("clear_passphrase").value_or(false);
+    if (clearPassphrase && !passphrase.isEmpty())
+        v.reject("passphrase", "Give a new passphrase or clear the stored one, not both.");
     const auto active = v.boolean("is_active");
     const auto testMode = v.boolean("test_mode");
     const auto isDefault = v.boolean("is_default");
@@ -149,7 +155,9 @@ QJsonObject update(qint64 portfolioId, qint64 gatewayId, const QJsonObject& body
              "passphrase_sealed = ?, "
              "is_active = ?, test_mode = ?, is_default = ?, updated_at = ? WHERE id = ?",
              {name, merchantId, key.isEmpty() ? current.value("merchant_key_sealed").toString() : sealed(key),
-              passphrase.isEmpty() ? current.value("passphrase_sealed").toString() : sealed(passphrase),
+              clearPassphrase        ? QString()
+              : passphrase.isEmpty() ? current.value("passphrase_sealed").toString()
+                                     : sealed(passphrase),
               active ? int(*active) : current.value("is_active").toInteger(),
               testMode ? int(*testMode) : current.value("test_mode").toInteger(),
               isDefault ? int(*isDefault) : current.value("is_default").toInteger(), clock_text::now(),
@@ -160,7 +168,10 @@ QJsonObject update(qint64 portfolioId, qint64 gatewayId, const QJsonObject& body
 
 void remove(qint64 portfolioId, qint64 gatewayId) {
     stored(portfolioId, gatewayId);
-    sql::run("DELETE FROM payment_gateways WHERE id = ? AND portfolio_id = ?", {gatewayId, portfolioId});
+    const QString now = clock_text::now();
+    sql::run("UPDATE payment_gateways SET deleted_at = ?, is_active = 0, is_default = 0, updated_at = ? "
+             "WHERE id = ? AND portfolio_id = ?",
+             {now, now, gatewayId, portfolioId});
 }
 
 std::optional<Gateway> find(qint64 gatewayId, qint64 portfolioId) {
@@ -172,14 +183,15 @@ std::optional<Gateway> find(qint64 gatewayId, qint64 portfolioId) {
 Gateway choose(qint64 portfolioId, qint64 gatewayId, const QString& type) {
     if (gatewayId > 0) {
         const auto g = find(gatewayId, portfolioId);
-        if (!g) throw validationError({{"gateway_id", QJsonArray{"The selected gateway does not exist."}}});
+        if (!g || g->deleted)
+            throw validationError({{"gateway_id", QJsonArray{"The selected gateway does not exist."}}});
         if (!g->active)
             throw validationError({{"gateway_id", QJsonArray{"Selected gateway is inactive"}}},
                                   "Selected gateway is inactive");
         return *g;
     }
-    const auto r = sql::one("SELECT * FROM payment_gateways WHERE portfolio_id = ? AND is_active = 1 AND (? "
-                            "= '' OR gateway_type = ?) "
+    const auto r = sql::one("SELECT * FROM payment_gateways WHERE portfolio_id = ? AND is_active = 1 AND "
+                            "deleted_at IS NULL AND (? = '' OR gateway_type = ?) "
                             "ORDER BY is_default DESC, id LIMIT 1",
                             {portfolioId, type, type});
     if (!r) {

@@ -1,8 +1,9 @@
 #include "PayPages.h"
 
+#include "Dates.h"
+
 #include "PaymentSessions.h"
 #include "billing/InvoiceRecords.h"
-#include "http/HttpError.h"
 #include "http/PublicPage.h"
 
 #include <QDate>
@@ -18,9 +19,18 @@ QString money(const QJsonValue& amount, const QString& currency) {
     return escape(Money::fromJsonOrZero(amount).display(currency));
 }
 
+// "2 January 2027", as the invoice document writes it; "Pending" without a date.
 QString shownDate(const QJsonValue& day) {
-    const QDate d = QDate::fromString(day.toString().left(10), "yyyy-MM-dd");
-    return d.isValid() ? d.toString("yyyy/MM/dd") : QStringLiteral("Pending");
+    const QString written = dates::writtenFromIso(day.toString().left(10));
+    return written.isEmpty() ? QStringLiteral("Pending") : written;
+}
+
+// "Paid" for the statuses that mean it, else the status with its first letter upper-cased.
+QString shownStatus(const QString& status) {
+    const QString s = status.trimmed().toLower();
+    if (s == "paid" || s == "complete" || s == "settled") return "Paid";
+    if (s.isEmpty()) return "Pending";
+    return s.left(1).toUpper() + s.mid(1).replace('_', ' ');
 }
 
 QString origin(const QString& url) {
@@ -46,15 +56,21 @@ QString notes(const QList<QPair<QString, QString>>& items) {
 
 } // namespace
 
-Reply invoicePage(const QJsonObject& details) {
+Reply invoicePage(const QJsonObject& details, const QString& payToken, const QString& refusal) {
     const QJsonObject p = details.value("portfolio").toObject(), inv = details.value("invoice").toObject();
     const QString currency = inv.value("currency").toString(p.value("currency").toString("ZAR"));
     const QString business = p.value("trading_name").toString().isEmpty()
                                  ? p.value("name").toString()
                                  : p.value("trading_name").toString();
     const QString number = inv.value("invoice_number").toString("Pending");
-    QString html =
-        "<h1>Invoice " + escape(number) + "</h1><p class=\"muted\">From " + escape(business) + "</p>";
+    QString html;
+    if (QString logo = p.value("logo_url").toString().trimmed(); !logo.isEmpty()) {
+        if (!logo.startsWith("http://") && !logo.startsWith("https://"))
+            logo = "/v1/public" + (logo.startsWith('/') ? logo : '/' + logo);
+        html += "<img class=\"logo\" id=\"logo\" src=\"" + escape(logo) + "\" alt=\"" + escape(business) +
+                "\" style=\"max-height:64px;max-width:200px\">";
+    }
+    html += "<h1>Invoice " + escape(number) + "</h1><p class=\"muted\">" + escape(business) + "</p>";
     QStringList contact;
     if (const QString reg = p.value("registration_number").toString(); !reg.isEmpty())
         contact << "Reg: " + reg;
@@ -68,9 +84,24 @@ Reply invoicePage(const QJsonObject& details) {
     if (billTo.isEmpty())
         billTo = (inv.value("first_name").toString() + ' ' + inv.value("last_name").toString()).trimmed();
     if (billTo.isEmpty()) billTo = "Invoice recipient";
+    if (const QString email = inv.value("email").toString(); !email.isEmpty()) billTo += ", " + email;
+    QStringList from{business};
+    const auto joined = [&](const char* a, const char* b) {
+        QStringList parts;
+        for (const char* key : {a, b})
+            if (const QString v = p.value(key).toString().trimmed(); !v.isEmpty()) parts << v;
+        return parts.join(", ");
+    };
+    for (const QString& line :
+         {p.value("address_street").toString().trimmed(), joined("address_city", "address_province"),
+          joined("address_postal_code", "address_country")})
+        if (!line.isEmpty()) from << line;
     html += notes({{"Bill To", billTo},
+                   {"From", from.join(", ")},
                    {"Invoice Date", shownDate(inv.value("issue_date"))},
-                   {"Due Date", shownDate(inv.value("due_date"))}});
+                   {"Due Date", shownDate(inv.value("due_date"))},
+                   {"Status", shownStatus(inv.value("status").toString())},
+                   {"Currency", currency}});
 
     html += "<table id=\"items\"><thead><tr><th>Description</th><th class=\"amount\">Qty</th><th "
             "class=\"amount\">Price</th>"
@@ -86,35 +117,59 @@ Reply invoicePage(const QJsonObject& details) {
             money(inv.value("total_amount"), currency) +
             "</td></tr><tr><td colspan=\"3\">Amount due</td><td class=\"amount\" id=\"amountDue\">" +
             money(inv.value("balance_due"), currency) + "</td></tr></tfoot></table>";
+    QStringList noteLines;
+    for (const QString& line : p.value("description").toString().split('\n'))
+        if (!line.trimmed().isEmpty()) noteLines << escape(line.trimmed());
+    if (!noteLines.isEmpty()) html += "<h2>Notes</h2><p id=\"notes\">" + noteLines.join("<br>") + "</p>";
+    if (const QString site = p.value("website_url").toString().trimmed();
+        site.startsWith("http://") || site.startsWith("https://"))
+        html += "<p>Website: <a id=\"website\" href=\"" + escape(site) + "\" rel=\"noopener noreferrer\">" +
+                escape(site) + "</a></p>";
 
+    if (!refusal.isEmpty())
+        html += "<div class=\"notice error\" id=\"refusal\">" + escape(refusal) + "</div>";
     const bool paid = inv.value("status").toString() == "paid" ||
                       Money::fromJsonOrZero(inv.value("balance_due")).cents() <= 0;
-    QStringList targets;
+    QList<QJsonObject> active;
+    for (const QJsonValue& g : details.value("gateways").toArray())
+        if (g.toObject().value("is_active").toBool()) active << g.toObject();
     if (paid) {
         html +=
             "<div class=\"notice ok\">This invoice is already paid. No payment methods are available.</div>";
+    } else if (active.isEmpty()) {
+        html += "<div class=\"notice info\">No payment methods are available for this portfolio.</div>";
+    } else if (currency != "ZAR") {
+        html += "<div class=\"notice info\" id=\"currencyRefusal\">" +
+                escape(QStringLiteral("Online payment takes rand (ZAR) only: this invoice is in %1. Ask the "
+                                      "business for another way to pay.")
+                           .arg(currency)) +
+                "</div>";
     } else {
-        try {
-            const QJsonObject session =
-                payment_sessions::start(p.value("id").toInteger(), inv.value("id").toInteger(), {});
-            const auto form = payment_sessions::form(session.value("payment_id").toString());
-            if (!form) throw HttpError{422, "No payment methods are available for this portfolio.", {}};
-            html += "<p>Invoice " + escape(number) + " will be submitted to " + escape(form->gatewayName) +
-                    " for <span class=\"total\">" + escape(form->amount.display(currency)) + "</span>.</p>";
-            html +=
-                "<p class=\"muted\">You will be redirected to the provider to complete payment securely.</p>";
-            html += gatewayForm(form->action, form->fields, "Pay now");
-            targets << origin(form->action);
-        } catch (const HttpError& e) {
-            const bool noGateway =
-                e.errors.contains("gateway_type") || e.errors.contains("gateway_id") || e.status == 422;
-            html += "<div class=\"notice info\">" +
-                    escape(noGateway ? QStringLiteral("No payment methods are available for this portfolio.")
-                                     : e.message) +
-                    "</div>";
+        // Opening the page changes nothing: only this form's POST prepares a payment.
+        html +=
+            "<form method=\"post\" action=\"/v1/public/invoice/" +
+            escape(QString::fromLatin1(QUrl::toPercentEncoding(payToken))) +
+            "/pay\" id=\"payForm\"><h2>Payment authorization</h2><p>Select a payment gateway and continue "
+            "with the exact invoiced amount below.</p>";
+        int defaultIndex = 0;
+        for (int i = 0; i < active.size(); ++i)
+            if (active[i].value("is_default").toBool()) defaultIndex = i;
+        for (int i = 0; i < active.size(); ++i) {
+            const QJsonObject& g = active[i];
+            html += "<p><label><input type=\"radio\" name=\"gateway_id\" value=\"" +
+                    QString::number(g.value("id").toInteger()) + "\"" +
+                    (i == defaultIndex ? " checked" : "") + "> " +
+                    escape(g.value("gateway_name").toString()) + " (" +
+                    escape(g.value("gateway_type").toString()) + ")" +
+                    (g.value("is_default").toBool() ? " <span class=\"badge\">Default</span>" : "") +
+                    "</label></p>";
         }
+        html += "<p>Amount to pay: <span class=\"total\">" + money(inv.value("balance_due"), currency) +
+                "</span></p><p class=\"muted\">You will be redirected to the provider to complete payment "
+                "securely.</p><div class=\"actions\"><button type=\"submit\" class=\"primary\" "
+                "id=\"payNow\">Pay now</button></div></form>";
     }
-    return public_page::reply(200, "Invoice Payment Request - " + business, html, targets);
+    return public_page::reply(200, "Invoice Payment Request - " + business, html);
 }
 
 Reply checkoutPage(const QString& paymentId) {

@@ -9,8 +9,10 @@
 // the gateway returns the payer to.
 namespace pay_pages {
 
-// The invoice of a public details object with the form to the gateway, or the reason there is none.
-Reply invoicePage(const QJsonObject& details);
+// The invoice of a public details object with its gateway choice and "Pay now" form (posted back
+// to this page), or the reason it cannot be paid online; `refusal` says why the last "Pay now"
+// did not go through. Showing it changes nothing.
+Reply invoicePage(const QJsonObject& details, const QString& payToken, const QString& refusal = {});
 // One prepared session's form (the program hands payers over through it).
 Reply checkoutPage(const QString& paymentId);
 // Where the gateway sends the payer back; `payToken` links back to the invoice when given.

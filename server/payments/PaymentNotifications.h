@@ -5,7 +5,10 @@
 // PayFast's notification of a payment (ITN), which makes a payment real. It is
 // accepted only from an accepted source address, with the right signature, our
 // merchant id, a payment id we issued, the amount we asked, and PayFast's own
-// confirmation; a COMPLETE one records the payment once, however often it comes.
+// confirmation. Such a notification is never dropped: a COMPLETE one is recorded
+// once by PayFast's own payment id, applied to the invoice as far as it is still
+// owed and the rest kept as the client's credit; a refund or reversal takes back
+// what it recorded. Each is told to the business as a payment notice.
 namespace payment_notifications {
 
 struct Outcome {

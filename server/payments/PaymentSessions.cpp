@@ -1,6 +1,7 @@
 #include "PaymentSessions.h"
 
 #include "GatewayRecords.h"
+#include "GatewaySettings.h"
 #include "billing/InvoiceRecords.h"
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
@@ -78,7 +79,6 @@ Ask read(const QJsonObject& body) {
     ask.gatewayId = v.integer("gateway_id", 1, std::numeric_limits<qint64>::max()).value_or(0);
     ask.gatewayType = v.text("gateway_type").toLower();
     ask.amount = v.money("amount");
-    ask.itemName = v.text("item_name", kItemNameLength);
     v.check();
     return ask;
 }
@@ -89,6 +89,21 @@ QJsonObject start(qint64 pid, qint64 iid, const Ask& ask) {
     const QString currency = inv.value("currency").toString();
     const Money owed =
         Money::fromCents(inv.value("total_cents").toInteger() - inv.value("paid_cents").toInteger());
+    if (!gateway_settings::onlinePaymentsEnabled(pid)) {
+        const QString text = QStringLiteral("Online payment is switched off for this business.");
+        throw validationError({{"gateway_id", QJsonArray{text}}}, text);
+    }
+    if (currency != "ZAR") {
+        const QString text = QStringLiteral("Online payment takes rand (ZAR) only: invoice %1 is in %2. Ask "
+                                            "the business for another way to pay.")
+                                 .arg(number, currency);
+        throw validationError({{"currency", QJsonArray{text}}}, text);
+    }
+    if (inv.value("status").toString() == "draft") {
+        const QString text =
+            QStringLiteral("Invoice %1 is still a draft: it can be paid once it is issued.").arg(number);
+        throw validationError({{"status", QJsonArray{text}}}, text);
+    }
     if (owed.cents() <= 0)
         throw validationError({{"amount", QJsonArray{"This invoice is already paid."}}},
                               "This invoice is already paid.");
@@ -102,14 +117,14 @@ QJsonObject start(qint64 pid, qint64 iid, const Ask& ask) {
         const QString text = QStringLiteral("Online payment through %1 is not available yet.").arg(g.name);
         throw validationError({{"gateway_id", QJsonArray{text}}}, text);
     }
-    const QString itemName =
-        (ask.itemName.isEmpty() ? "Invoice #" + number : ask.itemName).left(kItemNameLength);
+    const QString itemName = ("Invoice #" + number).left(kItemNameLength);
 
     sql::Transaction tx;
+    invoice_records::lock(pid, iid); // two asks at once: the second finds the first's session
     auto session = sql::one(
         "SELECT * FROM payment_sessions WHERE invoice_id = ? AND gateway_id = ? AND amount_cents = ? AND "
-        "item_name = ? AND status = 'pending' ORDER BY id DESC LIMIT 1",
-        {iid, g.id, owed.cents(), itemName});
+        "status = 'pending' ORDER BY id DESC LIMIT 1",
+        {iid, g.id, owed.cents()});
     if (!session) {
         const qint64 id = sql::insert(
             "INSERT INTO payment_sessions (portfolio_id, invoice_id, gateway_id, payment_ref, amount_cents, "

@@ -11,19 +11,20 @@
 // the payer to the gateway's checkout.
 namespace payment_sessions {
 
-// What a caller asks for: a gateway by id or by type (else the default), an
-// amount (which must be what is owed; left out: what is owed) and a line for the checkout.
+// What a caller asks for: a gateway by id or by type (else the default) and an
+// amount (which must be what is owed; left out: what is owed). The checkout's line
+// is always the invoice's number, whatever a caller sends.
 struct Ask {
     qint64 gatewayId = 0;
     QString gatewayType;
     std::optional<Money> amount;
-    QString itemName;
 };
 // Reads an ask from a request body (422 naming the fields).
 Ask read(const QJsonObject& body);
 
-// Prepares the hand-over for the invoice, or reuses the pending one made for the
-// same gateway and amount; answers the session as the program reads it: action,
+// Prepares the hand-over for an issued rand invoice (other currencies and drafts are
+// refused, 422, with the reason), or reuses the pending one made for the same
+// gateway and amount: one per invoice and amount; answers the session as the program reads it: action,
 // method, fields, field_order, checkout_url (the service's page holding the form),
 // pay_link (the invoice's public pay page), payment_id, amount.
 QJsonObject start(qint64 portfolioId, qint64 invoiceId, const Ask& ask);

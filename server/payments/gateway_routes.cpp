@@ -1,5 +1,7 @@
 // A portfolio's payment gateways, and the signed-in hand-over of an invoice's payment.
 #include "GatewayRecords.h"
+#include "GatewaySettings.h"
+#include "PaymentNotices.h"
 #include "PaymentSessions.h"
 #include "billing/InvoiceRecords.h"
 #include "http/Router.h"
@@ -40,6 +42,23 @@ Reply createSession(Request& req) {
                         "Payment session created");
 }
 
+Reply listNotices(Request& req) {
+    const qint64 pid = req.membership.portfolioId;
+    const QString invoice = req.queryValue("invoice_id").trimmed();
+    const qint64 iid = invoice.isEmpty() ? 0 : invoice.toLongLong();
+    if (!invoice.isEmpty()) invoice_records::row(pid, iid); // another portfolio's invoice: 404
+    return envelope::ok(QJsonObject{{"notices", payment_notices::list(pid, iid)}});
+}
+
+Reply getSettings(Request& req) {
+    return envelope::ok(QJsonObject{{"settings", gateway_settings::read(req.membership.portfolioId)}});
+}
+
+Reply putSettings(Request& req) {
+    const QJsonObject settings = gateway_settings::write(req.membership.portfolioId, req.body);
+    return envelope::ok(QJsonObject{{"settings", settings}}, "Payment settings saved");
+}
+
 } // namespace
 
 void registerGatewayRoutes(Router& router) {
@@ -52,6 +71,12 @@ void registerGatewayRoutes(Router& router) {
                updateGateway);
     router.add("DELETE", gateways + "/:gid", Access::portfolio("settingscontroller.deletepaymentgateway"),
                deleteGateway);
+    router.add("GET", "/portfolios/:pid/settings/payment-gateways",
+               Access::portfolio("settingscontroller.getpaymentgateways"), getSettings);
+    router.add("PUT", "/portfolios/:pid/settings/payment-gateways",
+               Access::portfolio("settingscontroller.updatepaymentgateway"), putSettings);
+    router.add("GET", "/portfolios/:pid/payment-notices", Access::portfolio("invoicecontroller.show"),
+               listNotices);
     const QString invoice = "/portfolios/:pid/invoices/:iid";
     router.add("GET", invoice + "/payment-gateways", Access::portfolio("invoicecontroller.show"),
                invoiceGateways);

@@ -32,8 +32,27 @@ Reply startSession(Request& req) {
 }
 
 Reply payPage(Request& req) {
-    const QJsonObject details = public_invoice::details(req.params.value("token"));
-    return details.isEmpty() ? pay_pages::notFoundPage() : pay_pages::invoicePage(details);
+    const QString token = req.params.value("token");
+    const QJsonObject details = public_invoice::details(token);
+    return details.isEmpty() ? pay_pages::notFoundPage() : pay_pages::invoicePage(details, token);
+}
+
+// "Pay now" on the page: the only way the page prepares a payment (one per invoice and amount,
+// reused), answered by the page that hands the payer over to the gateway.
+Reply payNow(Request& req) {
+    const QString token = req.params.value("token");
+    const QJsonObject details = public_invoice::details(token);
+    if (details.isEmpty()) return pay_pages::notFoundPage();
+    const auto target = invoice_records::invoiceForPayToken(token);
+    payment_sessions::Ask ask;
+    ask.gatewayId = req.body.value("gateway_id").toVariant().toLongLong();
+    try {
+        const QJsonObject session = payment_sessions::start(target->portfolioId, target->invoiceId, ask);
+        return pay_pages::checkoutPage(session.value("payment_id").toString());
+    } catch (const HttpError& e) {
+        if (e.status != 422) throw;
+        return pay_pages::invoicePage(details, token, e.message);
+    }
 }
 
 Reply checkoutPage(Request& req) {
@@ -64,6 +83,7 @@ void registerPublicPaymentRoutes(Router& router) {
     router.add("GET", "/public/invoices/details", Access::open(), details);
     router.add("POST", "/public/invoices/payment-session", Access::open(), startSession);
     router.add("GET", "/public/invoice/:token/pay", Access::open(), payPage);
+    router.add("POST", "/public/invoice/:token/pay", Access::open(), payNow);
     router.add("GET", "/public/payment/checkout/:ref", Access::open(), checkoutPage);
     router.add("GET", "/public/payment/complete", Access::open(), completePage);
     router.add("GET", "/public/payment/cancelled", Access::open(), cancelledPage);

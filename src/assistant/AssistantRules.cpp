@@ -32,9 +32,18 @@ bool asksForAnalysis(const QString& question) {
 
 QString screenName(const QString& path) {
     static const QList<std::pair<QString, QString>> names = {
-        {"/dashboard", "dashboard"},    {"/invoices", "invoices"}, {"/create-invoice", "invoice creation"},
-        {"/clients", "clients"},        {"/tasks", "tasks"},       {"/payroll", "payroll"},
-        {"/bookkeeping", "accounting"}, {"/projects", "projects"}, {"/quotes", "quotes"}};
+        {"/dashboard", "dashboard"},
+        {"/invoices", "invoices"},
+        {"/create-invoice", "invoice creation"},
+        {"/clients", "clients"},
+        {"/tasks", "tasks"},
+        {"/payroll", "payroll"},
+        {"/bookkeeping", "accounting"},
+        {"/projects", "projects"},
+        {"/quotes", "quotes"},
+        // where this program keeps its invoice list and an invoice
+        {"/billing", "invoices"},
+        {"/invoice/", "invoices"}};
     for (const auto& [prefix, name] : names)
         if (path.startsWith(prefix)) return name;
     return path;

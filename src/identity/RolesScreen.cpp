@@ -1,5 +1,7 @@
 #include "RolesScreen.h"
 
+#include "ui/ConfirmDialog.h"
+
 #include "CreateRoleDialog.h"
 #include "RoleGrants.h"
 #include "RolePermissionSections.h"
@@ -310,19 +312,31 @@ QWidget* RolesScreen::roleRow(const QJsonObject& role) {
     return row;
 }
 
-// At once, without a confirmation.
+// Asked first, saying where the role's members go; the service's answer names how many moved.
 void RolesScreen::remove(qint64 id, const QString& name) {
-    role_ops::deleteRole(*app_.service, pid(), id, this, [this, id, name](const Reply& r) {
-        if (failed(r)) return;
-        for (qsizetype i = 0; i < roles_.size(); ++i)
-            if (roles_.at(i).toObject().value("id").toInteger() == id) roles_.removeAt(i--);
-        rolePermissions_.remove(id);
-        if (selected_ == id) selected_ = 0;
-        banners_->setSuccess(QStringLiteral("Role \"%1\" deleted successfully").arg(name));
-        showRoles();
-        showPermissions();
-        fillAssignChoices();
-    });
+    ConfirmDialog::ask(
+        this, "Delete Role",
+        QStringLiteral(
+            "Delete the role \"%1\"? Members who hold it move to the portfolio's default role, or to "
+            "the viewer member role when there is none.")
+            .arg(name),
+        "Delete", [this, id, name](ConfirmDialog::Done done) {
+            role_ops::deleteRole(*app_.service, pid(), id, this, [this, id, name, done](const Reply& r) {
+                if (!r) return done(r.error);
+                for (qsizetype i = 0; i < roles_.size(); ++i)
+                    if (roles_.at(i).toObject().value("id").toInteger() == id) roles_.removeAt(i--);
+                rolePermissions_.remove(id);
+                if (selected_ == id) selected_ = 0;
+                const QString said = r.raw.value("message").toString();
+                banners_->setSuccess(said.startsWith("Role deleted:")
+                                         ? QStringLiteral("Role \"%1\" deleted%2").arg(name, said.mid(12))
+                                         : QStringLiteral("Role \"%1\" deleted successfully").arg(name));
+                showRoles();
+                showPermissions();
+                fillAssignChoices();
+                done({});
+            });
+        });
 }
 
 void RolesScreen::select(qint64 roleId) {

@@ -3,6 +3,7 @@
 #include "InvitationsPanel.h"
 #include "TeamParts.h"
 #include "TeamRules.h"
+#include "nav/Router.h"
 #include "service/PortfolioOperations.h"
 #include "service/Reply.h"
 #include "service/ServiceClient.h"
@@ -13,6 +14,7 @@
 #include "ui/StatusBanners.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -71,8 +73,19 @@ QList<RecordColumn> columns() {
 UsersScreen::UsersScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("usersScreen");
     QVBoxLayout* v = form::scrollPage(this);
-    v->addWidget(form::heading("Users & Invitations"));
-    v->addWidget(form::line("Manage portfolio members and pending invitations."));
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(form::heading("Users & Invitations"));
+    titles->addWidget(form::line("Manage portfolio members and pending invitations."));
+    top->addLayout(titles, 1);
+    // Any member but the owner may leave, whatever their role lets them do.
+    if (team_rules::currentRole(app_.session->portfolio(), app_.session->user()) != "owner") {
+        auto* leave = form::link("Leave Portfolio");
+        leave->setObjectName("leavePortfolio");
+        connect(leave, &QPushButton::clicked, this, &UsersScreen::confirmLeaving);
+        top->addWidget(leave, 0, Qt::AlignTop);
+    }
+    v->addLayout(top);
     banners_ = new StatusBanners;
     v->addWidget(banners_);
     QVBoxLayout* how = nullptr;
@@ -194,6 +207,22 @@ void UsersScreen::changeRole(const QJsonObject& member, const QString& role) {
                                                    banners_->setError(r.error);
                                                members_->reload();
                                            });
+}
+
+void UsersScreen::confirmLeaving() {
+    auto* dialog = ConfirmDialog::ask(
+        this, "Leave Portfolio",
+        "You are about to leave this portfolio. You will lose access to its data until someone invites you "
+        "again.",
+        "Leave", [this](ConfirmDialog::Done done) {
+            portfolio_ops::leavePortfolio(*app_.service, pid(), this, [this, done](const Reply& result) {
+                const Reply r = result.withFallback("Failed to leave the portfolio");
+                done(r ? QString() : r.error);
+                if (r) app_.router->replace("/portfolios");
+            });
+        });
+    dialog->setObjectName("leavePortfolioDialog");
+    dialog->confirmButton()->setObjectName("confirmLeave");
 }
 
 // Only "DELETE", typed exactly, lets the removal go ahead.

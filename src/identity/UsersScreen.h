@@ -25,6 +25,7 @@ private:
     void load();
     void changeRole(const QJsonObject& member, const QString& role);
     void confirmRemoval(const QJsonObject& member);
+    void confirmLeaving();
     void countTabs();
     void answered(); // one of the first three reads
     qint64 pid() const;

@@ -211,6 +211,11 @@ EditGatewayDialog::EditGatewayDialog(const QJsonObject& gateway, Save save, QWid
     if (fields_.merchantId) fields_.merchantId->setText(gateway.value("merchant_id").toString());
     placeFieldError("gateway_name", name_);
     if (fields_.merchantId) placeFieldError("merchant_id", fields_.merchantId);
+    if (fields_.passphrase && gateway.value("has_passphrase").toBool()) {
+        clearPassphrase_ = new QCheckBox("Remove the stored passphrase");
+        clearPassphrase_->setObjectName("clearPassphrase");
+        v->addWidget(clearPassphrase_);
+    }
     testMode_ = new QCheckBox("Test Mode");
     testMode_->setChecked(gateway.value("test_mode").toBool());
     active_ = new QCheckBox("Active");
@@ -235,6 +240,7 @@ void EditGatewayDialog::submit() {
     e.merchantId = text(fields_.merchantId);
     e.merchantKey = text(fields_.merchantKey);
     e.passphrase = text(fields_.passphrase);
+    e.clearPassphrase = clearPassphrase_ && clearPassphrase_->isChecked();
     update_->setEnabled(false);
     update_->setText("Updating...");
     setError({});

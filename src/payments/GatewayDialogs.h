@@ -68,5 +68,6 @@ private:
     QLineEdit* name_;
     CredentialFields fields_;
     QCheckBox *testMode_, *active_, *isDefault_;
+    QCheckBox* clearPassphrase_ = nullptr; // a PayFast gateway with a stored passphrase only
     QPushButton* update_;
 };

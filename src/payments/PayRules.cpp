@@ -99,6 +99,8 @@ QJsonObject updateBody(const GatewayEdit& e) {
     if (!e.merchantKey.trimmed().isEmpty()) body.insert("merchant_key", e.merchantKey.trimmed());
     if (withPassphrase && !e.passphrase.trimmed().isEmpty())
         body.insert("passphrase", e.passphrase.trimmed());
+    else if (withPassphrase && e.clearPassphrase)
+        body.insert("clear_passphrase", true);
     return body;
 }
 

@@ -32,11 +32,13 @@ struct NewGateway {
     QString merchantId, merchantKey, passphrase;
 };
 QJsonObject createBody(const NewGateway& g);
-// The body of an edit: name, switches, and each credential only when filled.
+// The body of an edit: name, switches, and each credential only when filled; a stored passphrase
+// cleared only when asked (and no new one typed).
 struct GatewayEdit {
     QString type, name;
     bool testMode = false, active = true, isDefault = false;
     QString merchantId, merchantKey, passphrase;
+    bool clearPassphrase = false;
 };
 QJsonObject updateBody(const GatewayEdit& e);
 

@@ -121,10 +121,38 @@ PaymentGatewaysScreen::PaymentGatewaysScreen(const ScreenArgs& args) : app_(args
     });
     cv->addWidget(list_);
     v->addWidget(configured_);
+    v->addWidget(paymentNotices());
     v->addWidget(howItWorks());
     v->addStretch();
     connect(app_.session, &AuthSession::portfolioChanged, list_, &RecordListView::restart);
     list_->restart();
+}
+
+// What the service told of online payments: each received, what of it was kept as client
+// credit, each refund.
+QWidget* PaymentGatewaysScreen::paymentNotices() {
+    auto* card = form::card();
+    card->setObjectName("paymentNotices");
+    auto* cv = new QVBoxLayout(card);
+    cv->setContentsMargins(20, 16, 20, 16);
+    cv->addWidget(form::text("Online Payments", "cardTitle"));
+    cv->addWidget(form::text(
+        "What came in through your gateways, what was kept as client credit, and refunds", "muted"));
+    notices_ = new RecordListView({RecordColumn::of("Date", "created_at", 110).as(RecordColumn::Date),
+                                   RecordColumn::of("Invoice", "invoice_number", 110),
+                                   RecordColumn::of("Amount", "amount", 110).as(RecordColumn::Money),
+                                   RecordColumn::of("What happened", "message")});
+    notices_->table()->setObjectName("noticeTable");
+    notices_->setSource(
+        [this](int, int, QObject* ctx, ReplyCallback done) {
+            payment_ops::getPaymentNotices(*app_.service, portfolioId(), 0, ctx, std::move(done));
+        },
+        {"notices"}, 0);
+    notices_->onFailed([this](const QString& error) { banners_->setError(error); });
+    connect(app_.session, &AuthSession::portfolioChanged, notices_, &RecordListView::restart);
+    notices_->restart();
+    cv->addWidget(notices_);
+    return card;
 }
 
 qint64 PaymentGatewaysScreen::portfolioId() const {

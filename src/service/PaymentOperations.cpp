@@ -37,6 +37,21 @@ void deletePaymentGateway(ServiceClient& c, qint64 pid, qint64 gid, QObject* ctx
 void getInvoicePaymentGateways(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done) {
     c.request(invoice(pid, iid) + "/payment-gateways", {}, ctx, Reply::reader(std::move(done)));
 }
+void getPaymentGatewaySettings(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(QStringLiteral("/portfolios/%1/settings/payment-gateways").arg(pid), {}, ctx,
+              Reply::reader("Failed to load payment settings", std::move(done)));
+}
+void updatePaymentGatewaySettings(ServiceClient& c, qint64 pid, const QJsonObject& settings, QObject* ctx,
+                                  ReplyCallback done) {
+    c.request(QStringLiteral("/portfolios/%1/settings/payment-gateways").arg(pid),
+              ServiceClient::json("PUT", settings), ctx,
+              Reply::reader("Failed to save payment settings", std::move(done)));
+}
+void getPaymentNotices(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done) {
+    c.request(QStringLiteral("/portfolios/%1/payment-notices").arg(pid) +
+                  (iid ? QStringLiteral("?invoice_id=%1").arg(iid) : QString()),
+              {}, ctx, Reply::reader("Failed to load payment notices", std::move(done)));
+}
 void createInvoicePaymentSession(ServiceClient& c, qint64 pid, qint64 iid, const QJsonObject& ask,
                                  QObject* ctx, ReplyCallback done) {
     c.request(invoice(pid, iid) + "/payment-session", ServiceClient::json("POST", ask), ctx,

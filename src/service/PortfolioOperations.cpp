@@ -120,6 +120,10 @@ void removePortfolioUser(ServiceClient& c, qint64 pid, qint64 userId, QObject* c
               Reply::reader(std::move(done)));
 }
 
+void leavePortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(base(pid) + "/leave", plain("POST"), ctx, Reply::reader(std::move(done)));
+}
+
 void addPortfolioUser(ServiceClient& c, qint64 pid, const QJsonObject& member, QObject* ctx,
                       ReplyCallback done) {
     c.request(base(pid) + "/users", ServiceClient::json("POST", member), ctx, Reply::reader(std::move(done)));

@@ -33,6 +33,8 @@ void getPortfolioUsers(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback
 void updatePortfolioUserRole(ServiceClient& c, qint64 pid, qint64 userId, const QString& role, QObject* ctx,
                              ReplyCallback done);
 void removePortfolioUser(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done);
+// The signed-in member leaves the portfolio (never its owner).
+void leavePortfolio(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void addPortfolioUser(ServiceClient& c, qint64 pid, const QJsonObject& member, QObject* ctx,
                       ReplyCallback done);
 // email and either role_id or role.

@@ -5,6 +5,7 @@
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "StandInModel.h"
+#include "app/NotFoundScreen.h"
 #include "assistant/AssistantPanel.h"
 #include "frame/SignedInFrame.h"
 #include "service/AssistantOperations.h"
@@ -101,7 +102,9 @@ private slots:
             if (b->text() == "Open invoices →") link = b;
         QVERIFY(link);
         link->click();
-        QTRY_COMPARE(app.path(), QString("/invoices"));
+        QTRY_COMPARE(app.path(), QString("/billing")); // the invoice list
+        for (NotFoundScreen* missing : w.findChildren<NotFoundScreen*>())
+            QVERIFY(!missing->isVisible());
         QVERIFY(panel->isVisible());
         shoot(w, "answer");
 

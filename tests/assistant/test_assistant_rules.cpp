@@ -32,6 +32,10 @@ private slots:
                                    << "dashboard";
         QTest::newRow("an invoice") << "/invoices/12"
                                     << "invoices";
+        QTest::newRow("the invoice list") << "/billing"
+                                          << "invoices";
+        QTest::newRow("one invoice") << "/invoice/12"
+                                     << "invoices";
         QTest::newRow("creation") << "/create-invoice"
                                   << "invoice creation";
         QTest::newRow("books") << "/bookkeeping/journal"

@@ -12,6 +12,7 @@
 #include "ui/Appearance.h"
 #include "ui/StatusBanners.h"
 
+#include "ui/ConfirmDialog.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBox>
+
 #include <QtTest>
 
 using namespace steps;
@@ -221,6 +223,9 @@ private slots:
         child<QTabWidget>(app, "rolesTabs")->setCurrentIndex(0);
         QVERIFY(waitFor([&] { return child<QPushButton>(app, "deleteRole:Temporary"); }));
         child<QPushButton>(app, "deleteRole:Temporary")->click();
+        ConfirmDialog* asked = nullptr;
+        QVERIFY(waitFor([&] { return (asked = app.window().findChild<ConfirmDialog*>()) != nullptr; }));
+        asked->confirmButton()->click();
         QVERIFY(waitFor(
             [&] { return roleId("Temporary") == 0 && !child<QPushButton>(app, "deleteRole:Temporary"); }));
 

@@ -216,6 +216,38 @@ private slots:
         QCOMPARE(member("lindiwe@example.co.za").value("role").toString(), "editor");
     }
 
+    // A member leaves from the users screen, after saying so; the owner is not offered it.
+    void aMemberLeaves() {
+        const QJsonObject bongani =
+            server.registerUser("bongani@example.co.za", "Str0ng!pass", "Bongani", "Nkosi");
+        server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid),
+                    {{"email", "bongani@example.co.za"}, {"role", "viewer"}}, tokenOf(owner));
+        QCOMPARE(server
+                     .call("POST", "/portfolios/invitations/accept",
+                           {{"token", invitationToken("bongani@example.co.za")}}, tokenOf(bongani))
+                     .status,
+                 200);
+        AppHarness ownersApp(server.baseUrl());
+        ownersApp.storeSession(owner);
+        ownersApp.open("/settings/users");
+        QVERIFY(ownersApp.waitSettled());
+        QVERIFY(!ownersApp.window().findChild<QPushButton*>("leavePortfolio"));
+
+        AppHarness app(server.baseUrl());
+        QJsonObject inShared = bongani;
+        inShared["portfolio"] = QJsonObject{{"id", pid}, {"role", "viewer"}, {"trading_name", "Karoo"}};
+        app.storeSession(inShared);
+        app.open("/settings/users");
+        QVERIFY(app.waitSettled());
+        child<QPushButton>(app, "leavePortfolio")->click();
+        QPushButton* confirm = nullptr;
+        QVERIFY(waitFor(
+            [&] { return (confirm = app.window().findChild<QPushButton*>("confirmLeave")) != nullptr; }));
+        confirm->click();
+        QVERIFY(waitFor([&] { return app.path() == "/portfolios"; }));
+        QVERIFY(member("bongani@example.co.za").isEmpty());
+    }
+
     // Resend and revoke on the screen; a revoked invitation offers neither again.
     void resendAndRevoke() {
         server.call("POST", QStringLiteral("/portfolios/%1/invite").arg(pid),

@@ -142,6 +142,14 @@ private slots:
         const QJsonObject edit =
             pay_rules::updateBody({"payfast", "Acme", false, true, true, "10000100", "", " "});
         QVERIFY(!edit.contains("merchant_key") && !edit.contains("passphrase"));
+        QVERIFY(!edit.contains("clear_passphrase"));
+        // clearing the stored passphrase is asked for only without a new one typed
+        QCOMPARE(pay_rules::updateBody({"payfast", "Acme", false, true, true, "", "", "", true})
+                     .value("clear_passphrase")
+                     .toBool(),
+                 true);
+        QVERIFY(!pay_rules::updateBody({"payfast", "Acme", false, true, true, "", "", "n3w", true})
+                     .contains("clear_passphrase"));
         QCOMPARE(pay_rules::createBody({"payfast", "Acme", true, false, true, "", "", ""})
                      .value("gateway_name")
                      .toString(),
@@ -262,8 +270,9 @@ private slots:
         QVERIFY(waitFor([&] { return !screen<InvoicePayScreen>(app)->banners()->error().isEmpty(); }));
     }
 
-    // A customer without the program: the pay page in Chromium, "Pay now" posts the signed
-    // form to the gateway, whose notification then shows the invoice paid in the program.
+    // A customer without the program: the pay page in Chromium (no script runs on it), "Pay now"
+    // prepares the payment and the page it answers posts the signed form to the gateway, whose notification
+    // then shows the invoice paid in the program.
     void payPageInBrowserToGatewayAndBack() {
         Browser browser;
         if (!browser.start()) QSKIP(qPrintable(browser.error()));
@@ -280,6 +289,13 @@ private slots:
             browser.setViewport(390, 844, true);
             QVERIFY(browser.screenshot(shots + "/served-pay-page-phone.png"));
         }
+        QVERIFY(browser.text("footer").contains("Powered by Norvy"));
+        // opening the page prepares nothing: only "Pay now" (a POST) does, reusing the invoice's session
+        QVERIFY(!browser.exists("#gatewayForm"));
+        browser.setViewport(1366, 768);
+        QVERIFY(browser.click("#payNow"));
+        QVERIFY(waitFor([&] { return browser.exists("#gatewayForm"); }));
+        QVERIFY(browser.text().contains("Proceed to payment gateway"));
         QVERIFY(browser.click("#payNow"));
         ScriptedServer::Seen posted;
         QVERIFY(waitFor([&] {
@@ -324,6 +340,13 @@ private slots:
         auto* detail = screen<InvoiceDetailScreen>(app);
         QVERIFY(waitFor([&] { return detail->invoice().value("status").toString() == "paid"; }));
         QVERIFY(waitFor([&] { return detail->findChild<QWidget*>("paymentReceived") != nullptr; }));
+        // and the business is told on the gateways screen
+        app.open("/settings/payment-gateways");
+        QVERIFY(app.waitSettled());
+        auto* gateways = screen<PaymentGatewaysScreen>(app);
+        QVERIFY(waitFor([&] { return !gateways->notices()->records().isEmpty(); }));
+        QVERIFY(gateways->notices()->records().first().toObject().value("message").toString().contains(
+            "paid online"));
 
         // the gateway returns the payer to the service's pages
         QVERIFY(browser.open(byName.value("return_url").toString()));

@@ -2,6 +2,7 @@
 // with sealed credentials, the signed hand-over for exactly what is owed, and
 // PayFast's notifications as a table — only a right one pays, and only once.
 // A stand-in PayFast on loopback answers the service's check-back.
+#include "Money.h"
 #include "PayFastStandIn.h"
 #include "ServerFixture.h"
 #include "payments/PayFast.h"
@@ -32,10 +33,12 @@ class PaymentsServiceTest : public QObject {
     qint64 pid = 0, client = 0, gateway = 0;
 
     QString gatewaysPath() const { return QStringLiteral("/portfolios/%1/payment-gateways").arg(pid); }
-    qint64 newInvoice(const QString& price = "1000.00") {
+    qint64 newInvoice(const QString& price = "1000.00", qint64 clientId = 0, const QString& currency = "ZAR",
+                      const QString& status = "sent") {
         const QJsonObject body{
-            {"client_id", client},
-            {"status", "sent"},
+            {"client_id", clientId ? clientId : client},
+            {"currency", currency},
+            {"status", status},
             {"tax_rate", 15},
             {"issue_date", QDate::currentDate().toString("yyyy-MM-dd")},
             {"items",
@@ -61,17 +64,75 @@ class PaymentsServiceTest : public QObject {
             .value("invoice")
             .toObject();
     }
-    int gatewayPayments(qint64 iid) {
+    // The invoice's payments through PayFast, refunded ones too.
+    QList<QJsonObject> gatewayTransactions(qint64 iid) {
         const QJsonArray rows =
             server.call("GET", QStringLiteral("%1/%2/payment-transactions").arg(base).arg(iid), {}, token)
                 .body.value("data")
                 .toObject()
                 .value("items")
                 .toArray();
-        int n = 0;
+        QList<QJsonObject> out;
         for (const QJsonValue& r : rows)
-            n += r.toObject().value("payment_method").toString() == "payfast";
-        return n;
+            if (r.toObject().value("payment_method") == "payfast") out << r.toObject();
+        return out;
+    }
+    int gatewayPayments(qint64 iid) { return int(gatewayTransactions(iid).size()); }
+    qint64 newClient(const QString& company, const QString& first = "Sipho",
+                     const QString& last = "Dlamini") {
+        return server
+            .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
+                  {{"first_name", first},
+                   {"last_name", last},
+                   {"email", first.toLower() + "@example.co.za"},
+                   {"company", company},
+                   {"address", "14 Juta Street"},
+                   {"city", "Johannesburg"},
+                   {"state", "Gauteng"},
+                   {"zip_code", "2001"}},
+                  token)
+            .body.value("data")
+            .toObject()
+            .value("client")
+            .toObject()
+            .value("id")
+            .toInteger();
+    }
+    QString creditOf(qint64 clientId) {
+        const QJsonValue b =
+            server
+                .call("GET", QStringLiteral("/portfolios/%1/clients/%2/credits").arg(pid).arg(clientId), {},
+                      token)
+                .body.value("data")
+                .toObject()
+                .value("balance");
+        return Money::fromJsonOrZero(b).plain();
+    }
+    // What came in through PayFast and still counts on the invoice.
+    QString paidOnline(qint64 iid) {
+        qint64 cents = 0;
+        for (const QJsonObject& r : gatewayTransactions(iid))
+            if (r.value("status") == "COMPLETE") cents += Money::fromJsonOrZero(r.value("amount")).cents();
+        return Money::fromCents(cents).plain();
+    }
+    QJsonArray notices(qint64 iid) {
+        return server
+            .call("GET", QStringLiteral("/portfolios/%1/payment-notices?invoice_id=%2").arg(pid).arg(iid), {},
+                  token)
+            .body.value("data")
+            .toObject()
+            .value("notices")
+            .toArray();
+    }
+    void recordByHand(qint64 iid, const QString& amount) {
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("%1/%2/record-payment").arg(base).arg(iid),
+                           {{"amount", amount},
+                            {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
+                            {"payment_method", "eft"}},
+                           token)
+                     .status,
+                 200);
     }
     Fields notification(const QJsonObject& s, const QString& status = "COMPLETE") {
         return PayFastStandIn::notification(s.value("fields").toObject(), status);
@@ -96,23 +157,7 @@ private slots:
         token = payload.value("tokens").toObject().value("access_token").toString();
         pid = payload.value("portfolio").toObject().value("id").toInteger();
         base = QStringLiteral("/portfolios/%1/invoices").arg(pid);
-        client = server
-                     .call("POST", QStringLiteral("/portfolios/%1/clients").arg(pid),
-                           {{"first_name", "Thandi"},
-                            {"last_name", "Mokoena"},
-                            {"email", "thandi@example.co.za"},
-                            {"company", "Mokoena Bakery"},
-                            {"address", "14 Juta Street"},
-                            {"city", "Johannesburg"},
-                            {"state", "Gauteng"},
-                            {"zip_code", "2001"}},
-                           token)
-                     .body.value("data")
-                     .toObject()
-                     .value("client")
-                     .toObject()
-                     .value("id")
-                     .toInteger();
+        client = newClient("Mokoena Bakery", "Thandi", "Mokoena");
         QVERIFY(client > 0);
         const auto created = server.call("POST", gatewaysPath(),
                                          {{"gateway_type", "payfast"},
@@ -313,6 +358,182 @@ private slots:
             QCOMPARE(a.status, 200);
         QCOMPARE(gatewayPayments(iid), 1);
         QCOMPARE(invoice(iid).value("amount_paid").toString(), "574.99");
+    }
+
+    // Money PayFast took is never dropped: whatever changed since the session was made, what it
+    // reports is applied as far as the invoice still owes it and the rest kept as client credit.
+    void moneyTakenIsAlwaysAccountedFor_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("applied"); // of 92.00 paid through PayFast, on the invoice
+        QTest::addColumn<QString>("credit");  // and kept as the client's credit
+        QTest::newRow("paid by hand first") << "by hand"
+                                            << "0.00"
+                                            << "92.00";
+        QTest::newRow("part paid by hand first") << "part by hand"
+                                                 << "42.00"
+                                                 << "50.00";
+        QTest::newRow("paid again from a second tab") << "second tab"
+                                                      << "92.00"
+                                                      << "92.00";
+        QTest::newRow("invoice edited down") << "edited"
+                                             << "46.00"
+                                             << "46.00";
+        QTest::newRow("gateway deleted and added again") << "gateway"
+                                                         << "92.00"
+                                                         << "0.00";
+    }
+    void moneyTakenIsAlwaysAccountedFor() {
+        QFETCH(QString, change);
+        QFETCH(QString, applied);
+        QFETCH(QString, credit);
+        const qint64 cid = newClient("Mthembu Plumbing (Pty) Ltd " + change);
+        QVERIFY(cid > 0);
+        const qint64 iid = newInvoice("80.00", cid); // 92,00 with VAT
+        const QJsonObject s = session(iid);
+        QCOMPARE(s.value("amount").toString(), "92.00");
+        if (change == "by hand") recordByHand(iid, "92.00");
+        if (change == "part by hand") recordByHand(iid, "50.00");
+        if (change == "edited")
+            QCOMPARE(server
+                         .call("PATCH", QStringLiteral("%1/%2").arg(base).arg(iid),
+                               {{"items", QJsonArray{QJsonObject{{"description", "Geyser valve"},
+                                                                 {"quantity", 1},
+                                                                 {"unit_price", "40.00"}}}}},
+                               token)
+                         .status,
+                     200);
+        if (change == "gateway") {
+            QCOMPARE(server.call("DELETE", gatewaysPath() + "/" + QString::number(gateway), {}, token).status,
+                     200);
+            const auto again = server.call("POST", gatewaysPath(),
+                                           {{"gateway_type", "payfast"},
+                                            {"merchant_id", kMerchantId},
+                                            {"merchant_key", kMerchantKey},
+                                            {"passphrase", kPassphrase},
+                                            {"test_mode", true},
+                                            {"is_default", true}},
+                                           token);
+            QCOMPARE(again.status, 201);
+            gateway = again.body.value("data").toObject().value("gateway").toObject().value("id").toInteger();
+            QCOMPARE(server.call("GET", gatewaysPath(), {}, token)
+                         .body.value("data")
+                         .toObject()
+                         .value("gateways")
+                         .toArray()
+                         .size(),
+                     1);
+        }
+        QCOMPARE(notify(signedBody(notification(s))).status, 200);
+        if (change == "second tab") QCOMPARE(notify(signedBody(notification(s))).status, 200);
+
+        QCOMPARE(paidOnline(iid), applied);
+        QCOMPARE(creditOf(cid), credit);
+        const QJsonArray told = notices(iid);
+        QCOMPARE(told.size(), change == "second tab" ? 2 : 1);
+        QVERIFY(told.first().toObject().value("message").toString().contains("92,00"));
+        if (credit != "0.00") QVERIFY(told.first().toObject().value("message").toString().contains("credit"));
+    }
+
+    // A refund from PayFast takes back exactly what the payment recorded: the invoice is owed again
+    // and the credit it left goes too; a repeat of the refund changes nothing.
+    void aRefundReversesWhatWasRecorded() {
+        const qint64 cid = newClient("Ndlovu Electrical");
+        const qint64 iid = newInvoice("80.00", cid);
+        const QJsonObject s = session(iid);
+        recordByHand(iid, "50.00");
+        const Fields paid = notification(s);
+        QCOMPARE(notify(signedBody(paid)).status, 200);
+        QCOMPARE(paidOnline(iid), "42.00");
+        QCOMPARE(creditOf(cid), "50.00");
+        QCOMPARE(invoice(iid).value("status").toString(), "paid");
+
+        Fields refund = paid;
+        for (auto& f : refund) {
+            if (f.first == "payment_status") f.second = "REFUNDED";
+            if (f.first == "amount_gross") f.second = "-92.00";
+        }
+        QCOMPARE(notify(signedBody(refund)).status, 200);
+        QCOMPARE(notify(signedBody(refund)).body.value("message").toString(), "Already processed");
+        QCOMPARE(paidOnline(iid), "0.00");
+        QCOMPARE(creditOf(cid), "0.00");
+        const QJsonObject inv = invoice(iid);
+        QCOMPARE(inv.value("status").toString(), "sent");
+        QCOMPARE(inv.value("amount_paid").toString(), "50.00");
+        QCOMPARE(notices(iid).first().toObject().value("kind").toString(), "refunded");
+    }
+
+    // PayFast charges rand only: an invoice in another currency gets no session, with the reason.
+    void onlyRandIsTakenOnline() {
+        const qint64 iid = newInvoice("100.00", 0, "USD");
+        const auto refused =
+            server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {}, token);
+        QCOMPARE(refused.status, 422);
+        QVERIFY(refused.body.value("errors").toObject().contains("currency"));
+        QVERIFY(refused.body.value("message").toString().contains("ZAR"));
+    }
+
+    // Money counts only on issued invoices: a draft takes no payment by hand nor online.
+    void aDraftTakesNoPayment() {
+        const qint64 iid = newInvoice("50.00", 0, "ZAR", "draft");
+        QVERIFY(iid > 0);
+        const auto byHand = server.call("POST", QStringLiteral("%1/%2/record-payment").arg(base).arg(iid),
+                                        {{"amount", "10.00"},
+                                         {"payment_date", QDate::currentDate().toString("yyyy-MM-dd")},
+                                         {"payment_method", "eft"}},
+                                        token);
+        QCOMPARE(byHand.status, 422);
+        QCOMPARE(
+            server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {}, token).status,
+            422);
+        QCOMPARE(invoice(iid).value("amount_paid").toString(), "0.00");
+    }
+
+    // One session per invoice and amount, whatever line a caller sends for the checkout.
+    void sessionsAreReusedWhateverTheItemName() {
+        const qint64 iid = newInvoice("120.00");
+        const QString first = session(iid, {{"item_name", "one"}}).value("payment_id").toString();
+        QCOMPARE(session(iid, {{"item_name", "two"}}).value("payment_id").toString(), first);
+        QCOMPARE(
+            session(iid, {{"item_name", "three"}}).value("fields").toObject().value("item_name").toString(),
+            "Invoice #" + invoice(iid).value("invoice_number").toString());
+    }
+
+    void gatewaySettingsAndAPassphraseCleared() {
+        const QString settings = QStringLiteral("/portfolios/%1/settings/payment-gateways").arg(pid);
+        const auto read = server.call("GET", settings, {}, token);
+        QCOMPARE(read.status, 200);
+        QCOMPARE(read.body.value("data")
+                     .toObject()
+                     .value("settings")
+                     .toObject()
+                     .value("default_gateway_id")
+                     .toInteger(),
+                 gateway);
+        QCOMPARE(server.call("PUT", settings, {{"online_payments_enabled", false}}, token).status, 200);
+        const qint64 iid = newInvoice("10.00");
+        const auto off =
+            server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {}, token);
+        QCOMPARE(off.status, 422);
+        QCOMPARE(server.call("PUT", settings, {{"online_payments_enabled", "maybe"}}, token).status, 422);
+        QCOMPARE(server.call("PUT", settings, {{"online_payments_enabled", true}}, token).status, 200);
+        QCOMPARE(
+            server.call("POST", QStringLiteral("%1/%2/payment-session").arg(base).arg(iid), {}, token).status,
+            200);
+
+        // a stored passphrase can be cleared (the signature then goes without it), and set again
+        const QString one = gatewaysPath() + "/" + QString::number(gateway);
+        const auto cleared = server.call("PATCH", one, {{"clear_passphrase", true}}, token);
+        QCOMPARE(cleared.body.value("data")
+                     .toObject()
+                     .value("gateway")
+                     .toObject()
+                     .value("has_passphrase")
+                     .toBool(),
+                 false);
+        const auto set = server.call("PATCH", one, {{"passphrase", kPassphrase}}, token);
+        QCOMPARE(
+            set.body.value("data").toObject().value("gateway").toObject().value("has_passphrase").toBool(),
+            true);
     }
 
     void publicDetailsShowOnlyTheTokensInvoice() {

@@ -364,7 +364,10 @@ private slots:
         const qint64 rid = createRun("2026-11-01", "2026-11-30", "2026-11-25");
         const auto processed = act(rid, "process", {{"send_emails", true}, {"attach_pdf", false}});
         QCOMPARE(processed.status, 200);
-        QCOMPARE(data(processed).value("emails").toObject().value("sent").toInt(), 5);
+        // No mail server is set up here: the payslips wait in the outbox and say so.
+        const QJsonObject emails = data(processed).value("emails").toObject();
+        QCOMPARE(emails.value("sent").toInt(), 0);
+        QCOMPARE(emails.value("waiting").toInt(), 5);
         int toThandi = 0;
         for (const QJsonValue& m : server.outbox())
             if (m.toObject().value("to").toString() == thandi.value("email").toString() &&
@@ -381,7 +384,9 @@ private slots:
         const auto sent =
             call("POST", QStringLiteral("/payslips/%1/send").arg(first), {{"attach_pdf", false}});
         QCOMPARE(sent.status, 200);
-        QCOMPARE(payslip(first).value("email_status").toString(), "sent");
+        QCOMPARE(data(sent).value("email").toObject().value("status").toString(), "queued");
+        QVERIFY(sent.body.value("message").toString().startsWith("Queued: no mail server is set up"));
+        QCOMPARE(payslip(first).value("email_status").toString(), "waiting");
     }
 
     void otherPortfolioSeesNothing() {

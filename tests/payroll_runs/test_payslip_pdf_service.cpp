@@ -60,7 +60,8 @@ private slots:
         const auto processed = call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid),
                                     {{"send_emails", true}, {"attach_pdf", true}});
         QCOMPARE(processed.status, 200);
-        QCOMPARE(data(processed).value("emails").toObject().value("sent").toInt(), 1);
+        QCOMPARE(data(processed).value("emails").toObject().value("waiting").toInt(),
+                 1); // no mail server here
 
         const QJsonArray items =
             data(call("GET", QStringLiteral("/payslips?run_id=%1").arg(rid))).value("items").toArray();

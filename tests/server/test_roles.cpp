@@ -599,10 +599,14 @@ private slots:
                            lead.token)
                      .status,
                  200);
-        QCOMPARE(server.call("DELETE", path(QStringLiteral("/roles/%1").arg(leads)), {}, owner.token).status,
-                 200);
-        QVERIFY(effective(lead.id).contains(
-            "portfoliocontroller.update")); // back to the administrator's baseline
+        const auto deleted =
+            server.call("DELETE", path(QStringLiteral("/roles/%1").arg(leads)), {}, owner.token);
+        QCOMPARE(deleted.status, 200);
+        QVERIFY(
+            deleted.body.value("message").toString().contains("1 member holds the viewer member role now"));
+        // never back to the administrator's baseline: the lowest member role, which reads only
+        QVERIFY(!effective(lead.id).contains("portfoliocontroller.update"));
+        QVERIFY(!effective(lead.id).contains("clientcontroller.store"));
     }
 
     void rolesAreEditedDeletedAndNamedOnce() {

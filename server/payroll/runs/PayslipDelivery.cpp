@@ -22,13 +22,13 @@ QByteArray pdf(qint64 portfolioId, const QJsonObject& payslip) {
     return printed.pdf;
 }
 
-bool send(qint64 portfolioId, qint64 payslipId, bool attachPdf, QString* why) {
+std::optional<outbox::Delivery> send(qint64 portfolioId, qint64 payslipId, bool attachPdf, QString* why) {
     const QJsonObject p = payslip_records::payslip(portfolioId, payslipId);
     const QString to = p.value("employee_email").toString();
     auto fail = [&](const QString& reason) {
         payslip_records::setEmailStatus(payslipId, "failed");
         if (why) *why = reason;
-        return false;
+        return std::optional<outbox::Delivery>{};
     };
     if (to.isEmpty()) return fail("The employee has no e-mail address.");
     const QJsonObject portfolio = portfolioOf(portfolioId);
@@ -49,8 +49,8 @@ bool send(qint64 portfolioId, qint64 payslipId, bool attachPdf, QString* why) {
                  p.value("period").toString(), attachPdf ? "attached" : "ready",
                  Money::fromJsonOrZero(p.value("net_salary")).display(), p.value("payment_date").toString(),
                  business);
-    outbox::put(portfolioId, to, subject, body, files);
-    payslip_records::setEmailStatus(payslipId, "sent");
-    return true;
+    const outbox::Delivery delivery = outbox::put(portfolioId, to, subject, body, files);
+    payslip_records::setEmailStatus(payslipId, delivery.sent() ? "sent" : "waiting");
+    return delivery;
 }
 } // namespace payslip_delivery

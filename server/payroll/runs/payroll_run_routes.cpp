@@ -44,10 +44,12 @@ Reply process(Request& req) {
     const bool attachPdf = v.boolean("attach_pdf").value_or(true);
     v.check();
     const run_processing::Outcome outcome = run_processing::process(pid, rid);
-    int sent = 0, failed = 0;
+    payslip_delivery::Tally tally;
     if (sendEmails)
         for (qint64 id : outcome.payslipIds)
-            payslip_delivery::send(pid, id, attachPdf) ? ++sent : ++failed;
+            tally.add(payslip_delivery::send(pid, id, attachPdf));
+    QJsonObject emails = tally.json();
+    emails.insert("attach_pdf", attachPdf);
     const QJsonObject run = run_records::run(pid, rid);
     const QJsonObject result{
         {"run", run},
@@ -58,7 +60,7 @@ Reply process(Request& req) {
                                {"leave_deductions", 0},
                                {"net", outcome.net.toJson()},
                                {"employer_contributions", outcome.employer.toJson()}}},
-        {"emails", QJsonObject{{"sent", sent}, {"failed", failed}, {"attach_pdf", attachPdf}}},
+        {"emails", emails},
         {"payment_alert", QJsonObject{{"created", false},
                                       {"email_sent", false},
                                       {"reason", "Payment alerts are not available for payroll runs yet."}}}};

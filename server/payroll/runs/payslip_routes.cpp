@@ -59,16 +59,21 @@ Reply send(Request& req) {
                             "Payslip queued for sending");
     }
     QString why;
-    if (!payslip_delivery::send(pid, id, attachPdf, &why)) return envelope::fail(502, why);
-    return envelope::ok(QJsonObject{{"payslip_id", id}, {"status", "sent"}}, "Payslip sent");
+    const auto delivery = payslip_delivery::send(pid, id, attachPdf, &why);
+    if (!delivery) return envelope::fail(502, why);
+    const QString to = p.value("employee_email").toString();
+    return envelope::ok(QJsonObject{{"payslip_id", id},
+                                    {"status", delivery->sent() ? "sent" : "waiting"},
+                                    {"email", delivery->json(to)}},
+                        delivery->text(to));
 }
 
 Reply processQueue(Request& req) {
     const qint64 pid = req.membership.portfolioId;
-    int sent = 0, failed = 0;
+    payslip_delivery::Tally tally;
     for (qint64 id : payslip_records::queued(pid))
-        payslip_delivery::send(pid, id, true) ? ++sent : ++failed;
-    return envelope::ok(QJsonObject{{"sent", sent}, {"failed", failed}});
+        tally.add(payslip_delivery::send(pid, id, true));
+    return envelope::ok(tally.json());
 }
 } // namespace
 

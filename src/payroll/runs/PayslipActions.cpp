@@ -62,12 +62,15 @@ void send(AppContext& app, QWidget* owner, const QJsonObject& p, const QJsonObje
                                     Notices::Variant::Destructive);
                 return;
             }
-            if (r.envelope().value("success").toBool(true))
+            if (!r.envelope().value("success").toBool(true))
+                app.notices->notify("Failed to send payslip", "Please try again later.",
+                                    Notices::Variant::Destructive);
+            else if (r.envelope().value("data").toObject().value("status").toString() == "sent")
                 app.notices->notify("Payslip sent",
                                     QStringLiteral("Payslip #%1 has been emailed successfully.").arg(id));
             else
-                app.notices->notify("Failed to send payslip", "Please try again later.",
-                                    Notices::Variant::Destructive);
+                app.notices->notify(QStringLiteral("Payslip #%1 not sent yet").arg(id),
+                                    r.envelope().value("message").toString());
         });
 }
 } // namespace payslip_actions

@@ -50,6 +50,7 @@ ProcessingSummaryDialog::ProcessingSummaryDialog(AppContext& app, const QJsonObj
     const QJsonObject emails = result.value("emails").toObject();
     auto* mail = section("Payslip Emails");
     mail->addRow("Sent", new QLabel(QString::number(emails.value("sent").toInt(0))));
+    mail->addRow("Waiting in the outbox", new QLabel(QString::number(emails.value("waiting").toInt(0))));
     mail->addRow("Failed", new QLabel(QString::number(emails.value("failed").toInt(0))));
     body()->addWidget(form::line(QStringLiteral("PDF attachment %1 for this processing run.")
                                      .arg(attachPdf ? "enabled" : "disabled")));
