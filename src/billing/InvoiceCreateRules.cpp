@@ -61,8 +61,8 @@ InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJs
                     l.serviceDescription.trimmed().compare(l.description.trimmed(), Qt::CaseInsensitive) != 0
                 ? l.serviceDescription.trimmed()
                 : QString();
-        d.items << DocumentItem{l.description.trimmed(), extra, l.quantity.plain(), l.unitPrice,
-                                line_items::total(l)};
+        d.items << DocumentItem{l.description.trimmed(), extra, l.quantity.plain(),
+                                line_items::priceInCents(l.unitPrice), line_items::total(l)};
     }
     d.notes = {f.notes.trimmed().isEmpty() ? tpl.value("footer_note").toString("No notes provided.")
                                            : f.notes.trimmed()};

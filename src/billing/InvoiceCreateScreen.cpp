@@ -460,12 +460,12 @@ bool InvoiceCreateScreen::complete(int step) const {
         return !form_.clientId.isEmpty() && !form_.number.isEmpty() && form_.issueDate.isValid() &&
                form_.dueDate.isValid();
     case Items:
-        return !line_items::counted(form_.lines).isEmpty();
+        return !line_items::counted(form_.lines).isEmpty() && items_->readable();
     case Extras:
         return true;
     default:
         return !form_.clientId.isEmpty() && form_.dueDate.isValid() &&
-               !line_items::counted(form_.lines).isEmpty();
+               !line_items::counted(form_.lines).isEmpty() && items_->readable();
     }
 }
 

@@ -110,7 +110,7 @@ void LineItemEditor::pickService(int index, const QJsonObject& service) {
     l.unlinked = false;
     l.description = service.value("name").toString();
     l.serviceDescription = service.value("description").toString();
-    l.unitPrice = Money::fromJsonOrZero(service.value("unit_price"));
+    l.unitPrice = line_items::priceFromJson(service.value("unit_price"));
     showLine(index);
     emit changed();
 }
@@ -139,7 +139,7 @@ QList<LineItem> LineItemEditor::fromJson(const QJsonArray& items, line_items::Re
         l.quantity = q.isUndefined() || q.isNull()
                          ? Decimal{1, 0}
                          : line_items::quantityFrom(q.toVariant().toString(), reading);
-        l.unitPrice = Money::fromJsonOrZero(i.value("unit_price"));
+        l.unitPrice = line_items::priceFromJson(i.value("unit_price"));
         l.serviceId = i.value("service_id").toInteger();
         out << l;
     }
@@ -207,7 +207,12 @@ void LineItemEditor::buildRow() {
         const int i = index();
         if (i < 0) return;
         lines_[i].quantity = line_items::quantityFrom(rows_[i].quantity->text(), options_.reading);
-        lines_[i].unitPrice = line_items::priceFrom(rows_[i].unitPrice->text(), options_.reading);
+        const auto price = line_items::unitPriceFrom(rows_[i].unitPrice->text(), options_.reading);
+        lines_[i].unitPrice = price.value_or(Decimal{0, 2});
+        const bool unreadable = !price && !rows_[i].unitPrice->text().trimmed().isEmpty();
+        rows_[i].unitPrice->setProperty("invalid", unreadable);
+        rows_[i].unitPrice->setToolTip(unreadable ? QStringLiteral("Enter a price such as 12,50")
+                                                  : QStringLiteral("Unit Price"));
         rows_[i].total->setText(line_items::total(lines_[i]).display(currency_));
         emit changed();
     };
@@ -294,7 +299,7 @@ void LineItemEditor::showLine(int index) {
         r.description->setCursorPosition(0); // the start of a long description shows
     }
     r.quantity->setText(l.quantity.plain());
-    r.unitPrice->setText(l.unitPrice.plain());
+    r.unitPrice->setText(line_items::priceText(l.unitPrice));
     for (QLineEdit* e : {r.description, r.quantity, r.unitPrice})
         e->blockSignals(false);
     r.total->setText(line_items::total(l).display(currency_));
@@ -324,4 +329,12 @@ void LineItemEditor::resizeEvent(QResizeEvent* event) {
     headings_->setVisible(wide_);
     for (const Row& r : rows_)
         place(r);
+}
+
+bool LineItemEditor::readable() const {
+    for (const Row& r : rows_)
+        if (!r.unitPrice->text().trimmed().isEmpty() &&
+            !line_items::unitPriceFrom(r.unitPrice->text(), options_.reading))
+            return false;
+    return true;
 }

@@ -52,6 +52,8 @@ public:
     void setReadOnly(bool readOnly);
     const Row& row(int index) const { return rows_.at(index); }
     qsizetype count() const { return rows_.size(); }
+    // False while a unit price cannot be read (that field is marked); the form does not save then.
+    bool readable() const;
 
     // Lines from stored items: a missing quantity is 1, a missing price 0; links kept.
     static QList<LineItem> fromJson(const QJsonArray& items, line_items::Reading reading);

@@ -19,6 +19,35 @@ Money priceFrom(const QString& text, Reading reading) {
     return reading == Reading::WholeQuantities && m->isNegative() ? Money() : *m;
 }
 
+static Decimal toCents(Decimal price) {
+    while (price.decimals < 2) {
+        price.units *= 10;
+        ++price.decimals;
+    }
+    return price;
+}
+
+std::optional<Decimal> unitPriceFrom(const QString& text, Reading reading) {
+    const auto price = Decimal::parse(text.trimmed(), 4);
+    if (!price || (reading == Reading::WholeQuantities && price->units < 0)) return std::nullopt;
+    return toCents(*price);
+}
+
+Decimal priceFromJson(const QJsonValue& value) {
+    return toCents(Decimal::fromJson(value, 4).value_or(Decimal{}));
+}
+
+QString priceText(Decimal price) {
+    const QString plain = price.plain();
+    const qsizetype point = plain.indexOf('.');
+    if (point < 0) return plain + ".00";
+    return plain.size() - point - 1 < 2 ? plain + '0' : plain;
+}
+
+Money priceInCents(Decimal price) {
+    return Money::fromCents(price.units).times(1, price.decimals - 2).value_or(Money());
+}
+
 Decimal rateFrom(const QString& text) {
     return number_text::rate(text).value_or(Decimal{});
 }
@@ -34,14 +63,18 @@ QList<LineItem> counted(const QList<LineItem>& lines) {
     return out;
 }
 
+// The price's hundredths taken as cents, times the quantity, scaled back and rounded half-up.
 Money total(const LineItem& line) {
-    return lineTotal(Line{line.quantity, line.unitPrice}).value_or(Money());
+    const Decimal& p = line.unitPrice;
+    return Money::fromCents(p.units)
+        .times(line.quantity.units, line.quantity.decimals + p.decimals - 2)
+        .value_or(Money());
 }
 
 Totals totals(const QList<LineItem>& lines, Decimal taxRate, Money discount) {
     QList<Line> figures;
     for (const LineItem& l : counted(lines))
-        figures << Line{l.quantity, l.unitPrice};
+        figures << Line{Decimal{1, 0}, total(l)};
     return documentTotals(figures, taxRate, discount).value_or(Totals{});
 }
 
@@ -51,7 +84,7 @@ QJsonArray json(const QList<LineItem>& lines, bool links) {
         QJsonObject item{{"description", l.description.trimmed()},
                          {"quantity", l.quantity.decimals == 0 ? QJsonValue(l.quantity.units)
                                                                : QJsonValue(l.quantity.plain())},
-                         {"unit_price", l.unitPrice.toJson()}};
+                         {"unit_price", l.unitPrice.plain()}};
         if (links && l.serviceId > 0)
             item.insert("service_id", l.serviceId);
         else if (links && l.unlinked)

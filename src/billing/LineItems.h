@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // One line of an invoice or quote as it is being written, and the rules that
 // read what was typed into it. No widgets: the editor shows these, the screens
@@ -11,7 +12,7 @@
 struct LineItem {
     QString description;
     Decimal quantity{1, 0};
-    Money unitPrice;
+    Decimal unitPrice{0, 2};    // to four decimals, as typed
     qint64 serviceId = 0;       // the catalogue service the line was taken from
     bool unlinked = false;      // a link was removed: sent as null
     QString serviceDescription; // that service's catalogue description
@@ -25,6 +26,15 @@ namespace line_items {
 enum class Reading { WholeQuantities, DecimalQuantities };
 Decimal quantityFrom(const QString& text, Reading reading);
 Money priceFrom(const QString& text, Reading reading);
+// A unit price with up to four decimals, kept as typed (at least two decimals); at least 0
+// for new documents; nothing when unreadable.
+std::optional<Decimal> unitPriceFrom(const QString& text, Reading reading);
+// A stored unit price; missing or unreadable is 0.
+Decimal priceFromJson(const QJsonValue& value);
+// A unit price for a field: as many decimals as it holds, at least two ("0.125", "12.50").
+QString priceText(Decimal price);
+// The price rounded half-up to the cent, for what shows amounts in cents.
+Money priceInCents(Decimal price);
 // A tax rate in percent with up to two decimals; unreadable is 0.
 Decimal rateFrom(const QString& text);
 

@@ -380,7 +380,8 @@ void QuoteEditorScreen::recompute() {
     QStringList lines;
     for (const LineItem& l : line_items::counted(items_->lines()))
         lines << QStringLiteral("%1 — %2 × %3 = %4")
-                     .arg(l.description.trimmed(), l.quantity.plain(), l.unitPrice.display(cur),
+                     .arg(l.description.trimmed(), l.quantity.plain(),
+                          line_items::priceInCents(l.unitPrice).display(cur),
                           line_items::total(l).display(cur));
     previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items yet.") : lines.join('\n'));
     subtotal_->setText(t.subtotal.display(cur));
@@ -423,7 +424,7 @@ QJsonObject QuoteEditorScreen::body() const {
 }
 
 void QuoteEditorScreen::submit() {
-    if (busy_ || locked_) return;
+    if (busy_ || locked_ || !items_->readable()) return;
     busy_ = true;
     submit_->setEnabled(false);
     submit_->setText(creating_ ? "Creating..." : "Saving…");

@@ -146,7 +146,7 @@ private slots:
         QList<LineItem> items;
         for (const QStringList& l : lines)
             items << LineItem{l[0], quantityFrom(l[1], Reading::DecimalQuantities),
-                              priceFrom(l[2], Reading::DecimalQuantities)};
+                              unitPriceFrom(l[2], Reading::DecimalQuantities).value_or(Decimal{})};
         const Totals t = totals(items, rateFrom(rate), Money::parse(discount).value_or(Money()));
         QTEST(total(items.first()).plain(), "firstLine");
         QTEST(t.subtotal.plain(), "subtotal");

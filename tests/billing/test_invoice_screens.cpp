@@ -176,7 +176,17 @@ private slots:
         LineItemEditor* items = detail->items();
         QCOMPARE(items->count(), 2);
         items->row(0).quantity->setText("1");
-        items->row(0).unitPrice->setText("0,125"); // refused: not an amount in cents
+        items->row(0).unitPrice->setText("0,125"); // kept to four decimals, the line half-up
+        QCOMPARE(items->row(0).total->text(), QStringLiteral("R\u00a00,13"));
+        for (const char* unreadable : {"abc", "1,2,3", "15%%"}) {
+            items->row(0).unitPrice->setText(unreadable);
+            QVERIFY(!items->readable());
+            QVERIFY(items->row(0).unitPrice->property("invalid").toBool());
+        }
+        items->row(0).unitPrice->setText("10,125");
+        QVERIFY(items->readable());
+        items->row(0).quantity->setText("2");
+        QCOMPARE(items->row(0).total->text(), QStringLiteral("R\u00a020,25"));
         items->row(0).quantity->setText("10.125");
         items->row(0).unitPrice->setText("2");
         QCOMPARE(items->row(0).total->text(), QStringLiteral("R\u00a020,25"));
