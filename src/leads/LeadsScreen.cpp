@@ -310,7 +310,7 @@ void LeadsScreen::moveLead(const QJsonObject& lead, const QString& stage) {
         this, [this, id, was, stage](const Reply& r) {
             if (!r) {
                 board_->place(id, was);
-                // The service's reason when it refused the move, else the Part's text.
+                // The service's reason when it refused the move, else the screen's own text.
                 const QString why = r.raw.value("errors").toObject().contains("status")
                                         ? r.raw.value("message").toString()
                                         : QString();
