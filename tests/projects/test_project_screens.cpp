@@ -48,22 +48,10 @@ class ProjectScreensTest : public QObject {
         return qobject_cast<T*>(app.window().host()->currentScreen());
     }
     qint64 createProject(const QJsonObject& form) {
-        return server.call("POST", path("/projects"), form, token)
-            .body.value("data")
-            .toObject()
-            .value("project")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return server.call("POST", path("/projects"), form, token).record("project").value("id").toInteger();
     }
     qint64 createTask(const QJsonObject& form) {
-        return server.call("POST", path("/tasks"), form, token)
-            .body.value("data")
-            .toObject()
-            .value("task")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return server.call("POST", path("/tasks"), form, token).record("task").value("id").toInteger();
     }
 
 private slots:
@@ -84,10 +72,7 @@ private slots:
                             {"state", "Western Cape"},
                             {"zip_code", "8001"}},
                            token)
-                     .body.value("data")
-                     .toObject()
-                     .value("client")
-                     .toObject()
+                     .record("client")
                      .value("id")
                      .toInteger();
         QVERIFY(client > 0);
@@ -261,10 +246,7 @@ private slots:
         const qint64 invoice = app.path().section('/', 2).toLongLong();
         const QJsonObject stored =
             server.call("GET", path(QStringLiteral("/invoices/%1").arg(invoice)), {}, token)
-                .body.value("data")
-                .toObject()
-                .value("invoice")
-                .toObject();
+                .record("invoice");
         QCOMPARE(stored.value("balance_due").toString(), "675.00");
     }
 

@@ -35,6 +35,10 @@ public:
         int status = 0;
         QJsonObject body;
         QByteArray raw;
+        // The record the reply carries under data.<key> ("task", "project", "client").
+        QJsonObject record(const QString& key) const {
+            return body.value("data").toObject().value(key).toObject();
+        }
     };
     // One synchronous call, for service tests.
     Answer call(const QString& method, const QString& path, const QJsonObject& body = {},

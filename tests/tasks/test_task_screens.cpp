@@ -3,6 +3,7 @@
 // service's reason, and time tracked across a restart of the program and added once; screenshots
 // light and dark at 1366 and 700 px wide (NORVY_SCREENSHOT_DIR).
 #include "AppHarness.h"
+#include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "core/LocalStore.h"
@@ -57,24 +58,11 @@ class TaskScreensTest : public QObject {
         QDir().mkpath(dir);
         QVERIFY(w.grab().save(QDir(dir).filePath(name + ".png")));
     }
-    template <typename T> T* screen(AppHarness& app) {
-        return qobject_cast<T*>(app.window().host()->currentScreen());
-    }
     QJsonObject stored(qint64 id) {
-        return server.call("GET", path(QStringLiteral("/tasks/%1").arg(id)), {}, token)
-            .body.value("data")
-            .toObject()
-            .value("task")
-            .toObject();
+        return server.call("GET", path(QStringLiteral("/tasks/%1").arg(id)), {}, token).record("task");
     }
     qint64 create(const QJsonObject& form) {
-        return server.call("POST", path("/tasks"), form, token)
-            .body.value("data")
-            .toObject()
-            .value("task")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return server.call("POST", path("/tasks"), form, token).record("task").value("id").toInteger();
     }
 
 private slots:
@@ -108,7 +96,7 @@ private slots:
         AppWindow& w = app.open("/tasks?view=board");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         QCOMPARE(tasks->view(), "board");
         TaskCreateDialog* dialog = tasks->openCreate();
         QVERIFY(!dialog->createButton()->isEnabled());
@@ -157,7 +145,7 @@ private slots:
         app.storeSession(me);
         app.open("/tasks");
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         TaskInviteDialog* invite = tasks->openInvite();
         invite->emailField()->setText("zanele@mthembu.co.za");
         invite->send();
@@ -175,7 +163,7 @@ private slots:
         app.storeSession(me);
         AppWindow& w = app.open("/tasks?view=board");
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         BoardLane* lane = tasks->board()->lane("todo");
         QTRY_VERIFY(lane->count() > 0);
         w.activateWindow();
@@ -199,7 +187,7 @@ private slots:
         app.storeSession(viewer);
         app.open("/tasks?view=board");
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         QTRY_VERIFY(tasks->board()->cardTitles("todo").contains("Read only for viewers"));
         drop(tasks->board()->lane("completed"), QString::number(id));
         QTRY_VERIFY(!tasks->board()->errorText().isEmpty());
@@ -216,7 +204,7 @@ private slots:
         app.storeSession(me);
         app.open("/tasks");
         QVERIFY(app.waitSettled());
-        TimeTracker* tracker = screen<TasksScreen>(app)->tracker();
+        TimeTracker* tracker = steps::screen<TasksScreen>(app)->tracker();
         tracker->start();
         QVERIFY(!tracker->running()); // nothing chosen yet
         tracker->selectTask(id);
@@ -235,7 +223,7 @@ private slots:
 
         app.open("/tasks");
         QVERIFY(app.waitSettled());
-        tracker = screen<TasksScreen>(app)->tracker();
+        tracker = steps::screen<TasksScreen>(app)->tracker();
         QVERIFY(tracker->running());
         QCOMPARE(tracker->selectedTask(), id);
         QVERIFY(tracker->elapsedSeconds() >= 5400);
@@ -254,7 +242,7 @@ private slots:
         app.storeSession(me);
         app.open("/tasks");
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         QTRY_VERIFY(!tasks->taskById(id).isEmpty());
         TaskWorkspaceDialog* ws = tasks->openWorkspace(tasks->taskById(id));
         QSignalSpy notices(ws, &TaskWorkspaceDialog::changed);
@@ -278,7 +266,7 @@ private slots:
         app.storeSession(me);
         app.open("/tasks");
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         QTRY_VERIFY(!tasks->taskById(id).isEmpty());
         TaskWorkspaceDialog* ws = tasks->openWorkspace(tasks->taskById(id));
         QSignalSpy notices(ws, &TaskWorkspaceDialog::changed);
@@ -317,7 +305,7 @@ private slots:
         app.storeSession(me);
         app.open("/tasks");
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         QTRY_VERIFY(tasks->projectEntries().join('|').contains("Gardens clinic"));
         QVERIFY(!tasks->projectEntries().join('|').contains("Gardens depot"));
         tasks->setProjectStatus("on_hold");
@@ -340,7 +328,7 @@ private slots:
         AppWindow& w = app.open("/reporting/tasks");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TaskPerformanceScreen>(app);
+        auto* tasks = steps::screen<TaskPerformanceScreen>(app);
         QTRY_VERIFY(!tasks->report().isEmpty());
         QVERIFY(tasks->text().contains("Overdue on purpose"));
         QVERIFY(tasks->text().contains("Urgent — Total Tasks"));
@@ -352,7 +340,7 @@ private slots:
         shoot(w, "task-performance-1366-light");
         w.context().router->navigate("/reporting/projects");
         QVERIFY(app.waitSettled());
-        auto* projects = screen<ProjectPerformanceScreen>(app);
+        auto* projects = steps::screen<ProjectPerformanceScreen>(app);
         QTRY_VERIFY(!projects->report().isEmpty());
         QVERIFY(projects->text().contains("No manager performance data"));
         shoot(w, "project-performance-1366-light");
@@ -369,7 +357,7 @@ private slots:
         server.stop();
         w.context().router->navigate("/tasks?view=list&again=1");
         QVERIFY(app.waitSettled(40000));
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         QTRY_VERIFY(tasks->list()->state()->isError());
         QVERIFY(tasks->board()->hasFailed());
         QVERIFY2(!tasks->summaryText().contains('0'), qPrintable(tasks->summaryText()));
@@ -394,7 +382,7 @@ private slots:
         AppWindow& w = app.open("/tasks?view=list");
         w.resize(1366, 768);
         QVERIFY(app.waitSettled());
-        auto* tasks = screen<TasksScreen>(app);
+        auto* tasks = steps::screen<TasksScreen>(app);
         QTRY_VERIFY(tasks->list()->records().size() >= 1);
         QVERIFY(tasks->summaryText().contains(" tasks • "));
         shoot(w, "tasks-list-1366-" + theme);
