@@ -72,8 +72,9 @@ struct Balance {
 Balance balanceOf(const QJsonObject& employee, const QJsonObject& type, QDate asOf) {
     const qint64 eid = employee.value("id").toInteger(), tid = type.value("id").toInteger();
     Balance b;
-    b.e = leave_rules::entitlement(ruleOf(type), dateOf(employee.value("hire_date")), scheduleOf(employee), asOf,
-                                   [&](QDate from, QDate to) { return daysOf(eid, tid, from, to, "approved"); });
+    b.e = leave_rules::entitlement(
+        ruleOf(type), dateOf(employee.value("hire_date")), scheduleOf(employee), asOf,
+        [&](QDate from, QDate to) { return daysOf(eid, tid, from, to, "approved"); });
     b.used = daysOf(eid, tid, b.e.cycleStart, b.e.cycleEnd, "approved");
     b.pending = daysOf(eid, tid, b.e.cycleStart, b.e.cycleEnd, "pending");
     return b;
@@ -145,8 +146,8 @@ QJsonObject summary(qint64 pid, qint64 employeeId, QDate asOf) {
 
 QJsonArray requestsOf(qint64 pid, qint64 employeeId) {
     QJsonArray out;
-    for (const QJsonValue& v :
-         sql::all(kSelect + " AND r.employee_id = ? ORDER BY r.start_date DESC, r.id DESC", {pid, employeeId}))
+    for (const QJsonValue& v : sql::all(
+             kSelect + " AND r.employee_id = ? ORDER BY r.start_date DESC, r.id DESC", {pid, employeeId}))
         out.append(shaped(v.toObject()));
     return out;
 }
@@ -187,14 +188,15 @@ qint64 create(qint64 pid, qint64 employeeId, const QJsonObject& body, qint64 use
     const QString totalField = v.has("total_amount") ? "total_amount" : "total_days";
     const auto total = v.has(totalField) ? v.decimal(totalField, 0.01, 3000, 2) : std::nullopt;
     const QString reason = v.text("reason", Validation::kLongText);
-    if (start && end && *end < *start) v.reject("end_date", "The end date must be on or after the start date.");
+    if (start && end && *end < *start)
+        v.reject("end_date", "The end date must be on or after the start date.");
     v.check();
 
     sql::Transaction tx;
     const QJsonObject employee = employeeRow(pid, employeeId);
-    const auto typeRow = sql::one(
-        "SELECT id FROM leave_types WHERE id = ? AND portfolio_id = ? AND deleted_at IS NULL AND is_active = 1",
-        {*typeId, pid});
+    const auto typeRow = sql::one("SELECT id FROM leave_types WHERE id = ? AND portfolio_id = ? AND "
+                                  "deleted_at IS NULL AND is_active = 1",
+                                  {*typeId, pid});
     if (!typeRow) throw validationError({{"leave_type_id", QJsonArray{"Choose an active leave type."}}});
     const QJsonObject type = leave_type_records::type(pid, *typeId);
     const leave_rules::Schedule schedule = scheduleOf(employee);
@@ -219,34 +221,39 @@ qint64 create(qint64 pid, qint64 employeeId, const QJsonObject& body, qint64 use
         amount = total ? std::min(given, qint64(working) * 100) : qint64(working) * 100;
         const bool halves = type.value("allow_half_days").toBool();
         if (amount % (halves ? 50 : 100) != 0)
-            throw validationError({{totalField, QJsonArray{halves ? "Leave is taken in whole or half days."
-                                                                  : "This leave type is taken in whole days."}}});
+            throw validationError(
+                {{totalField, QJsonArray{halves ? "Leave is taken in whole or half days."
+                                                : "This leave type is taken in whole days."}}});
         dayCount = amount;
     }
-    const auto overlap = sql::one("SELECT start_date, end_date FROM leave_requests WHERE employee_id = ? AND "
-                                  "status IN ('pending', 'approved') AND start_date <= ? AND end_date >= ? LIMIT 1",
-                                  {employeeId, iso(*end), iso(*start)});
+    const auto overlap =
+        sql::one("SELECT start_date, end_date FROM leave_requests WHERE employee_id = ? AND "
+                 "status IN ('pending', 'approved') AND start_date <= ? AND end_date >= ? LIMIT 1",
+                 {employeeId, iso(*end), iso(*start)});
     if (overlap)
         throw validationError(
-            {{"start_date", QJsonArray{QStringLiteral("This request overlaps another leave request (%1 to %2).")
-                                           .arg(overlap->value("start_date").toString(),
-                                                overlap->value("end_date").toString())}}},
+            {{"start_date",
+              QJsonArray{
+                  QStringLiteral("This request overlaps another leave request (%1 to %2).")
+                      .arg(overlap->value("start_date").toString(), overlap->value("end_date").toString())}}},
             "This request overlaps another leave request.");
-    const bool parental = leave_rules::ruleFrom(type.value("leave_rule").toString()) == leave_rules::Rule::Parental;
+    const bool parental =
+        leave_rules::ruleFrom(type.value("leave_rule").toString()) == leave_rules::Rule::Parental;
     if (!parental && !type.value("allow_negative").toBool()) {
         const Balance b = balanceOf(employee, type, *start);
         if (dayCount > b.available()) {
-            const QString text = QStringLiteral("Only %1 day%2 of %3 available; this request needs %4.")
-                                     .arg(daysText(std::max<qint64>(0, b.available())),
-                                          b.available() == 100 ? "" : "s", type.value("name").toString(),
-                                          daysText(dayCount));
+            const QString text =
+                QStringLiteral("Only %1 day%2 of %3 available; this request needs %4.")
+                    .arg(daysText(std::max<qint64>(0, b.available())), b.available() == 100 ? "" : "s",
+                         type.value("name").toString(), daysText(dayCount));
             throw validationError({{totalField, QJsonArray{text}}}, text);
         }
     }
     const QString now = clock_text::now();
     const qint64 id = sql::insert(
         "INSERT INTO leave_requests (portfolio_id, employee_id, leave_type_id, start_date, end_date, unit, "
-        "total_hundredths, days_hundredths, status, reason, created_by, created_at, updated_at) VALUES (?, ?, ?, "
+        "total_hundredths, days_hundredths, status, reason, created_by, created_at, updated_at) VALUES (?, "
+        "?, ?, "
         "?, ?, ?, ?, ?, 'pending', ?, ?, ?, ?)",
         {pid, employeeId, *typeId, iso(*start), iso(*end), hours ? "hour" : "day", amount, dayCount, reason,
          userId, now, now});
@@ -263,9 +270,10 @@ QJsonObject decide(qint64 pid, qint64 id, const QString& action, qint64 userId) 
         throw HttpError{409, QStringLiteral("This leave request has already been %1.").arg(status), {}};
     const QString next = action == "approve" ? "approved" : action == "reject" ? "rejected" : "cancelled";
     const QString now = clock_text::now();
-    sql::run("UPDATE leave_requests SET status = ?, decided_by = ?, decided_at = ?, updated_at = ? WHERE id = ? "
-             "AND status = ?",
-             {next, userId, now, now, id, status});
+    sql::run(
+        "UPDATE leave_requests SET status = ?, decided_by = ?, decided_at = ?, updated_at = ? WHERE id = ? "
+        "AND status = ?",
+        {next, userId, now, now, id, status});
     tx.commit();
     return request(pid, id);
 }
@@ -276,7 +284,8 @@ qint64 unpaidDaysIn(qint64 pid, qint64 employeeId, QDate start, QDate end) {
     const leave_rules::Schedule schedule = scheduleOf(*employee);
     qint64 total = 0;
     for (const QJsonValue& v : sql::all(
-             "SELECT r.* FROM leave_requests r JOIN leave_types t ON t.id = r.leave_type_id WHERE r.portfolio_id = "
+             "SELECT r.* FROM leave_requests r JOIN leave_types t ON t.id = r.leave_type_id WHERE "
+             "r.portfolio_id = "
              "? AND r.employee_id = ? AND r.status = 'approved' AND t.is_paid = 0 AND r.start_date <= ? AND "
              "r.end_date >= ?",
              {pid, employeeId, iso(end), iso(start)})) {
@@ -293,8 +302,9 @@ qint64 unpaidDaysIn(qint64 pid, qint64 employeeId, QDate start, QDate end) {
 
 int accrue(qint64 pid) {
     const int employees =
-        int(sql::scalar("SELECT COUNT(*) FROM employees WHERE portfolio_id = ? AND status IN ('active', 'on_leave')",
-                        {pid})
+        int(sql::scalar(
+                "SELECT COUNT(*) FROM employees WHERE portfolio_id = ? AND status IN ('active', 'on_leave')",
+                {pid})
                 .toLongLong());
     const QString today = iso(QDate::currentDate());
     sql::Transaction tx;

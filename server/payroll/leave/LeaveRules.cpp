@@ -18,10 +18,14 @@ int completedMonths(QDate start, QDate asOf, int most) {
 // The Act's days a cycle for a schedule, where it sets them.
 qint64 statutory(Rule rule, const Schedule& s) {
     switch (rule) {
-    case Rule::Annual: return 3 * s.daysPerWeek * 100LL;
-    case Rule::Sick: return 6 * s.daysPerWeek * 100LL;
-    case Rule::Family: return 300;
-    default: return 0;
+    case Rule::Annual:
+        return 3 * s.daysPerWeek * 100LL;
+    case Rule::Sick:
+        return 6 * s.daysPerWeek * 100LL;
+    case Rule::Family:
+        return 300;
+    default:
+        return 0;
     }
 }
 
@@ -36,20 +40,25 @@ qint64 accrued(const TypeRule& t, qint64 perCycle, QDate cycleStart, QDate asOf,
 
 Rule ruleFrom(const QString& text) {
     const QString t = text.trimmed().toLower();
-    return t == "annual" ? Rule::Annual
-           : t == "sick" ? Rule::Sick
-           : t == "family" ? Rule::Family
+    return t == "annual"     ? Rule::Annual
+           : t == "sick"     ? Rule::Sick
+           : t == "family"   ? Rule::Family
            : t == "parental" ? Rule::Parental
                              : Rule::Custom;
 }
 
 QString ruleText(Rule rule) {
     switch (rule) {
-    case Rule::Annual: return "annual";
-    case Rule::Sick: return "sick";
-    case Rule::Family: return "family";
-    case Rule::Parental: return "parental";
-    default: return "custom";
+    case Rule::Annual:
+        return "annual";
+    case Rule::Sick:
+        return "sick";
+    case Rule::Family:
+        return "family";
+    case Rule::Parental:
+        return "parental";
+    default:
+        return "custom";
     }
 }
 
@@ -69,7 +78,8 @@ int workingDays(QDate first, QDate last, const Schedule& schedule) {
     return n;
 }
 
-Entitlement entitlement(const TypeRule& t, QDate hired, const Schedule& s, QDate asOf, const UsedBetween& used) {
+Entitlement entitlement(const TypeRule& t, QDate hired, const Schedule& s, QDate asOf,
+                        const UsedBetween& used) {
     Entitlement e;
     const int months = t.rule == Rule::Sick ? 36 : t.rule == Rule::Custom ? std::max(1, t.cycleMonths) : 12;
     TypeRule rule = t;
@@ -99,9 +109,12 @@ Entitlement entitlement(const TypeRule& t, QDate hired, const Schedule& s, QDate
         e.eligible = asOf > hired.addMonths(4) && s.daysPerWeek >= 4;
         e.allocated = e.eligible ? perCycle : 0;
         return e;
-    case Rule::Parental: e.allocated = perCycle; return e;
+    case Rule::Parental:
+        e.allocated = perCycle;
+        return e;
     case Rule::Annual:
-    case Rule::Custom: break;
+    case Rule::Custom:
+        break;
     }
     e.allocated = accrued(rule, perCycle, e.cycleStart, asOf, s);
     if (cycles == 0 || t.carryOverLimit <= 0) return e;

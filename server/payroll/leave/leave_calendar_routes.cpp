@@ -33,11 +33,12 @@ Reply calendar(Request& req) {
         for (const auto& h : public_holidays::of(y))
             if (h.day >= r.from && h.day <= r.to)
                 holidays.append(QJsonObject{{"date", h.day.toString(Qt::ISODate)}, {"name", h.name}});
-    return envelope::ok(QJsonObject{
-        {"from", r.from.toString(Qt::ISODate)},
-        {"to", r.to.toString(Qt::ISODate)},
-        {"entries", leave_records::requestsBetween(req.membership.portfolioId, r.from, r.to, {"approved", "pending"})},
-        {"holidays", holidays}});
+    return envelope::ok(
+        QJsonObject{{"from", r.from.toString(Qt::ISODate)},
+                    {"to", r.to.toString(Qt::ISODate)},
+                    {"entries", leave_records::requestsBetween(req.membership.portfolioId, r.from, r.to,
+                                                               {"approved", "pending"})},
+                    {"holidays", holidays}});
 }
 
 QList<calendar_ics::DayEntry> daysOf(const QJsonArray& requests, const QString& description) {
@@ -55,31 +56,35 @@ QList<calendar_ics::DayEntry> daysOf(const QJsonArray& requests, const QString& 
 Reply exportCalendar(Request& req) {
     const Range r = rangeOf(req);
     const QByteArray ics = calendar_ics::write(
-        "Team leave",  {}, req.caller.email,
-        daysOf(leave_records::requestsBetween(req.membership.portfolioId, r.from, r.to, {"approved"}), "Approved leave"));
+        "Team leave", {}, req.caller.email,
+        daysOf(leave_records::requestsBetween(req.membership.portfolioId, r.from, r.to, {"approved"}),
+               "Approved leave"));
     Reply reply;
     reply.file = ics;
     reply.contentType = "text/calendar; charset=utf-8";
-    reply.headers = {{"Content-Disposition", "attachment; filename=\"team-leave.ics\""}, {"Cache-Control", "no-store"}};
+    reply.headers = {{"Content-Disposition", "attachment; filename=\"team-leave.ics\""},
+                     {"Cache-Control", "no-store"}};
     return reply;
 }
 } // namespace
 
 QList<calendar_ics::DayEntry> leave_feed::managedLeave(qint64 userId, QDate from, QDate to) {
     QList<calendar_ics::DayEntry> days;
-    for (const QJsonValue& v :
-         sql::all("SELECT m.portfolio_id, p.name FROM portfolio_members m JOIN portfolios p ON p.id = m.portfolio_id "
-                  "WHERE m.user_id = ? AND m.role IN ('owner', 'admin', 'editor')",
-                  {userId})) {
+    for (const QJsonValue& v : sql::all("SELECT m.portfolio_id, p.name FROM portfolio_members m JOIN "
+                                        "portfolios p ON p.id = m.portfolio_id "
+                                        "WHERE m.user_id = ? AND m.role IN ('owner', 'admin', 'editor')",
+                                        {userId})) {
         const QJsonObject m = v.toObject();
-        days += daysOf(leave_records::requestsBetween(m.value("portfolio_id").toInteger(), from, to, {"approved"}),
-                       m.value("name").toString());
+        days += daysOf(
+            leave_records::requestsBetween(m.value("portfolio_id").toInteger(), from, to, {"approved"}),
+            m.value("name").toString());
     }
     return days;
 }
 
 void registerLeaveCalendarRoutes(Router& router) {
-    router.add("GET", "/portfolios/:pid/leave/calendar", Access::portfolio("leaverequestcontroller.index"), calendar);
-    router.add("GET", "/portfolios/:pid/leave/calendar/export", Access::portfolio("leaverequestcontroller.index"),
-               exportCalendar);
+    router.add("GET", "/portfolios/:pid/leave/calendar", Access::portfolio("leaverequestcontroller.list"),
+               calendar);
+    router.add("GET", "/portfolios/:pid/leave/calendar/export",
+               Access::portfolio("leaverequestcontroller.list"), exportCalendar);
 }

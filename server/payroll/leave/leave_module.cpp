@@ -12,7 +12,8 @@ void registerLeaveCalendarRoutes(Router&);
 void registerLeaveModule(Router& router) {
     using permissions::Rank;
     permissions::declare({
-        {"leaverequestcontroller.index", "View employees' leave, balances and the team calendar", Rank::Editor},
+        {"leaverequestcontroller.list", "View employees' leave, balances and the team calendar",
+         Rank::Editor},
         {"leaverequestcontroller.store", "Submit leave requests", Rank::Editor},
         {"leaverequestcontroller.decide", "Approve or reject leave requests", Rank::Editor},
         {"leaverequestcontroller.cancel", "Cancel leave requests, approved ones too", Rank::Editor},

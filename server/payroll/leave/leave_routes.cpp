@@ -18,8 +18,8 @@ Reply summary(Request& req) {
     QueryReader q(req);
     const auto asOf = q.date("as_of");
     q.check();
-    return envelope::ok(
-        leave_records::summary(req.membership.portfolioId, employeeOf(req), asOf.value_or(QDate::currentDate())));
+    return envelope::ok(leave_records::summary(req.membership.portfolioId, employeeOf(req),
+                                               asOf.value_or(QDate::currentDate())));
 }
 
 Reply requests(Request& req) {
@@ -31,7 +31,8 @@ Reply submit(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     QJsonObject body = req.body;
     // The short names the program may send.
-    for (const auto& [from, to] : {std::pair{"start", "start_date"}, {"end", "end_date"}, {"type_id", "leave_type_id"}})
+    for (const auto& [from, to] :
+         {std::pair{"start", "start_date"}, {"end", "end_date"}, {"type_id", "leave_type_id"}})
         if (!body.contains(to) && body.contains(from)) body.insert(to, body.take(from));
     const qint64 id = leave_records::create(pid, employeeOf(req), body, req.caller.id);
     return envelope::ok(QJsonObject{{"request", leave_records::request(pid, id)}},
@@ -40,9 +41,10 @@ Reply submit(Request& req) {
 
 Handler deciding(const QString& action, const QString& done) {
     return [action, done](Request& req) {
-        return envelope::ok(QJsonObject{{"request", leave_records::decide(req.membership.portfolioId,
-                                                                          req.idParam("id"), action, req.caller.id)}},
-                            "Leave request " + done + " successfully");
+        return envelope::ok(
+            QJsonObject{{"request", leave_records::decide(req.membership.portfolioId, req.idParam("id"),
+                                                          action, req.caller.id)}},
+            "Leave request " + done + " successfully");
     };
 }
 
@@ -52,9 +54,9 @@ Reply portfolioRequests(Request& req) {
     const auto from = q.date("from"), to = q.date("to");
     const QString status = q.oneOf("status", {"pending", "approved", "rejected", "cancelled"});
     q.check();
-    const QJsonArray items = leave_records::requestsBetween(req.membership.portfolioId, from.value_or(QDate()),
-                                                            to.value_or(QDate()),
-                                                            status.isEmpty() ? QStringList{} : QStringList{status});
+    const QJsonArray items = leave_records::requestsBetween(
+        req.membership.portfolioId, from.value_or(QDate()), to.value_or(QDate()),
+        status.isEmpty() ? QStringList{} : QStringList{status});
     return envelope::ok(QJsonObject{{"items", items}, {"requests", items}});
 }
 
@@ -66,11 +68,11 @@ Reply accrue(Request& req) {
 
 void registerLeaveRoutes(Router& router) {
     const QString employee = "/employees/:key/leave";
-    router.add("GET", employee + "/summary", Access::portfolio("leaverequestcontroller.index"), summary);
-    router.add("GET", employee + "/requests", Access::portfolio("leaverequestcontroller.index"), requests);
+    router.add("GET", employee + "/summary", Access::portfolio("leaverequestcontroller.list"), summary);
+    router.add("GET", employee + "/requests", Access::portfolio("leaverequestcontroller.list"), requests);
     router.add("POST", employee + "/requests", Access::portfolio("leaverequestcontroller.store"), submit);
     const QString base = "/portfolios/:pid/leave/requests";
-    router.add("GET", base, Access::portfolio("leaverequestcontroller.index"), portfolioRequests);
+    router.add("GET", base, Access::portfolio("leaverequestcontroller.list"), portfolioRequests);
     router.add("POST", base + "/:id/approve", Access::portfolio("leaverequestcontroller.decide"),
                deciding("approve", "approved"));
     router.add("POST", base + "/:id/reject", Access::portfolio("leaverequestcontroller.decide"),

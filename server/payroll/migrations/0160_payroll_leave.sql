@@ -1,6 +1,6 @@
 -- Leave: the rule each leave type follows (annual, sick, family responsibility, parental or its own
--- figures), whether it takes half days and may run below zero; the days an employee works a week;
--- leave requests with their decisions; and when a portfolio's leave was last accrued.
+-- figures), whether it takes half days and may run below zero, the days an employee works a week,
+-- leave requests with their decisions, and when a portfolio's leave was last accrued.
 ALTER TABLE leave_types ADD COLUMN leave_rule TEXT NOT NULL DEFAULT 'custom';
 ALTER TABLE leave_types ADD COLUMN allow_half_days INTEGER NOT NULL DEFAULT 1;
 ALTER TABLE leave_types ADD COLUMN allow_negative INTEGER NOT NULL DEFAULT 0;
@@ -33,6 +33,6 @@ CREATE TABLE leave_accruals (
     employees INTEGER NOT NULL DEFAULT 0
 );
 
--- A commission given as a percentage of a stated sale keeps both; its amount is worked out from them.
+-- A commission given as a percentage of a stated sale keeps both, its amount is worked out from them.
 ALTER TABLE payroll_commissions ADD COLUMN sale_amount_cents BIGINT;
 ALTER TABLE payroll_commissions ADD COLUMN percentage TEXT;
