@@ -1,0 +1,14 @@
+#include "LeaveRoutes.h"
+
+#include "payroll/leave/VariablePayScreen.h"
+
+namespace routes {
+ModuleRoutes payrollLeave() {
+    return {{
+                {"/payroll/overtime-management", true, "Overtime", screenOf<VariablePayScreen>(QString("overtime"))},
+                {"/payroll/commissions-management", true, "Commissions",
+                 screenOf<VariablePayScreen>(QString("commissions"))},
+            },
+            {}};
+}
+} // namespace routes
