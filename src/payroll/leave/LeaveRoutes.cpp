@@ -1,5 +1,6 @@
 #include "LeaveRoutes.h"
 
+#include "payroll/leave/LeaveManagementScreen.h"
 #include "payroll/leave/VariablePayScreen.h"
 
 namespace routes {
@@ -8,6 +9,7 @@ ModuleRoutes payrollLeave() {
                 {"/payroll/overtime-management", true, "Overtime", screenOf<VariablePayScreen>(QString("overtime"))},
                 {"/payroll/commissions-management", true, "Commissions",
                  screenOf<VariablePayScreen>(QString("commissions"))},
+                {"/payroll/leave-management", true, "Leave management", screenOf<LeaveManagementScreen>()},
             },
             {}};
 }

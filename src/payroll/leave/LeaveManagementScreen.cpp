@@ -1,0 +1,345 @@
+#include "LeaveManagementScreen.h"
+
+#include "LeaveRequestDialog.h"
+#include "LeaveRequestRules.h"
+#include "VariablePayRules.h"
+#include "core/Formats.h"
+#include "nav/Router.h"
+#include "payroll/EmployeePicker.h"
+#include "payroll/EmployeeRules.h"
+#include "service/EmployeeOperations.h"
+#include "service/LeaveOperations.h"
+#include "service/PayTypeOperations.h"
+#include "session/AuthSession.h"
+#include "ui/Appearance.h"
+#include "ui/DateRangePicker.h"
+#include "ui/FlowLayout.h"
+#include "ui/FormParts.h"
+#include "ui/RecordListView.h"
+#include "ui/StatCard.h"
+#include "ui/StatusBanners.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+namespace {
+using namespace leave_request_rules;
+
+QString number(double v) {
+    QString t = QString::number(v, 'f', 2);
+    while (t.endsWith('0'))
+        t.chop(1);
+    if (t.endsWith('.')) t.chop(1);
+    return t.replace('.', ',');
+}
+QString day(const QString& iso) {
+    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString("dd MMM yyyy") : (iso.isEmpty() ? QStringLiteral("—") : iso);
+}
+QString statusTone(const QString& s) {
+    return s == "approved" ? "good" : s == "rejected" ? "alarm" : s == "cancelled" ? "muted" : "warn";
+}
+void clear(QWidget* box) {
+    for (QWidget* w : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->deleteLater();
+}
+} // namespace
+
+LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
+    : app_(args.app), employee_(args.location.queryValue("employee")) {
+    setObjectName("leaveManagementScreen");
+    auto* v = form::scrollPage(this);
+    auto* head = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(form::heading("Leave Management"));
+    titles->addWidget(form::line("Manage leave balances, requests, approvals, and cancellations from one place."));
+    head->addLayout(titles, 1);
+    auto* typesButton = new QPushButton("Leave Types");
+    auto* calendarButton = new QPushButton("Team Calendar");
+    auto* refreshButton = new QPushButton("Refresh");
+    head->addWidget(typesButton);
+    head->addWidget(calendarButton);
+    head->addWidget(refreshButton);
+    v->addLayout(head);
+    banners_ = new StatusBanners;
+    v->addWidget(banners_);
+
+    QFrame* chooser = form::card();
+    auto* chv = new QVBoxLayout(chooser);
+    chv->setContentsMargins(20, 14, 20, 14);
+    chv->addWidget(form::text("Select Employee", "cardTitle"));
+    chosenLine_ = form::line({});
+    chv->addWidget(chosenLine_);
+    auto* pickRow = new QHBoxLayout;
+    picker_ = new EmployeePicker(app_);
+    picker_->setObjectName("leaveEmployeePicker");
+    picker_->setPlaceholder("Select employee for leave management...");
+    pickRow->addWidget(picker_, 1);
+    openTab_ = new QPushButton("Open Employee Leave Tab");
+    pickRow->addWidget(openTab_);
+    chv->addLayout(pickRow);
+    balances_ = new QWidget;
+    balances_->setObjectName("leaveBalances");
+    new FlowLayout(balances_, 12);
+    chv->addWidget(balances_);
+    v->addWidget(chooser);
+
+    QFrame* card = form::card();
+    auto* cv = new QVBoxLayout(card);
+    cv->setContentsMargins(20, 14, 20, 14);
+    auto* rh = new QHBoxLayout;
+    auto* rt = new QVBoxLayout;
+    rt->addWidget(form::text("Leave Requests", "cardTitle"));
+    rt->addWidget(form::line("Review and action leave requests across all employees."));
+    rh->addLayout(rt, 1);
+    newRequest_ = form::primary("New Request");
+    newRequest_->setObjectName("newLeaveRequest");
+    rh->addWidget(newRequest_);
+    cv->addLayout(rh);
+    auto* controls = new QWidget;
+    auto* fl = new FlowLayout(controls, 10);
+    range_ = new DateRangePicker;
+    range_->setObjectName("leaveRange");
+    fl->addWidget(range_);
+    auto* thisMonth = new QPushButton("This Month");
+    fl->addWidget(thisMonth);
+    count_ = form::line({});
+    count_->setObjectName("leaveCount");
+    fl->addWidget(count_);
+    cv->addWidget(controls);
+    note_ = form::line("Select an employee to create a new leave request. The table below shows requests for all "
+                       "employees.");
+    cv->addWidget(note_);
+
+    RecordColumn actions = RecordColumn::of("Actions", {}, 60).as(RecordColumn::Actions);
+    actions.actions = {"menu"};
+    actions.actionTips = {"Approve, reject or cancel"};
+    list_ = new RecordListView(
+        {RecordColumn::computed("Employee",
+                                [](const QJsonObject& r) {
+                                    const QString name = r.value("employee_name").toString();
+                                    const QString code = r.value("employee_code").toString();
+                                    return name.isEmpty() ? QStringLiteral("—") : code.isEmpty() ? name : name + " · " + code;
+                                })
+             .emphasised(),
+         RecordColumn::computed(
+             "Start", [](const QJsonObject& r) { return day(read(r).start); }, 110),
+         RecordColumn::computed(
+             "End", [](const QJsonObject& r) { return day(read(r).end); }, 110),
+         RecordColumn::computed("Type",
+                                [](const QJsonObject& r) {
+                                    const Request q = read(r);
+                                    return typeLabel(q.typeName, q.typeCode);
+                                }),
+         RecordColumn::computed(
+             "Unit", [](const QJsonObject& r) { return read(r).unit == "hour" ? "Hour" : "Day"; }, 70),
+         RecordColumn::computed(
+             "Total", [](const QJsonObject& r) { return number(read(r).total); }, 70),
+         RecordColumn::computed(
+             "Status",
+             [](const QJsonObject& r) {
+                 const QString s = read(r).status;
+                 return s.left(1).toUpper() + s.mid(1);
+             },
+             100)
+             .toned([](const QJsonObject& r) { return statusTone(read(r).status); }),
+         actions});
+    list_->table()->setObjectName("leaveRequestTable");
+    list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
+    list_->setLoadingText("Loading leave requests…");
+    list_->setEmptyText("No leave requests.");
+    list_->setFailureText("Failed to load employees for leave requests");
+    list_->setSource([this](int, int, QObject*, ReplyCallback done) { gather(std::move(done)); }, {"items"}, 0);
+    list_->setFilter([this](const QJsonObject& r) { return inRange(r, range_->range().from, range_->range().to); });
+    list_->onLoaded([this](const Reply&) {
+        count_->setText(leave_request_rules::countLine(int(list_->records().size())));
+        markReady();
+    });
+    list_->onFailed([this](const QString& e) {
+        banners_->setError(e);
+        count_->setText({});
+        markReady();
+    });
+    connect(list_, &RecordListView::activated, this,
+            [this](const QJsonObject& r) { chooseEmployee(r.value("employee_key").toString()); });
+    connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& r) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName("leaveRequestMenu");
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const QStringList acts = actionsFor(read(r).status);
+        if (acts.isEmpty()) menu->addAction("No actions for this request")->setEnabled(false);
+        for (const QString& a : acts)
+            connect(menu->addAction(a), &QAction::triggered, this, [this, r, a] { decide(r, a); });
+        menu->popup(QCursor::pos());
+    });
+    cv->addWidget(list_);
+    v->addWidget(card);
+    v->addStretch();
+
+    connect(typesButton, &QPushButton::clicked, this, [this] { app_.router->navigate("/payroll/leave/types"); });
+    connect(calendarButton, &QPushButton::clicked, this, [this] { app_.router->navigate("/payroll/leave/calendar"); });
+    connect(refreshButton, &QPushButton::clicked, this, &LeaveManagementScreen::reload);
+    connect(thisMonth, &QPushButton::clicked, this, [this] { range_->setPreset(DateRange::ThisMonth); });
+    connect(range_, &DateRangePicker::changed, this, [this] {
+        list_->refilter();
+        count_->setText(leave_request_rules::countLine(int(list_->records().size())));
+    });
+    connect(picker_, &EmployeePicker::chosen, this, &LeaveManagementScreen::chooseEmployee);
+    connect(openTab_, &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/payroll/employee/" + employee_ + "?tab=leave"); });
+    connect(newRequest_, &QPushButton::clicked, this, [this] { openNewRequest(); });
+    connect(app_.session, &AuthSession::portfolioChanged, this, &LeaveManagementScreen::reload);
+    if (!employee_.isEmpty()) picker_->setValue(employee_);
+    reload();
+}
+
+qint64 LeaveManagementScreen::pid() const {
+    return app_.session->portfolioId();
+}
+
+void LeaveManagementScreen::reload() {
+    pay_type_ops::listLeaveTypes(*app_.service, pid(), this,
+                                 [this](const Reply& r) { types_ = r ? r.list({"items", "leave_types", "list"}) : QJsonArray{}; });
+    loadBalances();
+    list_->restart();
+}
+
+void LeaveManagementScreen::chooseEmployee(const QString& key) {
+    if (key.isEmpty()) return;
+    employee_ = key;
+    picker_->setValue(key);
+    app_.router->replace("/payroll/leave-management?employee=" + QString::fromLatin1(QUrl::toPercentEncoding(key)));
+    loadBalances();
+}
+
+void LeaveManagementScreen::loadBalances() {
+    const bool chosen = !employee_.isEmpty();
+    chosenLine_->setText(chosen ? "Employee #" + employee_
+                                : "Choose an employee to manage leave balances and requests.");
+    openTab_->setVisible(chosen);
+    newRequest_->setEnabled(chosen);
+    note_->setVisible(!chosen);
+    clear(balances_);
+    if (!chosen) return;
+    const int load = ++balanceLoads_;
+    auto* loading = form::line("Loading leave data…");
+    balances_->layout()->addWidget(loading);
+    leave_ops::getEmployeeLeaveSummary(*app_.service, pid(), employee_, this, [this, load](const Reply& r) {
+        if (load == balanceLoads_) showBalances(r);
+    });
+}
+
+void LeaveManagementScreen::showBalances(const Reply& r) {
+    clear(balances_);
+    if (!r) {
+        auto* failed = form::line(r.errorOr("Failed to load leave summary"));
+        failed->setObjectName("leaveBalanceError");
+        balances_->layout()->addWidget(failed);
+        auto* retry = new QPushButton("Retry");
+        connect(retry, &QPushButton::clicked, this, &LeaveManagementScreen::loadBalances);
+        balances_->layout()->addWidget(retry);
+        return;
+    }
+    const QJsonArray balances = r.list({"balances"});
+    for (const QJsonValue& v : balances) {
+        const QJsonObject b = v.toObject();
+        const QString name = b.value("name").toString();
+        auto* card = new StatCard(!name.isEmpty() ? name : !b.value("code").toString().isEmpty() ? b.value("code").toString() : "Leave Type");
+        card->setMinimumWidth(200);
+        card->setValue(number(b.value("available").toDouble()),
+                       QStringLiteral("Allocated %1 • Used %2 • Pending %3")
+                           .arg(number(b.value("allocated").toDouble()), number(b.value("used").toDouble()),
+                                number(b.value("pending").toDouble())));
+        balances_->layout()->addWidget(card);
+    }
+    if (!balances.isEmpty()) return;
+    QJsonObject s = r.payload.value("summary").toObject();
+    if (s.isEmpty()) s = r.payload;
+    for (const auto& [title, field] : {std::pair{"Allocated", "allocated"}, {"Used", "used"}, {"Pending", "pending"},
+                                       {"Carried Forward", "carried_forward"}}) {
+        auto* card = new StatCard(title);
+        card->setValue(number(s.value(field).toDouble()));
+        balances_->layout()->addWidget(card);
+    }
+    auto* last = new StatCard("Last Accrual");
+    const QString date = formats::shortDate(s.value("last_accrual_date").toString());
+    last->setValue(date.isEmpty() ? QStringLiteral("—") : date);
+    balances_->layout()->addWidget(last);
+}
+
+void LeaveManagementScreen::gather(ReplyCallback done) {
+    const int load = ++loads_;
+    employee_ops::getEmployees(*app_.service, pid(), this, [this, load, done](const Reply& r) {
+        if (load != loads_) return;
+        if (!r) return done(r.withFallback("Failed to load employees for leave requests"));
+        QList<QJsonObject> employees;
+        for (const QJsonValue& v : r.list({"employees", "items"}))
+            if (variable_pay_rules::isActiveEmployee(v.toObject())) employees.append(v.toObject());
+        struct Gather {
+            int waiting = 0;
+            QList<QJsonObject> rows;
+        };
+        auto g = std::make_shared<Gather>();
+        g->waiting = int(employees.size());
+        auto finish = [g, done] {
+            std::stable_sort(g->rows.begin(), g->rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+                return read(a).start > read(b).start;
+            });
+            QJsonArray rows;
+            for (const QJsonObject& o : g->rows)
+                rows.append(o);
+            Reply out;
+            out.ok = true;
+            out.status = 200;
+            out.payload = {{"items", rows}};
+            out.raw = {{"success", true}};
+            done(out);
+        };
+        if (employees.isEmpty()) return finish();
+        for (const QJsonObject& e : employees) {
+            const QString key = employee_rules::key(e);
+            leave_ops::listEmployeeLeaveRequests(*app_.service, pid(), key, this, [this, g, e, key, load, finish](const Reply& r) {
+                if (load != loads_) return;
+                for (const QJsonValue& v : r ? r.list({"items", "requests"}) : QJsonArray{}) {
+                    QJsonObject row = v.toObject();
+                    row.insert("employee_key", key);
+                    row.insert("employee_code", e.value("employee_id"));
+                    if (row.value("employee_name").toString().isEmpty())
+                        row.insert("employee_name", employee_rules::fullName(e));
+                    g->rows.append(row);
+                }
+                if (--g->waiting == 0) finish();
+            });
+        }
+    });
+}
+
+LeaveRequestDialog* LeaveManagementScreen::openNewRequest() {
+    if (employee_.isEmpty()) return nullptr;
+    auto* dialog = new LeaveRequestDialog(app_, employee_, types_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &LeaveRequestDialog::submitted, this, [this](const QString& message) {
+        banners_->setSuccess(message);
+        loadBalances();
+        list_->restart();
+    });
+    dialog->open();
+    return dialog;
+}
+
+void LeaveManagementScreen::decide(const QJsonObject& request, const QString& action) {
+    const QString verb = action.toLower();
+    const QString outcome = verb == "approve" ? "approved" : verb == "reject" ? "rejected" : "cancelled";
+    leave_ops::decideLeaveRequest(*app_.service, pid(), request.value("id").toInteger(), verb, this,
+                                  [this, outcome](const Reply& r) {
+                                      if (!r) return banners_->setError(r.error);
+                                      banners_->setSuccess(QStringLiteral("Leave request %1 successfully").arg(outcome));
+                                      loadBalances();
+                                      list_->restart();
+                                  });
+}
