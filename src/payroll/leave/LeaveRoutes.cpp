@@ -1,6 +1,7 @@
 #include "LeaveRoutes.h"
 
 #include "payroll/leave/LeaveManagementScreen.h"
+#include "payroll/leave/LeaveTypesScreen.h"
 #include "payroll/leave/VariablePayScreen.h"
 
 namespace routes {
@@ -10,6 +11,7 @@ ModuleRoutes payrollLeave() {
                 {"/payroll/commissions-management", true, "Commissions",
                  screenOf<VariablePayScreen>(QString("commissions"))},
                 {"/payroll/leave-management", true, "Leave management", screenOf<LeaveManagementScreen>()},
+                {"/payroll/leave/types", true, "Leave types", screenOf<LeaveTypesScreen>()},
             },
             {}};
 }
