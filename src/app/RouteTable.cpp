@@ -90,9 +90,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
-            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), mail(),    hr(),       others()};
+    return {bookkeeping(),  billing(),       quotes(),   clients(), leads(),    payroll(),   payrollRuns(),
+            payrollLeave(), payrollToCome(), projects(), tasks(),   identity(), dashboard(), catalogue(),
+            payments(),     calendar(),      mail(),     hr(),      others()};
 }
 } // namespace
 

@@ -13,18 +13,20 @@ QString entries(qint64 pid, const QString& kind, const QString& key, const QStri
 } // namespace
 
 namespace variable_pay_ops {
-void listEntries(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, const QUrlQuery& query,
-                 QObject* ctx, ReplyCallback done) {
-    c.request(ServiceClient::withQuery(entries(pid, kind, key), query), {}, ctx, Reply::reader(std::move(done)));
+void listEntries(ServiceClient& c, qint64 pid, const QString& kind, const QString& key,
+                 const QUrlQuery& query, QObject* ctx, ReplyCallback done) {
+    c.request(ServiceClient::withQuery(entries(pid, kind, key), query), {}, ctx,
+              Reply::reader(std::move(done)));
 }
-void entrySummary(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, const QUrlQuery& query,
-                  QObject* ctx, ReplyCallback done) {
+void entrySummary(ServiceClient& c, qint64 pid, const QString& kind, const QString& key,
+                  const QUrlQuery& query, QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery(entries(pid, kind, key, "/summary"), query), {}, ctx,
               Reply::reader(std::move(done)));
 }
-void createEntry(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, const QJsonObject& body,
-                 QObject* ctx, ReplyCallback done) {
-    c.request(entries(pid, kind, key), ServiceClient::json("POST", body), ctx, Reply::reader(std::move(done)));
+void createEntry(ServiceClient& c, qint64 pid, const QString& kind, const QString& key,
+                 const QJsonObject& body, QObject* ctx, ReplyCallback done) {
+    c.request(entries(pid, kind, key), ServiceClient::json("POST", body), ctx,
+              Reply::reader(std::move(done)));
 }
 void updateEntry(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, qint64 id,
                  QJsonObject body, QObject* ctx, ReplyCallback done) {
@@ -35,13 +37,14 @@ void updateEntry(ServiceClient& c, qint64 pid, const QString& kind, const QStrin
     c.request(entries(pid, kind, key, QStringLiteral("/%1").arg(id)), ServiceClient::json("PATCH", body), ctx,
               Reply::reader(std::move(done)));
 }
-void approveEntry(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, qint64 id, bool approved,
-                  QObject* ctx, ReplyCallback done) {
+void approveEntry(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, qint64 id,
+                  bool approved, QObject* ctx, ReplyCallback done) {
     c.request(entries(pid, kind, key, QStringLiteral("/%1/approve").arg(id)),
-              ServiceClient::json("POST", {{"approved", approved ? 1 : 0}}), ctx, Reply::reader(std::move(done)));
+              ServiceClient::json("POST", {{"approved", approved ? 1 : 0}}), ctx,
+              Reply::reader(std::move(done)));
 }
-void deleteEntry(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, qint64 id, QObject* ctx,
-                 ReplyCallback done) {
+void deleteEntry(ServiceClient& c, qint64 pid, const QString& kind, const QString& key, qint64 id,
+                 QObject* ctx, ReplyCallback done) {
     c.request(entries(pid, kind, key, QStringLiteral("/%1").arg(id)), ServiceClient::bare("DELETE"), ctx,
               Reply::reader(std::move(done)));
 }

@@ -51,10 +51,12 @@ private slots:
         QTest::addColumn<int>("daysPerWeek");
         QTest::addColumn<int>("days");
         QTest::newRow("a week") << d("2026-03-02") << d("2026-03-06") << 5 << 5;
-        QTest::newRow("Easter inside: Good Friday and Family Day out") << d("2026-04-01") << d("2026-04-10") << 5 << 6;
+        QTest::newRow("Easter inside: Good Friday and Family Day out")
+            << d("2026-04-01") << d("2026-04-10") << 5 << 6;
         QTest::newRow("a weekend only") << d("2026-03-07") << d("2026-03-08") << 5 << 0;
         QTest::newRow("six-day week counts Saturday") << d("2026-03-02") << d("2026-03-08") << 6 << 6;
-        QTest::newRow("a holiday on a Saturday stays a Saturday") << d("2026-01-01") << d("2026-01-09") << 5 << 6;
+        QTest::newRow("a holiday on a Saturday stays a Saturday")
+            << d("2026-01-01") << d("2026-01-09") << 5 << 6;
     }
     void workingDays() {
         QFETCH(QDate, first);
@@ -72,15 +74,21 @@ private slots:
         QTest::addColumn<QDate>("cycleStart");
         // Started on 1 March 2026.
         QTest::newRow("first day") << "monthly" << 5 << d("2026-03-01") << qint64(0) << d("2026-03-01");
-        QTest::newRow("one month: 1,25") << "monthly" << 5 << d("2026-03-31") << qint64(125) << d("2026-03-01");
-        QTest::newRow("three months: 3,75") << "monthly" << 5 << d("2026-06-15") << qint64(375) << d("2026-03-01");
+        QTest::newRow("one month: 1,25")
+            << "monthly" << 5 << d("2026-03-31") << qint64(125) << d("2026-03-01");
+        QTest::newRow("three months: 3,75")
+            << "monthly" << 5 << d("2026-06-15") << qint64(375) << d("2026-03-01");
         QTest::newRow("the year: 15") << "monthly" << 5 << d("2027-02-28") << qint64(1500) << d("2026-03-01");
-        QTest::newRow("next cycle starts over") << "monthly" << 5 << d("2027-03-01") << qint64(0) << d("2027-03-01");
-        QTest::newRow("six-day week: 1,5 a month") << "monthly" << 6 << d("2026-03-31") << qint64(150) << d("2026-03-01");
-        QTest::newRow("six-day week: 18 a year") << "monthly" << 6 << d("2027-02-28") << qint64(1800) << d("2026-03-01");
+        QTest::newRow("next cycle starts over")
+            << "monthly" << 5 << d("2027-03-01") << qint64(0) << d("2027-03-01");
+        QTest::newRow("six-day week: 1,5 a month")
+            << "monthly" << 6 << d("2026-03-31") << qint64(150) << d("2026-03-01");
+        QTest::newRow("six-day week: 18 a year")
+            << "monthly" << 6 << d("2027-02-28") << qint64(1800) << d("2026-03-01");
         QTest::newRow("up front") << "annual" << 5 << d("2026-03-01") << qint64(1500) << d("2026-03-01");
         // 2 March to 8 April 2026: 26 working days (Human Rights Day on a Saturday, Easter out): 1 day.
-        QTest::newRow("one day per 17 worked") << "days_worked" << 5 << d("2026-04-08") << qint64(100) << d("2026-03-01");
+        QTest::newRow("one day per 17 worked")
+            << "days_worked" << 5 << d("2026-04-08") << qint64(100) << d("2026-03-01");
     }
     void annualAccrual() {
         QFETCH(QString, accrual);
@@ -88,15 +96,18 @@ private slots:
         QFETCH(QDate, asOf);
         QFETCH(qint64, allocated);
         QFETCH(QDate, cycleStart);
-        const Entitlement e = entitlement({Rule::Annual, 0, 12, accrual, 0}, d("2026-03-01"), {daysPerWeek}, asOf, none);
+        const Entitlement e =
+            entitlement({Rule::Annual, 0, 12, accrual, 0}, d("2026-03-01"), {daysPerWeek}, asOf, none);
         QCOMPARE(e.allocated, allocated);
         QCOMPARE(e.cycleStart, cycleStart);
     }
 
     void moreThanTheActWhenTheTypeSaysSo() {
-        const Entitlement e = entitlement({Rule::Annual, 2100, 12, "monthly", 0}, d("2026-03-01"), {5}, d("2027-02-28"), none);
+        const Entitlement e =
+            entitlement({Rule::Annual, 2100, 12, "monthly", 0}, d("2026-03-01"), {5}, d("2027-02-28"), none);
         QCOMPARE(e.allocated, qint64(2100));
-        const Entitlement low = entitlement({Rule::Annual, 1000, 12, "annual", 0}, d("2026-03-01"), {5}, d("2026-03-01"), none);
+        const Entitlement low =
+            entitlement({Rule::Annual, 1000, 12, "annual", 0}, d("2026-03-01"), {5}, d("2026-03-01"), none);
         QCOMPARE(low.allocated, qint64(1500)); // never below the Act
     }
 
@@ -105,9 +116,11 @@ private slots:
         QTest::addColumn<qint64>("allocated");
         QTest::addColumn<QDate>("cycleStart");
         // Started mid-year, on 15 July 2026: 33 working days to 31 August (Women's Day moved to 10 August).
-        QTest::newRow("first weeks: one day per 26 worked") << d("2026-08-31") << qint64(100) << d("2026-07-15");
+        QTest::newRow("first weeks: one day per 26 worked")
+            << d("2026-08-31") << qint64(100) << d("2026-07-15");
         QTest::newRow("under 26 days worked: none") << d("2026-08-05") << qint64(0) << d("2026-07-15");
-        QTest::newRow("six months done: the cycle's 30") << d("2027-01-15") << qint64(3000) << d("2026-07-15");
+        QTest::newRow("six months done: the cycle's 30")
+            << d("2027-01-15") << qint64(3000) << d("2026-07-15");
         QTest::newRow("last day of the 36 months") << d("2029-07-14") << qint64(3000) << d("2026-07-15");
         QTest::newRow("next 36-month cycle") << d("2029-07-15") << qint64(3000) << d("2029-07-15");
     }
@@ -122,7 +135,8 @@ private slots:
     }
 
     void sickLeaveSixDayWeek() {
-        const Entitlement e = entitlement({Rule::Sick, 0, 36, "annual", 0}, d("2026-01-05"), {6}, d("2026-12-01"), none);
+        const Entitlement e =
+            entitlement({Rule::Sick, 0, 36, "annual", 0}, d("2026-01-05"), {6}, d("2026-12-01"), none);
         QCOMPARE(e.allocated, qint64(3600));
     }
 
@@ -142,7 +156,8 @@ private slots:
         QFETCH(int, daysPerWeek);
         QFETCH(bool, eligible);
         QFETCH(qint64, allocated);
-        const Entitlement e = entitlement({Rule::Family, 0, 12, "annual", 0}, d("2026-03-01"), {daysPerWeek}, asOf, none);
+        const Entitlement e =
+            entitlement({Rule::Family, 0, 12, "annual", 0}, d("2026-03-01"), {daysPerWeek}, asOf, none);
         QCOMPARE(e.eligible, eligible);
         QCOMPARE(e.allocated, allocated);
         QCOMPARE(e.carriedForward, qint64(0));
@@ -154,8 +169,10 @@ private slots:
             return from == QDate(2025, 3, 1) ? qint64(1000) : from == QDate(2026, 3, 1) ? qint64(200) : 0;
         };
         const TypeRule annual{Rule::Annual, 0, 12, "monthly", 400};
-        QCOMPARE(entitlement(annual, d("2025-03-01"), {5}, d("2026-04-01"), used).carriedForward, qint64(400));
-        QCOMPARE(entitlement(annual, d("2025-03-01"), {5}, d("2026-09-01"), used).carriedForward, qint64(200));
+        QCOMPARE(entitlement(annual, d("2025-03-01"), {5}, d("2026-04-01"), used).carriedForward,
+                 qint64(400));
+        QCOMPARE(entitlement(annual, d("2025-03-01"), {5}, d("2026-09-01"), used).carriedForward,
+                 qint64(200));
         const TypeRule noCarry{Rule::Annual, 0, 12, "monthly", 0};
         QCOMPARE(entitlement(noCarry, d("2025-03-01"), {5}, d("2026-04-01"), used).carriedForward, qint64(0));
     }

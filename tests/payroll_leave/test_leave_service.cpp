@@ -32,11 +32,13 @@ class LeaveServiceTest : public QObject {
     ServerFixture::Answer leave(const QString& method, const QString& key, const QString& tail,
                                 const QJsonObject& body = {}) {
         const QString joined = tail.contains('?') ? tail + "&" : tail + "?";
-        return server.call(method, QStringLiteral("/employees/%1/leave/%2portfolio_id=%3").arg(key, joined).arg(pid),
+        return server.call(method,
+                           QStringLiteral("/employees/%1/leave/%2portfolio_id=%3").arg(key, joined).arg(pid),
                            body, token);
     }
     qint64 type(const QJsonObject& body) {
-        const auto a = server.call("POST", QStringLiteral("/leave/types?portfolio_id=%1").arg(pid), body, token);
+        const auto a =
+            server.call("POST", QStringLiteral("/leave/types?portfolio_id=%1").arg(pid), body, token);
         if (a.status != 201) qWarning() << a.raw;
         return data(a).value("id").toInteger();
     }
@@ -55,24 +57,29 @@ class LeaveServiceTest : public QObject {
     }
     ServerFixture::Answer request(const QString& key, qint64 typeId, const QString& start, const QString& end,
                                   const QJsonObject& more = {}) {
-        QJsonObject body{{"leave_type_id", typeId}, {"start_date", start}, {"end_date", end}, {"unit", "day"}};
+        QJsonObject body{
+            {"leave_type_id", typeId}, {"start_date", start}, {"end_date", end}, {"unit", "day"}};
         for (auto it = more.begin(); it != more.end(); ++it)
             body.insert(it.key(), it.value());
         return leave("POST", key, "requests", body);
     }
-    qint64 idOf(const ServerFixture::Answer& a) { return data(a).value("request").toObject().value("id").toInteger(); }
+    qint64 idOf(const ServerFixture::Answer& a) {
+        return data(a).value("request").toObject().value("id").toInteger();
+    }
     ServerFixture::Answer decide(qint64 id, const QString& action) {
         return call("POST", QStringLiteral("/leave/requests/%1/%2").arg(id).arg(action));
     }
     QJsonObject balance(const QString& key, qint64 typeId, const QString& asOf) {
-        for (const QJsonValue& v : data(leave("GET", key, "summary?as_of=" + asOf)).value("balances").toArray())
+        for (const QJsonValue& v :
+             data(leave("GET", key, "summary?as_of=" + asOf)).value("balances").toArray())
             if (v.toObject().value("leave_type_id").toInteger() == typeId) return v.toObject();
         return {};
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("leave@mthembu.co.za");
         token = tokenOf(owner);
@@ -81,7 +88,10 @@ private slots:
         otherToken = tokenOf(other);
         otherPid = other.value("portfolio").toObject().value("id").toInteger();
         annual = type({{"name", "Annual Leave"}, {"code", "AL"}, {"accrual_method", "annual"}});
-        unpaid = type({{"name", "Unpaid Leave"}, {"code", "UNPAID"}, {"days_per_year", 30}, {"accrual_method", "annual"}});
+        unpaid = type({{"name", "Unpaid Leave"},
+                       {"code", "UNPAID"},
+                       {"days_per_year", 30},
+                       {"accrual_method", "annual"}});
         parental = type({{"name", "Parental Leave"}, {"code", "PL"}, {"is_paid", false}});
         QVERIFY(annual && unpaid && parental);
         employee("MP-001", "2025-01-06", 21670);
@@ -107,7 +117,8 @@ private slots:
         QCOMPARE(r.value("total_days").toDouble(), 6.0);
         QCOMPARE(r.value("status").toString(), QString("pending"));
         QCOMPARE(decide(r.value("id").toInteger(), "cancel").status, 200);
-        QCOMPARE(request("MP-001", annual, "2026-04-03", "2026-04-06").status, 422); // holidays and a weekend only
+        QCOMPARE(request("MP-001", annual, "2026-04-03", "2026-04-06").status,
+                 422); // holidays and a weekend only
     }
 
     void refusals_data() {
@@ -116,10 +127,18 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("says");
-        QTest::newRow("beyond the balance names it") << "2026-05-04" << "2026-05-29" << 0.0 << "total_days" << "Only 10 days of Annual Leave available";
-        QTest::newRow("end before start") << "2026-05-08" << "2026-05-04" << 0.0 << "end_date" << "";
-        QTest::newRow("a quarter day") << "2026-05-04" << "2026-05-04" << 0.25 << "total_amount" << "half days";
-        QTest::newRow("overlaps the approved week") << "2026-06-10" << "2026-06-12" << 0.0 << "start_date" << "overlaps";
+        QTest::newRow("beyond the balance names it") << "2026-05-04"
+                                                     << "2026-05-29" << 0.0 << "total_days"
+                                                     << "Only 10 days of Annual Leave available";
+        QTest::newRow("end before start") << "2026-05-08"
+                                          << "2026-05-04" << 0.0 << "end_date"
+                                          << "";
+        QTest::newRow("a quarter day") << "2026-05-04"
+                                       << "2026-05-04" << 0.25 << "total_amount"
+                                       << "half days";
+        QTest::newRow("overlaps the approved week") << "2026-06-10"
+                                                    << "2026-06-12" << 0.0 << "start_date"
+                                                    << "overlaps";
     }
     void refusals() {
         QFETCH(QString, start);
@@ -134,7 +153,8 @@ private slots:
             QCOMPARE(decide(idOf(a), "approve").status, 200);
             week = true;
         }
-        const auto a = request("MP-002", annual, start, end, total > 0 ? QJsonObject{{"total_amount", total}} : QJsonObject{});
+        const auto a = request("MP-002", annual, start, end,
+                               total > 0 ? QJsonObject{{"total_amount", total}} : QJsonObject{});
         QCOMPARE(a.status, 422);
         const QJsonObject errors = a.body.value("errors").toObject();
         QVERIFY2(errors.contains(field), a.raw.constData());
@@ -172,23 +192,28 @@ private slots:
         QCOMPARE(a.status, 201);
         QCOMPARE(decide(idOf(a), "approve").status, 200);
         const auto run = call("POST", "/payroll/runs",
-                              {{"pay_period_start", "2026-08-01"}, {"pay_period_end", "2026-08-31"},
+                              {{"pay_period_start", "2026-08-01"},
+                               {"pay_period_end", "2026-08-31"},
                                {"payment_date", "2026-08-25"}});
         QCOMPARE(run.status, 201);
         const qint64 rid = data(run).value("run").toObject().value("id").toInteger();
-        const auto processed = call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid), {{"send_emails", false}});
+        const auto processed =
+            call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid), {{"send_emails", false}});
         QVERIFY2(processed.status == 200, processed.raw.constData());
         // R 21 670 × 12 ÷ 260 a day, for two days: R 2 000,31.
-        QCOMPARE(Money::fromJsonOrZero(data(processed).value("totals").toObject().value("leave_deductions")).cents(),
+        QCOMPARE(Money::fromJsonOrZero(data(processed).value("totals").toObject().value("leave_deductions"))
+                     .cents(),
                  qint64(200031));
-        const QJsonArray slips =
-            data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(rid))).value("items").toArray();
+        const QJsonArray slips = data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(rid)))
+                                     .value("items")
+                                     .toArray();
         bool found = false;
         for (const QJsonValue& v : slips) {
             if (v.toObject().value("employee_id").toString() != "MP-001") continue;
-            const QJsonObject slip = data(call("GET", QStringLiteral("/payslips/%1").arg(v.toObject().value("id").toInteger())))
-                                         .value("payslip")
-                                         .toObject();
+            const QJsonObject slip =
+                data(call("GET", QStringLiteral("/payslips/%1").arg(v.toObject().value("id").toInteger())))
+                    .value("payslip")
+                    .toObject();
             for (const QJsonValue& l : slip.value("deductions").toArray())
                 if (l.toObject().value("name").toString() == "Unpaid leave: 2 days") {
                     QCOMPARE(Money::fromJsonOrZero(l.toObject().value("amount")).cents(), qint64(200031));
@@ -207,7 +232,9 @@ private slots:
         const auto weekday = call("POST", base + "/overtime", {{"date", "2026-10-06"}, {"hours", 2}});
         const qint64 weekdayId = data(weekday).value("overtime").toObject().value("id").toInteger();
         QCOMPARE(data(weekday).value("overtime").toObject().value("rate_value").toDouble(), 1.5);
-        QCOMPARE(call("PATCH", QStringLiteral("%1/overtime/%2").arg(base).arg(weekdayId), {{"hours", 3}}).status, 200);
+        QCOMPARE(
+            call("PATCH", QStringLiteral("%1/overtime/%2").arg(base).arg(weekdayId), {{"hours", 3}}).status,
+            200);
         const qint64 sundayId = data(sunday).value("overtime").toObject().value("id").toInteger();
         QCOMPARE(call("DELETE", QStringLiteral("%1/overtime/%2").arg(base).arg(sundayId)).status, 200);
         // R 18 000 ÷ 160 × 3 × 1,5 = R 506,25
@@ -224,13 +251,22 @@ private slots:
         QCOMPARE(call("POST", base + "/commissions", {{"sale_amount", 1000}}).status, 422);
 
         // Bulk approval is one approval per entry.
-        QCOMPARE(call("POST", QStringLiteral("%1/overtime/%2/approve").arg(base).arg(weekdayId), {{"approved", 1}}).status, 200);
-        QCOMPARE(call("POST", QStringLiteral("%1/commissions/%2/approve").arg(base).arg(cid), {{"approved", 1}}).status, 200);
+        QCOMPARE(
+            call("POST", QStringLiteral("%1/overtime/%2/approve").arg(base).arg(weekdayId), {{"approved", 1}})
+                .status,
+            200);
+        QCOMPARE(
+            call("POST", QStringLiteral("%1/commissions/%2/approve").arg(base).arg(cid), {{"approved", 1}})
+                .status,
+            200);
         const auto run = call("POST", "/payroll/runs",
-                              {{"pay_period_start", "2026-10-01"}, {"pay_period_end", "2026-10-31"},
+                              {{"pay_period_start", "2026-10-01"},
+                               {"pay_period_end", "2026-10-31"},
                                {"payment_date", "2026-10-23"}});
         const qint64 rid = data(run).value("run").toObject().value("id").toInteger();
-        QCOMPARE(call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid), {{"send_emails", false}}).status, 200);
+        QCOMPARE(call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid), {{"send_emails", false}})
+                     .status,
+                 200);
         const QString locked = "This item is already part of a payroll run and can no longer be edited.";
         for (const auto& [method, tail] : {std::pair{"PATCH", QStringLiteral("/overtime/%1").arg(weekdayId)},
                                            {"DELETE", QStringLiteral("/overtime/%1").arg(weekdayId)},
@@ -251,7 +287,8 @@ private slots:
         const auto a = call("GET", "/leave/calendar?from=2026-06-01&to=2026-06-30");
         QCOMPARE(a.status, 200);
         QCOMPARE(data(a).value("entries").toArray().size(), 1); // MP-002's approved week
-        QCOMPARE(data(a).value("holidays").toArray().first().toObject().value("name").toString(), QString("Youth Day"));
+        QCOMPARE(data(a).value("holidays").toArray().first().toObject().value("name").toString(),
+                 QString("Youth Day"));
         const auto ics = call("GET", "/leave/calendar/export?from=2026-06-01&to=2026-06-30");
         QCOMPARE(ics.status, 200);
         QVERIFY(ics.raw.contains("BEGIN:VCALENDAR"));
@@ -261,15 +298,17 @@ private slots:
 
     void anotherPortfolioSeesNothing() {
         const auto summary = server.call(
-            "GET", QStringLiteral("/employees/MP-001/leave/summary?portfolio_id=%1").arg(otherPid), {}, otherToken);
+            "GET", QStringLiteral("/employees/MP-001/leave/summary?portfolio_id=%1").arg(otherPid), {},
+            otherToken);
         QCOMPARE(summary.status, 404);
-        const auto mine = server.call("GET", QStringLiteral("/employees/MP-001/leave/summary?portfolio_id=%1").arg(pid),
-                                      {}, otherToken);
+        const auto mine =
+            server.call("GET", QStringLiteral("/employees/MP-001/leave/summary?portfolio_id=%1").arg(pid), {},
+                        otherToken);
         QCOMPARE(mine.status, 404);
         const auto approve = server.call("POST", path("/leave/requests/1/approve"), {}, otherToken);
         QCOMPARE(approve.status, 404);
-        const auto own = server.call("POST", QStringLiteral("/portfolios/%1/leave/requests/1/approve").arg(otherPid), {},
-                                     otherToken);
+        const auto own = server.call(
+            "POST", QStringLiteral("/portfolios/%1/leave/requests/1/approve").arg(otherPid), {}, otherToken);
         QCOMPARE(own.status, 404); // a request of another portfolio, asked under one's own
     }
 };

@@ -57,7 +57,8 @@ LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
     auto* head = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading("Leave Management"));
-    titles->addWidget(form::line("Manage leave balances, requests, approvals, and cancellations from one place."));
+    titles->addWidget(
+        form::line("Manage leave balances, requests, approvals, and cancellations from one place."));
     head->addLayout(titles, 1);
     auto* typesButton = new QPushButton("Leave Types");
     auto* calendarButton = new QPushButton("Team Calendar");
@@ -112,8 +113,9 @@ LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
     count_->setObjectName("leaveCount");
     fl->addWidget(count_);
     cv->addWidget(controls);
-    note_ = form::line("Select an employee to create a new leave request. The table below shows requests for all "
-                       "employees.");
+    note_ =
+        form::line("Select an employee to create a new leave request. The table below shows requests for all "
+                   "employees.");
     cv->addWidget(note_);
 
     RecordColumn actions = RecordColumn::of("Actions", {}, 60).as(RecordColumn::Actions);
@@ -124,7 +126,9 @@ LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
                                 [](const QJsonObject& r) {
                                     const QString name = r.value("employee_name").toString();
                                     const QString code = r.value("employee_code").toString();
-                                    return name.isEmpty() ? QStringLiteral("—") : code.isEmpty() ? name : name + " · " + code;
+                                    return name.isEmpty()   ? QStringLiteral("—")
+                                           : code.isEmpty() ? name
+                                                            : name + " · " + code;
                                 })
              .emphasised(),
          RecordColumn::computed(
@@ -154,8 +158,10 @@ LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
     list_->setLoadingText("Loading leave requests…");
     list_->setEmptyText("No leave requests.");
     list_->setFailureText("Failed to load employees for leave requests");
-    list_->setSource([this](int, int, QObject*, ReplyCallback done) { gather(std::move(done)); }, {"items"}, 0);
-    list_->setFilter([this](const QJsonObject& r) { return inRange(r, range_->range().from, range_->range().to); });
+    list_->setSource([this](int, int, QObject*, ReplyCallback done) { gather(std::move(done)); }, {"items"},
+                     0);
+    list_->setFilter(
+        [this](const QJsonObject& r) { return inRange(r, range_->range().from, range_->range().to); });
     list_->onLoaded([this](const Reply&) {
         count_->setText(leave_request_rules::countLine(int(list_->records().size())));
         markReady();
@@ -181,8 +187,10 @@ LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
     v->addWidget(card);
     v->addStretch();
 
-    connect(typesButton, &QPushButton::clicked, this, [this] { app_.router->navigate("/payroll/leave/types"); });
-    connect(calendarButton, &QPushButton::clicked, this, [this] { app_.router->navigate("/payroll/leave/calendar"); });
+    connect(typesButton, &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/payroll/leave/types"); });
+    connect(calendarButton, &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/payroll/leave/calendar"); });
     connect(refreshButton, &QPushButton::clicked, this, &LeaveManagementScreen::reload);
     connect(thisMonth, &QPushButton::clicked, this, [this] { range_->setPreset(DateRange::ThisMonth); });
     connect(range_, &DateRangePicker::changed, this, [this] {
@@ -203,8 +211,9 @@ qint64 LeaveManagementScreen::pid() const {
 }
 
 void LeaveManagementScreen::reload() {
-    pay_type_ops::listLeaveTypes(*app_.service, pid(), this,
-                                 [this](const Reply& r) { types_ = r ? r.list({"items", "leave_types", "list"}) : QJsonArray{}; });
+    pay_type_ops::listLeaveTypes(*app_.service, pid(), this, [this](const Reply& r) {
+        types_ = r ? r.list({"items", "leave_types", "list"}) : QJsonArray{};
+    });
     loadBalances();
     list_->restart();
 }
@@ -213,7 +222,8 @@ void LeaveManagementScreen::chooseEmployee(const QString& key) {
     if (key.isEmpty()) return;
     employee_ = key;
     picker_->setValue(key);
-    app_.router->replace("/payroll/leave-management?employee=" + QString::fromLatin1(QUrl::toPercentEncoding(key)));
+    app_.router->replace("/payroll/leave-management?employee=" +
+                         QString::fromLatin1(QUrl::toPercentEncoding(key)));
     loadBalances();
 }
 
@@ -249,7 +259,9 @@ void LeaveManagementScreen::showBalances(const Reply& r) {
     for (const QJsonValue& v : balances) {
         const QJsonObject b = v.toObject();
         const QString name = b.value("name").toString();
-        auto* card = new StatCard(!name.isEmpty() ? name : !b.value("code").toString().isEmpty() ? b.value("code").toString() : "Leave Type");
+        auto* card = new StatCard(!name.isEmpty()                         ? name
+                                  : !b.value("code").toString().isEmpty() ? b.value("code").toString()
+                                                                          : "Leave Type");
         card->setMinimumWidth(200);
         card->setValue(number(b.value("available").toDouble()),
                        QStringLiteral("Allocated %1 • Used %2 • Pending %3")
@@ -260,7 +272,9 @@ void LeaveManagementScreen::showBalances(const Reply& r) {
     if (!balances.isEmpty()) return;
     QJsonObject s = r.payload.value("summary").toObject();
     if (s.isEmpty()) s = r.payload;
-    for (const auto& [title, field] : {std::pair{"Allocated", "allocated"}, {"Used", "used"}, {"Pending", "pending"},
+    for (const auto& [title, field] : {std::pair{"Allocated", "allocated"},
+                                       {"Used", "used"},
+                                       {"Pending", "pending"},
                                        {"Carried Forward", "carried_forward"}}) {
         auto* card = new StatCard(title);
         card->setValue(number(s.value(field).toDouble()));
@@ -303,18 +317,19 @@ void LeaveManagementScreen::gather(ReplyCallback done) {
         if (employees.isEmpty()) return finish();
         for (const QJsonObject& e : employees) {
             const QString key = employee_rules::key(e);
-            leave_ops::listEmployeeLeaveRequests(*app_.service, pid(), key, this, [this, g, e, key, load, finish](const Reply& r) {
-                if (load != loads_) return;
-                for (const QJsonValue& v : r ? r.list({"items", "requests"}) : QJsonArray{}) {
-                    QJsonObject row = v.toObject();
-                    row.insert("employee_key", key);
-                    row.insert("employee_code", e.value("employee_id"));
-                    if (row.value("employee_name").toString().isEmpty())
-                        row.insert("employee_name", employee_rules::fullName(e));
-                    g->rows.append(row);
-                }
-                if (--g->waiting == 0) finish();
-            });
+            leave_ops::listEmployeeLeaveRequests(
+                *app_.service, pid(), key, this, [this, g, e, key, load, finish](const Reply& r) {
+                    if (load != loads_) return;
+                    for (const QJsonValue& v : r ? r.list({"items", "requests"}) : QJsonArray{}) {
+                        QJsonObject row = v.toObject();
+                        row.insert("employee_key", key);
+                        row.insert("employee_code", e.value("employee_id"));
+                        if (row.value("employee_name").toString().isEmpty())
+                            row.insert("employee_name", employee_rules::fullName(e));
+                        g->rows.append(row);
+                    }
+                    if (--g->waiting == 0) finish();
+                });
         }
     });
 }
@@ -335,11 +350,11 @@ LeaveRequestDialog* LeaveManagementScreen::openNewRequest() {
 void LeaveManagementScreen::decide(const QJsonObject& request, const QString& action) {
     const QString verb = action.toLower();
     const QString outcome = verb == "approve" ? "approved" : verb == "reject" ? "rejected" : "cancelled";
-    leave_ops::decideLeaveRequest(*app_.service, pid(), request.value("id").toInteger(), verb, this,
-                                  [this, outcome](const Reply& r) {
-                                      if (!r) return banners_->setError(r.error);
-                                      banners_->setSuccess(QStringLiteral("Leave request %1 successfully").arg(outcome));
-                                      loadBalances();
-                                      list_->restart();
-                                  });
+    leave_ops::decideLeaveRequest(
+        *app_.service, pid(), request.value("id").toInteger(), verb, this, [this, outcome](const Reply& r) {
+            if (!r) return banners_->setError(r.error);
+            banners_->setSuccess(QStringLiteral("Leave request %1 successfully").arg(outcome));
+            loadBalances();
+            list_->restart();
+        });
 }

@@ -19,8 +19,10 @@
 
 using namespace leave_request_rules;
 
-LeaveRequestDialog::LeaveRequestDialog(AppContext& app, QString employeeKey, QJsonArray types, QWidget* parent)
-    : DialogFrame("New Leave Request", parent), app_(app), key_(std::move(employeeKey)), types_(std::move(types)) {
+LeaveRequestDialog::LeaveRequestDialog(AppContext& app, QString employeeKey, QJsonArray types,
+                                       QWidget* parent)
+    : DialogFrame("New Leave Request", parent), app_(app), key_(std::move(employeeKey)),
+      types_(std::move(types)) {
     setObjectName("leaveRequestDialog");
     setSubtitle("Submit a leave request for approval.");
     start_ = date_field::make("leaveStart");
@@ -62,10 +64,13 @@ LeaveRequestDialog::LeaveRequestDialog(AppContext& app, QString employeeKey, QJs
     connect(submit_, &QPushButton::clicked, this, &LeaveRequestDialog::submit);
     connect(refreshTypes_, &QPushButton::clicked, this, &LeaveRequestDialog::loadTypes);
     connect(unit_, &QComboBox::currentIndexChanged, this, [this] {
-        totalLabel_->setText(QStringLiteral("Total Amount (%1)").arg(unit_->currentData() == "hour" ? "hours" : "days"));
+        totalLabel_->setText(
+            QStringLiteral("Total Amount (%1)").arg(unit_->currentData() == "hour" ? "hours" : "days"));
     });
-    if (types_.isEmpty()) loadTypes();
-    else showTypes();
+    if (types_.isEmpty())
+        loadTypes();
+    else
+        showTypes();
 }
 
 void LeaveRequestDialog::loadTypes() {
@@ -105,7 +110,8 @@ void LeaveRequestDialog::submit() {
     submit_->setEnabled(false);
     submit_->setText("Submitting...");
     leave_ops::createEmployeeLeaveRequest(*app_.service, app_.session->portfolioId(), key_,
-                                          requestBody(start, end, unit, totalText, typeId), this, [this](const Reply& r) {
+                                          requestBody(start, end, unit, totalText, typeId), this,
+                                          [this](const Reply& r) {
                                               submit_->setEnabled(true);
                                               submit_->setText("Submit");
                                               if (!r) return showRefusal(r, "Failed to submit leave request");

@@ -6,7 +6,8 @@ namespace leave_request_rules {
 namespace {
 QString first(const QJsonObject& r, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
-        if (const QJsonValue v = r.value(k); !v.isUndefined() && !v.isNull() && !v.toVariant().toString().isEmpty())
+        if (const QJsonValue v = r.value(k);
+            !v.isUndefined() && !v.isNull() && !v.toVariant().toString().isEmpty())
             return v.toVariant().toString();
     return {};
 }
@@ -53,7 +54,9 @@ QString typeChoice(const QJsonObject& t) {
 
 QStringList actionsFor(const QString& status) {
     QStringList out;
-    if (status == "pending") out << "Approve" << "Reject";
+    if (status == "pending")
+        out << "Approve"
+            << "Reject";
     if (status != "cancelled") out << "Cancel";
     return out;
 }

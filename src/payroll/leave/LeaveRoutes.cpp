@@ -7,7 +7,8 @@
 namespace routes {
 ModuleRoutes payrollLeave() {
     return {{
-                {"/payroll/overtime-management", true, "Overtime", screenOf<VariablePayScreen>(QString("overtime"))},
+                {"/payroll/overtime-management", true, "Overtime",
+                 screenOf<VariablePayScreen>(QString("overtime"))},
                 {"/payroll/commissions-management", true, "Commissions",
                  screenOf<VariablePayScreen>(QString("commissions"))},
                 {"/payroll/leave-management", true, "Leave management", screenOf<LeaveManagementScreen>()},

@@ -64,19 +64,25 @@ LeaveTypesScreen::LeaveTypesScreen(const ScreenArgs& args) : app_(args.app) {
          RecordColumn::computed(
              "Code", [](const QJsonObject& r) { return orDash(r.value("code").toString()); }, 80),
          RecordColumn::computed(
-             "Days / Year", [](const QJsonObject& r) { return days(r, "days_per_year", "default_allocation"); }, 100),
+             "Days / Year",
+             [](const QJsonObject& r) { return days(r, "days_per_year", "default_allocation"); }, 100),
          RecordColumn::computed(
              "Carry Over Limit",
              [](const QJsonObject& r) { return days(r, "carry_over_limit", "carry_forward_limit"); }, 120),
-         RecordColumn::computed("Description",
-                                [](const QJsonObject& r) { return orDash(r.value("description").toString()); }),
          RecordColumn::computed(
-             "Paid", [](const QJsonObject& r) { return leave_request_rules::isPaid(r) ? "Paid" : "Unpaid"; }, 80)
+             "Description", [](const QJsonObject& r) { return orDash(r.value("description").toString()); }),
+         RecordColumn::computed(
+             "Paid", [](const QJsonObject& r) { return leave_request_rules::isPaid(r) ? "Paid" : "Unpaid"; },
+             80)
              .toned([](const QJsonObject& r) { return leave_request_rules::isPaid(r) ? "good" : "muted"; }),
          RecordColumn::computed(
-             "Active", [](const QJsonObject& r) { return leave_request_rules::isActive(r) ? "Yes" : "No"; }, 70),
+             "Active", [](const QJsonObject& r) { return leave_request_rules::isActive(r) ? "Yes" : "No"; },
+             70),
          RecordColumn::computed(
-             "Updated", [](const QJsonObject& r) { return orDash(formats::shortDate(r.value("updated_at").toString())); },
+             "Updated",
+             [](const QJsonObject& r) {
+                 return orDash(formats::shortDate(r.value("updated_at").toString()));
+             },
              110),
          actions});
     list_->table()->setObjectName("leaveTypeTable");
@@ -105,9 +111,8 @@ LeaveTypesScreen::LeaveTypesScreen(const ScreenArgs& args) : app_(args.app) {
         markReady();
     });
     connect(list_, &RecordListView::activated, this, [this](const QJsonObject& r) { openSheet(r); });
-    connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& r) {
-        action == 0 ? (void)openSheet(r) : remove(r);
-    });
+    connect(list_, &RecordListView::actionTriggered, this,
+            [this](int action, const QJsonObject& r) { action == 0 ? (void)openSheet(r) : remove(r); });
     cv->addWidget(showing_);
     cv->addWidget(list_);
     v->addWidget(card);
@@ -138,8 +143,9 @@ StepFormDialog* LeaveTypesScreen::openSheet(const QJsonObject& type) {
         FieldSpec::of("is_active", "Active", Kind::Check),
         FieldSpec::of("is_paid", "Paid Leave", Kind::Check)
             .note("Turn this off for unpaid leave so payroll can convert approved days into deductions.")};
-    auto* dialog = new StepFormDialog(editing ? "Edit Leave Type" : "Add Leave Type",
-                                      {FormStep{"Leave Type Details", fields, "Leave Type Details", {}}}, this);
+    auto* dialog =
+        new StepFormDialog(editing ? "Edit Leave Type" : "Add Leave Type",
+                           {FormStep{"Leave Type Details", fields, "Leave Type Details", {}}}, this);
     dialog->setObjectName("leaveTypeSheet");
     dialog->setSubtitle(editing ? "Update leave type settings." : "Create a new leave type.");
     dialog->setSubmitText(editing ? "Save Changes" : "Create");
@@ -150,17 +156,18 @@ StepFormDialog* LeaveTypesScreen::openSheet(const QJsonObject& type) {
             code->setText(t.toUpper());
             code->setCursorPosition(at);
         });
-    dialog->setValues(editing ? QJsonObject{{"name", type.value("name")},
-                                            {"code", type.value("code")},
-                                            {"days_per_year", number(type.value("days_per_year"))},
-                                            {"carry_over_limit", number(type.value("carry_over_limit").isDouble()
-                                                                            ? type.value("carry_over_limit")
-                                                                            : type.value("carry_forward_limit"))},
-                                            {"description", type.value("description")},
-                                            {"leave_rule", type.value("leave_rule")},
-                                            {"is_active", leave_request_rules::isActive(type)},
-                                            {"is_paid", leave_request_rules::isPaid(type)}}
-                              : QJsonObject{{"is_active", true}, {"is_paid", true}});
+    dialog->setValues(editing
+                          ? QJsonObject{{"name", type.value("name")},
+                                        {"code", type.value("code")},
+                                        {"days_per_year", number(type.value("days_per_year"))},
+                                        {"carry_over_limit", number(type.value("carry_over_limit").isDouble()
+                                                                        ? type.value("carry_over_limit")
+                                                                        : type.value("carry_forward_limit"))},
+                                        {"description", type.value("description")},
+                                        {"leave_rule", type.value("leave_rule")},
+                                        {"is_active", leave_request_rules::isActive(type)},
+                                        {"is_paid", leave_request_rules::isPaid(type)}}
+                          : QJsonObject{{"is_active", true}, {"is_paid", true}});
     connect(dialog, &StepFormDialog::submitted, this, [this, dialog, editing, type](const QJsonObject& v) {
         if (v.value("name").toString().trimmed().isEmpty())
             return dialog->setError("Please enter a name for the leave type.");
@@ -179,13 +186,17 @@ StepFormDialog* LeaveTypesScreen::openSheet(const QJsonObject& type) {
         dialog->setBusy(true, editing ? "Saving..." : "Creating...");
         const auto done = [this, dialog, editing, action](const Reply& r) {
             dialog->setBusy(false);
-            if (!r) return dialog->showRefusal(r, QStringLiteral("Failed to %1 leave type").arg(editing ? "update" : "create"));
+            if (!r)
+                return dialog->showRefusal(
+                    r, QStringLiteral("Failed to %1 leave type").arg(editing ? "update" : "create"));
             banners_->setSuccess(QStringLiteral("Leave type %1 successfully").arg(action));
             dialog->accept();
             list_->reload();
         };
         const qint64 pid = app_.session->portfolioId();
-        if (editing) return pay_type_ops::updateLeaveType(*app_.service, pid, type.value("id").toInteger(), body, dialog, done);
+        if (editing)
+            return pay_type_ops::updateLeaveType(*app_.service, pid, type.value("id").toInteger(), body,
+                                                 dialog, done);
         pay_type_ops::createLeaveType(*app_.service, pid, body, dialog, done);
     });
     dialog->open();
@@ -195,17 +206,17 @@ StepFormDialog* LeaveTypesScreen::openSheet(const QJsonObject& type) {
 void LeaveTypesScreen::remove(const QJsonObject& type) {
     ConfirmDialog::ask(this, "Delete leave type", "Delete this leave type?", "Delete",
                        [this, type](ConfirmDialog::Done done) {
-                           pay_type_ops::deleteLeaveType(*app_.service, app_.session->portfolioId(),
-                                                         type.value("id").toInteger(), this,
-                                                         [this, done](const Reply& r) {
-                                                             if (!r) {
-                                                                 banners_->setError(r.errorOr("Failed to delete leave type"));
-                                                                 return done(r.errorOr("Failed to delete leave type"));
-                                                             }
-                                                             banners_->setSuccess("Leave type deleted successfully");
-                                                             done({});
-                                                             list_->reload();
-                                                         });
+                           pay_type_ops::deleteLeaveType(
+                               *app_.service, app_.session->portfolioId(), type.value("id").toInteger(), this,
+                               [this, done](const Reply& r) {
+                                   if (!r) {
+                                       banners_->setError(r.errorOr("Failed to delete leave type"));
+                                       return done(r.errorOr("Failed to delete leave type"));
+                                   }
+                                   banners_->setSuccess("Leave type deleted successfully");
+                                   done({});
+                                   list_->reload();
+                               });
                        });
 }
 
@@ -213,15 +224,16 @@ void LeaveTypesScreen::accrue() {
     ConfirmDialog::ask(
         this, "Accrue leave", "Trigger leave accrual now?", "Accrue",
         [this](ConfirmDialog::Done done) {
-            leave_ops::accrueLeave(*app_.service, app_.session->portfolioId(), {}, this, [this, done](const Reply& r) {
-                if (!r) {
-                    banners_->setError(r.errorOr("Failed to trigger leave accrual"));
-                    return done(r.errorOr("Failed to trigger leave accrual"));
-                }
-                banners_->setSuccess("Leave accrual triggered successfully");
-                done({});
-                list_->reload();
-            });
+            leave_ops::accrueLeave(*app_.service, app_.session->portfolioId(), {}, this,
+                                   [this, done](const Reply& r) {
+                                       if (!r) {
+                                           banners_->setError(r.errorOr("Failed to trigger leave accrual"));
+                                           return done(r.errorOr("Failed to trigger leave accrual"));
+                                       }
+                                       banners_->setSuccess("Leave accrual triggered successfully");
+                                       done({});
+                                       list_->reload();
+                                   });
         },
         false);
 }

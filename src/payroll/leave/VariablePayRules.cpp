@@ -5,7 +5,9 @@
 namespace variable_pay_rules {
 namespace {
 bool truthy(const QJsonValue& v) {
-    return v.isBool() ? v.toBool() : v.isDouble() ? v.toDouble() == 1 : v.toString() == "1" || v.toString() == "true";
+    return v.isBool()     ? v.toBool()
+           : v.isDouble() ? v.toDouble() == 1
+                          : v.toString() == "1" || v.toString() == "true";
 }
 Decimal decimalOf(const QJsonValue& v) {
     if (v.isDouble()) return Decimal::parse(QString::number(v.toDouble(), 'f', 4)).value_or(Decimal{});
@@ -58,9 +60,12 @@ Counts countsOf(const QJsonArray& entries) {
     for (const QJsonValue& v : entries) {
         const QJsonObject e = v.toObject();
         ++c.total;
-        if (isLocked(e)) ++c.locked;
-        else if (isApproved(e)) ++c.approved;
-        else ++c.pending;
+        if (isLocked(e))
+            ++c.locked;
+        else if (isApproved(e))
+            ++c.approved;
+        else
+            ++c.pending;
     }
     return c;
 }
@@ -80,7 +85,9 @@ QString employeeName(const QJsonObject& e) {
 
 QString bulkOutcome(const QString& kind, int sent, int failed) {
     if (failed > 0)
-        return QStringLiteral("%1 %2 failed during bulk approval").arg(failed).arg(sent == 1 ? "item" : "items");
+        return QStringLiteral("%1 %2 failed during bulk approval")
+            .arg(failed)
+            .arg(sent == 1 ? "item" : "items");
     const bool one = sent == 1;
     const QString what = kind == "overtime" ? (one ? "overtime entry was" : "overtime entries were")
                                             : (one ? "commission entry was" : "commission entries were");

@@ -17,9 +17,9 @@
 #include "ui/StatusBanners.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -50,14 +50,16 @@ Reply refused(const QString& text) {
 }
 } // namespace
 
-VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind) : app_(args.app), kind_(std::move(kind)) {
+VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind)
+    : app_(args.app), kind_(std::move(kind)) {
     const bool overtime = kind_ == "overtime";
     setObjectName(overtime ? "overtimeManagementScreen" : "commissionsManagementScreen");
     auto* v = form::scrollPage(this);
     v->addWidget(form::heading(heading(kind_)));
-    v->addWidget(form::line(QStringLiteral("Review approved and unapproved %1 entries across employees and approve "
-                                           "in bulk.")
-                                .arg(overtime ? "overtime" : "commission")));
+    v->addWidget(
+        form::line(QStringLiteral("Review approved and unapproved %1 entries across employees and approve "
+                                  "in bulk.")
+                       .arg(overtime ? "overtime" : "commission")));
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
@@ -109,27 +111,37 @@ VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind) : app
     actions.actionTips = {"Select for bulk approval", "Approve or unapprove"};
     QList<RecordColumn> columns{
         RecordColumn::computed(
-            "", [this](const QJsonObject& r) { return !isSelectable(r) ? QString() : selected_.contains(rowKey(r)) ? "☑" : "☐"; },
+            "",
+            [this](const QJsonObject& r) {
+                return !isSelectable(r) ? QString() : selected_.contains(rowKey(r)) ? "☑" : "☐";
+            },
             36),
-        RecordColumn::computed("Employee", [](const QJsonObject& r) { return r.value("employee_name").toString(); })
+        RecordColumn::computed("Employee",
+                               [](const QJsonObject& r) { return r.value("employee_name").toString(); })
             .emphasised(),
         RecordColumn::computed(
             "Date", [](const QJsonObject& r) { return orDash(formats::shortDate(entryDate(r))); }, 120)};
     if (overtime) {
         columns << RecordColumn::computed(
-                       "Hours", [](const QJsonObject& r) { return QString::number(r.value("hours").toDouble(), 'f', 2); },
+                       "Hours",
+                       [](const QJsonObject& r) {
+                           return QString::number(r.value("hours").toDouble(), 'f', 2);
+                       },
                        80)
                 << RecordColumn::computed(
                        "Rate", [currency](const QJsonObject& r) { return rateText(r, currency); }, 110);
     } else {
         columns << RecordColumn::computed(
                        "Amount",
-                       [currency](const QJsonObject& r) { return Money::fromJsonOrZero(r.value("amount")).display(currency); },
+                       [currency](const QJsonObject& r) {
+                           return Money::fromJsonOrZero(r.value("amount")).display(currency);
+                       },
                        130)
                        .as(RecordColumn::Money);
     }
-    columns << RecordColumn::computed("Description",
-                                      [](const QJsonObject& r) { return orDash(r.value("description").toString()); })
+    columns << RecordColumn::computed(
+                   "Description",
+                   [](const QJsonObject& r) { return orDash(r.value("description").toString()); })
             << RecordColumn::computed(
                    "Status", [](const QJsonObject& r) { return statusText(r); }, 110)
                    .toned([](const QJsonObject& r) {
@@ -151,7 +163,8 @@ VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind) : app
     list_->setLoadingText("Loading entries...");
     list_->setEmptyText("No entries found");
     list_->setFailureText(QStringLiteral("Failed to load %1 entries").arg(heading(kind_).toLower()));
-    list_->setSource([this](int, int, QObject*, ReplyCallback done) { gather(std::move(done)); }, {"items"}, 0);
+    list_->setSource([this](int, int, QObject*, ReplyCallback done) { gather(std::move(done)); }, {"items"},
+                     0);
     list_->onLoaded([this](const Reply&) {
         rows_ = list_->loaded();
         refresh();
@@ -167,10 +180,10 @@ VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind) : app
     });
     list_->setFilter([this](const QJsonObject& r) {
         const QString needle = search_->text().trimmed().toLower();
-        const QString hay = QStringList{r.value("employee_name").toString(), r.value("description").toString(),
-                                        entryDate(r)}
-                                .join(' ')
-                                .toLower();
+        const QString hay =
+            QStringList{r.value("employee_name").toString(), r.value("description").toString(), entryDate(r)}
+                .join(' ')
+                .toLower();
         if (!needle.isEmpty() && !hay.contains(needle)) return false;
         const QString s = status_->currentData().toString();
         if (s == "approved" && !isApproved(r)) return false;
@@ -178,8 +191,9 @@ VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind) : app
         return true;
     });
     connect(list_, &RecordListView::activated, this, [this](const QJsonObject& r) {
-        app_.router->navigate(QStringLiteral("/payroll/employee/%1?tab=%2")
-                                  .arg(r.value("employee_key").toString(), kind_ == "overtime" ? "overtime" : "commissions"));
+        app_.router->navigate(
+            QStringLiteral("/payroll/employee/%1?tab=%2")
+                .arg(r.value("employee_key").toString(), kind_ == "overtime" ? "overtime" : "commissions"));
     });
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& r) {
         if (action == 0) return toggleSelected(r);
@@ -197,9 +211,9 @@ VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind) : app
     connect(bulk_, &QPushButton::clicked, this, &VariablePayScreen::bulkApprove);
     connect(selectAll_, &QCheckBox::clicked, this, [this] {
         const QList<QJsonObject> shown = shownSelectable();
-        const bool all = !shown.isEmpty() && std::all_of(shown.begin(), shown.end(), [this](const QJsonObject& r) {
-            return selected_.contains(rowKey(r));
-        });
+        const bool all = !shown.isEmpty() &&
+                         std::all_of(shown.begin(), shown.end(),
+                                     [this](const QJsonObject& r) { return selected_.contains(rowKey(r)); });
         for (const QJsonObject& r : shown)
             all ? (void)selected_.remove(rowKey(r)) : (void)selected_.insert(rowKey(r));
         refreshSelection();
@@ -225,58 +239,61 @@ void VariablePayScreen::load() {
 void VariablePayScreen::gather(ReplyCallback finish) {
     const int load = ++loads_;
     const QString screen = heading(kind_).toLower();
-    employee_ops::getEmployees(
-        *app_.service, pid(), this, [this, load, screen, finish](const Reply& r) {
-            if (load != loads_) return;
-            if (!r) return finish(refused(r.errorOr(QStringLiteral("Failed to load employees for %1").arg(screen))));
-            QList<QJsonObject> employees;
-            for (const QJsonValue& v : r.list({"employees", "items"}))
-                if (isActiveEmployee(v.toObject())) employees.append(v.toObject());
-            if (employees.isEmpty()) return finish(answered({}));
-            struct Gather {
-                int waiting = 0, failed = 0;
-                QJsonArray rows;
-            };
-            auto g = std::make_shared<Gather>();
-            g->waiting = int(employees.size());
-            QUrlQuery q;
-            q.addQueryItem("from", range_->fromIso());
-            q.addQueryItem("to", range_->toIso());
-            for (const QJsonObject& e : employees) {
-                const QString key = employee_rules::key(e);
-                variable_pay_ops::listEntries(
-                    *app_.service, pid(), kind_, key, q, this, [this, g, e, key, load, screen, finish](const Reply& r) {
-                        if (load != loads_) return;
-                        if (!r) ++g->failed;
-                        for (const QJsonValue& v : r ? r.list({"items", kind_}) : QJsonArray{}) {
-                            QJsonObject row = v.toObject();
-                            row.insert("employee_row_id", e.value("id"));
-                            row.insert("employee_key", key);
-                            row.insert("employee_name", employeeName(e));
-                            row.insert("employee_salary", e.value("salary"));
-                            g->rows.append(row);
-                        }
-                        if (--g->waiting > 0) return;
-                        QList<QJsonObject> sorted;
-                        for (const QJsonValue& v : g->rows)
-                            sorted.append(v.toObject());
-                        std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject& a, const QJsonObject& b) {
-                            const QDate da = QDate::fromString(entryDate(a), Qt::ISODate),
-                                        db = QDate::fromString(entryDate(b), Qt::ISODate);
-                            if (da.isValid() != db.isValid()) return da.isValid();
-                            return da > db;
-                        });
-                        QJsonArray rows;
-                        for (const QJsonObject& o : sorted)
-                            rows.append(o);
-                        if (g->failed > 0 && rows.isEmpty())
-                            return finish(refused(QStringLiteral("Failed to load %1 entries").arg(screen)));
-                        if (g->failed > 0)
-                            banners_->setWarning(QStringLiteral("Some %1 entries could not be loaded").arg(screen));
-                        finish(answered(rows));
-                    });
-            }
-        });
+    employee_ops::getEmployees(*app_.service, pid(), this, [this, load, screen, finish](const Reply& r) {
+        if (load != loads_) return;
+        if (!r)
+            return finish(refused(r.errorOr(QStringLiteral("Failed to load employees for %1").arg(screen))));
+        QList<QJsonObject> employees;
+        for (const QJsonValue& v : r.list({"employees", "items"}))
+            if (isActiveEmployee(v.toObject())) employees.append(v.toObject());
+        if (employees.isEmpty()) return finish(answered({}));
+        struct Gather {
+            int waiting = 0, failed = 0;
+            QJsonArray rows;
+        };
+        auto g = std::make_shared<Gather>();
+        g->waiting = int(employees.size());
+        QUrlQuery q;
+        q.addQueryItem("from", range_->fromIso());
+        q.addQueryItem("to", range_->toIso());
+        for (const QJsonObject& e : employees) {
+            const QString key = employee_rules::key(e);
+            variable_pay_ops::listEntries(
+                *app_.service, pid(), kind_, key, q, this,
+                [this, g, e, key, load, screen, finish](const Reply& r) {
+                    if (load != loads_) return;
+                    if (!r) ++g->failed;
+                    for (const QJsonValue& v : r ? r.list({"items", kind_}) : QJsonArray{}) {
+                        QJsonObject row = v.toObject();
+                        row.insert("employee_row_id", e.value("id"));
+                        row.insert("employee_key", key);
+                        row.insert("employee_name", employeeName(e));
+                        row.insert("employee_salary", e.value("salary"));
+                        g->rows.append(row);
+                    }
+                    if (--g->waiting > 0) return;
+                    QList<QJsonObject> sorted;
+                    for (const QJsonValue& v : g->rows)
+                        sorted.append(v.toObject());
+                    std::stable_sort(sorted.begin(), sorted.end(),
+                                     [](const QJsonObject& a, const QJsonObject& b) {
+                                         const QDate da = QDate::fromString(entryDate(a), Qt::ISODate),
+                                                     db = QDate::fromString(entryDate(b), Qt::ISODate);
+                                         if (da.isValid() != db.isValid()) return da.isValid();
+                                         return da > db;
+                                     });
+                    QJsonArray rows;
+                    for (const QJsonObject& o : sorted)
+                        rows.append(o);
+                    if (g->failed > 0 && rows.isEmpty())
+                        return finish(refused(QStringLiteral("Failed to load %1 entries").arg(screen)));
+                    if (g->failed > 0)
+                        banners_->setWarning(
+                            QStringLiteral("Some %1 entries could not be loaded").arg(screen));
+                    finish(answered(rows));
+                });
+        }
+    });
 }
 
 QList<QJsonObject> VariablePayScreen::shownSelectable() const {
@@ -290,12 +307,13 @@ void VariablePayScreen::refresh() {
     // Selected rows that are gone or no longer pending are dropped.
     QSet<QString> still;
     for (const QJsonValue& v : rows_)
-        if (isSelectable(v.toObject()) && selected_.contains(rowKey(v.toObject()))) still.insert(rowKey(v.toObject()));
+        if (isSelectable(v.toObject()) && selected_.contains(rowKey(v.toObject())))
+            still.insert(rowKey(v.toObject()));
     selected_ = still;
     {
         const Counts c = countsOf(rows_);
-        figures_[0]->setValue(QString::number(c.total),
-                              formats::shortDate(range_->fromIso()) + " to " + formats::shortDate(range_->toIso()));
+        figures_[0]->setValue(QString::number(c.total), formats::shortDate(range_->fromIso()) + " to " +
+                                                            formats::shortDate(range_->toIso()));
         figures_[1]->setValue(QString::number(c.approved));
         figures_[2]->setValue(QString::number(c.pending));
         figures_[3]->setValue(QString::number(c.locked));
@@ -306,9 +324,12 @@ void VariablePayScreen::refresh() {
 void VariablePayScreen::refreshSelection() {
     list_->refilter();
     const QList<QJsonObject> shown = shownSelectable();
-    const auto chosen = std::count_if(shown.begin(), shown.end(), [this](const QJsonObject& r) { return selected_.contains(rowKey(r)); });
+    const auto chosen = std::count_if(shown.begin(), shown.end(),
+                                      [this](const QJsonObject& r) { return selected_.contains(rowKey(r)); });
     selectAll_->setEnabled(!shown.isEmpty());
-    selectAll_->setCheckState(chosen == 0 ? Qt::Unchecked : chosen == shown.size() ? Qt::Checked : Qt::PartiallyChecked);
+    selectAll_->setCheckState(chosen == 0              ? Qt::Unchecked
+                              : chosen == shown.size() ? Qt::Checked
+                                                       : Qt::PartiallyChecked);
     bulk_->setText(QStringLiteral("Bulk Approve (%1)").arg(selected_.size()));
     bulk_->setEnabled(!selected_.isEmpty());
 }
@@ -323,7 +344,8 @@ void VariablePayScreen::toggleSelected(const QJsonObject& row) {
 void VariablePayScreen::bulkApprove() {
     QList<QJsonObject> sending;
     for (const QJsonValue& v : rows_)
-        if (isSelectable(v.toObject()) && selected_.contains(rowKey(v.toObject()))) sending.append(v.toObject());
+        if (isSelectable(v.toObject()) && selected_.contains(rowKey(v.toObject())))
+            sending.append(v.toObject());
     if (sending.isEmpty()) return;
     bulk_->setEnabled(false);
     struct Tally {
@@ -358,11 +380,14 @@ void VariablePayScreen::toggleApproval(const QJsonObject& row) {
     if (isLocked(row)) return;
     const bool approve = !isApproved(row);
     const bool overtime = kind_ == "overtime";
-    const QString fallback = overtime ? "Failed to update overtime approval" : "Failed to update commission approval";
-    const QString success = overtime ? (approve ? "Overtime approved successfully" : "Overtime set to pending")
-                                     : (approve ? "Commission approved successfully" : "Commission set to pending");
+    const QString fallback =
+        overtime ? "Failed to update overtime approval" : "Failed to update commission approval";
+    const QString success =
+        overtime ? (approve ? "Overtime approved successfully" : "Overtime set to pending")
+                 : (approve ? "Commission approved successfully" : "Commission set to pending");
     variable_pay_ops::approveEntry(*app_.service, pid(), kind_, row.value("employee_key").toString(),
-                                   row.value("id").toInteger(), approve, this, [this, fallback, success](const Reply& r) {
+                                   row.value("id").toInteger(), approve, this,
+                                   [this, fallback, success](const Reply& r) {
                                        if (!r) return banners_->setError(r.errorOr(fallback));
                                        banners_->setSuccess(success);
                                        load();
