@@ -17,14 +17,18 @@ private slots:
         QTest::addColumn<QJsonObject>("entry");
         QTest::addColumn<qint64>("salary");
         QTest::addColumn<qint64>("cents");
-        QTest::newRow("multiplier") << QJsonObject{{"hours", 2}, {"rate_mode", "multiplier"}, {"rate_value", 1.5}}
+        QTest::newRow("multiplier") << QJsonObject{{"hours", 2},
+                                                   {"rate_mode", "multiplier"},
+                                                   {"rate_value", 1.5}}
                                     << qint64(1600000) << qint64(30000);
-        QTest::newRow("fixed, salary ignored") << QJsonObject{{"hours", 3}, {"rate_mode", "fixed"}, {"rate_value", 120}}
-                                               << qint64(999900) << qint64(36000);
+        QTest::newRow("fixed, salary ignored")
+            << QJsonObject{{"hours", 3}, {"rate_mode", "fixed"}, {"rate_value", 120}} << qint64(999900)
+            << qint64(36000);
         QTest::newRow("anything but fixed is a multiplier")
-            << QJsonObject{{"hours", "0.25"}, {"rate_mode", "odd"}, {"rate_value", "2"}} << qint64(1600000) << qint64(5000);
-        QTest::newRow("unreadable is zero") << QJsonObject{{"hours", "abc"}, {"rate_value", 1.5}} << qint64(1600000)
-                                            << qint64(0);
+            << QJsonObject{{"hours", "0.25"}, {"rate_mode", "odd"}, {"rate_value", "2"}} << qint64(1600000)
+            << qint64(5000);
+        QTest::newRow("unreadable is zero")
+            << QJsonObject{{"hours", "abc"}, {"rate_value", 1.5}} << qint64(1600000) << qint64(0);
     }
     void overtimeValue() {
         QFETCH(QJsonObject, entry);
@@ -40,7 +44,8 @@ private slots:
         QTest::newRow("pending") << QJsonObject{{"approved", false}} << "Pending" << true;
         QTest::newRow("approved as 1") << QJsonObject{{"approved", 1}} << "Approved" << false;
         QTest::newRow("approved by status") << QJsonObject{{"status", "approved"}} << "Approved" << false;
-        QTest::newRow("locked") << QJsonObject{{"approved", true}, {"payroll_run_id", 7}} << "Processed" << false;
+        QTest::newRow("locked") << QJsonObject{{"approved", true}, {"payroll_run_id", 7}} << "Processed"
+                                << false;
         QTest::newRow("locked, never approved") << QJsonObject{{"payroll_run_id", 7}} << "Processed" << false;
     }
     void approvalAndLocking() {
@@ -65,14 +70,16 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QJsonValue>("totalDays");
         QTest::addColumn<QJsonValue>("totalAmount");
-        QTest::newRow("1st to 5th") << QDate(2026, 5, 1) << QDate(2026, 5, 5) << "day" << "" << QJsonValue(5)
-                                    << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("end before start") << QDate(2026, 5, 5) << QDate(2026, 5, 1) << "day" << ""
-                                          << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("hours without a total") << QDate(2026, 5, 1) << QDate(2026, 5, 1) << "hour" << ""
-                                               << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined);
-        QTest::newRow("half a day typed") << QDate(2026, 5, 1) << QDate(2026, 5, 1) << "day" << "0,5"
-                                          << QJsonValue(QJsonValue::Undefined) << QJsonValue(0.5);
+        QTest::newRow("1st to 5th") << QDate(2026, 5, 1) << QDate(2026, 5, 5) << "day"
+                                    << "" << QJsonValue(5) << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("end before start")
+            << QDate(2026, 5, 5) << QDate(2026, 5, 1) << "day"
+            << "" << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("hours without a total")
+            << QDate(2026, 5, 1) << QDate(2026, 5, 1) << "hour"
+            << "" << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("half a day typed") << QDate(2026, 5, 1) << QDate(2026, 5, 1) << "day"
+                                          << "0,5" << QJsonValue(QJsonValue::Undefined) << QJsonValue(0.5);
     }
     void requestBody() {
         QFETCH(QDate, start);
@@ -93,7 +100,8 @@ private slots:
         QCOMPARE(actionsFor("approved"), QStringList{"Cancel"});
         QCOMPARE(actionsFor("cancelled"), QStringList{});
         QCOMPARE(actionsFor("pending"), (QStringList{"Approve", "Reject", "Cancel"}));
-        QVERIFY(inRange({{"start_date", "2026-05-30"}, {"end_date", "2026-06-02"}}, QDate(2026, 6, 1), QDate(2026, 6, 30)));
+        QVERIFY(inRange({{"start_date", "2026-05-30"}, {"end_date", "2026-06-02"}}, QDate(2026, 6, 1),
+                        QDate(2026, 6, 30)));
         QVERIFY(!inRange({{"start_date", "2026-05-01"}}, QDate(2026, 6, 1), QDate(2026, 6, 30)));
         QVERIFY(inRange({{"start_date", "garbled"}}, QDate(2026, 6, 1), QDate(2026, 6, 30)));
     }

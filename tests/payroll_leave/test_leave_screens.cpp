@@ -9,6 +9,9 @@
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "nav/Router.h"
+#include "payroll/EmployeeDetailScreen.h"
+#include "payroll/leave/EmployeeLeaveTab.h"
+#include "payroll/leave/EmployeeVariablePayTab.h"
 #include "payroll/leave/LeaveManagementScreen.h"
 #include "payroll/leave/LeaveRequestDialog.h"
 #include "payroll/leave/LeaveTypesScreen.h"
@@ -19,12 +22,13 @@
 #include "ui/StatCard.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
+#include "ui/StepFormDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QDateEdit>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -61,7 +65,8 @@ class LeaveScreensTest : public QObject {
         const auto run = call("POST", "/payroll/runs",
                               {{"pay_period_start", start}, {"pay_period_end", end}, {"payment_date", pay}});
         const qint64 rid = data(run).value("run").toObject().value("id").toInteger();
-        const auto processed = call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid), {{"send_emails", false}});
+        const auto processed =
+            call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid), {{"send_emails", false}});
         if (processed.status != 200) qWarning() << processed.raw;
         return rid;
     }
@@ -75,7 +80,9 @@ private slots:
         employee("MP-001", "Thabo", "Nkosi", 16000);
         employee("MP-002", "Lindiwe", "Zulu", 21670);
         unpaidType = data(server.call("POST", QStringLiteral("/leave/types?portfolio_id=%1").arg(pid),
-                                      {{"name", "Unpaid Leave"}, {"code", "UNPAID"}, {"days_per_year", 30},
+                                      {{"name", "Unpaid Leave"},
+                                       {"code", "UNPAID"},
+                                       {"days_per_year", 30},
                                        {"accrual_method", "annual"}},
                                       token))
                          .value("id")
@@ -84,8 +91,12 @@ private slots:
     }
 
     void overtimeBulkApprovedThenLocked() {
-        for (const auto& [key, date] : {std::pair{"MP-001", "2026-09-08"}, {"MP-002", "2026-09-09"}, {"MP-001", "2026-09-15"}})
-            QCOMPARE(call("POST", QStringLiteral("/employees/%1/overtime").arg(key), {{"date", date}, {"hours", 2}}).status, 201);
+        for (const auto& [key, date] :
+             {std::pair{"MP-001", "2026-09-08"}, {"MP-002", "2026-09-09"}, {"MP-001", "2026-09-15"}})
+            QCOMPARE(call("POST", QStringLiteral("/employees/%1/overtime").arg(key),
+                          {{"date", date}, {"hours", 2}})
+                         .status,
+                     201);
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
         app.open("/payroll/overtime-management");
@@ -94,7 +105,7 @@ private slots:
         QVERIFY(s);
         s->range()->setRange({QDate(2026, 9, 1), QDate(2026, 9, 30)});
         QVERIFY(waitFor([&] { return s->rows().size() == 3; }));
-        QCOMPARE(s->figure(2)->value(), "3"); // pending
+        QCOMPARE(s->figure(2)->value(), "3");                                          // pending
         QCOMPARE(s->rows().first().toObject().value("date").toString(), "2026-09-15"); // newest first
         // Nothing selected: nothing sent.
         QVERIFY(!s->bulkButton()->isEnabled());
@@ -105,7 +116,8 @@ private slots:
         s->selectAllBox()->click();
         QCOMPARE(s->bulkButton()->text(), "Bulk Approve (3)");
         s->bulkButton()->click();
-        QVERIFY(waitFor([&] { return s->banners()->success() == "3 overtime entries were approved successfully"; }));
+        QVERIFY(waitFor(
+            [&] { return s->banners()->success() == "3 overtime entries were approved successfully"; }));
         QVERIFY(waitFor([&] { return s->figure(1)->value() == "3"; }));
 
         processRun("2026-09-01", "2026-09-30", "2026-09-25");
@@ -123,12 +135,14 @@ private slots:
         qint64 overtime = -1;
         for (const QJsonValue& v : slips)
             if (v.toObject().value("employee_id").toString() == "MP-001")
-                overtime = Money::fromJsonOrZero(
-                               data(call("GET", QStringLiteral("/payslips/%1").arg(v.toObject().value("id").toInteger())))
-                                   .value("payslip")
-                                   .toObject()
-                                   .value("overtime_amount"))
-                               .cents();
+                overtime =
+                    Money::fromJsonOrZero(
+                        data(call("GET",
+                                  QStringLiteral("/payslips/%1").arg(v.toObject().value("id").toInteger())))
+                            .value("payslip")
+                            .toObject()
+                            .value("overtime_amount"))
+                        .cents();
         QCOMPARE(overtime, qint64(60000));
     }
 
@@ -163,8 +177,9 @@ private slots:
         }));
 
         const qint64 rid = processRun("2026-10-01", "2026-10-31", "2026-10-23");
-        const QJsonArray slips =
-            data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(rid))).value("items").toArray();
+        const QJsonArray slips = data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(rid)))
+                                     .value("items")
+                                     .toArray();
         qint64 deducted = -1;
         for (const QJsonValue& v : slips) {
             if (v.toObject().value("employee_id").toString() != "MP-002") continue;
@@ -179,6 +194,39 @@ private slots:
         QCOMPARE(deducted, qint64(200031)); // R 21 670 × 12 ÷ 260 × 2
     }
 
+    void employeeTabs() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/payroll/employee/MP-001?tab=overtime");
+        QVERIFY(app.waitSettled());
+        auto* detail = screen<EmployeeDetailScreen>(app);
+        QVERIFY(detail);
+        auto* overtime = detail->findChild<EmployeeVariablePayTab*>("tab_overtime");
+        QVERIFY(waitFor([&] { return overtime && overtime->isLoaded(); }));
+        overtime->range()->setRange({QDate(2026, 9, 1), QDate(2026, 9, 30)});
+        QVERIFY(waitFor([&] { return overtime->list()->records().size() == 2; }));
+        QVERIFY(waitFor([&] { return overtime->figure(4)->value() == "2"; })); // processed
+        QCOMPARE(overtime->figure(1)->value(), Money::fromCents(60000).display());
+        QMenu* menu = overtime->actionMenu(overtime->list()->records().first().toObject());
+        for (QAction* a : menu->actions())
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text())); // locked: nothing to press
+        menu->close();
+        QVERIFY(!overtime->openEntry(overtime->list()->records().first().toObject()));
+        // A new entry on a Sunday gets twice the rate from the service.
+        StepFormDialog* log = overtime->openEntry();
+        log->setValues(
+            {{"date", "2026-09-27"}, {"hours", "3"}, {"rate_mode", "multiplier"}, {"rate_value", "2"}});
+        log->submit();
+        QVERIFY(waitFor([&] { return overtime->list()->records().size() == 3; }));
+
+        detail->openTab("leave");
+        auto* leave = detail->findChild<EmployeeLeaveTab*>("tab_leave");
+        QVERIFY(waitFor([&] {
+            return leave && leave->isLoaded() && leave->balances()->findChildren<StatCard*>().size() == 1;
+        }));
+        save(detail, "employee-leave-tab");
+    }
+
     void leaveTypesListed() {
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
@@ -186,14 +234,16 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* s = screen<LeaveTypesScreen>(app);
         QVERIFY(waitFor([&] { return s->list()->records().size() == 1; }));
-        QCOMPARE(s->list()->model()->data(s->list()->model()->index(0, 5), Qt::DisplayRole).toString(), "Unpaid");
+        QCOMPARE(s->list()->model()->data(s->list()->model()->index(0, 5), Qt::DisplayRole).toString(),
+                 "Unpaid");
     }
 
     void failedLoadsShowRetry() {
         ServerFixture gone;
         AppHarness app("http://127.0.0.1:9");
         app.storeSession(payload);
-        for (const QString& path : {"/payroll/overtime-management", "/payroll/leave-management", "/payroll/leave/types"}) {
+        for (const QString& path :
+             {"/payroll/overtime-management", "/payroll/leave-management", "/payroll/leave/types"}) {
             app.open(path);
             QVERIFY(app.waitSettled());
             auto* list = app.window().host()->currentScreen()->findChild<RecordListView*>();
@@ -218,7 +268,8 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* overtime = screen<VariablePayScreen>(app);
         overtime->range()->setRange({QDate(2026, 9, 1), QDate(2026, 9, 30)});
-        QVERIFY(waitFor([&] { return overtime->rows().size() == 3; }));
+        QVERIFY(
+            waitFor([&] { return overtime->rows().size() == 4; })); // one more logged on the employee's tab
         save(&w, "overtime-management-" + theme);
         w.resize(700, 768);
         save(&w, "overtime-management-narrow-" + theme);

@@ -1,5 +1,8 @@
 #include "LeaveManagementScreen.h"
 
+#include "LeaveBalances.h"
+#include "LeaveRequestColumns.h"
+
 #include "LeaveRequestDialog.h"
 #include "LeaveRequestRules.h"
 #include "VariablePayRules.h"
@@ -30,24 +33,6 @@
 namespace {
 using namespace leave_request_rules;
 
-QString number(double v) {
-    QString t = QString::number(v, 'f', 2);
-    while (t.endsWith('0'))
-        t.chop(1);
-    if (t.endsWith('.')) t.chop(1);
-    return t.replace('.', ',');
-}
-QString day(const QString& iso) {
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString("dd MMM yyyy") : (iso.isEmpty() ? QStringLiteral("—") : iso);
-}
-QString statusTone(const QString& s) {
-    return s == "approved" ? "good" : s == "rejected" ? "alarm" : s == "cancelled" ? "muted" : "warn";
-}
-void clear(QWidget* box) {
-    for (QWidget* w : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->deleteLater();
-}
 } // namespace
 
 LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
@@ -118,41 +103,7 @@ LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
                    "employees.");
     cv->addWidget(note_);
 
-    RecordColumn actions = RecordColumn::of("Actions", {}, 60).as(RecordColumn::Actions);
-    actions.actions = {"menu"};
-    actions.actionTips = {"Approve, reject or cancel"};
-    list_ = new RecordListView(
-        {RecordColumn::computed("Employee",
-                                [](const QJsonObject& r) {
-                                    const QString name = r.value("employee_name").toString();
-                                    const QString code = r.value("employee_code").toString();
-                                    return name.isEmpty()   ? QStringLiteral("—")
-                                           : code.isEmpty() ? name
-                                                            : name + " · " + code;
-                                })
-             .emphasised(),
-         RecordColumn::computed(
-             "Start", [](const QJsonObject& r) { return day(read(r).start); }, 110),
-         RecordColumn::computed(
-             "End", [](const QJsonObject& r) { return day(read(r).end); }, 110),
-         RecordColumn::computed("Type",
-                                [](const QJsonObject& r) {
-                                    const Request q = read(r);
-                                    return typeLabel(q.typeName, q.typeCode);
-                                }),
-         RecordColumn::computed(
-             "Unit", [](const QJsonObject& r) { return read(r).unit == "hour" ? "Hour" : "Day"; }, 70),
-         RecordColumn::computed(
-             "Total", [](const QJsonObject& r) { return number(read(r).total); }, 70),
-         RecordColumn::computed(
-             "Status",
-             [](const QJsonObject& r) {
-                 const QString s = read(r).status;
-                 return s.left(1).toUpper() + s.mid(1);
-             },
-             100)
-             .toned([](const QJsonObject& r) { return statusTone(read(r).status); }),
-         actions});
+    list_ = new RecordListView(leaveRequestColumns(true));
     list_->table()->setObjectName("leaveRequestTable");
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
     list_->setLoadingText("Loading leave requests…");
@@ -174,14 +125,9 @@ LeaveManagementScreen::LeaveManagementScreen(const ScreenArgs& args)
     connect(list_, &RecordListView::activated, this,
             [this](const QJsonObject& r) { chooseEmployee(r.value("employee_key").toString()); });
     connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& r) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName("leaveRequestMenu");
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        const QStringList acts = actionsFor(read(r).status);
-        if (acts.isEmpty()) menu->addAction("No actions for this request")->setEnabled(false);
-        for (const QString& a : acts)
-            connect(menu->addAction(a), &QAction::triggered, this, [this, r, a] { decide(r, a); });
-        menu->popup(QCursor::pos());
+        leaveRequestMenu(this, r, [this, r](const QString& action) {
+            decide(r, action);
+        })->popup(QCursor::pos());
     });
     cv->addWidget(list_);
     v->addWidget(card);
@@ -234,7 +180,7 @@ void LeaveManagementScreen::loadBalances() {
     openTab_->setVisible(chosen);
     newRequest_->setEnabled(chosen);
     note_->setVisible(!chosen);
-    clear(balances_);
+    leave_balances::clear(balances_);
     if (!chosen) return;
     const int load = ++balanceLoads_;
     auto* loading = form::line("Loading leave data…");
@@ -245,45 +191,11 @@ void LeaveManagementScreen::loadBalances() {
 }
 
 void LeaveManagementScreen::showBalances(const Reply& r) {
-    clear(balances_);
-    if (!r) {
-        auto* failed = form::line(r.errorOr("Failed to load leave summary"));
-        failed->setObjectName("leaveBalanceError");
-        balances_->layout()->addWidget(failed);
-        auto* retry = new QPushButton("Retry");
-        connect(retry, &QPushButton::clicked, this, &LeaveManagementScreen::loadBalances);
-        balances_->layout()->addWidget(retry);
-        return;
-    }
-    const QJsonArray balances = r.list({"balances"});
-    for (const QJsonValue& v : balances) {
-        const QJsonObject b = v.toObject();
-        const QString name = b.value("name").toString();
-        auto* card = new StatCard(!name.isEmpty()                         ? name
-                                  : !b.value("code").toString().isEmpty() ? b.value("code").toString()
-                                                                          : "Leave Type");
-        card->setMinimumWidth(200);
-        card->setValue(number(b.value("available").toDouble()),
-                       QStringLiteral("Allocated %1 • Used %2 • Pending %3")
-                           .arg(number(b.value("allocated").toDouble()), number(b.value("used").toDouble()),
-                                number(b.value("pending").toDouble())));
-        balances_->layout()->addWidget(card);
-    }
-    if (!balances.isEmpty()) return;
-    QJsonObject s = r.payload.value("summary").toObject();
-    if (s.isEmpty()) s = r.payload;
-    for (const auto& [title, field] : {std::pair{"Allocated", "allocated"},
-                                       {"Used", "used"},
-                                       {"Pending", "pending"},
-                                       {"Carried Forward", "carried_forward"}}) {
-        auto* card = new StatCard(title);
-        card->setValue(number(s.value(field).toDouble()));
-        balances_->layout()->addWidget(card);
-    }
-    auto* last = new StatCard("Last Accrual");
-    const QString date = formats::shortDate(s.value("last_accrual_date").toString());
-    last->setValue(date.isEmpty() ? QStringLiteral("—") : date);
-    balances_->layout()->addWidget(last);
+    leave_balances::show(balances_, r, leave_balances::Style::Available);
+    if (r) return;
+    auto* retry = new QPushButton("Retry");
+    connect(retry, &QPushButton::clicked, this, &LeaveManagementScreen::loadBalances);
+    balances_->layout()->addWidget(retry);
 }
 
 void LeaveManagementScreen::gather(ReplyCallback done) {
@@ -348,13 +260,12 @@ LeaveRequestDialog* LeaveManagementScreen::openNewRequest() {
 }
 
 void LeaveManagementScreen::decide(const QJsonObject& request, const QString& action) {
-    const QString verb = action.toLower();
-    const QString outcome = verb == "approve" ? "approved" : verb == "reject" ? "rejected" : "cancelled";
-    leave_ops::decideLeaveRequest(
-        *app_.service, pid(), request.value("id").toInteger(), verb, this, [this, outcome](const Reply& r) {
-            if (!r) return banners_->setError(r.error);
-            banners_->setSuccess(QStringLiteral("Leave request %1 successfully").arg(outcome));
-            loadBalances();
-            list_->restart();
-        });
+    const QString verb = action.toLower(), done = decisionText(action);
+    leave_ops::decideLeaveRequest(*app_.service, pid(), request.value("id").toInteger(), verb, this,
+                                  [this, done](const Reply& r) {
+                                      if (!r) return banners_->setError(r.error);
+                                      banners_->setSuccess(done);
+                                      loadBalances();
+                                      list_->restart();
+                                  });
 }
