@@ -18,7 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-EmployeeLeaveTab::EmployeeLeaveTab(AppContext& app, QString employeeKey, StatusBanners* banners, QWidget* parent)
+EmployeeLeaveTab::EmployeeLeaveTab(AppContext& app, QString employeeKey, StatusBanners* banners,
+                                   QWidget* parent)
     : DetailTab(parent), app_(app), key_(std::move(employeeKey)), banners_(banners) {
     auto* v = new QVBoxLayout(this);
     balances_ = new QWidget;
@@ -38,11 +39,14 @@ EmployeeLeaveTab::EmployeeLeaveTab(AppContext& app, QString employeeKey, StatusB
     list_->setFailureText("Failed to load leave summary");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            leave_ops::listEmployeeLeaveRequests(*app_.service, app_.session->portfolioId(), key_, ctx, std::move(done));
+            leave_ops::listEmployeeLeaveRequests(*app_.service, app_.session->portfolioId(), key_, ctx,
+                                                 std::move(done));
         },
         {"items", "requests"}, 0);
     connect(list_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& r) {
-        leaveRequestMenu(this, r, [this, r](const QString& action) { decide(r, action); })->popup(QCursor::pos());
+        leaveRequestMenu(this, r, [this, r](const QString& action) {
+            decide(r, action);
+        })->popup(QCursor::pos());
     });
     v->addWidget(list_);
     v->addStretch();
@@ -62,8 +66,9 @@ void EmployeeLeaveTab::load() {
         connect(retry, &QPushButton::clicked, this, &EmployeeLeaveTab::load);
         balances_->layout()->addWidget(retry);
     });
-    pay_type_ops::listLeaveTypes(*app_.service, pid, this,
-                                 [this](const Reply& r) { types_ = r ? r.list({"items", "leave_types", "list"}) : QJsonArray{}; });
+    pay_type_ops::listLeaveTypes(*app_.service, pid, this, [this](const Reply& r) {
+        types_ = r ? r.list({"items", "leave_types", "list"}) : QJsonArray{};
+    });
     list_->restart();
 }
 
@@ -80,8 +85,8 @@ LeaveRequestDialog* EmployeeLeaveTab::openNewRequest() {
 
 void EmployeeLeaveTab::decide(const QJsonObject& request, const QString& action) {
     const QString verb = action.toLower(), done = decisionText(action);
-    leave_ops::decideLeaveRequest(*app_.service, app_.session->portfolioId(), request.value("id").toInteger(), verb,
-                                  this, [this, done](const Reply& r) {
+    leave_ops::decideLeaveRequest(*app_.service, app_.session->portfolioId(), request.value("id").toInteger(),
+                                  verb, this, [this, done](const Reply& r) {
                                       if (!r) return banners_->setError(r.error);
                                       banners_->setSuccess(done);
                                       load();

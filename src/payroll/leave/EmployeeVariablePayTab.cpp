@@ -64,8 +64,9 @@ EmployeeVariablePayTab::EmployeeVariablePayTab(AppContext& app, QString kind, QS
     v->addWidget(controls);
     auto* figures = new QWidget;
     auto* ff = new FlowLayout(figures, 12);
-    const QStringList titles = overtime ? QStringList{"Total hours", "Total amount", "Approved", "Pending", "Processed"}
-                                        : QStringList{"Approved total", "Pending total", "Entries"};
+    const QStringList titles =
+        overtime ? QStringList{"Total hours", "Total amount", "Approved", "Pending", "Processed"}
+                 : QStringList{"Approved total", "Pending total", "Entries"};
     for (const QString& t : titles) {
         auto* card = new StatCard(t);
         card->setMinimumWidth(150);
@@ -81,43 +82,52 @@ EmployeeVariablePayTab::EmployeeVariablePayTab(AppContext& app, QString kind, QS
     QList<RecordColumn> columns;
     const auto status = RecordColumn::computed(
                             "Status", [](const QJsonObject& r) { return statusText(r); }, 100)
-                            .toned([](const QJsonObject& r) { return isLocked(r) ? "info" : isApproved(r) ? "good" : "warn"; });
+                            .toned([](const QJsonObject& r) {
+                                return isLocked(r) ? "info" : isApproved(r) ? "good" : "warn";
+                            });
     if (overtime)
-        columns = {RecordColumn::computed("Date", longDate, 160),
-                   RecordColumn::computed(
-                       "Hours", [](const QJsonObject& r) { return QString::number(r.value("hours").toDouble(), 'f', 2); }, 70),
-                   RecordColumn::computed(
-                       "Rate", [currency](const QJsonObject& r) { return rateText(r, currency); }, 100),
-                   RecordColumn::computed(
-                       "Amount",
-                       [this, currency](const QJsonObject& r) {
-                           return overtimeValue(r, Money::fromJsonOrZero(employee_.value("salary"))).display(currency);
-                       },
-                       120)
-                       .as(RecordColumn::Money),
-                   status,
-                   RecordColumn::computed("Note",
-                                          [](const QJsonObject& r) {
-                                              const QString d = r.value("description").toString();
-                                              return d.isEmpty() ? QStringLiteral("—") : d;
-                                          }),
-                   actions};
+        columns = {
+            RecordColumn::computed("Date", longDate, 160),
+            RecordColumn::computed(
+                "Hours",
+                [](const QJsonObject& r) { return QString::number(r.value("hours").toDouble(), 'f', 2); },
+                70),
+            RecordColumn::computed(
+                "Rate", [currency](const QJsonObject& r) { return rateText(r, currency); }, 100),
+            RecordColumn::computed(
+                "Amount",
+                [this, currency](const QJsonObject& r) {
+                    return overtimeValue(r, Money::fromJsonOrZero(employee_.value("salary")))
+                        .display(currency);
+                },
+                120)
+                .as(RecordColumn::Money),
+            status,
+            RecordColumn::computed("Note",
+                                   [](const QJsonObject& r) {
+                                       const QString d = r.value("description").toString();
+                                       return d.isEmpty() ? QStringLiteral("—") : d;
+                                   }),
+            actions};
     else
-        columns = {RecordColumn::computed("Date", longDate, 160),
-                   RecordColumn::computed("Description",
-                                          [](const QJsonObject& r) {
-                                              const QString d = r.value("description").toString();
-                                              return d.isEmpty() ? QStringLiteral("-") : d;
-                                          }),
-                   RecordColumn::computed(
-                       "Amount",
-                       [currency](const QJsonObject& r) { return Money::fromJsonOrZero(r.value("amount")).display(currency); },
-                       120)
-                       .as(RecordColumn::Money),
-                   status,
-                   RecordColumn::computed(
-                       "Paid", [](const QJsonObject& r) { return r.value("paid").toBool() ? "Yes" : "No"; }, 60),
-                   actions};
+        columns = {
+            RecordColumn::computed("Date", longDate, 160),
+            RecordColumn::computed("Description",
+                                   [](const QJsonObject& r) {
+                                       const QString d = r.value("description").toString();
+                                       return d.isEmpty() ? QStringLiteral("-") : d;
+                                   }),
+            RecordColumn::computed(
+                "Amount",
+                [currency](const QJsonObject& r) {
+                    return Money::fromJsonOrZero(r.value("amount")).display(currency);
+                },
+                120)
+                .as(RecordColumn::Money),
+            status,
+            RecordColumn::computed(
+                "Paid", [](const QJsonObject& r) { return r.value("paid").toBool() ? "Yes" : "No"; }, 60),
+            actions};
     list_ = new RecordListView(columns);
     list_->table()->setObjectName(kind_ + "TabTable");
     list_->setLoadingText("Loading...");
@@ -125,7 +135,8 @@ EmployeeVariablePayTab::EmployeeVariablePayTab(AppContext& app, QString kind, QS
     list_->setFailureText(overtime ? "Failed to load overtime" : "Failed to load commissions");
     list_->setSource(
         [this](int, int, QObject* ctx, ReplyCallback done) {
-            variable_pay_ops::listEntries(*app_.service, pid(), kind_, key_, query(true), ctx, std::move(done));
+            variable_pay_ops::listEntries(*app_.service, pid(), kind_, key_, query(true), ctx,
+                                          std::move(done));
         },
         {"items", kind_}, 0);
     list_->onLoaded([this](const Reply&) {
@@ -167,11 +178,12 @@ void EmployeeVariablePayTab::load() {
     summary_ = {};
     listLoaded_ = false;
     // The summary is tolerated to fail: the figures are then worked out from the rows.
-    variable_pay_ops::entrySummary(*app_.service, pid(), kind_, key_, query(false), this, [this, load](const Reply& r) {
-        if (load != loads_) return;
-        summary_ = r ? r.payload : QJsonObject{{"failed", true}};
-        if (listLoaded_) showFigures(summary_);
-    });
+    variable_pay_ops::entrySummary(*app_.service, pid(), kind_, key_, query(false), this,
+                                   [this, load](const Reply& r) {
+                                       if (load != loads_) return;
+                                       summary_ = r ? r.payload : QJsonObject{{"failed", true}};
+                                       if (listLoaded_) showFigures(summary_);
+                                   });
     list_->restart();
 }
 
@@ -199,7 +211,8 @@ void EmployeeVariablePayTab::showFigures(const QJsonObject& s) {
     }
     qint64 approved = 0, pending = 0;
     for (const QJsonValue& v : rows)
-        (isApproved(v.toObject()) ? approved : pending) += Money::fromJsonOrZero(v.toObject().value("amount")).cents();
+        (isApproved(v.toObject()) ? approved : pending) +=
+            Money::fromJsonOrZero(v.toObject().value("amount")).cents();
     qint64 count = rows.size();
     if (!s.isEmpty() && !s.value("failed").toBool()) {
         const auto first = [&s](std::initializer_list<const char*> keys) {
@@ -207,7 +220,8 @@ void EmployeeVariablePayTab::showFigures(const QJsonObject& s) {
                 if (s.contains(k)) return s.value(k);
             return QJsonValue();
         };
-        approved = Money::fromJsonOrZero(first({"approved_total", "total_approved", "approved_amount"})).cents();
+        approved =
+            Money::fromJsonOrZero(first({"approved_total", "total_approved", "approved_amount"})).cents();
         pending = Money::fromJsonOrZero(first({"pending_total", "total_pending", "pending_amount"})).cents();
         const QJsonValue n = first({"count", "total"});
         count = n.isDouble() ? n.toInteger() : s.value("items").toArray().size();
@@ -229,7 +243,9 @@ QMenu* EmployeeVariablePayTab::actionMenu(const QJsonObject& entry) {
         a->setEnabled(!locked);
         if (locked) a->setToolTip(kLockedHint);
         connect(a, &QAction::triggered, this, [this, entry, label] {
-            label == "Edit" ? (void)openEntry(entry) : label == "Delete" ? remove(entry) : toggleApproval(entry);
+            label == "Edit"     ? (void)openEntry(entry)
+            : label == "Delete" ? remove(entry)
+                                : toggleApproval(entry);
         });
     }
     return menu;
@@ -240,15 +256,16 @@ StepFormDialog* EmployeeVariablePayTab::openEntry(const QJsonObject& entry) {
     const bool overtime = kind_ == "overtime", editing = !entry.isEmpty();
     QList<FieldSpec> fields;
     if (overtime)
-        fields = {FieldSpec::of("date", "Date", Kind::Date, true),
-                  FieldSpec::of("hours", "Hours", Kind::Number, true).note("In steps of 0,25."),
-                  FieldSpec::of("rate_mode", "Rate Mode", Kind::Choice)
-                      .options({{"multiplier", "Multiplier"}, {"fixed", "Fixed per hour"}}),
-                  FieldSpec::of("rate_value", "Multiplier", Kind::Number)
-                      .note("The multiplier (1,5; 2 on Sundays and public holidays), or the rate per hour in rand "
-                            "for a fixed rate."),
-                  FieldSpec::of("description", "Description", Kind::LongText).hint("Optional notes..."),
-                  FieldSpec::of("approved", "Approved", Kind::Check)};
+        fields = {
+            FieldSpec::of("date", "Date", Kind::Date, true),
+            FieldSpec::of("hours", "Hours", Kind::Number, true).note("In steps of 0,25."),
+            FieldSpec::of("rate_mode", "Rate Mode", Kind::Choice)
+                .options({{"multiplier", "Multiplier"}, {"fixed", "Fixed per hour"}}),
+            FieldSpec::of("rate_value", "Multiplier", Kind::Number)
+                .note("The multiplier (1,5; 2 on Sundays and public holidays), or the rate per hour in rand "
+                      "for a fixed rate."),
+            FieldSpec::of("description", "Description", Kind::LongText).hint("Optional notes..."),
+            FieldSpec::of("approved", "Approved", Kind::Check)};
     else {
         fields = {FieldSpec::of("date", "Date", Kind::Date),
                   FieldSpec::of("amount", "Amount", Kind::Money)
@@ -257,7 +274,8 @@ StepFormDialog* EmployeeVariablePayTab::openEntry(const QJsonObject& entry) {
                   FieldSpec::of("percentage", "Percentage of the sale", Kind::Number).besidePrevious(),
                   FieldSpec::of("description", "Description", Kind::LongText).hint("Optional notes...")};
         if (editing)
-            fields << FieldSpec::of("status", "Status", Kind::Choice).options({{"pending", "Pending"}, {"approved", "Approved"}});
+            fields << FieldSpec::of("status", "Status", Kind::Choice)
+                          .options({{"pending", "Pending"}, {"approved", "Approved"}});
     }
     const QString title = overtime ? (editing ? "Edit Overtime" : "Log Overtime")
                                    : (editing ? "Edit Commission" : "Log Commission");
@@ -278,50 +296,58 @@ StepFormDialog* EmployeeVariablePayTab::openEntry(const QJsonObject& entry) {
                            {"approved", isApproved(entry)},
                            {"status", isApproved(entry) ? "approved" : "pending"}});
     else
-        dialog->setValues({{"date", today}, {"rate_mode", "multiplier"}, {"rate_value", "1.5"}, {"approved", false}});
-    connect(dialog, &StepFormDialog::submitted, this, [this, dialog, editing, entry, overtime](const QJsonObject& v) {
-        QJsonObject body;
-        const auto number = [](const QJsonValue& x) { return Decimal::parse(x.toVariant().toString().trimmed(), 4); };
-        if (overtime) {
-            const auto hours = number(v.value("hours")), rate = number(v.value("rate_value"));
-            if (!hours) return dialog->setFieldErrors({{"hours", "Enter the hours, such as 2,5."}});
-            if (!rate) return dialog->setFieldErrors({{"rate_value", "Enter the rate, such as 1,5."}});
-            body = {{"date", v.value("date")},
-                    {"hours", hours->toDouble()},
-                    {"rate_mode", v.value("rate_mode").toString("multiplier")},
-                    {"rate_value", rate->toDouble()},
-                    {"approved", v.value("approved").toBool()}};
-            if (!v.value("description").toString().trimmed().isEmpty()) body.insert("description", v.value("description"));
-        } else {
-            const bool byShare = !v.value("sale_amount").toVariant().toString().isEmpty();
-            if (byShare) {
-                body.insert("sale_amount", v.value("sale_amount"));
-                const auto pct = number(v.value("percentage"));
-                if (!pct) return dialog->setFieldErrors({{"percentage", "Enter the percentage, such as 2,5."}});
-                body.insert("percentage", pct->toDouble());
+        dialog->setValues(
+            {{"date", today}, {"rate_mode", "multiplier"}, {"rate_value", "1.5"}, {"approved", false}});
+    connect(
+        dialog, &StepFormDialog::submitted, this,
+        [this, dialog, editing, entry, overtime](const QJsonObject& v) {
+            QJsonObject body;
+            const auto number = [](const QJsonValue& x) {
+                return Decimal::parse(x.toVariant().toString().trimmed(), 4);
+            };
+            if (overtime) {
+                const auto hours = number(v.value("hours")), rate = number(v.value("rate_value"));
+                if (!hours) return dialog->setFieldErrors({{"hours", "Enter the hours, such as 2,5."}});
+                if (!rate) return dialog->setFieldErrors({{"rate_value", "Enter the rate, such as 1,5."}});
+                body = {{"date", v.value("date")},
+                        {"hours", hours->toDouble()},
+                        {"rate_mode", v.value("rate_mode").toString("multiplier")},
+                        {"rate_value", rate->toDouble()},
+                        {"approved", v.value("approved").toBool()}};
+                if (!v.value("description").toString().trimmed().isEmpty())
+                    body.insert("description", v.value("description"));
             } else {
-                body.insert("amount", v.value("amount"));
+                const bool byShare = !v.value("sale_amount").toVariant().toString().isEmpty();
+                if (byShare) {
+                    body.insert("sale_amount", v.value("sale_amount"));
+                    const auto pct = number(v.value("percentage"));
+                    if (!pct)
+                        return dialog->setFieldErrors({{"percentage", "Enter the percentage, such as 2,5."}});
+                    body.insert("percentage", pct->toDouble());
+                } else {
+                    body.insert("amount", v.value("amount"));
+                }
+                for (const char* f : {"description", "date"})
+                    if (!v.value(f).toString().trimmed().isEmpty()) body.insert(f, v.value(f));
+                if (editing) body.insert("status", v.value("status"));
             }
-            for (const char* f : {"description", "date"})
-                if (!v.value(f).toString().trimmed().isEmpty()) body.insert(f, v.value(f));
-            if (editing) body.insert("status", v.value("status"));
-        }
-        dialog->setBusy(true, editing ? "Updating..." : "Creating...");
-        const QString fallback = overtime ? "Failed to save overtime" : "Failed to save commission";
-        const QString success = overtime ? (editing ? "Overtime updated successfully" : "Overtime added successfully")
-                                         : (editing ? "Commission updated successfully" : "Commission added successfully");
-        const auto done = [this, dialog, fallback, success](const Reply& r) {
-            dialog->setBusy(false);
-            if (!r) return dialog->showRefusal(r, fallback);
-            banners_->setSuccess(success);
-            dialog->accept();
-            load();
-        };
-        if (editing)
-            return variable_pay_ops::updateEntry(*app_.service, pid(), kind_, key_, entry.value("id").toInteger(), body,
-                                                 dialog, done);
-        variable_pay_ops::createEntry(*app_.service, pid(), kind_, key_, body, dialog, done);
-    });
+            dialog->setBusy(true, editing ? "Updating..." : "Creating...");
+            const QString fallback = overtime ? "Failed to save overtime" : "Failed to save commission";
+            const QString success =
+                overtime ? (editing ? "Overtime updated successfully" : "Overtime added successfully")
+                         : (editing ? "Commission updated successfully" : "Commission added successfully");
+            const auto done = [this, dialog, fallback, success](const Reply& r) {
+                dialog->setBusy(false);
+                if (!r) return dialog->showRefusal(r, fallback);
+                banners_->setSuccess(success);
+                dialog->accept();
+                load();
+            };
+            if (editing)
+                return variable_pay_ops::updateEntry(*app_.service, pid(), kind_, key_,
+                                                     entry.value("id").toInteger(), body, dialog, done);
+            variable_pay_ops::createEntry(*app_.service, pid(), kind_, key_, body, dialog, done);
+        });
     dialog->open();
     return dialog;
 }
@@ -329,11 +355,13 @@ StepFormDialog* EmployeeVariablePayTab::openEntry(const QJsonObject& entry) {
 void EmployeeVariablePayTab::toggleApproval(const QJsonObject& entry) {
     if (isLocked(entry)) return;
     const bool approve = !isApproved(entry), overtime = kind_ == "overtime";
-    const QString fallback = overtime ? "Failed to update overtime approval" : "Failed to update commission approval";
-    const QString success = overtime ? (approve ? "Overtime approved successfully" : "Overtime unapproved")
-                                     : (approve ? "Commission approved successfully" : "Commission set to pending");
-    variable_pay_ops::approveEntry(*app_.service, pid(), kind_, key_, entry.value("id").toInteger(), approve, this,
-                                   [this, fallback, success](const Reply& r) {
+    const QString fallback =
+        overtime ? "Failed to update overtime approval" : "Failed to update commission approval";
+    const QString success =
+        overtime ? (approve ? "Overtime approved successfully" : "Overtime unapproved")
+                 : (approve ? "Commission approved successfully" : "Commission set to pending");
+    variable_pay_ops::approveEntry(*app_.service, pid(), kind_, key_, entry.value("id").toInteger(), approve,
+                                   this, [this, fallback, success](const Reply& r) {
                                        if (!r) return banners_->setError(r.errorOr(fallback));
                                        banners_->setSuccess(success);
                                        load();
@@ -349,7 +377,8 @@ void EmployeeVariablePayTab::remove(const QJsonObject& entry) {
                            variable_pay_ops::deleteEntry(
                                *app_.service, pid(), kind_, key_, entry.value("id").toInteger(), this,
                                [this, done, overtime](const Reply& r) {
-                                   const QString fallback = overtime ? "Failed to delete overtime" : "Failed to delete commission";
+                                   const QString fallback =
+                                       overtime ? "Failed to delete overtime" : "Failed to delete commission";
                                    if (!r) {
                                        banners_->setError(r.errorOr(fallback));
                                        return done(r.errorOr(fallback));

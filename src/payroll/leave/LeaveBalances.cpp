@@ -34,9 +34,11 @@ void show(QWidget* box, const Reply& r, Style style) {
     for (const QJsonValue& v : balances) {
         const QJsonObject b = v.toObject();
         const QString name = b.value("name").toString(), code = b.value("code").toString();
-        auto* card = new StatCard(style == Style::Available
-                                      ? (!name.isEmpty() ? name : !code.isEmpty() ? code : QStringLiteral("Leave Type"))
-                                      : leave_request_rules::typeLabel(name, code));
+        auto* card =
+            new StatCard(style == Style::Available ? (!name.isEmpty()   ? name
+                                                      : !code.isEmpty() ? code
+                                                                        : QStringLiteral("Leave Type"))
+                                                   : leave_request_rules::typeLabel(name, code));
         card->setMinimumWidth(200);
         const auto fig = [&b](const char* f) { return days(b.value(f).toDouble()); };
         if (style == Style::Available)
@@ -51,7 +53,9 @@ void show(QWidget* box, const Reply& r, Style style) {
     if (!balances.isEmpty()) return;
     QJsonObject s = r.payload.value("summary").toObject();
     if (s.isEmpty()) s = r.payload;
-    for (const auto& [title, field] : {std::pair{"Allocated", "allocated"}, {"Used", "used"}, {"Pending", "pending"},
+    for (const auto& [title, field] : {std::pair{"Allocated", "allocated"},
+                                       {"Used", "used"},
+                                       {"Pending", "pending"},
                                        {"Carried Forward", "carried_forward"}}) {
         auto* card = new StatCard(title);
         card->setValue(days(s.value(field).toDouble()));

@@ -23,41 +23,39 @@ QList<RecordColumn> leaveRequestColumns(bool withEmployee) {
     actions.actions = {"menu"};
     actions.actionTips = {"Approve, reject or cancel"};
     QList<RecordColumn> out;
-    if (withEmployee) out << RecordColumn::computed("Employee",
-                                [](const QJsonObject& r) {
-                                    const QString name = r.value("employee_name").toString();
-                                    const QString code = r.value("employee_code").toString();
-                                    return name.isEmpty()   ? QStringLiteral("—")
-                                           : code.isEmpty() ? name
-                                                            : name + " · " + code;
-                                })
-             .emphasised();
+    if (withEmployee)
+        out << RecordColumn::computed("Employee", [](const QJsonObject& r) {
+                   const QString name = r.value("employee_name").toString();
+                   const QString code = r.value("employee_code").toString();
+                   return name.isEmpty() ? QStringLiteral("—") : code.isEmpty() ? name : name + " · " + code;
+               }).emphasised();
     out << RecordColumn::computed(
-             "Start", [](const QJsonObject& r) { return day(read(r).start); }, 110)
+               "Start", [](const QJsonObject& r) { return day(read(r).start); }, 110)
         << RecordColumn::computed(
-             "End", [](const QJsonObject& r) { return day(read(r).end); }, 110)
+               "End", [](const QJsonObject& r) { return day(read(r).end); }, 110)
         << RecordColumn::computed("Type",
-                                [](const QJsonObject& r) {
-                                    const Request q = read(r);
-                                    return typeLabel(q.typeName, q.typeCode);
-                                })
+                                  [](const QJsonObject& r) {
+                                      const Request q = read(r);
+                                      return typeLabel(q.typeName, q.typeCode);
+                                  })
         << RecordColumn::computed(
-             "Unit", [](const QJsonObject& r) { return read(r).unit == "hour" ? "Hour" : "Day"; }, 70)
+               "Unit", [](const QJsonObject& r) { return read(r).unit == "hour" ? "Hour" : "Day"; }, 70)
         << RecordColumn::computed(
-             "Total", [](const QJsonObject& r) { return leave_balances::days(read(r).total); }, 70)
+               "Total", [](const QJsonObject& r) { return leave_balances::days(read(r).total); }, 70)
         << RecordColumn::computed(
-             "Status",
-             [](const QJsonObject& r) {
-                 const QString s = read(r).status;
-                 return s.left(1).toUpper() + s.mid(1);
-             },
-             100)
-             .toned([](const QJsonObject& r) { return statusTone(read(r).status); })
+               "Status",
+               [](const QJsonObject& r) {
+                   const QString s = read(r).status;
+                   return s.left(1).toUpper() + s.mid(1);
+               },
+               100)
+               .toned([](const QJsonObject& r) { return statusTone(read(r).status); })
         << actions;
     return out;
 }
 
-QMenu* leaveRequestMenu(QWidget* parent, const QJsonObject& request, const std::function<void(const QString&)>& decide) {
+QMenu* leaveRequestMenu(QWidget* parent, const QJsonObject& request,
+                        const std::function<void(const QString&)>& decide) {
     auto* menu = new QMenu(parent);
     menu->setObjectName("leaveRequestMenu");
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -71,5 +69,7 @@ QMenu* leaveRequestMenu(QWidget* parent, const QJsonObject& request, const std::
 QString decisionText(const QString& action) {
     const QString verb = action.toLower();
     return QStringLiteral("Leave request %1 successfully")
-        .arg(verb == "approve" ? "approved" : verb == "reject" ? "rejected" : "cancelled");
+        .arg(verb == "approve"  ? "approved"
+             : verb == "reject" ? "rejected"
+                                : "cancelled");
 }

@@ -13,6 +13,7 @@ class QWidget;
 QList<RecordColumn> leaveRequestColumns(bool withEmployee);
 // The row's menu: "Approve", "Reject" and "Cancel" as the request's status allows, each handed to
 // `decide` with its label.
-QMenu* leaveRequestMenu(QWidget* parent, const QJsonObject& request, const std::function<void(const QString&)>& decide);
+QMenu* leaveRequestMenu(QWidget* parent, const QJsonObject& request,
+                        const std::function<void(const QString&)>& decide);
 // "Leave request approved successfully" for "Approve", and so on.
 QString decisionText(const QString& action);
