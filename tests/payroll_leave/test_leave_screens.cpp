@@ -12,6 +12,7 @@
 #include "payroll/EmployeeDetailScreen.h"
 #include "payroll/leave/EmployeeLeaveTab.h"
 #include "payroll/leave/EmployeeVariablePayTab.h"
+#include "payroll/leave/LeaveCalendarScreen.h"
 #include "payroll/leave/LeaveManagementScreen.h"
 #include "payroll/leave/LeaveRequestDialog.h"
 #include "payroll/leave/LeaveTypesScreen.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace steps;
@@ -227,6 +229,26 @@ private slots:
         save(detail, "employee-leave-tab");
     }
 
+    void teamCalendar() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/payroll/leave/calendar");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<LeaveCalendarScreen>(app);
+        s->range()->setRange({QDate(2026, 10, 1), QDate(2026, 10, 31)});
+        QVERIFY(waitFor([&] { return s->grid()->rowCount() == 1 && s->grid()->isVisible(); }));
+        QCOMPARE(s->grid()->verticalHeaderItem(0)->text(), "Lindiwe Zulu");
+        QVERIFY(!s->grid()->item(0, 11)->toolTip().isEmpty()); // 12 October
+        QVERIFY(s->grid()->item(0, 13)->toolTip().isEmpty());
+        QByteArray ics;
+        s->exportCalendar([&](const QByteArray& bytes) { ics = bytes; });
+        QVERIFY(waitFor([&] { return !ics.isEmpty(); }));
+        QVERIFY(ics.contains("Lindiwe Zulu: Unpaid Leave"));
+        s->range()->setRange({QDate(2026, 12, 1), QDate(2026, 12, 31)});
+        QVERIFY(waitFor([&] { return s->holidays()->text().contains("Day of Reconciliation"); }));
+        save(s, "leave-calendar-empty");
+    }
+
     void leaveTypesListed() {
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
@@ -285,6 +307,12 @@ private slots:
         QVERIFY(app.waitSettled());
         QVERIFY(waitFor([&] { return screen<LeaveTypesScreen>(app)->list()->records().size() == 1; }));
         save(&w, "leave-types-" + theme);
+        w.context().router->navigate("/payroll/leave/calendar");
+        QVERIFY(app.waitSettled());
+        auto* calendar = screen<LeaveCalendarScreen>(app);
+        calendar->range()->setRange({QDate(2026, 10, 1), QDate(2026, 10, 31)});
+        QVERIFY(waitFor([&] { return calendar->grid()->rowCount() == 1 && calendar->grid()->isVisible(); }));
+        save(&w, "leave-calendar-" + theme);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "LeaveRoutes.h"
 
+#include "payroll/leave/LeaveCalendarScreen.h"
 #include "payroll/leave/LeaveManagementScreen.h"
 #include "payroll/leave/LeaveTypesScreen.h"
 #include "payroll/leave/VariablePayScreen.h"
@@ -13,6 +14,7 @@ ModuleRoutes payrollLeave() {
                  screenOf<VariablePayScreen>(QString("commissions"))},
                 {"/payroll/leave-management", true, "Leave management", screenOf<LeaveManagementScreen>()},
                 {"/payroll/leave/types", true, "Leave types", screenOf<LeaveTypesScreen>()},
+                {"/payroll/leave/calendar", true, "Team leave calendar", screenOf<LeaveCalendarScreen>()},
             },
             {}};
 }
