@@ -4,6 +4,7 @@
 // cent; overtime and commissions changed, deleted, summed and, once a run holds them, locked; the
 // team calendar and its iCalendar file; another portfolio's user seeing nothing.
 #include "Money.h"
+#include "RawHttp.h"
 #include "ServerFixture.h"
 
 #include <QJsonArray>
@@ -181,8 +182,29 @@ private slots:
         QCOMPARE(balance("MP-001", annual, asOf).value("available").toDouble(), before);
     }
 
+    void racingRequestsGiveOneWinner() {
+        const QByteArray one = raw_http::request(
+            "POST", QStringLiteral("/v1/employees/MP-002/leave/requests?portfolio_id=%1").arg(pid),
+            {{"leave_type_id", annual},
+             {"start_date", "2026-11-02"},
+             {"end_date", "2026-11-04"},
+             {"unit", "day"}},
+            token);
+        const auto answers =
+            raw_http::together(raw_http::portOf(server.baseUrl()), QList<QByteArray>(6, one));
+        int created = 0, refused = 0;
+        for (const auto& a : answers)
+            (a.status == 201 ? created : a.status == 422 ? refused : (qWarning() << a.raw, created))++;
+        QCOMPARE(created, 1);
+        QCOMPARE(refused, 5);
+        const auto again = request("MP-002", annual, "2026-11-02", "2026-11-04");
+        QCOMPARE(again.status, 422); // what every loser got
+        const QJsonObject errors = again.body.value("errors").toObject();
+        QVERIFY(errors.value("start_date").toArray().first().toString().contains("overlaps"));
+    }
+
     void parentalLeaveIsNeverRefusedForItsBalance() {
-        const auto a = request("MP-002", parental, "2026-09-01", "2026-12-31");
+        const auto a = request("MP-002", parental, "2027-01-11", "2027-05-14");
         QCOMPARE(a.status, 201);
         QCOMPARE(decide(idOf(a), "reject").status, 200);
     }

@@ -193,6 +193,9 @@ qint64 create(qint64 pid, qint64 employeeId, const QJsonObject& body, qint64 use
     v.check();
 
     sql::Transaction tx;
+    // Holds the employee's row, so two requests at once for one employee are checked one after the
+    // other (the later sees the earlier's overlap and balance).
+    sql::run("UPDATE employees SET id = id WHERE id = ? AND portfolio_id = ?", {employeeId, pid});
     const QJsonObject employee = employeeRow(pid, employeeId);
     const auto typeRow = sql::one("SELECT id FROM leave_types WHERE id = ? AND portfolio_id = ? AND "
                                   "deleted_at IS NULL AND is_active = 1",

@@ -29,8 +29,9 @@ LeaveCalendarScreen::LeaveCalendarScreen(const ScreenArgs& args) : app_(args.app
     auto* head = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading("Team Leave Calendar"));
-    titles->addWidget(form::line("Who is away when: approved leave filled, pending leave marked, public holidays "
-                                 "shaded."));
+    titles->addWidget(
+        form::line("Who is away when: approved leave filled, pending leave marked, public holidays "
+                   "shaded."));
     head->addLayout(titles, 1);
     auto* exportButton = new QPushButton("Export iCalendar");
     exportButton->setObjectName("exportLeaveCalendar");
@@ -78,8 +79,8 @@ void LeaveCalendarScreen::load() {
     stack_->setCurrentWidget(state_);
     state_->showLoading("Loading the leave calendar…");
     holidays_->clear();
-    leave_ops::getLeaveCalendar(*app_.service, app_.session->portfolioId(), range_->fromIso(), range_->toIso(), this,
-                                [this, load](const Reply& r) {
+    leave_ops::getLeaveCalendar(*app_.service, app_.session->portfolioId(), range_->fromIso(),
+                                range_->toIso(), this, [this, load](const Reply& r) {
                                     if (load != loads_) return;
                                     if (!r) {
                                         state_->showError(r.error);
@@ -99,7 +100,8 @@ void LeaveCalendarScreen::show(const QJsonObject& p) {
     for (const QJsonValue& v : p.value("holidays").toArray()) {
         const QDate d = QDate::fromString(v.toObject().value("date").toString(), Qt::ISODate);
         holidayDays.insert(d);
-        holidayText << formats::shortDate(d.toString(Qt::ISODate)) + " " + v.toObject().value("name").toString();
+        holidayText << formats::shortDate(d.toString(Qt::ISODate)) + " " +
+                           v.toObject().value("name").toString();
     }
     holidays_->setText(holidayText.isEmpty() ? "No public holidays in this range."
                                              : "Public holidays: " + holidayText.join(" • "));
