@@ -6,6 +6,7 @@
 #include "Money.h"
 #include "RawHttp.h"
 #include "ServerFixture.h"
+#include "payroll/runs/PayslipDocument.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -241,6 +242,11 @@ private slots:
                     QCOMPARE(Money::fromJsonOrZero(l.toObject().value("amount")).cents(), qint64(200031));
                     found = true;
                 }
+            // The payslip document names it, so its deductions add up to their total.
+            QCOMPARE(Money::fromJsonOrZero(slip.value("leave_deduction")).cents(), qint64(200031));
+            const QString html = payslip_document::html(slip, {});
+            QVERIFY(html.contains("Unpaid Leave"));
+            QVERIFY(html.contains(Money::fromCents(200031).display()));
         }
         QVERIFY(found);
         QCOMPARE(call("POST", QStringLiteral("/payroll/runs/%1/cancel").arg(rid)).status, 200);

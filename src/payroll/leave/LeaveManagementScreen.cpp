@@ -1,5 +1,6 @@
 #include "LeaveManagementScreen.h"
 
+#include "GatheredRows.h"
 #include "LeaveBalances.h"
 #include "LeaveRequestColumns.h"
 
@@ -219,12 +220,7 @@ void LeaveManagementScreen::gather(ReplyCallback done) {
             QJsonArray rows;
             for (const QJsonObject& o : g->rows)
                 rows.append(o);
-            Reply out;
-            out.ok = true;
-            out.status = 200;
-            out.payload = {{"items", rows}};
-            out.raw = {{"success", true}};
-            done(out);
+            done(gatheredRows(rows));
         };
         if (employees.isEmpty()) return finish();
         for (const QJsonObject& e : employees) {

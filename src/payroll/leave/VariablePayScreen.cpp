@@ -1,5 +1,6 @@
 #include "VariablePayScreen.h"
 
+#include "GatheredRows.h"
 #include "Money.h"
 #include "VariablePayRules.h"
 #include "core/Formats.h"
@@ -35,19 +36,6 @@ QString orDash(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral("—") : text;
 }
 
-Reply answered(const QJsonArray& rows) {
-    Reply r;
-    r.ok = true;
-    r.status = 200;
-    r.payload = {{"items", rows}};
-    r.raw = {{"success", true}};
-    return r;
-}
-Reply refused(const QString& text) {
-    Reply r;
-    r.error = text;
-    return r;
-}
 } // namespace
 
 VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind)
@@ -242,11 +230,12 @@ void VariablePayScreen::gather(ReplyCallback finish) {
     employee_ops::getEmployees(*app_.service, pid(), this, [this, load, screen, finish](const Reply& r) {
         if (load != loads_) return;
         if (!r)
-            return finish(refused(r.errorOr(QStringLiteral("Failed to load employees for %1").arg(screen))));
+            return finish(
+                gatheringFailed(r.errorOr(QStringLiteral("Failed to load employees for %1").arg(screen))));
         QList<QJsonObject> employees;
         for (const QJsonValue& v : r.list({"employees", "items"}))
             if (isActiveEmployee(v.toObject())) employees.append(v.toObject());
-        if (employees.isEmpty()) return finish(answered({}));
+        if (employees.isEmpty()) return finish(gatheredRows({}));
         struct Gather {
             int waiting = 0, failed = 0;
             QJsonArray rows;
@@ -286,11 +275,12 @@ void VariablePayScreen::gather(ReplyCallback finish) {
                     for (const QJsonObject& o : sorted)
                         rows.append(o);
                     if (g->failed > 0 && rows.isEmpty())
-                        return finish(refused(QStringLiteral("Failed to load %1 entries").arg(screen)));
+                        return finish(
+                            gatheringFailed(QStringLiteral("Failed to load %1 entries").arg(screen)));
                     if (g->failed > 0)
                         banners_->setWarning(
                             QStringLiteral("Some %1 entries could not be loaded").arg(screen));
-                    finish(answered(rows));
+                    finish(gatheredRows(rows));
                 });
         }
     });
