@@ -18,7 +18,8 @@ QJsonObject balance(qint64 userId);
 QJsonObject earnings(qint64 userId, int limit, int offset);
 QJsonArray payouts(qint64 userId);
 // 422 naming amount_cents when above the balance, 409 when a request is already open.
-QJsonObject requestPayout(qint64 userId, qint64 amountCents, const QString& method, const QString& destination);
+QJsonObject requestPayout(qint64 userId, qint64 amountCents, const QString& method,
+                          const QString& destination);
 // An operator's decision on a request: "approved", "paid" or "rejected", logged with the actor.
 QJsonObject decidePayout(qint64 payoutId, const QString& status, const QString& note, qint64 actorId);
 QJsonArray payoutEvents(qint64 payoutId);

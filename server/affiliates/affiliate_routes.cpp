@@ -6,6 +6,8 @@
 #include "http/Router.h"
 #include "http/Validation.h"
 
+#include <QFile>
+
 namespace {
 
 Reply stats(Request& req) {
@@ -48,8 +50,8 @@ Reply requestPayout(Request& req) {
     const QString destination = v.text("destination");
     v.check();
     affiliate_records::takeUpConversions(req.caller.id);
-    return envelope::ok(affiliate_records::requestPayout(req.caller.id, *amount, method.isEmpty() ? "eft" : method,
-                                                         destination),
+    return envelope::ok(affiliate_records::requestPayout(req.caller.id, *amount,
+                                                         method.isEmpty() ? "eft" : method, destination),
                         "Payout requested", 201);
 }
 
@@ -75,6 +77,21 @@ Reply logClick(Request& req) {
     return envelope::ok(QJsonObject{{"code", code}});
 }
 
+// The pictures affiliates share, looked up by their exact name among the module's own files.
+Reply marketingPicture(Request& req) {
+    static const QStringList names = {"Marketing 1.jpg", "Marketing 2.jpg", "Marketing 3.jpg",
+                                      "Marketing 4.jpg", "Marketing 5.jpg"};
+    const QString name = req.params.value("name");
+    if (!names.contains(name)) throw HttpError{404, "Not found", {}};
+    QFile file(":/affiliates/marketing/" + name);
+    if (!file.open(QIODevice::ReadOnly)) throw HttpError{404, "Not found", {}};
+    Reply reply;
+    reply.file = file.readAll();
+    reply.contentType = "image/jpeg";
+    reply.headers.append(std::pair<QByteArray, QByteArray>("Cache-Control", "public, max-age=86400"));
+    return reply;
+}
+
 } // namespace
 
 void registerAffiliateRoutes(Router& router) {
@@ -87,4 +104,5 @@ void registerAffiliateRoutes(Router& router) {
     router.add("POST", "/affiliates/payouts/request", Access::signedIn(), requestPayout);
     router.add("POST", "/affiliates/payouts/:id/decision", Access::signedIn(), decidePayout);
     router.add("GET", "/aff/:code", Access::open(), logClick);
+    router.add("GET", "/assets/marketing/:name", Access::open(), marketingPicture);
 }

@@ -30,11 +30,13 @@ QJsonObject checkedItem(Validation& v, const QString& path, const QJsonValue& va
     Validation part = v.part(in, path);
     QJsonObject item;
     for (const QString& key : kItemTexts) {
-        const QString text = part.text(key, key == "description" ? Validation::kLongText : Validation::kShortText);
+        const QString text =
+            part.text(key, key == "description" ? Validation::kLongText : Validation::kShortText);
         if (!text.isEmpty()) item.insert(key, text);
     }
     if (in.contains("amount") && !in.value("amount").isNull()) {
-        if (const auto amount = part.decimal("amount", -1e12, 1e12, 2)) item.insert("amount", amount->toDouble());
+        if (const auto amount = part.decimal("amount", -1e12, 1e12, 2))
+            item.insert("amount", amount->toDouble());
     }
     if (in.contains("benefits")) {
         const QJsonArray benefits = in.value("benefits").toArray();
@@ -90,15 +92,16 @@ void keepRevision(qint64 canvasId, qint64 userId, const QString& now) {
     const auto row = sql::one("SELECT * FROM canvases WHERE id = ?", {canvasId});
     if (!row) return;
     const QJsonObject snapshot = toJson(*row);
-    sql::run("INSERT INTO canvas_revisions (canvas_id, revision, snapshot, saved_by, saved_at) VALUES (?, ?, ?, "
-             "?, ?)",
-             {canvasId, row->value("revision").toInteger(),
-              QString::fromUtf8(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)), userId, now});
+    sql::run(
+        "INSERT INTO canvas_revisions (canvas_id, revision, snapshot, saved_by, saved_at) VALUES (?, ?, ?, "
+        "?, ?)",
+        {canvasId, row->value("revision").toInteger(),
+         QString::fromUtf8(QJsonDocument(snapshot).toJson(QJsonDocument::Compact)), userId, now});
 }
 } // namespace
 
 const QStringList& blockKeys() {
-    static const QStringList keys = {"key_partners",   "key_activities",         "key_resources",
+    static const QStringList keys = {"key_partners",       "key_activities",         "key_resources",
                                      "value_propositions", "customer_relationships", "channels",
                                      "customer_segments",  "cost_structure",         "revenue_streams"};
     return keys;
@@ -120,8 +123,9 @@ Fields validated(const QJsonObject& body, bool creating) {
         out.columns.insert("version", version.isEmpty() ? QStringLiteral("1.0") : version);
     }
     if (creating || body.contains("status")) {
-        const QString status = body.value("status").toString().trimmed().isEmpty() ? QStringLiteral("draft")
-                                                                                   : v.oneOf("status", statuses());
+        const QString status = body.value("status").toString().trimmed().isEmpty()
+                                   ? QStringLiteral("draft")
+                                   : v.oneOf("status", statuses());
         out.columns.insert("status", status);
     }
     bool anyBlock = false;
@@ -129,7 +133,7 @@ Fields validated(const QJsonObject& body, bool creating) {
     for (const QString& key : blockKeys()) {
         const QJsonValue value = body.value(key);
         if (value.isUndefined() || value.isNull()) {
-            blocks.insert(key, QJsonArray{});
+            if (creating) blocks.insert(key, QJsonArray{}); // a save leaves a block it does not name as it is
             continue;
         }
         anyBlock = true;
@@ -181,8 +185,9 @@ qint64 insert(qint64 portfolioId, qint64 userId, const Fields& fields) {
     const qint64 id = sql::insert(
         "INSERT INTO canvases (portfolio_id, name, description, notes, version, status, blocks, revision, "
         "created_by, updated_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
-        {portfolioId, c.value("name").toString(), c.value("description").toString(), c.value("notes").toString(),
-         c.value("version").toString(), c.value("status").toString(), blocks, userId, userId, now, now});
+        {portfolioId, c.value("name").toString(), c.value("description").toString(),
+         c.value("notes").toString(), c.value("version").toString(), c.value("status").toString(), blocks,
+         userId, userId, now, now});
     keepRevision(id, userId, now);
     tx.commit();
     return id;
@@ -196,9 +201,15 @@ void update(qint64 portfolioId, qint64 canvasId, qint64 userId, const Fields& fi
         sets << it.key() + " = ?"; // keys are validated()'s own column names
         binds << it.value().toString();
     }
+    sql::Transaction tx;
     if (fields.blocks) {
+        const auto current = sql::one("SELECT blocks FROM canvases WHERE id = ? AND portfolio_id = ?",
+                                      {canvasId, portfolioId});
+        QJsonObject blocks = current ? storedBlocks(current->value("blocks").toString()) : QJsonObject{};
+        for (auto it = fields.blocks->begin(); it != fields.blocks->end(); ++it)
+            blocks.insert(it.key(), it.value());
         sets << "blocks = ?";
-        binds << QString::fromUtf8(QJsonDocument(*fields.blocks).toJson(QJsonDocument::Compact));
+        binds << QString::fromUtf8(QJsonDocument(blocks).toJson(QJsonDocument::Compact));
     }
     QString where = " WHERE id = ? AND portfolio_id = ?";
     binds << canvasId << portfolioId;
@@ -206,16 +217,16 @@ void update(qint64 portfolioId, qint64 canvasId, qint64 userId, const Fields& fi
         where += " AND revision = ?";
         binds << *fields.revision;
     }
-    sql::Transaction tx;
     if (sql::run("UPDATE canvases SET " + sets.join(", ") + where, binds).numRowsAffected() != 1) {
-        const auto current =
-            sql::one("SELECT revision FROM canvases WHERE id = ? AND portfolio_id = ?", {canvasId, portfolioId});
+        const auto current = sql::one("SELECT revision FROM canvases WHERE id = ? AND portfolio_id = ?",
+                                      {canvasId, portfolioId});
         if (!current) throw HttpError{404, "Canvas not found", {}};
-        throw HttpError{409,
-                        "Someone else saved this canvas since you opened it. Reload to see their change, then "
-                        "make yours again.",
-                        {{"revision", QJsonArray{QStringLiteral("The canvas is now at revision %1.")
-                                                     .arg(current->value("revision").toInteger())}}}};
+        throw HttpError{
+            409,
+            "Someone else saved this canvas since you opened it. Reload to see their change, then "
+            "make yours again.",
+            {{"revision", QJsonArray{QStringLiteral("The canvas is now at revision %1.")
+                                         .arg(current->value("revision").toInteger())}}}};
     }
     keepRevision(canvasId, userId, now);
     tx.commit();
@@ -233,11 +244,11 @@ void remove(qint64 portfolioId, qint64 canvasId) {
 QJsonArray revisions(qint64 portfolioId, qint64 canvasId) {
     canvas(portfolioId, canvasId); // 404 for another portfolio's canvas
     QJsonArray out;
-    for (const QJsonValue& v :
-         sql::all("SELECT r.revision, r.saved_at, (SELECT u.first_name || ' ' || u.last_name FROM users u WHERE "
-                  "u.id = r.saved_by) AS saved_by_name FROM canvas_revisions r WHERE r.canvas_id = ? ORDER BY "
-                  "r.revision DESC",
-                  {canvasId})) {
+    for (const QJsonValue& v : sql::all(
+             "SELECT r.revision, r.saved_at, (SELECT u.first_name || ' ' || u.last_name FROM users u WHERE "
+             "u.id = r.saved_by) AS saved_by_name FROM canvas_revisions r WHERE r.canvas_id = ? ORDER BY "
+             "r.revision DESC",
+             {canvasId})) {
         QJsonObject row = v.toObject();
         row.insert("saved_by_name", row.value("saved_by_name").toString().trimmed());
         out.append(row);
@@ -250,8 +261,10 @@ QJsonObject compare(const QJsonObject& first, const QJsonObject& second) {
     int differences = 0;
     for (const QString& key : blockKeys()) {
         QStringList a, b;
-        for (const QJsonValue& item : first.value(key).toArray()) a << itemName(item.toObject());
-        for (const QJsonValue& item : second.value(key).toArray()) b << itemName(item.toObject());
+        for (const QJsonValue& item : first.value(key).toArray())
+            a << itemName(item.toObject());
+        for (const QJsonValue& item : second.value(key).toArray())
+            b << itemName(item.toObject());
         const QSet<QString> inA(a.begin(), a.end()), inB(b.begin(), b.end());
         QJsonArray onlyFirst, onlySecond, both;
         for (const QString& name : a)
@@ -259,7 +272,9 @@ QJsonObject compare(const QJsonObject& first, const QJsonObject& second) {
         for (const QString& name : b)
             if (!inA.contains(name)) onlySecond.append(name);
         differences += int(onlyFirst.size() + onlySecond.size());
-        blocks.insert(key, QJsonObject{{"only_in_first", onlyFirst}, {"only_in_second", onlySecond}, {"in_both", both}});
+        blocks.insert(
+            key,
+            QJsonObject{{"only_in_first", onlyFirst}, {"only_in_second", onlySecond}, {"in_both", both}});
     }
     return {{"first", QJsonObject{{"id", first.value("id")}, {"name", first.value("name")}}},
             {"second", QJsonObject{{"id", second.value("id")}, {"name", second.value("name")}}},

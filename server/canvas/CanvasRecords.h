@@ -15,9 +15,10 @@ const QStringList& statuses(); // "draft", "active", "archived", "template"
 // What a save writes: the form's fields present in the body (name required when creating) and
 // the nine blocks when any is present. 422 names the field.
 struct Fields {
-    QJsonObject columns;               // name, description, notes, version, status
-    std::optional<QJsonObject> blocks; // the nine blocks, each a list of checked items
-    std::optional<qint64> revision;    // the revision the caller's copy was read at
+    QJsonObject columns; // name, description, notes, version, status
+    std::optional<QJsonObject>
+        blocks;                     // the blocks named (all nine when creating), each a list of checked items
+    std::optional<qint64> revision; // the revision the caller's copy was read at
 };
 Fields validated(const QJsonObject& body, bool creating);
 

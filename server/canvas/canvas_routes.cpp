@@ -14,8 +14,9 @@ Reply listCanvases(Request& req) {
     const QString status = q.oneOf("status", {"", "all", "draft", "active", "archived", "template"});
     const QString search = q.text("search", Validation::kShortText).trimmed();
     q.check();
-    return envelope::ok(QJsonObject{
-        {"canvases", canvas_records::list(req.membership.portfolioId, status == "all" ? QString() : status, search)}});
+    return envelope::ok(
+        QJsonObject{{"canvases", canvas_records::list(req.membership.portfolioId,
+                                                      status == "all" ? QString() : status, search)}});
 }
 
 Reply showCanvas(Request& req) {
@@ -25,7 +26,8 @@ Reply showCanvas(Request& req) {
 Reply createCanvas(Request& req) {
     const auto fields = canvas_records::validated(req.body, true);
     const qint64 id = canvas_records::insert(req.membership.portfolioId, req.caller.id, fields);
-    return envelope::ok(canvas_records::canvas(req.membership.portfolioId, id), "Canvas created successfully", 201);
+    return envelope::ok(canvas_records::canvas(req.membership.portfolioId, id), "Canvas created successfully",
+                        201);
 }
 
 Reply updateCanvas(Request& req) {
@@ -70,8 +72,8 @@ Reply compareCanvases(Request& req) {
     if (numbers.size() != 2)
         throw validationError({{"ids", QJsonArray{"Name two canvases to compare: ids=first,second."}}});
     const qint64 pid = req.membership.portfolioId;
-    return envelope::ok(
-        canvas_records::compare(canvas_records::canvas(pid, numbers[0]), canvas_records::canvas(pid, numbers[1])));
+    return envelope::ok(canvas_records::compare(canvas_records::canvas(pid, numbers[0]),
+                                                canvas_records::canvas(pid, numbers[1])));
 }
 
 // The canvas as a file that POST /canvas takes back: its fields and nine blocks, nothing of the

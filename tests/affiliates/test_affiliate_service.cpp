@@ -54,8 +54,11 @@ private slots:
         QList<QByteArray> signups;
         for (const char* email : {"thabo@example.co.za", "ayanda@example.co.za"})
             signups << raw_http::request("POST", "/v1/auth/register",
-                                         {{"first_name", "Thabo"}, {"last_name", "Nkosi"}, {"email", email},
-                                          {"password", "Str0ng!pass"}, {"affiliate_code", code}});
+                                         {{"first_name", "Thabo"},
+                                          {"last_name", "Nkosi"},
+                                          {"email", email},
+                                          {"password", "Str0ng!pass"},
+                                          {"affiliate_code", code}});
         for (const auto& a : raw_http::together(port, signups))
             QCOMPARE(a.status, 201);
         QList<QByteArray> reads(4, raw_http::request("GET", "/v1/affiliates/stats", {}, token));
@@ -72,7 +75,9 @@ private slots:
     }
 
     void payoutsWithinTheBalance() {
-        auto ask = [&](const QJsonObject& body) { return server.call("POST", "/affiliates/payouts/request", body, token); };
+        auto ask = [&](const QJsonObject& body) {
+            return server.call("POST", "/affiliates/payouts/request", body, token);
+        };
         const auto above = ask({{"amount_cents", 5001}, {"method", "eft"}});
         QCOMPARE(above.status, 422);
         QVERIFY(above.body["errors"].toObject().contains("amount_cents"));
@@ -84,9 +89,12 @@ private slots:
             "POST", "/v1/affiliates/payouts/request",
             {{"amount_cents", 3000}, {"method", "eft"}, {"destination", "FNB 62812345678"}}, token);
         int taken = 0;
-        for (const auto& a : raw_http::together(raw_http::portOf(server.baseUrl()), {request, request, request}))
-            if (a.status == 201) ++taken;
-            else QCOMPARE(a.status, 409);
+        for (const auto& a :
+             raw_http::together(raw_http::portOf(server.baseUrl()), {request, request, request}))
+            if (a.status == 201)
+                ++taken;
+            else
+                QCOMPARE(a.status, 409);
         QCOMPARE(taken, 1);
         QCOMPARE(get("/affiliates/balance")["balance_cents"].toInteger(), 2000);
         const QJsonArray payouts = get("/affiliates/payouts")["payouts"].toArray();
@@ -96,8 +104,9 @@ private slots:
 
         // Only an operator decides; a rejected request gives the amount back.
         const qint64 id = payouts.first()["id"].toInteger();
-        QCOMPARE(server.call("POST", QStringLiteral("/affiliates/payouts/%1/decision").arg(id),
-                             {{"status", "paid"}}, token)
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/affiliates/payouts/%1/decision").arg(id),
+                           {{"status", "paid"}}, token)
                      .status,
                  404);
     }

@@ -25,7 +25,9 @@ class CanvasServiceTest : public QObject {
         return a.body.value("data").toObject();
     }
     QJsonObject read(qint64 id) {
-        return server.call("GET", q(QStringLiteral("/canvas/%1").arg(id)), {}, token).body.value("data").toObject();
+        return server.call("GET", q(QStringLiteral("/canvas/%1").arg(id)), {}, token)
+            .body.value("data")
+            .toObject();
     }
     static QJsonArray items(std::initializer_list<const char*> names) {
         QJsonArray out;
@@ -49,7 +51,8 @@ private slots:
     }
 
     void createsWithDefaultsAndLists() {
-        const QJsonObject c = create({{"name", "  Spaza Supply 2027 "}, {"description", "Township wholesale"}});
+        const QJsonObject c =
+            create({{"name", "  Spaza Supply 2027 "}, {"description", "Township wholesale"}});
         QCOMPARE(c["name"].toString(), QString("Spaza Supply 2027"));
         QCOMPARE(c["status"].toString(), QString("draft"));
         QCOMPARE(c["version"].toString(), QString("1.0"));
@@ -58,7 +61,9 @@ private slots:
         create({{"name", "Archived idea"}, {"status", "archived"}});
 
         auto list = [&](const QString& query) {
-            return server.call("GET", q("/canvas" + query), {}, token).body.value("data")["canvases"].toArray();
+            return server.call("GET", q("/canvas" + query), {}, token)
+                .body.value("data")["canvases"]
+                .toArray();
         };
         QCOMPARE(list("").size(), 2);
         QCOMPARE(list("?status=archived").size(), 1);
@@ -73,8 +78,8 @@ private slots:
         QTest::newRow("spaces for a name") << QJsonObject{{"name", "   "}} << "name";
         QTest::newRow("unknown status") << QJsonObject{{"name", "A"}, {"status", "live"}} << "status";
         QTest::newRow("block not a list") << QJsonObject{{"name", "A"}, {"channels", "web"}} << "channels";
-        QTest::newRow("item not an object") << QJsonObject{{"name", "A"}, {"channels", QJsonArray{"web"}}}
-                                            << "channels.0";
+        QTest::newRow("item not an object")
+            << QJsonObject{{"name", "A"}, {"channels", QJsonArray{"web"}}} << "channels.0";
     }
     void refusesBadInput() {
         QFETCH(QJsonObject, body);
@@ -96,7 +101,16 @@ private slots:
         const auto first = server.call("PUT", QStringLiteral("/canvas/%1").arg(id), save, token);
         QCOMPARE(first.status, 200);
         QCOMPARE(read(id)["channels"].toArray().first()["name"].toString(), QString("WhatsApp orders"));
-        QCOMPARE(read(id)["name"].toString(), QString("Braai Box")); // the board's save keeps the form's fields
+        QCOMPARE(read(id)["name"].toString(),
+                 QString("Braai Box")); // the board's save keeps the form's fields
+        // A save naming one block leaves the others as they are.
+        QCOMPARE(server
+                     .call("PUT", QStringLiteral("/canvas/%1").arg(id),
+                           {{"portfolio_id", pid}, {"cost_structure", items({"Cold room"})}}, token)
+                     .status,
+                 200);
+        QCOMPARE(read(id)["key_partners"].toArray().size(), 2);
+        save.insert("revision", read(id)["revision"].toInteger() - 1); // the copy read before that save
 
         // A second person saving on the same older copy is refused and nothing of theirs is written.
         save.insert("channels", items({"Market stall"}));
@@ -107,25 +121,26 @@ private slots:
         // Two saves on one copy at once: exactly one goes through.
         const qint64 now = read(id)["revision"].toInteger();
         save.insert("revision", now);
-        const QByteArray put =
-            raw_http::request("PUT", "/v1/canvas/" + QString::number(id), save, token);
+        const QByteArray put = raw_http::request("PUT", "/v1/canvas/" + QString::number(id), save, token);
         int ok = 0, conflicts = 0;
         for (const auto& a : raw_http::together(raw_http::portOf(server.baseUrl()), {put, put, put}))
             (a.status == 200 ? ok : conflicts) += 1;
         QCOMPARE(ok, 1);
         QCOMPARE(conflicts, 2);
         const auto revisions =
-            server.call("GET", q(QStringLiteral("/canvas/%1/revisions").arg(id)), {}, token).body.value("data")["revisions"];
-        QCOMPARE(revisions.toArray().size(), 3); // created, the first save, the one of the three
+            server.call("GET", q(QStringLiteral("/canvas/%1/revisions").arg(id)), {}, token)
+                .body.value("data")["revisions"];
+        QCOMPARE(revisions.toArray().size(), 4); // created, two saves, the one of the three
     }
 
     void duplicateCompareAndExportImport() {
-        const QJsonObject c = create({{"name", "Plan A"}, {"version", "2.3"}, {"customer_segments", items({"SMEs"})}});
+        const QJsonObject c =
+            create({{"name", "Plan A"}, {"version", "2.3"}, {"customer_segments", items({"SMEs"})}});
         const qint64 id = c["id"].toInteger();
-        const auto dup = server.call("POST", QStringLiteral("/canvas/%1/duplicate").arg(id),
-                                     {{"portfolio_id", pid}, {"user_id", userId}, {"name", "Plan A (Copy)"},
-                                      {"version", "1.0"}},
-                                     token);
+        const auto dup = server.call(
+            "POST", QStringLiteral("/canvas/%1/duplicate").arg(id),
+            {{"portfolio_id", pid}, {"user_id", userId}, {"name", "Plan A (Copy)"}, {"version", "1.0"}},
+            token);
         QCOMPARE(dup.status, 201);
         const QJsonObject copy = dup.body["data"].toObject();
         QCOMPARE(copy["name"].toString(), QString("Plan A (Copy)"));
@@ -133,14 +148,19 @@ private slots:
         QCOMPARE(copy["customer_segments"].toArray().size(), 1);
 
         QJsonObject changed{{"portfolio_id", pid}, {"customer_segments", items({"SMEs", "Schools"})}};
-        QCOMPARE(server.call("PUT", QStringLiteral("/canvas/%1").arg(copy["id"].toInteger()), changed, token).status, 200);
-        const auto diff = server.call("GET", q(QStringLiteral("/canvas/compare?ids=%1,%2").arg(id).arg(copy["id"].toInteger())),
-                                      {}, token);
+        QCOMPARE(server.call("PUT", QStringLiteral("/canvas/%1").arg(copy["id"].toInteger()), changed, token)
+                     .status,
+                 200);
+        const auto diff = server.call(
+            "GET", q(QStringLiteral("/canvas/compare?ids=%1,%2").arg(id).arg(copy["id"].toInteger())), {},
+            token);
         QCOMPARE(diff.status, 200);
-        QCOMPARE(diff.body["data"]["blocks"]["customer_segments"]["only_in_second"].toArray(), QJsonArray{"Schools"});
+        QCOMPARE(diff.body["data"]["blocks"]["customer_segments"]["only_in_second"].toArray(),
+                 QJsonArray{"Schools"});
         QCOMPARE(diff.body["data"]["differences"].toInt(), 1);
 
-        const auto exported = server.call("GET", q(QStringLiteral("/canvas/%1/export?format=json").arg(id)), {}, token);
+        const auto exported =
+            server.call("GET", q(QStringLiteral("/canvas/%1/export?format=json").arg(id)), {}, token);
         QCOMPARE(exported.status, 200);
         QJsonObject file = exported.body["data"].toObject();
         QVERIFY(!file.contains("id"));
@@ -154,12 +174,18 @@ private slots:
     void keepsOthersOut() {
         const qint64 id = create({{"name", "Secret plan"}})["id"].toInteger();
         // Another portfolio's member asking through their own portfolio or ours.
-        QCOMPARE(server.call("GET", QStringLiteral("/canvas/%1?portfolio_id=%2").arg(id).arg(otherPid), {}, otherToken)
+        QCOMPARE(server
+                     .call("GET", QStringLiteral("/canvas/%1?portfolio_id=%2").arg(id).arg(otherPid), {},
+                           otherToken)
                      .status,
                  404);
-        QCOMPARE(server.call("GET", QStringLiteral("/canvas/%1?portfolio_id=%2").arg(id).arg(pid), {}, otherToken).status,
-                 404);
-        QCOMPARE(server.call("DELETE", QStringLiteral("/canvas/%1?portfolio_id=%2").arg(id).arg(otherPid), {}, otherToken)
+        QCOMPARE(
+            server.call("GET", QStringLiteral("/canvas/%1?portfolio_id=%2").arg(id).arg(pid), {}, otherToken)
+                .status,
+            404);
+        QCOMPARE(server
+                     .call("DELETE", QStringLiteral("/canvas/%1?portfolio_id=%2").arg(id).arg(otherPid), {},
+                           otherToken)
                      .status,
                  404);
         QCOMPARE(server.call("GET", QStringLiteral("/canvas?portfolio_id=%1").arg(otherPid), {}, otherToken)
