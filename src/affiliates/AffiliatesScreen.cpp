@@ -10,8 +10,8 @@
 #include "ui/Notices.h"
 #include "ui/RecordListView.h"
 #include "ui/StatCard.h"
-#include "ui/StatusBanners.h"
 #include "ui/StateView.h"
+#include "ui/StatusBanners.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -107,18 +107,26 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
     lv->addWidget(titledCard("Your Links", inside));
     links_ = new RecordListView({
         RecordColumn::of("Code", "code", 120).emphasised(),
-        RecordColumn::computed("URL", [](const QJsonObject& l) { return orDash(l.value("destination_url").toString()); }),
-        RecordColumn::computed("Clicks", [](const QJsonObject& l) { return QString::number(l.value("clicks").toInteger()); }, 80),
-        RecordColumn::computed("Conversions",
-                               [](const QJsonObject& l) { return QString::number(l.value("conversions").toInteger()); }, 110),
-        RecordColumn::computed("Status", [](const QJsonObject& l) { return l.value("active").toBool() ? "Active" : "Inactive"; }, 90)
+        RecordColumn::computed(
+            "URL", [](const QJsonObject& l) { return orDash(l.value("destination_url").toString()); }),
+        RecordColumn::computed(
+            "Clicks", [](const QJsonObject& l) { return QString::number(l.value("clicks").toInteger()); },
+            80),
+        RecordColumn::computed(
+            "Conversions",
+            [](const QJsonObject& l) { return QString::number(l.value("conversions").toInteger()); }, 110),
+        RecordColumn::computed(
+            "Status", [](const QJsonObject& l) { return l.value("active").toBool() ? "Active" : "Inactive"; },
+            90)
             .toned([](const QJsonObject& l) { return l.value("active").toBool() ? "good" : "muted"; }),
-        RecordColumn::computed("Created", [](const QJsonObject& l) { return day(l.value("created_at").toString()); }, 120),
+        RecordColumn::computed(
+            "Created", [](const QJsonObject& l) { return day(l.value("created_at").toString()); }, 120),
         actionColumn("copy", "Copy"),
     });
     links_->table()->setObjectName("linksTable");
     links_->setEmptyText("No links yet. Create your first one above.");
-    connect(links_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& l) { copyLink(l); });
+    connect(links_, &RecordListView::actionTriggered, this,
+            [this](int, const QJsonObject& l) { copyLink(l); });
     inside->addWidget(links_);
     lv->addStretch();
     tabs_->addTab(linksPage, kTabs[0]);
@@ -135,7 +143,8 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
     for (int size : {25, 50, 100, 200})
         pageSizes_->addItem(QString::number(size), size);
     pageSizes_->setCurrentIndex(1);
-    connect(pageSizes_, &QComboBox::activated, this, [this](int i) { setPageSize(pageSizes_->itemData(i).toInt()); });
+    connect(pageSizes_, &QComboBox::activated, this,
+            [this](int i) { setPageSize(pageSizes_->itemData(i).toInt()); });
     bar->addWidget(pageSizes_);
     prev_ = new QPushButton("Prev");
     prev_->setObjectName("earningsPrev");
@@ -147,13 +156,12 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
     bar->addWidget(next_);
     ev->addLayout(bar);
     earnings_ = new RecordListView({
-        RecordColumn::computed("When", [](const QJsonObject& e) { return when(e, {"created_at"}); }, 170),
+        RecordColumn::computed(
+            "When", [](const QJsonObject& e) { return when(e, {"created_at"}); }, 170),
         RecordColumn::of("Type", "type", 100),
-        RecordColumn::computed("Amount",
-                               [this](const QJsonObject& e) {
-                                   return money(e.value("amount_cents").toInteger());
-                               },
-                               120),
+        RecordColumn::computed(
+            "Amount", [this](const QJsonObject& e) { return money(e.value("amount_cents").toInteger()); },
+            120),
         RecordColumn::of("Status", "status", 100),
         RecordColumn::computed("User",
                                [](const QJsonObject& e) {
@@ -161,7 +169,8 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
                                    return orDash(name.isEmpty() ? e.value("user_email").toString() : name);
                                })
             .tipped([](const QJsonObject& e) { return e.value("user_email").toString(); }),
-        RecordColumn::computed("Link", [](const QJsonObject& e) { return orDash(e.value("link_code").toString()); }, 110),
+        RecordColumn::computed(
+            "Link", [](const QJsonObject& e) { return orDash(e.value("link_code").toString()); }, 110),
     });
     earnings_->table()->setObjectName("earningsTable");
     earnings_->setEmptyText("No earnings found.");
@@ -200,18 +209,26 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
     inside->addLayout(requestRow);
     pv->addWidget(titledCard("Payout Requests", inside));
     payouts_ = new RecordListView({
-        RecordColumn::computed("Requested", [](const QJsonObject& p) { return when(p, {"requested_at", "created_at"}); }, 170),
-        RecordColumn::computed("Amount",
-                               [this](const QJsonObject& p) {
-                                   const QString code = p.value("currency").toString();
-                                   return referral_rules::money(p.value("amount_cents").toInteger(),
-                                                                code.isEmpty() ? currency() : code.toUpper());
-                               },
-                               120),
+        RecordColumn::computed(
+            "Requested",
+            [](const QJsonObject& p) {
+                return when(p, {"requested_at", "created_at"});
+            },
+            170),
+        RecordColumn::computed(
+            "Amount",
+            [this](const QJsonObject& p) {
+                const QString code = p.value("currency").toString();
+                return referral_rules::money(p.value("amount_cents").toInteger(),
+                                             code.isEmpty() ? currency() : code.toUpper());
+            },
+            120),
         RecordColumn::of("Method", "method", 90),
-        RecordColumn::computed("Destination", [](const QJsonObject& p) { return orDash(p.value("destination").toString()); }),
+        RecordColumn::computed(
+            "Destination", [](const QJsonObject& p) { return orDash(p.value("destination").toString()); }),
         RecordColumn::of("Status", "status", 100),
-        RecordColumn::computed("Processed", [](const QJsonObject& p) { return when(p, {"processed_at"}); }, 170),
+        RecordColumn::computed(
+            "Processed", [](const QJsonObject& p) { return when(p, {"processed_at"}); }, 170),
     });
     payouts_->table()->setObjectName("payoutsTable");
     payouts_->setEmptyText("No payouts yet.");
@@ -229,9 +246,10 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
 
 QString AffiliatesScreen::currency() const {
     const QJsonObject portfolio = app_.session->portfolio();
-    return referral_rules::displayCurrency({portfolio.value("settings").toObject().value("currency").toString(),
-                                            portfolio.value("currency").toString(),
-                                            balance_.value("currency").toString(), stats_.value("currency").toString()});
+    return referral_rules::displayCurrency(
+        {portfolio.value("settings").toObject().value("currency").toString(),
+         portfolio.value("currency").toString(), balance_.value("currency").toString(),
+         stats_.value("currency").toString()});
 }
 
 QString AffiliatesScreen::money(qint64 cents) const {
@@ -271,8 +289,9 @@ void AffiliatesScreen::take(const QList<Reply>& replies) {
     loading_ = false;
     refresh_->setEnabled(true);
     refresh_->setText("Refresh");
-    static const QStringList fallbacks = {"Failed to load stats", "Failed to load links", "Failed to load balance",
-                                          "Failed to load earnings", "Failed to load payouts"};
+    static const QStringList fallbacks = {"Failed to load stats", "Failed to load links",
+                                          "Failed to load balance", "Failed to load earnings",
+                                          "Failed to load payouts"};
     for (int i = 0; i < replies.size(); ++i)
         if (!replies[i]) {
             const QString error = replies[i].errorOr(fallbacks[i]);
@@ -290,7 +309,8 @@ void AffiliatesScreen::take(const QList<Reply>& replies) {
     const QJsonObject balance = replies[2].payload;
     balance_ = balance.contains("balance_cents") ? balance : QJsonObject{};
     earningsPage_ = replies[3].payload;
-    const QJsonArray payouts = referral_rules::newestFirst(replies[4].list({"payouts"}), {"requested_at", "created_at"});
+    const QJsonArray payouts =
+        referral_rules::newestFirst(replies[4].list({"payouts"}), {"requested_at", "created_at"});
 
     cards_["Clicks"]->setValue(QString::number(stats_.value("clicks").toInteger()));
     cards_["Conversions"]->setValue(QString::number(stats_.value("conversions").toInteger()));
@@ -304,7 +324,8 @@ void AffiliatesScreen::take(const QList<Reply>& replies) {
                                    reward > 0 ? money(reward) + " for each sign-up" : QString());
 
     links_->showRecords(links);
-    earnings_->showRecords(referral_rules::newestFirst(earningsPage_.value("earnings").toArray(), {"created_at"}));
+    earnings_->showRecords(
+        referral_rules::newestFirst(earningsPage_.value("earnings").toArray(), {"created_at"}));
     payouts_->showRecords(payouts);
     total_->setText("Total: " + money(earningsPage_.value("total_cents").toInteger()));
     available_->setText("Available: " + money(balanceCents));
@@ -320,7 +341,8 @@ void AffiliatesScreen::generateLink() {
         generate_->setEnabled(true);
         if (!r) return banners_->setError(r.errorOr("Failed to generate link"));
         const QString code = r.payload.value("code").toString();
-        banners_->setSuccess("Affiliate link generated: " + (code.isEmpty() ? QStringLiteral("generated") : code));
+        banners_->setSuccess("Affiliate link generated: " +
+                             (code.isEmpty() ? QStringLiteral("generated") : code));
         reload();
     });
 }
@@ -336,9 +358,10 @@ void AffiliatesScreen::requestPayout() {
             request_->setEnabled(true);
             if (!r) return banners_->setError(r.errorOr("Failed to request payout"));
             const QString code = r.payload.value("currency").toString();
-            banners_->setSuccess("Payout requested: " +
-                                 referral_rules::money(r.payload.value("amount_cents").toInteger(),
-                                                       code.isEmpty() ? QStringLiteral("USD") : code.toUpper()));
+            banners_->setSuccess(
+                "Payout requested: " +
+                referral_rules::money(r.payload.value("amount_cents").toInteger(),
+                                      code.isEmpty() ? QStringLiteral("USD") : code.toUpper()));
             amount_->clear();
             destination_->clear();
             reload();

@@ -34,7 +34,8 @@ MarketingTab::MarketingTab(AppContext& app, QWidget* parent) : QWidget(parent), 
     QFrame* pictures = form::card();
     auto* pv = new QVBoxLayout(pictures);
     pv->addWidget(form::text("Marketing Materials", "cardTitle"));
-    pv->addWidget(form::line("Downloadable marketing assets you can share with partners and social channels."));
+    pv->addWidget(
+        form::line("Downloadable marketing assets you can share with partners and social channels."));
     auto* grid = new QGridLayout;
     int i = 0;
     for (const QString& name : pictureNames()) {
@@ -47,9 +48,11 @@ MarketingTab::MarketingTab(AppContext& app, QWidget* parent) : QWidget(parent), 
         open->setObjectName("openPicture" + QString::number(i + 1));
         save->setObjectName("downloadPicture" + QString::number(i + 1));
         copy->setObjectName("copyPicture" + QString::number(i + 1));
-        connect(open, &QPushButton::clicked, this, [this, name] { QDesktopServices::openUrl(QUrl(pictureAddress(name))); });
+        connect(open, &QPushButton::clicked, this,
+                [this, name] { QDesktopServices::openUrl(QUrl(pictureAddress(name))); });
         connect(save, &QPushButton::clicked, this, [this, name] {
-            const QString path = QFileDialog::getSaveFileName(this, "Download", name, "JPEG pictures (*.jpg)");
+            const QString path =
+                QFileDialog::getSaveFileName(this, "Download", name, "JPEG pictures (*.jpg)");
             if (!path.isEmpty()) savePicture(name, path);
         });
         connect(copy, &QPushButton::clicked, this, [this, name] {
@@ -70,7 +73,8 @@ MarketingTab::MarketingTab(AppContext& app, QWidget* parent) : QWidget(parent), 
     auto* bv = new QVBoxLayout(builderCard);
     bv->addWidget(form::text("Build a shareable link", "cardTitle"));
     builder_ = new QStackedWidget;
-    builder_->addWidget(form::line("No links yet. Create one from the Links tab to start generating marketing URLs."));
+    builder_->addWidget(
+        form::line("No links yet. Create one from the Links tab to start generating marketing URLs."));
     auto* fields = new QWidget;
     auto* fv = new QVBoxLayout(fields);
     fv->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +118,8 @@ QStringList MarketingTab::pictureNames() {
 }
 
 QString MarketingTab::pictureAddress(const QString& name) const {
-    return app_.service->getBaseUrl() + "/assets/marketing/" + QString::fromLatin1(QUrl::toPercentEncoding(name));
+    return app_.service->getBaseUrl() + "/assets/marketing/" +
+           QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
 void MarketingTab::savePicture(const QString& name, const QString& path) {

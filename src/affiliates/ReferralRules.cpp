@@ -46,7 +46,8 @@ QDateTime timeOf(const QJsonObject& row, const QStringList& fields) {
 }
 } // namespace
 
-QString shareableAddress(const QString& code, const QString& destinationUrl, const QString& base, const Tags& tags) {
+QString shareableAddress(const QString& code, const QString& destinationUrl, const QString& base,
+                         const Tags& tags) {
     if (!destinationUrl.trimmed().isEmpty()) {
         QString address = destinationUrl.trimmed();
         address.replace("{code}", encoded(code));

@@ -76,15 +76,17 @@ CanvasBoardScreen::CanvasBoardScreen(const ScreenArgs& args) : app_(args.app) {
     exporting->setObjectName("boardExport");
     auto* menu = new QMenu(exporting);
     menu->addAction("PDF, one page", this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, "Export", canvas_.value("name").toString() + ".pdf",
-                                                          "PDF documents (*.pdf)");
+        const QString path = QFileDialog::getSaveFileName(
+            this, "Export", canvas_.value("name").toString() + ".pdf", "PDF documents (*.pdf)");
         if (path.isEmpty()) return;
-        if (const QString failure = exportPdf(path); !failure.isEmpty()) banners_->setError(failure);
-        else banners_->setSuccess("Saved as " + path);
+        if (const QString failure = exportPdf(path); !failure.isEmpty())
+            banners_->setError(failure);
+        else
+            banners_->setSuccess("Saved as " + path);
     });
     menu->addAction("Canvas file (imports back)", this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, "Export", canvas_.value("name").toString() + ".json",
-                                                          "Canvas files (*.json)");
+        const QString path = QFileDialog::getSaveFileName(
+            this, "Export", canvas_.value("name").toString() + ".json", "Canvas files (*.json)");
         if (!path.isEmpty()) exportFile(path);
     });
     exporting->setMenu(menu);
@@ -171,10 +173,11 @@ void CanvasBoardScreen::arrange(bool wide) {
     if (wide) {
         // Top row: five columns, two of them a pair stacked; bottom row: two halves.
         const QList<std::tuple<QString, int, int, int, int>> places = {
-            {"key_partners", 0, 0, 2, 2},           {"key_activities", 0, 2, 1, 2}, {"key_resources", 1, 2, 1, 2},
-            {"value_propositions", 0, 4, 2, 2},     {"customer_relationships", 0, 6, 1, 2},
-            {"channels", 1, 6, 1, 2},               {"customer_segments", 0, 8, 2, 2},
-            {"cost_structure", 2, 0, 1, 5},         {"revenue_streams", 2, 5, 1, 5}};
+            {"key_partners", 0, 0, 2, 2},           {"key_activities", 0, 2, 1, 2},
+            {"key_resources", 1, 2, 1, 2},          {"value_propositions", 0, 4, 2, 2},
+            {"customer_relationships", 0, 6, 1, 2}, {"channels", 1, 6, 1, 2},
+            {"customer_segments", 0, 8, 2, 2},      {"cost_structure", 2, 0, 1, 5},
+            {"revenue_streams", 2, 5, 1, 5}};
         for (const auto& [key, row, column, rows, columns] : places)
             grid_->addWidget(boxes_.value(key), row, column, rows, columns);
     } else {
@@ -202,23 +205,24 @@ void CanvasBoardScreen::reload() {
         state_->showLoading("Loading canvas...");
         stack_->setCurrentWidget(state_);
     }
-    canvas_ops::getCanvas(*app_.service, app_.session->portfolioId(), id_, this, [this, generation](const Reply& r) {
-        if (generation != generation_) return;
-        if (!r) {
-            const QString error = r.errorOr("Canvas not found");
-            app_.notices->notify("Failed to load canvas", {}, Notices::Variant::Destructive);
-            if (canvas_.isEmpty()) {
-                state_->showError(error);
-                stack_->setCurrentWidget(state_);
-            } else {
-                banners_->setError(error);
+    canvas_ops::getCanvas(
+        *app_.service, app_.session->portfolioId(), id_, this, [this, generation](const Reply& r) {
+            if (generation != generation_) return;
+            if (!r) {
+                const QString error = r.errorOr("Canvas not found");
+                app_.notices->notify("Failed to load canvas", {}, Notices::Variant::Destructive);
+                if (canvas_.isEmpty()) {
+                    state_->showError(error);
+                    stack_->setCurrentWidget(state_);
+                } else {
+                    banners_->setError(error);
+                }
+                markReady();
+                return;
             }
+            show(r.payload);
             markReady();
-            return;
-        }
-        show(r.payload);
-        markReady();
-    });
+        });
 }
 
 void CanvasBoardScreen::show(const QJsonObject& canvas) {
@@ -318,8 +322,8 @@ void CanvasBoardScreen::save() {
     QJsonObject body = canvas_rules::blocksOf(canvas_);
     body.insert("revision", canvas_.value("revision").toInteger());
     canvas_ops::updateCanvas(
-        *app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(), id_, body, this,
-        [this](const Reply& r) {
+        *app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(), id_, body,
+        this, [this](const Reply& r) {
             saving_ = false;
             savingMark_->hide();
             if (!r) {
@@ -345,7 +349,9 @@ void CanvasBoardScreen::openAdd(const QString& block) {
     auto* dialog = new CanvasItemDialog(block, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &CanvasItemDialog::added, this,
-            [this, block](const QString& name, const QString& description) { addItem(block, name, description); });
+            [this, block](const QString& name, const QString& description) {
+                addItem(block, name, description);
+            });
     dialog->open();
 }
 
@@ -360,12 +366,13 @@ void CanvasBoardScreen::openEdit() {
 }
 
 void CanvasBoardScreen::duplicate() {
-    canvas_ops::duplicateCanvas(*app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(),
-                                id_, canvas_.value("name").toString() + " (Copy)", this, [this](const Reply& r) {
-                                    if (!r) return banners_->setError(r.errorOr("Failed to duplicate canvas"));
-                                    app_.notices->notify("Canvas duplicated successfully", {}, Notices::Variant::Success);
-                                    app_.router->navigate("/business-model-canvas");
-                                });
+    canvas_ops::duplicateCanvas(
+        *app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(), id_,
+        canvas_.value("name").toString() + " (Copy)", this, [this](const Reply& r) {
+            if (!r) return banners_->setError(r.errorOr("Failed to duplicate canvas"));
+            app_.notices->notify("Canvas duplicated successfully", {}, Notices::Variant::Success);
+            app_.router->navigate("/business-model-canvas");
+        });
 }
 
 void CanvasBoardScreen::askDelete() {
@@ -373,10 +380,11 @@ void CanvasBoardScreen::askDelete() {
                        [this](ConfirmDialog::Done done) {
                            canvas_ops::deleteCanvas(*app_.service, app_.session->portfolioId(), id_, this,
                                                     [this, done](const Reply& r) {
-                                                        if (!r) return done(r.errorOr("Failed to delete canvas"));
+                                                        if (!r)
+                                                            return done(r.errorOr("Failed to delete canvas"));
                                                         done({});
-                                                        app_.notices->notify("Canvas deleted successfully", {},
-                                                                             Notices::Variant::Success);
+                                                        app_.notices->notify("Canvas deleted successfully",
+                                                                             {}, Notices::Variant::Success);
                                                         app_.router->navigate("/business-model-canvas");
                                                     });
                        });
@@ -388,12 +396,13 @@ QString CanvasBoardScreen::exportPdf(const QString& path) {
 }
 
 void CanvasBoardScreen::exportFile(const QString& path) {
-    canvas_ops::exportCanvas(*app_.service, app_.session->portfolioId(), id_, "json", this, [this, path](const Reply& r) {
-        if (!r) return banners_->setError(r.errorOr("Failed to export canvas"));
-        if (!writeFile(path, QJsonDocument(r.payload).toJson(QJsonDocument::Indented)))
-            return banners_->setError("The file could not be saved there.");
-        banners_->setSuccess("Saved as " + path);
-    });
+    canvas_ops::exportCanvas(
+        *app_.service, app_.session->portfolioId(), id_, "json", this, [this, path](const Reply& r) {
+            if (!r) return banners_->setError(r.errorOr("Failed to export canvas"));
+            if (!writeFile(path, QJsonDocument(r.payload).toJson(QJsonDocument::Indented)))
+                return banners_->setError("The file could not be saved there.");
+            banners_->setSuccess("Saved as " + path);
+        });
 }
 
 void CanvasBoardScreen::openCompare() {

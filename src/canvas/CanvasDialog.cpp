@@ -23,15 +23,19 @@ QList<FormTab> tabs() {
               .hint("Brief description of this business model")
               .maxLengthOf(5000),
           FieldSpec::of("status", "Status", FieldSpec::Choice).options(statuses),
-          FieldSpec::of("notes", "Notes", FieldSpec::LongText).hint("Additional notes or comments").maxLengthOf(5000)}},
+          FieldSpec::of("notes", "Notes", FieldSpec::LongText)
+              .hint("Additional notes or comments")
+              .maxLengthOf(5000)}},
         {"Building Blocks",
          {},
          "Define your customer segments, value propositions, channels, relationships, and key "
-         "resources/activities/partners. You can add detailed items after creating the canvas.\n\nBuilding blocks can "
+         "resources/activities/partners. You can add detailed items after creating the canvas.\n\nBuilding "
+         "blocks can "
          "be managed in the full canvas view after creation"},
         {"Costs & Revenue",
          {},
-         "Define your cost structure and revenue streams. You can add detailed financial items after creating the "
+         "Define your cost structure and revenue streams. You can add detailed financial items after "
+         "creating the "
          "canvas.\n\nFinancial details can be managed in the full canvas view after creation"},
     };
 }
@@ -54,7 +58,8 @@ CanvasDialog::CanvasDialog(AppContext& app, const QJsonObject& canvas, QWidget* 
         for (const char* key : {"name", "version", "description", "status", "notes"})
             body.insert(key, values.value(key).toString().trimmed());
         const bool editing = canvas_.contains("id");
-        if (canvas_.contains("revision")) body.insert("revision", canvas_.value("revision")); // refused if stale
+        if (canvas_.contains("revision"))
+            body.insert("revision", canvas_.value("revision")); // refused if stale
         const QString label = save_->text();
         save_->setEnabled(false);
         save_->setText("Saving...");
@@ -71,7 +76,8 @@ CanvasDialog::CanvasDialog(AppContext& app, const QJsonObject& canvas, QWidget* 
         };
         const qint64 pid = app_.session->portfolioId(), user = app_.session->user().value("id").toInteger();
         if (editing)
-            canvas_ops::updateCanvas(*app_.service, pid, user, canvas_.value("id").toInteger(), body, this, done);
+            canvas_ops::updateCanvas(*app_.service, pid, user, canvas_.value("id").toInteger(), body, this,
+                                     done);
         else
             canvas_ops::createCanvas(*app_.service, pid, user, body, this, done);
     });

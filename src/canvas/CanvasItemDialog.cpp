@@ -8,7 +8,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-CanvasItemDialog::CanvasItemDialog(const QString& block, QWidget* parent) : DialogFrame("Add New Item", parent) {
+CanvasItemDialog::CanvasItemDialog(const QString& block, QWidget* parent)
+    : DialogFrame("Add New Item", parent) {
     setObjectName("canvasItemDialog");
     setSubtitle(QStringLiteral("Add a new item to the %1 section of your business model canvas.")
                     .arg(canvas_rules::sectionText(block)));

@@ -103,7 +103,8 @@ void CanvasListScreen::reload() {
                                 if (!r) {
                                     const QString error = r.errorOr("Failed to load canvases");
                                     banners_->setError(error);
-                                    app_.notices->notify("Failed to load canvases", {}, Notices::Variant::Destructive);
+                                    app_.notices->notify("Failed to load canvases", {},
+                                                         Notices::Variant::Destructive);
                                     state_->showError(error);
                                     markReady();
                                     return;
@@ -151,8 +152,9 @@ QWidget* CanvasListScreen::card(const QJsonObject& canvas) {
     if (const QString by = canvas.value("created_by_name").toString().trimmed(); !by.isEmpty())
         v->addWidget(form::text("Created by: " + by, "muted"));
     auto* counts = new QHBoxLayout;
-    for (const auto& [label, key] : QList<QPair<QString, QString>>{
-             {"Segments", "customer_segments"}, {"Revenue", "revenue_streams"}, {"Partners", "key_partners"}}) {
+    for (const auto& [label, key] : QList<QPair<QString, QString>>{{"Segments", "customer_segments"},
+                                                                   {"Revenue", "revenue_streams"},
+                                                                   {"Partners", "key_partners"}}) {
         auto* box = new QVBoxLayout;
         box->addWidget(form::text(QString::number(canvas.value(key).toArray().size()), "statNumberSmall"));
         box->addWidget(form::text(label, "muted"));
@@ -213,12 +215,14 @@ CanvasDialog* CanvasListScreen::openEdit(const QJsonObject& canvas) {
 }
 
 void CanvasListScreen::duplicate(const QJsonObject& canvas) {
-    canvas_ops::duplicateCanvas(*app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(),
-                                canvas.value("id").toInteger(), canvas.value("name").toString() + " (Copy)", this,
-                                [this](const Reply& r) {
-                                    if (!r) return banners_->setError(r.errorOr("Failed to duplicate canvas"));
+    canvas_ops::duplicateCanvas(*app_.service, app_.session->portfolioId(),
+                                app_.session->user().value("id").toInteger(), canvas.value("id").toInteger(),
+                                canvas.value("name").toString() + " (Copy)", this, [this](const Reply& r) {
+                                    if (!r)
+                                        return banners_->setError(r.errorOr("Failed to duplicate canvas"));
                                     banners_->setSuccess("Canvas duplicated successfully");
-                                    app_.notices->notify("Canvas duplicated successfully", {}, Notices::Variant::Success);
+                                    app_.notices->notify("Canvas duplicated successfully", {},
+                                                         Notices::Variant::Success);
                                     reload();
                                 });
 }
@@ -229,7 +233,8 @@ void CanvasListScreen::askDelete(const QJsonObject& canvas) {
                        [this, id](ConfirmDialog::Done done) {
                            canvas_ops::deleteCanvas(*app_.service, app_.session->portfolioId(), id, this,
                                                     [this, done](const Reply& r) {
-                                                        if (!r) return done(r.errorOr("Failed to delete canvas"));
+                                                        if (!r)
+                                                            return done(r.errorOr("Failed to delete canvas"));
                                                         done({});
                                                         banners_->setSuccess("Canvas deleted successfully");
                                                         reload();
@@ -251,11 +256,12 @@ QString CanvasListScreen::importFile(const QString& path) {
         body.insert(key, canvas.value(key));
     for (const auto& block : canvas_rules::blocks())
         body.insert(block.key, canvas.value(block.key).toArray());
-    canvas_ops::createCanvas(*app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(),
-                             body, this, [this](const Reply& r) {
-                                 if (!r) return banners_->setError(r.errorOr("Failed to save canvas"));
-                                 banners_->setSuccess("Canvas imported: " + r.payload.value("name").toString());
-                                 reload();
-                             });
+    canvas_ops::createCanvas(
+        *app_.service, app_.session->portfolioId(), app_.session->user().value("id").toInteger(), body, this,
+        [this](const Reply& r) {
+            if (!r) return banners_->setError(r.errorOr("Failed to save canvas"));
+            banners_->setSuccess("Canvas imported: " + r.payload.value("name").toString());
+            reload();
+        });
     return {};
 }

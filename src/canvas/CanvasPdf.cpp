@@ -22,9 +22,11 @@ struct Cell {
 };
 const QList<Cell>& cells() {
     static const QList<Cell> list = {
-        {"key_partners", 0, 0, 2, 2},       {"key_activities", 2, 0, 2, 1},     {"key_resources", 2, 1, 2, 1},
-        {"value_propositions", 4, 0, 2, 2}, {"customer_relationships", 6, 0, 2, 1}, {"channels", 6, 1, 2, 1},
-        {"customer_segments", 8, 0, 2, 2},  {"cost_structure", 0, 2, 5, 1},     {"revenue_streams", 5, 2, 5, 1},
+        {"key_partners", 0, 0, 2, 2},           {"key_activities", 2, 0, 2, 1},
+        {"key_resources", 2, 1, 2, 1},          {"value_propositions", 4, 0, 2, 2},
+        {"customer_relationships", 6, 0, 2, 1}, {"channels", 6, 1, 2, 1},
+        {"customer_segments", 8, 0, 2, 2},      {"cost_structure", 0, 2, 5, 1},
+        {"revenue_streams", 5, 2, 5, 1},
     };
     return list;
 }
@@ -43,7 +45,8 @@ void drawItems(QPainter& p, const QRectF& box, const QStringList& lines) {
             p.setFont(f);
             qreal y = box.top();
             for (int i = 0; i < lines.size(); ++i) {
-                const QRectF need = m.boundingRect(QRectF(box.left(), y, box.width(), 1e6), Qt::TextWordWrap, lines[i]);
+                const QRectF need =
+                    m.boundingRect(QRectF(box.left(), y, box.width(), 1e6), Qt::TextWordWrap, lines[i]);
                 if (y + need.height() > box.bottom() - m.lineSpacing()) {
                     p.drawText(QRectF(box.left(), y, box.width(), m.lineSpacing()), Qt::AlignLeft,
                                QStringLiteral("… and %1 more").arg(lines.size() - i));
@@ -64,8 +67,8 @@ QByteArray draw(const QJsonObject& source) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
     writer.setResolution(300);
     writer.setTitle(canvas.value("name").toString());
     writer.setCreator("Norvy");
@@ -83,16 +86,17 @@ QByteArray draw(const QJsonObject& source) {
     p.setPen(QColor("#4b5563"));
     p.drawText(QRectF(page.left(), page.top(), page.width(), 9 * mm), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Business Model Canvas · v%1 · %2")
-                   .arg(canvas.value("version").toString(), canvas_rules::statusBadge(canvas.value("status").toString())));
+                   .arg(canvas.value("version").toString(),
+                        canvas_rules::statusBadge(canvas.value("status").toString())));
     if (const QString d = canvas.value("description").toString().trimmed(); !d.isEmpty())
-        p.drawText(QRectF(page.left(), page.top() + 9 * mm, page.width(), 6 * mm), Qt::AlignLeft | Qt::AlignVCenter,
-                   d.simplified().left(180));
+        p.drawText(QRectF(page.left(), page.top() + 9 * mm, page.width(), 6 * mm),
+                   Qt::AlignLeft | Qt::AlignVCenter, d.simplified().left(180));
 
     const QRectF grid(page.left(), page.top() + 17 * mm, page.width(), page.height() - 25 * mm);
     const qreal unitW = grid.width() / 10, unitH = grid.height() / 3;
     for (const Cell& cell : cells()) {
-        const QRectF box(grid.left() + cell.column * unitW, grid.top() + cell.row * unitH, cell.columns * unitW,
-                         cell.rows * unitH);
+        const QRectF box(grid.left() + cell.column * unitW, grid.top() + cell.row * unitH,
+                         cell.columns * unitW, cell.rows * unitH);
         p.setPen(QPen(QColor("#9ca3af"), 0.3 * mm));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box);
@@ -106,14 +110,16 @@ QByteArray draw(const QJsonObject& source) {
         for (const QJsonValue& v : canvas.value(cell.key).toArray()) {
             const QJsonObject item = v.toObject();
             const QStringList details = canvas_rules::itemDetails(item);
-            lines << "• " + canvas_rules::itemName(item) + (details.isEmpty() ? QString() : " — " + details.first());
+            lines << "• " + canvas_rules::itemName(item) +
+                         (details.isEmpty() ? QString() : " — " + details.first());
         }
         p.setPen(QColor("#111827"));
         drawItems(p, inner.adjusted(0, 7 * mm, 0, 0), lines);
     }
     p.setFont(small);
     p.setPen(QColor("#6b7280"));
-    p.drawText(QRectF(page.left(), page.bottom() - 6 * mm, page.width(), 6 * mm), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(page.left(), page.bottom() - 6 * mm, page.width(), 6 * mm),
+               Qt::AlignLeft | Qt::AlignVCenter,
                "Exported from Norvy on " + dates::written(QDate::currentDate()));
     p.end();
     return bytes;

@@ -5,8 +5,9 @@
 
 namespace routes {
 ModuleRoutes canvas() {
-    return {{{"/business-model-canvas", true, "Business model canvases", screenOf<CanvasListScreen>()},
-             {"/business-model-canvas/view/:id", true, "Business model canvas", screenOf<CanvasBoardScreen>()}},
-            {}};
+    return {
+        {{"/business-model-canvas", true, "Business model canvases", screenOf<CanvasListScreen>()},
+         {"/business-model-canvas/view/:id", true, "Business model canvas", screenOf<CanvasBoardScreen>()}},
+        {}};
 }
 } // namespace routes

@@ -41,9 +41,10 @@ QStringList itemDetails(const QJsonObject& item) {
     if (const QString p = item.value("pricing").toString().trimmed(); !p.isEmpty()) lines << p;
     if (item.contains("amount") && !item.value("amount").isNull()) {
         // Digit grouping as the Part shows it ("$1,234"), whatever the machine's language.
-        const QString amount = QLocale(QLocale::English, QLocale::UnitedStates)
-                                   .toString(item.value("amount").toDouble(), 'f',
-                                             item.value("amount").toDouble() == qint64(item.value("amount").toDouble()) ? 0 : 2);
+        const QString amount =
+            QLocale(QLocale::English, QLocale::UnitedStates)
+                .toString(item.value("amount").toDouble(), 'f',
+                          item.value("amount").toDouble() == qint64(item.value("amount").toDouble()) ? 0 : 2);
         lines << "$" + amount + " / " + item.value("frequency").toString();
     }
     for (const QJsonValue& b : item.value("benefits").toArray())

@@ -25,13 +25,15 @@ CompareDialog::CompareDialog(AppContext& app, const QJsonObject& canvas, QWidget
     result_->setTextFormat(Qt::PlainText);
     body()->addWidget(result_);
     connect(addButton("Close"), &QPushButton::clicked, this, &QDialog::accept);
-    connect(other_, &QComboBox::activated, this, [this](int i) { compareWith(other_->itemData(i).toLongLong()); });
+    connect(other_, &QComboBox::activated, this,
+            [this](int i) { compareWith(other_->itemData(i).toLongLong()); });
     canvas_ops::getCanvases(*app_.service, app_.session->portfolioId(), {}, {}, this, [this](const Reply& r) {
         if (!r) return setError(r.errorOr("Failed to load canvases"));
         other_->setPlaceholderText("Choose a canvas");
         for (const QJsonValue& v : r.list({"canvases"}))
             if (v["id"].toInteger() != canvas_.value("id").toInteger())
-                other_->addItem(v["name"].toString() + "  (v" + v["version"].toString() + ")", v["id"].toInteger());
+                other_->addItem(v["name"].toString() + "  (v" + v["version"].toString() + ")",
+                                v["id"].toInteger());
         if (other_->count() == 0) other_->setPlaceholderText("No other canvas to compare with");
         other_->setCurrentIndex(-1);
     });
@@ -41,8 +43,8 @@ void CompareDialog::compareWith(qint64 otherId) {
     setError({});
     result_->setText("Comparing...");
     canvas_ops::compareCanvases(*app_.service, app_.session->portfolioId(),
-                                QStringLiteral("%1,%2").arg(canvas_.value("id").toInteger()).arg(otherId), this,
-                                [this](const Reply& r) {
+                                QStringLiteral("%1,%2").arg(canvas_.value("id").toInteger()).arg(otherId),
+                                this, [this](const Reply& r) {
                                     if (!r) {
                                         result_->clear();
                                         return setError(r.errorOr("Failed to compare canvases"));
@@ -52,7 +54,8 @@ void CompareDialog::compareWith(qint64 otherId) {
 }
 
 void CompareDialog::show(const QJsonObject& comparison) {
-    const QString first = comparison["first"]["name"].toString(), second = comparison["second"]["name"].toString();
+    const QString first = comparison["first"]["name"].toString(),
+                  second = comparison["second"]["name"].toString();
     QStringList lines;
     for (const auto& block : canvas_rules::blocks()) {
         const QJsonObject b = comparison["blocks"][block.key].toObject();
@@ -66,7 +69,8 @@ void CompareDialog::show(const QJsonObject& comparison) {
         if (!onlyFirst.isEmpty()) lines << "  Only in " + first + ": " + onlyFirst.join(", ");
         if (!onlySecond.isEmpty()) lines << "  Only in " + second + ": " + onlySecond.join(", ");
     }
-    result_->setText(lines.isEmpty() ? QStringLiteral("The two canvases hold the same items.") : lines.join('\n'));
+    result_->setText(lines.isEmpty() ? QStringLiteral("The two canvases hold the same items.")
+                                     : lines.join('\n'));
 }
 
 QString CompareDialog::resultText() const {

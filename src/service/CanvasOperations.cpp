@@ -39,13 +39,13 @@ void createCanvas(ServiceClient& c, qint64 pid, qint64 userId, const QJsonObject
     c.request("/canvas", ServiceClient::json("POST", withCaller(body, pid, userId)), ctx,
               Reply::reader("Failed to save canvas", std::move(done)));
 }
-void updateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QJsonObject& body, QObject* ctx,
-                  ReplyCallback done) {
+void updateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QJsonObject& body,
+                  QObject* ctx, ReplyCallback done) {
     c.request(canvas(id), ServiceClient::json("PUT", withCaller(body, pid, userId)), ctx,
               Reply::reader("Failed to save canvas", std::move(done)));
 }
-void duplicateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QString& name, QObject* ctx,
-                     ReplyCallback done) {
+void duplicateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QString& name,
+                     QObject* ctx, ReplyCallback done) {
     c.request(canvas(id) + "/duplicate",
               ServiceClient::json("POST", withCaller({{"name", name}, {"version", "1.0"}}, pid, userId)), ctx,
               Reply::reader("Failed to duplicate canvas", std::move(done)));
@@ -60,7 +60,8 @@ void compareCanvases(ServiceClient& c, qint64 pid, const QString& ids, QObject* 
     c.request(ServiceClient::withQuery("/canvas/compare", q), {}, ctx,
               Reply::reader("Failed to compare canvases", std::move(done)));
 }
-void exportCanvas(ServiceClient& c, qint64 pid, qint64 id, const QString& format, QObject* ctx, ReplyCallback done) {
+void exportCanvas(ServiceClient& c, qint64 pid, qint64 id, const QString& format, QObject* ctx,
+                  ReplyCallback done) {
     QUrlQuery q = inPortfolio(pid);
     q.addQueryItem("format", format.isEmpty() ? QStringLiteral("json") : format);
     c.request(ServiceClient::withQuery(canvas(id) + "/export", q), {}, ctx,

@@ -18,13 +18,14 @@ void createCanvas(ServiceClient& c, qint64 pid, qint64 userId, const QJsonObject
                   ReplyCallback done);
 // From the dialog, the form's fields and blocks; from the board, the nine blocks and the revision
 // they were read at (a save on an older copy is refused with 409).
-void updateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QJsonObject& canvas, QObject* ctx,
-                  ReplyCallback done);
-void duplicateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QString& name, QObject* ctx,
-                     ReplyCallback done);
+void updateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QJsonObject& canvas,
+                  QObject* ctx, ReplyCallback done);
+void duplicateCanvas(ServiceClient& c, qint64 pid, qint64 userId, qint64 id, const QString& name,
+                     QObject* ctx, ReplyCallback done);
 void deleteCanvas(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 // `ids` as "first,second".
 void compareCanvases(ServiceClient& c, qint64 pid, const QString& ids, QObject* ctx, ReplyCallback done);
 // format "json": the canvas as a file that createCanvas takes back.
-void exportCanvas(ServiceClient& c, qint64 pid, qint64 id, const QString& format, QObject* ctx, ReplyCallback done);
+void exportCanvas(ServiceClient& c, qint64 pid, qint64 id, const QString& format, QObject* ctx,
+                  ReplyCallback done);
 } // namespace canvas_ops

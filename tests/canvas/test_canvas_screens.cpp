@@ -84,7 +84,8 @@ private slots:
     }
 
     void moveRules() {
-        QJsonObject blocks = canvas_rules::blocksOf(canvas_rules::withDefaults({{"channels", named({"A", "B", "C"})}}));
+        QJsonObject blocks =
+            canvas_rules::blocksOf(canvas_rules::withDefaults({{"channels", named({"A", "B", "C"})}}));
         const QJsonObject own = canvas_rules::moved(blocks, "channels", 0, "channels");
         QCOMPARE(own["channels"].toArray(), named({"B", "C", "A"}));
         const QJsonObject across = canvas_rules::moved(blocks, "channels", 1, "key_partners");
@@ -139,7 +140,8 @@ private slots:
         me = server.registerUser("canvasboard@example.co.za");
         token = steps::tokenOf(me);
         pid = me.value("portfolio")["id"].toInteger();
-        const qint64 id = canvas("Spaza Supply", {{"customer_segments", named({"Spaza owners", "Taverns", "Schools"})}});
+        const qint64 id =
+            canvas("Spaza Supply", {{"customer_segments", named({"Spaza owners", "Taverns", "Schools"})}});
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open(QStringLiteral("/business-model-canvas/view/%1").arg(id));
@@ -164,17 +166,24 @@ private slots:
         QVERIFY(steps::waitFor([&] {
             return board->itemNames("customer_segments") == QStringList{"Taverns", "Schools", "Spaza owners"};
         }));
-        QVERIFY(steps::waitFor([&] { return stored(id)["customer_segments"].toArray().last()["name"] == QString("Spaza owners"); }));
+        QVERIFY(steps::waitFor([&] {
+            return stored(id)["customer_segments"].toArray().last()["name"] == QString("Spaza owners");
+        }));
         QVERIFY(steps::waitFor([&] { return !board->isSaving(); }));
         drop(board->lane("channels"), "customer_segments:1");
         QVERIFY(steps::waitFor([&] { return stored(id)["channels"].toArray().size() == 1; }));
-        QVERIFY(steps::waitFor([&] { return !board->isSaving() && board->itemNames("channels") == QStringList{"Schools"}; }));
+        QVERIFY(steps::waitFor(
+            [&] { return !board->isSaving() && board->itemNames("channels") == QStringList{"Schools"}; }));
         board->removeItem("channels", 0);
         QVERIFY(steps::waitFor([&] { return stored(id)["channels"].toArray().isEmpty(); }));
-        QVERIFY(steps::waitFor([&] { return !board->isSaving() && board->canvas()["revision"].toInteger() == stored(id)["revision"].toInteger(); }));
+        QVERIFY(steps::waitFor([&] {
+            return !board->isSaving() &&
+                   board->canvas()["revision"].toInteger() == stored(id)["revision"].toInteger();
+        }));
 
         // Someone else saves first: this board's next change is refused and their change shows.
-        QJsonObject theirs{{"portfolio_id", pid}, {"revision", stored(id)["revision"]}, {"key_partners", named({"Makro"})}};
+        QJsonObject theirs{
+            {"portfolio_id", pid}, {"revision", stored(id)["revision"]}, {"key_partners", named({"Makro"})}};
         QCOMPARE(server.call("PUT", QStringLiteral("/canvas/%1").arg(id), theirs, token).status, 200);
         board->addItem("channels", "WhatsApp", {});
         QVERIFY(steps::waitFor([&] { return board->itemNames("key_partners") == QStringList{"Makro"}; }));
@@ -190,13 +199,15 @@ private slots:
         text.start("pdftotext", {"-layout", pdf, "-"});
         QVERIFY(text.waitForFinished(20000));
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
-        for (const char* expected : {"Spaza Supply", "Key Partners", "Makro", "Customer Segments", "Spaza owners",
-                                     "Value Propositions", "Delivery by 7 am", "Revenue Streams"})
+        for (const char* expected :
+             {"Spaza Supply", "Key Partners", "Makro", "Customer Segments", "Spaza owners",
+              "Value Propositions", "Delivery by 7 am", "Revenue Streams"})
             QVERIFY2(out.contains(expected), expected);
         QProcess pages;
         pages.start("pdfinfo", {pdf});
         QVERIFY(pages.waitForFinished(20000));
-        QVERIFY(QString::fromUtf8(pages.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+        QVERIFY(
+            QString::fromUtf8(pages.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
 
         for (const QString& theme : {QString("light"), QString("dark")}) {
             app.window().context().appearance->setTheme(theme);
