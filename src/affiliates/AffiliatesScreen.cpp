@@ -114,7 +114,7 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
             80),
         RecordColumn::computed(
             "Conversions",
-            [](const QJsonObject& l) { return QString::number(l.value("conversions").toInteger()); }, 110),
+            [](const QJsonObject& l) { return QString::number(l.value("conversions").toInteger()); }, 124),
         RecordColumn::computed(
             "Status", [](const QJsonObject& l) { return l.value("active").toBool() ? "Active" : "Inactive"; },
             90)
@@ -341,6 +341,7 @@ void AffiliatesScreen::generateLink() {
         generate_->setEnabled(true);
         if (!r) return banners_->setError(r.errorOr("Failed to generate link"));
         const QString code = r.payload.value("code").toString();
+        banners_->setError({});
         banners_->setSuccess("Affiliate link generated: " +
                              (code.isEmpty() ? QStringLiteral("generated") : code));
         reload();
@@ -350,7 +351,7 @@ void AffiliatesScreen::generateLink() {
 void AffiliatesScreen::requestPayout() {
     if (!request_->isEnabled()) return;
     const auto cents = referral_rules::payoutCents(amount_->text());
-    if (!cents) return banners_->setError("Enter a valid amount in cents");
+    if (!cents) return banners_->setError("Enter a valid amount in cents"); // nothing is sent
     request_->setEnabled(false);
     affiliate_ops::requestAffiliatePayout(
         *app_.service, *cents, method_->currentData().toString(), destination_->text().trimmed(), this,
