@@ -23,7 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTabWidget>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -79,20 +80,26 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
-    auto* cards = new QGridLayout;
-    cards->setSpacing(16);
-    for (int i = 0; i < kCards.size(); ++i) {
-        auto* card = new StatCard(kCards[i]);
-        card->setObjectName("card" + kCards[i]);
-        cards_.insert(kCards[i], card);
-        cards->addWidget(card, 0, i);
-    }
-    v->addLayout(cards);
+    cardGrid_ = new QGridLayout;
+    cardGrid_->setSpacing(16);
+    for (const QString& name : kCards)
+        cards_.insert(name, new StatCard(name));
+    placeCards(5);
+    v->addLayout(cardGrid_);
 
-    tabs_ = new QTabWidget;
+    tabs_ = new QTabBar;
     tabs_->setObjectName("affiliateTabs");
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
     tabs_->setUsesScrollButtons(true);
-    v->addWidget(tabs_, 1);
+    v->addWidget(tabs_);
+    pages_ = new QStackedWidget;
+    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    v->addWidget(pages_, 1);
+    auto addTab = [this](QWidget* page, const QString& title) {
+        pages_->addWidget(page);
+        tabs_->addTab(title);
+    };
 
     // Links
     auto* linksPage = new QWidget;
@@ -129,7 +136,7 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
             [this](int, const QJsonObject& l) { copyLink(l); });
     inside->addWidget(links_);
     lv->addStretch();
-    tabs_->addTab(linksPage, kTabs[0]);
+    addTab(linksPage, kTabs[0]);
 
     // Earnings
     auto* earningsPage = new QWidget;
@@ -176,7 +183,7 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
     earnings_->setEmptyText("No earnings found.");
     ev->addWidget(earnings_);
     ev->addStretch();
-    tabs_->addTab(earningsPage, kTabs[1]);
+    addTab(earningsPage, kTabs[1]);
 
     // Payouts
     auto* payoutsPage = new QWidget;
@@ -234,10 +241,10 @@ AffiliatesScreen::AffiliatesScreen(const ScreenArgs& args) : app_(args.app) {
     payouts_->setEmptyText("No payouts yet.");
     inside->addWidget(payouts_);
     pv->addStretch();
-    tabs_->addTab(payoutsPage, kTabs[2]);
+    addTab(payoutsPage, kTabs[2]);
 
     marketing_ = new MarketingTab(app_);
-    tabs_->addTab(marketing_, kTabs[3]);
+    addTab(marketing_, kTabs[3]);
 
     for (RecordListView* list : {links_, earnings_, payouts_})
         connect(list->state(), &StateView::retryRequested, this, &AffiliatesScreen::reload);
@@ -359,6 +366,7 @@ void AffiliatesScreen::requestPayout() {
             request_->setEnabled(true);
             if (!r) return banners_->setError(r.errorOr("Failed to request payout"));
             const QString code = r.payload.value("currency").toString();
+            banners_->setError({});
             banners_->setSuccess(
                 "Payout requested: " +
                 referral_rules::money(r.payload.value("amount_cents").toInteger(),
@@ -401,9 +409,17 @@ QString AffiliatesScreen::figure(const QString& card) const {
     return cards_.contains(card) ? cards_[card]->value() : QString();
 }
 
+void AffiliatesScreen::placeCards(int perRow) {
+    for (int i = 0; i < kCards.size(); ++i) {
+        cardGrid_->removeWidget(cards_[kCards[i]]);
+        cardGrid_->addWidget(cards_[kCards[i]], i / perRow, i % perRow);
+    }
+}
+
 void AffiliatesScreen::resizeEvent(QResizeEvent* event) {
     Screen::resizeEvent(event);
     const bool narrow = event->size().width() < 760;
+    placeCards(narrow ? 3 : 5);
     for (int i = 0; i < tabs_->count(); ++i)
         tabs_->setTabText(i, narrow ? kShortTabs[i] : kTabs[i]);
 }

@@ -11,7 +11,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
+class QGridLayout;
+class QStackedWidget;
+class QTabBar;
 class RecordListView;
 class StatCard;
 class StatusBanners;
@@ -42,7 +44,7 @@ public:
     RecordListView* earnings() const { return earnings_; }
     RecordListView* payouts() const { return payouts_; }
     MarketingTab* marketing() const { return marketing_; }
-    QTabWidget* tabs() const { return tabs_; }
+    QTabBar* tabs() const { return tabs_; }
     QLineEdit* amountField() const { return amount_; }
     QLineEdit* destinationField() const { return destination_; }
     QComboBox* methodField() const { return method_; }
@@ -56,6 +58,7 @@ private:
     void take(const QList<Reply>& replies);
     QString currency() const;
     QString money(qint64 cents) const;
+    void placeCards(int perRow);
 
     AppContext& app_;
     QJsonObject stats_, balance_, earningsPage_;
@@ -64,7 +67,9 @@ private:
     QPushButton *refresh_, *generate_, *request_, *prev_, *next_;
     QHash<QString, StatCard*> cards_;
     StatusBanners* banners_;
-    QTabWidget* tabs_;
+    QTabBar* tabs_;
+    QStackedWidget* pages_;
+    QGridLayout* cardGrid_;
     RecordListView *links_, *earnings_, *payouts_;
     QLabel *total_, *available_;
     QComboBox *pageSizes_, *method_;

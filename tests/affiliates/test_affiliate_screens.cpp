@@ -13,7 +13,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QtTest>
 
 class AffiliateScreensTest : public QObject {
@@ -35,18 +35,30 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("address");
-        QTest::newRow("base with a query") << "" << "https://norvy.co.za/signup?lang=en" << ""
+        QTest::newRow("base with a query") << ""
+                                           << "https://norvy.co.za/signup?lang=en"
+                                           << ""
                                            << "https://norvy.co.za/signup?lang=en&aff=ab%2012";
-        QTest::newRow("base ending in aff=") << "" << "https://norvy.co.za/r?aff=  " << ""
+        QTest::newRow("base ending in aff=") << ""
+                                             << "https://norvy.co.za/r?aff=  "
+                                             << ""
                                              << "https://norvy.co.za/r?aff=ab%2012";
-        QTest::newRow("base with the marker") << "" << "https://norvy.co.za/join/{code}" << ""
+        QTest::newRow("base with the marker") << ""
+                                              << "https://norvy.co.za/join/{code}"
+                                              << ""
                                               << "https://norvy.co.za/join/ab%2012";
-        QTest::newRow("plain base, a tag") << "" << "https://norvy.co.za" << "facebook"
+        QTest::newRow("plain base, a tag") << ""
+                                           << "https://norvy.co.za"
+                                           << "facebook"
                                            << "https://norvy.co.za?aff=ab%2012&utm_source=facebook";
         QTest::newRow("destination with a query")
-            << "https://shop.co.za/p?item=5" << "https://norvy.co.za" << "facebook"
+            << "https://shop.co.za/p?item=5"
+            << "https://norvy.co.za"
+            << "facebook"
             << "https://shop.co.za/p?item=5&aff=ab%2012&utm_source=facebook";
-        QTest::newRow("destination not an address") << "not a url" << "https://norvy.co.za/s" << ""
+        QTest::newRow("destination not an address") << "not a url"
+                                                    << "https://norvy.co.za/s"
+                                                    << ""
                                                     << "https://norvy.co.za/s?aff=ab%2012";
     }
     void addresses() {
@@ -86,9 +98,13 @@ private slots:
         QVERIFY(screen->marketing()->generatedLink().endsWith("&utm_campaign=launch"));
 
         // Someone signs up with the code: a conversion and its reward after a refresh.
-        QCOMPARE(server.call("POST", "/auth/register",
-                             {{"first_name", "Sipho"}, {"last_name", "Dlamini"}, {"email", "sipho@example.co.za"},
-                              {"password", "Str0ng!pass"}, {"affiliate_code", code}})
+        QCOMPARE(server
+                     .call("POST", "/auth/register",
+                           {{"first_name", "Sipho"},
+                            {"last_name", "Dlamini"},
+                            {"email", "sipho@example.co.za"},
+                            {"password", "Str0ng!pass"},
+                            {"affiliate_code", code}})
                      .status,
                  201);
         screen->reload();
@@ -140,7 +156,8 @@ private slots:
         app.open("/affiliates");
         auto* screen = steps::screen<AffiliatesScreen>(app);
         QVERIFY(screen);
-        QVERIFY(steps::waitFor([&] { return screen->links()->hasFailed() || screen->figure("Clicks") == "—"; }));
+        QVERIFY(
+            steps::waitFor([&] { return screen->links()->hasFailed() || screen->figure("Clicks") == "—"; }));
         QCOMPARE(screen->figure("Balance"), QString("—"));
         QVERIFY(server.start());
     }
