@@ -111,6 +111,27 @@ private slots:
         QCOMPARE(byCode["PL"].value("allow_negative").toBool(), true);
     }
 
+    void sixDayWeekGetsEighteenDays() {
+        QVERIFY2(call("POST", "/employees",
+                      {{"employee_id", "MP-006"},
+                       {"first_name", "Sipho"},
+                       {"last_name", "Ndlovu"},
+                       {"email", "sipho@mthembu.co.za"},
+                       {"phone", "+27215551235"},
+                       {"position", "Driver"},
+                       {"department", "Logistics"},
+                       {"hire_date", "2025-01-06"},
+                       {"salary", 12000},
+                       {"work_days_per_week", 6}})
+                         .status == 201,
+                 "employee");
+        QCOMPARE(balance("MP-006", annual, "2026-03-01").value("allocated").toDouble(), 18.0);
+        // Saturday 7 March 2026 is a working day on a six-day week.
+        const auto a = request("MP-006", annual, "2026-03-07", "2026-03-07");
+        QCOMPARE(a.status, 201);
+        QCOMPARE(decide(idOf(a), "cancel").status, 200);
+    }
+
     void publicHolidaysAreNotLeaveDays() {
         // Wednesday 1 to Friday 10 April 2026: Good Friday and Family Day inside; the program sends 10.
         const auto a = request("MP-001", annual, "2026-04-01", "2026-04-10", {{"total_days", 10}});
