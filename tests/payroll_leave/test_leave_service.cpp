@@ -225,6 +225,19 @@ private slots:
         QVERIFY(errors.value("start_date").toArray().first().toString().contains("overlaps"));
     }
 
+    void hoursCountAsPartsOfADay() {
+        // Four hours of an eight-hour day (40 hours a week) is half a day off the balance.
+        const auto a =
+            request("MP-001", annual, "2026-08-04", "2026-08-04", {{"unit", "hour"}, {"total_amount", 4}});
+        QCOMPARE(a.status, 201);
+        const QJsonObject r = data(a).value("request").toObject();
+        QCOMPARE(r.value("unit").toString(), QString("hour"));
+        QCOMPARE(r.value("total_amount").toDouble(), 4.0);
+        QCOMPARE(r.value("total_days").toDouble(), 0.5);
+        QCOMPARE(decide(idOf(a), "reject").status, 200);
+        QCOMPARE(decide(idOf(a), "approve").status, 409);
+    }
+
     void parentalLeaveIsNeverRefusedForItsBalance() {
         const auto a = request("MP-002", parental, "2027-01-11", "2027-05-14");
         QCOMPARE(a.status, 201);
