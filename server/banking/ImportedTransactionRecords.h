@@ -1,0 +1,32 @@
+#pragma once
+#include "StatementLines.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Statement lines waiting to be allocated: stored once per source account, listed, allocated and
+// deleted. Bound parameters only.
+namespace imported_transaction_records {
+
+struct Source {
+    QString account;      // what keeps lines of one bank account apart: "ledger:12", "inbox:3"
+    QString emailAddress; // the inbox the statement came to, or empty for a file
+    QString fileName;
+};
+
+// Which of the keys are already stored for this source account.
+QSet<QString> alreadyImported(qint64 portfolioId, const QString& sourceAccount, const QStringList& keys);
+// Stores the lines under their keys in one batch; answers the new rows' ids.
+QList<qint64> insert(qint64 portfolioId, const Source& source, const QList<statement::Line>& lines,
+                     const QStringList& keys, const QString& batchId);
+
+QJsonObject toJson(const QJsonObject& row);
+QJsonObject find(qint64 portfolioId, qint64 id); // 404 when not the portfolio's
+void remove(qint64 portfolioId, qint64 id);
+// Marks pending rows allocated to an account of the portfolio; answers how many changed.
+int allocate(qint64 portfolioId, const QList<qint64>& ids, qint64 accountId, const QString& notes);
+
+} // namespace imported_transaction_records
