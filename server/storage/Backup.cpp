@@ -88,10 +88,12 @@ QString restore(const DatabaseConfig& config, const QString& file) {
     in.close();
     if (config.driver == "postgres") {
         if (!head.startsWith("PGDMP")) return file + " is no PostgreSQL backup of this service";
-        return runTool(config, "pg_restore", {"--clean", "--if-exists", "--no-owner", "--single-transaction",
-                                              "--dbname", config.pgName, file});
+        return runTool(config, "pg_restore",
+                       {"--clean", "--if-exists", "--no-owner", "--single-transaction", "--dbname",
+                        config.pgName, file});
     }
-    if (!head.startsWith(QByteArray("SQLite format 3\0", 16))) return file + " is no SQLite backup of this service";
+    if (!head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return file + " is no SQLite backup of this service";
     if (!QFileInfo::exists(config.sqlitePath)) {
         QFile target(config.sqlitePath);
         if (!target.open(QIODevice::WriteOnly)) return "cannot create " + config.sqlitePath;

@@ -56,7 +56,8 @@ private slots:
         std::thread writer([&] {
             for (int i = 0; i < 10; ++i)
                 raw_http::send(raw_http::portOf(server.baseUrl()),
-                               raw_http::request("GET", QStringLiteral("/v1/portfolios/%1/clients").arg(pid), {}, token));
+                               raw_http::request("GET", QStringLiteral("/v1/portfolios/%1/clients").arg(pid),
+                                                 {}, token));
         });
         QString said;
         QCOMPARE(server.command({"--backup", file}, &said), 0);
@@ -82,9 +83,11 @@ private slots:
         QCOMPARE(server.command({"--restore", file}, &said), 0);
         QVERIFY(server.start());
         QCOMPARE(clients(), 3); // back to the copy: the client added after it is gone
-        QCOMPARE(server.call("POST", "/auth/login", {{"email", "backup@example.co.za"}, {"password", "Str0ng!pass"}})
-                     .status,
-                 200);
+        QCOMPARE(
+            server
+                .call("POST", "/auth/login", {{"email", "backup@example.co.za"}, {"password", "Str0ng!pass"}})
+                .status,
+            200);
     }
 };
 

@@ -33,14 +33,17 @@ private slots:
     void signedInThroughOneWorkingThroughTheOther() {
         const QString base = proxy.baseUrl() + "/v1";
         const auto signup = first.call("POST", base + "/auth/register",
-                                       {{"first_name", "Zanele"}, {"last_name", "Khumalo"},
-                                        {"email", "zanele@example.co.za"}, {"password", "Str0ng!pass"}});
+                                       {{"first_name", "Zanele"},
+                                        {"last_name", "Khumalo"},
+                                        {"email", "zanele@example.co.za"},
+                                        {"password", "Str0ng!pass"}});
         QCOMPARE(signup.status, 201);
         const QString token = signup.body.value("data")["tokens"]["access_token"].toString();
         const qint64 pid = signup.body.value("data")["portfolio"]["id"].toInteger();
         // Every request through nginx, which hands them to the two servers in turn.
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(first.call("GET", base + QStringLiteral("/portfolios/%1").arg(pid), {}, token).status, 200);
+            QCOMPARE(first.call("GET", base + QStringLiteral("/portfolios/%1").arg(pid), {}, token).status,
+                     200);
         QCOMPARE(second.call("GET", QStringLiteral("/portfolios/%1").arg(pid), {}, token).status, 200);
 
         // A logo uploaded to the first server is served by the second.
@@ -48,7 +51,8 @@ private slots:
         QNetworkAccessManager network;
         auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         QHttpPart file;
-        file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"logo\"; filename=\"l.png\"");
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       "form-data; name=\"logo\"; filename=\"l.png\"");
         file.setHeader(QNetworkRequest::ContentTypeHeader, "image/png");
         file.setBody(png);
         multipart->append(file);
@@ -67,7 +71,8 @@ private slots:
     }
 
     void aMailIsSentOnce() {
-        QCOMPARE(first.call("POST", "/auth/forgot-password", {{"email", "zanele@example.co.za"}}).status, 200);
+        QCOMPARE(first.call("POST", "/auth/forgot-password", {{"email", "zanele@example.co.za"}}).status,
+                 200);
         QVERIFY(QTest::qWaitFor([&] { return !relay.messages.isEmpty(); }, 20000));
         QTest::qWait(3000); // both servers have gone over the outbox since
         QCOMPARE(relay.messages.size(), 1);
