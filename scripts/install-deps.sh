@@ -9,11 +9,11 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qt6-charts-dev qt6-networkauth-dev
   libqt6sql6-sqlite libqt6sql6-psql libxkbcommon-dev libgl-dev
-  libcpp-httplib-dev qtkeychain-qt6-dev libbrotli-dev brotli libgumbo-dev libsodium-dev libmicrohttpd-dev libsqlite3-dev libssl-dev libgoogle-perftools-dev libical-dev
+  libcpp-httplib-dev qtkeychain-qt6-dev libbrotli-dev brotli libgumbo-dev libsodium-dev libmicrohttpd-dev libsqlite3-dev libssl-dev libgoogle-perftools-dev libical-dev libcurl4-openssl-dev
   fonts-dejavu-core fonts-inter fonts-open-sans fonts-lato fonts-noto-color-emoji
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth poppler-utils postgresql procps libbenchmark-dev chromium chromium-driver clang-format git nginx lintian)
+  packages+=(xvfb xauth poppler-utils postgresql procps libbenchmark-dev chromium chromium-driver clang-format git nginx lintian dovecot-imapd)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 // norvy-server: the back-end service, JSON over HTTP under /v1.
 #include "Demo.h"
 #include "Routes.h"
+#include "banking/BankFeed.h"
 #include "calendar/EventReminders.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);
     const ReminderTicker reminders;
+    const BankFeed bankFeed;
     const bool ok = server.run();
     outbox::setSender({}, {});
     std::fprintf(stderr, "norvy-server stopped\n");

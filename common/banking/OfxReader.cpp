@@ -59,8 +59,10 @@ Statement read(const QByteArray& bytes) {
         if (money) l.amount = *money;
         if (!l.date.isValid()) l.issues << "transaction_date missing";
         if (l.description.isEmpty()) l.issues << "description missing";
-        if (amount.isEmpty()) l.issues << "amount missing";
-        else if (!money) l.issues << "amount invalid";
+        if (amount.isEmpty())
+            l.issues << "amount missing";
+        else if (!money)
+            l.issues << "amount invalid";
         if (!l.date.isValid()) l.issues << "date invalid";
         st.lines << l;
         at = next;

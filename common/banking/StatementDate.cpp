@@ -57,7 +57,8 @@ QDate read(QStringView text, const QDate& today) {
     auto num = [&m](int i) { return m.captured(i).toInt(); };
     if ((m = ymd.match(s)).hasMatch()) return made(num(1), num(3), num(4));
     if ((m = compact.match(s)).hasMatch()) return made(num(1), num(2), num(3));
-    if ((m = numeric.match(s)).hasMatch()) return dayMonth(num(1), num(3), num(4) < 100 ? 2000 + num(4) : num(4));
+    if ((m = numeric.match(s)).hasMatch())
+        return dayMonth(num(1), num(3), num(4) < 100 ? 2000 + num(4) : num(4));
     if ((m = dayName.match(s)).hasMatch())
         return monthOf(m.captured(2)) ? made(writtenYear(num(3)), monthOf(m.captured(2)), num(1)) : QDate();
     if ((m = nameDay.match(s)).hasMatch())

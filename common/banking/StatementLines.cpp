@@ -53,7 +53,8 @@ QList<Line> readLines(const Sheet& sheet, const Mapping& mapping, const QDate& t
     QList<Line> out;
     out.reserve(sheet.rows.size());
     for (int r = 0; r < sheet.rows.size(); ++r) {
-        const QStringList row = mended(sheet.rows[r], int(sheet.columns.size()), mapping.value("description", -1));
+        const QStringList row =
+            mended(sheet.rows[r], int(sheet.columns.size()), mapping.value("description", -1));
         Line l;
         l.row = r + 1;
         l.line = sheet.lines.value(r);
@@ -67,8 +68,10 @@ QList<Line> readLines(const Sheet& sheet, const Mapping& mapping, const QDate& t
         // Money in is added, money out and fees taken off, whichever sign the bank wrote them with.
         bool anyAmount = false, badAmount = false;
         qint64 cents = 0;
-        for (const auto& [field, sign] : {std::pair{QStringLiteral("amount"), 0}, {QStringLiteral("money_in"), 1},
-                                          {QStringLiteral("money_out"), -1}, {QStringLiteral("fee"), -1}}) {
+        for (const auto& [field, sign] : {std::pair{QStringLiteral("amount"), 0},
+                                          {QStringLiteral("money_in"), 1},
+                                          {QStringLiteral("money_out"), -1},
+                                          {QStringLiteral("fee"), -1}}) {
             const QString text = cell(row, mapping, field);
             if (text.isEmpty()) continue;
             const auto value = readAmount(text);

@@ -14,7 +14,8 @@ QString cleaned(const QByteArray& bytes) {
     raw.replace('\0', QByteArray());
     QString text = QString::fromUtf8(raw);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    static const QRegularExpression sepLine(R"(^\s*"?sep=.?"?\s*\r?\n)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sepLine(R"(^\s*"?sep=.?"?\s*\r?\n)",
+                                            QRegularExpression::CaseInsensitiveOption);
     text.remove(sepLine);
     return text;
 }
@@ -38,9 +39,11 @@ bool isHeader(const QStringList& cells, const Template& layout) {
 QStringList uniqueNames(const QStringList& header) {
     QStringList out;
     for (int i = 0; i < header.size(); ++i) {
-        const QString base = header[i].trimmed().isEmpty() ? QStringLiteral("col_%1").arg(i + 1) : header[i].trimmed();
+        const QString base =
+            header[i].trimmed().isEmpty() ? QStringLiteral("col_%1").arg(i + 1) : header[i].trimmed();
         QString name = base;
-        for (int n = 2; out.contains(name, Qt::CaseInsensitive); ++n) name = base + '_' + QString::number(n);
+        for (int n = 2; out.contains(name, Qt::CaseInsensitive); ++n)
+            name = base + '_' + QString::number(n);
         out << name;
     }
     return out;
@@ -64,7 +67,8 @@ Sheet readSheet(const QByteArray& bytes, const Template& layout) {
         return sheet;
     }
     qsizetype from = 0;
-    for (int i = 0; i < headerLine; ++i) from = text.indexOf('\n', from) + 1;
+    for (int i = 0; i < headerLine; ++i)
+        from = text.indexOf('\n', from) + 1;
     const csv::Table table = csv::read(QStringView(text).mid(from));
     if (!table.error.isEmpty()) {
         sheet.error = table.error;
@@ -74,8 +78,10 @@ Sheet readSheet(const QByteArray& bytes, const Template& layout) {
     sheet.columns = uniqueNames(table.rows.first());
     for (int r = 1; r < table.rows.size(); ++r) {
         QStringList row = table.rows[r];
-        for (QString& cell : row) cell = cell.trimmed();
-        while (row.size() < sheet.columns.size()) row << QString();
+        for (QString& cell : row)
+            cell = cell.trimmed();
+        while (row.size() < sheet.columns.size())
+            row << QString();
         sheet.rows << row;
         sheet.lines << table.lines[r] + headerLine;
     }
@@ -100,7 +106,8 @@ Mapping mappingFor(const Sheet& sheet, const Template& layout) {
 
 QString columnLetter(int position) {
     QString letters;
-    for (int n = position + 1; n > 0; n = (n - 1) / 26) letters.prepend(QChar('A' + (n - 1) % 26));
+    for (int n = position + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar('A' + (n - 1) % 26));
     return letters;
 }
 

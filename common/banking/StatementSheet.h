@@ -15,7 +15,7 @@ namespace statement {
 using Mapping = QHash<QString, int>; // field → column position
 
 struct Sheet {
-    QStringList columns;    // unique names: an empty header cell is "col_4", a repeat "Amount_2"
+    QStringList columns;     // unique names: an empty header cell is "col_4", a repeat "Amount_2"
     QList<QStringList> rows; // every row as long as the header
     QList<int> lines;        // the file line each row stands on (1 = first), for messages
     QString error;           // why nothing could be read, or empty

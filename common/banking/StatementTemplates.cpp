@@ -75,7 +75,8 @@ Template fromJson(const QJsonObject& json) {
 QJsonObject toJson(const Template& t) {
     QJsonObject columns;
     for (const QString& field : kFields)
-        if (t.columns.contains(field)) columns.insert(field, QJsonArray::fromStringList(t.columns.value(field)));
+        if (t.columns.contains(field))
+            columns.insert(field, QJsonArray::fromStringList(t.columns.value(field)));
     return {{"name", t.name}, {"columns", columns}, {"note", t.note}};
 }
 

@@ -17,11 +17,15 @@ struct Source {
     QString fileName;
 };
 
-// Which of the keys are already stored for this source account.
-QSet<QString> alreadyImported(qint64 portfolioId, const QString& sourceAccount, const QStringList& keys);
-// Stores the lines under their keys in one batch; answers the new rows' ids.
-QList<qint64> insert(qint64 portfolioId, const Source& source, const QList<statement::Line>& lines,
-                     const QStringList& keys, const QString& batchId);
+struct Stored {
+    QList<bool> alreadyImported; // per line
+    QList<qint64> ids;           // per line: the new row, or 0
+    int imported = 0, already = 0, invalid = 0;
+};
+// Stores the valid lines not yet imported for this source account (and those of `insisted` rows
+// again), all under one batch id, in the caller's transaction; `dryRun` only marks them.
+Stored storeNew(qint64 portfolioId, const Source& source, const QList<statement::Line>& lines,
+                const QSet<int>& insisted, const QString& batchId, bool dryRun = false);
 
 QJsonObject toJson(const QJsonObject& row);
 QJsonObject find(qint64 portfolioId, qint64 id); // 404 when not the portfolio's

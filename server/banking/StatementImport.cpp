@@ -45,6 +45,17 @@ QJsonObject lineJson(const statement::Line& l) {
 
 } // namespace
 
+QList<statement::Line> readFile(const QByteArray& bytes, const statement::Template& layout, QString& error) {
+    if (ofx::looksLikeOfx(bytes)) {
+        ofx::Statement st = ofx::read(bytes);
+        error = st.error;
+        return st.lines;
+    }
+    const statement::Sheet sheet = statement::readSheet(bytes, layout);
+    error = sheet.error;
+    return statement::readLines(sheet, statement::mappingFor(sheet, layout));
+}
+
 QJsonObject run(qint64 portfolioId, const QJsonObject& body) {
     Validation v(body);
     const QString fileName = v.required("file_name");
@@ -79,57 +90,33 @@ QJsonObject run(qint64 portfolioId, const QJsonObject& body) {
             }
             v.check();
         }
-        for (auto it = mapping.begin(); it != mapping.end(); ++it) mappingJson.insert(it.key(), it.value());
+        for (auto it = mapping.begin(); it != mapping.end(); ++it)
+            mappingJson.insert(it.key(), it.value());
         columns = QJsonArray::fromStringList(sheet.columns);
         lines = statement::readLines(sheet, mapping);
     }
 
     QSet<int> insisted;
-    for (const QJsonValue& row : body.value("insist").toArray()) insisted.insert(row.toInt());
+    for (const QJsonValue& row : body.value("insist").toArray())
+        insisted.insert(row.toInt());
     const QString batchId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QStringList keys = statement::duplicateKeys(lines);
-    const QString sourceAccount = "account:" + account.toLower();
-
     sql::Transaction tx;
-    const QSet<QString> stored = imported_transaction_records::alreadyImported(portfolioId, sourceAccount, keys);
-    QList<statement::Line> toStore;
-    QStringList storeKeys;
-    QList<int> storedAt;
+    const auto stored = imported_transaction_records::storeNew(
+        portfolioId, {"account:" + account.toLower(), QString(), fileName}, lines, insisted, batchId, dryRun);
+    tx.commit();
     QJsonArray out;
-    int valid = 0, invalid = 0, already = 0;
     for (int i = 0; i < lines.size(); ++i) {
         QJsonObject json = lineJson(lines[i]);
-        const bool seen = stored.contains(keys[i]);
-        json.insert("already_imported", seen);
-        if (!lines[i].valid()) {
-            ++invalid;
-        } else {
-            ++valid;
-            if (seen) ++already;
-            if (!seen || insisted.contains(lines[i].row)) {
-                toStore << lines[i];
-                // An insisted copy is kept under a key of its own import, so it is not refused as equal.
-                storeKeys << (seen ? keys[i] + "!" + batchId : keys[i]);
-                storedAt << int(out.size());
-            }
-        }
+        json.insert("already_imported", stored.alreadyImported[i]);
+        if (stored.ids[i]) json.insert("id", stored.ids[i]);
         out << json;
     }
-    int imported = 0;
-    if (!dryRun) {
-        const QList<qint64> ids = imported_transaction_records::insert(
-            portfolioId, {sourceAccount, QString(), fileName}, toStore, storeKeys, batchId);
-        for (int i = 0; i < ids.size(); ++i) {
-            QJsonObject json = out[storedAt[i]].toObject();
-            json.insert("id", ids[i]);
-            out[storedAt[i]] = json;
-        }
-        imported = int(ids.size());
-        tx.commit();
-    }
-    return {{"columns", columns},           {"mapping", mappingJson}, {"lines", out},
-            {"valid", valid},               {"invalid", invalid},     {"already_imported", already},
-            {"imported", imported},         {"import_batch_id", dryRun ? QString() : batchId}};
+    const int valid = int(lines.size()) - stored.invalid, invalid = stored.invalid, already = stored.already,
+              imported = stored.imported;
+    return {{"columns", columns},   {"mapping", mappingJson},
+            {"lines", out},         {"valid", valid},
+            {"invalid", invalid},   {"already_imported", already},
+            {"imported", imported}, {"import_batch_id", dryRun ? QString() : batchId}};
 }
 
 } // namespace statement_import

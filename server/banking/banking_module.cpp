@@ -3,6 +3,8 @@
 #include "identity/Permissions.h"
 
 void registerImportedTransactionRoutes(Router&);
+void registerEmailAccountRoutes(Router&);
+void registerMailImportRoutes(Router&);
 
 void registerBankingModule(Router& router) {
     using permissions::Rank;
@@ -11,6 +13,15 @@ void registerBankingModule(Router& router) {
         {"importedtransactioncontroller.import", "Import bank statements", Rank::Editor},
         {"importedtransactioncontroller.allocate", "Allocate imported bank lines to accounts", Rank::Editor},
         {"importedtransactioncontroller.destroy", "Delete imported bank lines", Rank::Editor},
+        {"bankemailaccountcontroller.index", "View the bank e-mail inboxes", Rank::Viewer},
+        {"bankemailaccountcontroller.store", "Create bank e-mail inboxes", Rank::Admin},
+        {"bankemailaccountcontroller.update", "Change, disable and enable bank e-mail inboxes", Rank::Admin},
+        {"bankemailaccountcontroller.destroy", "Delete bank e-mail inboxes", Rank::Admin},
+        {"bankemailaccountcontroller.import", "Read a bank e-mail inbox now", Rank::Editor},
+        {"mailimportcontroller.status", "View the bank e-mail importer's log", Rank::Viewer},
+        {"mailimportcontroller.run", "Run the bank e-mail importer over all unread mail", Rank::Admin},
     });
     registerImportedTransactionRoutes(router);
+    registerEmailAccountRoutes(router);
+    registerMailImportRoutes(router);
 }

@@ -14,14 +14,16 @@
 namespace {
 
 Reply listImported(Request& req) {
-    ListQuery list(req, ListSpec{"t.*",
-                                 "imported_transactions t",
-                                 {"t.description", "t.reference_number", "t.email_address"},
-                                 {{"transaction_date DESC", "t.transaction_date DESC, t.id DESC"},
-                                  {"transaction_date ASC", "t.transaction_date ASC, t.id ASC"}},
-                                 "transaction_date DESC",
-                                 50,
-                                 500});
+    ListSpec spec;
+    spec.select = "t.*";
+    spec.from = "imported_transactions t";
+    spec.searchColumns = {"t.description", "t.reference_number", "t.email_address"};
+    spec.sorts = {{"transaction_date DESC", "t.transaction_date DESC, t.id DESC"},
+                  {"transaction_date ASC", "t.transaction_date ASC, t.id ASC"}};
+    spec.defaultSort = "transaction_date DESC";
+    spec.defaultLimit = 50;
+    spec.maxLimit = 500;
+    ListQuery list(req, spec);
     list.inPortfolio("t.portfolio_id", req.membership.portfolioId);
     list.oneOf("status", "t.status", {"pending", "allocated"});
     list.dateFrom("start_date", "t.transaction_date");
@@ -48,9 +50,11 @@ Reply bulkAllocate(Request& req) {
     if (ids.isEmpty()) v.reject("ids", "Choose at least one transaction.");
     v.check();
     sql::Transaction tx;
-    const int changed = imported_transaction_records::allocate(req.membership.portfolioId, ids, *account, notes);
+    const int changed =
+        imported_transaction_records::allocate(req.membership.portfolioId, ids, *account, notes);
     tx.commit();
-    return envelope::ok(QJsonObject{{"allocated", changed}}, QStringLiteral("Allocated %1 transaction(s)").arg(changed));
+    return envelope::ok(QJsonObject{{"allocated", changed}},
+                        QStringLiteral("Allocated %1 transaction(s)").arg(changed));
 }
 
 Reply deleteImported(Request& req) {
@@ -65,7 +69,8 @@ Reply deleteImported(Request& req) {
 void registerImportedTransactionRoutes(Router& router) {
     const QString base = "/bookkeeping/imported-transactions";
     router.add("GET", base, Access::portfolio("importedtransactioncontroller.index"), listImported);
-    router.add("POST", base + "/import", Access::portfolio("importedtransactioncontroller.import"), importStatement);
+    router.add("POST", base + "/import", Access::portfolio("importedtransactioncontroller.import"),
+               importStatement);
     router.add("POST", base + "/bulk-allocate", Access::portfolio("importedtransactioncontroller.allocate"),
                bulkAllocate);
     router.add("DELETE", base + "/:itid", Access::portfolio("importedtransactioncontroller.destroy"),

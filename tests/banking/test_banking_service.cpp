@@ -37,16 +37,17 @@ class BankingServiceTest : public QObject {
         const QJsonObject o = server.registerUser(email);
         Book b{o.value("tokens").toObject().value("access_token").toString(),
                o.value("portfolio").toObject().value("id").toInteger(), 0};
-        b.bankAccount = server
-                            .call("POST", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(b.pid),
-                                  {{"account_code", "1100"}, {"account_name", "Bank Account"}, {"account_type", "asset"}},
-                                  b.token)
-                            .body.value("data")
-                            .toObject()
-                            .value("account")
-                            .toObject()
-                            .value("id")
-                            .toInteger();
+        b.bankAccount =
+            server
+                .call("POST", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(b.pid),
+                      {{"account_code", "1100"}, {"account_name", "Bank Account"}, {"account_type", "asset"}},
+                      b.token)
+                .body.value("data")
+                .toObject()
+                .value("account")
+                .toObject()
+                .value("id")
+                .toInteger();
         return b;
     }
     ServerFixture::Answer importFile(const Book& b, const QByteArray& file, QJsonObject extra = {}) {
@@ -55,12 +56,14 @@ class BankingServiceTest : public QObject {
                          {"content_base64", QString::fromLatin1(file.toBase64())},
                          {"template", "ABSA Business"},
                          {"account", "Bank Account"}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) body.insert(it.key(), it.value());
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            body.insert(it.key(), it.value());
         return server.call("POST", "/bookkeeping/imported-transactions/import", body, b.token);
     }
     QJsonObject imported(const Book& b, const QString& query = {}) {
         const auto a = server.call(
-            "GET", QStringLiteral("/bookkeeping/imported-transactions?portfolio_id=%1%2").arg(b.pid).arg(query), {},
+            "GET",
+            QStringLiteral("/bookkeeping/imported-transactions?portfolio_id=%1%2").arg(b.pid).arg(query), {},
             b.token);
         [&] { QCOMPARE(a.status, 200); }();
         return a.body.value("data").toObject();
@@ -98,7 +101,13 @@ private slots:
         a = importFile(shop, kAbsa);
         QCOMPARE(a.body.value("data").toObject().value("imported").toInt(), 0);
         QCOMPARE(a.body.value("data").toObject().value("already_imported").toInt(), 3);
-        QVERIFY(a.body.value("data").toObject().value("lines").toArray()[0].toObject().value("already_imported").toBool());
+        QVERIFY(a.body.value("data")
+                    .toObject()
+                    .value("lines")
+                    .toArray()[0]
+                    .toObject()
+                    .value("already_imported")
+                    .toBool());
         // The same file of another bank account is that account's own.
         a = importFile(shop, kAbsa, {{"account", "Savings"}});
         QCOMPARE(a.body.value("data").toObject().value("imported").toInt(), 3);
@@ -107,7 +116,8 @@ private slots:
         QCOMPARE(a.body.value("data").toObject().value("imported").toInt(), 1);
         const QJsonObject list = imported(shop, "&status=pending");
         QCOMPARE(total(list), 7);
-        const QJsonObject deposit = imported(shop, "&search=ACME").value("transactions").toArray()[0].toObject();
+        const QJsonObject deposit =
+            imported(shop, "&search=ACME").value("transactions").toArray()[0].toObject();
         QCOMPARE(deposit.value("credit_amount").toString(), QString("1150.00"));
         QCOMPARE(deposit.value("debit_amount").toString(), QString("0.00"));
         QCOMPARE(deposit.value("status").toString(), QString("pending"));
@@ -129,8 +139,9 @@ private slots:
         QTest::newRow("mapping beyond the columns")
             << QJsonObject{{"mapping", QJsonObject{{"amount", 9}}}} << "mapping.amount";
         QTest::newRow("no account") << QJsonObject{{"account", ""}} << "account";
-        QTest::newRow("no header row") << QJsonObject{{"content_base64", QString::fromLatin1(QByteArray("a,b\n1,2\n").toBase64())}}
-                                       << "content_base64";
+        QTest::newRow("no header row")
+            << QJsonObject{{"content_base64", QString::fromLatin1(QByteArray("a,b\n1,2\n").toBase64())}}
+            << "content_base64";
     }
     void refusals() {
         QFETCH(QJsonObject, extra);
@@ -147,30 +158,46 @@ private slots:
         const QString allocate = "/bookkeeping/imported-transactions/bulk-allocate";
         // Another portfolio neither sees, allocates nor deletes the shop's lines.
         QCOMPARE(total(imported(other)), 0);
-        QCOMPARE(server.call("POST", allocate,
-                             {{"portfolio_id", other.pid}, {"ids", QJsonArray{first}}, {"account_id", other.bankAccount}},
-                             other.token)
+        QCOMPARE(server
+                     .call("POST", allocate,
+                           {{"portfolio_id", other.pid},
+                            {"ids", QJsonArray{first}},
+                            {"account_id", other.bankAccount}},
+                           other.token)
                      .status,
                  404);
-        QCOMPARE(server.call("DELETE", QStringLiteral("/bookkeeping/imported-transactions/%1?portfolio_id=%2").arg(first).arg(other.pid), {},
-                             other.token)
+        QCOMPARE(server
+                     .call("DELETE",
+                           QStringLiteral("/bookkeeping/imported-transactions/%1?portfolio_id=%2")
+                               .arg(first)
+                               .arg(other.pid),
+                           {}, other.token)
                      .status,
                  404);
         // Nor may the shop allocate to the other's account.
-        QCOMPARE(server.call("POST", allocate,
-                             {{"portfolio_id", shop.pid}, {"ids", QJsonArray{first}}, {"account_id", other.bankAccount}},
-                             shop.token)
+        QCOMPARE(server
+                     .call("POST", allocate,
+                           {{"portfolio_id", shop.pid},
+                            {"ids", QJsonArray{first}},
+                            {"account_id", other.bankAccount}},
+                           shop.token)
                      .status,
                  422);
         const auto a = server.call("POST", allocate,
-                                   {{"portfolio_id", shop.pid}, {"ids", QJsonArray{first, second}},
-                                    {"account_id", shop.bankAccount}, {"notes", "Card spend"}},
+                                   {{"portfolio_id", shop.pid},
+                                    {"ids", QJsonArray{first, second}},
+                                    {"account_id", shop.bankAccount},
+                                    {"notes", "Card spend"}},
                                    shop.token);
         QCOMPARE(a.status, 200);
         QCOMPARE(a.body.value("data").toObject().value("allocated").toInt(), 2);
         QCOMPARE(total(imported(shop, "&status=allocated")), 2);
-        QCOMPARE(server.call("DELETE", QStringLiteral("/bookkeeping/imported-transactions/%1?portfolio_id=%2").arg(first).arg(shop.pid), {},
-                             shop.token)
+        QCOMPARE(server
+                     .call("DELETE",
+                           QStringLiteral("/bookkeeping/imported-transactions/%1?portfolio_id=%2")
+                               .arg(first)
+                               .arg(shop.pid),
+                           {}, shop.token)
                      .status,
                  200);
         QCOMPARE(total(imported(shop, "&status=allocated")), 1);

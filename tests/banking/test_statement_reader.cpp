@@ -73,18 +73,19 @@ private slots:
                      {"2026-11-06", "CREDIT TRANSFER CASH DEP", -4000},
                      {"2026-11-07", "SERVICE FEE", -550}};
         QTest::newRow("Capitec: sep= line, debit and credit columns")
-            << QByteArray("sep=,\n"
-                          "Sequence Number,Account,Posting Date,Transaction Date,Description,Original "
-                          "Description,Parent Category,Category,Debit Amount,Credit Amount,Balance\n"
-                          "1,1234567890,02/11/2026,01/11/2026,Spar,SPAR PARKTOWN,Food,Groceries,-320.45,,1679.55\n"
-                          "2,1234567890,03/11/2026,03/11/2026,Salary,ACME SALARY,Income,Salary,,18500.00,20179.55\n")
-            << "Capitec Business"
-            << Lines{{"2026-11-01", "Spar", -32045}, {"2026-11-03", "Salary", 1850000}};
+            << QByteArray(
+                   "sep=,\n"
+                   "Sequence Number,Account,Posting Date,Transaction Date,Description,Original "
+                   "Description,Parent Category,Category,Debit Amount,Credit Amount,Balance\n"
+                   "1,1234567890,02/11/2026,01/11/2026,Spar,SPAR PARKTOWN,Food,Groceries,-320.45,,1679.55\n"
+                   "2,1234567890,03/11/2026,03/11/2026,Salary,ACME SALARY,Income,Salary,,18500.00,20179.55\n")
+            << "Capitec Business" << Lines{{"2026-11-01", "Spar", -32045}, {"2026-11-03", "Salary", 1850000}};
         QTest::newRow("Capitec: money in, money out and fee")
-            << QByteArray("Nr,Account,Posting Date,Transaction Date,Description,Original Description,"
-                          "Parent Category,Category,Money In,Money Out,Fee,Balance\n"
-                          "1,1234567890,2026-11-04,2026-11-04,Cash Withdrawal,ATM,Cash,Cash,,500.00,-10.00,100.00\n"
-                          "2,1234567890,2026-11-05,2026-11-05,Refund,REFUND,Other,Other,99.99,,,199.99\n")
+            << QByteArray(
+                   "Nr,Account,Posting Date,Transaction Date,Description,Original Description,"
+                   "Parent Category,Category,Money In,Money Out,Fee,Balance\n"
+                   "1,1234567890,2026-11-04,2026-11-04,Cash Withdrawal,ATM,Cash,Cash,,500.00,-10.00,100.00\n"
+                   "2,1234567890,2026-11-05,2026-11-05,Refund,REFUND,Other,Other,99.99,,,199.99\n")
             << "Capitec Business"
             << Lines{{"2026-11-04", "Cash Withdrawal", -51000}, {"2026-11-05", "Refund", 9999}};
         QTest::newRow("Standard Bank: documented columns")
@@ -130,7 +131,8 @@ private slots:
         QCOMPARE(sheet.columns, (QStringList{"When", "Amount", "Amount_2", "col_4", "Note"}));
         QCOMPARE(sheet.rows.first().last(), QString("Smith, J \"JJ\""));
         QVERIFY(mappingFor(sheet, *builtIn(kCustom)).isEmpty());
-        const QList<statement::Line> lines = readLines(sheet, {{"transaction_date", 0}, {"amount", 2}, {"description", 4}});
+        const QList<statement::Line> lines =
+            readLines(sheet, {{"transaction_date", 0}, {"amount", 2}, {"description", 4}});
         QCOMPARE(lines.first().amount.cents(), 600);
         QCOMPARE(columnLetter(0), QString("A"));
         QCOMPARE(columnLetter(25), QString("Z"));
@@ -141,7 +143,8 @@ private slots:
         const Sheet sheet = readSheet("Date,Description,Amount\n31/02/2026,Rent,-100\n2026-01-02,,\n"
                                       "2026-01-03,Fee,abc\n",
                                       *builtIn("ABSA Business"));
-        const QList<statement::Line> lines = readLines(sheet, mappingFor(sheet, *builtIn("ABSA Business")), kToday);
+        const QList<statement::Line> lines =
+            readLines(sheet, mappingFor(sheet, *builtIn("ABSA Business")), kToday);
         QCOMPARE(lines[0].issues, (QStringList{"transaction_date missing", "date invalid"}));
         QCOMPARE(lines[1].issues, (QStringList{"description missing", "amount missing"}));
         QCOMPARE(lines[2].issues, (QStringList{"amount invalid"}));
@@ -171,25 +174,44 @@ private slots:
     void dates_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("iso"); // empty when the text is refused
-        QTest::newRow("iso") << "2025-03-07" << "2025-03-07";
-        QTest::newRow("slashes, time") << "2025/3/7 10:15" << "2025-03-07";
-        QTest::newRow("eight digits") << "20250307" << "2025-03-07";
-        QTest::newRow("day first") << "07/03/2025" << "2025-03-07";
-        QTest::newRow("second cannot be a month") << "03/15/2025" << "2025-03-15";
-        QTest::newRow("dots, two-digit year") << "15.03.25" << "2025-03-15";
-        QTest::newRow("two-digit year, numeric") << "07/03/99" << "2099-03-07";
-        QTest::newRow("apostrophe year") << "7 Mar '99" << "1999-03-07";
-        QTest::newRow("month first in words") << "March 7, 2025" << "2025-03-07";
-        QTest::newRow("no year") << "7/3" << "2027-03-07";
-        QTest::newRow("no year, words") << "7 March" << "2027-03-07";
-        QTest::newRow("serial") << "45000" << "2023-03-15";
-        QTest::newRow("quoted") << "'2025-03-07'" << "2025-03-07";
-        QTest::newRow("iso date-time") << "2025-03-07T09:00:00+02:00" << "2025-03-07";
-        QTest::newRow("no 31 February") << "31/02/2025" << "";
-        QTest::newRow("year above 2100") << "2101-01-01" << "";
-        QTest::newRow("no 30 February, not a serial") << "2025-02-30" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("words") << "yesterday" << "";
+        QTest::newRow("iso") << "2025-03-07"
+                             << "2025-03-07";
+        QTest::newRow("slashes, time") << "2025/3/7 10:15"
+                                       << "2025-03-07";
+        QTest::newRow("eight digits") << "20250307"
+                                      << "2025-03-07";
+        QTest::newRow("day first") << "07/03/2025"
+                                   << "2025-03-07";
+        QTest::newRow("second cannot be a month") << "03/15/2025"
+                                                  << "2025-03-15";
+        QTest::newRow("dots, two-digit year") << "15.03.25"
+                                              << "2025-03-15";
+        QTest::newRow("two-digit year, numeric") << "07/03/99"
+                                                 << "2099-03-07";
+        QTest::newRow("apostrophe year") << "7 Mar '99"
+                                         << "1999-03-07";
+        QTest::newRow("month first in words") << "March 7, 2025"
+                                              << "2025-03-07";
+        QTest::newRow("no year") << "7/3"
+                                 << "2027-03-07";
+        QTest::newRow("no year, words") << "7 March"
+                                        << "2027-03-07";
+        QTest::newRow("serial") << "45000"
+                                << "2023-03-15";
+        QTest::newRow("quoted") << "'2025-03-07'"
+                                << "2025-03-07";
+        QTest::newRow("iso date-time") << "2025-03-07T09:00:00+02:00"
+                                       << "2025-03-07";
+        QTest::newRow("no 31 February") << "31/02/2025"
+                                        << "";
+        QTest::newRow("year above 2100") << "2101-01-01"
+                                         << "";
+        QTest::newRow("no 30 February, not a serial") << "2025-02-30"
+                                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("words") << "yesterday"
+                               << "";
     }
     void dates() {
         QFETCH(QString, text);
@@ -205,9 +227,11 @@ private slots:
             "<BANKTRANLIST>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20261102120000[+2:SAST]\n<TRNAMT>-140.00\n"
             "<FITID>202611020001\n<NAME>POS Purchase\n<MEMO>Woolworths Sandton\n</STMTTRN>\n"
             "<STMTTRN>\n<TRNTYPE>CREDIT\n<DTPOSTED>20261103\n<TRNAMT>15000.00\n<FITID>202611030002\n"
-            "<NAME>Magtape Credit &amp; Co\n</STMTTRN>\n</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
+            "<NAME>Magtape Credit &amp; "
+            "Co\n</STMTTRN>\n</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n");
         QTest::newRow("XML") << QByteArray(
-            "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"211\"?>\n<OFX><BANKMSGSRSV1><STMTTRNRS>"
+            "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\" "
+            "VERSION=\"211\"?>\n<OFX><BANKMSGSRSV1><STMTTRNRS>"
             "<STMTRS><BANKACCTFROM><ACCTID>62012345678</ACCTID></BANKACCTFROM><BANKTRANLIST>"
             "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20261102</DTPOSTED><TRNAMT>-140.00</TRNAMT>"
             "<FITID>202611020001</FITID><NAME>POS Purchase</NAME><MEMO>Woolworths Sandton</MEMO></STMTTRN>"

@@ -1,0 +1,127 @@
+#include "BankImapPoller.h"
+
+#include "BankMailIntake.h"
+#include "BankMailSettings.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <curl/curl.h>
+
+namespace {
+
+BankImapPoller* running = nullptr;
+std::mutex runningMutex;
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+    static_cast<QByteArray*>(out)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// One IMAP request: a custom command against the mailbox, or a message fetched by its address.
+bool request(const QString& url, const QByteArray& command, QByteArray& out, QString& error) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        error = "libcurl could not start";
+        return false;
+    }
+    const QByteArray u = url.toUtf8(), user = bank_mail_settings::imapUser().toUtf8(),
+                     password = bank_mail_settings::imapPassword().toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    if (!command.isEmpty()) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command.constData());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(url.startsWith("imaps:") ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK) error = QString::fromUtf8(curl_easy_strerror(rc)); // never the credentials
+    return rc == CURLE_OK;
+}
+
+} // namespace
+
+namespace bank_imap {
+
+bool configured() {
+    return !bank_mail_settings::imapUrl().isEmpty();
+}
+
+QJsonObject pollOnce() {
+    if (!configured()) return {{"read", 0}, {"failed", 0}, {"error", "No mailbox is set up for the bank feed"}};
+    QString mailbox = bank_mail_settings::imapUrl();
+    while (mailbox.endsWith('/')) mailbox.chop(1);
+    QByteArray answer;
+    QString error;
+    if (!request(mailbox, "UID SEARCH UNSEEN", answer, error))
+        return {{"read", 0}, {"failed", 0}, {"error", error}};
+    QList<qint64> uids;
+    static const QRegularExpression search(R"(\* SEARCH([ \d]*))");
+    for (const QString& n : search.match(QString::fromLatin1(answer)).captured(1).split(' ', Qt::SkipEmptyParts))
+        uids << n.toLongLong();
+    int read = 0, failed = 0;
+    for (const qint64 uid : uids) {
+        QByteArray message;
+        QString why;
+        // Fetching the body marks the message read, so the next pass leaves it.
+        if (!request(mailbox + "/;UID=" + QString::number(uid), {}, message, why)) {
+            ++failed;
+            error = why;
+            continue;
+        }
+        try {
+            bank_mail_intake::receive(message, {}, "imap");
+            ++read;
+        } catch (...) {
+            ++failed;
+        }
+    }
+    return {{"read", read}, {"failed", failed}, {"error", error}};
+}
+
+bool wake() {
+    const std::lock_guard guard(runningMutex);
+    if (!running) return false;
+    {
+        const std::lock_guard lock(running->mutex_);
+        running->wakeAsked_ = true;
+    }
+    running->woken_.notify_all();
+    return true;
+}
+
+} // namespace bank_imap
+
+BankImapPoller::BankImapPoller() {
+    if (!bank_imap::configured()) return;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    {
+        const std::lock_guard guard(runningMutex);
+        running = this;
+    }
+    thread_ = std::thread([this] {
+        while (!stop_) {
+            bank_imap::pollOnce();
+            std::unique_lock lock(mutex_);
+            woken_.wait_for(lock, std::chrono::seconds(bank_mail_settings::imapPollSeconds()),
+                            [this] { return stop_ || wakeAsked_; });
+            wakeAsked_ = false;
+        }
+    });
+}
+
+BankImapPoller::~BankImapPoller() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard guard(runningMutex);
+        running = nullptr;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    woken_.notify_all();
+    thread_.join();
+}
