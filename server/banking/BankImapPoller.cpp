@@ -50,16 +50,19 @@ bool configured() {
 }
 
 QJsonObject pollOnce() {
-    if (!configured()) return {{"read", 0}, {"failed", 0}, {"error", "No mailbox is set up for the bank feed"}};
+    if (!configured())
+        return {{"read", 0}, {"failed", 0}, {"error", "No mailbox is set up for the bank feed"}};
     QString mailbox = bank_mail_settings::imapUrl();
-    while (mailbox.endsWith('/')) mailbox.chop(1);
+    while (mailbox.endsWith('/'))
+        mailbox.chop(1);
     QByteArray answer;
     QString error;
     if (!request(mailbox, "UID SEARCH UNSEEN", answer, error))
         return {{"read", 0}, {"failed", 0}, {"error", error}};
     QList<qint64> uids;
     static const QRegularExpression search(R"(\* SEARCH([ \d]*))");
-    for (const QString& n : search.match(QString::fromLatin1(answer)).captured(1).split(' ', Qt::SkipEmptyParts))
+    for (const QString& n :
+         search.match(QString::fromLatin1(answer)).captured(1).split(' ', Qt::SkipEmptyParts))
         uids << n.toLongLong();
     int read = 0, failed = 0;
     for (const qint64 uid : uids) {

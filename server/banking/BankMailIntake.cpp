@@ -35,19 +35,21 @@ std::optional<Inbox> inboxOf(const QString& address) {
 QJsonObject log(const mail_message::Message& m, const QString& source, const QString& recipient,
                 const Inbox* inbox, const QString& status, int imported, const QString& detail) {
     QJsonArray names;
-    for (const auto& a : m.attachments) names << a.fileName;
-    const QJsonObject entry{{"status", status},         {"source", source},
+    for (const auto& a : m.attachments)
+        names << a.fileName;
+    const QJsonObject entry{{"status", status},          {"source", source},
                             {"message_id", m.messageId}, {"from", m.from},
                             {"recipient", recipient},    {"subject", m.subject},
                             {"attachments", names},      {"imported", imported},
                             {"detail", detail},          {"created_at", clock_text::now()}};
     sql::run("INSERT INTO bank_mail_log (portfolio_id, email_account_id, status, source, message_id, sender, "
-             "recipient, subject, attachments, imported, detail, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             "recipient, subject, attachments, imported, detail, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+             "?, ?, ?, ?)",
              {inbox ? QVariant(inbox->portfolioId) : QVariant(QMetaType::fromType<qint64>()),
               inbox ? QVariant(inbox->id) : QVariant(QMetaType::fromType<qint64>()), status, source,
               m.messageId.left(255), m.from.left(255), recipient.left(255), m.subject.left(255),
-              QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)), imported, detail.left(2000),
-              entry.value("created_at").toString()});
+              QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)), imported,
+              detail.left(2000), entry.value("created_at").toString()});
     return entry;
 }
 
@@ -60,7 +62,9 @@ QJsonObject readInto(const Inbox& inbox, const mail_message::Message& m, const Q
     for (const auto& a : m.attachments) {
         const QString suffix = QFileInfo(a.fileName).suffix().toLower();
         if (a.content.size() > bank_mail_settings::attachmentLimit()) {
-            notes << QStringLiteral("%1 refused: larger than %2 bytes").arg(a.fileName).arg(bank_mail_settings::attachmentLimit());
+            notes << QStringLiteral("%1 refused: larger than %2 bytes")
+                         .arg(a.fileName)
+                         .arg(bank_mail_settings::attachmentLimit());
             continue;
         }
         if (!QStringList{"csv", "ofx", "qfx"}.contains(suffix)) {
@@ -68,7 +72,8 @@ QJsonObject readInto(const Inbox& inbox, const mail_message::Message& m, const Q
             continue;
         }
         QString error;
-        const QList<statement::Line> lines = statement_import::readFile(a.content, layout ? *layout : statement::Template{}, error);
+        const QList<statement::Line> lines =
+            statement_import::readFile(a.content, layout ? *layout : statement::Template{}, error);
         if (!error.isEmpty()) {
             notes << a.fileName + " not read: " + error;
             continue;
@@ -85,8 +90,10 @@ QJsonObject readInto(const Inbox& inbox, const mail_message::Message& m, const Q
                      .arg(stored.invalid);
     }
     if (m.attachments.isEmpty()) notes << "No statement attached";
-    sql::run("UPDATE bank_email_accounts SET last_checked_at = ? WHERE id = ?", {clock_text::now(), inbox.id});
-    const QJsonObject entry = log(m, source, inbox.email, &inbox, accepted ? "success" : "refused", imported, notes.join("; "));
+    sql::run("UPDATE bank_email_accounts SET last_checked_at = ? WHERE id = ?",
+             {clock_text::now(), inbox.id});
+    const QJsonObject entry =
+        log(m, source, inbox.email, &inbox, accepted ? "success" : "refused", imported, notes.join("; "));
     tx.commit();
     return entry;
 }
@@ -110,7 +117,9 @@ QJsonObject receive(const QByteArray& raw, const QStringList& envelopeRecipients
         }
         last = readInto(*inbox, m, source);
     }
-    if (ours.isEmpty()) last = log(m, source, m.recipients.join(", "), nullptr, "dropped", 0, "Not addressed to the bank feed's domain; the message was dropped.");
+    if (ours.isEmpty())
+        last = log(m, source, m.recipients.join(", "), nullptr, "dropped", 0,
+                   "Not addressed to the bank feed's domain; the message was dropped.");
     return last;
 }
 

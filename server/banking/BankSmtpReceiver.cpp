@@ -57,8 +57,8 @@ private:
 
 QString addressIn(const QByteArray& command) {
     const qsizetype open = command.indexOf('<'), close = command.indexOf('>');
-    const QByteArray inner =
-        open >= 0 && close > open ? command.mid(open + 1, close - open - 1) : command.mid(command.indexOf(':') + 1);
+    const QByteArray inner = open >= 0 && close > open ? command.mid(open + 1, close - open - 1)
+                                                       : command.mid(command.indexOf(':') + 1);
     return QString::fromUtf8(inner.trimmed()).toLower();
 }
 
@@ -137,8 +137,10 @@ BankSmtpReceiver::BankSmtpReceiver(const QString& host, int port) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(quint16(port));
     if (::inet_pton(AF_INET, host.toLatin1().constData(), &addr.sin_addr) != 1 ||
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 16) != 0) {
-        std::fprintf(stderr, "norvy-server: the bank feed cannot receive mail on %s:%d\n", qPrintable(host), port);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener_, 16) != 0) {
+        std::fprintf(stderr, "norvy-server: the bank feed cannot receive mail on %s:%d\n", qPrintable(host),
+                     port);
         ::close(listener_);
         listener_ = -1;
         return;

@@ -46,7 +46,8 @@ QJsonObject find(qint64 portfolioId, qint64 id) {
     return shaped(*row);
 }
 
-qint64 create(qint64 portfolioId, qint64 userId, const QString& initials, qint64 bankId, const QString& type) {
+qint64 create(qint64 portfolioId, qint64 userId, const QString& initials, qint64 bankId,
+              const QString& type) {
     for (int attempt = 0;; ++attempt) {
         const QString email = QStringLiteral("%1%2@%3")
                                   .arg(initials)
@@ -56,14 +57,16 @@ qint64 create(qint64 portfolioId, qint64 userId, const QString& initials, qint64
             if (attempt < 20) continue;
             throw HttpError{409, "No free address is left for these initials; try others.", {}};
         }
-        return sql::insert("INSERT INTO bank_email_accounts (portfolio_id, email, initials, bank_id, statement_type, "
-                           "is_active, created_by, created_at) VALUES (?, ?, ?, ?, ?, 1, ?, ?)",
-                           {portfolioId, email, initials, bankId, type, userId, clock_text::now()});
+        return sql::insert(
+            "INSERT INTO bank_email_accounts (portfolio_id, email, initials, bank_id, statement_type, "
+            "is_active, created_by, created_at) VALUES (?, ?, ?, ?, ?, 1, ?, ?)",
+            {portfolioId, email, initials, bankId, type, userId, clock_text::now()});
     }
 }
 
 void update(qint64 id, qint64 bankId, const QString& type) {
-    sql::run("UPDATE bank_email_accounts SET bank_id = ?, statement_type = ? WHERE id = ?", {bankId, type, id});
+    sql::run("UPDATE bank_email_accounts SET bank_id = ?, statement_type = ? WHERE id = ?",
+             {bankId, type, id});
 }
 
 void toggle(qint64 id) {
@@ -88,7 +91,8 @@ QJsonArray log(qint64 portfolioId, int most) {
                                         "portfolio_id = ? ORDER BY id DESC LIMIT ?",
                                         {portfolioId, most})) {
         QJsonObject row = v.toObject();
-        row.insert("attachments", QJsonDocument::fromJson(row.value("attachments").toString().toUtf8()).array());
+        row.insert("attachments",
+                   QJsonDocument::fromJson(row.value("attachments").toString().toUtf8()).array());
         row.insert("from", row.take("sender"));
         out << row;
     }

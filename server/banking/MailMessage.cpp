@@ -44,7 +44,8 @@ QString parameter(const QString& value, const QString& name) {
     const auto m = re.match(value);
     if (!m.hasMatch()) return {};
     QString v = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-    if (const qsizetype quote = v.indexOf("''"); quote >= 0) v = QByteArray::fromPercentEncoding(v.mid(quote + 2).toUtf8());
+    if (const qsizetype quote = v.indexOf("''"); quote >= 0)
+        v = QByteArray::fromPercentEncoding(v.mid(quote + 2).toUtf8());
     return v;
 }
 
@@ -80,7 +81,11 @@ void collect(const Part& part, QList<Attachment>& out, int depth) {
         for (const QByteArray& line : pieces) {
             const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
             if (bare == boundary || bare == boundary + "--") {
-                if (inside) collect(split(current.chopped(current.endsWith("\r\n") ? 2 : current.endsWith('\n') ? 1 : 0)), out, depth + 1);
+                if (inside)
+                    collect(split(current.chopped(current.endsWith("\r\n") ? 2
+                                                  : current.endsWith('\n') ? 1
+                                                                           : 0)),
+                            out, depth + 1);
                 current.clear();
                 inside = bare == boundary;
                 continue;

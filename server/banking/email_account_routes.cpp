@@ -21,7 +21,8 @@ std::pair<qint64, QString> bankAndType(Validation& v, const QJsonObject& body) {
     v.check();
     const QJsonObject bank = email_account_records::bank(*bankId);
     if (bank.value(type == "pdf" ? "supported_pdf" : "supported_csv").toInt() == 0)
-        throw validationError({{"statement_type", QJsonArray{"The bank's statements are not read in this format."}}});
+        throw validationError(
+            {{"statement_type", QJsonArray{"The bank's statements are not read in this format."}}});
     if (body.contains("pdf_password") && type != "pdf")
         throw validationError({{"pdf_password", QJsonArray{"A password is only for PDF statements."}}});
     return {*bankId, type};
@@ -36,8 +37,8 @@ Reply listAccounts(Request& req) {
 }
 
 Reply showAccount(Request& req) {
-    return envelope::ok(
-        QJsonObject{{"account", email_account_records::find(req.membership.portfolioId, req.idParam("eid"))}});
+    return envelope::ok(QJsonObject{
+        {"account", email_account_records::find(req.membership.portfolioId, req.idParam("eid"))}});
 }
 
 Reply createAccount(Request& req) {
@@ -48,7 +49,8 @@ Reply createAccount(Request& req) {
         v.reject("initials", "Initials must be 2-10 letters only");
     const auto [bankId, type] = bankAndType(v, req.body);
     sql::Transaction tx;
-    const qint64 id = email_account_records::create(req.membership.portfolioId, req.caller.id, initials, bankId, type);
+    const qint64 id =
+        email_account_records::create(req.membership.portfolioId, req.caller.id, initials, bankId, type);
     tx.commit();
     const QJsonObject account = email_account_records::find(req.membership.portfolioId, id);
     return envelope::ok(
@@ -62,14 +64,16 @@ Reply updateAccount(Request& req) {
     Validation v(req.body);
     const auto [bankId, type] = bankAndType(v, req.body);
     email_account_records::update(id, bankId, type);
-    return envelope::ok(QJsonObject{{"account", email_account_records::find(pid, id)}}, "Email account updated");
+    return envelope::ok(QJsonObject{{"account", email_account_records::find(pid, id)}},
+                        "Email account updated");
 }
 
 Reply toggleAccount(Request& req) {
     const qint64 pid = req.membership.portfolioId, id = req.idParam("eid");
     email_account_records::find(pid, id);
     email_account_records::toggle(id);
-    return envelope::ok(QJsonObject{{"account", email_account_records::find(pid, id)}}, "Account status changed");
+    return envelope::ok(QJsonObject{{"account", email_account_records::find(pid, id)}},
+                        "Account status changed");
 }
 
 Reply deleteAccount(Request& req) {
@@ -101,8 +105,12 @@ void registerEmailAccountRoutes(Router& router) {
     router.add("GET", base, Access::portfolio("bankemailaccountcontroller.index"), listAccounts);
     router.add("POST", base, Access::portfolio("bankemailaccountcontroller.store"), createAccount);
     router.add("GET", base + "/:eid", Access::portfolio("bankemailaccountcontroller.index"), showAccount);
-    router.add("PATCH", base + "/:eid", Access::portfolio("bankemailaccountcontroller.update"), updateAccount);
-    router.add("PATCH", base + "/:eid/toggle", Access::portfolio("bankemailaccountcontroller.update"), toggleAccount);
-    router.add("DELETE", base + "/:eid", Access::portfolio("bankemailaccountcontroller.destroy"), deleteAccount);
-    router.add("POST", base + "/:eid/import", Access::portfolio("bankemailaccountcontroller.import"), importNow);
+    router.add("PATCH", base + "/:eid", Access::portfolio("bankemailaccountcontroller.update"),
+               updateAccount);
+    router.add("PATCH", base + "/:eid/toggle", Access::portfolio("bankemailaccountcontroller.update"),
+               toggleAccount);
+    router.add("DELETE", base + "/:eid", Access::portfolio("bankemailaccountcontroller.destroy"),
+               deleteAccount);
+    router.add("POST", base + "/:eid/import", Access::portfolio("bankemailaccountcontroller.import"),
+               importNow);
 }

@@ -55,7 +55,8 @@ bool DovecotMailbox::start(const QString& password) {
         gid_ = dovecot->pw_gid;
         internal = "dovecot";
         login = "dovenull";
-        for (const char* sub : {"mail", "mail/Maildir", "mail/Maildir/new", "mail/Maildir/cur", "mail/Maildir/tmp"})
+        for (const char* sub :
+             {"mail", "mail/Maildir", "mail/Maildir/new", "mail/Maildir/cur", "mail/Maildir/tmp"})
             if (::chown(QFile::encodeName(root + "/" + sub).constData(), uid_, gid_) != 0) return false;
     } else {
         internal = login = QString::fromLocal8Bit(::getpwuid(uid_)->pw_name);
@@ -63,22 +64,23 @@ bool DovecotMailbox::start(const QString& password) {
     port_ = freePort();
     QFile conf(root + "/dovecot.conf");
     if (!conf.open(QIODevice::WriteOnly)) return false;
-    conf.write(QStringLiteral("protocols = imap\nlisten = 127.0.0.1\nbase_dir = %1/run\nstate_dir = %1/state\n"
-                              "log_path = %1/dovecot.log\nssl = no\ndisable_plaintext_auth = no\n"
-                              "auth_mechanisms = plain login\nfirst_valid_uid = 1\n"
-                              "default_internal_user = %2\ndefault_login_user = %3\n"
-                              "mail_location = maildir:%1/mail/Maildir\n"
-                              "passdb {\n  driver = static\n  args = password=%4\n}\n"
-                              "userdb {\n  driver = static\n  args = uid=%5 gid=%6 home=%1/mail\n}\n"
-                              "service imap-login {\n  inet_listener imap {\n    address = 127.0.0.1\n"
-                              "    port = %7\n  }\n  inet_listener imaps {\n    port = 0\n  }\n}\n"
-                              "service stats {\n  unix_listener stats-reader {\n    mode = 0666\n  }\n"
-                              "  unix_listener stats-writer {\n    mode = 0666\n  }\n}\n")
-                   .arg(root, internal, login, password)
-                   .arg(uid_)
-                   .arg(gid_)
-                   .arg(port_)
-                   .toUtf8());
+    conf.write(
+        QStringLiteral("protocols = imap\nlisten = 127.0.0.1\nbase_dir = %1/run\nstate_dir = %1/state\n"
+                       "log_path = %1/dovecot.log\nssl = no\ndisable_plaintext_auth = no\n"
+                       "auth_mechanisms = plain login\nfirst_valid_uid = 1\n"
+                       "default_internal_user = %2\ndefault_login_user = %3\n"
+                       "mail_location = maildir:%1/mail/Maildir\n"
+                       "passdb {\n  driver = static\n  args = password=%4\n}\n"
+                       "userdb {\n  driver = static\n  args = uid=%5 gid=%6 home=%1/mail\n}\n"
+                       "service imap-login {\n  inet_listener imap {\n    address = 127.0.0.1\n"
+                       "    port = %7\n  }\n  inet_listener imaps {\n    port = 0\n  }\n}\n"
+                       "service stats {\n  unix_listener stats-reader {\n    mode = 0666\n  }\n"
+                       "  unix_listener stats-writer {\n    mode = 0666\n  }\n}\n")
+            .arg(root, internal, login, password)
+            .arg(uid_)
+            .arg(gid_)
+            .arg(port_)
+            .toUtf8());
     conf.close();
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(kDovecot, {"-F", "-c", conf.fileName()});
@@ -98,10 +100,12 @@ bool DovecotMailbox::start(const QString& password) {
 }
 
 void DovecotMailbox::deliver(const QByteArray& message) {
-    const QString path = QStringLiteral("%1/mail/Maildir/new/%2.test.%3").arg(dir_.path()).arg(++delivered_).arg(::getpid());
+    const QString path =
+        QStringLiteral("%1/mail/Maildir/new/%2.test.%3").arg(dir_.path()).arg(++delivered_).arg(::getpid());
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(message);
     f.close();
-    if (::chown(QFile::encodeName(path).constData(), uid_, gid_) != 0) qWarning("the delivered message keeps its owner");
+    if (::chown(QFile::encodeName(path).constData(), uid_, gid_) != 0)
+        qWarning("the delivered message keeps its owner");
 }

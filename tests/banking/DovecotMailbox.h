@@ -16,7 +16,7 @@ public:
 
     bool start(const QString& password); // false with error() when Dovecot is missing or fails
     QString error() const { return error_; }
-    QString url() const;                 // "imap://127.0.0.1:port/INBOX"
+    QString url() const; // "imap://127.0.0.1:port/INBOX"
     void deliver(const QByteArray& message);
 
 private:

@@ -17,20 +17,23 @@ const QString kDomain = "feed.example.test";
 const QByteArray kAbsa = "Date,Description,Amount,Balance\r\n"
                          "20261105,COFFEE CORNER,-35.00,965.00\r\n"
                          "20261106,DEPOSIT ACME TRADING,1150.00,2115.00\r\n";
-const QByteArray kOfx = "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKTRANLIST>"
-                        "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261102<TRNAMT>-140.00<FITID>F-1<NAME>TELKOM</STMTTRN>"
-                        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20261103<TRNAMT>500.00<FITID>F-2<NAME>REFUND</STMTTRN>"
-                        "</BANKTRANLIST></OFX>\n";
+const QByteArray kOfx =
+    "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKTRANLIST>"
+    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261102<TRNAMT>-140.00<FITID>F-1<NAME>TELKOM</STMTTRN>"
+    "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20261103<TRNAMT>500.00<FITID>F-2<NAME>REFUND</STMTTRN>"
+    "</BANKTRANLIST></OFX>\n";
 
 QByteArray message(const QString& to, const QString& fileName, const QByteArray& file, const QString& id) {
     QByteArray encoded;
     const QByteArray b64 = file.toBase64();
-    for (qsizetype i = 0; i < b64.size(); i += 76) encoded += b64.mid(i, 76) + "\r\n";
-    return ("From: statements@bank.example\r\nTo: " + to + "\r\nSubject: Your statement\r\nMessage-ID: <" + id +
+    for (qsizetype i = 0; i < b64.size(); i += 76)
+        encoded += b64.mid(i, 76) + "\r\n";
+    return ("From: statements@bank.example\r\nTo: " + to + "\r\nSubject: Your statement\r\nMessage-ID: <" +
+            id +
             "@bank.example>\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"b1\"\r\n\r\n"
             "--b1\r\nContent-Type: text/plain\r\n\r\nYour statement is attached.\r\n"
-            "--b1\r\nContent-Type: application/octet-stream; name=\"" + fileName +
-            "\"\r\nContent-Disposition: attachment; filename=\"" + fileName +
+            "--b1\r\nContent-Type: application/octet-stream; name=\"" +
+            fileName + "\"\r\nContent-Disposition: attachment; filename=\"" + fileName +
             "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n")
                .toUtf8() +
            encoded + "--b1--\r\n";
@@ -66,12 +69,18 @@ class BankMailFeedTest : public QObject {
         return curl.exitCode() == 0;
     }
     QJsonObject get(const QString& path) {
-        const auto a = server.call("GET", path + (path.contains('?') ? "&" : "?") + "portfolio_id=" + QString::number(pid), {}, token);
+        const auto a = server.call(
+            "GET", path + (path.contains('?') ? "&" : "?") + "portfolio_id=" + QString::number(pid), {},
+            token);
         [&] { QCOMPARE(a.status, 200); }();
         return a.body.value("data").toObject();
     }
     int pending() {
-        return get("/bookkeeping/imported-transactions?status=pending").value("pagination").toObject().value("total").toInt();
+        return get("/bookkeeping/imported-transactions?status=pending")
+            .value("pagination")
+            .toObject()
+            .value("total")
+            .toInt();
     }
     QJsonArray log() { return get("/imports/mail/csv/status").value("items").toArray(); }
 
@@ -92,20 +101,37 @@ private slots:
         const QJsonObject o = server.registerUser("feed@example.co.za");
         token = o.value("tokens").toObject().value("access_token").toString();
         pid = o.value("portfolio").toObject().value("id").toInteger();
-        bankAccount = server.call("POST", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(pid),
-                                  {{"account_code", "6100"}, {"account_name", "Office Expenses"}, {"account_type", "expense"}},
-                                  token)
-                          .body.value("data").toObject().value("account").toObject().value("id").toInteger();
+        bankAccount = server
+                          .call("POST", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(pid),
+                                {{"account_code", "6100"},
+                                 {"account_name", "Office Expenses"},
+                                 {"account_type", "expense"}},
+                                token)
+                          .body.value("data")
+                          .toObject()
+                          .value("account")
+                          .toObject()
+                          .value("id")
+                          .toInteger();
         qint64 absa = 0;
-        for (const QJsonValue& b : server.call("GET", "/email-accounts/banks", {}, token).body.value("data").toObject().value("banks").toArray())
+        for (const QJsonValue& b : server.call("GET", "/email-accounts/banks", {}, token)
+                                       .body.value("data")
+                                       .toObject()
+                                       .value("banks")
+                                       .toArray())
             if (b.toObject().value("code").toString() == "ABSA") absa = b.toObject().value("id").toInteger();
         QVERIFY(absa > 0);
-        const auto created = server.call("POST", "/email-accounts",
-                                         {{"portfolio_id", pid}, {"initials", "LM"}, {"bank_id", absa}, {"statement_type", "csv"}}, token);
+        const auto created = server.call(
+            "POST", "/email-accounts",
+            {{"portfolio_id", pid}, {"initials", "LM"}, {"bank_id", absa}, {"statement_type", "csv"}}, token);
         QCOMPARE(created.status, 201);
-        inbox = created.body.value("data").toObject().value("credentials").toObject().value("email").toString();
+        inbox =
+            created.body.value("data").toObject().value("credentials").toObject().value("email").toString();
         inboxId = created.body.value("data").toObject().value("account").toObject().value("id").toInteger();
-        QVERIFY2(QRegularExpression("^lm\\d{5}@" + QRegularExpression::escape(kDomain) + "$").match(inbox).hasMatch(), qPrintable(inbox));
+        QVERIFY2(QRegularExpression("^lm\\d{5}@" + QRegularExpression::escape(kDomain) + "$")
+                     .match(inbox)
+                     .hasMatch(),
+                 qPrintable(inbox));
     }
 
     void smtpStatementOnce() {
@@ -117,7 +143,10 @@ private slots:
         QVERIFY(sendSmtp(inbox, message(inbox, "statement.csv", kAbsa, "s2")));
         QCOMPARE(pending(), 2);
         QCOMPARE(log().first().toObject().value("imported").toInt(), 0);
-        const QJsonObject row = get("/bookkeeping/imported-transactions?search=ACME").value("transactions").toArray()[0].toObject();
+        const QJsonObject row = get("/bookkeeping/imported-transactions?search=ACME")
+                                    .value("transactions")
+                                    .toArray()[0]
+                                    .toObject();
         QCOMPARE(row.value("email_address").toString(), inbox);
         QCOMPARE(row.value("source_file").toString(), QString("statement.csv"));
         QCOMPARE(row.value("credit_amount").toString(), QString("1150.00"));
@@ -130,7 +159,8 @@ private slots:
         QCOMPARE(log().first().toObject().value("message_id").toString(), QString("<s2@bank.example>"));
         // Too large, and of another type: refused and logged.
         QByteArray large = kAbsa;
-        while (large.size() < 5000) large += "20261107,FILLER,-1.00,0.00\r\n";
+        while (large.size() < 5000)
+            large += "20261107,FILLER,-1.00,0.00\r\n";
         QVERIFY(sendSmtp(inbox, message(inbox, "big.csv", large, "r3")));
         QCOMPARE(log().first().toObject().value("status").toString(), QString("refused"));
         QVERIFY(log().first().toObject().value("detail").toString().contains("larger than 4096 bytes"));
@@ -144,29 +174,45 @@ private slots:
         const QString importPath = QStringLiteral("/email-accounts/%1/import").arg(inboxId);
         auto a = server.call("POST", importPath, {{"portfolio_id", pid}}, token);
         QCOMPARE(a.status, 200);
-        QCOMPARE(a.body.value("data").toObject().value("result").toObject().value("transactions_imported").toInt(), 2);
+        QCOMPARE(
+            a.body.value("data").toObject().value("result").toObject().value("transactions_imported").toInt(),
+            2);
         QCOMPARE(log().first().toObject().value("source").toString(), QString("imap"));
         // The message is read now; a second pass reads nothing, and the same transactions in a
         // later message are known by their ids.
         a = server.call("POST", importPath, {{"portfolio_id", pid}}, token);
-        QCOMPARE(a.body.value("data").toObject().value("result").toObject().value("transactions_imported").toInt(), 0);
+        QCOMPARE(
+            a.body.value("data").toObject().value("result").toObject().value("transactions_imported").toInt(),
+            0);
         mailbox.deliver(message(inbox, "statement.ofx", kOfx, "i2"));
         a = server.call("POST", importPath, {{"portfolio_id", pid}}, token);
-        QCOMPARE(a.body.value("data").toObject().value("result").toObject().value("transactions_imported").toInt(), 0);
+        QCOMPARE(
+            a.body.value("data").toObject().value("result").toObject().value("transactions_imported").toInt(),
+            0);
         QCOMPARE(pending(), 4);
     }
 
     void disabledInboxReadsNothing() {
-        QCOMPARE(server.call("PATCH", QStringLiteral("/email-accounts/%1/toggle").arg(inboxId), {{"portfolio_id", pid}}, token).status, 200);
-        QVERIFY(sendSmtp(inbox, message(inbox, "new.csv", "Date,Description,Amount\r\n20261201,NEW,-1.00\r\n", "d1")));
+        QCOMPARE(server
+                     .call("PATCH", QStringLiteral("/email-accounts/%1/toggle").arg(inboxId),
+                           {{"portfolio_id", pid}}, token)
+                     .status,
+                 200);
+        QVERIFY(sendSmtp(
+            inbox, message(inbox, "new.csv", "Date,Description,Amount\r\n20261201,NEW,-1.00\r\n", "d1")));
         QCOMPARE(log().first().toObject().value("status").toString(), QString("dropped"));
         QCOMPARE(pending(), 4);
-        QCOMPARE(server.call("PATCH", QStringLiteral("/email-accounts/%1/toggle").arg(inboxId), {{"portfolio_id", pid}}, token).status, 200);
+        QCOMPARE(server
+                     .call("PATCH", QStringLiteral("/email-accounts/%1/toggle").arg(inboxId),
+                           {{"portfolio_id", pid}}, token)
+                     .status,
+                 200);
     }
 
     void allocated() {
         QJsonArray ids;
-        for (const QJsonValue& t : get("/bookkeeping/imported-transactions?status=pending").value("transactions").toArray())
+        for (const QJsonValue& t :
+             get("/bookkeeping/imported-transactions?status=pending").value("transactions").toArray())
             ids << t.toObject().value("id");
         const auto a = server.call("POST", "/bookkeeping/imported-transactions/bulk-allocate",
                                    {{"portfolio_id", pid}, {"ids", ids}, {"account_id", bankAccount}}, token);
