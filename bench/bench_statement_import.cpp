@@ -12,8 +12,9 @@ QByteArray statementOf(int rows) {
                       "Balance:,12345.67\r\n\r\nDate,Amount,Balance,Description\r\n";
     QDate day(2026, 1, 1);
     for (int i = 0; i < rows; ++i)
-        file += day.addDays(i % 365).toString("yyyy/MM/dd").toLatin1() + "," + QByteArray::number(i % 7 ? -(i % 900) : 15000) +
-                ".50,\"1 234,50\",\"POS Purchase, shop " + QByteArray::number(i % 250) + "\"\r\n";
+        file += day.addDays(i % 365).toString("yyyy/MM/dd").toLatin1() + "," +
+                QByteArray::number(i % 7 ? -(i % 900) : 15000) + ".50,\"1 234,50\",\"POS Purchase, shop " +
+                QByteArray::number(i % 250) + "\"\r\n";
     return file;
 }
 } // namespace
@@ -23,7 +24,8 @@ static void BM_ReadAndCheckStatement(benchmark::State& state) {
     const statement::Template& layout = *statement::builtIn("FNB Business Account");
     for (auto _ : state) {
         const statement::Sheet sheet = statement::readSheet(file, layout);
-        const QList<statement::Line> lines = statement::readLines(sheet, statement::mappingFor(sheet, layout));
+        const QList<statement::Line> lines =
+            statement::readLines(sheet, statement::mappingFor(sheet, layout));
         benchmark::DoNotOptimize(statement::duplicateKeys(lines));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

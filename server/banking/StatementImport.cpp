@@ -96,6 +96,10 @@ QJsonObject run(qint64 portfolioId, const QJsonObject& body) {
         lines = statement::readLines(sheet, mapping);
     }
 
+    // The row range the user chose (counting from 1); lines outside it are not considered.
+    const int first = int(body.value("start_row").toInt(1)),
+              last = int(body.value("end_row").toInt(int(lines.size())));
+    lines.removeIf([first, last](const statement::Line& l) { return l.row < first || l.row > last; });
     QSet<int> insisted;
     for (const QJsonValue& row : body.value("insist").toArray())
         insisted.insert(row.toInt());

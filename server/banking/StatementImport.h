@@ -5,9 +5,9 @@
 // OFX), every line checked, lines already imported for the same account marked and skipped
 // unless the caller insists on them. Body: {file_name, content_base64, template: "ABSA Business"
 // or {name, columns}, mapping: {field: position} (optional, replaces the layout's), account (the
-// bank account the statement is of), dry_run, insist: [row, …]}. Answers {columns, mapping,
-// lines: [{row, line, transaction_date, raw_date, description, amount, kind, issues,
-// already_imported, id}], valid, invalid, already_imported, imported, import_batch_id}.
+// bank account the statement is of), start_row, end_row (the range of rows considered, from 1), dry_run,
+// insist: [row, …]}. Answers {columns, mapping, lines: [{row, line, transaction_date, raw_date, description,
+// amount, kind, issues, already_imported, id}], valid, invalid, already_imported, imported, import_batch_id}.
 #include "StatementLines.h"
 #include "StatementTemplates.h"
 

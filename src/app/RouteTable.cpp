@@ -2,6 +2,7 @@
 
 #include "PlaceholderScreen.h"
 #include "affiliates/AffiliateRoutes.h"
+#include "banking/BankingRoutes.h"
 #include "billing/BillingRoutes.h"
 #include "bookkeeping/BookkeepingRoutes.h"
 #include "calendar/CalendarRoutes.h"
@@ -56,9 +57,6 @@ ModuleRoutes others() {
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping", true, "Bookkeeping"},
         {"/bookkeeping/financial", true, "Financial overview"},
-        {"/bookkeeping/banking", true, "Bank feeds"},
-        {"/connect-bank", true, "Bank connection"},
-        {"/banking/mail-importer", true, "Bank e-mail importer"},
         {"/hr/contracts", true, "Contracts"},
         {"/hr/contracts/create", true, "New contract"},
         {"/contracts/sign", false, "Contract signing"},
@@ -89,9 +87,10 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),  billing(),       quotes(),   clients(), leads(),      payroll(),   payrollRuns(),
-            payrollLeave(), payrollToCome(), projects(), tasks(),   identity(),   dashboard(), catalogue(),
-            payments(),     calendar(),      mail(),     hr(),      affiliates(), canvas(),    others()};
+    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(), payroll(),
+            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(), identity(),
+            dashboard(),   catalogue(),    payments(),      calendar(), mail(),  hr(),
+            affiliates(),  canvas(),       banking(),       others()};
 }
 } // namespace
 

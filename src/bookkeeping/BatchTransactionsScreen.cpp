@@ -1,5 +1,7 @@
 #include "BatchTransactionsScreen.h"
 
+#include "BankFeedPanel.h"
+
 #include "AccountChart.h"
 
 #include "service/AccountOperations.h"
@@ -62,6 +64,7 @@ BatchTransactionsScreen::BatchTransactionsScreen(const ScreenArgs& args) : app_(
     autoClear_->setChecked(true);
     top->insertWidget(2, autoClear_);
     v->addLayout(top);
+    v->addWidget(bankFeed_ = new BankFeedPanel(app_, rows_, banners_, [this] { rebuild(); }));
 
     auto* card = form::card();
     auto* cv = new QVBoxLayout(card);
@@ -353,6 +356,7 @@ void BatchTransactionsScreen::submitAll() {
                 rows_[at].createdId = created.at(n).toObject().value("transaction_id").toInteger();
                 rows_[at].createdLines = created.at(n).toObject().value("posted_lines").toInt(-1);
             }
+            bankFeed_->allocatePosted();
             banners_->setSuccess(QStringLiteral("Submitted %1/%2 transactions successfully")
                                      .arg(keys.size())
                                      .arg(rows_.size()));

@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class StatusBanners;
+class BankFeedPanel;
 
 // Plain-language rows (expense, income, transfer) typed into a grid and posted
 // together as balanced entries. The service posts the rows all or none: a
@@ -51,4 +52,5 @@ private:
     QTableWidget* grid_;
     QCheckBox* autoClear_;
     QList<QPushButton*> submitButtons_, clearButtons_;
+    BankFeedPanel* bankFeed_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+#include "nav/AppContext.h"
+#include "ui/Screen.h"
+
+#include <QJsonArray>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QFrame;
+class RecordListView;
+class StatusBanners;
+
+// "/connect-bank", "Connect Your Bank": the portfolio's bank inboxes (create, read now, disable or
+// enable, delete), the pending-lines banner, and the imported lines with their status filter and
+// search, deleted one by one.
+class ConnectBankScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit ConnectBankScreen(const ScreenArgs& args);
+    RecordListView* inboxes() const { return inboxes_; }
+    RecordListView* lines() const { return lines_; }
+    QString pendingText() const;
+    void setStatus(const QString& status); // "", "pending", "allocated"
+    void openCreate();
+
+private:
+    void reload();
+    void loadPending();
+    void act(int action, const QJsonObject& inbox);
+    void deleteLine(const QJsonObject& line);
+
+    AppContext& app_;
+    StatusBanners* banners_;
+    QFrame* pending_;
+    QLabel *pendingTitle_, *inboxTitle_, *linesTitle_;
+    QLineEdit* search_;
+    QList<QPushButton*> statusButtons_;
+    QString status_ = "pending";
+    QJsonArray banks_;
+    RecordListView *inboxes_, *lines_;
+};

@@ -1,0 +1,179 @@
+// The bank side of the books driven as a user would, against the real service: a statement file
+// through "Import CSV" into the batch grid (a second import marked "already imported"), the bank
+// feed's lines loaded into the grid, the Automator's fill and undo, the posted lines allocated,
+// and "Connect Your Bank" with its pending banner and its error with "Retry".
+#include "AppHarness.h"
+#include "ScreenSteps.h"
+#include "ServerFixture.h"
+#include "banking/ConnectBankScreen.h"
+#include "banking/MailImporterScreen.h"
+#include "banking/StatementImportSheet.h"
+#include "bookkeeping/BankFeedPanel.h"
+#include "bookkeeping/BatchTransactionsScreen.h"
+#include "ui/RecordListView.h"
+#include "ui/StateView.h"
+#include "ui/StatusBanners.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace steps;
+
+namespace {
+const QByteArray kAbsa = "Date,Description,Amount,Balance\n"
+                         "20261105,COFFEE CORNER,-35.00,965.00\n"
+                         "20261106,DEPOSIT ACME TRADING,\"1 150,00\",2115.00\n"
+                         "31/02/2026,BROKEN DATE,-1.00,\n";
+} // namespace
+
+class BankingScreensTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject me;
+    QString token;
+    qint64 pid = 0;
+    QHash<QString, qint64> ids;
+
+    int pending() {
+        return server.call("GET", QStringLiteral("/bookkeeping/imported-transactions?status=pending&portfolio_id=%1").arg(pid), {}, token)
+            .body.value("data").toObject().value("pagination").toObject().value("total").toInt();
+    }
+    StatementImportSheet* importThroughSheet(BatchTransactionsScreen* grid) {
+        grid->findChild<BankFeedPanel*>()->openCsvImport();
+        StatementImportSheet* sheet = nullptr;
+        [&] { QVERIFY(waitFor([&] { return (sheet = grid->findChild<StatementImportSheet*>()) != nullptr; })); }();
+        sheet->chooseTemplate("ABSA Business");
+        sheet->readFile("statement.csv", kAbsa);
+        [&] { QVERIFY(waitFor([&] { return sheet->step() == 3; })); }();
+        return sheet;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start());
+        me = server.registerUser("bank@example.co.za", "Str0ng!pass", "Nomsa", "Dlamini");
+        token = me.value("tokens").toObject().value("access_token").toString();
+        pid = me.value("portfolio").toObject().value("id").toInteger();
+        for (const auto& [code, name, kind] : QList<std::tuple<QString, QString, QString>>{
+                 {"1100", "Bank Account", "asset"}, {"4114", "Sales Revenue", "revenue"}, {"6118", "Coffee Expense", "expense"}})
+            ids.insert(name, server.call("POST", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(pid),
+                                         {{"account_code", code}, {"account_name", name}, {"account_type", kind}}, token)
+                                 .body.value("data").toObject().value("account").toObject().value("id").toInteger());
+    }
+
+    void statementFileIntoTheGridAndAllocated() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/batch");
+        QVERIFY(app.waitSettled());
+        auto* grid = screen<BatchTransactionsScreen>(app);
+        StatementImportSheet* sheet = importThroughSheet(grid);
+        QCOMPARE(sheet->summary(), QString("3 rows in range (1-3 of 3) · 2 valid · 1 with issues"));
+        QCOMPARE(sheet->preview()->item(2, 5)->text(), QString("transaction_date missing; date invalid"));
+        save(sheet, "statement-import-sheet");
+        sheet->importRows();
+        QVERIFY(waitFor([&] { return grid->rows().size() == 2; })); // the lone empty row replaced
+        QCOMPARE(grid->rows()[0].description, QString("COFFEE CORNER"));
+        QCOMPARE(grid->rows()[0].type, QString("expense"));
+        QCOMPARE(grid->rows()[1].type, QString("income"));
+        QCOMPARE(grid->rows()[1].amount, QString("1150.00"));
+        QVERIFY(grid->rows()[1].importedId > 0);
+        QCOMPARE(pending(), 2);
+
+        // The same file again: its rows are known.
+        StatementImportSheet* again = importThroughSheet(grid);
+        QVERIFY(waitFor([&] { return again->preview()->item(0, 5)->text() == "already imported"; }));
+        again->reject();
+
+        // The Automator fills the bank side and undoes it.
+        BankFeedPanel* feed = grid->findChild<BankFeedPanel*>();
+        grid->findChild<QComboBox*>("automatorAccount")->setCurrentIndex(0);
+        QCOMPARE(feed->fillFromAutomator(), 2);
+        QCOMPARE(grid->rows()[0].fromAccount, QString::number(ids["Bank Account"]));
+        QCOMPARE(grid->rows()[1].toAccount, QString::number(ids["Bank Account"]));
+        feed->undoAutomator();
+        QCOMPARE(grid->banners()->success(), QString("Reverted the last automator change"));
+        QVERIFY(grid->rows()[0].fromAccount.isEmpty());
+        QCOMPARE(feed->fillFromAutomator(), 2);
+
+        grid->rows()[0].categoryAccount = QString::number(ids["Coffee Expense"]);
+        grid->rows()[1].categoryAccount = QString::number(ids["Sales Revenue"]);
+        grid->refresh();
+        grid->submitAll();
+        QTRY_VERIFY(!grid->isSubmitting());
+        QCOMPARE(grid->banners()->success(), QString("Submitted 2/2 transactions successfully"));
+        QTRY_COMPARE(pending(), 0); // the bank lines are allocated
+    }
+
+    void bankFeedIntoTheGrid() {
+        server.call("POST", "/bookkeeping/imported-transactions/import",
+                    {{"portfolio_id", pid}, {"file_name", "s.csv"}, {"template", "ABSA Business"}, {"account", "inbox:9"},
+                     {"content_base64", QString::fromLatin1(QByteArray("Date,Description,Amount\n20261201,FEE,-5.00\n20261202,REFUND,9.00\n20261203,AIRTIME,-29.00\n").toBase64())}},
+                    token);
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/batch");
+        QVERIFY(app.waitSettled());
+        auto* grid = screen<BatchTransactionsScreen>(app);
+        BankFeedPanel* feed = grid->findChild<BankFeedPanel*>();
+        QTRY_COMPARE(feed->bannerText(), QString("3 Pending Bank Transactions"));
+        save(grid, "batch-with-bank-feed");
+        feed->loadFeed();
+        QDialog* dialog = nullptr;
+        QVERIFY(waitFor([&] { return (dialog = grid->findChild<QDialog*>("bankFeedDialog")) != nullptr; }));
+        auto* lines = dialog->findChild<QTableWidget*>("bankFeedLines");
+        QCOMPARE(lines->rowCount(), 3);
+        lines->item(1, 0)->setCheckState(Qt::Unchecked);
+        emit lines->cellClicked(1, 0);
+        auto* import = dialog->findChild<QPushButton*>("importFeedLines");
+        QCOMPARE(import->text(), QString("Import 2 Transactions"));
+        import->click();
+        QCOMPARE(grid->rows().size(), 2);
+        QCOMPARE(grid->rows()[0].description, QString("AIRTIME")); // newest first, as the feed lists them
+        QCOMPARE(grid->rows()[0].amount, QString("29.00"));
+        QCOMPARE(grid->rows()[1].description, QString("FEE"));
+        QVERIFY(grid->rows()[1].importedId > 0);
+        QCOMPARE(grid->banners()->success(), QString("Imported 2 transactions from bank feed"));
+    }
+
+    void connectBankScreen() {
+        const qint64 absa = server.call("GET", "/email-accounts/banks", {}, token).body.value("data").toObject()
+                                .value("banks").toArray()[0].toObject().value("id").toInteger();
+        QCOMPARE(server.call("POST", "/email-accounts", {{"portfolio_id", pid}, {"initials", "nd"}, {"bank_id", absa}}, token).status, 201);
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/connect-bank");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<ConnectBankScreen>(app);
+        QTRY_COMPARE(s->pendingText(), QString("3 Pending Transactions Need Allocation"));
+        QTRY_COMPARE(s->inboxes()->records().size(), 1);
+        QVERIFY(s->inboxes()->records()[0].toObject().value("email").toString().startsWith("nd"));
+        s->setStatus("allocated");
+        QTRY_COMPARE(s->lines()->total(), 2);
+        QCOMPARE(s->pendingText(), QString("3 Pending Transactions Need Allocation")); // from its own count
+        save(s, "connect-bank");
+        app.open("/banking/mail-importer");
+        QVERIFY(app.waitSettled());
+        save(screen<MailImporterScreen>(app), "mail-importer");
+        app.open("/bookkeeping/banking");
+        QVERIFY(app.waitSettled());
+        save(screen<Screen>(app), "banking-feeds");
+    }
+
+    void failedLoadShowsRetry() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        server.stop();
+        app.open("/connect-bank");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<ConnectBankScreen>(app);
+        QTRY_VERIFY(s->lines()->hasFailed());
+        QVERIFY(buttonWithText(s->lines(), "Retry"));
+    }
+};
+
+QTEST_MAIN(BankingScreensTest)
+#include "test_banking_screens.moc"
