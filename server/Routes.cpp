@@ -25,6 +25,8 @@ void registerCalendarModule(Router&);
 void registerHrModule(Router&);
 void registerMailModule(Router&);
 void registerAssistantModule(Router&);
+void registerSettingsModule(Router&);
+void registerNotificationsModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -45,6 +47,8 @@ void registerRoutes(Router& router) {
     registerHrModule(router);
     registerMailModule(router);
     registerAssistantModule(router);
+    registerSettingsModule(router);
+    registerNotificationsModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
