@@ -259,15 +259,17 @@ bool acknowledge(const Target& t, const QString& name, const QString& address) {
     const QString now = clock_text::now();
     const QString digest = contentDigest(one(t.portfolioId, t.id));
     const bool done =
-        sql::run("UPDATE hr_documents SET status = 'acknowledged', acknowledged_at = ?, acknowledged_name = ?, "
-                 "acknowledged_address = ?, acknowledged_sha256 = ?, updated_at = ? WHERE id = ? AND "
-                 "portfolio_id = ? AND acknowledged_at IS NULL AND token_digest IS NOT NULL",
-                 {now, name, address, digest, now, t.id, t.portfolioId})
+        sql::run(
+            "UPDATE hr_documents SET status = 'acknowledged', acknowledged_at = ?, acknowledged_name = ?, "
+            "acknowledged_address = ?, acknowledged_sha256 = ?, updated_at = ? WHERE id = ? AND "
+            "portfolio_id = ? AND acknowledged_at IS NULL AND token_digest IS NOT NULL",
+            {now, name, address, digest, now, t.id, t.portfolioId})
             .numRowsAffected() == 1;
     if (done)
-        notifications::raise({t.portfolioId, "document_acknowledged", "Document acknowledged",
-                              name + " acknowledged " + one(t.portfolioId, t.id).value("title").toString() + ".",
-                              "hr_document", t.id, "/hr/documentation", "policycontroller.index"});
+        notifications::raise(
+            {t.portfolioId, "document_acknowledged", "Document acknowledged",
+             name + " acknowledged " + one(t.portfolioId, t.id).value("title").toString() + ".",
+             "hr_document", t.id, "/hr/documentation", "policycontroller.index"});
     return done;
 }
 

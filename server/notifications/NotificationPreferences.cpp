@@ -12,8 +12,8 @@ const QStringList kDeliveries{"off", "program", "program_and_email"};
 }
 
 const QStringList& kinds() {
-    static const QStringList list{"quote_answered",   "payment_received",  "document_acknowledged",
-                                  "leave_requested",  "payroll_processed", "import_failed"};
+    static const QStringList list{"quote_answered",  "payment_received",  "document_acknowledged",
+                                  "leave_requested", "payroll_processed", "import_failed"};
     return list;
 }
 
@@ -27,9 +27,9 @@ QString delivery(qint64 pid, qint64 uid, const QString& kind) {
 QJsonObject of(qint64 pid, qint64 uid) {
     QJsonObject out;
     for (const QString& kind : kinds()) {
-        const auto row = sql::one(
-            "SELECT delivery FROM notification_preferences WHERE portfolio_id = ? AND user_id = ? AND kind = ?",
-            {pid, uid, kind});
+        const auto row = sql::one("SELECT delivery FROM notification_preferences WHERE portfolio_id = ? AND "
+                                  "user_id = ? AND kind = ?",
+                                  {pid, uid, kind});
         out.insert(kind, QJsonObject{{"delivery", delivery(pid, uid, kind)}, {"portfolio_default", !row}});
     }
     return out;
@@ -48,7 +48,8 @@ void save(qint64 pid, qint64 uid, const QJsonObject& choices) {
     for (auto it = choices.begin(); it != choices.end(); ++it) {
         sql::run("DELETE FROM notification_preferences WHERE portfolio_id = ? AND user_id = ? AND kind = ?",
                  {pid, uid, it.key()});
-        sql::run("INSERT INTO notification_preferences (portfolio_id, user_id, kind, delivery) VALUES (?, ?, ?, ?)",
+        sql::run("INSERT INTO notification_preferences (portfolio_id, user_id, kind, delivery) VALUES (?, ?, "
+                 "?, ?)",
                  {pid, uid, it.key(), it.value().toString()});
     }
     tx.commit();

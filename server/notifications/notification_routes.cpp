@@ -29,7 +29,8 @@ qint64 unread(qint64 pid, qint64 uid) {
 Reply list(Request& req) {
     const qint64 pid = req.membership.portfolioId, uid = member(req);
     QueryReader q(req);
-    const qint64 page = q.integer("page", 1, 1000000).value_or(1), limit = q.integer("limit", 1, 100).value_or(20);
+    const qint64 page = q.integer("page", 1, 1000000).value_or(1),
+                 limit = q.integer("limit", 1, 100).value_or(20);
     const QString status = q.oneOf("status", {"read", "unread"});
     const QString type = q.text("type", 64), category = q.text("category", 64);
     const auto since = q.date("since");
@@ -53,18 +54,18 @@ Reply list(Request& req) {
     const qint64 total = sql::scalar("SELECT COUNT(*) FROM notifications" + where, binds).toLongLong();
     QVariantList pageBinds = binds;
     pageBinds << limit << (page - 1) * limit;
-    const QJsonArray rows = sql::all("SELECT id, kind, title, message, entity_type, entity_id, link, read_at, "
-                                     "created_at FROM notifications" +
-                                         where + " ORDER BY id DESC LIMIT ? OFFSET ?",
-                                     pageBinds);
+    const QJsonArray rows =
+        sql::all("SELECT id, kind, title, message, entity_type, entity_id, link, read_at, "
+                 "created_at FROM notifications" +
+                     where + " ORDER BY id DESC LIMIT ? OFFSET ?",
+                 pageBinds);
     const qint64 pages = std::max<qint64>(1, (total + limit - 1) / limit);
-    return envelope::ok(QJsonObject{{"notifications", rows},
-                                    {"pagination", QJsonObject{{"page", page},
-                                                               {"limit", limit},
-                                                               {"total", total},
-                                                               {"pages", pages},
-                                                               {"total_pages", pages}}},
-                                    {"unread_count", unread(pid, uid)}});
+    return envelope::ok(QJsonObject{
+        {"notifications", rows},
+        {"pagination",
+         QJsonObject{
+             {"page", page}, {"limit", limit}, {"total", total}, {"pages", pages}, {"total_pages", pages}}},
+        {"unread_count", unread(pid, uid)}});
 }
 
 Reply count(Request& req) {
@@ -73,9 +74,11 @@ Reply count(Request& req) {
 
 Reply markOne(Request& req) {
     const qint64 pid = req.membership.portfolioId, uid = member(req), id = req.idParam("id");
-    if (!sql::one("SELECT id FROM notifications WHERE id = ? AND portfolio_id = ? AND user_id = ?", {id, pid, uid}))
+    if (!sql::one("SELECT id FROM notifications WHERE id = ? AND portfolio_id = ? AND user_id = ?",
+                  {id, pid, uid}))
         throw HttpError{404, "Notification not found", {}};
-    sql::run("UPDATE notifications SET read_at = ? WHERE id = ? AND read_at IS NULL", {clock_text::now(), id});
+    sql::run("UPDATE notifications SET read_at = ? WHERE id = ? AND read_at IS NULL",
+             {clock_text::now(), id});
     return envelope::ok(QJsonObject{{"unread_count", unread(pid, uid)}}, "Notification marked as read");
 }
 
@@ -95,15 +98,16 @@ Reply showPreferences(Request& req) {
 
 Reply savePreferences(Request& req) {
     preferences::save(req.membership.portfolioId, req.caller.id, req.body);
-    return envelope::ok(QJsonObject{{"preferences", preferences::of(req.membership.portfolioId, req.caller.id)}},
-                        "Notification choices saved");
+    return envelope::ok(
+        QJsonObject{{"preferences", preferences::of(req.membership.portfolioId, req.caller.id)}},
+        "Notification choices saved");
 }
 } // namespace
 
 void registerNotificationRoutes(Router& router) {
     const Access own = Access::portfolio("notificationcontroller.index");
-    for (const QString& base :
-         {QStringLiteral("/portfolios/:pid/notifications"), QStringLiteral("/portfolios/:pid/users/:uid/notifications")}) {
+    for (const QString& base : {QStringLiteral("/portfolios/:pid/notifications"),
+                                QStringLiteral("/portfolios/:pid/users/:uid/notifications")}) {
         router.add("GET", base, own, list);
         router.add("GET", base + "/unread-count", own, count);
         router.add("POST", base + "/:id/mark-read", own, markOne);

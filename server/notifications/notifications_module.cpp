@@ -8,8 +8,8 @@ void registerNotificationRoutes(Router&);
 void registerNotificationsModule(Router& router) {
     using permissions::Rank;
     permissions::declare({
-        {"notificationcontroller.index", "Read one's own notifications, mark them read and choose what arrives",
-         Rank::Viewer},
+        {"notificationcontroller.index",
+         "Read one's own notifications, mark them read and choose what arrives", Rank::Viewer},
     });
     registerNotificationRoutes(router);
 }

@@ -15,8 +15,8 @@ void add(qint64 portfolioId, qint64 invoiceId, const QString& kind, Money amount
         {portfolioId, invoiceId, kind, amount.cents(), message, clock_text::now()});
     if (kind != "refunded")
         notifications::raise({portfolioId, "payment_received",
-                              kind == "credit_kept" ? "Payment kept as credit" : "Online payment received", message,
-                              "payment_notice", id, QStringLiteral("/invoice/%1").arg(invoiceId),
+                              kind == "credit_kept" ? "Payment kept as credit" : "Online payment received",
+                              message, "payment_notice", id, QStringLiteral("/invoice/%1").arg(invoiceId),
                               "invoicecontroller.index"});
 }
 

@@ -20,8 +20,9 @@ settings::Store portfolioVatNumber() {
 
 settings::Store payrollSdl() {
     return {[](qint64 pid) -> QJsonValue {
-                return sql::scalar("SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?",
-                                   {pid})
+                return sql::scalar(
+                           "SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?",
+                           {pid})
                            .toInt() == 1;
             },
             [](qint64 pid, const QJsonValue& v) {
@@ -35,9 +36,10 @@ settings::Store payrollSdl() {
 settings::Store autoRunActor() {
     return {[](qint64 pid) -> QJsonValue {
                 const qint64 uid = settings::value(pid, "payroll_auto_run_user_id").toInteger();
-                const auto row = sql::one("SELECT u.first_name, u.last_name FROM users u JOIN portfolio_members m "
-                                          "ON m.user_id = u.id WHERE m.portfolio_id = ? AND u.id = ?",
-                                          {pid, uid});
+                const auto row =
+                    sql::one("SELECT u.first_name, u.last_name FROM users u JOIN portfolio_members m "
+                             "ON m.user_id = u.id WHERE m.portfolio_id = ? AND u.id = ?",
+                             {pid, uid});
                 return row ? (row->value("first_name").toString() + " " + row->value("last_name").toString())
                                  .trimmed()
                            : QString();

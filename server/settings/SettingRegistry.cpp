@@ -17,7 +17,8 @@ Setting pattern(Setting s, const char* regex, const char* hint) {
     s.patternHint = hint;
     return s;
 }
-Setting integer(const char* cat, const char* key, const char* label, qint64 fallback, qint64 min, qint64 max) {
+Setting integer(const char* cat, const char* key, const char* label, qint64 fallback, qint64 min,
+                qint64 max) {
     Setting s{cat, key, label, Type::Integer, fallback};
     s.minimum = min;
     s.maximum = max;
@@ -26,7 +27,8 @@ Setting integer(const char* cat, const char* key, const char* label, qint64 fall
 Setting boolean(const char* cat, const char* key, const char* label, bool fallback) {
     return {cat, key, label, Type::Boolean, fallback};
 }
-Setting choice(const char* cat, const char* key, const char* label, const char* fallback, QStringList choices) {
+Setting choice(const char* cat, const char* key, const char* label, const char* fallback,
+               QStringList choices) {
     Setting s{cat, key, label, Type::Choice, QString(fallback)};
     s.choices = std::move(choices);
     return s;
@@ -50,7 +52,8 @@ QList<Setting> build() {
         pattern(text("company", "bank_account_number", "Account number", "", 20), "[0-9]{6,16}",
                 "6 to 16 digits"),
         pattern(text("company", "bank_branch_code", "Branch code", "", 10), "[0-9]{6}", "6 digits"),
-        choice("company", "bank_account_type", "Account type", "cheque", {"cheque", "savings", "transmission"}),
+        choice("company", "bank_account_type", "Account type", "cheque",
+               {"cheque", "savings", "transmission"}),
         text("company", "document_footer", "Footer on documents", "", 500),
 
         // invoice: numbering, terms, notes and reminders
@@ -77,16 +80,19 @@ QList<Setting> build() {
         choice("tax", "vat_basis", "VAT accounting basis", "invoice", {"invoice", "payments"}),
 
         // notification: what reaches the members by default; each member may choose otherwise
-        choice("notification", "notify_quote_answered", "A client answered a quote", "program_and_email", kDelivery),
+        choice("notification", "notify_quote_answered", "A client answered a quote", "program_and_email",
+               kDelivery),
         choice("notification", "notify_payment_received", "An online payment arrived", "program_and_email",
                kDelivery),
-        choice("notification", "notify_document_acknowledged", "A document was acknowledged or signed", "program",
+        choice("notification", "notify_document_acknowledged", "A document was acknowledged or signed",
+               "program", kDelivery),
+        choice("notification", "notify_leave_requested", "A leave request waits", "program_and_email",
                kDelivery),
-        choice("notification", "notify_leave_requested", "A leave request waits", "program_and_email", kDelivery),
-        choice("notification", "notify_payroll_processed", "A payroll run was processed automatically", "program",
-               kDelivery),
+        choice("notification", "notify_payroll_processed", "A payroll run was processed automatically",
+               "program", kDelivery),
         choice("notification", "notify_import_failed", "An import failed", "program_and_email", kDelivery),
-        choice("notification", "email_schedule", "E-mail notifications", "immediately", {"immediately", "daily_digest"}),
+        choice("notification", "email_schedule", "E-mail notifications", "immediately",
+               {"immediately", "daily_digest"}),
 
         // payroll
         integer("payroll", "payroll_pay_day", "Pay day of the month", 25, 1, 31),
@@ -100,7 +106,8 @@ QList<Setting> build() {
         boolean("payroll", "payroll_auto_run_enabled", "Automatic payroll run", false),
         integer("payroll", "payroll_auto_run_day_of_month", "Automatic run day of the month", 25, 1, 28),
         integer("payroll", "payroll_auto_run_user_id", "Run on behalf of (user id)", 0, 0, 9007199254740991),
-        kept(computed(text("payroll", "payroll_auto_run_actor", "Runs as", "")), module_stores::autoRunActor()),
+        kept(computed(text("payroll", "payroll_auto_run_actor", "Runs as", "")),
+             module_stores::autoRunActor()),
         kept(computed(text("payroll", "payroll_auto_run_next_run_date", "Next automatic run", "")),
              module_stores::autoRunNextDate()),
 

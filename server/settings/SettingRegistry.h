@@ -25,7 +25,7 @@ struct Setting {
     QString key;
     QString label;
     Type type = Type::Text;
-    QJsonValue fallback; // the default
+    QJsonValue fallback;             // the default
     qint64 minimum = 0, maximum = 0; // Integer
     int maxLength = 255;             // Text
     QString pattern;                 // Text, when not empty: a whole-text regular expression

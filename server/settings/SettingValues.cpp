@@ -112,8 +112,8 @@ QJsonValue value(qint64 pid, const QString& key) {
     const Setting* s = find(key);
     if (!s) return {};
     if (s->store) return s->store->read(pid);
-    const auto row = sql::one("SELECT value FROM portfolio_settings WHERE portfolio_id = ? AND setting_key = ?",
-                              {pid, key});
+    const auto row = sql::one(
+        "SELECT value FROM portfolio_settings WHERE portfolio_id = ? AND setting_key = ?", {pid, key});
     return row ? decoded(row->value("value").toString()) : s->fallback;
 }
 
@@ -126,7 +126,8 @@ QJsonObject read(qint64 pid, const QString& cat) {
                   {pid, cat})) {
         const QString key = row.toObject().value("setting_key").toString();
         const Setting* s = find(key);
-        if (s && s->category == cat && !s->store) out.insert(key, decoded(row.toObject().value("value").toString()));
+        if (s && s->category == cat && !s->store)
+            out.insert(key, decoded(row.toObject().value("value").toString()));
     }
     return out;
 }
@@ -164,8 +165,8 @@ int importAll(qint64 pid, const QJsonObject& document) {
         list += changes(it.key(), it.value().toObject(), it.key() + ".", refused);
     }
     if (!refused.isEmpty())
-        throw validationError(refused,
-                              QStringLiteral("Nothing was imported: %1 value(s) were refused").arg(refused.size()));
+        throw validationError(
+            refused, QStringLiteral("Nothing was imported: %1 value(s) were refused").arg(refused.size()));
     sql::Transaction tx;
     apply(pid, list);
     tx.commit();

@@ -24,8 +24,8 @@ void addCategory(Router& router, const QString& path, const QString& category, c
     const settings::Category* c = settings::category(category);
     router.add("GET", "/portfolios/:pid/settings/" + path, Access::portfolio("settingscontroller.show"),
                [c](Request& req) { return envelope::ok(categoryReply(req.membership.portfolioId, *c)); });
-    router.add(writeMethod, "/portfolios/:pid/settings/" + path, Access::portfolio("settingscontroller.update"),
-               [c](Request& req) {
+    router.add(writeMethod, "/portfolios/:pid/settings/" + path,
+               Access::portfolio("settingscontroller.update"), [c](Request& req) {
                    settings::write(req.membership.portfolioId, c->key, req.body);
                    return envelope::ok(categoryReply(req.membership.portfolioId, *c),
                                        c->title + " updated successfully.");
