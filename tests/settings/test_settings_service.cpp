@@ -13,7 +13,9 @@ class SettingsServiceTest : public QObject {
     QString token, otherToken;
     qint64 pid = 0;
 
-    QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1/settings%2").arg(pid).arg(tail); }
+    QString path(const QString& tail) const {
+        return QStringLiteral("/portfolios/%1/settings%2").arg(pid).arg(tail);
+    }
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
     QJsonObject values(const QString& category) {
         return data(server.call("GET", path("/" + category), {}, token)).value("settings").toObject();
@@ -28,14 +30,17 @@ class SettingsServiceTest : public QObject {
                           "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"settings.json\"\r\n"
                           "Content-Type: application/json\r\n\r\n" +
                           QJsonDocument(document).toJson() + "\r\n--" + boundary + "--\r\n";
-        return server.callRaw("POST", path("/import"), body, "multipart/form-data; boundary=" + boundary, token);
+        return server.callRaw("POST", path("/import"), body, "multipart/form-data; boundary=" + boundary,
+                              token);
     }
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
-        const QJsonObject owner = server.registerUser("owner@mthembu.co.za", "Str0ng!pass", "Sizwe", "Mthembu");
+        const QJsonObject owner =
+            server.registerUser("owner@mthembu.co.za", "Str0ng!pass", "Sizwe", "Mthembu");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
         otherToken = server.registerUser("owner@elsewhere.co.za")
@@ -61,7 +66,8 @@ private slots:
             QVERIFY2(!values(c).isEmpty(), qPrintable(c));
         QCOMPARE(server.call("GET", path("/no_such_setting"), {}, token).body.value("message").toString(),
                  "Setting not found");
-        QCOMPARE(data(server.call("GET", path("/vat_period"), {}, token)).value("value").toString(), "two_monthly");
+        QCOMPARE(data(server.call("GET", path("/vat_period"), {}, token)).value("value").toString(),
+                 "two_monthly");
     }
 
     void aRefusedValueSavesNothing_data() {
@@ -69,18 +75,40 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("value");
-        QTest::newRow("below the range") << "invoice" << "PUT" << "payment_terms_days" << QJsonValue(-1);
-        QTest::newRow("above the range") << "invoice" << "PUT" << "number_padding" << QJsonValue(11);
-        QTest::newRow("a fraction") << "invoice" << "PUT" << "number_padding" << QJsonValue(4.5);
-        QTest::newRow("a number as text") << "invoice" << "PUT" << "number_padding" << QJsonValue("4");
-        QTest::newRow("not a boolean") << "invoice" << "PUT" << "reminders_enabled" << QJsonValue("yes");
-        QTest::newRow("not a choice") << "company" << "PUT" << "bank_account_type" << QJsonValue("gold");
-        QTest::newRow("a VAT number of 9 digits") << "tax" << "PUT" << "vat_number" << QJsonValue("412345678");
+        QTest::newRow("below the range") << "invoice"
+                                         << "PUT"
+                                         << "payment_terms_days" << QJsonValue(-1);
+        QTest::newRow("above the range") << "invoice"
+                                         << "PUT"
+                                         << "number_padding" << QJsonValue(11);
+        QTest::newRow("a fraction") << "invoice"
+                                    << "PUT"
+                                    << "number_padding" << QJsonValue(4.5);
+        QTest::newRow("a number as text") << "invoice"
+                                          << "PUT"
+                                          << "number_padding" << QJsonValue("4");
+        QTest::newRow("not a boolean") << "invoice"
+                                       << "PUT"
+                                       << "reminders_enabled" << QJsonValue("yes");
+        QTest::newRow("not a choice") << "company"
+                                      << "PUT"
+                                      << "bank_account_type" << QJsonValue("gold");
+        QTest::newRow("a VAT number of 9 digits") << "tax"
+                                                  << "PUT"
+                                                  << "vat_number" << QJsonValue("412345678");
         QTest::newRow("a PAYE number not starting with 7")
-            << "payroll" << "PATCH" << "paye_reference_number" << QJsonValue("1234567890");
-        QTest::newRow("a key of another category") << "invoice" << "PUT" << "vat_period" << QJsonValue("monthly");
-        QTest::newRow("an unknown key") << "security" << "PUT" << "root_password" << QJsonValue("x");
-        QTest::newRow("text too long") << "company" << "PUT" << "document_footer" << QJsonValue(QString(501, 'a'));
+            << "payroll"
+            << "PATCH"
+            << "paye_reference_number" << QJsonValue("1234567890");
+        QTest::newRow("a key of another category") << "invoice"
+                                                   << "PUT"
+                                                   << "vat_period" << QJsonValue("monthly");
+        QTest::newRow("an unknown key") << "security"
+                                        << "PUT"
+                                        << "root_password" << QJsonValue("x");
+        QTest::newRow("text too long") << "company"
+                                       << "PUT"
+                                       << "document_footer" << QJsonValue(QString(501, 'a'));
     }
     void aRefusedValueSavesNothing() {
         QFETCH(QString, category);
@@ -100,9 +128,9 @@ private slots:
     }
 
     void goodValuesAreSavedTyped() {
-        const auto a = server.call("PUT", path("/invoice"),
-                                   {{"reminders_enabled", "false"}, {"payment_terms_days", 14}, {"invoice_prefix", "MP"}},
-                                   token);
+        const auto a = server.call(
+            "PUT", path("/invoice"),
+            {{"reminders_enabled", "false"}, {"payment_terms_days", 14}, {"invoice_prefix", "MP"}}, token);
         QCOMPARE(a.status, 200);
         const QJsonObject v = values("invoice");
         QCOMPARE(v.value("reminders_enabled"), QJsonValue(false)); // "false" as text is kept as a boolean
@@ -113,27 +141,31 @@ private slots:
     // The SDL liability is payroll's and the VAT number the portfolio's: one value, two doors.
     void settingsKeptByTheirModules() {
         QCOMPARE(server.call("PATCH", path("/payroll"), {{"sdl_liable", true}}, token).status, 200);
-        const auto statutory =
-            server.call("GET", QStringLiteral("/portfolios/%1/payroll/statutory-settings").arg(pid), {}, token);
+        const auto statutory = server.call(
+            "GET", QStringLiteral("/portfolios/%1/payroll/statutory-settings").arg(pid), {}, token);
         QVERIFY2(statutory.raw.contains("\"sdl_registered\":true"), statutory.raw.constData());
         QCOMPARE(server.call("PUT", path("/tax"), {{"vat_number", "4123456789"}}, token).status, 200);
         const auto portfolio = server.call("GET", QStringLiteral("/portfolios/%1").arg(pid), {}, token);
         QVERIFY2(portfolio.raw.contains("4123456789"), portfolio.raw.constData());
         // The computed payroll values come back but cannot be written.
-        QCOMPARE(server.call("PATCH", path("/payroll"),
-                             {{"payroll_auto_run_enabled", true}, {"payroll_auto_run_day_of_month", 25},
-                              {"payroll_auto_run_next_run_date", "1999-01-01"}},
-                             token)
+        QCOMPARE(server
+                     .call("PATCH", path("/payroll"),
+                           {{"payroll_auto_run_enabled", true},
+                            {"payroll_auto_run_day_of_month", 25},
+                            {"payroll_auto_run_next_run_date", "1999-01-01"}},
+                           token)
                      .status,
                  200);
         QVERIFY(values("payroll").value("payroll_auto_run_next_run_date").toString().endsWith("-25"));
     }
 
     void exportedSettingsImportBackExactly() {
-        QCOMPARE(server.call("PUT", path("/company"), {{"bank_name", "First National Bank"},
-                                                       {"bank_account_number", "62812345678"},
-                                                       {"bank_branch_code", "250655"}},
-                             token)
+        QCOMPARE(server
+                     .call("PUT", path("/company"),
+                           {{"bank_name", "First National Bank"},
+                            {"bank_account_number", "62812345678"},
+                            {"bank_branch_code", "250655"}},
+                           token)
                      .status,
                  200);
         const QJsonObject first = exported();
@@ -152,8 +184,8 @@ private slots:
         QJsonObject document = before;
         QJsonObject groups = document.value("settings").toObject();
         QJsonObject invoice = groups.value("invoice").toObject();
-        invoice.insert("payment_terms_days", 7);  // good
-        invoice.insert("number_padding", 0);      // refused
+        invoice.insert("payment_terms_days", 7); // good
+        invoice.insert("number_padding", 0);     // refused
         groups.insert("invoice", invoice);
         QJsonObject tax = groups.value("tax").toObject();
         tax.insert("vat_period", "weekly"); // refused
