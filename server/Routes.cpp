@@ -27,6 +27,7 @@ void registerMailModule(Router&);
 void registerAssistantModule(Router&);
 void registerSettingsModule(Router&);
 void registerNotificationsModule(Router&);
+void registerSearchModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -49,6 +50,7 @@ void registerRoutes(Router& router) {
     registerAssistantModule(router);
     registerSettingsModule(router);
     registerNotificationsModule(router);
+    registerSearchModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
