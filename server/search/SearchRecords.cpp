@@ -9,34 +9,55 @@
 namespace search_records {
 namespace {
 
+// How many of the newest records of a kind a text of one or two letters is looked for among.
+constexpr int kShortTextRows = 2000;
+
 struct Condition {
     QString sql;
     QVariantList binds;
 };
 
-// Rows of `key` whose words hold the text: the index for three characters or more, else the columns.
-Condition matching(const QString& key, const QString& index, const QStringList& columns, const QString& text) {
+// The newest `limit` of the portfolio's rows of `table` whose words hold the text, as a condition on
+// `key`: for three characters or more, walked newest first through the trigram index `index`
+// (which holds every portfolio's rows, so the walk stops at the portfolio's first matches);
+// a shorter text is matched against `columns` among the newest rows only, as it is typed.
+Condition newest(const QString& key, const QString& table, const QString& index, const QStringList& columns,
+                 const QString& text, qint64 pid, int limit) {
     if (text.size() >= 3) {
-        if (database::isPostgres())
-            return {key + " IN (SELECT id FROM " + index + " WHERE words LIKE ? ESCAPE '\\')",
-                    {ListQuery::likePattern(text)}};
-        return {key + " IN (SELECT rowid FROM " + index + " WHERE words MATCH ?)",
-                {'"' + QString(text).replace('"', "\"\"") + '"'}};
+        const bool pg = database::isPostgres();
+        const QString rowid = pg ? "s.id" : "s.rowid";
+        return {
+            key + " IN (SELECT " + rowid + " FROM " + index + " s JOIN " + table + " x ON x.id = " + rowid +
+                " WHERE s.words " + (pg ? "LIKE ? ESCAPE '\\'" : "MATCH ?") +
+                " AND x.portfolio_id = ? ORDER BY " + rowid + " DESC LIMIT ?)",
+            {pg ? ListQuery::likePattern(text) : '"' + QString(text).replace('"', "\"\"") + '"', pid, limit}};
     }
     QStringList any;
-    QVariantList binds;
+    QVariantList binds{pid, kShortTextRows};
     for (const QString& c : columns) {
         any << "LOWER(" + c + ") LIKE ? ESCAPE '\\'";
         binds << ListQuery::likePattern(text);
     }
-    return {"(" + any.join(" OR ") + ")", binds};
+    return {key + " IN (SELECT id FROM (SELECT * FROM " + table +
+                " WHERE portfolio_id = ? ORDER BY id DESC LIMIT ?) recent WHERE " + any.join(" OR ") + ")",
+            binds};
+}
+
+// Documents whose client's words hold the text (any number of them), as a condition on `key`.
+Condition ofClients(const QString& key, const QString& text) {
+    if (text.size() < 3) return {"0 = 1", {}}; // a short text looks at the documents' own words only
+    if (database::isPostgres())
+        return {key + " IN (SELECT id FROM clients_search WHERE words LIKE ? ESCAPE '\\')",
+                {ListQuery::likePattern(text)}};
+    return {key + " IN (SELECT rowid FROM clients_search WHERE words MATCH ?)",
+            {'"' + QString(text).replace('"', "\"\"") + '"'}};
 }
 
 Condition either(const Condition& a, const Condition& b) {
     return {"(" + a.sql + " OR " + b.sql + ")", a.binds + b.binds};
 }
 
-const QStringList kClientColumns{"c.first_name", "c.last_name", "c.email", "c.company", "c.phone"};
+const QStringList kClientColumns{"first_name", "last_name", "email", "company", "phone"};
 const QString kClientName = "CASE WHEN c.company <> '' THEN c.company ELSE TRIM(c.first_name || ' ' || "
                             "c.last_name) END";
 
@@ -48,14 +69,15 @@ QJsonArray rows(const QString& select, const Condition& where, qint64 pid, const
 }
 
 // A document (invoice, quote) by its number or status, or by its client's words.
-QJsonArray documents(qint64 pid, const QString& text, int limit, const QString& table, const QString& number) {
-    const Condition own = matching("d.id", table + "_search", {"d." + number, "d.status"}, text);
-    const Condition client = matching("d.client_id", "clients_search", kClientColumns, text);
+QJsonArray documents(qint64 pid, const QString& text, int limit, const QString& table,
+                     const QString& number) {
+    const Condition own = newest("d.id", table, table + "_search", {number, "status"}, text, pid, limit);
+    const Condition client = ofClients("d.client_id", text);
     QJsonArray out;
-    for (const QJsonValue& v :
-         rows("SELECT d.id, d." + number + ", d.status, d.total_cents, " + kClientName + " AS client_name FROM " +
-                  table + " d JOIN clients c ON c.id = d.client_id WHERE d.portfolio_id = ?",
-              either(own, client), pid, "d.id", limit)) {
+    for (const QJsonValue& v : rows("SELECT d.id, d." + number + ", d.status, d.total_cents, " + kClientName +
+                                        " AS client_name FROM " + table +
+                                        " d JOIN clients c ON c.id = d.client_id WHERE d.portfolio_id = ?",
+                                    either(own, client), pid, "d.id", limit)) {
         QJsonObject r = v.toObject();
         r.insert("total_amount", Money::fromCents(r.take("total_cents").toInteger()).plain());
         out.append(r);
@@ -73,21 +95,23 @@ QJsonArray quotes(qint64 pid, const QString& text, int limit) {
 }
 
 QJsonArray clients(qint64 pid, const QString& text, int limit) {
-    return rows("SELECT c.id, c.company, c.first_name, c.last_name, c.email FROM clients c WHERE c.portfolio_id = ?",
-                matching("c.id", "clients_search", kClientColumns, text), pid, "c.id", limit);
+    return rows(
+        "SELECT c.id, c.company, c.first_name, c.last_name, c.email FROM clients c WHERE c.portfolio_id = ?",
+        newest("c.id", "clients", "clients_search", kClientColumns, text, pid, limit), pid, "c.id", limit);
 }
 
 QJsonArray projects(qint64 pid, const QString& text, int limit) {
-    return rows("SELECT p.id, p.name, p.status, p.progress_percentage FROM projects p WHERE p.portfolio_id = ?",
-                matching("p.id", "projects_search", {"p.name", "p.description", "p.status"}, text), pid, "p.id",
-                limit);
+    return rows(
+        "SELECT p.id, p.name, p.status, p.progress_percentage FROM projects p WHERE p.portfolio_id = ?",
+        newest("p.id", "projects", "projects_search", {"name", "description", "status"}, text, pid, limit),
+        pid, "p.id", limit);
 }
 
 QJsonArray tasks(qint64 pid, const QString& text, int limit) {
     return rows("SELECT t.id, t.title, t.status, t.project_id, p.name AS project_name FROM tasks t LEFT JOIN "
                 "projects p ON p.id = t.project_id WHERE t.portfolio_id = ?",
-                matching("t.id", "tasks_search", {"t.title", "t.description", "t.status"}, text), pid, "t.id",
-                limit);
+                newest("t.id", "tasks", "tasks_search", {"title", "description", "status"}, text, pid, limit),
+                pid, "t.id", limit);
 }
 
 } // namespace search_records

@@ -6,7 +6,8 @@ void registerSearchRoutes(Router&);
 
 void registerSearchModule(Router& router) {
     permissions::declare({
-        {"searchcontroller.index", "Search the records one may see from the header", permissions::Rank::Viewer},
+        {"searchcontroller.index", "Search the records one may see from the header",
+         permissions::Rank::Viewer},
     });
     registerSearchRoutes(router);
 }

@@ -37,7 +37,8 @@ class SearchServiceTest : public QObject {
                        "client", t, portfolio);
     }
     static QJsonArray items() {
-        return {QJsonObject{{"description", "Geyser installation"}, {"quantity", 1}, {"unit_price", "8500.00"}}};
+        return {
+            QJsonObject{{"description", "Geyser installation"}, {"quantity", 1}, {"unit_price", "8500.00"}}};
     }
     QJsonObject search(const QString& text, const QString& t = {}, qint64 portfolio = 0) {
         QUrlQuery q;
@@ -54,7 +55,8 @@ class SearchServiceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("owner@mthembu.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
@@ -76,13 +78,16 @@ private slots:
                                         {"items", items()}},
                                        "invoice");
         const qint64 quote = created(
-            "/quotes", {{"client_id", bakery}, {"issue_date", today}, {"tax_rate", 15}, {"items", items()}}, "quote");
+            "/quotes", {{"client_id", bakery}, {"issue_date", today}, {"tax_rate", 15}, {"items", items()}},
+            "quote");
         const qint64 project = created("/projects", {{"name", "Geyser roll-out Khayelitsha"}}, "project");
-        const qint64 task = created("/tasks", {{"title", "Order geyser valves"}, {"project_id", project}}, "task");
+        const qint64 task =
+            created("/tasks", {{"title", "Order geyser valves"}, {"project_id", project}}, "task");
 
         const QJsonObject byNumber = search("inv-77001");
         QCOMPARE(values(byNumber.value("invoices").toArray(), "id"), QStringList{QString::number(invoice)});
-        QCOMPARE(byNumber.value("invoices").toArray().first().toObject().value("total_amount").toString(), "9775.00");
+        QCOMPARE(byNumber.value("invoices").toArray().first().toObject().value("total_amount").toString(),
+                 "9775.00");
         // The client's words find the client and its documents.
         const QJsonObject byClient = search("MOKOENA bak");
         QCOMPARE(values(byClient.value("clients").toArray(), "id"), QStringList{QString::number(bakery)});
@@ -92,9 +97,11 @@ private slots:
         const QJsonObject geyser = search("geyser");
         QCOMPARE(values(geyser.value("projects").toArray(), "id"), QStringList{QString::number(project)});
         QCOMPARE(values(geyser.value("tasks").toArray(), "id"), QStringList{QString::number(task)});
-        QCOMPARE(values(geyser.value("tasks").toArray(), "project_name"), QStringList{"Geyser roll-out Khayelitsha"});
+        QCOMPARE(values(geyser.value("tasks").toArray(), "project_name"),
+                 QStringList{"Geyser roll-out Khayelitsha"});
         // A text shorter than the index's trigrams still finds by the columns.
-        QCOMPARE(values(search("kh").value("projects").toArray(), "id"), QStringList{QString::number(project)});
+        QCOMPARE(values(search("kh").value("projects").toArray(), "id"),
+                 QStringList{QString::number(project)});
         QCOMPARE(search("   ").value("clients").toArray().size(), 0);
     }
 
