@@ -23,22 +23,35 @@ void seed(const QString& file, qint64 pid, int count) {
         db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=30000");
         db.open();
         db.transaction();
-        const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                              .arg(count);
+        const QString n =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                .arg(count);
         const QString p = QString::number(pid), stamp = "'2026-06-01T09:00:00.000Z'";
         const QStringList statements = {
-            n + "INSERT INTO clients (portfolio_id, first_name, last_name, email, company, created_at, updated_at) "
-                "SELECT " + p + ", 'Thandi', 'Client' || i, 'c' || i || '@example.co.za', 'Firm ' || i, " + stamp +
-                ", " + stamp + " FROM n",
-            n + "INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, due_date, "
-                "subtotal_cents, tax_rate_bp, tax_cents, discount_cents, total_cents, paid_cents, currency, "
-                "created_at, updated_at) SELECT " + p + ", (SELECT MIN(id) FROM clients) + i - 1, 'HIST-' || i, "
-                "'sent', '2026-06-01', '2026-07-01', 100000, 1500, 15000, 0, 115000, 0, 'ZAR', " + stamp + ", " +
+            n +
+                "INSERT INTO clients (portfolio_id, first_name, last_name, email, company, created_at, "
+                "updated_at) "
+                "SELECT " +
+                p + ", 'Thandi', 'Client' || i, 'c' || i || '@example.co.za', 'Firm ' || i, " + stamp + ", " +
                 stamp + " FROM n",
-            n + "INSERT INTO quotes (portfolio_id, client_id, quote_number, status, issue_date, expiry_date, "
-                "subtotal_cents, tax_rate_bp, tax_cents, discount_cents, total_cents, token, created_at, updated_at) "
-                "SELECT " + p + ", (SELECT MIN(id) FROM clients) + i - 1, 'QH-' || i, 'sent', '2026-06-01', "
-                "'2026-07-01', 100000, 1500, 15000, 0, 115000, 'tok' || i, " + stamp + ", " + stamp + " FROM n",
+            n +
+                "INSERT INTO invoices (portfolio_id, client_id, invoice_number, status, issue_date, "
+                "due_date, "
+                "subtotal_cents, tax_rate_bp, tax_cents, discount_cents, total_cents, paid_cents, currency, "
+                "created_at, updated_at) SELECT " +
+                p +
+                ", (SELECT MIN(id) FROM clients) + i - 1, 'HIST-' || i, "
+                "'sent', '2026-06-01', '2026-07-01', 100000, 1500, 15000, 0, 115000, 0, 'ZAR', " +
+                stamp + ", " + stamp + " FROM n",
+            n +
+                "INSERT INTO quotes (portfolio_id, client_id, quote_number, status, issue_date, expiry_date, "
+                "subtotal_cents, tax_rate_bp, tax_cents, discount_cents, total_cents, token, created_at, "
+                "updated_at) "
+                "SELECT " +
+                p +
+                ", (SELECT MIN(id) FROM clients) + i - 1, 'QH-' || i, 'sent', '2026-06-01', "
+                "'2026-07-01', 100000, 1500, 15000, 0, 115000, 'tok' || i, " +
+                stamp + ", " + stamp + " FROM n",
             n + "INSERT INTO projects (portfolio_id, name, description, created_at, updated_at) SELECT " + p +
                 ", 'Project ' || i, 'Geyser installations, phase ' || i, " + stamp + ", " + stamp + " FROM n",
             n + "INSERT INTO tasks (portfolio_id, title, description, created_at, updated_at) SELECT " + p +
