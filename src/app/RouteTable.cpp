@@ -17,6 +17,7 @@
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "settings/SettingsRoutes.h"
 #include "tasks/TaskRoutes.h"
 
 namespace routes {
@@ -75,7 +76,6 @@ ModuleRoutes others() {
         {"/notifications", true, "Notifications"},
         {"/profile", true, "Profile"},
         {"/settings/profile", true, "Profile"},
-        {"/settings", true, "Portfolio settings"},
         {"/office/forms/public", false, "Public form"},
         {"/hosting", true, "Web hosting"},
         {"/hosting/domain-registrars", true, "Domain registrars"},
@@ -93,9 +93,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
-            payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), mail(),    hr(),       others()};
+    return {bookkeeping(),   billing(),  quotes(), clients(),  leads(),     payroll(),   payrollRuns(),
+            payrollToCome(), projects(), tasks(),  identity(), dashboard(), catalogue(), payments(),
+            calendar(),      mail(),     hr(),     settings(), others()};
 }
 } // namespace
 

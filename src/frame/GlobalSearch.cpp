@@ -20,7 +20,8 @@ namespace {
 const QString kStart = "Start typing to search across invoices, clients, projects, quotes, and tasks";
 }
 
-GlobalSearch::GlobalSearch(AppContext& app, QObject* parent) : QObject(parent), app_(app), pause_(new QTimer(this)) {
+GlobalSearch::GlobalSearch(AppContext& app, QObject* parent)
+    : QObject(parent), app_(app), pause_(new QTimer(this)) {
     pause_->setSingleShot(true);
     connect(pause_, &QTimer::timeout, this, &GlobalSearch::run);
     connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
@@ -46,8 +47,10 @@ void GlobalSearch::focus() {
     if (!input_) return;
     input_->setFocus(Qt::ShortcutFocusReason);
     input_->selectAll();
-    if (text_.trimmed().isEmpty()) show(kStart);
-    else showHits();
+    if (text_.trimmed().isEmpty())
+        show(kStart);
+    else
+        showHits();
 }
 
 void GlobalSearch::textChanged(const QString& text) {
@@ -67,18 +70,21 @@ void GlobalSearch::run() {
     if (text.isEmpty() || app_.session->portfolioId() <= 0) return;
     const int asked = ++asked_;
     show("Searching...");
-    search_ops::search(*app_.service, app_.session->portfolioId(), text, this, [this, asked, text](const Reply& r) {
-        if (asked != asked_) return;
-        if (!r) {
-            hits_.clear();
-            show(r.errorOr("Search failed"));
-            retry_->show();
-            return;
-        }
-        hits_ = search_hits::from(r.payload);
-        if (hits_.isEmpty()) show(QStringLiteral("No results found for \u201c%1\u201d").arg(text));
-        else showHits();
-    });
+    search_ops::search(*app_.service, app_.session->portfolioId(), text, this,
+                       [this, asked, text](const Reply& r) {
+                           if (asked != asked_) return;
+                           if (!r) {
+                               hits_.clear();
+                               show(r.errorOr("Search failed"));
+                               retry_->show();
+                               return;
+                           }
+                           hits_ = search_hits::from(r.payload);
+                           if (hits_.isEmpty())
+                               show(QStringLiteral("No results found for \u201c%1\u201d").arg(text));
+                           else
+                               showHits();
+                       });
 }
 
 void GlobalSearch::show(const QString& state) {
@@ -98,8 +104,10 @@ void GlobalSearch::show(const QString& state) {
         connect(retry_, &QPushButton::clicked, this, &GlobalSearch::run);
         list_ = new QListWidget;
         list_->setObjectName("searchResults");
-        connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
-        connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
+        connect(list_, &QListWidget::itemActivated, this,
+                [this](QListWidgetItem* item) { choose(list_->row(item)); });
+        connect(list_, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem* item) { choose(list_->row(item)); });
         column->addWidget(state_);
         column->addWidget(retry_, 0, Qt::AlignLeft);
         column->addWidget(list_);
@@ -126,8 +134,9 @@ void GlobalSearch::place() {
     const QPoint at = input_->mapTo(top, QPoint(0, input_->height() + 4));
     const int width = std::max(input_->width(), 360);
     const int rows = list_->isVisible() ? int(hits_.size()) : 0;
-    panel_->setGeometry(at.x(), at.y(), std::min(width, top->width() - at.x() - 8),
-                        std::min(rows * 46 + 16 + (state_->isVisible() ? 56 : 0), top->height() - at.y() - 8));
+    panel_->setGeometry(
+        at.x(), at.y(), std::min(width, top->width() - at.x() - 8),
+        std::min(rows * 46 + 16 + (state_->isVisible() ? 56 : 0), top->height() - at.y() - 8));
     panel_->show();
     panel_->raise();
 }

@@ -18,9 +18,10 @@ QString amount(const QJsonObject& r) {
 }
 SearchHit document(const QJsonObject& r, const QString& type, const QString& numberField, const QString& noun,
                    const QString& path) {
-    return {type, text(r, numberField, noun + " " + id(r)),
-            QStringList{text(r, "client_name", "Unknown Client"), text(r, "status", ""), amount(r)}.join(" • "),
-            path + id(r)};
+    return {
+        type, text(r, numberField, noun + " " + id(r)),
+        QStringList{text(r, "client_name", "Unknown Client"), text(r, "status", ""), amount(r)}.join(" • "),
+        path + id(r)};
 }
 } // namespace
 
@@ -30,9 +31,12 @@ QList<SearchHit> from(const QJsonObject& payload) {
         for (const QJsonValue& v : payload.value(kind).toArray())
             out << hit(v.toObject());
     };
-    each("invoices", [](const QJsonObject& r) { return document(r, "invoice", "invoice_number", "Invoice", "/invoice/"); });
+    each("invoices", [](const QJsonObject& r) {
+        return document(r, "invoice", "invoice_number", "Invoice", "/invoice/");
+    });
     each("clients", [](const QJsonObject& r) {
-        const QString name = (r.value("first_name").toString() + " " + r.value("last_name").toString()).trimmed();
+        const QString name =
+            (r.value("first_name").toString() + " " + r.value("last_name").toString()).trimmed();
         return SearchHit{"client", text(r, "company", name), text(r, "email", "Client"), "/clients/" + id(r)};
     });
     each("projects", [](const QJsonObject& r) {
@@ -41,7 +45,8 @@ QList<SearchHit> from(const QJsonObject& payload) {
                              QString::number(r.value("progress_percentage").toInt()) + "% complete",
                          "/project/" + id(r)};
     });
-    each("quotes", [](const QJsonObject& r) { return document(r, "quote", "quote_number", "Quote", "/quote/"); });
+    each("quotes",
+         [](const QJsonObject& r) { return document(r, "quote", "quote_number", "Quote", "/quote/"); });
     each("tasks", [](const QJsonObject& r) {
         return SearchHit{"task", text(r, "title", "Task " + id(r)),
                          text(r, "project_name", "No Project") + " • " + text(r, "status", "pending"),

@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <memory>
 
-UnreadPoller::UnreadPoller(AppContext& app, QObject* parent) : QObject(parent), app_(app), timer_(new QTimer(this)) {
+UnreadPoller::UnreadPoller(AppContext& app, QObject* parent)
+    : QObject(parent), app_(app), timer_(new QTimer(this)) {
     timer_->setInterval(timing::scaled(kEveryMs));
     connect(timer_, &QTimer::timeout, this, &UnreadPoller::poll);
     connect(app_.session, &AuthSession::portfolioChanged, this, [this] {

@@ -32,9 +32,11 @@ void markAllNotificationsRead(ServiceClient& c, qint64 pid, QObject* ctx, ReplyC
               Reply::reader("Failed to mark notifications read", std::move(done)));
 }
 void getPreferences(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
-    c.request(base(pid) + "/preferences", {}, ctx, Reply::reader("Failed to load your choices", std::move(done)));
+    c.request(base(pid) + "/preferences", {}, ctx,
+              Reply::reader("Failed to load your choices", std::move(done)));
 }
-void savePreferences(ServiceClient& c, qint64 pid, const QJsonObject& choices, QObject* ctx, ReplyCallback done) {
+void savePreferences(ServiceClient& c, qint64 pid, const QJsonObject& choices, QObject* ctx,
+                     ReplyCallback done) {
     c.request(base(pid) + "/preferences", ServiceClient::json("PUT", choices), ctx,
               Reply::reader("Failed to save your choices", std::move(done)));
 }

@@ -22,5 +22,6 @@ void markNotificationRead(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx,
 void markAllNotificationsRead(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void getPreferences(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 // kind -> "off", "program" or "program_and_email"
-void savePreferences(ServiceClient& c, qint64 pid, const QJsonObject& choices, QObject* ctx, ReplyCallback done);
+void savePreferences(ServiceClient& c, qint64 pid, const QJsonObject& choices, QObject* ctx,
+                     ReplyCallback done);
 } // namespace notification_ops

@@ -17,7 +17,8 @@ QString categoryPath(qint64 pid, const QString& category) {
 
 namespace settings_ops {
 void getCategory(ServiceClient& c, qint64 pid, const QString& category, QObject* ctx, ReplyCallback done) {
-    c.request(categoryPath(pid, category), {}, ctx, Reply::reader("Unable to load settings", std::move(done)));
+    c.request(categoryPath(pid, category), {}, ctx,
+              Reply::reader("Unable to load settings", std::move(done)));
 }
 void updateCategory(ServiceClient& c, qint64 pid, const QString& category, const QJsonObject& values,
                     QObject* ctx, ReplyCallback done) {
@@ -35,8 +36,8 @@ void exportSettings(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback do
     c.request(ServiceClient::withQuery(base(pid) + "/export", q), {}, ctx,
               Reply::reader("Failed to export settings", std::move(done)));
 }
-void importSettings(ServiceClient& c, qint64 pid, const QByteArray& file, const QString& fileName, QObject* ctx,
-                    ReplyCallback done) {
+void importSettings(ServiceClient& c, qint64 pid, const QByteArray& file, const QString& fileName,
+                    QObject* ctx, ReplyCallback done) {
     RequestOptions o;
     o.method = "POST";
     o.form = QList<FormField>{FormField{"file", file, fileName, "application/json"}};

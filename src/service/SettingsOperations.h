@@ -17,8 +17,8 @@ void updateCategory(ServiceClient& c, qint64 pid, const QString& category, const
                     QObject* ctx, ReplyCallback done);
 void getSetting(ServiceClient& c, qint64 pid, const QString& name, QObject* ctx, ReplyCallback done);
 void exportSettings(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
-void importSettings(ServiceClient& c, qint64 pid, const QByteArray& file, const QString& fileName, QObject* ctx,
-                    ReplyCallback done);
+void importSettings(ServiceClient& c, qint64 pid, const QByteArray& file, const QString& fileName,
+                    QObject* ctx, ReplyCallback done);
 // One category back to its defaults; all when the category is empty.
 void resetSettings(ServiceClient& c, qint64 pid, const QString& category, QObject* ctx, ReplyCallback done);
 } // namespace settings_ops

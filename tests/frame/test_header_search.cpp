@@ -78,13 +78,17 @@ private slots:
                              {"status", "sent"},
                              {"issue_date", QDate::currentDate().toString(Qt::ISODate)},
                              {"tax_rate", 15},
-                             {"items", QJsonArray{QJsonObject{
-                                           {"description", "Geyser service"}, {"quantity", 1}, {"unit_price", "1000"}}}}},
+                             {"items", QJsonArray{QJsonObject{{"description", "Geyser service"},
+                                                              {"quantity", 1},
+                                                              {"unit_price", "1000"}}}}},
                             token)
                       .record("invoice")
                       .value("id")
                       .toInteger();
-        task = server.call("POST", path("/tasks"), {{"title", "Order geyser valves"}}, token).record("task").value("id").toInteger();
+        task = server.call("POST", path("/tasks"), {{"title", "Order geyser valves"}}, token)
+                   .record("task")
+                   .value("id")
+                   .toInteger();
         QVERIFY(client && invoice && task);
     }
 
@@ -98,7 +102,8 @@ private slots:
         open(app, "mokoena", "Mokoena Bakery");
         QCOMPARE(app.path(), QStringLiteral("/clients/%1").arg(client));
         open(app, "geyser valves", "Order geyser valves");
-        QCOMPARE(app.window().context().router->current().toString(), QStringLiteral("/tasks?task=%1").arg(task));
+        QCOMPARE(app.window().context().router->current().toString(),
+                 QStringLiteral("/tasks?task=%1").arg(task));
         // Nothing found says so, with the text.
         search(app, "zzqx");
         GlobalSearch* s = header(app)->search();
@@ -117,8 +122,18 @@ private slots:
         QVERIFY(app.waitSettled());
         QVERIFY(waitFor([&] { return header(app)->badgeText() == "2"; }));
         const auto list = server.call("GET", path("/notifications"), {}, token);
-        const qint64 first = list.body.value("data").toObject().value("notifications").toArray().first().toObject().value("id").toInteger();
-        QCOMPARE(server.call("POST", path(QStringLiteral("/notifications/%1/mark-read").arg(first)), {}, token).status, 200);
+        const qint64 first = list.body.value("data")
+                                 .toObject()
+                                 .value("notifications")
+                                 .toArray()
+                                 .first()
+                                 .toObject()
+                                 .value("id")
+                                 .toInteger();
+        QCOMPARE(
+            server.call("POST", path(QStringLiteral("/notifications/%1/mark-read").arg(first)), {}, token)
+                .status,
+            200);
         app.window().context().router->navigate("/clients");
         QVERIFY(waitFor([&] { return header(app)->badgeText() == "1"; }));
         QCOMPARE(server.call("POST", path("/notifications/mark-all-read"), {}, token).status, 200);

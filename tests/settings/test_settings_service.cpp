@@ -159,6 +159,15 @@ private slots:
         QVERIFY(values("payroll").value("payroll_auto_run_next_run_date").toString().endsWith("-25"));
     }
 
+    // Every default passes its own check: a fresh portfolio's export imports back.
+    void theDefaultsImportBack() {
+        QCOMPARE(server.call("POST", path("/reset"), {}, token).status, 200);
+        const QJsonObject defaults = exported();
+        const auto a = importFile(defaults);
+        QVERIFY2(a.status == 200, a.raw.constData());
+        QCOMPARE(exported(), defaults);
+    }
+
     void exportedSettingsImportBackExactly() {
         QCOMPARE(server
                      .call("PUT", path("/company"),
