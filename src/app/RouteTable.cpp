@@ -12,6 +12,7 @@
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
 #include "mail/MailRoutes.h"
+#include "notifications/NotificationRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
@@ -73,7 +74,6 @@ ModuleRoutes others() {
         {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
-        {"/notifications", true, "Notifications"},
         {"/profile", true, "Profile"},
         {"/settings/profile", true, "Profile"},
         {"/office/forms/public", false, "Public form"},
@@ -93,9 +93,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),   billing(),  quotes(), clients(),  leads(),     payroll(),   payrollRuns(),
-            payrollToCome(), projects(), tasks(),  identity(), dashboard(), catalogue(), payments(),
-            calendar(),      mail(),     hr(),     settings(), others()};
+    return {bookkeeping(),   billing(),  quotes(), clients(),  leads(),         payroll(),   payrollRuns(),
+            payrollToCome(), projects(), tasks(),  identity(), dashboard(),     catalogue(), payments(),
+            calendar(),      mail(),     hr(),     settings(), notifications(), others()};
 }
 } // namespace
 

@@ -20,6 +20,16 @@ void listNotifications(ServiceClient& c, qint64 pid, const Filter& f, QObject* c
     c.request(ServiceClient::withQuery(base(pid), q), {}, ctx,
               Reply::reader("Failed to load notifications", std::move(done)));
 }
+void listTaskNotifications(ServiceClient& c, qint64 pid, const Filter& f, QObject* ctx, ReplyCallback done) {
+    QUrlQuery q;
+    q.addQueryItem("page", QString::number(f.page));
+    q.addQueryItem("limit", QString::number(f.limit));
+    if (f.status == "unread") q.addQueryItem("unread_only", "true");
+    if (f.status == "read") q.addQueryItem("read_only", "true");
+    if (!f.type.isEmpty()) q.addQueryItem("type", f.type);
+    c.request(ServiceClient::withQuery(QStringLiteral("/portfolios/%1/tasks/notifications").arg(pid), q), {},
+              ctx, Reply::reader("Failed to load notifications", std::move(done)));
+}
 void getUnreadNotificationCount(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(base(pid) + "/unread-count", {}, ctx, Reply::reader(std::move(done)));
 }

@@ -17,6 +17,8 @@ struct Filter {
     QString type;   // a kind, "" for all
 };
 void listNotifications(ServiceClient& c, qint64 pid, const Filter& f, QObject* ctx, ReplyCallback done);
+// The member's task notifications with the same filter (`unread_only`, `read_only`, `type`).
+void listTaskNotifications(ServiceClient& c, qint64 pid, const Filter& f, QObject* ctx, ReplyCallback done);
 void getUnreadNotificationCount(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void markNotificationRead(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 void markAllNotificationsRead(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);

@@ -49,7 +49,8 @@ void SettingsForm::show(const QJsonObject& values, const QJsonArray& definitions
             const bool on = v.isBool() ? v.toBool() : v.toString() == "true";
             box->setChecked(on);
             box->setText(on ? "Enabled" : "Disabled");
-            connect(box, &QCheckBox::toggled, box, [box](bool c) { box->setText(c ? "Enabled" : "Disabled"); });
+            connect(box, &QCheckBox::toggled, box,
+                    [box](bool c) { box->setText(c ? "Enabled" : "Disabled"); });
             row = {key, "boolean", box, nullptr};
         } else if (type == "choice") {
             auto* combo = new QComboBox;
@@ -98,13 +99,20 @@ void SettingsForm::show(const QJsonObject& values, const QJsonArray& definitions
 QJsonObject SettingsForm::values() const {
     QJsonObject out;
     for (const Row& r : rows_) {
-        if (!r.editor->isEnabled()) continue; // the service's own values go back untouched by leaving them out
-        if (r.kind == "boolean") out.insert(r.key, static_cast<QCheckBox*>(r.editor)->isChecked());
-        else if (r.kind == "choice") out.insert(r.key, static_cast<QComboBox*>(r.editor)->currentData().toString());
-        else if (r.kind == "integer") out.insert(r.key, static_cast<QSpinBox*>(r.editor)->value());
-        else if (r.kind == "number") out.insert(r.key, static_cast<QDoubleSpinBox*>(r.editor)->value());
-        else if (r.kind == "area") out.insert(r.key, static_cast<QPlainTextEdit*>(r.editor)->toPlainText());
-        else out.insert(r.key, static_cast<QLineEdit*>(r.editor)->text());
+        if (!r.editor->isEnabled())
+            continue; // the service's own values go back untouched by leaving them out
+        if (r.kind == "boolean")
+            out.insert(r.key, static_cast<QCheckBox*>(r.editor)->isChecked());
+        else if (r.kind == "choice")
+            out.insert(r.key, static_cast<QComboBox*>(r.editor)->currentData().toString());
+        else if (r.kind == "integer")
+            out.insert(r.key, static_cast<QSpinBox*>(r.editor)->value());
+        else if (r.kind == "number")
+            out.insert(r.key, static_cast<QDoubleSpinBox*>(r.editor)->value());
+        else if (r.kind == "area")
+            out.insert(r.key, static_cast<QPlainTextEdit*>(r.editor)->toPlainText());
+        else
+            out.insert(r.key, static_cast<QLineEdit*>(r.editor)->text());
     }
     return out;
 }

@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -57,20 +57,21 @@ SettingsScreen::SettingsScreen(const ScreenArgs& args) : app_(args.app) {
     words->addWidget(form::heading("Settings"));
     words->addWidget(form::line("Manage operational & platform configuration for this portfolio."));
     top->addLayout(words, 1);
-    for (const auto& [text, name] : {std::pair{"Export", "exportButton"}, {"Import", "importButton"}, {"Reset", "resetButton"}}) {
+    for (const auto& [text, name] :
+         {std::pair{"Export", "exportButton"}, {"Import", "importButton"}, {"Reset", "resetButton"}}) {
         auto* b = new QPushButton(text);
         b->setObjectName(name);
         top->addWidget(b, 0, Qt::AlignTop);
         if (QString(text) == "Export")
             connect(b, &QPushButton::clicked, this, [this] {
-                const QString path = QFileDialog::getSaveFileName(this, "Export settings",
-                                                                  exportFileName(app_.session->portfolioId()),
-                                                                  "JSON (*.json)");
+                const QString path = QFileDialog::getSaveFileName(
+                    this, "Export settings", exportFileName(app_.session->portfolioId()), "JSON (*.json)");
                 if (!path.isEmpty()) exportTo(path);
             });
         else if (QString(text) == "Import")
             connect(b, &QPushButton::clicked, this, [this] {
-                const QString path = QFileDialog::getOpenFileName(this, "Import settings", {}, "JSON (*.json)");
+                const QString path =
+                    QFileDialog::getOpenFileName(this, "Import settings", {}, "JSON (*.json)");
                 if (!path.isEmpty()) importFrom(path);
             });
         else
@@ -144,21 +145,23 @@ void SettingsScreen::load() {
     empty_->hide();
     save_->setEnabled(false);
     state_->showLoading("Loading...");
-    settings_ops::getCategory(*app_.service, app_.session->portfolioId(), tab_, this, [this, asked](const Reply& r) {
-        if (asked != asked_) return;
-        markReady();
-        // A category never saved may be answered "Setting not found": no values, no failure.
-        if (!r && r.status != 404) {
-            state_->showError(r.errorOr("Unable to load settings"));
-            app_.notices->notify("Load failed", r.errorOr("Unable to load settings"), Notices::Variant::Destructive);
-            return;
-        }
-        state_->hide();
-        form_->show(r.payload.value("settings").toObject(), r.payload.value("definitions").toArray());
-        form_->setVisible(!form_->isEmpty());
-        empty_->setVisible(form_->isEmpty());
-        save_->setEnabled(!form_->isEmpty());
-    });
+    settings_ops::getCategory(
+        *app_.service, app_.session->portfolioId(), tab_, this, [this, asked](const Reply& r) {
+            if (asked != asked_) return;
+            markReady();
+            // A category never saved may be answered "Setting not found": no values, no failure.
+            if (!r && r.status != 404) {
+                state_->showError(r.errorOr("Unable to load settings"));
+                app_.notices->notify("Load failed", r.errorOr("Unable to load settings"),
+                                     Notices::Variant::Destructive);
+                return;
+            }
+            state_->hide();
+            form_->show(r.payload.value("settings").toObject(), r.payload.value("definitions").toArray());
+            form_->setVisible(!form_->isEmpty());
+            empty_->setVisible(form_->isEmpty());
+            save_->setEnabled(!form_->isEmpty());
+        });
 }
 
 void SettingsScreen::save() {
@@ -181,22 +184,24 @@ void SettingsScreen::save() {
 }
 
 void SettingsScreen::exportTo(const QString& path) {
-    settings_ops::exportSettings(*app_.service, app_.session->portfolioId(), this, [this, path](const Reply& r) {
-        QFile file(path);
-        if (!r || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            app_.notices->notify("Export failed", r ? file.errorString() : r.errorOr("Unable to export"),
-                                 Notices::Variant::Destructive);
-            return;
-        }
-        // Two spaces to a level (Qt writes four): only the indentation changes, never a value.
-        for (const QByteArray& line : QJsonDocument(r.payload).toJson(QJsonDocument::Indented).split('\n')) {
-            qsizetype lead = 0;
-            while (lead < line.size() && line[lead] == ' ')
-                ++lead;
-            file.write(QByteArray(lead / 2, ' ') + line.mid(lead) + '\n');
-        }
-        app_.notices->notify("Exported", "Settings JSON downloaded.");
-    });
+    settings_ops::exportSettings(
+        *app_.service, app_.session->portfolioId(), this, [this, path](const Reply& r) {
+            QFile file(path);
+            if (!r || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                app_.notices->notify("Export failed", r ? file.errorString() : r.errorOr("Unable to export"),
+                                     Notices::Variant::Destructive);
+                return;
+            }
+            // Two spaces to a level (Qt writes four): only the indentation changes, never a value.
+            for (const QByteArray& line :
+                 QJsonDocument(r.payload).toJson(QJsonDocument::Indented).split('\n')) {
+                qsizetype lead = 0;
+                while (lead < line.size() && line[lead] == ' ')
+                    ++lead;
+                file.write(QByteArray(lead / 2, ' ') + line.mid(lead) + '\n');
+            }
+            app_.notices->notify("Exported", "Settings JSON downloaded.");
+        });
 }
 
 void SettingsScreen::importFrom(const QString& path) {
@@ -213,9 +218,11 @@ void SettingsScreen::importFrom(const QString& path) {
                 QStringList refused;
                 for (auto it = r.fieldErrors.begin(); it != r.fieldErrors.end(); ++it)
                     refused << it.key() + ": " +
-                                   (it.value().isArray() ? it.value().toArray().first().toString() : it.value().toString());
+                                   (it.value().isArray() ? it.value().toArray().first().toString()
+                                                         : it.value().toString());
                 app_.notices->notify("Import failed",
-                                     r.errorOr("Unable to import") + (refused.isEmpty() ? "" : "\n" + refused.join("\n")),
+                                     r.errorOr("Unable to import") +
+                                         (refused.isEmpty() ? "" : "\n" + refused.join("\n")),
                                      Notices::Variant::Destructive);
                 return;
             }
@@ -227,16 +234,17 @@ void SettingsScreen::importFrom(const QString& path) {
 void SettingsScreen::reset() {
     const Category& c = categoryOf(tab_);
     ConfirmDialog::ask(this, "Reset " + c.title + " settings",
-                       "Reset the " + c.title + " settings to their defaults? This cannot be undone.", "Reset",
-                       [this, c](ConfirmDialog::Done done) {
-                           settings_ops::resetSettings(*app_.service, app_.session->portfolioId(), c.key, this,
-                                                       [this, done](const Reply& r) {
+                       "Reset the " + c.title + " settings to their defaults? This cannot be undone.",
+                       "Reset", [this, c](ConfirmDialog::Done done) {
+                           settings_ops::resetSettings(*app_.service, app_.session->portfolioId(), c.key,
+                                                       this, [this, done](const Reply& r) {
                                                            if (!r) {
                                                                done(r.errorOr("Unable to reset"));
                                                                return;
                                                            }
                                                            done({});
-                                                           app_.notices->notify("Reset", "Settings reset to defaults.");
+                                                           app_.notices->notify(
+                                                               "Reset", "Settings reset to defaults.");
                                                            load();
                                                        });
                        });

@@ -23,7 +23,9 @@ public:
     static const QList<Category>& categories();
     // The open category from the query: its `tab` when it names one, else "company".
     static QString tabOf(const QString& queryTab);
-    static QString exportFileName(qint64 pid) { return QStringLiteral("portfolio-%1-settings.json").arg(pid); }
+    static QString exportFileName(qint64 pid) {
+        return QStringLiteral("portfolio-%1-settings.json").arg(pid);
+    }
 
     explicit SettingsScreen(const ScreenArgs& args);
     QString currentTab() const { return tab_; }

@@ -31,7 +31,8 @@ class SettingsScreensTest : public QObject {
     qint64 pid = 0;
 
     QJsonObject stored(const QString& category) {
-        return server.call("GET", QStringLiteral("/portfolios/%1/settings/%2").arg(pid).arg(category), {}, token)
+        return server
+            .call("GET", QStringLiteral("/portfolios/%1/settings/%2").arg(pid).arg(category), {}, token)
             .body.value("data")
             .toObject()
             .value("settings")
@@ -56,9 +57,12 @@ private slots:
     void theTabFollowsTheQuery_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("tab");
-        QTest::newRow("payroll") << "/settings?tab=payroll" << "payroll";
-        QTest::newRow("no such tab") << "/settings?tab=gossip" << "company";
-        QTest::newRow("none") << "/settings" << "company";
+        QTest::newRow("payroll") << "/settings?tab=payroll"
+                                 << "payroll";
+        QTest::newRow("no such tab") << "/settings?tab=gossip"
+                                     << "company";
+        QTest::newRow("none") << "/settings"
+                              << "company";
     }
     void theTabFollowsTheQuery() {
         QFETCH(QString, path);
@@ -141,7 +145,8 @@ private slots:
         app.open("/settings");
         QVERIFY(app.waitSettled());
         auto* s = screen<SettingsScreen>(app);
-        QVERIFY(waitFor([&] { return buttonWithText(s, "Retry") && buttonWithText(s, "Retry")->isVisible(); }));
+        QVERIFY(
+            waitFor([&] { return buttonWithText(s, "Retry") && buttonWithText(s, "Retry")->isVisible(); }));
         QVERIFY(!s->form()->isVisible());
         QVERIFY(!s->findChild<QPushButton*>("saveButton")->isEnabled());
     }

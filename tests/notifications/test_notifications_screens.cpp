@@ -1,0 +1,107 @@
+// The notifications screen against the real service: the business feed with its counts, a row
+// marked read, all marked read ("All caught up"), a row opening what it is about, and the bell
+// following on the next screen.
+#include "AppHarness.h"
+#include "ScreenSteps.h"
+#include "ServerFixture.h"
+#include "app/AppWindow.h"
+#include "frame/Header.h"
+#include "frame/SignedInFrame.h"
+#include "nav/Router.h"
+#include "notifications/NotificationsScreen.h"
+#include "ui/RecordListView.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QTabBar>
+#include <QUrlQuery>
+#include <QtTest>
+
+using namespace steps;
+
+class NotificationsScreensTest : public QObject {
+    Q_OBJECT
+    ServerFixture server;
+    QJsonObject owner;
+    QString token;
+    qint64 pid = 0, client = 0;
+
+    qint64 answeredQuote() {
+        const auto q = server.call("POST", QStringLiteral("/portfolios/%1/quotes").arg(pid),
+                                   {{"client_id", client},
+                                    {"issue_date", QDate::currentDate().toString(Qt::ISODate)},
+                                    {"tax_rate", 15},
+                                    {"items", QJsonArray{QJsonObject{{"description", "Geyser installation"},
+                                                                     {"quantity", 1},
+                                                                     {"unit_price", "8500.00"}}}}},
+                                   token);
+        QUrlQuery query;
+        query.addQueryItem("token", q.record("quote").value("token").toString());
+        query.addQueryItem("action", "accept");
+        server.call("POST", "/quotes/respond?" + query.toString(QUrl::FullyEncoded));
+        return q.record("quote").value("id").toInteger();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(server.start());
+        owner = server.registerUser("owner@mthembu.co.za", "Str0ng!pass", "Sizwe", "Mthembu");
+        token = tokenOf(owner);
+        pid = owner.value("portfolio").toObject().value("id").toInteger();
+        client = addClient(server, token, pid, "Thandi", "Mokoena", "Mokoena Bakery");
+    }
+
+    void readMarksCountDownToAllCaughtUp() {
+        answeredQuote();
+        const qint64 newest = answeredQuote();
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/notifications");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<NotificationsScreen>(app);
+        QVERIFY(waitFor([&] { return s->list()->records().size() == 2; }));
+        QCOMPARE(s->summaryText(), "2 notifications • 2 unread");
+        QCOMPARE(s->findChild<QTabBar*>("readTabs")->tabText(1), "Unread (2)");
+        QVERIFY(waitFor([&] { return app.window().frame()->header()->badgeText() == "2"; }));
+        save(s, "notifications");
+
+        emit s->list()->actionTriggered(0, s->list()->record(0));
+        QVERIFY(waitFor([&] { return s->summaryText() == "2 notifications • 1 unread"; }));
+        s->findChild<QTabBar*>("readTabs")->setCurrentIndex(2);
+        QVERIFY(waitFor([&] { return s->list()->records().size() == 1; }));
+        s->markAllRead();
+        QVERIFY(waitFor([&] { return s->summaryText() == "2 notifications • All caught up"; }));
+
+        // A row opens what it is about; the bell follows on the next screen.
+        s->findChild<QTabBar*>("readTabs")->setCurrentIndex(0);
+        QVERIFY(waitFor([&] { return s->list()->records().size() == 2; }));
+        emit s->list()->activated(s->list()->record(0));
+        QVERIFY(app.waitSettled());
+        QCOMPARE(app.path(), QStringLiteral("/quote/%1").arg(newest));
+        QVERIFY(waitFor([&] { return app.window().frame()->header()->badgeText().isEmpty(); }));
+    }
+
+    void theTaskFeedIsEmptyWithoutTasks() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/notifications");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<NotificationsScreen>(app);
+        s->setFeed(1);
+        QVERIFY(waitFor([&] { return s->list()->stateText().contains("No notifications"); }));
+    }
+
+    void aFailedLoadShowsTheError() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        server.stop();
+        app.open("/notifications");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<NotificationsScreen>(app);
+        QVERIFY(waitFor([&] { return s->list()->hasFailed(); }));
+        QCOMPARE(s->summaryText(), "—");
+    }
+};
+
+QTEST_MAIN(NotificationsScreensTest)
+#include "test_notifications_screens.moc"
