@@ -1,8 +1,10 @@
-// The settings module: every setting of a portfolio defined once, its editor's routes.
+// The settings module: every setting of a portfolio defined once, its editor's routes, and the
+// member's own profile.
 #include "http/Router.h"
 #include "identity/Permissions.h"
 
 void registerSettingsRoutes(Router&);
+void registerProfileRoutes(Router&);
 
 void registerSettingsModule(Router& router) {
     using permissions::Rank;
@@ -12,4 +14,5 @@ void registerSettingsModule(Router& router) {
         {"settingscontroller.export", "Export the portfolio's settings", Rank::Admin},
     });
     registerSettingsRoutes(router);
+    registerProfileRoutes(router);
 }

@@ -20,14 +20,13 @@
 #include <QVBoxLayout>
 
 namespace {
-const QList<QPair<QString, QString>> kBusinessTypes{
-    {"all", "All types"},
-    {"quote_answered", "Quote answered"},
-    {"payment_received", "Payment received"},
-    {"document_acknowledged", "Document acknowledged"},
-    {"leave_requested", "Leave requested"},
-    {"payroll_processed", "Payroll processed"},
-    {"import_failed", "Import failed"}};
+const QList<QPair<QString, QString>> kBusinessTypes{{"all", "All types"},
+                                                    {"quote_answered", "Quote answered"},
+                                                    {"payment_received", "Payment received"},
+                                                    {"document_acknowledged", "Document acknowledged"},
+                                                    {"leave_requested", "Leave requested"},
+                                                    {"payroll_processed", "Payroll processed"},
+                                                    {"import_failed", "Import failed"}};
 const QList<QPair<QString, QString>> kTaskTypes{{"all", "All types"},
                                                 {"task_assigned", "Task Assigned"},
                                                 {"task_updated", "Task Updated"},
@@ -97,7 +96,8 @@ NotificationsScreen::NotificationsScreen(const ScreenArgs& args) : app_(args.app
 
     RecordColumn message = RecordColumn::computed("Message", [](const QJsonObject& r) {
         const QString title = r.value("title").toString(), text = r.value("message").toString();
-        return (unread(r) ? QStringLiteral("● ") : QString()) + (title.isEmpty() ? text : title + " — " + text);
+        return (unread(r) ? QStringLiteral("● ") : QString()) +
+               (title.isEmpty() ? text : title + " — " + text);
     });
     message.emphasised();
     list_ = new RecordListView(
@@ -109,10 +109,14 @@ NotificationsScreen::NotificationsScreen(const ScreenArgs& args) : app_(args.app
                  return kind.isEmpty() ? QStringLiteral("notification") : QString(kind).replace('_', ' ');
              },
              180),
-         RecordColumn::computed("Status", [](const QJsonObject& r) { return unread(r) ? "pending" : "read"; }, 100)
-             .toned([](const QJsonObject& r) { return unread(r) ? QStringLiteral("info") : QStringLiteral("muted"); }),
-         RecordColumn::computed("Date", [](const QJsonObject& r) { return formats::dateTime(r.value("created_at").toString()); },
-                                170),
+         RecordColumn::computed(
+             "Status", [](const QJsonObject& r) { return unread(r) ? "pending" : "read"; }, 100)
+             .toned([](const QJsonObject& r) {
+                 return unread(r) ? QStringLiteral("info") : QStringLiteral("muted");
+             }),
+         RecordColumn::computed(
+             "Date", [](const QJsonObject& r) { return formats::dateTime(r.value("created_at").toString()); },
+             170),
          [] {
              RecordColumn c = RecordColumn::of("Actions", {}, 90).as(RecordColumn::Actions);
              c.actions = {"check"};
@@ -187,19 +191,29 @@ void NotificationsScreen::setFeed(int feed) {
     list_->restart();
 }
 
-void NotificationsScreen::fetch(int page, int limit, QObject* ctx, const std::function<void(const Reply&)>& done) {
+void NotificationsScreen::fetch(int page, int limit, QObject* ctx,
+                                const std::function<void(const Reply&)>& done) {
     const qint64 pid = app_.session->portfolioId();
-    const QString type = type_->currentData().toString() == "all" ? QString() : type_->currentData().toString();
+    const QString type =
+        type_->currentData().toString() == "all" ? QString() : type_->currentData().toString();
     const int tab = tabs_->currentIndex();
     if (feed_ == 0) {
         notification_ops::listNotifications(*app_.service, pid,
-                                            {page, limit, tab == 1 ? "unread" : tab == 2 ? "read" : "", type}, ctx,
-                                            done);
+                                            {page, limit,
+                                             tab == 1   ? "unread"
+                                             : tab == 2 ? "read"
+                                                        : "",
+                                             type},
+                                            ctx, done);
         return;
     }
     notification_ops::listTaskNotifications(*app_.service, pid,
-                                            {page, limit, tab == 1 ? "unread" : tab == 2 ? "read" : "", type}, ctx,
-                                            done);
+                                            {page, limit,
+                                             tab == 1   ? "unread"
+                                             : tab == 2 ? "read"
+                                                        : "",
+                                             type},
+                                            ctx, done);
 }
 
 void NotificationsScreen::loaded(qint64 total, qint64 unreadCount) {
@@ -208,8 +222,9 @@ void NotificationsScreen::loaded(qint64 total, qint64 unreadCount) {
     tabs_->setTabText(0, QStringLiteral("All (%1)").arg(total_));
     tabs_->setTabText(1, QStringLiteral("Unread (%1)").arg(unread_));
     tabs_->setTabText(2, QStringLiteral("Read (%1)").arg(std::max<qint64>(0, total_ - unread_)));
-    summary_->setText(plural(total_, "notification") + " • " +
-                      (unread_ > 0 ? QStringLiteral("%1 unread").arg(unread_) : QStringLiteral("All caught up")));
+    summary_->setText(
+        plural(total_, "notification") + " • " +
+        (unread_ > 0 ? QStringLiteral("%1 unread").arg(unread_) : QStringLiteral("All caught up")));
 }
 
 QString NotificationsScreen::summaryText() const {

@@ -24,14 +24,18 @@ class SettingsServiceTest : public QObject {
         const auto a = server.call("GET", path("/export?format=json"), {}, token);
         return data(a);
     }
-    ServerFixture::Answer importFile(const QJsonObject& document) {
+    // A form with one file, as the program sends it.
+    ServerFixture::Answer sendFile(const QString& to, const QByteArray& field, const QByteArray& fileName,
+                                   const QByteArray& content) {
         const QByteArray boundary = "settings-boundary";
-        QByteArray body = "--" + boundary +
-                          "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"settings.json\"\r\n"
-                          "Content-Type: application/json\r\n\r\n" +
-                          QJsonDocument(document).toJson() + "\r\n--" + boundary + "--\r\n";
-        return server.callRaw("POST", path("/import"), body, "multipart/form-data; boundary=" + boundary,
-                              token);
+        const QByteArray body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + field +
+                                "\"; filename=\"" + fileName +
+                                "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + content + "\r\n--" +
+                                boundary + "--\r\n";
+        return server.callRaw("POST", to, body, "multipart/form-data; boundary=" + boundary, token);
+    }
+    ServerFixture::Answer importFile(const QJsonObject& document) {
+        return sendFile(path("/import"), "file", "settings.json", QJsonDocument(document).toJson());
     }
 
 private slots:
@@ -216,6 +220,33 @@ private slots:
         QCOMPARE(values("security").value("session_timeout_minutes").toInteger(), 60);
         QCOMPARE(values("integration").value("assistant_enabled"), QJsonValue(false));
         QCOMPARE(server.call("POST", path("/reset"), {{"category", "everything"}}, token).status, 422);
+    }
+
+    void theMembersOwnProfile() {
+        const auto saved = server.call(
+            "PUT", "/auth/profile",
+            {{"first_name", "Sizwe"}, {"last_name", "Mthembu-Dube"}, {"phone", "+27 82 555 0101"}}, token);
+        QCOMPARE(saved.status, 200);
+        QCOMPARE(saved.record("user").value("name").toString(), "Sizwe Mthembu-Dube");
+        const auto refused =
+            server.call("PUT", "/auth/profile", {{"first_name", " "}, {"phone", "call me"}}, token);
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(refused.body.value("errors").toObject().keys(), (QStringList{"first_name", "phone"}));
+
+        const auto upload = [&](const QByteArray& bytes, const QByteArray& name) {
+            return sendFile("/auth/profile/avatar", "avatar", name, bytes);
+        };
+        const auto pdf = upload("%PDF-1.4 not a picture", "me.png");
+        QVERIFY2(pdf.status == 422, pdf.raw.constData());
+        const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQV"
+                                                      "R42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+        const auto a = upload(png, "me.png");
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.body.value("data").toObject().value("avatar_url").toString().startsWith("/avatars/"));
+        QCOMPARE(upload(png + QByteArray(1024 * 1024, 'x'), "big.png").status, 422);
+        const auto removed = server.call("DELETE", "/auth/profile/avatar", {}, token);
+        QCOMPARE(removed.status, 200);
+        QVERIFY(removed.record("user").value("avatar_url").isNull());
     }
 
     void anotherPortfolioSeesNothing() {
