@@ -32,14 +32,18 @@ void replacePicture(qint64 uid, const UploadedFile* file) {
 
 Reply updateProfile(Request& req) {
     Validation v(req.body);
-    const QString first = v.text("first_name", 100), last = v.text("last_name", 100), phone = v.text("phone", 32);
-    if (req.body.contains("first_name") && first.isEmpty()) v.reject("first_name", "The first name is required.");
+    const QString first = v.text("first_name", 100), last = v.text("last_name", 100),
+                  phone = v.text("phone", 32);
+    if (req.body.contains("first_name") && first.isEmpty())
+        v.reject("first_name", "The first name is required.");
     static const QRegularExpression phoneForm("^\\+?[0-9 ()-]{0,31}$");
-    if (!phoneForm.match(phone).hasMatch()) v.reject("phone", "A phone number holds digits, blanks, + ( ) and -.");
+    if (!phoneForm.match(phone).hasMatch())
+        v.reject("phone", "A phone number holds digits, blanks, + ( ) and -.");
     v.check();
     const qint64 uid = req.caller.id;
     sql::Transaction tx;
-    for (const auto& [column, value] : {std::pair{"first_name", first}, {"last_name", last}, {"phone", phone}})
+    for (const auto& [column, value] :
+         {std::pair{"first_name", first}, {"last_name", last}, {"phone", phone}})
         if (req.body.contains(column))
             sql::run(QStringLiteral("UPDATE users SET %1 = ?, updated_at = ? WHERE id = ?").arg(column),
                      {value, clock_text::now(), uid});

@@ -74,8 +74,6 @@ ModuleRoutes others() {
         {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
-        {"/profile", true, "Profile"},
-        {"/settings/profile", true, "Profile"},
         {"/office/forms/public", false, "Public form"},
         {"/hosting", true, "Web hosting"},
         {"/hosting/domain-registrars", true, "Domain registrars"},

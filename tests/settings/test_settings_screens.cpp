@@ -6,12 +6,17 @@
 #include "ServerFixture.h"
 #include "app/AppWindow.h"
 #include "nav/Router.h"
+#include "settings/ProfileScreen.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsScreen.h"
+#include "ui/Appearance.h"
 #include "ui/Notices.h"
+#include "ui/StatusBanners.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +141,47 @@ private slots:
         QString seen;
         QVERIFY(waitFor([&] { return !(seen = notice(app)).isEmpty(); }));
         QVERIFY2(seen.contains("Settings imported successfully."), qPrintable(seen));
+    }
+
+    void theProfileSavesAndOffersInstalledFontsOnly() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/settings/profile");
+        QVERIFY(app.waitSettled());
+        auto* p = screen<ProfileScreen>(app);
+        QVERIFY(p);
+        QCOMPARE(p->initial(), "S");
+        type(p, "lastName", "Mthembu-Dube");
+        type(p, "phone", "+27 82 555 0101");
+        p->save();
+        QVERIFY(waitFor([&] {
+            return p->findChild<StatusBanners*>()->findChild<QLabel*>() &&
+                   server.call("GET", "/auth/profile", {}, token).raw.contains("Mthembu-Dube");
+        }));
+        // A PDF is no picture: refused before anything is sent.
+        QTemporaryDir dir;
+        QFile pdf(dir.filePath("cv.pdf"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+        pdf.close();
+        p->usePicture(pdf.fileName());
+        bool told = false;
+        for (QLabel* l : p->findChildren<QLabel*>())
+            told |= l->isVisible() && l->text().contains("Please select an image file");
+        QVERIFY(told);
+        // Only fonts on this computer are offered (the default first), and a choice applies at once.
+        const QList<FontOption> offered = ProfileScreen::installedFonts();
+        QCOMPARE(offered.first().id, Appearance::fontOptions().first().id);
+        for (const FontOption& f : offered.mid(1))
+            QVERIFY2(QFontDatabase::families().contains(f.families.first()), qPrintable(f.label));
+        auto* fonts = p->findChild<QComboBox*>("globalFont");
+        QCOMPARE(fonts->count(), offered.size());
+        if (offered.size() > 1) {
+            p->chooseFont(offered.last().id);
+            QCOMPARE(app.window().context().appearance->fontPreference(), offered.last().id);
+            QVERIFY(p->findChild<QPushButton*>("resetFont")->isEnabled());
+        }
+        save(p, "profile");
     }
 
     void aFailedLoadShowsTheErrorAndRetry() {
