@@ -12,7 +12,8 @@ void updateProfile(ServiceClient& c, const QString& firstName, const QString& la
                               FormField{"phone", phone.toUtf8(), {}, {}}};
     c.request("/auth/profile", o, ctx, Reply::reader("Failed to save profile", std::move(done)));
 }
-void uploadAvatar(ServiceClient& c, const QByteArray& jpeg, const QString& fileName, QObject* ctx, ReplyCallback done) {
+void uploadAvatar(ServiceClient& c, const QByteArray& jpeg, const QString& fileName, QObject* ctx,
+                  ReplyCallback done) {
     RequestOptions o;
     o.method = "POST";
     o.form = QList<FormField>{FormField{"avatar", jpeg, fileName, "image/jpeg"}};

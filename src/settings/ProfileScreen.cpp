@@ -68,7 +68,8 @@ QWidget* ProfileScreen::pictureCard() {
     letter_->setObjectName("avatarLetter");
     letter_->setFixedSize(72, 72);
     letter_->setAlignment(Qt::AlignCenter);
-    letter_->setStyleSheet("font-size: 28px; font-weight: 600; border-radius: 36px; background: palette(midlight);");
+    letter_->setStyleSheet(
+        "font-size: 28px; font-weight: 600; border-radius: 36px; background: palette(midlight);");
     row->addWidget(letter_);
     auto* buttons = new QVBoxLayout;
     change_ = new QPushButton("Change");
@@ -76,8 +77,8 @@ QWidget* ProfileScreen::pictureCard() {
     remove_ = new QPushButton("Remove");
     remove_->setObjectName("removePicture");
     connect(change_, &QPushButton::clicked, this, [this] {
-        const QString path =
-            QFileDialog::getOpenFileName(this, "Choose a picture", {}, "Images (*.png *.jpg *.jpeg *.webp *.gif)");
+        const QString path = QFileDialog::getOpenFileName(this, "Choose a picture", {},
+                                                          "Images (*.png *.jpg *.jpeg *.webp *.gif)");
         if (!path.isEmpty()) usePicture(path);
     });
     connect(remove_, &QPushButton::clicked, this, &ProfileScreen::removePicture);
@@ -120,8 +121,9 @@ QWidget* ProfileScreen::detailsCard() {
 QWidget* ProfileScreen::preferencesCard() {
     auto* card = form::card();
     card->setObjectName("preferences");
-    auto* v = cardLayout(card, "Preferences",
-                         "The global font of this computer: every screen uses it, and it stays on this computer.");
+    auto* v =
+        cardLayout(card, "Preferences",
+                   "The global font of this computer: every screen uses it, and it stays on this computer.");
     font_ = new QComboBox;
     font_->setObjectName("globalFont");
     font_->setToolTip("Choose a font");
@@ -141,13 +143,15 @@ QWidget* ProfileScreen::preferencesCard() {
             [this] { chooseFont(Appearance::fontOptions().first().id); });
     preview->addWidget(resetFont_);
     v->addLayout(preview);
-    sample_ = new QLabel("<b>Norvy workspace typography</b><br>The quick brown fox jumps over the lazy dog. "
-                         "0123456789.<br>Headings, tables, forms, and navigation will all use this font immediately "
-                         "after selection.");
+    sample_ = new QLabel(
+        "<b>Norvy workspace typography</b><br>The quick brown fox jumps over the lazy dog. "
+        "0123456789.<br>Headings, tables, forms, and navigation will all use this font immediately "
+        "after selection.");
     sample_->setObjectName("fontSample");
     sample_->setWordWrap(true);
     v->addWidget(sample_);
-    connect(font_, &QComboBox::currentIndexChanged, this, [this] { chooseFont(font_->currentData().toString()); });
+    connect(font_, &QComboBox::currentIndexChanged, this,
+            [this] { chooseFont(font_->currentData().toString()); });
     showFont();
     return card;
 }
@@ -187,8 +191,9 @@ void ProfileScreen::fill() {
 
 void ProfileScreen::showPicture() {
     const QJsonObject u = app_.session->user();
-    const QString stored =
-        u.value("profile_image").toString().isEmpty() ? u.value("avatar_url").toString() : u.value("profile_image").toString();
+    const QString stored = u.value("profile_image").toString().isEmpty()
+                               ? u.value("avatar_url").toString()
+                               : u.value("profile_image").toString();
     letter_->setText(initial());
     remove_->setEnabled(!stored.isEmpty());
     if (picture_) picture_->deleteLater();
@@ -203,19 +208,23 @@ void ProfileScreen::showPicture() {
 void ProfileScreen::save() {
     save_->setEnabled(false);
     save_->setText("Saving...");
-    const QString first = first_->text().trimmed(), last = last_->text().trimmed(), phone = phone_->text().trimmed();
-    profile_ops::updateProfile(*app_.service, first, last, phone, this, [this, first, last, phone](const Reply& r) {
-        save_->setEnabled(true);
-        save_->setText("Save Changes");
-        if (!r) {
-            banners_->setError(r.errorOr("Failed to save profile"));
-            return;
-        }
-        app_.session->patchLocalUser(
-            {{"first_name", first}, {"last_name", last}, {"phone", phone}, {"name", (first + " " + last).trimmed()}});
-        app_.session->refreshProfile();
-        banners_->setSuccess("Profile saved successfully");
-    });
+    const QString first = first_->text().trimmed(), last = last_->text().trimmed(),
+                  phone = phone_->text().trimmed();
+    profile_ops::updateProfile(*app_.service, first, last, phone, this,
+                               [this, first, last, phone](const Reply& r) {
+                                   save_->setEnabled(true);
+                                   save_->setText("Save Changes");
+                                   if (!r) {
+                                       banners_->setError(r.errorOr("Failed to save profile"));
+                                       return;
+                                   }
+                                   app_.session->patchLocalUser({{"first_name", first},
+                                                                 {"last_name", last},
+                                                                 {"phone", phone},
+                                                                 {"name", (first + " " + last).trimmed()}});
+                                   app_.session->refreshProfile();
+                                   banners_->setSuccess("Profile saved successfully");
+                               });
 }
 
 void ProfileScreen::usePicture(const QString& path) {
@@ -236,32 +245,34 @@ void ProfileScreen::usePicture(const QString& path) {
     }
     change_->setEnabled(false);
     remove_->setEnabled(false);
-    profile_ops::uploadAvatar(*app_.service, result.jpeg, photo_compressor::jpegName(QFileInfo(path).fileName()), this,
-                              [this](const Reply& r) {
-                                  change_->setEnabled(true);
-                                  if (!r) {
-                                      banners_->setError(r.errorOr("Failed to upload avatar"));
-                                      showPicture();
-                                      return;
-                                  }
-                                  app_.session->patchLocalUser({{"profile_image", r.payload.value("avatar_url")},
-                                                                {"avatar_url", r.payload.value("avatar_url")}});
-                                  app_.session->refreshProfile();
-                                  banners_->setSuccess("Avatar updated successfully");
-                              });
+    profile_ops::uploadAvatar(
+        *app_.service, result.jpeg, photo_compressor::jpegName(QFileInfo(path).fileName()), this,
+        [this](const Reply& r) {
+            change_->setEnabled(true);
+            if (!r) {
+                banners_->setError(r.errorOr("Failed to upload avatar"));
+                showPicture();
+                return;
+            }
+            app_.session->patchLocalUser({{"profile_image", r.payload.value("avatar_url")},
+                                          {"avatar_url", r.payload.value("avatar_url")}});
+            app_.session->refreshProfile();
+            banners_->setSuccess("Avatar updated successfully");
+        });
 }
 
 void ProfileScreen::removePicture() {
-    ConfirmDialog::ask(this, "Remove picture", "Remove current avatar?", "Remove", [this](ConfirmDialog::Done done) {
-        profile_ops::deleteAvatar(*app_.service, this, [this, done](const Reply& r) {
-            if (!r) {
-                done(r.errorOr("Failed to delete avatar"));
-                return;
-            }
-            done({});
-            app_.session->patchLocalUser({{"profile_image", QJsonValue()}, {"avatar_url", QJsonValue()}});
-            app_.session->refreshProfile();
-            banners_->setSuccess("Avatar removed successfully");
+    ConfirmDialog::ask(
+        this, "Remove picture", "Remove current avatar?", "Remove", [this](ConfirmDialog::Done done) {
+            profile_ops::deleteAvatar(*app_.service, this, [this, done](const Reply& r) {
+                if (!r) {
+                    done(r.errorOr("Failed to delete avatar"));
+                    return;
+                }
+                done({});
+                app_.session->patchLocalUser({{"profile_image", QJsonValue()}, {"avatar_url", QJsonValue()}});
+                app_.session->refreshProfile();
+                banners_->setSuccess("Avatar removed successfully");
+            });
         });
-    });
 }
