@@ -28,6 +28,8 @@ void registerAssistantModule(Router&);
 void registerSettingsModule(Router&);
 void registerNotificationsModule(Router&);
 void registerSearchModule(Router&);
+void registerCanvasModule(Router&);
+void registerAffiliatesModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -51,6 +53,8 @@ void registerRoutes(Router& router) {
     registerSettingsModule(router);
     registerNotificationsModule(router);
     registerSearchModule(router);
+    registerCanvasModule(router);
+    registerAffiliatesModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
