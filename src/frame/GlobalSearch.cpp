@@ -104,6 +104,7 @@ void GlobalSearch::show(const QString& state) {
         connect(retry_, &QPushButton::clicked, this, &GlobalSearch::run);
         list_ = new QListWidget;
         list_->setObjectName("searchResults");
+        list_->setSpacing(3);
         connect(list_, &QListWidget::itemActivated, this,
                 [this](QListWidgetItem* item) { choose(list_->row(item)); });
         connect(list_, &QListWidget::itemClicked, this,
@@ -136,7 +137,7 @@ void GlobalSearch::place() {
     const int rows = list_->isVisible() ? int(hits_.size()) : 0;
     panel_->setGeometry(
         at.x(), at.y(), std::min(width, top->width() - at.x() - 8),
-        std::min(rows * 46 + 16 + (state_->isVisible() ? 56 : 0), top->height() - at.y() - 8));
+        std::min(rows * 52 + 16 + (state_->isVisible() ? 56 : 0), top->height() - at.y() - 8));
     panel_->show();
     panel_->raise();
 }

@@ -74,6 +74,7 @@ void Header::setUnreadCount(int count) {
     unread_ = count;
     if (!badge_) return;
     badge_->setText(badgeFor(count));
+    badge_->adjustSize(); // outside a layout: sized to its text by hand
     badge_->setVisible(count > 0);
 }
 

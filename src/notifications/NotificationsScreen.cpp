@@ -110,7 +110,7 @@ NotificationsScreen::NotificationsScreen(const ScreenArgs& args) : app_(args.app
              },
              180),
          RecordColumn::computed(
-             "Status", [](const QJsonObject& r) { return unread(r) ? "pending" : "read"; }, 100)
+             "Status", [](const QJsonObject& r) { return unread(r) ? "pending" : "read"; }, 90)
              .toned([](const QJsonObject& r) {
                  return unread(r) ? QStringLiteral("info") : QStringLiteral("muted");
              }),
@@ -118,7 +118,7 @@ NotificationsScreen::NotificationsScreen(const ScreenArgs& args) : app_(args.app
              "Date", [](const QJsonObject& r) { return formats::dateTime(r.value("created_at").toString()); },
              170),
          [] {
-             RecordColumn c = RecordColumn::of("Actions", {}, 90).as(RecordColumn::Actions);
+             RecordColumn c = RecordColumn::of("Actions", {}, 70).as(RecordColumn::Actions);
              c.actions = {"check"};
              c.actionTips = {"Mark read"};
              return c;
