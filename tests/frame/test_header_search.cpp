@@ -1,6 +1,7 @@
 // The header's search and bell against the real service: a text typed in the header opens an
 // invoice, a client and a task; a service that stopped under the search shows the failure and
 // "Retry", not "no results"; the bell's count falls as notifications are read.
+#include "../notifications/AnsweredQuote.h"
 #include "AppHarness.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
@@ -48,21 +49,7 @@ class HeaderSearchTest : public QObject {
         QVERIFY(app.waitSettled());
         QVERIFY(!s->isOpen());
     }
-    qint64 answeredQuote() {
-        const auto q = server.call("POST", path("/quotes"),
-                                   {{"client_id", client},
-                                    {"issue_date", QDate::currentDate().toString(Qt::ISODate)},
-                                    {"tax_rate", 15},
-                                    {"items", QJsonArray{QJsonObject{{"description", "Geyser installation"},
-                                                                     {"quantity", 1},
-                                                                     {"unit_price", "8500.00"}}}}},
-                                   token);
-        QUrlQuery query;
-        query.addQueryItem("token", q.record("quote").value("token").toString());
-        query.addQueryItem("action", "accept");
-        server.call("POST", "/quotes/respond?" + query.toString(QUrl::FullyEncoded));
-        return q.record("quote").value("id").toInteger();
-    }
+    qint64 answeredQuote() { return ::answeredQuote(server, token, pid, client); }
 
 private slots:
     void initTestCase() {

@@ -1,6 +1,7 @@
 // The notifications screen against the real service: the business feed with its counts, a row
 // marked read, all marked read ("All caught up"), a row opening what it is about, and the bell
 // following on the next screen.
+#include "AnsweredQuote.h"
 #include "AppHarness.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
@@ -26,21 +27,7 @@ class NotificationsScreensTest : public QObject {
     QString token;
     qint64 pid = 0, client = 0;
 
-    qint64 answeredQuote() {
-        const auto q = server.call("POST", QStringLiteral("/portfolios/%1/quotes").arg(pid),
-                                   {{"client_id", client},
-                                    {"issue_date", QDate::currentDate().toString(Qt::ISODate)},
-                                    {"tax_rate", 15},
-                                    {"items", QJsonArray{QJsonObject{{"description", "Geyser installation"},
-                                                                     {"quantity", 1},
-                                                                     {"unit_price", "8500.00"}}}}},
-                                   token);
-        QUrlQuery query;
-        query.addQueryItem("token", q.record("quote").value("token").toString());
-        query.addQueryItem("action", "accept");
-        server.call("POST", "/quotes/respond?" + query.toString(QUrl::FullyEncoded));
-        return q.record("quote").value("id").toInteger();
-    }
+    qint64 answeredQuote() { return ::answeredQuote(server, token, pid, client); }
 
 private slots:
     void initTestCase() {

@@ -1,5 +1,6 @@
 // Draws the settings, profile and notifications screens and the header's search in both looks, at
 // 1366 and 700 pixels wide, for review.
+#include "../notifications/AnsweredQuote.h"
 #include "AppHarness.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
@@ -30,21 +31,8 @@ private slots:
         const QString token = tokenOf(owner);
         const qint64 pid = owner.value("portfolio").toObject().value("id").toInteger();
         const qint64 client = addClient(server, token, pid, "Thandi", "Mokoena", "Mokoena Bakery");
-        for (int i = 0; i < 3; ++i) {
-            const auto q =
-                server.call("POST", QStringLiteral("/portfolios/%1/quotes").arg(pid),
-                            {{"client_id", client},
-                             {"issue_date", QDate::currentDate().toString(Qt::ISODate)},
-                             {"tax_rate", 15},
-                             {"items", QJsonArray{QJsonObject{{"description", "Geyser installation"},
-                                                              {"quantity", 1},
-                                                              {"unit_price", "8500.00"}}}}},
-                            token);
-            QUrlQuery query;
-            query.addQueryItem("token", q.record("quote").value("token").toString());
-            query.addQueryItem("action", i == 1 ? "decline" : "accept");
-            server.call("POST", "/quotes/respond?" + query.toString(QUrl::FullyEncoded));
-        }
+        for (const char* answer : {"accept", "decline", "accept"})
+            answeredQuote(server, token, pid, client, answer);
     }
 
     void screens_data() {
