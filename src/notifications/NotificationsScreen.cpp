@@ -1,5 +1,6 @@
 #include "NotificationsScreen.h"
 
+#include "NotificationChoicesDialog.h"
 #include "core/Formats.h"
 #include "nav/Router.h"
 #include "service/NotificationOperations.h"
@@ -7,6 +8,7 @@
 #include "service/TaskOperations.h"
 #include "session/AuthSession.h"
 #include "ui/FormParts.h"
+#include "ui/Notices.h"
 #include "ui/RecordListView.h"
 #include "ui/WheelGuard.h"
 
@@ -55,6 +57,10 @@ NotificationsScreen::NotificationsScreen(const ScreenArgs& args) : app_(args.app
     auto* refresh = new QPushButton("Refresh");
     auto* markAll = new QPushButton("Mark all read");
     markAll->setObjectName("markAllRead");
+    auto* choices = new QPushButton("Choose what arrives");
+    choices->setObjectName("notificationChoicesButton");
+    connect(choices, &QPushButton::clicked, this, &NotificationsScreen::openChoices);
+    top->addWidget(choices, 0, Qt::AlignTop);
     top->addWidget(refresh, 0, Qt::AlignTop);
     top->addWidget(markAll, 0, Qt::AlignTop);
     page->addLayout(top);
@@ -176,6 +182,15 @@ NotificationsScreen::NotificationsScreen(const ScreenArgs& args) : app_(args.app
                      {"notifications"}, 20);
     list_->restart();
     markReady();
+}
+
+NotificationChoicesDialog* NotificationsScreen::openChoices() {
+    auto* dialog = new NotificationChoicesDialog(app_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &NotificationChoicesDialog::saved, this,
+            [this] { app_.notices->notify("Saved", "Your notification choices were saved."); });
+    dialog->open();
+    return dialog;
 }
 
 void NotificationsScreen::fillTypes() {

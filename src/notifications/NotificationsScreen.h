@@ -2,6 +2,7 @@
 #include "nav/AppContext.h"
 #include "ui/Screen.h"
 
+class NotificationChoicesDialog;
 class QComboBox;
 class QLabel;
 class QTabBar;
@@ -10,7 +11,7 @@ class RecordListView;
 // "/notifications": what the member was told, in two feeds: the business's events (quotes
 // answered, payments, acknowledgments, …) and task activity. Tabs "All", "Unread" and "Read", a
 // type filter, pages of 10 to 100, "Mark read" per row and "Mark all read". A row opens what it is
-// about (and counts as read).
+// about (and counts as read). "Choose what arrives" sets the member's own choices.
 class NotificationsScreen : public Screen {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
     QString summaryText() const;
     void setFeed(int feed); // 0 business, 1 tasks
     void markAllRead();
+    NotificationChoicesDialog* openChoices();
 
 private:
     void fetch(int page, int limit, QObject* ctx, const std::function<void(const struct Reply&)>& done);

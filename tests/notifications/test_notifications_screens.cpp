@@ -9,9 +9,11 @@
 #include "frame/Header.h"
 #include "frame/SignedInFrame.h"
 #include "nav/Router.h"
+#include "notifications/NotificationChoicesDialog.h"
 #include "notifications/NotificationsScreen.h"
 #include "ui/RecordListView.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QJsonArray>
 #include <QTabBar>
@@ -66,6 +68,24 @@ private slots:
         QVERIFY(app.waitSettled());
         QCOMPARE(app.path(), QStringLiteral("/quote/%1").arg(newest));
         QVERIFY(waitFor([&] { return app.window().frame()->header()->badgeText().isEmpty(); }));
+    }
+
+    void aMemberChoosesWhatArrives() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(owner);
+        app.open("/notifications");
+        QVERIFY(app.waitSettled());
+        NotificationChoicesDialog* d = screen<NotificationsScreen>(app)->openChoices();
+        auto* quotes = d->findChild<QComboBox*>("choice-quote_answered");
+        QVERIFY(waitFor([&] { return quotes->isEnabled(); }));
+        QCOMPARE(quotes->currentData().toString(), "program_and_email"); // the portfolio's default
+        d->choose("quote_answered", "off");
+        d->save();
+        QVERIFY(waitFor([&] {
+            return server
+                .call("GET", QStringLiteral("/portfolios/%1/notifications/preferences").arg(pid), {}, token)
+                .raw.contains("\"quote_answered\":{\"delivery\":\"off\"");
+        }));
     }
 
     void theTaskFeedIsEmptyWithoutTasks() {
