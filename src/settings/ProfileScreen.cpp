@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,8 +55,13 @@ ProfileScreen::ProfileScreen(const ScreenArgs& args) : app_(args.app) {
     page->addWidget(banners_);
     page->addWidget(pictureCard());
     page->addWidget(detailsCard());
-    page->addWidget(preferencesCard());
+    QWidget* preferences = preferencesCard();
+    page->addWidget(preferences);
     page->addStretch();
+    if (args.location.fragment == "preferences") // "/profile#preferences" opens at the font choice
+        QTimer::singleShot(0, this, [this, preferences] {
+            if (auto* area = findChild<QScrollArea*>()) area->ensureWidgetVisible(preferences, 0, 0);
+        });
     connect(app_.session, &AuthSession::changed, this, &ProfileScreen::fill);
     fill();
     markReady();
