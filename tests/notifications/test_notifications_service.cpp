@@ -250,6 +250,36 @@ private slots:
         QCOMPARE(n.value("link").toString(), QStringLiteral("/invoice/%1").arg(iid));
     }
 
+    void aLeaveRequestWaits() {
+        const auto type =
+            server.call("POST", QStringLiteral("/leave/types?portfolio_id=%1").arg(pid),
+                        {{"name", "Family Responsibility"}, {"code", "FR"}, {"is_paid", false}}, owner.token);
+        QCOMPARE(type.status, 201);
+        const auto hired = server.call("POST", path("/employees"),
+                                       {{"employee_id", "MP-101"},
+                                        {"first_name", "Nomsa"},
+                                        {"last_name", "Dlamini"},
+                                        {"email", "nomsa@mthembu.co.za"},
+                                        {"phone", "+27215551234"},
+                                        {"position", "Plumber"},
+                                        {"department", "Installations"},
+                                        {"hire_date", "2025-01-06"},
+                                        {"salary", 18000}},
+                                       owner.token);
+        QCOMPARE(hired.status, 201);
+        const auto asked =
+            server.call("POST", QStringLiteral("/employees/MP-101/leave/requests?portfolio_id=%1").arg(pid),
+                        {{"leave_type_id", type.body.value("data").toObject().value("id")},
+                         {"start_date", "2026-03-10"},
+                         {"end_date", "2026-03-10"},
+                         {"unit", "day"}},
+                        owner.token);
+        QVERIFY2(asked.status == 201, asked.raw.constData());
+        QCOMPARE(countOf(owner, "leave_requested"), 1);
+        QCOMPARE(countOf(viewer, "leave_requested"), 0); // a viewer cannot decide on leave
+        QCOMPARE(countOf(clerk, "leave_requested"), 0);
+    }
+
     void readMarksAndTheUnreadCount() {
         const auto unread = [&](const Person& p) {
             return data(server.call("GET", path("/notifications/unread-count"), {}, p.token))
