@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -116,14 +117,23 @@ void ProjectNavigator::refresh() {
             p.value("name").toString().isEmpty() ? "Project " + id : p.value("name").toString();
         const QString status = statusOf(p);
         const QString dot = status == "completed" ? "#16a34a" : status == "on_hold" ? "#d97706" : "#2563eb";
-        auto* b = new QPushButton(QStringLiteral("● %1\n%2").arg(name, detailOf(p)));
+        auto* b = new QPushButton(QStringLiteral("%1\n%2").arg(name, detailOf(p)));
+        QPixmap mark(10, 10); // completed, on hold and the rest told apart at a glance
+        mark.fill(Qt::transparent);
+        QPainter paint(&mark);
+        paint.setRenderHint(QPainter::Antialiasing);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(QColor(dot));
+        paint.drawEllipse(mark.rect());
+        paint.end();
+        b->setIcon(QIcon(mark));
         b->setProperty("nav", "sub");
         b->setProperty("projectName", name);
         b->setStyleSheet("text-align: left; color: palette(text);");
         b->setToolTip(name);
         b->setCheckable(true);
         b->setChecked(id == selected);
-        b->setAccessibleDescription(dot);
+        b->setAccessibleDescription(status);
         connect(b, &QPushButton::clicked, this,
                 [this, id] { app_.router->navigate("/tasks?project=" + id); });
         rows_->addWidget(b);
