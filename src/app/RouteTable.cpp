@@ -17,6 +17,7 @@
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "reports/ReportRoutes.h"
 #include "tasks/TaskRoutes.h"
 
 namespace routes {
@@ -65,11 +66,6 @@ ModuleRoutes others() {
         {"/hr/contracts", true, "Contracts"},
         {"/hr/contracts/create", true, "New contract"},
         {"/contracts/sign", false, "Contract signing"},
-        {"/reports/revenue", true, "Revenue report"},
-        {"/reports/invoices", true, "Invoice report"},
-        {"/reports/clients", true, "Client report"},
-        {"/reports/services", true, "Service report"},
-        {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/notifications", true, "Notifications"},
@@ -95,7 +91,7 @@ ModuleRoutes others() {
 std::vector<ModuleRoutes> modules() {
     return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
             payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), mail(),    hr(),       others()};
+            catalogue(),   payments(),      calendar(), mail(),    hr(),       reports(), others()};
 }
 } // namespace
 
