@@ -58,8 +58,6 @@ ModuleRoutes others() {
         {"/invoice-templates/studio", true, "Template studio"},
         {"/invoice-templates/studio/new", true, "Template studio, new template"},
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
-        {"/bookkeeping", true, "Bookkeeping"},
-        {"/bookkeeping/financial", true, "Financial overview"},
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
