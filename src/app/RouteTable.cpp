@@ -87,9 +87,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
-            payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), mail(),    hr(),       reports(), others()};
+    return {bookkeeping(),   billing(),  quotes(), clients(),  leads(),     payroll(),   payrollRuns(),
+            payrollToCome(), projects(), tasks(),  identity(), dashboard(), catalogue(), payments(),
+            calendar(),      mail(),     hr(),     reports(),  others()};
 }
 } // namespace
 

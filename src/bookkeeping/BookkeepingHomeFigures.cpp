@@ -37,14 +37,20 @@ qint64 yearToUpdate(const QJsonArray& conflicts, const QJsonArray& periods, cons
 Cards cards(const QJsonArray& accounts, const QJsonObject& overview) {
     qint64 assets = 0, liabilities = 0, revenue = 0, expenses = 0;
     for (const QJsonValue& v : accounts) {
-        const Money balance = Money::fromJsonOrZero(v["current_balance"].isUndefined() ? v["balance"] : v["current_balance"]);
+        const Money balance =
+            Money::fromJsonOrZero(v["current_balance"].isUndefined() ? v["balance"] : v["current_balance"]);
         const QString type = v["account_type"].toString();
-        if (type == "asset") assets += balance.cents();
-        else if (type == "liability") liabilities += absolute(balance).cents();
-        else if (type == "revenue") revenue += absolute(balance).cents();
-        else if (type == "expense") expenses += balance.cents();
+        if (type == "asset")
+            assets += balance.cents();
+        else if (type == "liability")
+            liabilities += absolute(balance).cents();
+        else if (type == "revenue")
+            revenue += absolute(balance).cents();
+        else if (type == "expense")
+            expenses += balance.cents();
     }
-    const QJsonObject income = overview["income_statement"].toObject(), cash = overview["cash_flow"].toObject();
+    const QJsonObject income = overview["income_statement"].toObject(),
+                      cash = overview["cash_flow"].toObject();
     const Money totalIncome = Money::fromJsonOrZero(income["total_income"]);
     const Money totalExpenses = absolute(Money::fromJsonOrZero(income["total_expenses"]));
     Cards c;
@@ -69,8 +75,8 @@ EntryAmount entryAmount(const QJsonObject& entry) {
 }
 
 Money shownBalance(const QJsonObject& account) {
-    const Money b = Money::fromJsonOrZero(account["current_balance"].isUndefined() ? account["balance"]
-                                                                                 : account["current_balance"]);
+    const Money b = Money::fromJsonOrZero(
+        account["current_balance"].isUndefined() ? account["balance"] : account["current_balance"]);
     const QString type = account["account_type"].toString();
     return type == "revenue" || type == "liability" || type == "equity" ? absolute(b) : b;
 }

@@ -2,12 +2,14 @@
 
 #include "AccountDialog.h"
 #include "BookkeepingHomeFigures.h"
+#include "FinancialOverviewFigures.h"
 #include "core/Formats.h"
 #include "nav/Router.h"
 #include "service/AccountOperations.h"
 #include "service/FinancialOverviewOperations.h"
 #include "service/JournalOperations.h"
 #include "session/AuthSession.h"
+#include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
@@ -52,18 +54,17 @@ void clear(QVBoxLayout* box) {
 BookkeepingHomeScreen::BookkeepingHomeScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("bookkeepingHomeScreen");
     auto* v = form::scrollPage(this);
-    auto* top = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(form::heading("Bookkeeping Overview"));
-    titles->addWidget(form::line("High level financial snapshot"));
-    top->addLayout(titles, 1);
+    v->addWidget(form::heading("Bookkeeping Overview"));
+    v->addWidget(form::line("High level financial snapshot"));
+    auto* actions = new QWidget;
+    auto* top = new FlowLayout(actions);
     for (const auto& [text, path] : {std::pair{"Financial Overview", "/bookkeeping/financial"},
                                      {"Accounts", "/bookkeeping/accounts"},
                                      {"Transactions", "/bookkeeping/transactions"},
                                      {"Add Transactions", "/bookkeeping/transactions/batch"}}) {
         auto* b = new QPushButton(text);
         connect(b, &QPushButton::clicked, this, [this, p = QString(path)] { app_.router->navigate(p); });
-        top->addWidget(b, 0, Qt::AlignTop);
+        top->addWidget(b);
     }
     QPushButton* addAccount = form::primary("Add Account");
     connect(addAccount, &QPushButton::clicked, this, [this] {
@@ -72,8 +73,8 @@ BookkeepingHomeScreen::BookkeepingHomeScreen(const ScreenArgs& args) : app_(args
         connect(d, &AccountDialog::saved, this, &BookkeepingHomeScreen::load);
         d->open();
     });
-    top->addWidget(addAccount, 0, Qt::AlignTop);
-    v->addLayout(top);
+    top->addWidget(addAccount);
+    v->addWidget(actions);
     banners_ = new StatusBanners;
     v->addWidget(banners_);
 
@@ -83,7 +84,8 @@ BookkeepingHomeScreen::BookkeepingHomeScreen(const ScreenArgs& args) : app_(args
     fv->setContentsMargins(18, 14, 18, 14);
     fv->addWidget(form::text("Financial Year", "cardTitle"));
     fv->addWidget(form::text("Check availability and set up the period for reporting.", "muted"));
-    auto* fields = new QHBoxLayout;
+    auto* fieldRow = new QWidget;
+    auto* fields = new FlowLayout(fieldRow);
     year_ = new QComboBox;
     year_->setObjectName("fyYear");
     month_ = new QComboBox;
@@ -99,8 +101,7 @@ BookkeepingHomeScreen::BookkeepingHomeScreen(const ScreenArgs& args) : app_(args
     fields->addWidget(badge_);
     fields->addWidget(setUp_);
     fields->addWidget(update_);
-    fields->addStretch();
-    fv->addLayout(fields);
+    fv->addWidget(fieldRow);
     selected_ = form::text("", "muted");
     requested_ = form::text("", "muted");
     conflict_ = form::text("", "warnText");
@@ -112,10 +113,11 @@ BookkeepingHomeScreen::BookkeepingHomeScreen(const ScreenArgs& args) : app_(args
     state_ = new StateView;
     state_->hide();
     v->addWidget(state_);
-    auto* cards = new QGridLayout;
-    cards->setSpacing(14);
+    auto* cardRow = new QWidget;
+    auto* cards = new FlowLayout(cardRow, 14);
     for (int i = 0; i < kCards.size(); ++i) {
         QFrame* c = form::card();
+        c->setFixedWidth(240);
         auto* cv = new QVBoxLayout(c);
         cv->setContentsMargins(18, 14, 18, 14);
         QLabel* title = form::text(kCards[i], "fieldLabel");
@@ -124,9 +126,9 @@ BookkeepingHomeScreen::BookkeepingHomeScreen(const ScreenArgs& args) : app_(args
         QLabel* value = form::text("…", "cardTitle");
         cards_.insert(kCards[i], value);
         cv->addWidget(value);
-        cards->addWidget(c, 0, i);
+        cards->addWidget(c);
     }
-    v->addLayout(cards);
+    v->addWidget(cardRow);
     sources_ = form::text("", "muted");
     sources_->setWordWrap(true);
     v->addWidget(sources_);
@@ -196,17 +198,16 @@ void BookkeepingHomeScreen::load() {
             if (--pending_ == 0) loaded();
         };
     };
-    account_ops::getAccounts(*app_.service, pid, this, part("accounts", "Failed to load accounts", [this](const Reply& r) {
-        accounts_ = r.list({"accounts"});
-    }));
+    account_ops::getAccounts(*app_.service, pid, this,
+                             part("accounts", "Failed to load accounts",
+                                  [this](const Reply& r) { accounts_ = r.list({"accounts"}); }));
     journal_ops::getJournalEntries(*app_.service, pid, 1, 20, this,
                                    part("entries", "Failed to load journal entries", [this](const Reply& r) {
                                        entries_ = r.list({"entries", "journal_entries", "transactions"});
                                    }));
     financial_overview_ops::getFinancialOverview(*app_.service, pid, year(), this,
-                                                 part("overview", "Failed to load financial overview", [this](const Reply& r) {
-                                                     overview_ = r.payload;
-                                                 }));
+                                                 part("overview", "Failed to load financial overview",
+                                                      [this](const Reply& r) { overview_ = r.payload; }));
     checkAvailability();
 }
 
@@ -228,15 +229,7 @@ void BookkeepingHomeScreen::loaded() {
         cards_["Cash Balance"]->setText(c.fourth.display());
         cards_["Cash Balance"]->setStyleSheet(c.fourth.isNegative() ? "color: #dc2626" : "color: #16a34a");
         findChild<QLabel*>("cardCaption_3")->setText(c.fourthTitle);
-        const QJsonObject invoices = overview_["invoices"].toObject();
-        const qint64 count = invoices["count"].toInteger();
-        sources_->setText(count == 0 ? QStringLiteral("Figures from the ledger.")
-                                     : QStringLiteral("Figures from the ledger. The %1 invoice%2 of this financial year "
-                                                      "(%3 before VAT) are not in the ledger and are not added to these "
-                                                      "figures: post them as journal entries to count them.")
-                                           .arg(count)
-                                           .arg(count == 1 ? "" : "s")
-                                           .arg(Money::fromJsonOrZero(invoices["subtotal"]).display()));
+        sources_->setText(financial_overview::sources(overview_));
     } else {
         for (QLabel* l : cards_)
             l->setText("—");
@@ -274,11 +267,13 @@ void BookkeepingHomeScreen::fillAccounts() {
         const QString type = a["account_type"].toString();
         const Money balance = shownBalance(a);
         auto* b = new QPushButton(QStringLiteral("%1   %2 — %3   %4   %5")
-                                      .arg(type.left(1).toUpper(), a["account_code"].toString(), a["account_name"].toString(),
-                                           QString(type).replace('_', ' '), balance.display()));
+                                      .arg(type.left(1).toUpper(), a["account_code"].toString(),
+                                           a["account_name"].toString(), QString(type).replace('_', ' '),
+                                           balance.display()));
         b->setObjectName("account_" + a["id"].toVariant().toString());
         b->setFlat(true);
-        b->setStyleSheet(QStringLiteral("text-align: left; color: %1").arg(balance.isNegative() ? "#dc2626" : "#16a34a"));
+        b->setStyleSheet(
+            QStringLiteral("text-align: left; color: %1").arg(balance.isNegative() ? "#dc2626" : "#16a34a"));
         connect(b, &QPushButton::clicked, this, [this, id = a["id"].toVariant().toString()] {
             app_.router->navigate("/bookkeeping/transactions/allocated?account_id=" + id);
         });
@@ -296,9 +291,10 @@ void BookkeepingHomeScreen::checkAvailability() {
                 return showAvailability({}); // the panel stays without an answer
             }
             const QJsonValue message = r.raw.value("message");
-            showAvailability(message.isObject() && message.toObject().contains("requested") ? message.toObject()
-                             : r.raw.value("data").isObject()                                ? r.raw.value("data").toObject()
-                                                                                             : QJsonObject());
+            showAvailability(message.isObject() && message.toObject().contains("requested")
+                                 ? message.toObject()
+                             : r.raw.value("data").isObject() ? r.raw.value("data").toObject()
+                                                              : QJsonObject());
         });
 }
 
@@ -311,7 +307,8 @@ void BookkeepingHomeScreen::showAvailability(const QJsonObject& answer) {
     badge_->setVisible(known && available);
     setUp_->setVisible(known && !available);
     update_->setVisible(known && !available && !conflicts.isEmpty());
-    selected_->setText(QStringLiteral("Selected FY range: %1 → %2").arg(dayText(range.start), dayText(range.end)));
+    selected_->setText(
+        QStringLiteral("Selected FY range: %1 → %2").arg(dayText(range.start), dayText(range.end)));
     const QJsonObject requested = answer["requested"].toObject();
     requested_->setVisible(!requested.isEmpty());
     requested_->setText(QStringLiteral("Requested period from server: %1 → %2")
@@ -319,12 +316,15 @@ void BookkeepingHomeScreen::showAvailability(const QJsonObject& answer) {
     conflict_->setVisible(!conflicts.isEmpty());
     if (!conflicts.isEmpty()) {
         const QJsonObject c = conflicts.first().toObject();
-        conflict_->setText(QStringLiteral("Conflicting period exists: %1 (%2 → %3) — status %4. You can update it.")
-                               .arg(c["period_name"].toString(), dayText(c["start_date"]), dayText(c["end_date"]),
-                                    c["status"].toString()));
+        conflict_->setText(
+            QStringLiteral("Conflicting period exists: %1 (%2 → %3) — status %4. You can update it.")
+                .arg(c["period_name"].toString(), dayText(c["start_date"]), dayText(c["end_date"]),
+                     c["status"].toString()));
     }
-    if (known && available) openSetup();
-    else if (setup_) setup_->close();
+    if (known && available)
+        openSetup();
+    else if (setup_)
+        setup_->close();
 }
 
 // Opens by itself while no financial year is set; its own fields follow the panel's.
@@ -336,7 +336,8 @@ void BookkeepingHomeScreen::openSetup() {
         setup_->setWindowTitle("Set up Financial Year");
         auto* v = new QVBoxLayout(setup_);
         v->addWidget(form::heading("Set up Financial Year"));
-        QLabel* text = form::line("No financial year is set for this portfolio. Choose the year and start month, then continue.");
+        QLabel* text = form::line(
+            "No financial year is set for this portfolio. Choose the year and start month, then continue.");
         text->setWordWrap(true);
         v->addWidget(text);
         auto* year = new QComboBox;
@@ -350,7 +351,8 @@ void BookkeepingHomeScreen::openSetup() {
         v->addWidget(range);
         const auto show = [range, year, month] {
             const Range r = yearRange(year->currentData().toInt(), month->currentIndex() + 1);
-            range->setText(QStringLiteral("Will create period: %1 → %2").arg(dayText(r.start), dayText(r.end)));
+            range->setText(
+                QStringLiteral("Will create period: %1 → %2").arg(dayText(r.start), dayText(r.end)));
         };
         connect(year, &QComboBox::currentIndexChanged, setup_, show);
         connect(month, &QComboBox::currentIndexChanged, setup_, show);
@@ -391,10 +393,11 @@ void BookkeepingHomeScreen::saveYear(bool update) {
                 banners_->setSuccess("Financial period saved successfully");
                 if (setup_) setup_->close();
                 if (update)
-                    showAvailability({{"available", false},
-                                      {"requested", QJsonObject{{"start_date", range.start.toString(Qt::ISODate)},
-                                                                {"end_date", range.end.toString(Qt::ISODate)}}},
-                                      {"conflicts", QJsonArray{}}});
+                    showAvailability(
+                        {{"available", false},
+                         {"requested", QJsonObject{{"start_date", range.start.toString(Qt::ISODate)},
+                                                   {"end_date", range.end.toString(Qt::ISODate)}}},
+                         {"conflicts", QJsonArray{}}});
                 else
                     checkAvailability();
             });

@@ -23,20 +23,22 @@ QDate dateOf(const QJsonValue& v) {
 } // namespace
 
 FinancialOverviewCycleSheet::FinancialOverviewCycleSheet(AppContext& app, const QJsonObject& period,
-                                                         const QDate& cycleStart, const QDate& cycleEnd, QWidget* parent)
+                                                         const QDate& cycleStart, const QDate& cycleEnd,
+                                                         QWidget* parent)
     : QDialog(parent), app_(app), period_(period) {
     setObjectName("cycleSheet");
     const bool existing = !period.isEmpty();
     setWindowTitle(existing ? "Update Financial Cycle" : "Create Financial Cycle");
     auto* v = new QVBoxLayout(this);
     v->addWidget(form::heading(windowTitle()));
-    QLabel* intro = form::line(
-        "Configure the recurring month/day cycle for your portfolio. Only one financial period cycle can be stored.");
+    QLabel* intro = form::line("Configure the recurring month/day cycle for your portfolio. Only one "
+                               "financial period cycle can be stored.");
     intro->setWordWrap(true);
     v->addWidget(intro);
     name_ = form::input("e.g., Apr to Mar Cycle", "cycleName");
     form::addField(v, "Period Name", name_);
-    const auto monthDay = [this, v](const QString& label, QComboBox*& month, QSpinBox*& day, const QString& name) {
+    const auto monthDay = [this, v](const QString& label, QComboBox*& month, QSpinBox*& day,
+                                    const QString& name) {
         auto* row = new QHBoxLayout;
         month = new QComboBox;
         month->setObjectName(name + "Month");
@@ -57,10 +59,15 @@ FinancialOverviewCycleSheet::FinancialOverviewCycleSheet(AppContext& app, const 
     payload_ = form::text("", "muted");
     payload_->setWordWrap(true);
     v->addWidget(payload_);
-    const QDate start = existing ? dateOf(period["start_date"]) : cycleStart.isValid() ? cycleStart : QDate(2000, 3, 1);
-    const QDate end = existing ? dateOf(period["end_date"]) : cycleEnd.isValid() ? cycleEnd : QDate(2001, 2, 28);
+    const QDate start = existing               ? dateOf(period["start_date"])
+                        : cycleStart.isValid() ? cycleStart
+                                               : QDate(2000, 3, 1);
+    const QDate end = existing             ? dateOf(period["end_date"])
+                      : cycleEnd.isValid() ? cycleEnd
+                                           : QDate(2001, 2, 28);
     setCycle(start.month(), start.day(), end.month(), end.day());
-    if (existing) name_->setText(period["period_name"].toString()); // else the proposed name stands as its placeholder
+    if (existing)
+        name_->setText(period["period_name"].toString()); // else the proposed name stands as its placeholder
     if (existing) {
         v->addWidget(form::text("Period Information", "fieldLabel"));
         v->addWidget(form::text(QStringLiteral("Period: %1 – %2")
@@ -104,9 +111,12 @@ void FinancialOverviewCycleSheet::refresh() {
                                                   endMonth_->currentIndex() + 1, endDay_->value());
     startDay_->setMaximum(QDate(year, startMonth_->currentIndex() + 1, 1).daysInMonth());
     endDay_->setMaximum(QDate(r.end.year(), endMonth_->currentIndex() + 1, 1).daysInMonth());
-    name_->setPlaceholderText(financial_overview::proposedName(startMonth_->currentIndex() + 1, endMonth_->currentIndex() + 1));
-    payload_->setText(QStringLiteral("The actual payload is generated automatically from the selected month/day cycle: %1 to %2.")
-                          .arg(r.start.toString(Qt::ISODate), r.end.toString(Qt::ISODate)));
+    name_->setPlaceholderText(
+        financial_overview::proposedName(startMonth_->currentIndex() + 1, endMonth_->currentIndex() + 1));
+    payload_->setText(
+        QStringLiteral(
+            "The actual payload is generated automatically from the selected month/day cycle: %1 to %2.")
+            .arg(r.start.toString(Qt::ISODate), r.end.toString(Qt::ISODate)));
 }
 
 QString FinancialOverviewCycleSheet::payloadLine() const {
@@ -117,19 +127,23 @@ QString FinancialOverviewCycleSheet::error() const {
 }
 
 void FinancialOverviewCycleSheet::save() {
-    const auto r = financial_overview::cycleRange(QDate::currentDate().year(), startMonth_->currentIndex() + 1,
-                                                  startDay_->value(), endMonth_->currentIndex() + 1, endDay_->value());
+    const auto r =
+        financial_overview::cycleRange(QDate::currentDate().year(), startMonth_->currentIndex() + 1,
+                                       startDay_->value(), endMonth_->currentIndex() + 1, endDay_->value());
     if (!r.valid()) {
         error_->setText("Select a valid financial cycle");
         return error_->show();
     }
-    const QString name = name_->text().trimmed().isEmpty() ? name_->placeholderText() : name_->text().trimmed();
+    const QString name =
+        name_->text().trimmed().isEmpty() ? name_->placeholderText() : name_->text().trimmed();
     const qint64 id = period_["id"].toVariant().toLongLong();
     save_->setEnabled(false);
     save_->setText("Saving...");
     financial_overview_ops::saveFinancialCycle(
         *app_.service, app_.session->portfolioId(), id,
-        {{"period_name", name}, {"start_date", r.start.toString(Qt::ISODate)}, {"end_date", r.end.toString(Qt::ISODate)}},
+        {{"period_name", name},
+         {"start_date", r.start.toString(Qt::ISODate)},
+         {"end_date", r.end.toString(Qt::ISODate)}},
         this, [this, id](const Reply& reply) {
             save_->setEnabled(true);
             save_->setText(id ? "Update Cycle" : "Create Cycle");

@@ -24,7 +24,8 @@ QJsonObject choosePeriod(const QJsonArray& periods, int year) {
     for (const QJsonValue& v : periods)
         if (v["year"].toVariant().toInt() == year) return v.toObject();
     for (const QJsonValue& v : periods)
-        if (QDate::fromString(v["start_date"].toString().left(10), Qt::ISODate).year() == year) return v.toObject();
+        if (QDate::fromString(v["start_date"].toString().left(10), Qt::ISODate).year() == year)
+            return v.toObject();
     for (const QJsonValue& v : periods)
         if (v["status"].toString() == "open") return v.toObject();
     return periods.isEmpty() ? QJsonObject() : periods.first().toObject();
@@ -87,11 +88,26 @@ Range cycleRange(int year, int startMonth, int startDay, int endMonth, int endDa
 }
 
 QString proposedName(int startMonth, int endMonth) {
-    return QStringLiteral("%1 to %2 Cycle").arg(kMonths[std::clamp(startMonth, 1, 12) - 1], kMonths[std::clamp(endMonth, 1, 12) - 1]);
+    return QStringLiteral("%1 to %2 Cycle")
+        .arg(kMonths[std::clamp(startMonth, 1, 12) - 1], kMonths[std::clamp(endMonth, 1, 12) - 1]);
+}
+
+QString sources(const QJsonObject& overview) {
+    const QJsonObject invoices = overview["invoices"].toObject();
+    const qint64 count = invoices["count"].toInteger();
+    if (count == 0) return "Figures from the ledger.";
+    return QStringLiteral(
+               "Figures from the ledger. The %1 invoice%2 of this financial year (%3 before VAT) are not in "
+               "the ledger and are not added to these figures: post them as journal entries to count them.")
+        .arg(count)
+        .arg(count == 1 ? "" : "s")
+        .arg(Money::fromJsonOrZero(invoices["subtotal"]).display());
 }
 
 QString fileName(qint64 portfolioId, int year) {
-    return QStringLiteral("financial-overview_%1_%2.pdf").arg(portfolioId ? QString::number(portfolioId) : "portfolio").arg(year);
+    return QStringLiteral("financial-overview_%1_%2.pdf")
+        .arg(portfolioId ? QString::number(portfolioId) : "portfolio")
+        .arg(year);
 }
 
 } // namespace financial_overview

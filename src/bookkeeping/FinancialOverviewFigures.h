@@ -50,6 +50,11 @@ Range cycleRange(int year, int startMonth, int startDay, int endMonth, int endDa
 // "Mar to Feb Cycle"
 QString proposedName(int startMonth, int endMonth);
 
+// Where the figures come from: the ledger, and the invoices of the year that it does not hold
+// ("Figures from the ledger. The 3 invoices of this financial year (R 4 500,00 before VAT) are not
+// in the ledger…"), which are never added to them.
+QString sources(const QJsonObject& overview);
+
 // financial-overview_{portfolioId}_{year}.pdf ("portfolio" without an id).
 QString fileName(qint64 portfolioId, int year);
 

@@ -1,9 +1,9 @@
 #include "FinancialOverviewScreen.h"
 
+#include "AccountDialog.h"
 #include "FinancialOverviewCycleSheet.h"
 #include "FinancialOverviewDocument.h"
 #include "FinancialYear.h"
-#include "AccountDialog.h"
 #include "core/Formats.h"
 #include "documents/PdfFiles.h"
 #include "documents/PdfRequest.h"
@@ -49,8 +49,9 @@ QFrame* card(QVBoxLayout*& v) {
     v->setContentsMargins(18, 14, 18, 14);
     return c;
 }
-QWidget* figureCard(const QString& title, const QString& value, const QString& caption, const QString& badge = {},
-                    const QString& valueColour = {}, const QString& badgeColour = {}) {
+QWidget* figureCard(const QString& title, const QString& value, const QString& caption,
+                    const QString& badge = {}, const QString& valueColour = {},
+                    const QString& badgeColour = {}) {
     QVBoxLayout* v;
     QFrame* c = card(v);
     auto* head = new QHBoxLayout;
@@ -71,7 +72,8 @@ QWidget* figureCard(const QString& title, const QString& value, const QString& c
 QString signedRand(const Money& m) {
     return (m.isNegative() ? "" : "+") + m.display();
 }
-void share(QVBoxLayout* v, const QString& label, const QString& amount, double fraction, const QString& colour) {
+void share(QVBoxLayout* v, const QString& label, const QString& amount, double fraction,
+           const QString& colour) {
     auto* row = new QHBoxLayout;
     row->addWidget(form::text(label), 1);
     row->addWidget(form::text(amount));
@@ -160,10 +162,13 @@ FinancialOverviewScreen::FinancialOverviewScreen(const ScreenArgs& args)
     });
     cycle_ = {financial_year::cycle(year_).start, financial_year::cycle(year_).end};
     setRange(cycle_.start, cycle_.end);
-    QMetaObject::invokeMethod(this, [this] {
-        load();
-        loadPeriods();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            load();
+            loadPeriods();
+        },
+        Qt::QueuedConnection);
 }
 
 Range FinancialOverviewScreen::range() const {
@@ -192,17 +197,19 @@ void FinancialOverviewScreen::setRange(const QDate& from, const QDate& to) {
 void FinancialOverviewScreen::fillHeader() {
     const Range r = range();
     const QString label = r.valid() ? r.label() : QString();
-    subtitle_->setText("Comprehensive financial analysis for " + (label.isEmpty() ? QString::number(year_) : label));
+    subtitle_->setText("Comprehensive financial analysis for " +
+                       (label.isEmpty() ? QString::number(year_) : label));
     chip_->setText(label.isEmpty() ? QStringLiteral("No financial year range") : label);
     resetRange_->setVisible(from_->date() != cycle_.start || to_->date() != cycle_.end);
 }
 
 void FinancialOverviewScreen::loadPeriods() {
     if (!app_.session->portfolioId()) return;
-    journal_ops::getFinancialPeriods(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
-        if (!r) return; // logged by the service client; the screen keeps its periods
-        adoptPeriods(r.list({"periods", "financial_periods"}));
-    });
+    journal_ops::getFinancialPeriods(
+        *app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+            if (!r) return; // logged by the service client; the screen keeps its periods
+            adoptPeriods(r.list({"periods", "financial_periods"}));
+        });
 }
 
 void FinancialOverviewScreen::adoptPeriods(const QJsonArray& periods) {
@@ -270,15 +277,17 @@ void FinancialOverviewScreen::fill() {
     const QString label = r.valid() ? r.label() : QString::number(year_);
     const QList<Month> months = monthRows(overview_, r, year_);
     const Sums s = sums(months);
-    const QJsonObject income = overview_["income_statement"].toObject(), cash = overview_["cash_flow"].toObject(),
-                      metrics = overview_["key_metrics"].toObject(), balance = overview_["balance_sheet"].toObject(),
+    const QJsonObject income = overview_["income_statement"].toObject(),
+                      cash = overview_["cash_flow"].toObject(), metrics = overview_["key_metrics"].toObject(),
+                      balance = overview_["balance_sheet"].toObject(),
                       yoy = overview_["year_over_year"].toObject();
 
     // Portfolio, year and quick actions.
     auto* top = new QGridLayout;
     top->setSpacing(14);
     const QJsonObject p = app_.session->portfolio();
-    const QString name = p["trading_name"].toString().trimmed().isEmpty() ? p["name"].toString() : p["trading_name"].toString();
+    const QString name = p["trading_name"].toString().trimmed().isEmpty() ? p["name"].toString()
+                                                                          : p["trading_name"].toString();
     QVBoxLayout* pv;
     QFrame* portfolio = card(pv);
     pv->addWidget(form::text("Portfolio", "fieldLabel"));
@@ -286,7 +295,8 @@ void FinancialOverviewScreen::fill() {
     pv->addWidget(form::text(p["role"].toString(), "muted"));
     int extras = 0;
     for (const char* key : {"industry", "email", "phone_number", "address_city"})
-        if (!p[key].toString().trimmed().isEmpty() && extras++ < 3) pv->addWidget(form::text(p[key].toString(), "muted"));
+        if (!p[key].toString().trimmed().isEmpty() && extras++ < 3)
+            pv->addWidget(form::text(p[key].toString(), "muted"));
     top->addWidget(portfolio, 0, 0);
     QVBoxLayout* fv;
     QFrame* fy = card(fv);
@@ -299,13 +309,17 @@ void FinancialOverviewScreen::fill() {
     if (!periods_.isEmpty()) {
         const QJsonObject first = periods_.first().toObject();
         const QString status = first["status"].toString();
-        auto* chip = new QPushButton((status == "open" ? "● " : status == "closed" ? "◐ " : status == "locked" ? "🔒 " : "○ ") +
+        auto* chip = new QPushButton((status == "open"     ? "● "
+                                      : status == "closed" ? "◐ "
+                                      : status == "locked" ? "🔒 "
+                                                           : "○ ") +
                                      first["period_name"].toString());
         chip->setFlat(true);
-        chip->setStyleSheet(QStringLiteral("color: %1").arg(status == "open"     ? "#16a34a"
-                                                            : status == "closed" ? "#d97706"
-                                                            : status == "locked" ? "#dc2626"
-                                                                                 : "#64748b"));
+        chip->setStyleSheet(QStringLiteral("color: %1")
+                                .arg(status == "open"     ? "#16a34a"
+                                     : status == "closed" ? "#d97706"
+                                     : status == "locked" ? "#dc2626"
+                                                          : "#64748b"));
         connect(chip, &QPushButton::clicked, this, &FinancialOverviewScreen::openCycleSheet);
         fv->addWidget(chip, 0, Qt::AlignLeft);
     }
@@ -321,7 +335,8 @@ void FinancialOverviewScreen::fill() {
                                      {"Transactions", "/bookkeeping/transactions"},
                                      {"Add Transaction", "/bookkeeping/transactions/batch"}}) {
         auto* b = new QPushButton(text);
-        connect(b, &QPushButton::clicked, this, [this, path = QString(path)] { app_.router->navigate(path); });
+        connect(b, &QPushButton::clicked, this,
+                [this, path = QString(path)] { app_.router->navigate(path); });
         qv->addWidget(b);
     }
     auto* addAccount = new QPushButton("Add Account");
@@ -337,36 +352,35 @@ void FinancialOverviewScreen::fill() {
     // Figures and ratios.
     const auto badge = [&](const char* key) { return growthBadge(yoy.value(key)); };
     const auto badgeColour = [&](const char* key) {
-        return goodGrowth(key, yoy.value(key).toDouble()) ? QStringLiteral("#16a34a") : QStringLiteral("#dc2626");
+        return goodGrowth(key, yoy.value(key).toDouble()) ? QStringLiteral("#16a34a")
+                                                          : QStringLiteral("#dc2626");
     };
     auto* figures = new QGridLayout;
     figures->setSpacing(14);
     const Money netChange = Money::fromJsonOrZero(cash["net_change"]);
-    figures->addWidget(figureCard("Total Income", rand(s.income), label + " income total", badge("income_growth"), {},
-                                  badgeColour("income_growth")), 0, 0);
-    figures->addWidget(figureCard("Total Expenses", rand(s.expenses), label + " expenses total", badge("expense_growth"), {},
-                                  badgeColour("expense_growth")), 0, 1);
+    figures->addWidget(figureCard("Total Income", rand(s.income), label + " income total",
+                                  badge("income_growth"), {}, badgeColour("income_growth")),
+                       0, 0);
+    figures->addWidget(figureCard("Total Expenses", rand(s.expenses), label + " expenses total",
+                                  badge("expense_growth"), {}, badgeColour("expense_growth")),
+                       0, 1);
     figures->addWidget(figureCard("Net Profit", rand(s.profit), "Margin: " + margin(s.profit, s.income) + "%",
                                   badge("profit_growth"), s.profit.isNegative() ? "#dc2626" : "#16a34a",
-                                  badgeColour("profit_growth")), 0, 2);
-    figures->addWidget(figureCard("Cash Balance", rand(cash["closing_balance"]), "Net change this year", signedRand(netChange)),
+                                  badgeColour("profit_growth")),
+                       0, 2);
+    figures->addWidget(figureCard("Cash Balance", rand(cash["closing_balance"]), "Net change this year",
+                                  signedRand(netChange)),
                        0, 3);
     figures->addWidget(figureCard("Working Capital", rand(metrics["working_capital"]), ""), 1, 0);
-    figures->addWidget(figureCard("Debt to Equity", QString::number(metrics["debt_to_equity_ratio"].toDouble(), 'f', 2), ""), 1, 1);
-    figures->addWidget(figureCard("ROA", QString::number(metrics["return_on_assets"].toDouble(), 'f', 1) + "%", ""), 1, 2);
-    figures->addWidget(figureCard("ROE", QString::number(metrics["return_on_equity"].toDouble(), 'f', 1) + "%", ""), 1, 3);
+    figures->addWidget(
+        figureCard("Debt to Equity", QString::number(metrics["debt_to_equity_ratio"].toDouble(), 'f', 2), ""),
+        1, 1);
+    figures->addWidget(
+        figureCard("ROA", QString::number(metrics["return_on_assets"].toDouble(), 'f', 1) + "%", ""), 1, 2);
+    figures->addWidget(
+        figureCard("ROE", QString::number(metrics["return_on_equity"].toDouble(), 'f', 1) + "%", ""), 1, 3);
     v->addLayout(figures);
-    const QJsonObject invoices = overview_["invoices"].toObject();
-    const qint64 invoiceCount = invoices["count"].toInteger();
-    QLabel* sources = form::text(
-        invoiceCount == 0
-            ? QStringLiteral("Every figure comes from the ledger.")
-            : QStringLiteral("Every figure comes from the ledger. The %1 invoice%2 of this financial year (%3 before VAT) "
-                             "are not in the ledger and are not added to these figures.")
-                  .arg(invoiceCount)
-                  .arg(invoiceCount == 1 ? "" : "s")
-                  .arg(rand(invoices["subtotal"])),
-        "muted");
+    QLabel* sources = form::text(financial_overview::sources(overview_), "muted");
     sources->setObjectName("overviewSources");
     sources->setWordWrap(true);
     v->addWidget(sources);
@@ -397,7 +411,8 @@ void FinancialOverviewScreen::fill() {
         for (auto [chart, max] : {std::pair{&bars, top}, {&profit, topProfit}}) {
             chart->top = max * 1.1;
             for (int i = 0; i <= 4; ++i)
-                chart->marks.append({QStringLiteral("R%1k").arg(qRound(chart->top * i / 4 / 1000)), chart->top * i / 4});
+                chart->marks.append(
+                    {QStringLiteral("R%1k").arg(qRound(chart->top * i / 4 / 1000)), chart->top * i / 4});
             chart->legend = true;
             chart->colours = colours;
         }
@@ -418,8 +433,9 @@ void FinancialOverviewScreen::fill() {
     {
         auto* tab = new QWidget;
         auto* tv = new QHBoxLayout(tab);
-        for (const auto& [title, caption, key] : {std::tuple{"Income by Category", "Revenue distribution", "income_by_category"},
-                                                  {"Expenses by Category", "Spending distribution", "expense_by_category"}}) {
+        for (const auto& [title, caption, key] :
+             {std::tuple{"Income by Category", "Revenue distribution", "income_by_category"},
+              {"Expenses by Category", "Spending distribution", "expense_by_category"}}) {
             auto* col = new QVBoxLayout;
             col->addWidget(form::text(title, "cardTitle"));
             col->addWidget(form::text(caption, "muted"));
@@ -428,15 +444,18 @@ void FinancialOverviewScreen::fill() {
             for (const QJsonValue& c : cats)
                 total += std::abs(Money::fromJsonOrZero(c["total"]).cents() / 100.0);
             RingChart ring;
-            static const QStringList palette = {"#2563eb", "#16a34a", "#f59e0b", "#db2777", "#7c3aed", "#0891b2"};
+            static const QStringList palette = {"#2563eb", "#16a34a", "#f59e0b",
+                                                "#db2777", "#7c3aed", "#0891b2"};
             int i = 0;
             for (auto it = cats.begin(); it != cats.end(); ++it, ++i) {
                 const Money amount = Money::fromJsonOrZero(it.value().toObject().value("total"));
                 const double a = std::abs(amount.cents() / 100.0);
                 const QString n = it.key().trimmed().isEmpty() ? QStringLiteral("Uncategorized") : it.key();
                 ring.slices.append({n, a, QColor(palette[i % palette.size()])});
-                col->addWidget(form::text(QStringLiteral("%1   %2   %3%").arg(n, rand(amount.isNegative() ? Money::fromCents(-amount.cents()) : amount))
-                                              .arg(total > 0 ? qRound(a * 100 / total) : 0)));
+                col->addWidget(form::text(
+                    QStringLiteral("%1   %2   %3%")
+                        .arg(n, rand(amount.isNegative() ? Money::fromCents(-amount.cents()) : amount))
+                        .arg(total > 0 ? qRound(a * 100 / total) : 0)));
             }
             ChartView* view = ChartView::create(200, tab);
             if (!ring.slices.isEmpty()) view->showRing(ring);
@@ -452,8 +471,10 @@ void FinancialOverviewScreen::fill() {
         auto* row = new QHBoxLayout;
         double largest = 1;
         for (const char* key : {"assets", "liabilities", "equity"})
-            largest = std::max(largest, std::abs(Money::fromJsonOrZero(balance[key]["total"]).cents() / 100.0));
-        for (const auto& [title, key] : {std::pair{"Assets", "assets"}, {"Liabilities", "liabilities"}, {"Equity", "equity"}}) {
+            largest =
+                std::max(largest, std::abs(Money::fromJsonOrZero(balance[key]["total"]).cents() / 100.0));
+        for (const auto& [title, key] :
+             {std::pair{"Assets", "assets"}, {"Liabilities", "liabilities"}, {"Equity", "equity"}}) {
             QVBoxLayout* cv;
             QFrame* c = card(cv);
             const QJsonObject part = balance[key].toObject();
@@ -464,9 +485,10 @@ void FinancialOverviewScreen::fill() {
                 cv->addWidget(form::text("No liabilities", "muted"));
             else
                 for (auto it = cats.begin(); it != cats.end(); ++it)
-                    cv->addWidget(form::text((it.key().trimmed().isEmpty() ? QStringLiteral("Other") : it.key()) + "   " +
-                                                 rand(it.value()),
-                                             "muted"));
+                    cv->addWidget(
+                        form::text((it.key().trimmed().isEmpty() ? QStringLiteral("Other") : it.key()) +
+                                       "   " + rand(it.value()),
+                                   "muted"));
             cv->addStretch();
             row->addWidget(c, 1);
         }
@@ -480,9 +502,10 @@ void FinancialOverviewScreen::fill() {
                   std::abs(Money::fromJsonOrZero(balance[key]["total"]).cents() / 100.0) / largest, colour);
         tv->addWidget(form::text("Balance Sheet Equation", "cardTitle"));
         tv->addWidget(form::text("Assets = Liabilities + Equity", "muted"));
-        tv->addWidget(form::text(QStringLiteral("%1 = %2 + %3")
-                                     .arg(rand(balance["assets"]["total"]), rand(balance["liabilities"]["total"]),
-                                          rand(balance["equity"]["total"]))));
+        tv->addWidget(
+            form::text(QStringLiteral("%1 = %2 + %3")
+                           .arg(rand(balance["assets"]["total"]), rand(balance["liabilities"]["total"]),
+                                rand(balance["equity"]["total"]))));
         tv->addStretch();
         tabs_->addTab(tab, "Balance Sheet");
     }
@@ -491,7 +514,8 @@ void FinancialOverviewScreen::fill() {
         auto* tv = new QVBoxLayout(tab);
         tv->addWidget(form::text("Cash Flow Summary", "cardTitle"));
         tv->addWidget(form::text("Cash movement throughout the year", "muted"));
-        const Money inflows = Money::fromJsonOrZero(cash["inflows"]), outflows = Money::fromJsonOrZero(cash["outflows"]);
+        const Money inflows = Money::fromJsonOrZero(cash["inflows"]),
+                    outflows = Money::fromJsonOrZero(cash["outflows"]);
         const Money out = outflows.isNegative() ? Money::fromCents(-outflows.cents()) : outflows;
         for (const auto& [title, value] : {std::pair{"Opening Balance", rand(cash["opening_balance"])},
                                            {"Cash Inflows", "+" + rand(inflows)},
@@ -521,8 +545,9 @@ QString FinancialOverviewScreen::text() const {
 }
 
 void FinancialOverviewScreen::openCycleSheet() {
-    auto* sheet = new FinancialOverviewCycleSheet(app_, period_.isEmpty() && !periods_.isEmpty() ? periods_.first().toObject() : period_,
-                                                  cycle_.start, cycle_.end, this);
+    auto* sheet = new FinancialOverviewCycleSheet(
+        app_, period_.isEmpty() && !periods_.isEmpty() ? periods_.first().toObject() : period_, cycle_.start,
+        cycle_.end, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &FinancialOverviewCycleSheet::saved, this, [this] {
         banners_->setSuccess("Financial cycle saved");
@@ -542,8 +567,11 @@ QJsonObject FinancialOverviewScreen::documentInput() const {
     const Sums s = sums(months);
     QJsonArray rows;
     for (const Month& m : months)
-        rows.append(QJsonObject{{"name", m.name}, {"key", m.key}, {"income", m.income.toJson()},
-                                {"expenses", m.expenses.toJson()}, {"profit", m.profit.toJson()}});
+        rows.append(QJsonObject{{"name", m.name},
+                                {"key", m.key},
+                                {"income", m.income.toJson()},
+                                {"expenses", m.expenses.toJson()},
+                                {"profit", m.profit.toJson()}});
     const QJsonObject p = app_.session->portfolio();
     QStringList address;
     for (const char* key : {"address_street", "address_city", "address_province", "address_postal_code"})
@@ -552,18 +580,24 @@ QJsonObject FinancialOverviewScreen::documentInput() const {
     if (fyName.isEmpty()) fyName = period_["period_name"].toString();
     if (fyName.isEmpty()) fyName = QString::number(year_);
     return {{"generated_at", QDateTime::currentDateTime().toString(Qt::ISODate)},
-            {"portfolio", QJsonObject{{"name", p["trading_name"].toString().trimmed().isEmpty() ? p["name"] : p["trading_name"]},
-                                      {"role", p["role"]},
-                                      {"logo_url", p["logo_url"]},
-                                      {"email", p["email"]},
-                                      {"phone", p["phone_number"]},
-                                      {"address", address.join(", ")}}},
-            {"report_period", QJsonObject{{"year", year_}, {"label", r.valid() ? r.label() : QString()},
-                                          {"from", r.start.toString(Qt::ISODate)}, {"to", r.end.toString(Qt::ISODate)}}},
+            {"portfolio",
+             QJsonObject{
+                 {"name", p["trading_name"].toString().trimmed().isEmpty() ? p["name"] : p["trading_name"]},
+                 {"role", p["role"]},
+                 {"logo_url", p["logo_url"]},
+                 {"email", p["email"]},
+                 {"phone", p["phone_number"]},
+                 {"address", address.join(", ")}}},
+            {"report_period", QJsonObject{{"year", year_},
+                                          {"label", r.valid() ? r.label() : QString()},
+                                          {"from", r.start.toString(Qt::ISODate)},
+                                          {"to", r.end.toString(Qt::ISODate)}}},
             {"financial_year", QJsonObject{{"name", fyName},
                                            {"start", cycle_.start.toString(Qt::ISODate)},
                                            {"end", cycle_.end.toString(Qt::ISODate)}}},
-            {"sums", QJsonObject{{"income", s.income.toJson()}, {"expenses", s.expenses.toJson()}, {"profit", s.profit.toJson()}}},
+            {"sums", QJsonObject{{"income", s.income.toJson()},
+                                 {"expenses", s.expenses.toJson()},
+                                 {"profit", s.profit.toJson()}}},
             {"months", rows},
             {"overview", overview_}};
 }
@@ -583,10 +617,12 @@ void FinancialOverviewScreen::exportPdf() {
         state_->show();
         content_->hide();
     };
-    pdf_request::requestPdf(*app_.service->network(), financial_overview_document::render(documentInput()), options, this,
-                            [this, failed](const pdf_request::Result& r) {
-                                if (!r.ok()) return failed(r.error.isEmpty() ? "Failed to export financial overview PDF" : r.error);
-                                pdf_files::savePdf(*app_.service->network(), r, fileName(), this,
-                                                   [failed](const pdf_files::Saving& s) { failed(s.failure); });
-                            });
+    pdf_request::requestPdf(
+        *app_.service->network(), financial_overview_document::render(documentInput()), options, this,
+        [this, failed](const pdf_request::Result& r) {
+            if (!r.ok())
+                return failed(r.error.isEmpty() ? "Failed to export financial overview PDF" : r.error);
+            pdf_files::savePdf(*app_.service->network(), r, fileName(), this,
+                               [failed](const pdf_files::Saving& s) { failed(s.failure); });
+        });
 }

@@ -50,7 +50,8 @@ int percent(double part, double whole) {
 }
 
 QString monthLabel(const QString& ym) {
-    static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const int month = ym.mid(5, 2).toInt();
     if (ym.size() < 7 || month < 1 || month > 12) return ym;
     return QStringLiteral("%1 %2").arg(names[month - 1], ym.mid(2, 2));

@@ -27,7 +27,8 @@ QColor statusColour(const QString& status) {
     return colours.value(status, QColor::fromHsl(215, 51, 166));
 }
 
-void shareRow(QVBoxLayout* section, const QString& label, const QString& value, double share, const QColor& colour) {
+void shareRow(QVBoxLayout* section, const QString& label, const QString& value, double share,
+              const QColor& colour) {
     auto* row = new QHBoxLayout;
     QLabel* name = form::text(label);
     name->setMinimumWidth(120);
@@ -37,7 +38,8 @@ void shareRow(QVBoxLayout* section, const QString& label, const QString& value, 
     bar->setValue(int(std::clamp(share, 0.0, 1.0) * 1000));
     bar->setTextVisible(false);
     bar->setFixedHeight(8);
-    bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; border-radius: 4px; }").arg(colour.name()));
+    bar->setStyleSheet(
+        QStringLiteral("QProgressBar::chunk { background: %1; border-radius: 4px; }").arg(colour.name()));
     row->addWidget(bar, 1);
     row->addWidget(form::text(value));
     section->addLayout(row);
@@ -85,8 +87,8 @@ void monthlyChart(QVBoxLayout* section, const QJsonArray& months, Appearance& ap
     section->addWidget(view->widget());
 }
 
-void statusBreakdown(QVBoxLayout* page, const QString& title, const QJsonObject& byStatus, const QString& currency,
-                     Appearance& appearance) {
+void statusBreakdown(QVBoxLayout* page, const QString& title, const QJsonObject& byStatus,
+                     const QString& currency, Appearance& appearance) {
     QVBoxLayout* sec = performance_parts::section(page, title, "Invoices by status in this range");
     double total = 0;
     for (const QJsonValue& s : byStatus)
@@ -98,9 +100,16 @@ void statusBreakdown(QVBoxLayout* page, const QString& title, const QJsonObject&
         const int share = percent(count, total);
         QString name = it.key();
         if (!name.isEmpty()) name[0] = name[0].toUpper();
-        shareRow(sec, name, QStringLiteral("%1 · %2% · %3").arg(plain(count)).arg(share).arg(money(status["amount"], currency)),
+        shareRow(sec, name,
+                 QStringLiteral("%1 · %2% · %3")
+                     .arg(plain(count))
+                     .arg(share)
+                     .arg(money(status["amount"], currency)),
                  total ? count / total : 0, statusColour(it.key()));
-        slices.append({QStringLiteral("%1: %2% (%3)").arg(name).arg(share).arg(performance_parts::count(qint64(count), "invoice")),
+        slices.append({QStringLiteral("%1: %2% (%3)")
+                           .arg(name)
+                           .arg(share)
+                           .arg(performance_parts::count(qint64(count), "invoice")),
                        count, statusColour(it.key())});
     }
     pie(sec, slices, appearance);

@@ -20,7 +20,8 @@ namespace report_parts {
 QColor statusColour(const QString& status);
 
 // A row: the label, the value text and a bar `share` (0 to 1) of the row's width.
-void shareRow(QVBoxLayout* section, const QString& label, const QString& value, double share, const QColor& colour);
+void shareRow(QVBoxLayout* section, const QString& label, const QString& value, double share,
+              const QColor& colour);
 
 struct Slice {
     QString label; // what the slice's line reads ("Paid: 50%")
@@ -35,8 +36,8 @@ void monthlyChart(QVBoxLayout* section, const QJsonArray& months, Appearance& ap
 
 // "Invoice Status" / "Status Breakdown": a row per status with its count, share and amount, and a
 // pie of the statuses with a count.
-void statusBreakdown(QVBoxLayout* page, const QString& title, const QJsonObject& byStatus, const QString& currency,
-                     Appearance& appearance);
+void statusBreakdown(QVBoxLayout* page, const QString& title, const QJsonObject& byStatus,
+                     const QString& currency, Appearance& appearance);
 
 // A date field that may stand empty; its date as YYYY-MM-DD, "" when empty; an invalid date empties it.
 QDateEdit* optionalDate(const QString& objectName);

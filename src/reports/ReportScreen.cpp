@@ -151,10 +151,13 @@ void ReportScreen::load() {
     updateControls();
     report_ops::ReportQuery q;
     const QString from = dateOf(from_), to = dateOf(to_);
-    if (!from.isEmpty() && !to.isEmpty()) q = {{}, from, to};
-    else q.range = preset_.isEmpty() ? QStringLiteral("last_30d") : preset_;
+    if (!from.isEmpty() && !to.isEmpty())
+        q = {{}, from, to};
+    else
+        q.range = preset_.isEmpty() ? QStringLiteral("last_30d") : preset_;
     report_ops::getPortfolioReport(
-        *app_.service, app_.session->portfolioId(), kind_.report, q, this, [this, generation](const Reply& r) {
+        *app_.service, app_.session->portfolioId(), kind_.report, q, this,
+        [this, generation](const Reply& r) {
             if (generation != generation_) return; // a later load is on its way
             loading_ = false;
             loadingLine_->hide();
@@ -167,8 +170,9 @@ void ReportScreen::load() {
                 const QJsonObject sections = report_.value("sections").toObject();
                 fill(contentLayout_, sections);
                 if (const QJsonArray flags = sections.value("risk_flags").toArray(); !flags.isEmpty()) {
-                    QVBoxLayout* card = performance_parts::section(contentLayout_, "Risk Flags",
-                                                                   kind_.riskNote ? "Automated attention points detected in this range." : QString());
+                    QVBoxLayout* card = performance_parts::section(
+                        contentLayout_, "Risk Flags",
+                        kind_.riskNote ? "Automated attention points detected in this range." : QString());
                     for (const QJsonValue& f : flags)
                         performance_parts::row(card, "• " + f.toString(), "warn");
                 }
@@ -188,13 +192,15 @@ void ReportScreen::showLogo(const QString& logoUrl) {
     connect(reply, &QNetworkReply::finished, this, [reply, label] {
         reply->deleteLater();
         QPixmap picture;
-        if (!label || reply->error() != QNetworkReply::NoError || !picture.loadFromData(reply->readAll())) return;
+        if (!label || reply->error() != QNetworkReply::NoError || !picture.loadFromData(reply->readAll()))
+            return;
         label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     });
 }
 
 QString ReportScreen::fileName() const {
-    return QStringLiteral("%1-report-%2.pdf").arg(kind_.report, QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate));
+    return QStringLiteral("%1-report-%2.pdf")
+        .arg(kind_.report, QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate));
 }
 
 QString ReportScreen::text() const {
@@ -206,7 +212,8 @@ QString ReportScreen::text() const {
 
 QJsonObject ReportScreen::pdfData() const {
     QJsonObject data = report_;
-    if (!data.contains("generated_at")) data.insert("generated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    if (!data.contains("generated_at"))
+        data.insert("generated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     return data;
 }
 
@@ -214,7 +221,8 @@ void ReportScreen::exportPdf() {
     if (report_.isEmpty() || loading_) return;
     export_->setEnabled(false);
     report_writer::save(*app_.service->network(),
-                        {kind_.title, pdfData(), report_.value("sections")["portfolio_basics"]["data"]["logo_url"].toString(),
+                        {kind_.title, pdfData(),
+                         report_.value("sections")["portfolio_basics"]["data"]["logo_url"].toString(),
                          fileName()},
                         this, [this](const QString& failure) {
                             updateControls();

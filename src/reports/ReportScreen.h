@@ -22,9 +22,9 @@ class ReportScreen : public Screen {
     Q_OBJECT
 public:
     struct Kind {
-        QString report;  // "revenue": the operation and the export's file name
+        QString report; // "revenue": the operation and the export's file name
         QString title, subtitle;
-        QString noun;    // "revenue": "Loading revenue data...", "Failed to load revenue report"
+        QString noun; // "revenue": "Loading revenue data...", "Failed to load revenue report"
         QString exportText = "Export";
         QString fromCaption = "Start Date", toCaption = "End Date";
         report_figures::LabelStyle labels = report_figures::LabelStyle::Short;
@@ -36,8 +36,8 @@ public:
     const QJsonObject& report() const { return report_; }
     QString preset() const { return preset_; }
     StateView* state() const { return state_; }
-    QString fileName() const; // "revenue-report-{UTC date}.pdf"
-    QString text() const;     // everything the report shows, for tests
+    QString fileName() const;    // "revenue-report-{UTC date}.pdf"
+    QString text() const;        // everything the report shows, for tests
     QJsonObject pdfData() const; // the loaded report with the time it was made
     QString currency() const;
     void choosePreset(const QString& preset);

@@ -7,10 +7,10 @@
 #include "ui/ChartView.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QMap>
 #include <QTableWidget>
-#include <QHeaderView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -26,8 +26,8 @@ QString enabled(const QJsonObject& section) {
 } // namespace
 
 ServicesReportScreen::ServicesReportScreen(const ScreenArgs& args)
-    : ReportScreen(args.app, {"services", "Services Report", "Top services by usage & revenue.", "services", "Export PDF",
-                              "From", "To", report_figures::LabelStyle::Lower, false, true}) {
+    : ReportScreen(args.app, {"services", "Services Report", "Top services by usage & revenue.", "services",
+                              "Export PDF", "From", "To", report_figures::LabelStyle::Lower, false, true}) {
     setObjectName("servicesReportScreen");
 }
 
@@ -35,15 +35,17 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
     const QJsonObject services = s["services"].toObject(), revenue = s["revenue"].toObject();
     const QJsonArray list = serviceList(services), top = services["top_services"].toArray();
     const QString cur = currency();
-    const QJsonValue billed = revenue.contains("total_billed") ? revenue["total_billed"] : revenue["total_revenue"];
+    const QJsonValue billed =
+        revenue.contains("total_billed") ? revenue["total_billed"] : revenue["total_revenue"];
     report_parts::cards(
-        page, {figure("Tracked Services",
-                      plain(services.contains("total_services") ? number(services["total_services"]) : top.size()),
-                      "Services in the report"),
-               figure("Revenue Tracked", plain(number(billed), 2), "Billed across service work"),
-               figure("Outstanding", plain(number(revenue["outstanding"]), 2), "Still waiting to collect"),
-               figure("Service Mix", plain(!top.isEmpty() ? top.size() : services["services"].toArray().size()),
-                      "Items feeding the visuals")});
+        page,
+        {figure("Tracked Services",
+                plain(services.contains("total_services") ? number(services["total_services"]) : top.size()),
+                "Services in the report"),
+         figure("Revenue Tracked", plain(number(billed), 2), "Billed across service work"),
+         figure("Outstanding", plain(number(revenue["outstanding"]), 2), "Still waiting to collect"),
+         figure("Service Mix", plain(!top.isEmpty() ? top.size() : services["services"].toArray().size()),
+                "Items feeding the visuals")});
 
     const QJsonObject basics = s["portfolio_basics"]["data"].toObject();
     if (!basics.value("id").isNull() && !basics.value("id").isUndefined()) {
@@ -65,7 +67,8 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
     const QJsonObject period = s["date_filter"].toObject();
     if (!period["start"].toString().isEmpty()) {
         QVBoxLayout* p = section(page, "Report Period", "");
-        row(p, "Preset: " + (period["preset"].toString().isEmpty() ? QStringLiteral("custom") : period["preset"].toString()));
+        row(p, "Preset: " + (period["preset"].toString().isEmpty() ? QStringLiteral("custom")
+                                                                   : period["preset"].toString()));
         row(p, "Start: " + formats::shortDate(period["start"].toString()));
         row(p, "End: " + formats::shortDate(period["end"].toString()));
     }
@@ -74,7 +77,8 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
         invoiceCount += number(v["count"]);
     QVBoxLayout* summary = section(page, "Other sections", "");
     row(summary, QStringLiteral("Clients — Total: %1   Overdue: %2")
-                     .arg(plain(number(s["clients"]["total_clients"])), plain(number(s["clients"]["clients_with_overdue_invoices"]))));
+                     .arg(plain(number(s["clients"]["total_clients"])),
+                          plain(number(s["clients"]["clients_with_overdue_invoices"]))));
     row(summary, QStringLiteral("Invoices — Total: %1   Overdue: %2")
                      .arg(plain(std::round(invoiceCount)), plain(number(s["invoices"]["overdue"]["count"]))));
     row(summary, QStringLiteral("Revenue — Billed: %1   Outstanding: %2")
@@ -83,14 +87,16 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
     row(summary, QStringLiteral("Projects — Total: %1%2")
                      .arg(plain(number(s["projects"]["total_projects"])),
                           projectStatus.isEmpty() ? QString()
-                                                  : QStringLiteral("   %1: %2").arg(projectStatus.begin().key(),
-                                                                                     plain(number(projectStatus.begin().value())))));
+                                                  : QStringLiteral("   %1: %2")
+                                                        .arg(projectStatus.begin().key(),
+                                                             plain(number(projectStatus.begin().value())))));
 
-    report_parts::cards(page, {figure("Services",
-                                      plain(services.contains("total_services") ? number(services["total_services"])
-                                                                                : number(services["count"])),
-                                      "Total defined"),
-                               figure("Module Status", enabled(services), "Availability")});
+    report_parts::cards(page,
+                        {figure("Services",
+                                plain(services.contains("total_services") ? number(services["total_services"])
+                                                                          : number(services["count"])),
+                                "Total defined"),
+                         figure("Module Status", enabled(services), "Availability")});
     if (!services.value("enabled").toBool(true)) {
         QVBoxLayout* off = section(page, "Services Module Disabled", "");
         row(off, "Enable services in portfolio settings to start tracking service performance.");
@@ -99,9 +105,11 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
     if (!list.isEmpty()) {
         QJsonArray byRate = list;
         std::vector<QJsonValue> sorted(byRate.begin(), byRate.end());
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const QJsonValue& a, const QJsonValue& b) { return number(a["rate"]) > number(b["rate"]); });
-        QVBoxLayout* rates = section(page, "Top Services by Rate", "Highest rated services in your portfolio");
+        std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonValue& a, const QJsonValue& b) {
+            return number(a["rate"]) > number(b["rate"]);
+        });
+        QVBoxLayout* rates =
+            section(page, "Top Services by Rate", "Highest rated services in your portfolio");
         BarChart chart;
         chart.sets = {{"Rate", app_.appearance->colour("primary"), {}}};
         double largest = 1;
@@ -130,9 +138,9 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
         static const QStringList palette = {"#2563eb", "#16a34a", "#f59e0b", "#db2777", "#7c3aed", "#0891b2"};
         for (auto it = categories.cbegin(); it != categories.cend(); ++it) {
             const int share = percent(it.value(), list.size());
-            report_parts::shareRow(byCategory, it.key(),
-                                   QStringLiteral("%1 services · %2%").arg(it.value()).arg(share),
-                                   double(it.value()) / list.size(), QColor(palette[colour % palette.size()]));
+            report_parts::shareRow(
+                byCategory, it.key(), QStringLiteral("%1 services · %2%").arg(it.value()).arg(share),
+                double(it.value()) / list.size(), QColor(palette[colour % palette.size()]));
             slices.append({QStringLiteral("%1: %2").arg(it.key()).arg(it.value()), double(it.value()),
                            QColor(palette[colour++ % palette.size()])});
         }
@@ -145,10 +153,14 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
         table->horizontalHeader()->setStretchLastSection(true);
         table->verticalHeader()->hide();
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        const auto cell = [](const QString& t) { return new QTableWidgetItem(t.trimmed().isEmpty() ? "—" : t); };
+        const auto cell = [](const QString& t) {
+            return new QTableWidgetItem(t.trimmed().isEmpty() ? "—" : t);
+        };
         for (int r = 0; r < list.size(); ++r) {
             const QJsonObject o = list[r].toObject();
-            table->setItem(r, 0, cell(o["name"].toString().isEmpty() ? o["service_name"].toString() : o["name"].toString()));
+            table->setItem(
+                r, 0,
+                cell(o["name"].toString().isEmpty() ? o["service_name"].toString() : o["name"].toString()));
             table->setItem(r, 1, cell(o["category"].toString()));
             table->setItem(r, 2, cell(o.contains("rate") ? money(o["rate"], cur) : QString()));
             table->setItem(r, 3, cell(o.contains("unit") ? o["unit"].toString() : o["rate_unit"].toString()));
@@ -157,7 +169,8 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
         table->setMinimumHeight(std::min(400, 40 + 30 * int(list.size())));
         all->addWidget(table);
     } else if (!top.isEmpty()) {
-        QVBoxLayout* perf = section(page, "Top Services Performance", "Most utilized or highest revenue services");
+        QVBoxLayout* perf =
+            section(page, "Top Services Performance", "Most utilized or highest revenue services");
         double largest = 1;
         for (const QJsonValue& v : top)
             largest = std::max(largest, number(v.toObject().contains("revenue") ? v["revenue"] : v["usage"]));
@@ -172,10 +185,11 @@ void ServicesReportScreen::fill(QVBoxLayout* page, const QJsonObject& s) {
     }
 
     const QJsonObject employees = s["employees"].toObject();
-    report_parts::cards(
-        page, {figure("Employees",
-                      "Module: " + enabled(employees),
-                      employees.contains("total_employees") ? "Count: " + plain(number(employees["total_employees"])) : QString()),
-               figure("Bookkeeping", "Module: " + enabled(s["bookkeeping_summary"].toObject()), ""),
-               figure("Notifications", "Module: " + enabled(s["notifications"].toObject()), "")});
+    report_parts::cards(page,
+                        {figure("Employees", "Module: " + enabled(employees),
+                                employees.contains("total_employees")
+                                    ? "Count: " + plain(number(employees["total_employees"]))
+                                    : QString()),
+                         figure("Bookkeeping", "Module: " + enabled(s["bookkeeping_summary"].toObject()), ""),
+                         figure("Notifications", "Module: " + enabled(s["notifications"].toObject()), "")});
 }

@@ -30,8 +30,9 @@ using performance_parts::row;
 using performance_parts::section;
 
 namespace {
-const QList<std::tuple<QString, QString, QColor>> kStatuses = {
-    {"paid", "Paid", QColor("#01847e")}, {"unpaid", "Unpaid", QColor("#f0742e")}, {"overdue", "Overdue", QColor("#ffbc33")}};
+const QList<std::tuple<QString, QString, QColor>> kStatuses = {{"paid", "Paid", QColor("#01847e")},
+                                                               {"unpaid", "Unpaid", QColor("#f0742e")},
+                                                               {"overdue", "Overdue", QColor("#ffbc33")}};
 const QList<QPair<QString, QString>> kTreatments = {{"standard", "Standard-rated"},
                                                     {"capital", "Capital goods"},
                                                     {"zero_rated", "Zero-rated"},
@@ -77,9 +78,9 @@ TaxReportScreen::TaxReportScreen(const ScreenArgs& args) : app_(args.app) {
     end_ = report_parts::optionalDate("taxEnd");
     setDates(QDate(year, 1, 1), QDate(year, 12, 31));
     auto* apply = new QPushButton("Apply");
-    for (QWidget* w : {static_cast<QWidget*>(form::text("Start Date", "muted")), static_cast<QWidget*>(start_),
-                       static_cast<QWidget*>(form::text("End Date", "muted")), static_cast<QWidget*>(end_),
-                       static_cast<QWidget*>(apply)})
+    for (QWidget* w : {static_cast<QWidget*>(form::text("Start Date", "muted")),
+                       static_cast<QWidget*>(start_), static_cast<QWidget*>(form::text("End Date", "muted")),
+                       static_cast<QWidget*>(end_), static_cast<QWidget*>(apply)})
         dates->addWidget(w);
     dates->addStretch();
     fv->addLayout(dates);
@@ -118,9 +119,11 @@ TaxReportScreen::TaxReportScreen(const ScreenArgs& args) : app_(args.app) {
     });
     connect(period_, &QComboBox::activated, this, &TaxReportScreen::choosePeriod);
     connect(category_, &QComboBox::activated, this, [this] {
-        report_ops::updateVatSettings(*app_.service, app_.session->portfolioId(), category_->currentData().toString(),
-                                      this, [this](const Reply& r) {
-                                          if (!r) return banners_->setError(r.errorOr("Failed to save the VAT category"));
+        report_ops::updateVatSettings(*app_.service, app_.session->portfolioId(),
+                                      category_->currentData().toString(), this, [this](const Reply& r) {
+                                          if (!r)
+                                              return banners_->setError(
+                                                  r.errorOr("Failed to save the VAT category"));
                                           banners_->setSuccess("VAT category saved");
                                           loadSettings();
                                       });
@@ -129,10 +132,13 @@ TaxReportScreen::TaxReportScreen(const ScreenArgs& args) : app_(args.app) {
         loadSettings();
         load();
     });
-    QMetaObject::invokeMethod(this, [this] {
-        loadSettings();
-        load();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            loadSettings();
+            load();
+        },
+        Qt::QueuedConnection);
 }
 
 void TaxReportScreen::setDates(const QDate& start, const QDate& end) {
@@ -156,7 +162,8 @@ void TaxReportScreen::loadSettings() {
 void TaxReportScreen::choosePeriod(int index) {
     if (index < 1 || index > periods_.size()) return;
     const QJsonObject p = periods_[index - 1].toObject();
-    setDates(QDate::fromString(p["start"].toString(), Qt::ISODate), QDate::fromString(p["end"].toString(), Qt::ISODate));
+    setDates(QDate::fromString(p["start"].toString(), Qt::ISODate),
+             QDate::fromString(p["end"].toString(), Qt::ISODate));
     load();
 }
 
@@ -177,7 +184,8 @@ void TaxReportScreen::load() {
     state_->showLoading("Loading…");
     state_->show();
     report_ops::getTaxReport(*app_.service, app_.session->portfolioId(), report_parts::dateOf(start_),
-                             report_parts::dateOf(end_), "created_at", this, [this, generation](const Reply& r) {
+                             report_parts::dateOf(end_), "created_at", this,
+                             [this, generation](const Reply& r) {
                                  if (generation != generation_) return;
                                  refresh_->setEnabled(true);
                                  refresh_->setText("Refresh");
@@ -201,16 +209,19 @@ void TaxReportScreen::fill() {
     QVBoxLayout* page = contentLayout_;
     const QString cur = currency();
     const QJsonObject totals = report_["totals"].toObject(), byStatus = report_["by_status"].toObject();
-    report_parts::cards(page, {figure("Total Tax", money(totals["tax"], cur), "Tax collected or due"),
-                               figure("Total Subtotal", money(totals["subtotal"], cur), "Amount before tax"),
-                               figure("Invoices", plain(number(totals["invoice_count"])), "Documents included in range")});
+    report_parts::cards(
+        page, {figure("Total Tax", money(totals["tax"], cur), "Tax collected or due"),
+               figure("Total Subtotal", money(totals["subtotal"], cur), "Amount before tax"),
+               figure("Invoices", plain(number(totals["invoice_count"])), "Documents included in range")});
 
     const QJsonObject vat = report_["vat201"].toObject();
     if (!vat.isEmpty()) {
-        QVBoxLayout* ret = section(page, "VAT201 Return",
-                                   QStringLiteral("%1 to %2 · output tax from the tax invoices by issue date less credit "
-                                                  "notes in the journal; input tax from the journal's VAT account")
-                                       .arg(formats::shortDate(vat["start_date"].toString()), formats::shortDate(vat["end_date"].toString())));
+        QVBoxLayout* ret =
+            section(page, "VAT201 Return",
+                    QStringLiteral("%1 to %2 · output tax from the tax invoices by issue date less credit "
+                                   "notes in the journal; input tax from the journal's VAT account")
+                        .arg(formats::shortDate(vat["start_date"].toString()),
+                             formats::shortDate(vat["end_date"].toString())));
         auto* t = table({"Box", "Description", "Amount"}, int(vat["lines"].toArray().size()), "vat201Table");
         int r = 0;
         for (const QJsonValue& l : vat["lines"].toArray()) {
@@ -223,14 +234,17 @@ void TaxReportScreen::fill() {
         t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         t->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
         ret->addWidget(t);
-        row(ret, QStringLiteral("%1: %2").arg(vat["result"].toString() == "payable" ? "VAT payable to SARS" : "VAT refundable by SARS",
-                                             money(vat["boxes"]["20"], cur)),
+        row(ret,
+            QStringLiteral("%1: %2").arg(vat["result"].toString() == "payable" ? "VAT payable to SARS"
+                                                                               : "VAT refundable by SARS",
+                                         money(vat["boxes"]["20"], cur)),
             vat["result"].toString() == "payable" ? "warn" : "good");
         if (const int notes = vat["credit_notes"].toInt())
             row(ret, performance_parts::count(notes, "credit note") + " taken off the output tax", "muted");
     }
 
-    QVBoxLayout* bars = section(page, "Tax By Status", "Compare subtotal and tax across paid, unpaid, and overdue invoices.");
+    QVBoxLayout* bars =
+        section(page, "Tax By Status", "Compare subtotal and tax across paid, unpaid, and overdue invoices.");
     BarChart chart;
     chart.sets = {{"Subtotal", app_.appearance->colour("primary"), {}}, {"Tax", QColor("#f0742e"), {}}};
     double largest = 1;
@@ -249,11 +263,14 @@ void TaxReportScreen::fill() {
     view->showBars(chart);
     bars->addWidget(view->widget());
 
-    QVBoxLayout* share = section(page, "Tax Share By Status", "Which invoice state is carrying the tax load in the selected period.");
+    QVBoxLayout* share = section(page, "Tax Share By Status",
+                                 "Which invoice state is carrying the tax load in the selected period.");
     QList<report_parts::Slice> slices;
     for (const auto& [key, label, colour] : kStatuses)
-        slices.append({QStringLiteral("%1: %2 · %3 invoices").arg(label, money(byStatus[key]["tax"], cur), plain(number(byStatus[key]["count"]))),
-                       number(byStatus[key]["tax"]), colour});
+        slices.append(
+            {QStringLiteral("%1: %2 · %3 invoices")
+                 .arg(label, money(byStatus[key]["tax"], cur), plain(number(byStatus[key]["count"]))),
+             number(byStatus[key]["tax"]), colour});
     report_parts::pie(share, slices, *app_.appearance);
 
     QVBoxLayout* statusCard = section(page, "By Status", "");
@@ -269,8 +286,10 @@ void TaxReportScreen::fill() {
 
     const QJsonArray items = report_["items"].toArray();
     if (items.isEmpty()) return;
-    QVBoxLayout* raw = section(page, "Items (raw)", "Each tax invoice with how it is declared on the VAT return");
-    auto* it = table({"Invoice", "Client", "Date", "Subtotal", "Tax", "VAT treatment"}, int(items.size()), "taxItemsTable");
+    QVBoxLayout* raw =
+        section(page, "Items (raw)", "Each tax invoice with how it is declared on the VAT return");
+    auto* it = table({"Invoice", "Client", "Date", "Subtotal", "Tax", "VAT treatment"}, int(items.size()),
+                     "taxItemsTable");
     const QString field = report_.value("period")["date_field"].toString("created_at");
     const auto text = [](const QJsonValue& v) {
         const QString t = v.isDouble() ? QString::number(v.toInteger()) : v.toString();
@@ -280,7 +299,10 @@ void TaxReportScreen::fill() {
         const QJsonObject o = items[i].toObject();
         it->setItem(i, 0, text(o.contains("invoice_number") ? o["invoice_number"] : o["invoice_id"]));
         it->setItem(i, 1, text(o.contains("client_name") ? o["client_name"] : o["client"]));
-        it->setItem(i, 2, text(o.contains(field) ? o[field] : o.contains("created_at") ? o["created_at"] : o["payment_date"]));
+        it->setItem(i, 2,
+                    text(o.contains(field)          ? o[field]
+                         : o.contains("created_at") ? o["created_at"]
+                                                    : o["payment_date"]));
         it->setItem(i, 3, new QTableWidgetItem(money(o["subtotal"], cur)));
         it->setItem(i, 4, new QTableWidgetItem(money(o["tax"], cur)));
         auto* treatment = new QComboBox;
@@ -336,7 +358,8 @@ QJsonObject TaxReportScreen::pdfData() const {
                                  {"tax", money(v["tax"], cur)}});
     QJsonArray vat;
     for (const QJsonValue& l : report_.value("vat201")["lines"].toArray())
-        vat.append(QJsonObject{{"box", l["box"]}, {"label", l["label"]}, {"amount", money(l["amount"], cur)}});
+        vat.append(
+            QJsonObject{{"box", l["box"]}, {"label", l["label"]}, {"amount", money(l["amount"], cur)}});
     return {{"generated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
             {"report_period", QJsonObject{{"from", report_parts::dateOf(start_)},
                                           {"to", report_parts::dateOf(end_)},
@@ -361,12 +384,13 @@ QString TaxReportScreen::text() const {
 void TaxReportScreen::exportPdf() {
     export_->setEnabled(false);
     export_->setText("Preparing PDF…");
-    report_writer::save(*app_.service->network(),
-                        {"Tax Report", pdfData(), app_.session->portfolio()["logo_url"].toString(), fileName()}, this,
-                        [this](const QString& failure) {
-                            export_->setEnabled(true);
-                            export_->setText("Export PDF");
-                            if (!failure.isEmpty() && failure != "cancelled")
-                                banners_->setError(failure.isEmpty() ? "Failed to export tax report PDF" : failure);
-                        });
+    report_writer::save(
+        *app_.service->network(),
+        {"Tax Report", pdfData(), app_.session->portfolio()["logo_url"].toString(), fileName()}, this,
+        [this](const QString& failure) {
+            export_->setEnabled(true);
+            export_->setText("Export PDF");
+            if (!failure.isEmpty() && failure != "cancelled")
+                banners_->setError(failure.isEmpty() ? "Failed to export tax report PDF" : failure);
+        });
 }

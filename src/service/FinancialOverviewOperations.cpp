@@ -10,12 +10,15 @@ QString yearPath(qint64 pid, qint64 id) {
 } // namespace
 
 void getFinancialOverview(ServiceClient& c, qint64 pid, int year, QObject* ctx, ReplyCallback done) {
-    c.request(QStringLiteral("/bookkeeping/financial-overview?year=%1&portfolio_id=%2").arg(year).arg(pid), {}, ctx,
-              Reply::reader(std::move(done)));
+    c.request(QStringLiteral("/bookkeeping/financial-overview?year=%1&portfolio_id=%2").arg(year).arg(pid),
+              {}, ctx, Reply::reader(std::move(done)));
 }
 
-void getFinancialPeriodAvailability(ServiceClient& c, qint64 pid, int year, QObject* ctx, ReplyCallback done) {
-    c.request(QStringLiteral("/portfolios/%1/bookkeeping/financial-periods/availability?year=%2").arg(pid).arg(year),
+void getFinancialPeriodAvailability(ServiceClient& c, qint64 pid, int year, QObject* ctx,
+                                    ReplyCallback done) {
+    c.request(QStringLiteral("/portfolios/%1/bookkeeping/financial-periods/availability?year=%2")
+                  .arg(pid)
+                  .arg(year),
               {}, ctx, Reply::reader(std::move(done)));
 }
 

@@ -15,12 +15,36 @@ private slots:
         QTest::addColumn<QString>("yearStart");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("30 days, today included") << "last_30d" << "2026-03-15" << "2026-03-01" << "2026-02-14" << "2026-03-15";
-        QTest::newRow("90 days over a leap day") << "last_90d" << "2028-03-01" << "2028-03-01" << "2027-12-03" << "2028-03-01";
-        QTest::newRow("this month") << "this_month" << "2026-03-15" << "2026-03-01" << "2026-03-01" << "2026-03-15";
-        QTest::newRow("previous month over the new year") << "prev_month" << "2027-01-03" << "2026-03-01" << "2026-12-01" << "2026-12-31";
-        QTest::newRow("this year is the financial year") << "this_year" << "2027-01-03" << "2026-03-01" << "2026-03-01" << "2027-01-03";
-        QTest::newRow("unknown reads as 30 days") << "" << "2026-03-15" << "2026-03-01" << "2026-02-14" << "2026-03-15";
+        QTest::newRow("30 days, today included") << "last_30d"
+                                                 << "2026-03-15"
+                                                 << "2026-03-01"
+                                                 << "2026-02-14"
+                                                 << "2026-03-15";
+        QTest::newRow("90 days over a leap day") << "last_90d"
+                                                 << "2028-03-01"
+                                                 << "2028-03-01"
+                                                 << "2027-12-03"
+                                                 << "2028-03-01";
+        QTest::newRow("this month") << "this_month"
+                                    << "2026-03-15"
+                                    << "2026-03-01"
+                                    << "2026-03-01"
+                                    << "2026-03-15";
+        QTest::newRow("previous month over the new year") << "prev_month"
+                                                          << "2027-01-03"
+                                                          << "2026-03-01"
+                                                          << "2026-12-01"
+                                                          << "2026-12-31";
+        QTest::newRow("this year is the financial year") << "this_year"
+                                                         << "2027-01-03"
+                                                         << "2026-03-01"
+                                                         << "2026-03-01"
+                                                         << "2027-01-03";
+        QTest::newRow("unknown reads as 30 days") << ""
+                                                  << "2026-03-15"
+                                                  << "2026-03-01"
+                                                  << "2026-02-14"
+                                                  << "2026-03-15";
     }
     void presets() {
         QFETCH(QString, preset);
@@ -37,13 +61,34 @@ private slots:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("A ends in odd months") << "A" << "2027-01-03" << "2026-12-01" << "2027-01-31";
-        QTest::newRow("A in an even month") << "A" << "2026-04-30" << "2026-04-01" << "2026-05-31";
-        QTest::newRow("B ends in even months") << "B" << "2027-01-03" << "2027-01-01" << "2027-02-28";
-        QTest::newRow("B over a leap February") << "B" << "2028-02-29" << "2028-01-01" << "2028-02-29";
-        QTest::newRow("C is the month") << "C" << "2026-03-15" << "2026-03-01" << "2026-03-31";
-        QTest::newRow("D ends February") << "D" << "2027-01-03" << "2026-09-01" << "2027-02-28";
-        QTest::newRow("D ends August") << "D" << "2026-03-01" << "2026-03-01" << "2026-08-31";
+        QTest::newRow("A ends in odd months") << "A"
+                                              << "2027-01-03"
+                                              << "2026-12-01"
+                                              << "2027-01-31";
+        QTest::newRow("A in an even month") << "A"
+                                            << "2026-04-30"
+                                            << "2026-04-01"
+                                            << "2026-05-31";
+        QTest::newRow("B ends in even months") << "B"
+                                               << "2027-01-03"
+                                               << "2027-01-01"
+                                               << "2027-02-28";
+        QTest::newRow("B over a leap February") << "B"
+                                                << "2028-02-29"
+                                                << "2028-01-01"
+                                                << "2028-02-29";
+        QTest::newRow("C is the month") << "C"
+                                        << "2026-03-15"
+                                        << "2026-03-01"
+                                        << "2026-03-31";
+        QTest::newRow("D ends February") << "D"
+                                         << "2027-01-03"
+                                         << "2026-09-01"
+                                         << "2027-02-28";
+        QTest::newRow("D ends August") << "D"
+                                       << "2026-03-01"
+                                       << "2026-03-01"
+                                       << "2026-08-31";
     }
     void vatPeriods() {
         QFETCH(QString, category);

@@ -33,17 +33,18 @@ class ReportScreensTest : public QObject {
     qint64 pid = 0, exportInvoice = 0;
 
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
-    qint64 invoice(qint64 client, const QString& status, int issued, int due, int rate, const QString& price) {
-        const auto a = server.call("POST", path("/invoices"),
-                                   {{"client_id", client},
-                                    {"status", status},
-                                    {"issue_date", day(issued)},
-                                    {"due_date", day(due)},
-                                    {"tax_rate", rate},
-                                    {"items", QJsonArray{QJsonObject{{"description", "Geyser installation"},
-                                                                     {"quantity", 1},
-                                                                     {"unit_price", price}}}}},
-                                   token);
+    qint64 invoice(qint64 client, const QString& status, int issued, int due, int rate,
+                   const QString& price) {
+        const auto a = server.call(
+            "POST", path("/invoices"),
+            {{"client_id", client},
+             {"status", status},
+             {"issue_date", day(issued)},
+             {"due_date", day(due)},
+             {"tax_rate", rate},
+             {"items", QJsonArray{QJsonObject{
+                           {"description", "Geyser installation"}, {"quantity", 1}, {"unit_price", price}}}}},
+            token);
         return a.body["data"]["invoice"]["id"].toInteger();
     }
     static QString rand(qint64 cents) { return Money::fromCents(cents).display(); }
@@ -66,18 +67,21 @@ private slots:
         me = server.registerUser("reportscreens@mthembu.co.za");
         token = tokenOf(me);
         pid = me.value("portfolio")["id"].toInteger();
-        const qint64 plumbing = addClient(server, token, pid, "Thandi", "Mthembu", "Mthembu Plumbing (Pty) Ltd");
+        const qint64 plumbing =
+            addClient(server, token, pid, "Thandi", "Mthembu", "Mthembu Plumbing (Pty) Ltd");
         const qint64 foods = addClient(server, token, pid, "Lindiwe", "Dube", "Lindiwe Foods");
         const qint64 paid = invoice(plumbing, "sent", -10, -5, 15, "1000.00"); // 1 150,00
         QCOMPARE(server.call("POST", path(QStringLiteral("/invoices/%1/record-payment").arg(paid)),
-                             {{"amount", "1150.00"}, {"payment_date", day(-4)}, {"payment_method", "eft"}}, token)
+                             {{"amount", "1150.00"}, {"payment_date", day(-4)}, {"payment_method", "eft"}},
+                             token)
                          .status /
                      100,
                  2);
-        invoice(foods, "sent", -8, -3, 15, "500.00");        // 575,00, past due
-        invoice(plumbing, "sent", -2, 10, 15, "200.00");     // 230,00
+        invoice(foods, "sent", -8, -3, 15, "500.00");                // 575,00, past due
+        invoice(plumbing, "sent", -2, 10, 15, "200.00");             // 230,00
         exportInvoice = invoice(foods, "sent", -1, 10, 0, "300.00"); // no VAT: zero-rated until marked
-        server.call("POST", path("/products"), {{"name", "Geyser installation"}, {"unit_price", "1000"}}, token);
+        server.call("POST", path("/products"), {{"name", "Geyser installation"}, {"unit_price", "1000"}},
+                    token);
     }
 
     // Billed 2 255,00, paid 1 150,00 (51 %), past due 575,00 (25 %).
@@ -90,9 +94,10 @@ private slots:
         QVERIFY(s);
         QTRY_VERIFY(s->isReady());
         const QString text = s->text();
-        for (const QString& expected : {QString("Collection Rate"), QString("51%"), QString("25%"), rand(225500),
-                                        rand(115000), rand(57500), QString("Strong"), QString("Monthly Revenue Trend"),
-                                        QString("Payment Status"), QString("Invoice Status")})
+        for (const QString& expected :
+             {QString("Collection Rate"), QString("51%"), QString("25%"), rand(225500), rand(115000),
+              rand(57500), QString("Strong"), QString("Monthly Revenue Trend"), QString("Payment Status"),
+              QString("Invoice Status")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         QCOMPARE(s->preset(), "last_30d");
         QVERIFY(s->fileName().startsWith("revenue-report-"));
@@ -133,11 +138,13 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("clients") << "/reports/clients"
-                                 << QStringList{"Top Clients", "Mthembu Plumbing (Pty) Ltd", "Overdue Clients", "50%"};
+                                 << QStringList{"Top Clients", "Mthembu Plumbing (Pty) Ltd",
+                                                "Overdue Clients", "50%"};
         QTest::newRow("services") << "/reports/services"
                                   << QStringList{"All Services (1)", "Tracked Services", "Total Members: 1",
                                                  "Module: Enabled"};
-        QTest::newRow("invoices") << "/reports/invoices" << QStringList{"Status Breakdown", "Overdue Count", "Monthly Trend"};
+        QTest::newRow("invoices") << "/reports/invoices"
+                                  << QStringList{"Status Breakdown", "Overdue Count", "Monthly Trend"};
     }
     void screensShowTheirSections() {
         QFETCH(QString, route);
@@ -151,7 +158,8 @@ private slots:
         QTRY_VERIFY(s->isReady());
         for (const QString& e : expected)
             QVERIFY2(s->text().contains(e), qPrintable(e + " in\n" + s->text()));
-        const QString pdf = pdfText(report_writer::draw(route == "/reports/clients" ? "Clients Report" : "Report", s->pdfData()));
+        const QString pdf = pdfText(
+            report_writer::draw(route == "/reports/clients" ? "Clients Report" : "Report", s->pdfData()));
         QVERIFY2(pdf.contains("Key Metrics") && pdf.contains("Invoices Summary"), qPrintable(pdf));
     }
 
@@ -177,8 +185,8 @@ private slots:
         QTRY_COMPARE(s->report()["vat201"]["boxes"]["2A"].toDouble(), 300.0);
         QCOMPARE(s->report()["vat201"]["boxes"]["2"].toDouble(), 0.0);
         const QString pdf = pdfText(report_writer::draw("Tax Report", s->pdfData()));
-        for (const char* e : {"Tax Report", "Totals", "By Status", "Unpaid", "Items", "Mthembu Plumbing", "Vat201 Return",
-                              "Total output tax", "Zero-rated exports"})
+        for (const char* e : {"Tax Report", "Totals", "By Status", "Unpaid", "Items", "Mthembu Plumbing",
+                              "Vat201 Return", "Total output tax", "Zero-rated exports"})
             QVERIFY2(pdf.contains(e, Qt::CaseInsensitive), qPrintable(QString(e) + "\n" + pdf));
         s->setDates({}, {});
         QCOMPARE(s->fileName(), QStringLiteral("tax-report_%1_start_end.pdf").arg(pid));
@@ -192,9 +200,10 @@ private slots:
         auto* s = screen<RevenueReportScreen>(app);
         QTRY_VERIFY(s->isReady());
         const QString pdf = pdfText(report_writer::draw("Revenue Report", s->pdfData()));
-        for (const char* e : {"Revenue Report", "Key Metrics", "Revenue Summary", "Total Billed", "Outstanding Ratio",
-                              "Invoice Status Breakdown", "Monthly Trend (Last 12)", "Top Clients (2)",
-                              "Mthembu Plumbing (Pty) Ltd", "Overdue Invoices", "Services (1)"})
+        for (const char* e :
+             {"Revenue Report", "Key Metrics", "Revenue Summary", "Total Billed", "Outstanding Ratio",
+              "Invoice Status Breakdown", "Monthly Trend (Last 12)", "Top Clients (2)",
+              "Mthembu Plumbing (Pty) Ltd", "Overdue Invoices", "Services (1)"})
             QVERIFY2(pdf.contains(e), qPrintable(QString(e) + "\n" + pdf));
         QVERIFY(!pdf.contains("Portfolio Snapshot")); // only a full report has the snapshot
     }
@@ -232,11 +241,13 @@ private slots:
         for (const QString route : {"revenue", "invoices", "clients", "services", "tax"}) {
             w.context().router->navigate("/reports/" + route);
             QVERIFY(app.waitSettled(40000));
-            StateView* state = route == "tax" ? screen<TaxReportScreen>(app)->state() : screen<ReportScreen>(app)->state();
+            StateView* state =
+                route == "tax" ? screen<TaxReportScreen>(app)->state() : screen<ReportScreen>(app)->state();
             QTRY_VERIFY_WITH_TIMEOUT(state->isError(), 40000);
             QVERIFY(!state->isHidden());
             QVERIFY(buttonWithText(state, "Retry"));
-            const QString text = route == "tax" ? screen<TaxReportScreen>(app)->text() : screen<ReportScreen>(app)->text();
+            const QString text =
+                route == "tax" ? screen<TaxReportScreen>(app)->text() : screen<ReportScreen>(app)->text();
             QVERIFY2(!text.contains("R 0,00") && !text.contains("0%"), qPrintable(text));
             save(&w, "report-" + route + "-error");
         }

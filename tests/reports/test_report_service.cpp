@@ -21,50 +21,50 @@ class ReportServiceTest : public QObject {
 
     qint64 client(const QString& company, const QString& country) {
         const auto a = server.call("POST", path("/clients"),
-                                {{"first_name", "Thandi"},
-                                 {"last_name", "Mthembu"},
-                                 {"email", "accounts@" + company.left(5).toLower() + ".co.za"},
-                                 {"company", company},
-                                 {"address", "12 Loop Street"},
-                                 {"city", "Cape Town"},
-                                 {"state", "Western Cape"},
-                                 {"zip_code", "8001"},
-                                 {"country", country}},
-                                token);
+                                   {{"first_name", "Thandi"},
+                                    {"last_name", "Mthembu"},
+                                    {"email", "accounts@" + company.left(5).toLower() + ".co.za"},
+                                    {"company", company},
+                                    {"address", "12 Loop Street"},
+                                    {"city", "Cape Town"},
+                                    {"state", "Western Cape"},
+                                    {"zip_code", "8001"},
+                                    {"country", country}},
+                                   token);
         if (a.status != 201) qWarning() << a.raw;
-        return data(a)
-            .value("client")
-            .toObject()
-            .value("id")
-            .toInteger();
+        return data(a).value("client").toObject().value("id").toInteger();
     }
     qint64 invoice(qint64 cid, const QString& status, const QString& issued, const QString& due, int rate,
                    const QString& price) {
-        const auto a = server.call("POST", path("/invoices"),
-                                   {{"client_id", cid},
-                                    {"status", status},
-                                    {"issue_date", issued},
-                                    {"due_date", due},
-                                    {"tax_rate", rate},
-                                    {"items", QJsonArray{QJsonObject{{"description", "Plumbing work"},
-                                                                     {"quantity", 1},
-                                                                     {"unit_price", price}}}}},
-                                   token);
+        const auto a = server.call(
+            "POST", path("/invoices"),
+            {{"client_id", cid},
+             {"status", status},
+             {"issue_date", issued},
+             {"due_date", due},
+             {"tax_rate", rate},
+             {"items", QJsonArray{QJsonObject{
+                           {"description", "Plumbing work"}, {"quantity", 1}, {"unit_price", price}}}}},
+            token);
         if (a.status != 201) qWarning() << a.raw;
         return data(a).value("invoice").toObject().value("id").toInteger();
     }
     void account(const QString& code, const QString& name, const QString& type) {
-        const auto a = server.call("POST", path("/bookkeeping/accounts"),
-                                   {{"account_code", code}, {"account_name", name}, {"account_type", type}}, token);
+        const auto a =
+            server.call("POST", path("/bookkeeping/accounts"),
+                        {{"account_code", code}, {"account_name", name}, {"account_type", type}}, token);
         accounts.insert(name, data(a).value("account").toObject().value("id").toInteger());
     }
     // An entry of (account, debit, credit) lines.
-    void post(const QString& date, const QString& text, const QList<std::tuple<QString, QString, QString>>& lines) {
+    void post(const QString& date, const QString& text,
+              const QList<std::tuple<QString, QString, QString>>& lines) {
         QJsonArray entries;
         for (const auto& [name, debit, credit] : lines)
-            entries.append(QJsonObject{{"account_id", accounts.value(name)}, {"debit_amount", debit}, {"credit_amount", credit}});
-        const auto a = server.call("POST", path("/bookkeeping/transactions"),
-                                   {{"transaction_date", date}, {"description", text}, {"entries", entries}}, token);
+            entries.append(QJsonObject{
+                {"account_id", accounts.value(name)}, {"debit_amount", debit}, {"credit_amount", credit}});
+        const auto a =
+            server.call("POST", path("/bookkeeping/transactions"),
+                        {{"transaction_date", date}, {"description", text}, {"entries", entries}}, token);
         QVERIFY2(a.status == 201 || a.status == 200, a.raw.constData());
     }
     QJsonObject sections(const QString& report, const QString& query) {
@@ -75,7 +75,8 @@ class ReportServiceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject me = server.registerUser("reports@mthembu.co.za");
         token = me.value("tokens").toObject().value("access_token").toString();
@@ -84,10 +85,13 @@ private slots:
         grocer = client("Lindiwe Foods", "South Africa");
         abroad = client("Walvis Harbour Traders", "Namibia");
         const qint64 paid = invoice(local, "sent", "2026-02-20", "2026-02-27", 15, "10000.00"); // 11 500,00
-        QCOMPARE(server.call("POST", path(QStringLiteral("/invoices/%1/record-payment").arg(paid)),
-                             {{"amount", "11500.00"}, {"payment_date", "2026-02-25"}, {"payment_method", "eft"}}, token)
-                     .status / 100,
-                 2);
+        QCOMPARE(
+            server.call("POST", path(QStringLiteral("/invoices/%1/record-payment").arg(paid)),
+                        {{"amount", "11500.00"}, {"payment_date", "2026-02-25"}, {"payment_method", "eft"}},
+                        token)
+                    .status /
+                100,
+            2);
         invoice(grocer, "sent", "2026-03-05", "2026-03-12", 15, "5000.00"); // 5 750,00, past due
         invoice(local, "sent", "2026-03-10", "2099-02-01", 15, "800.00");   // 920,00
         invoice(abroad, "sent", "2026-03-12", "2099-02-01", 0, "3000.00");  // an export
@@ -95,8 +99,9 @@ private slots:
         invoice(local, "draft", "2026-03-01", "2099-02-01", 15, "999.00");  // a draft bills nothing
         exempt = invoice(grocer, "sent", "2026-03-14", "2099-02-01", 0, "1200.00");
         invoice(local, "sent", "2026-03-02", "2099-02-01", 0, "500.00"); // zero-rated at home
-        QCOMPARE(server.call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
-                             {{"treatment", "exempt"}}, token)
+        QCOMPARE(server
+                     .call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
+                           {{"treatment", "exempt"}}, token)
                      .status,
                  200);
 
@@ -105,13 +110,17 @@ private slots:
         account("2200", "VAT", "liability");
         account("4000", "Sales", "revenue");
         account("6100", "Office expenses", "expense");
-        post("2026-03-20", "Stationery", {{"Office expenses", "2000.00", "0"}, {"VAT", "300.00", "0"}, {"Bank", "0", "2300.00"}});
-        post("2026-04-05", "Pipe bender", {{"Equipment", "10000.00", "0"}, {"VAT", "1500.00", "0"}, {"Bank", "0", "11500.00"}});
+        post("2026-03-20", "Stationery",
+             {{"Office expenses", "2000.00", "0"}, {"VAT", "300.00", "0"}, {"Bank", "0", "2300.00"}});
+        post("2026-04-05", "Pipe bender",
+             {{"Equipment", "10000.00", "0"}, {"VAT", "1500.00", "0"}, {"Bank", "0", "11500.00"}});
         post("2026-04-10", "Credit note CN-1 to Lindiwe Foods",
              {{"Sales", "1000.00", "0"}, {"VAT", "150.00", "0"}, {"Bank", "0", "1150.00"}});
         post("2026-03-25", "VAT paid to SARS", {{"VAT", "500.00", "0"}, {"Bank", "0", "500.00"}});
-        post("2026-03-26", "Cash sale", {{"Bank", "230.00", "0"}, {"Sales", "0", "200.00"}, {"VAT", "0", "30.00"}});
-        post("2026-05-02", "After the period", {{"Office expenses", "100.00", "0"}, {"VAT", "15.00", "0"}, {"Bank", "0", "115.00"}});
+        post("2026-03-26", "Cash sale",
+             {{"Bank", "230.00", "0"}, {"Sales", "0", "200.00"}, {"VAT", "0", "30.00"}});
+        post("2026-05-02", "After the period",
+             {{"Office expenses", "100.00", "0"}, {"VAT", "15.00", "0"}, {"Bank", "0", "115.00"}});
     }
 
     // Every figure from the invoices of 15 February to 15 March, whatever the page size.
@@ -166,10 +175,14 @@ private slots:
     void refusals_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("field");
-        QTest::newRow("unknown preset") << "?range=last_7d" << "range";
-        QTest::newRow("one date") << "?from=2026-01-01" << "to";
-        QTest::newRow("unreadable date") << "?from=2026-13-01&to=2026-12-31" << "from";
-        QTest::newRow("end before start") << "?from=2026-03-01&to=2026-02-01" << "to";
+        QTest::newRow("unknown preset") << "?range=last_7d"
+                                        << "range";
+        QTest::newRow("one date") << "?from=2026-01-01"
+                                  << "to";
+        QTest::newRow("unreadable date") << "?from=2026-13-01&to=2026-12-31"
+                                         << "from";
+        QTest::newRow("end before start") << "?from=2026-03-01&to=2026-02-01"
+                                          << "to";
     }
     void refusals() {
         QFETCH(QString, query);
@@ -186,17 +199,20 @@ private slots:
     //   box 20 = 720,00 − 1 800,00 = −1 080,00: refundable. The payment to SARS, the cash sale in the
     //   journal and the draft count nowhere.
     void vat201OfAWorkedPeriod() {
-        const auto a = server.call("GET", path("/tax/report?portfolio_id=" + QString::number(pid) +
-                                               "&start_date=2026-03-01&end_date=2026-04-30&date_field=issue_date"),
+        const auto a = server.call("GET",
+                                   path("/tax/report?portfolio_id=" + QString::number(pid) +
+                                        "&start_date=2026-03-01&end_date=2026-04-30&date_field=issue_date"),
                                    {}, token);
         QCOMPARE(a.status, 200);
         const QJsonObject report = data(a);
         const QJsonObject boxes = report["vat201"]["boxes"].toObject();
-        const QList<QPair<QString, double>> expected = {{"1", 5520.00}, {"1A", 0},    {"2", 500.00},   {"2A", 3000.00},
-                                                        {"3", 1200.00}, {"4", 720.00}, {"4A", 0},       {"13", 720.00},
-                                                        {"14", 1500.00}, {"15", 300.00}, {"19", 1800.00}, {"20", -1080.00}};
+        const QList<QPair<QString, double>> expected = {{"1", 5520.00},  {"1A", 0},       {"2", 500.00},
+                                                        {"2A", 3000.00}, {"3", 1200.00},  {"4", 720.00},
+                                                        {"4A", 0},       {"13", 720.00},  {"14", 1500.00},
+                                                        {"15", 300.00},  {"19", 1800.00}, {"20", -1080.00}};
         for (const auto& [box, amount] : expected)
-            QVERIFY2(qFuzzyCompare(n(boxes[box]) + 1, amount + 1), qPrintable(box + ": " + QString::number(n(boxes[box]))));
+            QVERIFY2(qFuzzyCompare(n(boxes[box]) + 1, amount + 1),
+                     qPrintable(box + ": " + QString::number(n(boxes[box]))));
         QCOMPARE(report["vat201"]["result"].toString(), "refundable");
         QCOMPARE(report["vat201"]["credit_notes"].toInt(), 1);
         // The tax invoices of the period by issue date, split by paid, unpaid and overdue.
@@ -211,15 +227,18 @@ private slots:
     }
 
     void vatTreatmentFitsTheInvoice() {
-        const auto charged = server.call("PUT", path("/tax/invoices/1/vat-treatment"), {{"treatment", "exempt"}}, token);
+        const auto charged =
+            server.call("PUT", path("/tax/invoices/1/vat-treatment"), {{"treatment", "exempt"}}, token);
         QCOMPARE(charged.status, 422); // the first invoice charged VAT
         QVERIFY(charged.body["errors"].toObject().contains("treatment"));
-        QCOMPARE(server.call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
-                             {{"treatment", "standard"}}, token)
+        QCOMPARE(server
+                     .call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
+                           {{"treatment", "standard"}}, token)
                      .status,
                  422);
-        QCOMPARE(server.call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
-                             {{"treatment", "gift"}}, token)
+        QCOMPARE(server
+                     .call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
+                           {{"treatment", "gift"}}, token)
                      .status,
                  422);
     }
@@ -230,7 +249,8 @@ private slots:
         const QJsonObject s = data(server.call("GET", path("/tax/vat-settings"), {}, token));
         QCOMPARE(s["vat_category"].toString(), "C");
         const QDate today = ServerFixture::businessToday();
-        QCOMPARE(s["periods"][0]["start"].toString(), QDate(today.year(), today.month(), 1).toString(Qt::ISODate));
+        QCOMPARE(s["periods"][0]["start"].toString(),
+                 QDate(today.year(), today.month(), 1).toString(Qt::ISODate));
         QCOMPARE(s["periods"].toArray().size(), 12);
         QCOMPARE(server.call("PUT", path("/tax/vat-settings"), {{"vat_category", "Z"}}, token).status, 422);
     }
@@ -241,15 +261,19 @@ private slots:
         const QString bearer = other.value("tokens").toObject().value("access_token").toString();
         QCOMPARE(server.call("GET", path("/report/revenue"), {}, bearer).status, 404);
         QCOMPARE(server.call("GET", path("/tax/report"), {}, bearer).status, 404);
-        QCOMPARE(server.call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
-                             {{"treatment", "zero_rated"}}, bearer)
+        QCOMPARE(server
+                     .call("PUT", path(QStringLiteral("/tax/invoices/%1/vat-treatment").arg(exempt)),
+                           {{"treatment", "zero_rated"}}, bearer)
                      .status,
                  404);
         const qint64 theirs = other.value("portfolio").toObject().value("id").toInteger();
-        QCOMPARE(server.call("PUT", QStringLiteral("/portfolios/%1/tax/invoices/%2/vat-treatment").arg(theirs).arg(exempt),
-                             {{"treatment", "zero_rated"}}, bearer)
-                     .status,
-                 404);
+        QCOMPARE(
+            server
+                .call("PUT",
+                      QStringLiteral("/portfolios/%1/tax/invoices/%2/vat-treatment").arg(theirs).arg(exempt),
+                      {{"treatment", "zero_rated"}}, bearer)
+                .status,
+            404);
     }
 };
 
