@@ -25,6 +25,8 @@ void registerCalendarModule(Router&);
 void registerHrModule(Router&);
 void registerMailModule(Router&);
 void registerAssistantModule(Router&);
+void registerCanvasModule(Router&);
+void registerAffiliatesModule(Router&);
 void registerReportsModule(Router&);
 
 void registerRoutes(Router& router) {
@@ -46,6 +48,8 @@ void registerRoutes(Router& router) {
     registerHrModule(router);
     registerMailModule(router);
     registerAssistantModule(router);
+    registerCanvasModule(router);
+    registerAffiliatesModule(router);
     registerReportsModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))

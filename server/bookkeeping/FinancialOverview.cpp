@@ -66,7 +66,8 @@ Statement statement(qint64 pid, const Range& r) {
 QJsonObject categories(const QJsonValue& section) {
     QJsonObject out;
     for (const QJsonValue& a : section["accounts"].toArray())
-        out.insert(a["account_name"].toString(), rand(cents(out.value(a["account_name"].toString())) + cents(a["amount"])));
+        out.insert(a["account_name"].toString(),
+                   rand(cents(out.value(a["account_name"].toString())) + cents(a["amount"])));
     return out;
 }
 
@@ -75,12 +76,15 @@ QJsonObject cashFlow(qint64 pid, const Range& r) {
     const QString cash = "a.portfolio_id = l.portfolio_id AND a.account_type = 'asset' AND "
                          "(UPPER(a.account_name) LIKE '%BANK%' OR UPPER(a.account_name) LIKE '%CASH%')";
     const auto row = sql::one(
-        "SELECT COALESCE(SUM(CASE WHEN l.transaction_date < ? THEN l.debit_cents - l.credit_cents ELSE 0 END), 0) "
-        "AS opening, COALESCE(SUM(CASE WHEN l.transaction_date >= ? THEN l.debit_cents ELSE 0 END), 0) AS inflows, "
+        "SELECT COALESCE(SUM(CASE WHEN l.transaction_date < ? THEN l.debit_cents - l.credit_cents ELSE 0 "
+        "END), 0) "
+        "AS opening, COALESCE(SUM(CASE WHEN l.transaction_date >= ? THEN l.debit_cents ELSE 0 END), 0) AS "
+        "inflows, "
         "COALESCE(SUM(CASE WHEN l.transaction_date >= ? THEN l.credit_cents ELSE 0 END), 0) AS outflows "
-        "FROM journal_lines l JOIN ledger_accounts a ON a.id = l.account_id AND " + cash +
-            " WHERE l.portfolio_id = ? AND l.transaction_date <= ?",
-        {r.start.toString(kDate), r.start.toString(kDate), r.start.toString(kDate), pid, r.end.toString(kDate)});
+        "FROM journal_lines l JOIN ledger_accounts a ON a.id = l.account_id AND " +
+            cash + " WHERE l.portfolio_id = ? AND l.transaction_date <= ?",
+        {r.start.toString(kDate), r.start.toString(kDate), r.start.toString(kDate), pid,
+         r.end.toString(kDate)});
     const qint64 opening = whole(row->value("opening")), in = whole(row->value("inflows")),
                  out = whole(row->value("outflows"));
     return {{"opening_balance", rand(opening)},
@@ -114,7 +118,9 @@ QJsonObject build(qint64 pid, int year) {
     if (netIncome != 0) equityCategories.insert("Profit of this year", rand(netIncome));
 
     QJsonObject overview{
-        {"period", QJsonObject{{"year", year}, {"start_date", r.start.toString(kDate)}, {"end_date", r.end.toString(kDate)}}},
+        {"period", QJsonObject{{"year", year},
+                               {"start_date", r.start.toString(kDate)},
+                               {"end_date", r.end.toString(kDate)}}},
         {"income_statement",
          QJsonObject{{"total_income", rand(s.income)},
                      {"total_expense", rand(s.expense)},
@@ -126,10 +132,12 @@ QJsonObject build(qint64 pid, int year) {
                      {"income_by_month", s.incomeByMonth},
                      {"expense_by_month", s.expenseByMonth},
                      {"profit_by_month", s.profitByMonth}}},
-        {"balance_sheet", QJsonObject{{"assets", QJsonObject{{"total", rand(assets)}, {"categories", categories(bs["assets"])}}},
-                                      {"liabilities", QJsonObject{{"total", rand(liabilities)},
-                                                                  {"categories", categories(bs["liabilities"])}}},
-                                      {"equity", QJsonObject{{"total", rand(equity)}, {"categories", equityCategories}}}}},
+        {"balance_sheet",
+         QJsonObject{
+             {"assets", QJsonObject{{"total", rand(assets)}, {"categories", categories(bs["assets"])}}},
+             {"liabilities",
+              QJsonObject{{"total", rand(liabilities)}, {"categories", categories(bs["liabilities"])}}},
+             {"equity", QJsonObject{{"total", rand(equity)}, {"categories", equityCategories}}}}},
         {"cash_flow", cashFlow(pid, r)},
         {"key_metrics", QJsonObject{{"working_capital", rand(assets - liabilities)},
                                     {"debt_to_equity_ratio", ratio(liabilities, equity)},
@@ -144,7 +152,8 @@ QJsonObject build(qint64 pid, int year) {
     // What the invoices billed in the year (issued, by invoice day). The ledger holds it only when
     // it was posted there, so it is shown beside the ledger's figures, never added to them.
     const auto billed = sql::one(
-        "SELECT COUNT(*) AS n, COALESCE(SUM(subtotal_cents), 0) AS subtotal, COALESCE(SUM(total_cents), 0) AS total "
+        "SELECT COUNT(*) AS n, COALESCE(SUM(subtotal_cents), 0) AS subtotal, COALESCE(SUM(total_cents), 0) "
+        "AS total "
         "FROM invoices WHERE portfolio_id = ? AND status <> 'draft' AND COALESCE(NULLIF(issue_date, ''), "
         "SUBSTR(created_at, 1, 10)) BETWEEN ? AND ?",
         {pid, r.start.toString(kDate), r.end.toString(kDate)});
@@ -158,11 +167,13 @@ QJsonObject build(qint64 pid, int year) {
 QJsonObject availability(qint64 pid, const QDate& start, const QDate& end) {
     QJsonArray conflicts;
     for (const QJsonValue& p : period_records::all(pid))
-        if (p["start_date"].toString() <= end.toString(kDate) && p["end_date"].toString() >= start.toString(kDate))
+        if (p["start_date"].toString() <= end.toString(kDate) &&
+            p["end_date"].toString() >= start.toString(kDate))
             conflicts.append(p);
-    return {{"available", conflicts.isEmpty()},
-            {"requested", QJsonObject{{"start_date", start.toString(kDate)}, {"end_date", end.toString(kDate)}}},
-            {"conflicts", conflicts}};
+    return {
+        {"available", conflicts.isEmpty()},
+        {"requested", QJsonObject{{"start_date", start.toString(kDate)}, {"end_date", end.toString(kDate)}}},
+        {"conflicts", conflicts}};
 }
 
 } // namespace financial_overview

@@ -33,8 +33,8 @@ Reply availability(Request& req) {
 } // namespace
 
 void registerOverviewRoutes(Router& router) {
-    router.add("GET", "/bookkeeping/financial-overview", Access::portfolio("bookkeepingcontroller.profitloss"),
-               overview);
+    router.add("GET", "/bookkeeping/financial-overview",
+               Access::portfolio("bookkeepingcontroller.profitloss"), overview);
     router.add("GET", "/portfolios/:pid/bookkeeping/financial-periods/availability",
                Access::portfolio("bookkeepingcontroller.getfinancialperiods"), availability);
 }

@@ -16,9 +16,10 @@ namespace {
 
 QJsonObject basics(qint64 pid) {
     const QJsonObject p =
-        sql::one("SELECT id, name, trading_name, industry, company_type, status, currency, timezone, created_at, "
-                 "logo_url FROM portfolios WHERE id = ?",
-                 {pid})
+        sql::one(
+            "SELECT id, name, trading_name, industry, company_type, status, currency, timezone, created_at, "
+            "logo_url FROM portfolios WHERE id = ?",
+            {pid})
             .value_or(QJsonObject{});
     return {{"data", p}};
 }
@@ -27,7 +28,8 @@ QJsonObject team(qint64 pid) {
     QJsonObject byRole;
     qint64 total = 0;
     for (const QJsonValue& v :
-         sql::all("SELECT role, COUNT(*) AS n FROM portfolio_members WHERE portfolio_id = ? GROUP BY role", {pid})) {
+         sql::all("SELECT role, COUNT(*) AS n FROM portfolio_members WHERE portfolio_id = ? GROUP BY role",
+                  {pid})) {
         byRole.insert(v["role"].toString(), whole(v["n"]));
         total += whole(v["n"]);
     }
@@ -47,7 +49,8 @@ InvoiceFigures invoiceFigures(qint64 pid, const report_period::Period& p) {
             "SELECT "
             "COALESCE(SUM(CASE WHEN status <> 'draft' THEN total_cents ELSE 0 END), 0) AS billed, "
             "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents ELSE 0 END), 0) AS paid, "
-            "COALESCE(SUM(CASE WHEN status NOT IN ('draft', 'paid') THEN total_cents - paid_cents ELSE 0 END), 0) "
+            "COALESCE(SUM(CASE WHEN status NOT IN ('draft', 'paid') THEN total_cents - paid_cents ELSE 0 "
+            "END), 0) "
             "AS owed, "
             "COALESCE(SUM(od), 0) AS overdue_n, "
             "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents - paid_cents ELSE 0 END), 0) AS overdue_c, "
@@ -56,7 +59,8 @@ InvoiceFigures invoiceFigures(qint64 pid, const report_period::Period& p) {
             "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 THEN 1 ELSE 0 END), 0) AS sent_n, "
             "COALESCE(SUM(CASE WHEN status = 'sent' AND od = 0 THEN total_cents ELSE 0 END), 0) AS sent_c, "
             "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN 1 ELSE 0 END), 0) AS pending_n, "
-            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN total_cents ELSE 0 END), 0) AS pending_c, "
+            "COALESCE(SUM(CASE WHEN status = 'pending' AND od = 0 THEN total_cents ELSE 0 END), 0) AS "
+            "pending_c, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN 1 ELSE 0 END), 0) AS paid_n, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS paid_c, "
             "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents ELSE 0 END), 0) AS od_total "
@@ -73,12 +77,12 @@ InvoiceFigures invoiceFigures(qint64 pid, const report_period::Period& p) {
     QMap<QString, QPair<qint64, qint64>> months;
     for (int m = 0; m < 12; ++m)
         months[first.addMonths(m).toString("yyyy-MM")] = {0, 0};
-    for (const QJsonValue& v :
-         sql::all(QStringLiteral("SELECT SUBSTR(%1, 1, 7) AS ym, COALESCE(SUM(i.total_cents), 0) AS amount, "
-                                 "COUNT(*) AS c FROM invoices i WHERE i.portfolio_id = ? AND i.status <> 'draft' "
-                                 "AND %1 >= ? AND %1 <= ? GROUP BY SUBSTR(%1, 1, 7)")
-                      .arg(kInvoiceDay),
-                  {pid, day(first), day(p.end)}))
+    for (const QJsonValue& v : sql::all(
+             QStringLiteral("SELECT SUBSTR(%1, 1, 7) AS ym, COALESCE(SUM(i.total_cents), 0) AS amount, "
+                            "COUNT(*) AS c FROM invoices i WHERE i.portfolio_id = ? AND i.status <> 'draft' "
+                            "AND %1 >= ? AND %1 <= ? GROUP BY SUBSTR(%1, 1, 7)")
+                 .arg(kInvoiceDay),
+             {pid, day(first), day(p.end)}))
         months[v["ym"].toString()] = {whole(v["amount"]), whole(v["c"])};
     QJsonArray monthly;
     for (auto it = months.cbegin(); it != months.cend(); ++it)
@@ -102,17 +106,20 @@ InvoiceFigures invoiceFigures(qint64 pid, const report_period::Period& p) {
 
 QJsonObject clients(qint64 pid, const report_period::Period& p) {
     const QString today = invoice_records::today(pid);
-    const qint64 total = sql::scalar("SELECT COUNT(*) FROM clients WHERE portfolio_id = ?", {pid}).toLongLong();
+    const qint64 total =
+        sql::scalar("SELECT COUNT(*) FROM clients WHERE portfolio_id = ?", {pid}).toLongLong();
     const qint64 overdue =
-        sql::scalar(QStringLiteral("SELECT COUNT(DISTINCT i.client_id) FROM invoices i WHERE i.portfolio_id = ? "
-                                   "AND %1 AND %2 >= ? AND %2 <= ?")
-                        .arg(invoice_records::overdueCondition(), kInvoiceDay),
-                    {pid, today, day(p.start), day(p.end)})
+        sql::scalar(
+            QStringLiteral("SELECT COUNT(DISTINCT i.client_id) FROM invoices i WHERE i.portfolio_id = ? "
+                           "AND %1 AND %2 >= ? AND %2 <= ?")
+                .arg(invoice_records::overdueCondition(), kInvoiceDay),
+            {pid, today, day(p.start), day(p.end)})
             .toLongLong();
     QJsonArray top;
     for (const QJsonValue& v : sql::all(
              QStringLiteral(
-                 "SELECT c.id, c.first_name, c.last_name, c.company, SUM(i.total_cents) AS revenue FROM invoices i "
+                 "SELECT c.id, c.first_name, c.last_name, c.company, SUM(i.total_cents) AS revenue FROM "
+                 "invoices i "
                  "JOIN clients c ON c.id = i.client_id WHERE i.portfolio_id = ? AND i.status <> 'draft' AND "
                  "%1 >= ? AND %1 <= ? GROUP BY c.id, c.first_name, c.last_name, c.company "
                  "ORDER BY SUM(i.total_cents) DESC, c.id LIMIT 10")
@@ -130,8 +137,9 @@ QJsonObject clients(qint64 pid, const report_period::Period& p) {
 QJsonObject projects(qint64 pid) {
     QJsonObject byStatus;
     qint64 total = 0;
-    for (const QJsonValue& v : sql::all(
-             "SELECT status, COUNT(*) AS n FROM projects WHERE portfolio_id = ? GROUP BY status ORDER BY status", {pid})) {
+    for (const QJsonValue& v : sql::all("SELECT status, COUNT(*) AS n FROM projects WHERE portfolio_id = ? "
+                                        "GROUP BY status ORDER BY status",
+                                        {pid})) {
         byStatus.insert(v["status"].toString(), whole(v["n"]));
         total += whole(v["n"]);
     }
@@ -140,27 +148,29 @@ QJsonObject projects(qint64 pid) {
 
 QJsonObject services(qint64 pid, const report_period::Period& p) {
     QJsonArray list;
-    for (const QJsonValue& v :
-         sql::all("SELECT s.id, s.name, COALESCE(c.name, '') AS category, s.unit_price_cents, s.billing_type, "
-                  "s.billing_period, s.is_active FROM products s LEFT JOIN product_categories c ON c.id = "
-                  "s.category_id WHERE s.portfolio_id = ? ORDER BY s.name, s.id",
-                  {pid}))
-        list.append(QJsonObject{{"id", v["id"]},
-                                {"name", v["name"]},
-                                {"category", v["category"]},
-                                {"rate", money(whole(v["unit_price_cents"]))},
-                                {"unit", v["billing_period"].toString().isEmpty() ? v["billing_type"]
-                                                                                  : v["billing_period"]},
-                                {"is_active", whole(v["is_active"]) == 1}});
+    for (const QJsonValue& v : sql::all(
+             "SELECT s.id, s.name, COALESCE(c.name, '') AS category, s.unit_price_cents, s.billing_type, "
+             "s.billing_period, s.is_active FROM products s LEFT JOIN product_categories c ON c.id = "
+             "s.category_id WHERE s.portfolio_id = ? ORDER BY s.name, s.id",
+             {pid}))
+        list.append(QJsonObject{
+            {"id", v["id"]},
+            {"name", v["name"]},
+            {"category", v["category"]},
+            {"rate", money(whole(v["unit_price_cents"]))},
+            {"unit", v["billing_period"].toString().isEmpty() ? v["billing_type"] : v["billing_period"]},
+            {"is_active", whole(v["is_active"]) == 1}});
     QJsonArray top;
     for (const QJsonValue& v : sql::all(
-             QStringLiteral("SELECT s.id, s.name, SUM(it.total_cents) AS revenue FROM invoice_items it JOIN invoices "
-                            "i ON i.id = it.invoice_id JOIN products s ON s.id = it.service_id WHERE i.portfolio_id = "
-                            "? AND i.status <> 'draft' AND %1 >= ? AND %1 <= ? GROUP BY s.id, s.name "
-                            "ORDER BY SUM(it.total_cents) DESC, s.id LIMIT 10")
+             QStringLiteral(
+                 "SELECT s.id, s.name, SUM(it.total_cents) AS revenue FROM invoice_items it JOIN invoices "
+                 "i ON i.id = it.invoice_id JOIN products s ON s.id = it.service_id WHERE i.portfolio_id = "
+                 "? AND i.status <> 'draft' AND %1 >= ? AND %1 <= ? GROUP BY s.id, s.name "
+                 "ORDER BY SUM(it.total_cents) DESC, s.id LIMIT 10")
                  .arg(kInvoiceDay),
              {pid, day(p.start), day(p.end)}))
-        top.append(QJsonObject{{"id", v["id"]}, {"name", v["name"]}, {"revenue", money(whole(v["revenue"]))}});
+        top.append(
+            QJsonObject{{"id", v["id"]}, {"name", v["name"]}, {"revenue", money(whole(v["revenue"]))}});
     return {{"enabled", true}, {"total_services", list.size()}, {"list", list}, {"top_services", top}};
 }
 
@@ -198,9 +208,10 @@ QJsonObject build(qint64 pid, const report_period::Period& period) {
     return {{"sections",
              QJsonObject{{"portfolio_basics", basics(pid)},
                          {"team", team(pid)},
-                         {"date_filter", QJsonObject{{"preset", period.preset.isEmpty() ? QJsonValue() : period.preset},
-                                                     {"start", day(period.start)},
-                                                     {"end", day(period.end)}}},
+                         {"date_filter",
+                          QJsonObject{{"preset", period.preset.isEmpty() ? QJsonValue() : period.preset},
+                                      {"start", day(period.start)},
+                                      {"end", day(period.end)}}},
                          {"revenue", inv.revenue},
                          {"invoices", inv.invoices},
                          {"clients", clientSection},

@@ -21,7 +21,8 @@ Period read(const Request& request, qint64 portfolioId) {
     QueryReader query(request);
     const QString preset = query.oneOf("range", kPresets);
     const std::optional<QDate> from = query.date("from"), to = query.date("to");
-    if (from.has_value() != to.has_value()) query.reject(from ? "to" : "from", "Give both dates, or neither.");
+    if (from.has_value() != to.has_value())
+        query.reject(from ? "to" : "from", "Give both dates, or neither.");
     if (from && to && *to < *from) query.reject("to", "The end date must not be before the start date.");
     query.check();
     if (from && to) return {QString(), *from, *to};

@@ -19,5 +19,6 @@ inline QJsonValue money(qint64 cents) {
     return Money::fromCents(cents).toJson();
 }
 // An invoice counts from its issue date, else the day it was made.
-inline const QString kInvoiceDay = QStringLiteral("COALESCE(NULLIF(i.issue_date, ''), SUBSTR(i.created_at, 1, 10))");
+inline const QString kInvoiceDay =
+    QStringLiteral("COALESCE(NULLIF(i.issue_date, ''), SUBSTR(i.created_at, 1, 10))");
 } // namespace report_sql

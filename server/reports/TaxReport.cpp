@@ -38,7 +38,8 @@ QJsonObject build(qint64 pid, const QDate& start, const QDate& end, const QStrin
     QJsonArray items;
     for (const QJsonValue& v : sql::all(
              QStringLiteral(
-                 "SELECT i.id, i.invoice_number, i.status, i.issue_date, i.due_date, i.created_at, i.paid_at, "
+                 "SELECT i.id, i.invoice_number, i.status, i.issue_date, i.due_date, i.created_at, "
+                 "i.paid_at, "
                  "i.subtotal_cents, i.tax_cents, i.tax_rate_bp, c.first_name, c.last_name, c.company, "
                  "CASE WHEN %1 THEN 1 ELSE 0 END AS od, %2 AS treatment FROM invoices i JOIN clients c ON "
                  "c.id = i.client_id LEFT JOIN reports_invoice_vat_treatments t ON t.invoice_id = i.id WHERE "
@@ -66,10 +67,11 @@ QJsonObject build(qint64 pid, const QDate& start, const QDate& end, const QStrin
     const char* names[] = {"paid", "unpaid", "overdue"};
     QJsonObject byStatus;
     for (int g = 0; g < 3; ++g)
-        byStatus.insert(names[g], QJsonObject{{"count", count[g]},
-                                              {"subtotal", money(subtotal[g])},
-                                              {"tax", money(tax[g])}});
-    return {{"period", QJsonObject{{"start_date", day(start)}, {"end_date", day(end)}, {"date_field", dateField}}},
+        byStatus.insert(
+            names[g],
+            QJsonObject{{"count", count[g]}, {"subtotal", money(subtotal[g])}, {"tax", money(tax[g])}});
+    return {{"period",
+             QJsonObject{{"start_date", day(start)}, {"end_date", day(end)}, {"date_field", dateField}}},
             {"totals", QJsonObject{{"invoice_count", count[0] + count[1] + count[2]},
                                    {"subtotal", money(subtotal[0] + subtotal[1] + subtotal[2])},
                                    {"tax", money(tax[0] + tax[1] + tax[2])}}},
@@ -81,13 +83,14 @@ QJsonObject build(qint64 pid, const QDate& start, const QDate& end, const QStrin
 QJsonObject vat201(qint64 pid, const QDate& start, const QDate& end) {
     // Supplies: the consideration including VAT (what the invoice totals) and the VAT charged.
     QHash<QString, qint64> supplied, charged;
-    for (const QJsonValue& v : sql::all(
-             QStringLiteral("SELECT %1 AS treatment, SUM(i.total_cents) AS total, SUM(i.tax_cents) AS tax FROM "
-                            "invoices i JOIN clients c ON c.id = i.client_id LEFT JOIN "
-                            "reports_invoice_vat_treatments t ON t.invoice_id = i.id WHERE i.portfolio_id = ? AND "
-                            "i.status <> 'draft' AND %2 >= ? AND %2 <= ? GROUP BY %1")
-                 .arg(kTreatment, kInvoiceDay),
-             {pid, day(start), day(end)})) {
+    for (const QJsonValue& v :
+         sql::all(QStringLiteral(
+                      "SELECT %1 AS treatment, SUM(i.total_cents) AS total, SUM(i.tax_cents) AS tax FROM "
+                      "invoices i JOIN clients c ON c.id = i.client_id LEFT JOIN "
+                      "reports_invoice_vat_treatments t ON t.invoice_id = i.id WHERE i.portfolio_id = ? AND "
+                      "i.status <> 'draft' AND %2 >= ? AND %2 <= ? GROUP BY %1")
+                      .arg(kTreatment, kInvoiceDay),
+                  {pid, day(start), day(end)})) {
         supplied[v["treatment"].toString()] += whole(v["total"]);
         charged[v["treatment"].toString()] += whole(v["tax"]);
     }
@@ -96,11 +99,15 @@ QJsonObject vat201(qint64 pid, const QDate& start, const QDate& end) {
     int creditNotes = 0;
     for (const QJsonValue& v : sql::all(
              "SELECT l.entry_id, "
-             "SUM(CASE WHEN UPPER(a.account_name) LIKE '%VAT%' THEN l.debit_cents - l.credit_cents ELSE 0 END) AS vat, "
+             "SUM(CASE WHEN UPPER(a.account_name) LIKE '%VAT%' THEN l.debit_cents - l.credit_cents ELSE 0 "
+             "END) AS vat, "
              "SUM(CASE WHEN a.account_type = 'revenue' THEN l.debit_cents ELSE 0 END) AS revenue, "
-             "SUM(CASE WHEN a.account_type = 'asset' AND UPPER(a.account_name) NOT LIKE '%VAT%' THEN l.debit_cents ELSE 0 END) AS asset, "
-             "SUM(CASE WHEN a.account_type IN ('expense', 'cost_of_sales') THEN l.debit_cents ELSE 0 END) AS cost "
-             "FROM journal_lines l JOIN ledger_accounts a ON a.id = l.account_id WHERE l.portfolio_id = ? AND "
+             "SUM(CASE WHEN a.account_type = 'asset' AND UPPER(a.account_name) NOT LIKE '%VAT%' THEN "
+             "l.debit_cents ELSE 0 END) AS asset, "
+             "SUM(CASE WHEN a.account_type IN ('expense', 'cost_of_sales') THEN l.debit_cents ELSE 0 END) AS "
+             "cost "
+             "FROM journal_lines l JOIN ledger_accounts a ON a.id = l.account_id WHERE l.portfolio_id = ? "
+             "AND "
              "l.transaction_date >= ? AND l.transaction_date <= ? GROUP BY l.entry_id HAVING SUM(CASE WHEN "
              "UPPER(a.account_name) LIKE '%VAT%' THEN 1 ELSE 0 END) > 0",
              {pid, day(start), day(end)})) {
@@ -147,12 +154,15 @@ QJsonObject vat201(qint64 pid, const QDate& start, const QDate& end) {
 }
 
 void checkTreatment(qint64 pid, qint64 invoiceId, const QString& treatment) {
-    const auto invoice = sql::one("SELECT tax_cents FROM invoices WHERE id = ? AND portfolio_id = ?", {invoiceId, pid});
+    const auto invoice =
+        sql::one("SELECT tax_cents FROM invoices WHERE id = ? AND portfolio_id = ?", {invoiceId, pid});
     if (!invoice) throw HttpError{404, "Invoice not found", {}};
     const bool charges = whole(invoice->value("tax_cents")) != 0;
     if (charges != (treatment == "standard" || treatment == "capital"))
-        throw validationError({{"treatment", QJsonArray{charges ? "An invoice that charges VAT is a standard-rated supply."
-                                                               : "An invoice without VAT is zero-rated, an export or exempt."}}});
+        throw validationError(
+            {{"treatment",
+              QJsonArray{charges ? "An invoice that charges VAT is a standard-rated supply."
+                                 : "An invoice without VAT is zero-rated, an export or exempt."}}});
 }
 
 } // namespace tax_report

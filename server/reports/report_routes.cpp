@@ -15,5 +15,5 @@ Reply report(Request& req) {
 void registerBusinessReportRoutes(Router& router) {
     for (const char* name : {"revenue", "invoices", "clients", "services"})
         router.add("GET", QStringLiteral("/portfolios/:pid/report/%1").arg(name),
-                   Access::portfolio("reportcontroller.portfolioreport"), report);
+                   Access::portfolio("reportcontroller.getportfolioreport"), report);
 }

@@ -8,8 +8,8 @@ void registerTaxReportRoutes(Router&);
 void registerReportsModule(Router& router) {
     using permissions::Rank;
     permissions::declare({
-        {"reportcontroller.portfolioreport", "View the business reports", Rank::Viewer},
-        {"reportcontroller.taxreport", "View the tax report and VAT return", Rank::Viewer},
+        {"reportcontroller.getportfolioreport", "View the business reports", Rank::Viewer},
+        {"reportcontroller.gettaxreport", "View the tax report and VAT return", Rank::Viewer},
         {"reportcontroller.updatevatsettings", "Choose the portfolio's VAT category", Rank::Admin},
         {"reportcontroller.updatevattreatment", "Set how an invoice is declared for VAT", Rank::Editor},
     });

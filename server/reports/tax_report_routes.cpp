@@ -29,7 +29,8 @@ Reply taxReport(Request& req) {
     QueryReader query(req);
     std::optional<QDate> start = query.date("start_date"), end = query.date("end_date");
     QString field = query.oneOf("date_field", tax_report::kDateFields);
-    if (start && end && *end < *start) query.reject("end_date", "The end date must not be before the start date.");
+    if (start && end && *end < *start)
+        query.reject("end_date", "The end date must not be before the start date.");
     query.check();
     const QDate today = QDate::fromString(invoice_records::today(pid), "yyyy-MM-dd");
     return envelope::ok(tax_report::build(pid, start.value_or(QDate(today.year(), 1, 1)),
@@ -41,7 +42,8 @@ Reply updateSettings(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     Validation v(req.body);
     const QString category = v.oneOf("vat_category", vat_periods::kCategories);
-    if (category.isEmpty() && !v.rejected("vat_category")) v.reject("vat_category", "Choose the VAT category A, B, C or D.");
+    if (category.isEmpty() && !v.rejected("vat_category"))
+        v.reject("vat_category", "Choose the VAT category A, B, C or D.");
     v.check();
     sql::run("DELETE FROM reports_vat_settings WHERE portfolio_id = ?", {pid});
     sql::run("INSERT INTO reports_vat_settings (portfolio_id, vat_category, updated_at) VALUES (?, ?, ?)",
@@ -59,21 +61,24 @@ Reply updateTreatment(Request& req) {
     sql::Transaction tx;
     tax_report::checkTreatment(pid, invoice, treatment);
     sql::run("DELETE FROM reports_invoice_vat_treatments WHERE invoice_id = ?", {invoice});
-    sql::run("INSERT INTO reports_invoice_vat_treatments (invoice_id, portfolio_id, treatment, updated_at) VALUES "
-             "(?, ?, ?, ?)",
-             {invoice, pid, treatment, clock_text::now()});
+    sql::run(
+        "INSERT INTO reports_invoice_vat_treatments (invoice_id, portfolio_id, treatment, updated_at) VALUES "
+        "(?, ?, ?, ?)",
+        {invoice, pid, treatment, clock_text::now()});
     tx.commit();
-    return envelope::ok(QJsonObject{{"invoice_id", invoice}, {"vat_treatment", treatment}}, "VAT treatment saved");
+    return envelope::ok(QJsonObject{{"invoice_id", invoice}, {"vat_treatment", treatment}},
+                        "VAT treatment saved");
 }
 
 } // namespace
 
 void registerTaxReportRoutes(Router& router) {
-    router.add("GET", "/portfolios/:pid/tax/report", Access::portfolio("reportcontroller.taxreport"), taxReport);
-    router.add("GET", "/portfolios/:pid/tax/vat-settings", Access::portfolio("reportcontroller.taxreport"),
+    router.add("GET", "/portfolios/:pid/tax/report", Access::portfolio("reportcontroller.gettaxreport"),
+               taxReport);
+    router.add("GET", "/portfolios/:pid/tax/vat-settings", Access::portfolio("reportcontroller.gettaxreport"),
                [](Request& req) { return envelope::ok(settings(req.membership.portfolioId)); });
-    router.add("PUT", "/portfolios/:pid/tax/vat-settings", Access::portfolio("reportcontroller.updatevatsettings"),
-               updateSettings);
+    router.add("PUT", "/portfolios/:pid/tax/vat-settings",
+               Access::portfolio("reportcontroller.updatevatsettings"), updateSettings);
     router.add("PUT", "/portfolios/:pid/tax/invoices/:iid/vat-treatment",
                Access::portfolio("reportcontroller.updatevattreatment"), updateTreatment);
 }

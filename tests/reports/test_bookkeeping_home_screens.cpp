@@ -33,18 +33,25 @@ class BookkeepingHomeScreensTest : public QObject {
 
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
     void account(const QString& code, const QString& name, const QString& type) {
-        accounts.insert(name, server.call("POST", path("/bookkeeping/accounts"),
-                                          {{"account_code", code}, {"account_name", name}, {"account_type", type}}, token)
-                                  .record("account")
-                                  .value("id")
-                                  .toInteger());
+        accounts.insert(
+            name, server
+                      .call("POST", path("/bookkeeping/accounts"),
+                            {{"account_code", code}, {"account_name", name}, {"account_type", type}}, token)
+                      .record("account")
+                      .value("id")
+                      .toInteger());
     }
-    void post(const QString& date, const QString& text, const QString& debit, const QString& credit, const QString& amount) {
+    void post(const QString& date, const QString& text, const QString& debit, const QString& credit,
+              const QString& amount) {
         server.call("POST", path("/bookkeeping/transactions"),
                     {{"transaction_date", date},
                      {"description", text},
-                     {"entries", QJsonArray{QJsonObject{{"account_id", accounts[debit]}, {"debit_amount", amount}, {"credit_amount", "0"}},
-                                            QJsonObject{{"account_id", accounts[credit]}, {"debit_amount", "0"}, {"credit_amount", amount}}}}},
+                     {"entries", QJsonArray{QJsonObject{{"account_id", accounts[debit]},
+                                                        {"debit_amount", amount},
+                                                        {"credit_amount", "0"}},
+                                            QJsonObject{{"account_id", accounts[credit]},
+                                                        {"debit_amount", "0"},
+                                                        {"credit_amount", amount}}}}},
                     token);
     }
     static QString rand(qint64 cents) { return Money::fromCents(cents).display(); }
@@ -83,7 +90,8 @@ private slots:
         QTRY_VERIFY(home->text().contains("Selected FY range: 1 Mar 2026 → 28 Feb 2027"));
         home->saveYear(false);
         QTRY_VERIFY(!home->setupDialog()->isVisible());
-        QTRY_VERIFY(home->text().contains("Conflicting period exists: 2026 (1 Mar 2026 → 28 Feb 2027) — status open. You can update it."));
+        QTRY_VERIFY(home->text().contains(
+            "Conflicting period exists: 2026 (1 Mar 2026 → 28 Feb 2027) — status open. You can update it."));
         QVERIFY(buttonWithText(home, "Update FY")->isVisibleTo(home));
         // This year's figures come from the ledger now.
         QTRY_COMPARE(home->figure("Net Income"), rand(300000));
@@ -115,10 +123,11 @@ private slots:
         QVERIFY(buttonWithText(o, "Reset Range")->isVisibleTo(o));
         QCOMPARE(o->fileName(), QStringLiteral("financial-overview_%1_2026.pdf").arg(pid));
         const QString html = financial_overview_document::render(o->documentInput());
-        for (const char* e : {"Financial Overview", "Monthly Performance", "Income by Category", "Sales", "Cash Flow Summary",
-                              "Assets = Liabilities + Equity"})
+        for (const char* e : {"Financial Overview", "Monthly Performance", "Income by Category", "Sales",
+                              "Cash Flow Summary", "Assets = Liabilities + Equity"})
             QVERIFY2(html.contains(e), e);
-        QVERIFY(html.contains(document_text::escapeHtml(document_text::formatDocumentMoney(Money::fromCents(500000)))));
+        QVERIFY(html.contains(
+            document_text::escapeHtml(document_text::formatDocumentMoney(Money::fromCents(500000)))));
         o->openCycleSheet();
         auto* sheet = o->findChild<FinancialOverviewCycleSheet*>();
         QVERIFY(sheet);

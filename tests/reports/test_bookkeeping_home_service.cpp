@@ -17,24 +17,33 @@ class BookkeepingHomeServiceTest : public QObject {
     QString path(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
     void account(const QString& code, const QString& name, const QString& type) {
-        accounts.insert(name, data(server.call("POST", path("/bookkeeping/accounts"),
-                                               {{"account_code", code}, {"account_name", name}, {"account_type", type}}, token))
-                                  .value("account")
-                                  .toObject()
-                                  .value("id")
-                                  .toInteger());
+        accounts.insert(
+            name,
+            data(server.call("POST", path("/bookkeeping/accounts"),
+                             {{"account_code", code}, {"account_name", name}, {"account_type", type}}, token))
+                .value("account")
+                .toObject()
+                .value("id")
+                .toInteger());
     }
     void post(const QString& date, const QString& debit, const QString& credit, const QString& amount) {
         const auto a = server.call("POST", path("/bookkeeping/transactions"),
                                    {{"transaction_date", date},
                                     {"description", debit + " from " + credit},
-                                    {"entries", QJsonArray{QJsonObject{{"account_id", accounts[debit]}, {"debit_amount", amount}, {"credit_amount", "0"}},
-                                                           QJsonObject{{"account_id", accounts[credit]}, {"debit_amount", "0"}, {"credit_amount", amount}}}}},
+                                    {"entries", QJsonArray{QJsonObject{{"account_id", accounts[debit]},
+                                                                       {"debit_amount", amount},
+                                                                       {"credit_amount", "0"}},
+                                                           QJsonObject{{"account_id", accounts[credit]},
+                                                                       {"debit_amount", "0"},
+                                                                       {"credit_amount", amount}}}}},
                                    token);
         QVERIFY2(a.status / 100 == 2, a.raw.constData());
     }
     QJsonObject overview(int year) {
-        const auto a = server.call("GET", QStringLiteral("/bookkeeping/financial-overview?year=%1&portfolio_id=%2").arg(year).arg(pid), {}, token);
+        const auto a = server.call(
+            "GET",
+            QStringLiteral("/bookkeeping/financial-overview?year=%1&portfolio_id=%2").arg(year).arg(pid), {},
+            token);
         if (a.status != 200) qWarning() << a.raw;
         return data(a);
     }
@@ -42,7 +51,8 @@ class BookkeepingHomeServiceTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        if (const QString missing = ServerFixture::postgresMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(server.start());
         const QJsonObject me = server.registerUser("books@mthembu.co.za");
         token = me.value("tokens").toObject().value("access_token").toString();
@@ -56,18 +66,29 @@ private slots:
         post("2026-04-10", "Bank", "Sales", "5000.00");
         post("2026-04-20", "Rent", "Bank", "2000.00");
         const qint64 client = data(server.call("POST", path("/clients"),
-                                               {{"first_name", "Thandi"}, {"last_name", "Mthembu"}, {"email", "thandi@mthembu.co.za"},
-                                                {"company", "Mthembu Plumbing (Pty) Ltd"}, {"address", "12 Loop Street"},
-                                                {"city", "Cape Town"}, {"state", "Western Cape"}, {"zip_code", "8001"}},
+                                               {{"first_name", "Thandi"},
+                                                {"last_name", "Mthembu"},
+                                                {"email", "thandi@mthembu.co.za"},
+                                                {"company", "Mthembu Plumbing (Pty) Ltd"},
+                                                {"address", "12 Loop Street"},
+                                                {"city", "Cape Town"},
+                                                {"state", "Western Cape"},
+                                                {"zip_code", "8001"}},
                                                token))
                                   .value("client")
                                   .toObject()
                                   .value("id")
                                   .toInteger();
-        QCOMPARE(server.call("POST", path("/invoices"),
-                             {{"client_id", client}, {"status", "sent"}, {"issue_date", "2026-05-01"}, {"tax_rate", 15},
-                              {"items", QJsonArray{QJsonObject{{"description", "Geyser"}, {"quantity", 1}, {"unit_price", "1000.00"}}}}},
-                             token)
+        QCOMPARE(server
+                     .call("POST", path("/invoices"),
+                           {{"client_id", client},
+                            {"status", "sent"},
+                            {"issue_date", "2026-05-01"},
+                            {"tax_rate", 15},
+                            {"items",
+                             QJsonArray{QJsonObject{
+                                 {"description", "Geyser"}, {"quantity", 1}, {"unit_price", "1000.00"}}}}},
+                           token)
                      .status,
                  201);
     }
@@ -107,35 +128,57 @@ private slots:
     }
 
     void availabilityBeforeAndAfterSetUp() {
-        const auto before = data(server.call("GET", path("/bookkeeping/financial-periods/availability?year=2026"), {}, token));
+        const auto before = data(
+            server.call("GET", path("/bookkeeping/financial-periods/availability?year=2026"), {}, token));
         QVERIFY(before["available"].toBool());
         QCOMPARE(before["requested"]["start_date"].toString(), "2026-03-01");
         QCOMPARE(before["requested"]["end_date"].toString(), "2027-02-28");
-        QCOMPARE(server.call("POST", path("/bookkeeping/financial-periods"),
-                             {{"year", 2026}, {"period_name", "2026"}, {"start_date", "2026-03-01"}, {"end_date", "2027-02-28"}}, token)
+        QCOMPARE(server
+                     .call("POST", path("/bookkeeping/financial-periods"),
+                           {{"year", 2026},
+                            {"period_name", "2026"},
+                            {"start_date", "2026-03-01"},
+                            {"end_date", "2027-02-28"}},
+                           token)
                      .status,
                  201);
-        const auto after = data(server.call("GET", path("/bookkeeping/financial-periods/availability?year=2026"), {}, token));
+        const auto after = data(
+            server.call("GET", path("/bookkeeping/financial-periods/availability?year=2026"), {}, token));
         QVERIFY(!after["available"].toBool());
         const QJsonObject conflict = after["conflicts"][0].toObject();
         QCOMPARE(conflict["period_name"].toString(), "2026");
         const qint64 id = conflict["id"].toInteger();
-        const ServerFixture::Answer renamed = server.call("PATCH", QStringLiteral("/bookkeeping/financial-years/%1?portfolio_id=%2").arg(id).arg(pid),
-                                         {{"period_name", "FY 2026"}, {"start_date", "2026-03-01"}, {"end_date", "2027-02-28"}}, token);
+        const ServerFixture::Answer renamed = server.call(
+            "PATCH", QStringLiteral("/bookkeeping/financial-years/%1?portfolio_id=%2").arg(id).arg(pid),
+            {{"period_name", "FY 2026"}, {"start_date", "2026-03-01"}, {"end_date", "2027-02-28"}}, token);
         QCOMPARE(renamed.status, 200);
         QCOMPARE(data(renamed).value("period")["period_name"].toString(), "FY 2026");
-        QCOMPARE(server.call("GET", path("/bookkeeping/financial-periods/availability?year=2027"), {}, token).body.value("data")["available"].toBool(),
+        QCOMPARE(server.call("GET", path("/bookkeeping/financial-periods/availability?year=2027"), {}, token)
+                     .body.value("data")["available"]
+                     .toBool(),
                  true);
-        QCOMPARE(server.call("GET", path("/bookkeeping/financial-periods/availability"), {}, token).status, 422);
-        QCOMPARE(server.call("GET", QStringLiteral("/bookkeeping/financial-overview?portfolio_id=%1").arg(pid), {}, token).status, 422);
+        QCOMPARE(server.call("GET", path("/bookkeeping/financial-periods/availability"), {}, token).status,
+                 422);
+        QCOMPARE(server
+                     .call("GET", QStringLiteral("/bookkeeping/financial-overview?portfolio_id=%1").arg(pid),
+                           {}, token)
+                     .status,
+                 422);
     }
 
     void anotherPortfolioGets404() {
         const QJsonObject other = server.registerUser("outsider@karoo.co.za");
         const QString bearer = other.value("tokens").toObject().value("access_token").toString();
-        QCOMPARE(server.call("GET", QStringLiteral("/bookkeeping/financial-overview?year=2026&portfolio_id=%1").arg(pid), {}, bearer).status,
+        QCOMPARE(
+            server
+                .call("GET",
+                      QStringLiteral("/bookkeeping/financial-overview?year=2026&portfolio_id=%1").arg(pid),
+                      {}, bearer)
+                .status,
+            404);
+        QCOMPARE(server.call("GET", path("/bookkeeping/financial-periods/availability?year=2026"), {}, bearer)
+                     .status,
                  404);
-        QCOMPARE(server.call("GET", path("/bookkeeping/financial-periods/availability?year=2026"), {}, bearer).status, 404);
     }
 };
 
