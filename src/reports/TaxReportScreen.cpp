@@ -359,7 +359,7 @@ QJsonObject TaxReportScreen::pdfData() const {
     QJsonArray vat;
     for (const QJsonValue& l : report_.value("vat201")["lines"].toArray())
         vat.append(
-            QJsonObject{{"box", l["box"]}, {"label", l["label"]}, {"amount", money(l["amount"], cur)}});
+            QJsonObject{{"box", l["box"]}, {"description", l["label"]}, {"value", money(l["amount"], cur)}});
     return {{"generated_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
             {"report_period", QJsonObject{{"from", report_parts::dateOf(start_)},
                                           {"to", report_parts::dateOf(end_)},

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QJsonArray>
 #include <QProcess>
 #include <QPushButton>
@@ -48,8 +49,13 @@ class ReportScreensTest : public QObject {
         return a.body["data"]["invoice"]["id"].toInteger();
     }
     static QString rand(qint64 cents) { return Money::fromCents(cents).display(); }
-    // The PDF's text as pdftotext lays it out.
-    static QString pdfText(const QByteArray& pdf) {
+    // The PDF's text as pdftotext lays it out; with NORVY_SCREENSHOT_DIR set the PDF is kept there.
+    static QString pdfText(const QByteArray& pdf, const QString& name) {
+        if (const QString keep = qEnvironmentVariable("NORVY_SCREENSHOT_DIR"); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile kept(QDir(keep).filePath(name + ".pdf"));
+            if (kept.open(QIODevice::WriteOnly)) kept.write(pdf);
+        }
         QTemporaryDir dir;
         QFile f(dir.filePath("report.pdf"));
         f.open(QIODevice::WriteOnly);
@@ -159,7 +165,8 @@ private slots:
         for (const QString& e : expected)
             QVERIFY2(s->text().contains(e), qPrintable(e + " in\n" + s->text()));
         const QString pdf = pdfText(
-            report_writer::draw(route == "/reports/clients" ? "Clients Report" : "Report", s->pdfData()));
+            report_writer::draw(route == "/reports/clients" ? "Clients Report" : "Report", s->pdfData()),
+            route.mid(9) + "-report");
         QVERIFY2(pdf.contains("Key Metrics") && pdf.contains("Invoices Summary"), qPrintable(pdf));
     }
 
@@ -184,7 +191,7 @@ private slots:
         emit treatment->activated(treatment->currentIndex());
         QTRY_COMPARE(s->report()["vat201"]["boxes"]["2A"].toDouble(), 300.0);
         QCOMPARE(s->report()["vat201"]["boxes"]["2"].toDouble(), 0.0);
-        const QString pdf = pdfText(report_writer::draw("Tax Report", s->pdfData()));
+        const QString pdf = pdfText(report_writer::draw("Tax Report", s->pdfData()), "tax-report");
         for (const char* e : {"Tax Report", "Totals", "By Status", "Unpaid", "Items", "Mthembu Plumbing",
                               "Vat201 Return", "Total output tax", "Zero-rated exports"})
             QVERIFY2(pdf.contains(e, Qt::CaseInsensitive), qPrintable(QString(e) + "\n" + pdf));
@@ -199,7 +206,7 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* s = screen<RevenueReportScreen>(app);
         QTRY_VERIFY(s->isReady());
-        const QString pdf = pdfText(report_writer::draw("Revenue Report", s->pdfData()));
+        const QString pdf = pdfText(report_writer::draw("Revenue Report", s->pdfData()), "revenue-report");
         for (const char* e :
              {"Revenue Report", "Key Metrics", "Revenue Summary", "Total Billed", "Outstanding Ratio",
               "Invoice Status Breakdown", "Monthly Trend (Last 12)", "Top Clients (2)",
