@@ -397,7 +397,10 @@ void FinancialOverviewScreen::fill() {
         BarChart bars;
         bars.sets = {{"Income", QColor("#16a34a"), {}}, {"Expenses", QColor("#dc2626"), {}}};
         BarChart profit;
-        profit.sets = {{"Net Profit", app_.appearance->colour("primary"), {}}};
+        // A month's loss stands as its own bar beside the profits, since the axis starts at 0.
+        profit.sets = {{"Net Profit", app_.appearance->colour("primary"), {}},
+                       {"Net Loss", QColor("#dc2626"), {}}};
+        profit.stacked = true;
         double top = 1, topProfit = 1;
         for (const Month& m : months) {
             bars.categories << m.name;
@@ -405,8 +408,9 @@ void FinancialOverviewScreen::fill() {
             bars.sets[0].values << m.income.cents() / 100.0;
             bars.sets[1].values << m.expenses.cents() / 100.0;
             profit.sets[0].values << std::max(0.0, m.profit.cents() / 100.0);
+            profit.sets[1].values << std::max(0.0, -m.profit.cents() / 100.0);
             top = std::max({top, m.income.cents() / 100.0, m.expenses.cents() / 100.0});
-            topProfit = std::max(topProfit, m.profit.cents() / 100.0);
+            topProfit = std::max(topProfit, std::abs(m.profit.cents() / 100.0));
         }
         for (auto [chart, max] : {std::pair{&bars, top}, {&profit, topProfit}}) {
             chart->top = max * 1.1;
