@@ -5,6 +5,7 @@
 #include "storage/Database.h"
 
 #include <Money.h>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 namespace account_records {
@@ -115,6 +116,48 @@ QHash<qint64, Totals> totals(qint64 portfolioId, const QString& from, const QStr
     while (q.next())
         out.insert(q.value(0).toLongLong(), Totals{q.value(1).toLongLong(), q.value(2).toLongLong()});
     return out;
+}
+
+QJsonObject ledger(qint64 portfolioId, qint64 accountId, const QDate& from, const QDate& to) {
+    const QJsonObject a = account(portfolioId, accountId);
+    const auto rand = [](qint64 cents) { return Money::fromCents(cents).toJson(); };
+    const qint64 opening = totals(portfolioId, {}, from.addDays(-1).toString("yyyy-MM-dd"), accountId)
+                               .value(accountId)
+                               .balance();
+    QSqlQuery q = sql::run(
+        "SELECT l.entry_id, l.transaction_date, e.description, e.reference_number, l.description, "
+        "l.debit_cents, l.credit_cents FROM journal_lines l JOIN journal_entries e ON e.id = l.entry_id "
+        "WHERE l.portfolio_id = ? AND l.account_id = ? AND l.transaction_date >= ? AND l.transaction_date <= "
+        "? "
+        "ORDER BY l.transaction_date, l.entry_id, l.line_no",
+        {portfolioId, accountId, from.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")});
+    QJsonArray lines;
+    qint64 balance = opening, debits = 0, credits = 0;
+    while (q.next()) {
+        const qint64 debit = q.value(5).toLongLong(), credit = q.value(6).toLongLong();
+        balance += debit - credit;
+        debits += debit;
+        credits += credit;
+        lines.append(QJsonObject{{"transaction_id", q.value(0).toLongLong()},
+                                 {"transaction_date", q.value(1).toString()},
+                                 {"description", q.value(2).toString()},
+                                 {"reference_number", q.value(3).toString()},
+                                 {"line_description", q.value(4).toString()},
+                                 {"debit_amount", rand(debit)},
+                                 {"credit_amount", rand(credit)},
+                                 {"balance", rand(balance)}});
+    }
+    return {{"account", QJsonObject{{"id", accountId},
+                                    {"account_code", a.value("account_code").toString()},
+                                    {"account_name", a.value("account_name").toString()},
+                                    {"account_type", a.value("account_type").toString()}}},
+            {"start_date", from.toString("yyyy-MM-dd")},
+            {"end_date", to.toString("yyyy-MM-dd")},
+            {"opening_balance", rand(opening)},
+            {"lines", lines},
+            {"total_debits", rand(debits)},
+            {"total_credits", rand(credits)},
+            {"closing_balance", rand(balance)}};
 }
 
 QJsonObject toJson(const QJsonObject& row, const Totals& t) {
