@@ -91,9 +91,10 @@ AccountLedgerScreen::AccountLedgerScreen(const ScreenArgs& args)
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         const QString ref = table_->item(row, 1) ? table_->item(row, 1)->data(Qt::UserRole).toString() : "";
         if (!ref.isEmpty())
-            app_.router->navigate(QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1&search=%2")
-                                      .arg(accountId_)
-                                      .arg(QString::fromUtf8(QUrl::toPercentEncoding(ref))));
+            app_.router->navigate(
+                QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1&search=%2")
+                    .arg(accountId_)
+                    .arg(QString::fromUtf8(QUrl::toPercentEncoding(ref))));
     });
     cv->addWidget(table_, 1);
     v->addWidget(card, 1);
@@ -129,7 +130,8 @@ void AccountLedgerScreen::load() {
 
 QList<QStringList> AccountLedgerScreen::rows() const {
     QList<QStringList> out{{formats::shortDate(ledger_.value("start_date").toString()),
-                            "Balance brought forward", "", "", "", balance(ledger_.value("opening_balance"))}};
+                            "Balance brought forward", "", "", "",
+                            balance(ledger_.value("opening_balance"))}};
     for (const QJsonValue& v : ledger_.value("lines").toArray()) {
         const QJsonObject l = v.toObject();
         const QString line = l.value("line_description").toString();
@@ -141,7 +143,9 @@ QList<QStringList> AccountLedgerScreen::rows() const {
                            amount(l.value("credit_amount")),
                            balance(l.value("balance"))};
     }
-    out << QStringList{formats::shortDate(ledger_.value("end_date").toString()), "Balance carried forward", "",
+    out << QStringList{formats::shortDate(ledger_.value("end_date").toString()),
+                       "Balance carried forward",
+                       "",
                        Money::fromJsonOrZero(ledger_.value("total_debits")).display(),
                        Money::fromJsonOrZero(ledger_.value("total_credits")).display(),
                        balance(ledger_.value("closing_balance"))};
@@ -181,8 +185,12 @@ void AccountLedgerScreen::show() {
 QByteArray AccountLedgerScreen::csv() const {
     QStringList out{"Date,Description,Reference,Debit,Credit,Balance"};
     const auto plain = [](const QJsonValue& v) { return Money::fromJsonOrZero(v).plain(); };
-    out << QStringList{ledger_.value("start_date").toString(), transaction_csv::quoted("Balance brought forward"),
-                       "\"\"", "", "", plain(ledger_.value("opening_balance"))}
+    out << QStringList{ledger_.value("start_date").toString(),
+                       transaction_csv::quoted("Balance brought forward"),
+                       "\"\"",
+                       "",
+                       "",
+                       plain(ledger_.value("opening_balance"))}
                .join(',');
     for (const QJsonValue& v : ledger_.value("lines").toArray()) {
         const QJsonObject l = v.toObject();
@@ -194,8 +202,11 @@ QByteArray AccountLedgerScreen::csv() const {
                            plain(l.value("balance"))}
                    .join(',');
     }
-    out << QStringList{ledger_.value("end_date").toString(), transaction_csv::quoted("Balance carried forward"),
-                       "\"\"", plain(ledger_.value("total_debits")), plain(ledger_.value("total_credits")),
+    out << QStringList{ledger_.value("end_date").toString(),
+                       transaction_csv::quoted("Balance carried forward"),
+                       "\"\"",
+                       plain(ledger_.value("total_debits")),
+                       plain(ledger_.value("total_credits")),
                        plain(ledger_.value("closing_balance"))}
                .join(',');
     return transaction_csv::document(out);
@@ -203,15 +214,20 @@ QByteArray AccountLedgerScreen::csv() const {
 
 QByteArray AccountLedgerScreen::pdf() const {
     const QJsonObject a = ledger_.value("account").toObject();
-    return ledger_pdf::draw(
-        "General Ledger",
-        {app_.session->portfolio().value("name").toString(),
-         QStringLiteral("%1 - %2").arg(a.value("account_code").toString(), a.value("account_name").toString()),
-         QStringLiteral("%1 to %2").arg(formats::shortDate(ledger_.value("start_date").toString()),
-                                        formats::shortDate(ledger_.value("end_date").toString()))},
-        {{"Date", 24}, {"Description", 0}, {"Reference", 26}, {"Debit", 26, true}, {"Credit", 26, true},
-         {"Balance", 30, true}},
-        rows());
+    return ledger_pdf::draw("General Ledger",
+                            {app_.session->portfolio().value("name").toString(),
+                             QStringLiteral("%1 - %2").arg(a.value("account_code").toString(),
+                                                           a.value("account_name").toString()),
+                             QStringLiteral("%1 to %2")
+                                 .arg(formats::shortDate(ledger_.value("start_date").toString()),
+                                      formats::shortDate(ledger_.value("end_date").toString()))},
+                            {{"Date", 24},
+                             {"Description", 0},
+                             {"Reference", 26},
+                             {"Debit", 26, true},
+                             {"Credit", 26, true},
+                             {"Balance", 30, true}},
+                            rows());
 }
 
 void AccountLedgerScreen::save(const QString& suffix, const QString& filter, const QByteArray& bytes) {

@@ -14,6 +14,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
+#include "ui/RemoteImage.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 #include "ui/WheelGuard.h"
@@ -31,8 +32,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -158,11 +161,44 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
             : "Use the date controls to verify ledger balance and export the statement in print, PDF, or "
               "email "
               "form."));
+    // The business the statement is of: its logo (or initials), name, role and the details it has.
+    auto* who = new QHBoxLayout;
+    const statement_document::Business b = statement_document::business(app_.session->portfolio());
+    QPixmap initials(48, 48);
+    initials.fill(Qt::transparent);
+    {
+        QPainter p(&initials);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(37, 99, 235));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(initials.rect(), 10, 10);
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(18);
+        p.setFont(f);
+        p.drawText(initials.rect(), Qt::AlignCenter, b.initials());
+    }
+    logo_ = new RemoteImage(app_.service->network(), 48, initials);
+    logo_->setObjectName("statementLogo");
+    who->addWidget(logo_, 0, Qt::AlignTop);
+    auto* whoText = new QVBoxLayout;
+    businessName_ = form::text({}, "cardTitle");
+    businessName_->setObjectName("businessName");
+    businessRole_ = form::text({}, "muted");
+    businessFacts_ = form::text({}, "muted");
+    businessFacts_->setObjectName("businessFacts");
+    businessFacts_->setWordWrap(true);
+    for (QLabel* l : {businessName_, businessRole_, businessFacts_})
+        whoText->addWidget(l);
+    who->addLayout(whoText, 1);
+    dv->addLayout(who);
     details_ = form::text({}, "muted");
     details_->setObjectName("statementDetails");
     details_->setWordWrap(true);
     dv->addWidget(details_);
     v->addWidget(detailsCard);
+    showBusiness();
 
     auto* controlsCard = form::card();
     auto* controls = new FlowLayout(controlsCard, 8); // wraps on a narrow window
@@ -246,9 +282,37 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     setColumns(kind == TrialBalance ? QStringList{"Account Name", "Debit (ZAR)", "Credit (ZAR)"}
                                     : QStringList{"Account", "Amount (ZAR)"});
     cv->addWidget(table_, 1);
+    summary_ = form::text({}, "muted");
+    summary_->setObjectName("statementSummary");
+    summary_->setWordWrap(true);
+    summary_->hide();
+    cv->addWidget(summary_);
+    // The balance sheet's equation at a glance.
+    equation_ = new QWidget;
+    equation_->setObjectName("equationSummary");
+    auto* eq = new QGridLayout(equation_);
+    eq->setContentsMargins(0, 8, 0, 0);
+    eq->addWidget(form::text("Equation Summary", "cardTitle"), 0, 0, 1, 2);
+    equationAssets_ = form::text({}, "fieldLabel");
+    equationOther_ = form::text({}, "fieldLabel");
+    equationOtherLabel_ = form::text("Liabilities + Equity", "muted");
+    equationStatus_ = form::text({}, "badge");
+    equationStatus_->setObjectName("equationStatus");
+    eq->addWidget(form::text("Total Assets", "muted"), 1, 0);
+    eq->addWidget(equationAssets_, 1, 1);
+    eq->addWidget(equationOtherLabel_, 2, 0);
+    eq->addWidget(equationOther_, 2, 1);
+    eq->addWidget(form::text("Status", "muted"), 3, 0);
+    eq->addWidget(equationStatus_, 3, 1, Qt::AlignLeft);
+    eq->setColumnStretch(2, 1);
+    equation_->hide();
+    cv->addWidget(equation_);
     v->addWidget(card, 1);
 
-    connect(app_.session, &AuthSession::portfolioChanged, this, &StatementScreen::load);
+    connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
+        showBusiness();
+        load();
+    });
     // The financial years first: they decide the dates the statement opens on.
     const int asked = ++request_;
     journal_ops::getFinancialPeriods(
@@ -393,8 +457,7 @@ void StatementScreen::applyDates() {
         }
     }
     dateChip_->setText(periodText());
-    details_->setText(business().value("name").toString() + "  ·  " +
-                      (kind_ == ProfitLoss ? "Active Period: " : "Reporting date: ") + periodText());
+    details_->setText((kind_ == ProfitLoss ? "Active Period: " : "Reporting date: ") + periodText());
     load();
 }
 
@@ -416,25 +479,39 @@ void StatementScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0 || year_ == 0) return markReady();
     const int asked = ++request_;
-    auto done = [this, asked](const Reply& r) {
-        if (asked != request_) return; // dates changed since: a later answer is on its way
-        if (!r) return failed(r.errorOr(failureText(kind_)));
-        statement_ = r.payload;
+    const QDate from = from_ ? from_->date() : QDate(), to = to_->date();
+    const auto fetch = [this, pid](const QDate& f, const QDate& t, ReplyCallback done) {
+        const QString end = t.toString("yyyy-MM-dd");
+        if (kind_ == BalanceSheet)
+            statement_ops::getBalanceSheet(*app_.service, pid, end, this, std::move(done));
+        else if (kind_ == TrialBalance)
+            statement_ops::getTrialBalance(*app_.service, pid, end, this, std::move(done));
+        else
+            statement_ops::getProfitLoss(*app_.service, pid, f.toString("yyyy-MM-dd"), end, this,
+                                         std::move(done));
+    };
+    const auto shown = [this](const QJsonObject& statement, const QJsonObject& prior) {
+        statement_ = statement;
+        prior_ = prior;
+        refreshed_ = QDateTime::currentDateTime();
         state_->hide();
         table_->show();
         show();
         markReady();
     };
-    const QString to = to_->date().toString("yyyy-MM-dd");
     state_->showLoading(kind_ == ProfitLoss ? "Loading Profit & Loss data..." : "Loading…");
     state_->show();
-    if (kind_ == BalanceSheet)
-        statement_ops::getBalanceSheet(*app_.service, pid, to, this, done);
-    else if (kind_ == TrialBalance)
-        statement_ops::getTrialBalance(*app_.service, pid, to, this, done);
-    else
-        statement_ops::getProfitLoss(*app_.service, pid, from_->date().toString("yyyy-MM-dd"), to, this,
-                                     done);
+    // The statement, then (but for the trial balance) the same dates a year earlier to compare with.
+    fetch(from, to, [=, this](const Reply& r) {
+        if (asked != request_) return; // dates changed since: a later answer is on its way
+        if (!r) return failed(r.errorOr(failureText(kind_)));
+        const QJsonObject current = r.payload;
+        if (kind_ == TrialBalance) return shown(current, {});
+        fetch(from.addYears(-1), to.addYears(-1), [=](const Reply& p) {
+            if (asked != request_) return;
+            shown(current, p ? p.payload : QJsonObject{});
+        });
+    });
 }
 
 // Nothing of an earlier statement stays under dates it was not read for.
@@ -444,6 +521,8 @@ void StatementScreen::failed(const QString& error) {
     for (QLabel* l : figures_)
         l->setText("—");
     status_->hide();
+    summary_->hide();
+    equation_->hide();
     monthsShown_->hide();
     notice_->hide();
     table_->setRowCount(0);
@@ -514,28 +593,51 @@ void StatementScreen::show() {
                          : "Out of Balance — As of " + shortDate(to_->date())},
                true);
     } else if (kind_ == BalanceSheet) {
-        setColumns({"Account", "Amount (ZAR)"});
+        setColumns({"Account", "Amount (ZAR)", "Prior year (ZAR)"});
+        table_->horizontalHeaderItem(2)->setToolTip("As of " + shortDate(to_->date().addYears(-1)));
         const Money netIncome = Money::fromJsonOrZero(s.value("net_income"));
+        const Money priorIncome = Money::fromJsonOrZero(prior_.value("net_income"));
+        const bool withIncome = !netIncome.isZero() || !priorIncome.isZero();
+        const auto was = [this](const QString& text) {
+            return prior_.isEmpty() ? QStringLiteral("—") : text;
+        };
         figures_["Currency"]->setText("ZAR");
         figures_["Total Assets"]->setText(money(s.value("assets").toObject().value("total")));
         figures_["Liabilities + Equity"]->setText(money(s.value("total_liabilities_and_equity")));
         figures_["Difference"]->setText(money(s.value("difference")));
-        // Every row keeps its sign, so a contra balance reads as the reduction it is.
+        // Every row keeps its sign, so a contra balance reads as the reduction it is. Accounts
+        // held only a year earlier still show, at nil now.
         for (const auto& [key, name] :
              {std::pair{"assets", "Assets"}, std::pair{"liabilities", "Liabilities"},
               std::pair{"equity", "Equity"}}) {
             const QJsonObject section = s.value(key).toObject();
             const bool equity = key == QString("equity");
             addRow({name}, true);
-            for (const QJsonValue& v : section.value("accounts").toArray())
-                addRow({"    " + v.toObject().value("account_name").toString("Unnamed account"),
-                        money(v.toObject().value("amount"))},
-                       false, v.toObject().value("account_id").toInteger());
-            if (equity && !netIncome.isZero()) addRow({"    Net Income", netIncome.display()});
-            const qint64 total =
-                Money::fromJsonOrZero(section.value("total")).cents() + (equity ? netIncome.cents() : 0);
-            addRow({"Total " + QString(name) + (equity && !netIncome.isZero() ? " + Net Income" : ""),
-                    money(total)},
+            QSet<QString> listed;
+            for (const QJsonValue& v : section.value("accounts").toArray()) {
+                const QJsonObject a = v.toObject();
+                listed << a.value("account_id").toVariant().toString() + a.value("account_name").toString();
+                addRow({"    " + a.value("account_name").toString("Unnamed account"),
+                        money(a.value("amount")), was(priorAmount(key, a))},
+                       false, a.value("account_id").toInteger());
+            }
+            for (const QJsonValue& v : prior_.value(key).toObject().value("accounts").toArray()) {
+                const QJsonObject a = v.toObject();
+                if (listed.contains(a.value("account_id").toVariant().toString() +
+                                    a.value("account_name").toString()))
+                    continue;
+                addRow({"    " + a.value("account_name").toString("Unnamed account"), money(qint64(0)),
+                        money(a.value("amount"))},
+                       false, a.value("account_id").toInteger());
+            }
+            if (equity && withIncome)
+                addRow({"    Net Income", netIncome.display(), was(priorIncome.display())});
+            const auto total = [&](const QJsonObject& statement, const Money& income) {
+                return money(Money::fromJsonOrZero(statement.value(key).toObject().value("total")).cents() +
+                             (equity ? income.cents() : 0));
+            };
+            addRow({"Total " + QString(name) + (equity && withIncome ? " + Net Income" : ""),
+                    total(s, netIncome), was(total(prior_, priorIncome))},
                    true);
         }
         balanced = s.value("is_balanced").toBool(true);
@@ -544,10 +646,73 @@ void StatementScreen::show() {
     }
     for (QPushButton* b : {print_, download_, email_})
         b->setEnabled(true);
+    showSummary(balanced);
     status_->setVisible(kind_ != ProfitLoss);
     status_->setText(balanced ? "Balanced" : "Out of Balance");
     status_->setProperty("tone", balanced ? "good" : "alarm");
     repolish(status_);
+}
+
+QString StatementScreen::priorAmount(const QString& section, const QJsonObject& row) const {
+    const qint64 id = row.value("account_id").toInteger();
+    for (const QJsonValue& v : prior_.value(section).toObject().value("accounts").toArray()) {
+        const QJsonObject a = v.toObject();
+        if (id > 0 ? a.value("account_id").toInteger() == id
+                   : a.value("account_name") == row.value("account_name") && a.value("account_id").isNull())
+            return money(a.value("amount"));
+    }
+    return money(qint64(0));
+}
+
+void StatementScreen::showBusiness() {
+    const QJsonObject p = business().value("portfolio").toObject();
+    const statement_document::Business b = statement_document::business(p);
+    businessName_->setText(b.name);
+    businessRole_->setText(b.role);
+    QStringList facts;
+    for (const auto& [label, value] : {std::pair{"Industry", b.industry}, std::pair{"Email", b.email},
+                                       std::pair{"Phone", b.phone}, std::pair{"Address", b.address}})
+        if (!value.isEmpty()) facts << QStringLiteral("%1: %2").arg(label, value);
+    businessFacts_->setText(facts.join("  ·  "));
+    businessFacts_->setVisible(!facts.isEmpty());
+    if (!b.logoUrl.isEmpty()) logo_->load(b.logoUrl);
+}
+
+QString StatementScreen::summaryText() const {
+    return summary_->isVisible() ? summary_->text() : QString();
+}
+
+// Under the balance sheet the accounting equation checked; under the trial balance its totals;
+// under each the time the figures were read.
+void StatementScreen::showSummary(bool balanced) {
+    const QString refreshed = "Last refreshed: " + refreshed_.toString("d MMM yyyy, HH:mm");
+    if (kind_ == BalanceSheet) {
+        const bool withIncome = !Money::fromJsonOrZero(statement_.value("net_income")).isZero();
+        QStringList text{QStringLiteral("Assets must equal Liabilities + Equity%1.")
+                             .arg(withIncome ? " (+ Net Income)" : ""),
+                         "Use this summary to confirm that the report remains balanced before sharing or "
+                         "exporting it."};
+        if (!balanced) text << "Difference: " + money(statement_.value("difference"));
+        text << refreshed;
+        summary_->setText(text.join('\n'));
+        equationAssets_->setText(money(statement_.value("assets").toObject().value("total")));
+        equationOtherLabel_->setText(withIncome ? "Liabilities + Equity + NI" : "Liabilities + Equity");
+        equationOther_->setText(money(statement_.value("total_liabilities_and_equity")));
+        equationStatus_->setText(balanced ? "Balanced" : "Review Needed");
+        equationStatus_->setProperty("tone", balanced ? "good" : "alarm");
+        repolish(equationStatus_);
+        equation_->show();
+    } else if (kind_ == TrialBalance) {
+        const QJsonObject totals = statement_.value("totals").toObject();
+        const Money difference = Money::fromJsonOrZero(totals.value("difference"));
+        summary_->setText(QStringLiteral("Totals:  Debit %1   Credit %2%3   %4")
+                              .arg(money(totals.value("total_debits")), money(totals.value("total_credits")),
+                                   difference.isZero() ? QString() : "   Δ " + difference.display(),
+                                   refreshed));
+    } else {
+        summary_->setText(refreshed);
+    }
+    summary_->show();
 }
 
 void StatementScreen::showProfitLoss() {
@@ -562,51 +727,59 @@ void StatementScreen::showProfitLoss() {
         addRow({"No data for this period."});
         return;
     }
-    const MonthlyTable t(months);
+    const MonthlyTable t(months), was(prior_.value("months").toArray());
+    const bool compared = !prior_.isEmpty();
     QStringList titles{"Account"};
     for (const QString& m : t.months)
         titles << QLocale(QLocale::English).toString(QDate::fromString(m + "-01", Qt::ISODate), "MMM yy");
-    titles << "Total";
+    titles << "Total"
+           << "Prior year";
     setColumns(titles);
     const int n = int(t.months.size());
+    // Per month, the total, then the same period a year earlier.
     const auto cells = [&](const QString& name, const QList<qint64>& values) {
         QStringList out{name};
-        for (const qint64 c : values)
-            out << money(c);
+        for (int i = 0; i < values.size(); ++i)
+            out << (i == n + 1 && !compared ? QStringLiteral("—") : money(values[i]));
         return out;
     };
-    QHash<QString, QList<qint64>> totals; // group → per month, then the total
+    QHash<QString, QList<qint64>> totals; // group → per month, the total, the prior year
     const bool hide = hideZero_->isChecked();
     for (const auto& [key, name] :
          {std::pair{"revenue", "Revenue"}, std::pair{"cost_of_sales", "Cost of Sales"},
           std::pair{"expenses", "Expenses"}}) {
-        QList<qint64> sum(n + 1, 0);
+        QList<qint64> sum(n + 2, 0);
         addRow({name}, true);
-        const auto accounts = t.groups.value(key);
-        for (auto it = accounts.begin(); it != accounts.end(); ++it) {
-            const qint64 total = MonthlyTable::total(it.value());
-            if (hide && total == 0) continue;
+        const auto accounts = t.groups.value(key), before = was.groups.value(key);
+        QStringList names = accounts.keys() + before.keys();
+        names.sort();
+        names.removeDuplicates();
+        for (const QString& account : names) {
+            const qint64 total = MonthlyTable::total(accounts.value(account)),
+                         earlier = MonthlyTable::total(before.value(account));
+            if (hide && total == 0 && earlier == 0) continue;
             QList<qint64> values;
             for (int i = 0; i < n; ++i) {
-                values << it.value().value(t.months[i]);
+                values << accounts.value(account).value(t.months[i]);
                 sum[i] += values.last();
             }
-            values << total;
+            values << total << earlier;
             sum[n] += total;
-            addRow(cells("    " + it.key(), values));
+            sum[n + 1] += earlier;
+            addRow(cells("    " + account, values));
         }
         addRow(cells("Total " + QString(name), sum), true);
         totals.insert(key, sum);
         if (key == QString("cost_of_sales")) {
             QList<qint64> gross;
-            for (int i = 0; i <= n; ++i)
+            for (int i = 0; i <= n + 1; ++i)
                 gross << totals["revenue"][i] - sum[i];
             totals.insert("gross", gross);
             addRow(cells("Gross Profit", gross), true);
         }
     }
     QList<qint64> net;
-    for (int i = 0; i <= n; ++i)
+    for (int i = 0; i <= n + 1; ++i)
         net << totals["gross"][i] - totals["expenses"][i];
     addRow(cells("Net Income", net), true);
     addRow(cells("Grand Totals", net), true);

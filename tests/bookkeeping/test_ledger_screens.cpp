@@ -402,6 +402,36 @@ private slots:
         bs->setDates({}, QDate(2026, 3, 31));
         QTRY_COMPARE(bs->figure("Total Assets"), Money::fromCents(1250075).display());
         QCOMPARE(bs->figure("Liabilities + Equity"), Money::fromCents(1250075).display());
+        QVERIFY2(bs->summaryText().contains("Assets must equal Liabilities + Equity (+ Net Income).") &&
+                     bs->summaryText().contains("Last refreshed: "),
+                 qPrintable(bs->summaryText()));
+        QCOMPARE(bs->findChild<QLabel*>("equationStatus")->text(), QString("Balanced"));
+
+        // a year on, the March figures stand in the prior-year column beside this year's
+        const auto rowOf = [](QTableWidget* t, const QString& name) {
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (t->item(r, 0) && t->item(r, 0)->text().trimmed() == name) return r;
+            return -1;
+        };
+        bs->setDates({}, QDate(2027, 3, 31));
+        QTRY_COMPARE(bs->prior().value("as_of_date").toString(), QString("2026-03-31"));
+        const int assets = rowOf(bs->table(), "Total Assets");
+        QVERIFY(assets >= 0);
+        QCOMPARE(bs->table()->item(assets, 2)->text(), Money::fromCents(1250075).display());
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        pl = screen<StatementScreen>(app);
+        pl->setDates(QDate(2027, 3, 1), QDate(2027, 3, 31));
+        QTRY_COMPARE(pl->prior().value("start_date").toString(), QString("2026-03-01"));
+        const int net = rowOf(pl->table(), "Net Income");
+        QCOMPARE(pl->table()->item(net, pl->table()->columnCount() - 1)->text(),
+                 Money::fromCents(1250075).display());
+        QCOMPARE(pl->figure("Net Income"), Money::fromCents(0).display()); // nothing posted in March 2027
+        app.open("/bookkeeping/balance-sheet");
+        QVERIFY(app.waitSettled());
+        bs = screen<StatementScreen>(app);
+        bs->setDates({}, QDate(2026, 3, 31));
+        QTRY_COMPARE(bs->figure("Total Assets"), Money::fromCents(1250075).display());
 
         // E-mailed from its dialog: an empty recipient is refused, then the PDF goes to the outbox.
         bs->findChild<QPushButton*>("emailStatement")->click();
