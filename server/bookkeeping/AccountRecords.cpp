@@ -77,6 +77,12 @@ QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonOb
             v.reject("is_active", "The is_active field must be true or false.");
         out.insert("is_active", a.isNull() || a.toBool() || a.toInt() != 0 ? 1 : 0);
     }
+    if (body.contains("is_current")) {
+        const QJsonValue c = body.value("is_current");
+        if (!c.isBool() && !c.isDouble() && !c.isNull())
+            v.reject("is_current", "The is_current field must be true or false.");
+        out.insert("is_current", c.isNull() || c.toBool() || c.toInt() != 0 ? 1 : 0);
+    }
     if (body.contains("parent_account_id")) {
         const QJsonValue p = body.value("parent_account_id");
         if (p.isNull())
@@ -163,6 +169,7 @@ QJsonObject ledger(qint64 portfolioId, qint64 accountId, const QDate& from, cons
 QJsonObject toJson(const QJsonObject& row, const Totals& t) {
     QJsonObject a = row;
     a.insert("is_active", row.value("is_active").toInteger() != 0);
+    a.insert("is_current", row.value("is_current").toInteger() != 0);
     a.insert("debit_total", Money::fromCents(t.debitCents).toJson());
     a.insert("credit_total", Money::fromCents(t.creditCents).toJson());
     a.insert("current_balance", Money::fromCents(t.balance()).toJson());

@@ -48,16 +48,18 @@ Reply createAccount(Request& req) {
     const QString now = clock_text::now();
     qint64 id = 0;
     try {
-        id = sql::insert("INSERT INTO ledger_accounts (portfolio_id, account_code, account_name, "
-                         "account_type, parent_account_id, "
-                         "description, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {pid, f.value("account_code").toString(), f.value("account_name").toString(),
-                          f.value("account_type").toString(),
-                          f.value("parent_account_id").isNull() || !f.contains("parent_account_id")
-                              ? QVariant()
-                              : QVariant(f.value("parent_account_id").toInteger()),
-                          f.value("description").toString(),
-                          f.contains("is_active") ? f.value("is_active").toInt() : 1, now, now});
+        id = sql::insert(
+            "INSERT INTO ledger_accounts (portfolio_id, account_code, account_name, "
+            "account_type, parent_account_id, "
+            "description, is_active, is_current, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)",
+            {pid, f.value("account_code").toString(), f.value("account_name").toString(),
+             f.value("account_type").toString(),
+             f.value("parent_account_id").isNull() || !f.contains("parent_account_id")
+                 ? QVariant()
+                 : QVariant(f.value("parent_account_id").toInteger()),
+             f.value("description").toString(), f.contains("is_active") ? f.value("is_active").toInt() : 1,
+             f.contains("is_current") ? f.value("is_current").toInt() : 1, now, now});
     } catch (const DatabaseError&) {
         if (sql::one("SELECT 1 AS found FROM ledger_accounts WHERE portfolio_id = ? AND account_code = ?",
                      {pid, f.value("account_code").toString()}))

@@ -613,22 +613,46 @@ void StatementScreen::show() {
             const QJsonObject section = s.value(key).toObject();
             const bool equity = key == QString("equity");
             addRow({name}, true);
-            QSet<QString> listed;
-            for (const QJsonValue& v : section.value("accounts").toArray()) {
-                const QJsonObject a = v.toObject();
-                listed << a.value("account_id").toVariant().toString() + a.value("account_name").toString();
-                addRow({"    " + a.value("account_name").toString("Unnamed account"),
-                        money(a.value("amount")), was(priorAmount(key, a))},
-                       false, a.value("account_id").toInteger());
-            }
-            for (const QJsonValue& v : prior_.value(key).toObject().value("accounts").toArray()) {
-                const QJsonObject a = v.toObject();
-                if (listed.contains(a.value("account_id").toVariant().toString() +
-                                    a.value("account_name").toString()))
-                    continue;
-                addRow({"    " + a.value("account_name").toString("Unnamed account"), money(qint64(0)),
-                        money(a.value("amount"))},
-                       false, a.value("account_id").toInteger());
+            // Assets and liabilities within twelve months first, then the rest, each with its
+            // subtotal, once the section holds anything non-current.
+            const auto term = [](const QJsonValue& v) {
+                return v.toObject().value("is_current").toBool(true);
+            };
+            bool split = false;
+            for (const QJsonObject& st : {s, prior_})
+                for (const QJsonValue& v : st.value(key).toObject().value("accounts").toArray())
+                    split |= !equity && !term(v);
+            const QString noun = key == QString("assets") ? "assets" : "liabilities";
+            for (const bool current : split ? QList<bool>{true, false} : QList<bool>{true}) {
+                const auto belongs = [&](const QJsonValue& v) { return !split || term(v) == current; };
+                if (split) addRow({QString(current ? "  Current " : "  Non-current ") + noun}, true);
+                QSet<QString> listed;
+                qint64 now = 0, before = 0;
+                for (const QJsonValue& v : section.value("accounts").toArray()) {
+                    if (!belongs(v)) continue;
+                    const QJsonObject a = v.toObject();
+                    listed << a.value("account_id").toVariant().toString() +
+                                  a.value("account_name").toString();
+                    now += Money::fromJsonOrZero(a.value("amount")).cents();
+                    addRow({"    " + a.value("account_name").toString("Unnamed account"),
+                            money(a.value("amount")), was(priorAmount(key, a))},
+                           false, a.value("account_id").toInteger());
+                }
+                for (const QJsonValue& v : prior_.value(key).toObject().value("accounts").toArray()) {
+                    if (!belongs(v)) continue;
+                    const QJsonObject a = v.toObject();
+                    before += Money::fromJsonOrZero(a.value("amount")).cents();
+                    if (listed.contains(a.value("account_id").toVariant().toString() +
+                                        a.value("account_name").toString()))
+                        continue;
+                    addRow({"    " + a.value("account_name").toString("Unnamed account"), money(qint64(0)),
+                            money(a.value("amount"))},
+                           false, a.value("account_id").toInteger());
+                }
+                if (split)
+                    addRow({QString(current ? "  Total current " : "  Total non-current ") + noun, money(now),
+                            was(money(before))},
+                           true);
             }
             if (equity && withIncome)
                 addRow({"    Net Income", netIncome.display(), was(priorIncome.display())});

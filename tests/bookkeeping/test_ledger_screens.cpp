@@ -229,6 +229,11 @@ private slots:
             if (type == "cost_of_sales") costCodes << code;
         }
         QCOMPARE(costCodes, QStringList{"5117"});
+        QStringList longTerm; // the fixed assets, their depreciation and the loans
+        for (const QJsonValue& a : chart->accounts())
+            if (!a.toObject().value("is_current").toBool())
+                longTerm << a.toObject().value("account_code").toString();
+        QCOMPARE(longTerm, (QStringList{"1105", "1106", "2111"}));
         QCOMPARE(expenseCodes.first(), QString("5118"));
         QCOMPARE(expenseCodes.last(), QString("5139"));
         sheet->reject();
