@@ -153,14 +153,15 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     auto* dv = new QVBoxLayout(detailsCard);
     dv->setContentsMargins(16, 12, 16, 12);
     dv->addWidget(form::text("Statement Details", "cardTitle"));
-    dv->addWidget(form::line(
+    QLabel* about = form::line(
         kind == BalanceSheet
             ? "Review the statement date, confirm the accounting equation, then export or email the report."
         : kind == ProfitLoss
             ? "Review operating performance, export reports, and adjust the reporting window from one place."
             : "Use the date controls to verify ledger balance and export the statement in print, PDF, or "
               "email "
-              "form."));
+              "form.");
+    dv->addWidget(about);
     // The business the statement is of: its logo (or initials), name, role and the details it has.
     auto* who = new QHBoxLayout;
     const statement_document::Business b = statement_document::business(app_.session->portfolio());
@@ -225,8 +226,8 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     wheel_guard::install(controlsCard);
     v->addWidget(controlsCard);
 
-    auto* cards = new QGridLayout;
-    cards->setSpacing(16);
+    cards_ = new QGridLayout;
+    cards_->setSpacing(16);
     const QStringList names =
         kind == BalanceSheet ? QStringList{"Currency", "Total Assets", "Liabilities + Equity", "Difference"}
         : kind == ProfitLoss
@@ -240,9 +241,10 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
         auto* value = form::text("—", "statNumber");
         figures_.insert(names[i], value);
         cv->addWidget(value);
-        cards->addWidget(card, 0, i);
+        cardWidgets_ << card;
+        cards_->addWidget(card, 0, i);
     }
-    v->addLayout(cards);
+    v->addLayout(cards_);
     auto* card = form::card();
     auto* cv = new QVBoxLayout(card);
     cv->setContentsMargins(16, 14, 16, 14);
@@ -321,6 +323,14 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
             fillYears();
             if (asked == request_) setYear(financial_year::yearOf(QDate::currentDate(), period_));
         });
+}
+
+// The figure cards share a row while they fit, and wrap on a narrow window.
+void StatementScreen::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    const int perRow = std::clamp(width() / 240, 1, int(cardWidgets_.size()));
+    for (int i = 0; i < cardWidgets_.size(); ++i)
+        cards_->addWidget(cardWidgets_[i], i / perRow, i % perRow);
 }
 
 QString StatementScreen::figure(const QString& name) const {

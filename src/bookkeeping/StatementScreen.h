@@ -44,6 +44,9 @@ public:
     void choosePeriod(const QString& choice); // the profit and loss period menu's value
     void setHideZero(bool hide);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildAsOfControls(class QLayout* row);
     void buildPeriodControls(class QLayout* row);
@@ -83,6 +86,8 @@ private:
     QLabel *businessName_, *businessRole_, *businessFacts_, *summary_;
     class RemoteImage* logo_;
     QWidget* equation_;
+    class QGridLayout* cards_;
+    QList<QWidget*> cardWidgets_;
     QLabel *equationAssets_, *equationOther_, *equationOtherLabel_, *equationStatus_;
     QHash<QString, QLabel*> figures_;
     QLabel* status_;

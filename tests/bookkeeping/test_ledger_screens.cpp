@@ -371,6 +371,15 @@ private slots:
                     dir.isEmpty() ? QString() : QStringLiteral("%1/journal-editor-%2.png").arg(dir, theme)) ||
                 dir.isEmpty());
         editor->reject();
+        w.context().router->navigate("/bookkeeping/transactions/allocated");
+        QVERIFY(app.waitSettled());
+        save("allocated", {1366, 768});
+        save("allocated", {700, 700});
+        w.context().router->navigate("/bookkeeping/accounts/" + idOf("Bank Account") + "/ledger");
+        QVERIFY(app.waitSettled());
+        QTRY_VERIFY(screen<AccountLedgerScreen>(app)->table()->rowCount() > 2);
+        save("general-ledger", {1366, 768});
+        save("general-ledger", {700, 700});
         w.context().router->navigate("/bookkeeping/accounts/wizard");
         QVERIFY(app.waitSettled());
         save("accounts-wizard", {1366, 768});
@@ -382,6 +391,7 @@ private slots:
             statement->setDates(QDate(2026, 3, 1), QDate(2027, 2, 28));
             QTRY_VERIFY(statement->table()->rowCount() > 3);
             save(QString(path).mid(13), {1366, 768});
+            save(QString(path).mid(13), {700, 700});
         }
     }
 
