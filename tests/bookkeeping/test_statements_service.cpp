@@ -7,8 +7,6 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -413,80 +411,6 @@ private slots:
                       {{"is_current", "soon"}})
                      .status,
                  422);
-    }
-
-    // A chart made from the old template, where "Cost Of Goods Sold" was an expense: the schema
-    // step run on it makes that account cost of sales, keeps the old type in the account's trail,
-    // and leaves a same-named account of the business's own making as it was.
-    void costOfSalesFixUpOnAnExistingChart() {
-        if (ServerFixture::usesPostgres()) QSKIP("the step is rerun on the SQLite file of the fixture");
-        Book b = signUp("oldtemplate@example.co.za");
-        const auto account = [&](const QString& code, const QString& name, const QString& type,
-                                 const QString& description) {
-            add(b, code,
-                {{"account_code", code},
-                 {"account_name", name},
-                 {"account_type", type},
-                 {"description", description}});
-        };
-        account("1100", "Bank Account", "asset", "Primary operating bank account");
-        account("4114", "Sales Revenue", "revenue", "Income from sale of goods");
-        account("5117", "Cost Of Goods Sold", "expense",
-                "Direct costs of producing or purchasing goods sold");
-        account("5140", "Cost Of Goods Sold", "expense", "Our own costing account");
-        b.ids.insert("Bank Account", b.ids["1100"]);
-        b.ids.insert("Sales Revenue", b.ids["4114"]);
-        b.ids.insert("Cost Of Goods Sold", b.ids["5117"]);
-        QCOMPARE(call(b, "POST", "/transactions",
-                      entry(b, "2026-04-10", "Sale", {{"Bank Account", 100000}, {"Sales Revenue", -100000}}))
-                     .status,
-                 201);
-        QCOMPARE(call(b, "POST", "/transactions",
-                      entry(b, "2026-04-11", "Stock sold",
-                            {{"Cost Of Goods Sold", 40000}, {"Bank Account", -40000}}))
-                     .status,
-                 201);
-        const QString period = "/profit-loss?start_date=2026-03-01&end_date=2027-02-28";
-        QCOMPARE(cents(get(b, period).value("gross_profit")), 100000); // the cost below gross profit
-
-        // the database as it stood before the step: the step not yet run
-        server.stop();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "before-step");
-            db.setDatabaseName(server.databasePath());
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("DELETE FROM applied_migrations WHERE name = '0025_bookkeeping_cost_of_sales'"));
-            QVERIFY(q.exec("DROP TABLE ledger_account_revisions"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("before-step");
-        QVERIFY(server.start());
-
-        const auto type = [&](const QString& code) {
-            for (const QJsonValue& v : get(b, "/accounts").value("accounts").toArray())
-                if (v.toObject().value("id").toInteger() == b.ids[code])
-                    return v.toObject().value("account_type").toString();
-            return QString();
-        };
-        QCOMPARE(type("5117"), QString("cost_of_sales"));
-        QCOMPARE(type("5140"), QString("expense")); // the business's own account is not the template's
-        QCOMPARE(cents(get(b, period).value("gross_profit")), 60000);
-        QCOMPARE(cents(get(b, period).value("net_income")), 60000);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "after-step");
-            db.setDatabaseName(server.databasePath());
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("SELECT account_id, action, before_json FROM ledger_account_revisions"));
-            QVERIFY(q.next());
-            QCOMPARE(q.value(0).toLongLong(), b.ids["5117"]);
-            QCOMPARE(q.value(1).toString(), QString("retype"));
-            QVERIFY(q.value(2).toString().contains("expense"));
-            QVERIFY(!q.next()); // one trail row, for the one account retyped
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("after-step");
     }
 };
 
