@@ -31,8 +31,9 @@ class ChartFixUpTest : public QObject {
         return call("POST", "/transactions",
                     {{"transaction_date", date},
                      {"description", "Posting"},
-                     {"entries", QJsonArray{QJsonObject{{"account_id", ids[debit]}, {"debit_amount", rand}},
-                                            QJsonObject{{"account_id", ids[credit]}, {"credit_amount", rand}}}}})
+                     {"entries",
+                      QJsonArray{QJsonObject{{"account_id", ids[debit]}, {"debit_amount", rand}},
+                                 QJsonObject{{"account_id", ids[credit]}, {"credit_amount", rand}}}}})
             .status;
     }
     // Runs statements on the stopped server's database file.
@@ -86,7 +87,8 @@ private slots:
         QVERIFY(server.start());
 
         QHash<qint64, QString> types;
-        for (const QJsonValue& v : call("GET", "/accounts").body.value("data").toObject().value("accounts").toArray())
+        for (const QJsonValue& v :
+             call("GET", "/accounts").body.value("data").toObject().value("accounts").toArray())
             types.insert(v.toObject().value("id").toInteger(), v.toObject().value("account_type").toString());
         QCOMPARE(types[ids["5117"]], QString("cost_of_sales"));
         QCOMPARE(types[ids["5140"]], QString("expense")); // the business's own account is not the template's
@@ -95,11 +97,12 @@ private slots:
 
         server.stop();
         QList<QStringList> trail; // account, action, what it was
-        QVERIFY(onFile(server.databasePath(), {"SELECT account_id, action, before_json FROM ledger_account_revisions"},
-                       [&](QSqlQuery& q) {
-                           while (q.next())
-                               trail << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
-                       }));
+        QVERIFY(onFile(
+            server.databasePath(), {"SELECT account_id, action, before_json FROM ledger_account_revisions"},
+            [&](QSqlQuery& q) {
+                while (q.next())
+                    trail << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+            }));
         QCOMPARE(trail.size(), 1); // one trail row, for the one account retyped
         QCOMPARE(trail[0][0], QString::number(ids["5117"]));
         QCOMPARE(trail[0][1], QString("retype"));

@@ -837,7 +837,15 @@ private slots:
             for (const QString name : {"Total Assets", "Total Debit", "Difference", "Revenue", "Net Income"})
                 if (!statement->figure(name).isEmpty()) QCOMPARE(statement->figure(name), QString("—"));
             QVERIFY(statement->table()->isHidden());
+            QVERIFY(statement->summaryText().isEmpty()); // no "Balanced", no time read
+            QVERIFY(statement->findChild<QWidget*>("equationSummary")->isHidden());
         }
+        app.window().context().router->navigate("/bookkeeping/accounts/1/ledger"); // the ledger likewise
+        QVERIFY(app.waitSettled(20000));
+        auto* ledger = screen<AccountLedgerScreen>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(ledger->state()->isError(), 20000);
+        QVERIFY(ledger->state()->findChild<QPushButton*>("retry")->isVisible());
+        QVERIFY(ledger->table()->isHidden());
     }
 
     // The wizard: names the chart has already are skipped, an account of one's own is numbered after
