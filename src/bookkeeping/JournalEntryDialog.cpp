@@ -33,9 +33,15 @@ std::optional<Money> amountOf(const QLineEdit* e) {
     return m;
 }
 
+// An amount as people here type it ("1 234,50"): the shown form without the currency.
+QString typed(const Money& m) {
+    const QString shown = m.display();
+    return shown.mid(shown.indexOf(QChar(0x00A0)) + 1);
+}
+
 QString amountText(const QJsonValue& v) {
     const Money m = Money::fromJsonOrZero(v);
-    return m.isZero() ? QString() : m.plain();
+    return m.isZero() ? QString() : typed(m);
 }
 
 // "entries.2.account_id" → "Line 3: " so a refusal names the line as the dialog counts.
@@ -424,7 +430,7 @@ bool JournalEntryDialog::splitVat(int index, const QString& ratePercent) {
     for (int i = 0; i < rate->decimals; ++i)
         scale *= 10;
     const qint64 vat = (2 * gross * rate->units + scale + rate->units) / (2 * (scale + rate->units));
-    side->setText(Money::fromCents(gross - vat).plain());
+    side->setText(typed(Money::fromCents(gross - vat)));
     qint64 vatAccount = 0;
     for (const QJsonValue& v : accounts_) {
         const QJsonObject a = v.toObject();
@@ -433,7 +439,7 @@ bool JournalEntryDialog::splitVat(int index, const QString& ratePercent) {
             vatAccount = a.value("id").toInteger();
     }
     addLine();
-    const QString amount = Money::fromCents(vat).plain();
+    const QString amount = typed(Money::fromCents(vat));
     setLine(lineCount() - 1, vatAccount, side == l.debit ? amount : QString(),
             side == l.credit ? amount : QString(), QStringLiteral("VAT at %1 %").arg(rate->plain()));
     return true;

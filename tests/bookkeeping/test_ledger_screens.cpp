@@ -712,6 +712,11 @@ private slots:
         QTRY_VERIFY(editor->accountsLoaded());
         QVERIFY(editor->isSimple());
         QCOMPARE(editor->findChild<QLabel*>("modeHeading")->text(), QString("Simple Transaction"));
+        const QString shown =
+            editor->findChild<QLineEdit*>("simpleAmount")->text(); // as typed here: "1 150,00"
+        QVERIFY2(shown.contains(',') &&
+                     Money::parse(shown) == Money::fromJson(twoLines.value("total_debits")),
+                 qPrintable(shown));
         editor->setSimple(ids["Marketing Expense"], ids["Petty Cash"], "75,25");
         QCOMPARE(editor->debits().cents(), 7525);
         QCOMPARE(editor->credits().cents(), 7525);
