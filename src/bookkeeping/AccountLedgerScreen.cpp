@@ -42,7 +42,6 @@ AccountLedgerScreen::AccountLedgerScreen(const ScreenArgs& args)
     auto* v = form::scrollPage(this);
     v->addWidget(form::heading("General Ledger"));
     account_ = form::line("Postings of one account with the running balance.");
-    account_->setObjectName("ledgerAccount");
     v->addWidget(account_);
     banners_ = new StatusBanners;
     v->addWidget(banners_);

@@ -102,7 +102,6 @@ JournalEntryDialog::JournalEntryDialog(AppContext& app, Mode mode, const QJsonOb
     auto* top = new QHBoxLayout;
     top->addWidget(form::text("Entries", "cardTitle"));
     modeHeading_ = form::text({}, "muted");
-    modeHeading_->setObjectName("modeHeading");
     top->addWidget(modeHeading_);
     top->addStretch();
     if (mode != Convert) {
@@ -318,6 +317,10 @@ void JournalEntryDialog::useSimple() {
     layoutLines();
     simple_ = true;
     showMode();
+}
+
+QString JournalEntryDialog::modeHeading() const {
+    return modeHeading_->text();
 }
 
 void JournalEntryDialog::useAdvanced() {

@@ -47,6 +47,7 @@ public:
     // account and the second crediting the "To" account with one amount. An edit opens in it when
     // the entry is two such lines; the journal's other entries open in the line table.
     bool isSimple() const { return simple_; }
+    QString modeHeading() const; // "Simple Transaction" or "Advanced Editing"
     // Keeps only the first two lines (padding to two); the switch asks first when it drops any.
     void useSimple();
     void useAdvanced();

@@ -131,12 +131,10 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
                              : "Account balances verification report for your selected reporting date."));
     top->addLayout(titles, 1);
     dateChip_ = form::text({}, "badge");
-    dateChip_->setObjectName("dateChip");
     dateChip_->setWordWrap(false);
     dateChip_->setProperty("tone", "info");
     top->addWidget(dateChip_, 0, Qt::AlignTop);
     status_ = form::text({}, "badge");
-    status_->setObjectName("balanceChip");
     status_->hide();
     top->addWidget(status_, 0, Qt::AlignTop);
     if (kind == ProfitLoss) {
@@ -185,17 +183,14 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     who->addWidget(logo_, 0, Qt::AlignTop);
     auto* whoText = new QVBoxLayout;
     businessName_ = form::text({}, "cardTitle");
-    businessName_->setObjectName("businessName");
     businessRole_ = form::text({}, "muted");
     businessFacts_ = form::text({}, "muted");
-    businessFacts_->setObjectName("businessFacts");
     businessFacts_->setWordWrap(true);
     for (QLabel* l : {businessName_, businessRole_, businessFacts_})
         whoText->addWidget(l);
     who->addLayout(whoText, 1);
     dv->addLayout(who);
     details_ = form::text({}, "muted");
-    details_->setObjectName("statementDetails");
     details_->setWordWrap(true);
     dv->addWidget(details_);
     v->addWidget(detailsCard);
@@ -254,7 +249,6 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
             form::line("A condensed snapshot of the selected period before the detailed account breakdown."));
     }
     monthsShown_ = form::text({}, "muted");
-    monthsShown_->setObjectName("monthsShown");
     monthsShown_->hide();
     cv->addWidget(monthsShown_);
     notice_ = form::text({}, "muted");
@@ -285,7 +279,6 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
                                     : QStringList{"Account", "Amount (ZAR)"});
     cv->addWidget(table_, 1);
     summary_ = form::text({}, "muted");
-    summary_->setObjectName("statementSummary");
     summary_->setWordWrap(true);
     summary_->hide();
     cv->addWidget(summary_);
@@ -299,7 +292,6 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     equationOther_ = form::text({}, "fieldLabel");
     equationOtherLabel_ = form::text("Liabilities + Equity", "muted");
     equationStatus_ = form::text({}, "badge");
-    equationStatus_->setObjectName("equationStatus");
     eq->addWidget(form::text("Total Assets", "muted"), 1, 0);
     eq->addWidget(equationAssets_, 1, 1);
     eq->addWidget(equationOtherLabel_, 2, 0);
@@ -710,6 +702,10 @@ void StatementScreen::showBusiness() {
     businessFacts_->setText(facts.join("  ·  "));
     businessFacts_->setVisible(!facts.isEmpty());
     if (!b.logoUrl.isEmpty()) logo_->load(b.logoUrl);
+}
+
+QString StatementScreen::monthsShown() const {
+    return monthsShown_->text();
 }
 
 QString StatementScreen::summaryText() const {

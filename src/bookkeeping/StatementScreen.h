@@ -34,6 +34,11 @@ public:
     // The comparative statement (a year earlier) whose figures stand in the table's last column.
     const QJsonObject& prior() const { return prior_; }
     QTableWidget* table() const { return table_; }
+    // The chips beside the title (the dates, "Balanced") and the equation's status; styled as badges.
+    QLabel* dateChip() const { return dateChip_; }
+    QLabel* balanceChip() const { return status_; }
+    QLabel* equationStatus() const { return equationStatus_; }
+    QString monthsShown() const; // "12 months shown"
     StateView* state() const { return state_; }
     StatusBanners* banners() const { return banners_; }
     // A custom range for the profit and loss; the reporting date otherwise (from is ignored).

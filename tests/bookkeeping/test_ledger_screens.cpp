@@ -420,7 +420,7 @@ private slots:
         QVERIFY2(bs->summaryText().contains("Assets must equal Liabilities + Equity (+ Net Income).") &&
                      bs->summaryText().contains("Last refreshed: "),
                  qPrintable(bs->summaryText()));
-        QCOMPARE(bs->findChild<QLabel*>("equationStatus")->text(), QString("Balanced"));
+        QCOMPARE(bs->equationStatus()->text(), QString("Balanced"));
 
         // a year on, the March figures stand in the prior-year column beside this year's
         const auto rowOf = [](QTableWidget* t, const QString& name) {
@@ -711,7 +711,7 @@ private slots:
         editor = list->openEditor(twoLines);
         QTRY_VERIFY(editor->accountsLoaded());
         QVERIFY(editor->isSimple());
-        QCOMPARE(editor->findChild<QLabel*>("modeHeading")->text(), QString("Simple Transaction"));
+        QCOMPARE(editor->modeHeading(), QString("Simple Transaction"));
         const QString shown =
             editor->findChild<QLineEdit*>("simpleAmount")->text(); // as typed here: "1 150,00"
         QVERIFY2(shown.contains(',') &&
@@ -722,7 +722,7 @@ private slots:
         QCOMPARE(editor->credits().cents(), 7525);
         editor->findChild<QPushButton*>("advancedMode")->click(); // the same lines in the table
         QVERIFY(!editor->isSimple());
-        QCOMPARE(editor->findChild<QLabel*>("modeHeading")->text(), QString("Advanced Editing"));
+        QCOMPARE(editor->modeHeading(), QString("Advanced Editing"));
         editor->addLine();
         QCOMPARE(editor->lineCount(), 3);
         editor->useSimple(); // keeps the first two lines
@@ -791,11 +791,11 @@ private slots:
         auto* pl = screen<StatementScreen>(app);
         QTRY_COMPARE(pl->statement().value("start_date").toString(), QDate(year, 7, 1).toString(Qt::ISODate));
         QCOMPARE(pl->statement().value("end_date").toString(), QDate(year + 1, 6, 30).toString(Qt::ISODate));
-        QCOMPARE(pl->findChild<QLabel*>("dateChip")->text(),
+        QCOMPARE(pl->dateChip()->text(),
                  "FY2026: " +
                      financial_year::cycle(year, {{"start_date", "2025-07-01"}, {"end_date", "2026-06-30"}})
                          .label());
-        QCOMPARE(pl->findChild<QLabel*>("monthsShown")->text(), QString("12 months shown"));
+        QCOMPARE(pl->monthsShown(), QString("12 months shown"));
         QCOMPARE(pl->figure("Profit Margin"), QString("N/A"));
         app.open("/bookkeeping/balance-sheet");
         QVERIFY(app.waitSettled());
@@ -838,7 +838,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(statement->state()->isError(), 20000);
             QVERIFY(statement->state()->findChild<QPushButton*>("retry")->isVisible());
             QVERIFY(!statement->banners()->error().isEmpty());
-            QVERIFY(statement->findChild<QLabel*>("balanceChip")->isHidden());
+            QVERIFY(statement->balanceChip()->isHidden());
             for (const QString name : {"Total Assets", "Total Debit", "Difference", "Revenue", "Net Income"})
                 if (!statement->figure(name).isEmpty()) QCOMPARE(statement->figure(name), QString("—"));
             QVERIFY(statement->table()->isHidden());
