@@ -68,7 +68,6 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     account_->setSearchPlaceholder("Search account...");
     account_->setEmptyText("No accounts found");
     account_->setCreateText("All accounts");
-    account_->setBusy(true);
     account_->setLabel([](const QJsonObject& a) {
         return QStringLiteral("%1 - %2").arg(a.value("account_code").toVariant().toString(),
                                              a.value("account_name").toString());
@@ -182,8 +181,23 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     cv->addWidget(list_, 1);
     v->addWidget(card, 1);
 
-    connect(app_.session, &AuthSession::portfolioChanged, this, &TransactionsScreen::load);
-    account_ops::getAccounts(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+    connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
+        accountId_ = 0; // another portfolio's chart
+        account_->clear();
+        loadAccounts();
+        load();
+    });
+    loadAccounts();
+    load();
+}
+
+// The accounts the filter offers, read once per portfolio.
+void TransactionsScreen::loadAccounts() {
+    const qint64 pid = app_.session->portfolioId();
+    if (pid <= 0) return;
+    accounts_ = {};
+    account_->setBusy(true);
+    account_ops::getAccounts(*app_.service, pid, this, [this](const Reply& r) {
         account_->setBusy(false);
         if (!r) return account_->setEmptyText(r.errorOr("Failed to load accounts"));
         accounts_ = r.list({"accounts"});
@@ -191,7 +205,6 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
             if (v.toObject().value("id").toInteger() == accountId_) account_->setCurrent(v.toObject());
         showTitle();
     });
-    load();
 }
 
 // "Transactions (12)", or on the allocated list "Transactions — 6118 Rent Expense" for one account.

@@ -51,6 +51,7 @@ private:
     journal_ops::TransactionQuery query(int page) const;
     void load(); // page 1 again, with the filters as they stand
     void exportAs(const QString& kind);
+    void loadAccounts();
     void showTitle();
 
     AppContext& app_;
