@@ -241,10 +241,10 @@ private slots:
                                     "R 3 000,00",
                                     "-R 100,00",
                                     "VAT 15%",
-                                    "R 450,00",
-                                    "R 3 350,00",
+                                    "R 435,00",
+                                    "R 3 335,00",
                                     "R 500,00",
-                                    "R 2 850,00"};
+                                    "R 2 835,00"};
             for (int i = 1; i <= 30; ++i)
                 expected << QString("Line %1 of the job").arg(i, 2, 10, QChar('0'));
             for (const QString& e : expected)
