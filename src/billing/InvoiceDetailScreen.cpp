@@ -212,6 +212,8 @@ void InvoiceDetailScreen::cancelEditing() {
 }
 
 void InvoiceDetailScreen::save() {
+    if (!items()->readable() || !totals_->readable())
+        return banners()->setError("Correct the fields marked in red before saving.");
     // The lines keep their catalogue links: the catalogue counts their use.
     const QJsonArray items = line_items::json(this->items()->lines(), true);
     const Totals t = line_items::totals(this->items()->lines(), totals_->taxRate(), totals_->discount());

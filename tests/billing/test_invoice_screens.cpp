@@ -13,6 +13,7 @@
 #include "billing/InvoiceListScreen.h"
 #include "billing/InvoicePaymentsCard.h"
 #include "billing/InvoiceRules.h"
+#include "billing/InvoiceTotalsCard.h"
 #include "billing/LineItemEditor.h"
 #include "nav/Router.h"
 #include "ui/Appearance.h"
@@ -182,6 +183,7 @@ private slots:
             items->row(0).unitPrice->setText(unreadable);
             QVERIFY(!items->readable());
             QVERIFY(items->row(0).unitPrice->property("invalid").toBool());
+            QVERIFY(!items->row(0).priceError->isHidden()); // the error under the line
         }
         items->row(0).unitPrice->setText("10,125");
         QVERIFY(items->readable());
@@ -194,11 +196,22 @@ private slots:
         items->row(2).description->setText("Labour");
         items->row(2).quantity->setText("3");
         items->row(2).unitPrice->setText("1 200,00");
-        detail->discountField()->setText("100");
+        // A rate or discount that cannot be read is refused under its field and holds the save.
+        auto* totals = detail->findChild<InvoiceTotalsCard*>();
+        for (const char* unreadable : {"15%%", "abc", "120"}) {
+            detail->taxRateField()->setText(unreadable);
+            QVERIFY(!totals->fieldError("tax_rate").isEmpty());
+        }
+        detail->save();
+        QVERIFY(detail->editing());
+        QVERIFY(!detail->banners()->error().isEmpty());
+        detail->taxRateField()->setText("15 %");
+        QVERIFY(totals->fieldError("tax_rate").isEmpty());
+        detail->discountField()->setText("R 100,00");
         detail->statusField()->setCurrentIndex(detail->statusField()->findData("sent"));
         QCOMPARE(detail->totalText("Subtotal"), QStringLiteral("R\u00a03\u00a0670,25"));
-        QCOMPARE(detail->totalText("Tax"), QStringLiteral("R\u00a0550,54"));
-        QCOMPARE(detail->totalText("Total"), QStringLiteral("R\u00a04\u00a0120,79"));
+        QCOMPARE(detail->totalText("Tax"), QStringLiteral("R\u00a0535,54"));
+        QCOMPARE(detail->totalText("Total"), QStringLiteral("R\u00a04\u00a0105,79"));
         detail->save();
         QVERIFY(waitFor([&] { return !detail->editing(); }));
         QCOMPARE(detail->banners()->success(), "Invoice updated successfully");
@@ -207,7 +220,7 @@ private slots:
                                        .toObject()
                                        .value("invoice")
                                        .toObject();
-        QCOMPARE(stored.value("total_amount").toString(), "4120.79");
+        QCOMPARE(stored.value("total_amount").toString(), "4105.79");
         QCOMPARE(stored.value("status").toString(), "sent");
         QCOMPARE(stored.value("items").toArray().last().toObject().value("description").toString(), "Labour");
         QVERIFY(detail->findChild<QPushButton*>("sendInvoice")->isEnabled());
