@@ -1,10 +1,9 @@
 #include "InvoiceCreateScreen.h"
 
-#include "NumberText.h"
-
 #include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
 #include "LineItemEditor.h"
+#include "TaxRatePicker.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientPicker.h"
 #include "core/LocalStore.h"
@@ -223,19 +222,13 @@ QWidget* InvoiceCreateScreen::buildExtras() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(form::text("Additional Information", "cardTitle"));
-    tax_ = new QComboBox;
+    tax_ = new TaxRatePicker;
     tax_->setObjectName("taxRate");
-    tax_->setMinimumHeight(38);
-    tax_->addItem("Loading tax rates...");
-    connect(tax_, &QComboBox::activated, this, &InvoiceCreateScreen::chooseTaxRate);
-    form::addField(v, "Tax Rate (VAT) (%)", tax_);
-    taxNumber_ = form::input("0", "taxNumber");
-    taxNumber_->hide();
-    connect(taxNumber_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        form_.taxRate = number_text::rate(t).value_or(Decimal{0, 0});
+    connect(tax_, &TaxRatePicker::changed, this, [this](Decimal rate) {
+        form_.taxRate = rate;
         refresh();
     });
-    v->addWidget(taxNumber_);
+    form::addField(v, "Tax Rate (VAT) (%)", tax_);
     discount_ = form::input("0.00", "discountAmount");
     connect(discount_, &QLineEdit::textEdited, this, [this](const QString& t) {
         form_.discount = line_items::priceFrom(t, line_items::Reading::WholeQuantities); // at least 0
@@ -411,35 +404,20 @@ void InvoiceCreateScreen::load() {
     });
     tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const Reply& result) {
         const Reply r = result.withFallback("Failed to load tax rates");
-        rates_ = r ? r.list({"items"}) : QJsonArray{}; // a failure leaves the plain number field
+        tax_->setRates(r ? r.list({"items"}) : QJsonArray{}); // a failure leaves the plain number field
         ratesLoaded_ = true;
-        tax_->clear();
-        tax_->addItem("None (0%)");
-        for (const QJsonValue& v : rates_) {
-            const QJsonObject rate = v.toObject();
-            const double p = Decimal::fromJson(rate.value("percentage")).value_or(Decimal{}).toDouble();
-            tax_->addItem(form::menuText(
-                QStringLiteral("%1 (%2%)").arg(rate.value("name").toString(), QString::number(p, 'f', 1))));
-        }
-        tax_->setVisible(!rates_.isEmpty());
-        taxNumber_->setVisible(rates_.isEmpty());
         // The default rate applies while the tax is still 0.
-        for (int i = 0; i < rates_.size(); ++i) {
-            const QJsonValue d = rates_.at(i).toObject().value("is_default");
-            if ((d.toBool() || d.toInt() == 1) && form_.taxRate.units == 0) chooseTaxRate(i + 1);
+        if (const auto d = tax_->defaultRate(); d && form_.taxRate.units == 0) {
+            tax_->setRate(*d);
+            form_.taxRate = *d;
         }
+        refresh();
         settled();
     });
 }
 
 void InvoiceCreateScreen::chooseTaxRate(int index) {
-    if (index <= 0 || index > rates_.size())
-        form_.taxRate = Decimal{0, 0};
-    else
-        form_.taxRate =
-            Decimal::fromJson(rates_.at(index - 1).toObject().value("percentage"), 2).value_or(Decimal{0, 0});
-    tax_->setCurrentIndex(std::max(0, std::min(index, int(rates_.size()))));
-    refresh();
+    tax_->choose(index); // its changed() sets the form's rate
 }
 
 void InvoiceCreateScreen::chooseClient(const QString& id) {
@@ -462,10 +440,10 @@ bool InvoiceCreateScreen::complete(int step) const {
     case Items:
         return !line_items::counted(form_.lines).isEmpty() && items_->readable();
     case Extras:
-        return true;
+        return tax_->readable();
     default:
         return !form_.clientId.isEmpty() && form_.dueDate.isValid() &&
-               !line_items::counted(form_.lines).isEmpty() && items_->readable();
+               !line_items::counted(form_.lines).isEmpty() && items_->readable() && tax_->readable();
     }
 }
 

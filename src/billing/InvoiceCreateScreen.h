@@ -19,6 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class StatusBanners;
+class TaxRatePicker;
 
 // "/create-invoice": a new invoice in four steps (details, items, extras,
 // review) beside a live snapshot and, on review, the document as it will be
@@ -37,7 +38,7 @@ public:
     void chooseClient(const QString& id);
     LineItemEditor* items() const { return items_; }
     void chooseTaxRate(int index); // 0 is "None"
-    QComboBox* taxChoice() const { return tax_; }
+    TaxRatePicker* taxChoice() const { return tax_; }
     ConfirmDialog* submit(); // opens "Confirm Invoice Creation"
 
     const invoice_create::Form& form() const { return form_; }
@@ -63,7 +64,7 @@ private:
     AppContext& app_;
     invoice_create::Form form_;
     QJsonObject template_;
-    QJsonArray clients_, services_, rates_, savedTemplates_;
+    QJsonArray clients_, services_, savedTemplates_;
     bool ratesLoaded_ = false;
     bool numberTyped_ = false; // a number of the user's own, kept over the series' proposal
     int step_ = Details;
@@ -72,10 +73,11 @@ private:
     QList<QPushButton*> stepButtons_;
     QStackedWidget* pages_;
     ClientPicker* clientPicker_;
-    QLineEdit *number_, *discount_, *terms_, *taxNumber_;
+    QLineEdit *number_, *discount_, *terms_;
     QDateEdit *issue_, *due_;
     LineItemEditor* items_;
-    QComboBox *tax_, *templateChoice_;
+    TaxRatePicker* tax_;
+    QComboBox* templateChoice_;
     QPlainTextEdit* notes_;
     QLabel *reviewSummary_, *snapshot_, *templateName_, *previewTitle_, *previewTiming_, *currentStep_,
         *stepCount_;

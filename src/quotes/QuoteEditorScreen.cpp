@@ -1,6 +1,6 @@
 #include "QuoteEditorScreen.h"
 
-#include "NumberText.h"
+#include "billing/TaxRatePicker.h"
 
 #include "Money.h"
 #include "QuoteRules.h"
@@ -51,10 +51,6 @@ QFrame* titledCard(const QString& title, QVBoxLayout*& body) {
 }
 
 // "15", "15.5": a rate as people read it.
-QString rateText(const QString& typed) {
-    const auto d = number_text::rate(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed);
-    return d ? QString::number(d->toDouble(), 'f', 1) : QStringLiteral("0.0");
-}
 } // namespace
 
 QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
@@ -179,8 +175,8 @@ QWidget* QuoteEditorScreen::extrasCard() {
     QVBoxLayout* v;
     QFrame* card = titledCard("Additional Information", v);
     auto* g = new QGridLayout;
-    taxRate_ = form::input("0", "quoteTaxRate");
-    taxRate_->setText("0");
+    taxRate_ = new TaxRatePicker;
+    taxRate_->numberField()->setObjectName("quoteTaxRate");
     discount_ = form::input("0,00", "quoteDiscount");
     discount_->setText("0");
     terms_ = form::input("Valid for 7 days", "quoteTerms");
@@ -194,7 +190,7 @@ QWidget* QuoteEditorScreen::extrasCard() {
     v->addLayout(g);
     form::addField(v, "Terms", terms_);
     form::addField(v, "Notes", notes_);
-    connect(taxRate_, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
+    connect(taxRate_, &TaxRatePicker::changed, this, &QuoteEditorScreen::recompute);
     connect(discount_, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
     return card;
 }
@@ -313,14 +309,7 @@ void QuoteEditorScreen::load() {
                                    v.toObject().value("id").toVariant().toString());
         });
         // The portfolio's default VAT rate, while none was typed.
-        tax_ops::getTaxRates(*app_.service, pid(), this, [this](const Reply& r) {
-            const Reply reply = r.withFallback({});
-            for (const QJsonValue& v : reply.list({"items", "rates"}))
-                if (v.toObject().value("is_default").toBool() &&
-                    Money::parse(taxRate_->text()).value_or(Money()).isZero())
-                    taxRate_->setText(v.toObject().value("percentage").toVariant().toString());
-            markReady();
-        });
+        loadTaxRates();
         return;
     }
     form_->hide();
@@ -340,15 +329,31 @@ void QuoteEditorScreen::load() {
         fill(quote);
         markReady();
     });
+    loadTaxRates();
+}
+
+// The portfolio's rates for the picker (none, or a failed read: the number field); a new quote takes
+// the default rate while none was chosen.
+void QuoteEditorScreen::loadTaxRates() {
+    tax_ops::getTaxRates(*app_.service, pid(), this, [this](const Reply& r) {
+        const Reply reply = r.withFallback({});
+        taxRate_->setRates(reply ? reply.list({"items", "rates"}) : QJsonArray{});
+        if (const auto d = taxRate_->defaultRate(); d && creating_ && taxRate_->rate().units == 0)
+            taxRate_->setRate(*d);
+        recompute();
+        if (creating_) markReady();
+    });
+}
+
+QLineEdit* QuoteEditorScreen::taxRateField() const {
+    return taxRate_->numberField();
 }
 
 void QuoteEditorScreen::fill(const QJsonObject& q) {
     client_->setCurrentId(q.value("client_id").toVariant().toString());
     issue_->setDate(QDate::fromString(q.value("issue_date").toString().left(10), Qt::ISODate));
     expiry_->setDate(QDate::fromString(q.value("expiry_date").toString().left(10), Qt::ISODate));
-    taxRate_->setText(q.value("tax_rate").toVariant().toString().isEmpty()
-                          ? "0"
-                          : q.value("tax_rate").toVariant().toString());
+    taxRate_->setRate(Decimal::fromJson(q.value("tax_rate"), 2).value_or(Decimal{0, 0}));
     discount_->setText(Money::fromJsonOrZero(q.value("discount_amount")).plain());
     terms_->setText(q.value("terms").toString());
     notes_->setPlainText(q.value("notes").toString());
@@ -370,7 +375,7 @@ void QuoteEditorScreen::setLocked(bool locked) {
 
 void QuoteEditorScreen::recompute() {
     if (!previewLines_) return; // still being built
-    const Totals t = line_items::totals(items_->lines(), line_items::rateFrom(taxRate_->text()),
+    const Totals t = line_items::totals(items_->lines(), taxRate_->rate(),
                                         Money::parse(discount_->text()).value_or(Money()));
     const QString cur = currency();
     previewDates_->setText("Issued " + issue_->date().toString(formats::kDateForm) + " · Valid until " +
@@ -385,7 +390,7 @@ void QuoteEditorScreen::recompute() {
                           line_items::total(l).display(cur));
     previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items yet.") : lines.join('\n'));
     subtotal_->setText(t.subtotal.display(cur));
-    taxLabel_->setText("Tax (" + rateText(taxRate_->text()) + "%)");
+    taxLabel_->setText("Tax (" + QString::number(taxRate_->rate().toDouble(), 'f', 1) + "%)");
     tax_->setText(t.tax.display(cur));
     discountValue_->setText(t.discount.isZero() ? t.discount.display(cur) : "-" + t.discount.display(cur));
     total_->setText(t.total.display(cur));
@@ -405,8 +410,7 @@ QJsonObject QuoteEditorScreen::body() const {
     b.insert("expiry_date", expiry_->date().toString("yyyy-MM-dd"));
     // Only lines with a description count; links are kept on edits too: the catalogue counts their use.
     b.insert("items", line_items::json(items_->lines(), true));
-    const auto rate = number_text::rate(taxRate_->text());
-    if (rate && rate->units != 0) b.insert("tax_rate", rate->plain());
+    if (taxRate_->rate().units != 0) b.insert("tax_rate", taxRate_->rate().plain());
     const Money discount = Money::parse(discount_->text()).value_or(Money());
     if (!discount.isZero()) b.insert("discount_amount", discount.toJson());
     // On an edit, 0 is sent so that clearing a rate or discount sticks.
@@ -424,7 +428,7 @@ QJsonObject QuoteEditorScreen::body() const {
 }
 
 void QuoteEditorScreen::submit() {
-    if (busy_ || locked_ || !items_->readable()) return;
+    if (busy_ || locked_ || !items_->readable() || !taxRate_->readable()) return;
     busy_ = true;
     submit_->setEnabled(false);
     submit_->setText(creating_ ? "Creating..." : "Saving…");

@@ -12,6 +12,7 @@
 #include "billing/InvoiceListScreen.h"
 #include "billing/LineItemEditor.h"
 #include "billing/ServicePicker.h"
+#include "billing/TaxRatePicker.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/StatusBanners.h"
 
@@ -120,16 +121,22 @@ private slots:
         s->items()->setLine(1, "", "0", "abc");
         QCOMPARE(s->form().lines[1].quantity.plain(), QString("1"));
         QCOMPARE(s->items()->row(1).quantity->text(), QString("1"));
+        // An unreadable price stays as typed with the error under its line, and holds the step.
+        QCOMPARE(s->items()->row(1).unitPrice->text(), QString("abc"));
+        QVERIFY(!s->items()->row(1).priceError->isHidden());
+        QVERIFY(!s->complete(InvoiceCreateScreen::Items));
+        s->items()->setLine(1, "", "", "");
+        QVERIFY(s->items()->row(1).priceError->isHidden());
         s->items()->setLine(0, "Logo design", "2", "2500");
         QVERIFY(s->complete(InvoiceCreateScreen::Items));
         save(&w, "invoice-create-items");
 
         s->showStep(InvoiceCreateScreen::Extras);
         s->chooseTaxRate(0);
-        QCOMPARE(s->taxChoice()->currentText(), QString("None (0%)"));
+        QCOMPARE(s->taxChoice()->buttonText(), QString("None (0%)"));
         QCOMPARE(s->form().taxRate.toDouble(), 0.0);
         s->chooseTaxRate(1);
-        QCOMPARE(s->taxChoice()->currentText(), QString("VAT (15.0%)"));
+        QCOMPARE(s->taxChoice()->buttonText(), QString("VAT (15.0%)"));
 
         s->showStep(InvoiceCreateScreen::Review);
         QVERIFY(s->snapshotText().contains("Total: R"));
