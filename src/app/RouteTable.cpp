@@ -54,9 +54,6 @@ ModuleRoutes others() {
     ModuleRoutes out = planned({
         {"/business-model-canvas", true, "Business model canvases"},
         {"/business-model-canvas/view/:id", true, "Business model canvas"},
-        {"/invoice-templates/studio", true, "Template studio"},
-        {"/invoice-templates/studio/new", true, "Template studio, new template"},
-        {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping", true, "Bookkeeping"},
         {"/bookkeeping/financial", true, "Financial overview"},
         {"/bookkeeping/banking", true, "Bank feeds"},

@@ -537,10 +537,7 @@ void InvoiceCreateScreen::renderPreview() {
     // At most 0.58 of its size, and narrower when the rail is: zoom shrinks the page's
     // layout too, so it stays centred in the frame instead of overflowing it.
     const double fit = std::min(0.58, std::max(0.2, (previewBox_->width() - 60) / 794.0));
-    page.replace(
-        "</head>",
-        invoice_renderer::previewStyle(template_, 1.0) +
-            QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>").arg(fit, 0, 'f', 3));
+    page.replace("</head>", invoice_renderer::previewStyle(template_, fit) + "</head>");
     preview_->setHtml(page, [](bool) {});
 }
 
