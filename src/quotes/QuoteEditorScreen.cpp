@@ -1,6 +1,7 @@
 #include "QuoteEditorScreen.h"
 
 #include "billing/TaxRatePicker.h"
+#include "documents/PdfFiles.h"
 
 #include "Money.h"
 #include "QuoteRules.h"
@@ -14,6 +15,7 @@
 #include "service/QuoteOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
+#include "service/ServiceClient.h"
 #include "service/TemplateOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
@@ -71,6 +73,26 @@ QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
                                      ? "Create a quotation for your client and send or email it for approval"
                                      : "Update the quotation details and items"));
     top->addLayout(titles, 1);
+    if (!creating_) { // the quote as the client receives it, printed by the service from the stored quote
+        for (const auto& [text, name] :
+             {std::pair{"Download PDF", "quoteDownloadPdf"}, std::pair{"Print", "quotePrint"},
+              std::pair{"Email Quote", "quoteEmail"}}) {
+            auto* b = new QPushButton(text);
+            b->setObjectName(name);
+            top->addWidget(b, 0, Qt::AlignTop);
+            documentActions_ << b;
+        }
+        connect(documentActions_[0], &QPushButton::clicked, this, [this] { fetchPdf(false); });
+        connect(documentActions_[1], &QPushButton::clicked, this, [this] { fetchPdf(true); });
+        connect(documentActions_[2], &QPushButton::clicked, this, [this] {
+            documentActions_[2]->setEnabled(false);
+            quote_ops::emailQuote(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
+                documentActions_[2]->setEnabled(true);
+                const Reply reply = r.withFallback("Failed to email quote");
+                reply ? banners_->showDelivery(reply) : banners_->setError(reply.error);
+            });
+        });
+    }
     page->addLayout(top);
 
     banners_ = new StatusBanners;
@@ -345,11 +367,35 @@ void QuoteEditorScreen::loadTaxRates() {
     });
 }
 
+// Saves the quote's PDF, or opens it in the system's viewer to print.
+void QuoteEditorScreen::fetchPdf(bool print) {
+    for (QPushButton* b : documentActions_)
+        b->setEnabled(false);
+    quote_ops::downloadQuotePdf(*app_.service, pid(), quoteId_, this, [this, print](const Reply& r) {
+        for (QPushButton* b : documentActions_)
+            b->setEnabled(true);
+        const Reply reply = r.withFallback("Failed to download quote PDF");
+        if (!reply) return banners_->setError(reply.error);
+        const QString name = quoteNumber_.isEmpty() ? QStringLiteral("quote.pdf") : quoteNumber_ + ".pdf";
+        if (print) {
+            const QString failure = pdf_files::openPdf(reply.file, name);
+            return failure.isEmpty() ? banners_->setSuccess("The quote is open in your PDF viewer to print")
+                                     : banners_->setError(failure);
+        }
+        pdf_files::savePdf(*app_.service->network(), pdf_request::Result{reply.file, {}, {}, reply.status},
+                           name, this, [this](const pdf_files::Saving& s) {
+                               if (!s.failure.isEmpty()) banners_->setError(s.failure);
+                               if (s.saved()) banners_->setSuccess("PDF downloaded successfully");
+                           });
+    });
+}
+
 QLineEdit* QuoteEditorScreen::taxRateField() const {
     return taxRate_->numberField();
 }
 
 void QuoteEditorScreen::fill(const QJsonObject& q) {
+    quoteNumber_ = q.value("quote_number").toString();
     client_->setCurrentId(q.value("client_id").toVariant().toString());
     issue_->setDate(QDate::fromString(q.value("issue_date").toString().left(10), Qt::ISODate));
     expiry_->setDate(QDate::fromString(q.value("expiry_date").toString().left(10), Qt::ISODate));

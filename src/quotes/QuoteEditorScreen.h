@@ -64,6 +64,7 @@ private:
     void fill(const QJsonObject& quote);
     void recompute();
     void loadTaxRates();
+    void fetchPdf(bool print);
     void setLocked(bool locked);
     void created(qint64 id, const QJsonObject& quote);
     void showLinks(const QJsonObject& quote);
@@ -89,6 +90,8 @@ private:
     QLabel *previewDates_ = nullptr, *previewBillTo_ = nullptr,
            *previewLines_ = nullptr; // as the client reads it
     QWidget* afterCreate_;
+    QList<QPushButton*> documentActions_; // download, print, e-mail: an existing quote's
+    QString quoteNumber_;
     QLabel *idLabel_, *respondLink_, *pdfLink_;
     QPushButton* submit_;
     QComboBox* template_ = nullptr;
