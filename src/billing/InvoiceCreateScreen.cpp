@@ -4,6 +4,7 @@
 #include "InvoiceTemplate.h"
 #include "LineItemEditor.h"
 #include "TaxRatePicker.h"
+#include "TemplateStudio.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientPicker.h"
 #include "core/LocalStore.h"
@@ -20,8 +21,10 @@
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DateField.h"
+#include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
+#include "ui/RecordPicker.h"
 #include "ui/StatusBanners.h"
 
 #include <QComboBox>
@@ -30,6 +33,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -72,8 +76,7 @@ InvoiceCreateScreen::InvoiceCreateScreen(const ScreenArgs& args) : app_(args.app
     top->addLayout(titles, 1);
     auto* studio = new QPushButton(" Template Studio");
     studio->setIcon(icons::icon("layout", app_.appearance->colour("text")));
-    connect(studio, &QPushButton::clicked, this,
-            [this] { app_.router->navigate("/invoice-templates/studio?returnTo=/create-invoice"); });
+    connect(studio, &QPushButton::clicked, this, &InvoiceCreateScreen::openStudio);
     top->addWidget(studio, 0, Qt::AlignTop);
     v->addLayout(top);
     banners_ = new StatusBanners;
@@ -276,10 +279,7 @@ QWidget* InvoiceCreateScreen::buildReview() {
     v->addWidget(ready);
     auto* buttons = new QHBoxLayout;
     auto* studio = new QPushButton("Open Template Studio");
-    connect(studio, &QPushButton::clicked, this, [this] {
-        app_.router->navigate("/invoice-templates/studio/new?returnTo=%2Fcreate-invoice&sourceTemplate=" +
-                              template_.value("id").toString());
-    });
+    connect(studio, &QPushButton::clicked, this, &InvoiceCreateScreen::openStudio);
     auto* cancel = new QPushButton("Cancel");
     connect(cancel, &QPushButton::clicked, this, [this] { app_.router->navigate("/billing"); });
     createReview_ = form::primary("Create Invoice");
@@ -329,31 +329,111 @@ QWidget* InvoiceCreateScreen::buildRail() {
                             "muted");
     note->setWordWrap(true);
     tv->addWidget(note);
-    auto* chooser = templateChoice_ = new QComboBox;
-    chooser->setObjectName("templateChoice");
-    chooser->addItem("NorvyMinimal", "builtin");
-    const QJsonObject draft =
-        QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
-    if (!draft.isEmpty()) chooser->addItem("Current draft", "draft");
-    connect(chooser, &QComboBox::currentIndexChanged, this, [this, chooser, draft] {
-        const QString choice = chooser->currentData().toString();
-        QJsonObject chosen = invoice_template::builtIn();
-        if (choice == "draft") chosen = draft;
-        if (choice.startsWith("saved:")) {
-            const QJsonObject saved = savedTemplates_.at(choice.mid(6).toInt()).toObject();
-            chosen = saved.value("template").isObject()
-                         ? saved.value("template").toObject()
-                         : QJsonDocument::fromJson(saved.value("template_json").toString().toUtf8()).object();
-            if (!chosen.contains("name")) chosen.insert("name", saved.value("name"));
-        }
-        template_ = invoice_template::normalize(chosen);
+    // The templates to choose from: the studio's current draft, the built-in one, the saved ones.
+    templateChoice_ = new RecordPicker;
+    templateChoice_->button()->setObjectName("templateChoice");
+    templateChoice_->setHeading("Available Templates");
+    templateChoice_->setSearchPlaceholder("Search templates...");
+    templateChoice_->setEmptyText("No templates found.");
+    templateChoice_->setBusy(true);
+    templateChoice_->setLabel([](const QJsonObject& t) { return t.value("name").toString(); },
+                              [](const QJsonObject& t) { return t.value("description").toString(); });
+    templateChoice_->setSearch([this](const QString& text, QObject*, RecordPicker::Found done) {
+        QJsonArray out;
+        for (const QJsonValue& v : templateChoices())
+            if (v.toObject().value("name").toString().contains(text.trimmed(), Qt::CaseInsensitive))
+                out.append(v);
+        done(out, {});
+    });
+    connect(templateChoice_, &RecordPicker::chosen, this, [this](const QJsonObject& choice) {
+        template_ = invoice_template::normalize(choice.value("template").toObject());
         refresh();
     });
-    tv->addWidget(chooser);
+    tv->addWidget(templateChoice_);
+    auto* templateButtons = new QHBoxLayout;
+    auto* previewTemplate = new QPushButton("Preview Template");
+    previewTemplate->setObjectName("previewTemplate");
+    connect(previewTemplate, &QPushButton::clicked, this, &InvoiceCreateScreen::openTemplatePreview);
+    auto* openStudio = new QPushButton("Open Studio");
+    connect(openStudio, &QPushButton::clicked, this, &InvoiceCreateScreen::openStudio);
+    templateButtons->addWidget(previewTemplate);
+    templateButtons->addWidget(openStudio);
+    tv->addLayout(templateButtons);
     v->addWidget(tpl);
 
     v->addStretch();
     return rail;
+}
+
+QJsonObject InvoiceCreateScreen::draftTemplate() const {
+    return QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
+}
+
+QJsonArray InvoiceCreateScreen::templateChoices() const {
+    QJsonArray out;
+    if (const QJsonObject draft = draftTemplate(); !draft.isEmpty())
+        out.append(QJsonObject{{"id", "draft"},
+                               {"name", "Current draft"},
+                               {"description", "Uses the latest draft from Template Studio"},
+                               {"template", draft}});
+    const QJsonObject& b = invoice_template::builtIn();
+    out.append(QJsonObject{{"id", b.value("id")},
+                           {"name", b.value("name")},
+                           {"description", b.value("description")},
+                           {"template", b}});
+    for (const QJsonValue& v : savedTemplates_) {
+        const QJsonObject saved = v.toObject();
+        QJsonObject tpl =
+            saved.value("template").isObject()
+                ? saved.value("template").toObject()
+                : QJsonDocument::fromJson(saved.value("template_json").toString().toUtf8()).object();
+        if (!tpl.contains("name")) tpl.insert("name", saved.value("name"));
+        const QString description = saved.value("description").toString().trimmed();
+        out.append(
+            QJsonObject{{"id", "saved:" + saved.value("id").toVariant().toString()},
+                        {"name", saved.value("name").toString("Saved invoice template")},
+                        {"description", description.isEmpty() ? "Saved invoice template" : description},
+                        {"template", tpl}});
+    }
+    return out;
+}
+
+// The studio, opened on the chosen built-in template (else the first), coming back here.
+void InvoiceCreateScreen::openStudio() {
+    const QString id = template_studio::isBuiltInId(template_.value("id").toString())
+                           ? template_.value("id").toString()
+                           : invoice_template::builtIn().value("id").toString();
+    app_.router->navigate("/invoice-templates/studio/new?returnTo=%2Fcreate-invoice&sourceTemplate=" + id);
+}
+
+// "Template Preview": the invoice as it stands, full size, in the chosen template.
+void InvoiceCreateScreen::openTemplatePreview() {
+    auto* dialog = new DialogFrame("Template Preview", this);
+    dialog->setObjectName("templatePreview");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinimumWidth(std::min(880, window()->width()));
+    QString error;
+    if (DocumentView* view = DocumentView::create(dialog, &error)) {
+        view->widget()->setMinimumHeight(std::max(420, int(window()->height() * 0.92) - 260));
+        QString page = html();
+        page.replace("</head>", invoice_renderer::previewStyle(template_, 1.0) + "</head>");
+        view->setHtml(page, [](bool) {});
+        dialog->body()->addWidget(view->widget(), 1);
+    } else {
+        dialog->body()->addWidget(form::text(error, "muted"));
+    }
+    connect(dialog->addButton("Close"), &QPushButton::clicked, dialog, &QDialog::close);
+    dialog->open();
+}
+
+// Enter in a field submits, as the "Create Invoice" button does (a field passes the key on; the
+// notes, which take Enter for a new line, do not).
+void InvoiceCreateScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        return event->accept();
+    }
+    Screen::keyPressEvent(event);
 }
 
 void InvoiceCreateScreen::takeNextNumber(std::function<void()> then) {
@@ -396,10 +476,11 @@ void InvoiceCreateScreen::load() {
         const Reply r = result.withFallback("Failed to load invoice templates");
         if (!r) banners_->setError(r.error);
         savedTemplates_ = r.list({"templates", "items"});
-        for (qsizetype i = 0; i < savedTemplates_.size(); ++i)
-            templateChoice_->addItem(form::menuText(savedTemplates_.at(i).toObject().value("name").toString(
-                                         "Saved invoice template")),
-                                     QStringLiteral("saved:%1").arg(i));
+        templateChoice_->setBusy(false);
+        if (templateChoice_->current().isEmpty()) // the built-in one until another is chosen
+            for (const QJsonValue& v : templateChoices())
+                if (v.toObject().value("id") == invoice_template::builtIn().value("id"))
+                    templateChoice_->setCurrent(v.toObject());
         settled();
     });
     tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const Reply& result) {

@@ -11,6 +11,7 @@ class ConfirmDialog;
 class DocumentView;
 class LineItemEditor;
 class QComboBox;
+class QKeyEvent;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class RecordPicker;
 class StatusBanners;
 class TaxRatePicker;
 
@@ -47,8 +49,17 @@ public:
     QString snapshotText() const;
     StatusBanners* banners() const { return banners_; }
     bool previewShown() const;
+    // The template chooser: the studio's current draft, the built-in template, the saved ones.
+    RecordPicker* templateChooser() const { return templateChoice_; }
+    QJsonArray templateChoices() const;
+    void openTemplatePreview();
+    void openStudio();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QJsonObject draftTemplate() const;
     QWidget* buildDetails();
     QWidget* buildItems();
     QWidget* buildExtras();
@@ -77,7 +88,7 @@ private:
     QDateEdit *issue_, *due_;
     LineItemEditor* items_;
     TaxRatePicker* tax_;
-    QComboBox* templateChoice_;
+    RecordPicker* templateChoice_;
     QPlainTextEdit* notes_;
     QLabel *reviewSummary_, *snapshot_, *templateName_, *previewTitle_, *previewTiming_, *currentStep_,
         *stepCount_;

@@ -15,8 +15,8 @@ Decimal percentageOf(const QJsonObject& rate) {
 }
 QString label(const QJsonObject& rate) {
     if (rate.value("id").toString() == "none") return QStringLiteral("None (0%)");
-    return QStringLiteral("%1 (%2%)").arg(rate.value("name").toString(),
-                                         QString::number(percentageOf(rate).toDouble(), 'f', 1));
+    return QStringLiteral("%1 (%2%)")
+        .arg(rate.value("name").toString(), QString::number(percentageOf(rate).toDouble(), 'f', 1));
 }
 bool same(Decimal a, Decimal b) {
     return a.plain() == b.plain();

@@ -71,13 +71,15 @@ QString logoAddress(const QJsonObject& portfolio) {
     if (!when.isValid()) when = QDateTime::fromString(version.left(10), "yyyy-MM-dd");
     if (when.isValid() && when.timeSpec() == Qt::LocalTime) when.setTimeSpec(Qt::UTC);
     const QString mark = when.isValid() ? QString::number(when.toMSecsSinceEpoch()) : version;
-    return logo + (logo.contains('?') ? '&' : '?') + "v=" + QString::fromLatin1(QUrl::toPercentEncoding(mark));
+    return logo + (logo.contains('?') ? '&' : '?') +
+           "v=" + QString::fromLatin1(QUrl::toPercentEncoding(mark));
 }
 
 InvoiceDocumentData sample(const QJsonObject& tpl, const QJsonObject& portfolio) {
     const QJsonObject labels = tpl.value("labels").toObject();
     InvoiceDocumentData d;
-    d.title = tpl.value("title").toString().isEmpty() ? QStringLiteral("Invoice") : tpl.value("title").toString();
+    d.title =
+        tpl.value("title").toString().isEmpty() ? QStringLiteral("Invoice") : tpl.value("title").toString();
     d.subtitle = tpl.value("subtitle").isString() ? tpl.value("subtitle").toString()
                                                   : QStringLiteral("Structured invoice preview");
     d.invoiceNumber = "INV-2026-001";
@@ -97,18 +99,21 @@ InvoiceDocumentData sample(const QJsonObject& tpl, const QJsonObject& portfolio)
                              {industry, orElse("phone_number", "+27 11 555 0125"),
                               orElse("email", "accounts@example.co.za"), "Pretoria, Gauteng"},
                              {}};
-    if (!tpl.value("visibility").toObject().value("payment_instruction").toBool()) d.issuer.badge = "Paid via EFT";
-    d.customer = DocumentParty{labels.value("bill_to").toString("Bill To"),
-                               "Norvy Events",
-                               {"Accounts Department", "12 Festival Street", "Cape Town, 8001", "South Africa"},
-                               {}};
+    if (!tpl.value("visibility").toObject().value("payment_instruction").toBool())
+        d.issuer.badge = "Paid via EFT";
+    d.customer =
+        DocumentParty{labels.value("bill_to").toString("Bill To"),
+                      "Norvy Events",
+                      {"Accounts Department", "12 Festival Street", "Cape Town, 8001", "South Africa"},
+                      {}};
     const auto rand = [](qint64 r) { return Money::fromCents(r * 100); };
     d.items = {
         {"Event production management",
-         "Vendor coordination, on-site scheduling, and delivery oversight for the live event.", "1", rand(8450),
-         rand(8450)},
-        {"Ticketing support desk", "Attendee support, branded confirmations, and issue resolution across launch week.",
-         "2", rand(2350), rand(4700)},
+         "Vendor coordination, on-site scheduling, and delivery oversight for the live event.", "1",
+         rand(8450), rand(8450)},
+        {"Ticketing support desk",
+         "Attendee support, branded confirmations, and issue resolution across launch week.", "2", rand(2350),
+         rand(4700)},
         {"Custom invoice layout package",
          "Structured invoice theme setup with browser-accurate PDF output and template QA.", "1", rand(3900),
          rand(3900)},
@@ -121,8 +126,9 @@ InvoiceDocumentData sample(const QJsonObject& tpl, const QJsonObject& portfolio)
     d.totalAmount = Money::fromCents(1960750);
     d.taxLabel = document_parties::taxLabel("15");
     d.footerLeft = "Generated from Template Studio";
-    d.footerRight = "Reference: " + (tpl.value("title").toString().isEmpty() ? QStringLiteral("invoice-template")
-                                                                              : tpl.value("title").toString());
+    d.footerRight =
+        "Reference: " + (tpl.value("title").toString().isEmpty() ? QStringLiteral("invoice-template")
+                                                                 : tpl.value("title").toString());
     d.currency = "ZAR";
     d.brandMark = business;
     d.logoUrl = logoAddress(portfolio);
@@ -135,8 +141,9 @@ QString pageText(const QJsonObject& tpl) {
 }
 
 QString modeText(const QJsonObject& raw) {
-    return raw.value("grid").toObject().value("mode").toString() == "freeform" ? QStringLiteral("Freeform")
-                                                                              : QStringLiteral("Structured grid");
+    return raw.value("grid").toObject().value("mode").toString() == "freeform"
+               ? QStringLiteral("Freeform")
+               : QStringLiteral("Structured grid");
 }
 
 QString fileName(const Entry& e) {

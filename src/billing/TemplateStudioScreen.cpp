@@ -58,7 +58,8 @@ TemplateStudioScreen::TemplateStudioScreen(const ScreenArgs& args)
     titleRow->addWidget(badge("Preview Only"));
     titleRow->addStretch();
     titles->addLayout(titleRow);
-    titles->addWidget(form::line("Minimal gallery with real HTML previews. No template editing on this screen."));
+    titles->addWidget(
+        form::line("Minimal gallery with real HTML previews. No template editing on this screen."));
     header->addLayout(titles, 1);
     selectionBadge_ = badge({});
     download_ = new QPushButton("Download PDF");
@@ -155,7 +156,8 @@ void TemplateStudioScreen::load() {
 }
 
 void TemplateStudioScreen::show(const QList<template_studio::Entry>& entries) {
-    const QString current = selected_ >= 0 && selected_ < entries_.size() ? entries_[selected_].id : QString();
+    const QString current =
+        selected_ >= 0 && selected_ < entries_.size() ? entries_[selected_].id : QString();
     entries_ = entries;
     selected_ = template_studio::selection(entries_, routeId_, sourceTemplate_, current);
     qDeleteAll(cardWidgets_);
@@ -317,7 +319,8 @@ void TemplateStudioScreen::downloadPdf() {
     options.margin = page.value("margin").toString("0 0 0 0");
     busy_ = true;
     refreshHeader();
-    const QString html = invoice_renderer::render(e.tpl, template_studio::sample(e.tpl, app_.session->portfolio()));
+    const QString html =
+        invoice_renderer::render(e.tpl, template_studio::sample(e.tpl, app_.session->portfolio()));
     pdf_request::requestPdf(
         *app_.service->network(), html, options, this, [this, e](const pdf_request::Result& r) {
             const auto finish = [this] {
@@ -330,7 +333,8 @@ void TemplateStudioScreen::downloadPdf() {
             }
             pdf_files::savePdf(*app_.service->network(), r, template_studio::fileName(e), this,
                                [this, finish](const pdf_files::Saving& s) {
-                                   if (s.saved()) banners_->setSuccess("Template PDF downloaded successfully");
+                                   if (s.saved())
+                                       banners_->setSuccess("Template PDF downloaded successfully");
                                    if (!s.failure.isEmpty()) banners_->setError(s.failure);
                                    finish();
                                });
@@ -340,7 +344,8 @@ void TemplateStudioScreen::downloadPdf() {
 void TemplateStudioScreen::useAsDraft() {
     if (selected_ < 0 || selected_ >= entries_.size()) return;
     const template_studio::Entry& e = entries_[selected_];
-    app_.store->setValue("invoice-template-draft", QString::fromUtf8(QJsonDocument(e.tpl).toJson(QJsonDocument::Compact)));
+    app_.store->setValue("invoice-template-draft",
+                         QString::fromUtf8(QJsonDocument(e.tpl).toJson(QJsonDocument::Compact)));
     banners_->setSuccess(e.name + " is now the current invoice template draft");
     if (dialog_) dialog_->close();
     const QString target = returnTo();

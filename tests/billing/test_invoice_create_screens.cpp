@@ -14,6 +14,7 @@
 #include "billing/ServicePicker.h"
 #include "billing/TaxRatePicker.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/RecordPicker.h"
 #include "ui/StatusBanners.h"
 
 #include <QApplication>
@@ -101,12 +102,20 @@ private slots:
         QCOMPARE(s->form().taxRate.toDouble(), 15.0);
         QVERIFY(s->complete(InvoiceCreateScreen::Details));
         QVERIFY(!s->complete(InvoiceCreateScreen::Review));
-        auto* templates = s->findChild<QComboBox*>("templateChoice");
-        QCOMPARE(templates->itemText(templates->count() - 1),
-                 QString("Karoo Teal")); // the portfolio's saved templates
-        templates->setCurrentIndex(templates->count() - 1);
+        // The template chooser searches the built-in and the portfolio's saved templates.
+        RecordPicker* templates = s->templateChooser();
+        QCOMPARE(templates->buttonText(), QString("NorvyMinimal"));
+        templates->open();
+        templates->search("teal");
+        QVERIFY(waitFor([&] { return templates->entries().size() == 1; }));
+        QVERIFY(templates->entries().first().startsWith("Karoo Teal"));
+        templates->choose(0);
         QVERIFY(s->html().contains("TAX INVOICE"));
-        templates->setCurrentIndex(0);
+        templates->open();
+        templates->search("minimal");
+        QVERIFY(waitFor([&] { return templates->entries().size() == 1; }));
+        templates->choose(0);
+        QVERIFY(!s->html().contains("TAX INVOICE"));
         save(&w, "invoice-create-details");
 
         s->showStep(InvoiceCreateScreen::Items);
@@ -160,7 +169,9 @@ private slots:
                       token)
                 .status,
             201);
-        ConfirmDialog* confirm = s->submit();
+        // Enter in a field submits, as the button does.
+        QTest::keyClick(s->findChild<QLineEdit*>("discountAmount"), Qt::Key_Return);
+        ConfirmDialog* confirm = s->findChild<ConfirmDialog*>();
         QVERIFY(confirm);
         save(confirm, "invoice-create-confirm");
         confirm->confirmButton()->click();

@@ -44,12 +44,12 @@ private slots:
         me = server.registerUser("studio@karoodigital.co.za", "Str0ng!pass", "Pieter", "van Wyk");
         token = me.value("tokens").toObject().value("access_token").toString();
         pid = me.value("portfolio").toObject().value("id").toInteger();
-        const auto a = server.call("POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
-                                   {{"name", "Karoo Teal"},
-                                    {"template", QJsonObject{{"title", "TAX INVOICE"},
-                                                             {"page", QJsonObject{{"size", "A5"},
-                                                                                  {"orientation", "landscape"}}}}}},
-                                   token);
+        const auto a = server.call(
+            "POST", QStringLiteral("/invoice-templates?portfolio_id=%1").arg(pid),
+            {{"name", "Karoo Teal"},
+             {"template", QJsonObject{{"title", "TAX INVOICE"},
+                                      {"page", QJsonObject{{"size", "A5"}, {"orientation", "landscape"}}}}}},
+            token);
         QCOMPARE(a.status, 201);
         saved = a.body.value("data").toObject().value("template").toObject().value("id").toInteger();
     }
@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(g[1].description, "Saved invoice template");
         QCOMPARE(selection(g, {}, builtInId, {}), 0);
         QCOMPARE(selection(g, {}, "7", {}), 1);
-        QCOMPARE(selection(g, {}, "unknown", {}), 0); // an unknown source selects the first entry
+        QCOMPARE(selection(g, {}, "unknown", {}), 0);  // an unknown source selects the first entry
         QCOMPARE(selection(g, "7", builtInId, {}), 1); // the route's id comes first
         QCOMPARE(selection({}, {}, {}, {}), -1);
         // A saved template with the built-in's id replaces the built-in card in place.
@@ -74,7 +74,8 @@ private slots:
 
     void sampleAndPage() {
         using namespace template_studio;
-        const InvoiceDocumentData d = sample(invoice_template::normalize({{"title", ""}}), {{"name", "Mthembu"}});
+        const InvoiceDocumentData d =
+            sample(invoice_template::normalize({{"title", ""}}), {{"name", "Mthembu"}});
         QCOMPARE(d.title, "Invoice");
         QCOMPARE(d.issuer.name, "Mthembu");
         QCOMPARE(d.items.size(), 3);
@@ -86,8 +87,8 @@ private slots:
         QVERIFY(invoice_renderer::previewStyle(a5, 0.22).contains("width:210mm;min-height:148mm"));
         QCOMPARE(pageText(a5), "A5 / landscape");
         // The logo's version mark: midnight UTC at the start of 1 May 2024, in milliseconds.
-        const QString logo = logoAddress({{"logo_url", "https://cdn.example.co.za\\/logo.png"},
-                                          {"logo_version", "2024-05-01"}});
+        const QString logo = logoAddress(
+            {{"logo_url", "https://cdn.example.co.za\\/logo.png"}, {"logo_version", "2024-05-01"}});
         QCOMPARE(logo, "https://cdn.example.co.za/logo.png?v=1714521600000");
         QCOMPARE(logoAddress({{"logo_url", "https://x.co.za/l.png?s=1"}, {"logo_version", "r7"}}),
                  "https://x.co.za/l.png?s=1&v=r7");
@@ -123,7 +124,8 @@ private slots:
     void studioLoadFailureOffersRetry() {
         ServerFixture gone;
         QVERIFY(gone.start());
-        const QJsonObject other = gone.registerUser("gone@karoodigital.co.za", "Str0ng!pass", "Lerato", "Khumalo");
+        const QJsonObject other =
+            gone.registerUser("gone@karoodigital.co.za", "Str0ng!pass", "Lerato", "Khumalo");
         AppHarness app(gone.baseUrl());
         app.storeSession(other);
         AppWindow& w = app.open("/invoice-templates/studio");
