@@ -151,4 +151,52 @@ QString fileName(const Entry& e) {
     return (name.isEmpty() ? QStringLiteral("invoice-template") : name) + ".pdf";
 }
 
+const QList<QPair<QString, QString>>& copySections() {
+    static const QList<QPair<QString, QString>> sections = {{"logo", "Logo"},
+                                                            {"from_section", "From (your business)"},
+                                                            {"bill_to_section", "Bill to (the client)"},
+                                                            {"notes", "Notes"},
+                                                            {"payment_instruction", "Payment instructions"},
+                                                            {"status_badge", "Status badge"}};
+    return sections;
+}
+
+QJsonObject copyValues(const Entry& e) {
+    const QJsonObject labels = e.tpl.value("labels").toObject();
+    const QJsonObject palette = e.tpl.value("palette").toObject();
+    QJsonObject v{{"name", "Copy of " + e.name},
+                  {"title", e.tpl.value("title").toString()},
+                  {"subtitle", e.tpl.value("subtitle").toString()},
+                  {"from", labels.value("from").toString("From")},
+                  {"bill_to", labels.value("bill_to").toString("Bill To")},
+                  {"primary", palette.value("primary").toString()},
+                  {"accent", palette.value("accent").toString()},
+                  {"footer_note", e.tpl.value("footer_note").toString()}};
+    const QJsonObject shown = e.tpl.value("visibility").toObject();
+    for (const auto& [key, label] : copySections())
+        v.insert(key, shown.value(key).toBool(true));
+    return v;
+}
+
+QJsonObject copyWith(const QJsonObject& tpl, const QJsonObject& v) {
+    QJsonObject out = tpl;
+    out.remove("id");
+    out.insert("name", v.value("name").toString().trimmed());
+    for (const char* key : {"title", "subtitle", "footer_note"})
+        out.insert(key, v.value(key).toString().trimmed());
+    QJsonObject labels = out.value("labels").toObject();
+    labels.insert("from", v.value("from").toString().trimmed());
+    labels.insert("bill_to", v.value("bill_to").toString().trimmed());
+    out.insert("labels", labels);
+    QJsonObject palette = out.value("palette").toObject();
+    for (const char* key : {"primary", "accent"})
+        if (!v.value(key).toString().isEmpty()) palette.insert(key, v.value(key).toString());
+    out.insert("palette", palette);
+    QJsonObject shown = out.value("visibility").toObject();
+    for (const auto& [key, label] : copySections())
+        if (v.contains(key)) shown.insert(key, v.value(key).toBool());
+    out.insert("visibility", shown);
+    return out;
+}
+
 } // namespace template_studio

@@ -42,4 +42,11 @@ QString modeText(const QJsonObject& raw);
 // "{name}.pdf", the name trimmed, else "invoice-template.pdf".
 QString fileName(const Entry& entry);
 
+// "Edit a copy": what the copy's form starts from (name "Copy of …", title, labels, colours, footer
+// note and which sections show), and the template with what was typed applied to it.
+QJsonObject copyValues(const Entry& entry);
+QJsonObject copyWith(const QJsonObject& tpl, const QJsonObject& values);
+// The sections a copy may show or hide: visibility key and label.
+const QList<QPair<QString, QString>>& copySections();
+
 } // namespace template_studio

@@ -14,6 +14,7 @@
 #include "ui/FormParts.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
+#include "ui/StepFormDialog.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -68,8 +69,12 @@ TemplateStudioScreen::TemplateStudioScreen(const ScreenArgs& args)
     useDraft_->setObjectName("studioUseDraft");
     connect(download_, &QPushButton::clicked, this, &TemplateStudioScreen::downloadPdf);
     connect(useDraft_, &QPushButton::clicked, this, &TemplateStudioScreen::useAsDraft);
+    copy_ = new QPushButton("Edit a copy");
+    copy_->setObjectName("studioEditCopy");
+    connect(copy_, &QPushButton::clicked, this, &TemplateStudioScreen::editCopy);
     auto* actions = new QHBoxLayout;
     actions->addWidget(selectionBadge_);
+    actions->addWidget(copy_);
     actions->addWidget(download_);
     actions->addWidget(useDraft_);
     auto* actionBox = new QVBoxLayout;
@@ -250,7 +255,7 @@ void TemplateStudioScreen::refreshHeader() {
     if (has) selectionBadge_->setText(entries_[selected_].isBuiltIn ? "Built-in template" : "Saved template");
     download_->setText(busy_ ? "Preparing PDF..." : "Download PDF");
     QList<QPushButton*> buttons = dialogButtons_;
-    buttons << download_ << useDraft_;
+    buttons << download_ << useDraft_ << copy_;
     for (QPushButton* b : buttons)
         b->setEnabled(has && !busy_);
     for (QPushButton* b : dialogButtons_)
@@ -339,6 +344,52 @@ void TemplateStudioScreen::downloadPdf() {
                                    finish();
                                });
         });
+}
+
+StepFormDialog* TemplateStudioScreen::editCopy() {
+    if (selected_ < 0 || selected_ >= entries_.size()) return nullptr;
+    const template_studio::Entry base = entries_[selected_];
+    QList<FieldSpec> look = {
+        FieldSpec::of("name", "Template name", FieldSpec::Text, true),
+        FieldSpec::of("title", "Title").hint("Tax Invoice"),
+        FieldSpec::of("subtitle", "Subtitle"),
+        FieldSpec::of("from", "Label over your business"),
+        FieldSpec::of("bill_to", "Label over the client").besidePrevious(),
+        FieldSpec::of("primary", "Main colour", FieldSpec::Colour),
+        FieldSpec::of("accent", "Accent colour", FieldSpec::Colour).besidePrevious(),
+        FieldSpec::of("footer_note", "Footer note", FieldSpec::LongText).maxLengthOf(1000)};
+    QList<FieldSpec> sections;
+    for (const auto& [key, label] : template_studio::copySections())
+        sections << FieldSpec::of(key, label, FieldSpec::Check);
+    auto* dialog = new StepFormDialog(
+        "Edit a copy",
+        {FormStep{"Look", look, "Title, labels and colours", "The copy is saved as a template of your own."},
+         FormStep{"Sections", sections, "What the invoice shows", {}}},
+        this);
+    dialog->setObjectName("studioCopy");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setValues(template_studio::copyValues(base));
+    dialog->setSubmitText("Save Copy");
+    connect(dialog, &StepFormDialog::submitted, this, [this, dialog, base](const QJsonObject& values) {
+        dialog->setBusy(true);
+        const QJsonObject body{{"name", values.value("name").toString().trimmed()},
+                               {"description", "A copy of " + base.name},
+                               {"template", template_studio::copyWith(base.tpl, values)}};
+        template_ops::createInvoiceTemplate(
+            *app_.service, app_.session->portfolioId(), body, this, [this, dialog](const Reply& r) {
+                dialog->setBusy(false);
+                const Reply reply = r.withFallback("Failed to save the template");
+                if (!reply) return dialog->showRefusal(reply);
+                routeId_.clear();
+                sourceTemplate_ =
+                    reply.payload.value("template").toObject().value("id").toVariant().toString();
+                banners_->setSuccess("Template saved");
+                dialog->accept();
+                load();
+            });
+    });
+    dialog->open();
+    return dialog;
 }
 
 void TemplateStudioScreen::useAsDraft() {

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class StateView;
 class StatusBanners;
+class StepFormDialog;
 
 // "/invoice-templates/studio" (and its "/new" and "/edit/:templateId" forms): the gallery of the
 // built-in and saved invoice templates, each drawn as a real invoice of sample data; a template is
@@ -26,6 +27,9 @@ public:
     void select(int index, bool openPreview = false);
     void downloadPdf();
     void useAsDraft();
+    // "Edit a copy": the selected template's title, labels, colours and sections in a form,
+    // saved as a new template of the portfolio, which the gallery then selects.
+    StepFormDialog* editCopy();
     // The HTML a preview of entry `index` shows at `scale`.
     QString previewHtml(int index, double scale) const;
     DialogFrame* previewDialog() const { return dialog_; }
@@ -52,7 +56,7 @@ private:
     StatusBanners* banners_;
     StateView* state_;
     QLabel *selectionBadge_, *status_;
-    QPushButton *download_, *useDraft_;
+    QPushButton *download_, *useDraft_, *copy_;
     QWidget* cardsBox_;
     QGridLayout* cards_;
     QList<QWidget*> cardWidgets_;

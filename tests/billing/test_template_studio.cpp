@@ -14,6 +14,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
+#include "ui/StepFormDialog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -113,6 +114,28 @@ private slots:
         QCOMPARE(s->previewDialog()->findChild<QLabel*>("factPage")->text(), "A5 / landscape");
         save(s->previewDialog(), "template-studio-preview");
 
+        // A copy with its own title, labels and sections, saved as the portfolio's template.
+        s->previewDialog()->close();
+        StepFormDialog* copy = s->editCopy();
+        QVERIFY(copy);
+        QCOMPARE(copy->field("name"), "Copy of Karoo Teal");
+        copy->setField("name", "Mthembu Tax Invoice");
+        copy->setField("title", "Tax Invoice");
+        copy->setField("bill_to", "Invoice to");
+        copy->setField("notes", "false");
+        save(copy, "template-studio-copy");
+        copy->submit();
+        QVERIFY(waitFor([&] { return s->entries().size() == 3; }));
+        const template_studio::Entry made = s->entries().at(s->selected());
+        QCOMPARE(made.name, "Mthembu Tax Invoice");
+        QVERIFY(!made.isBuiltIn);
+        QCOMPARE(made.tpl.value("labels").toObject().value("bill_to").toString(), "Invoice to");
+        QVERIFY(!made.tpl.value("visibility").toObject().value("notes").toBool());
+        const QString copyHtml = s->previewHtml(s->selected(), 1.0);
+        QVERIFY(copyHtml.contains("Invoice to"));
+        QCOMPARE(made.tpl.value("page").toObject().value("size").toString(), "A5"); // the rest is kept
+
+        s->select(1);
         s->useAsDraft();
         QVERIFY(s->banners()->success().contains("Karoo Teal is now the current invoice template draft"));
         const QJsonObject draft =
