@@ -94,7 +94,8 @@ void TaxRatePicker::setRate(Decimal rate) {
     if (rates_.isEmpty()) return;
     for (const QJsonValue& v : choices({}))
         if (same(percentageOf(v.toObject()), rate)) return picker_->setCurrent(v.toObject());
-    picker_->clear();
+    // A stored rate that is none of the portfolio's rates any more is kept and named as such.
+    picker_->setCurrent(QJsonObject{{"id", "kept"}, {"name", "As saved"}, {"percentage", rate.plain()}});
 }
 
 void TaxRatePicker::choose(int index) {

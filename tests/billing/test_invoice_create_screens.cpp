@@ -89,6 +89,32 @@ private slots:
         QVERIFY(client > 0 && service > 0);
     }
 
+    // The tax-rate picker: the portfolio's rates by search, a stored rate no longer among them kept
+    // and named, and without rates a field that refuses what it cannot read.
+    void tax_rate_picker() {
+        TaxRatePicker p;
+        p.setRates({QJsonObject{{"id", 1}, {"name", "VAT"}, {"percentage", "15.00"}, {"is_default", 1}},
+                    QJsonObject{{"id", 2}, {"name", "Zero-rated"}, {"percentage", "0"}}});
+        QCOMPARE(p.defaultRate()->plain(), "15");
+        p.setRate(Decimal{145, 1});
+        QCOMPARE(p.buttonText(), "As saved (14.5%)");
+        p.picker()->open();
+        p.picker()->search("zero");
+        QVERIFY(waitFor([&] { return p.picker()->entries().size() == 1; }));
+        p.picker()->choose(0);
+        QCOMPARE(p.buttonText(), "Zero-rated (0.0%)");
+        p.choose(1);
+        QCOMPARE(p.rate().plain(), "15");
+        TaxRatePicker typed;
+        typed.setRates({});
+        typed.numberField()->setText("15%%");
+        QVERIFY(!typed.readable());
+        QVERIFY(!typed.error().isEmpty());
+        typed.numberField()->setText("14,5 %");
+        QVERIFY(typed.readable());
+        QCOMPARE(typed.rate().plain(), "14.5");
+    }
+
     void a_catalogue_service_on_a_new_invoice_sent_by_email() {
         AppHarness app(server.baseUrl());
         app.storeSession(me);
