@@ -1,6 +1,7 @@
 #include "InvoiceDocument.h"
 #include "Dates.h"
 
+#include "BankingRecords.h"
 #include "DocumentParties.h"
 #include "InvoiceRenderer.h"
 #include "storage/Database.h"
@@ -45,6 +46,8 @@ InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p, co
                         Money::fromJsonOrZero(i.value("total_price"))});
     }
     d.notes = nonBlank(inv.value("notes").toString().split('\n') + inv.value("terms").toString().split('\n'));
+    if (const QString bank = document_parties::bankingNote(p, d.invoiceNumber); !bank.isEmpty())
+        d.notes << bank;
     d.subtotal = Money::fromJsonOrZero(inv.value("subtotal"));
     d.taxAmount = Money::fromJsonOrZero(inv.value("tax_amount"));
     d.totalAmount = Money::fromJsonOrZero(inv.value("total_amount"));
@@ -65,7 +68,9 @@ QString html(qint64 portfolioId, const QJsonObject& invoice, const QJsonObject& 
 }
 
 QJsonObject portfolioRecord(qint64 portfolioId) {
-    return sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId}).value_or(QJsonObject{});
+    QJsonObject p = sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId}).value_or(QJsonObject{});
+    if (!p.isEmpty()) p.insert("banking_details", banking_records::get(portfolioId));
+    return p;
 }
 
 QJsonObject clientRecord(qint64 portfolioId, qint64 clientId) {

@@ -365,6 +365,12 @@ QWidget* InvoiceCreateScreen::buildRail() {
     return rail;
 }
 
+QJsonObject InvoiceCreateScreen::portfolio() const {
+    QJsonObject p = app_.session->portfolio();
+    p.insert("banking_details", banking_);
+    return p;
+}
+
 QJsonObject InvoiceCreateScreen::draftTemplate() const {
     return QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
 }
@@ -450,7 +456,7 @@ void InvoiceCreateScreen::takeNextNumber(std::function<void()> then) {
 void InvoiceCreateScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
-    auto pending = std::make_shared<int>(5);
+    auto pending = std::make_shared<int>(6);
     const auto settled = [this, pending] {
         if (--*pending == 0) {
             refresh();
@@ -458,6 +464,11 @@ void InvoiceCreateScreen::load() {
         }
     };
     takeNextNumber(settled);
+    // The bank account the document prints; without it the document simply has none.
+    invoice_ops::getBankingDetails(*app_.service, pid, this, [this, settled](const Reply& r) {
+        banking_ = r ? r.payload.value("banking_details").toObject() : QJsonObject{};
+        settled();
+    });
     client_ops::getClients(*app_.service, pid, {}, this, [this, settled](const Reply& r) {
         if (!r) banners_->setError(r.error.isEmpty() ? QStringLiteral("Failed to fetch clients") : r.error);
         clients_ = r.list({"clients", "customers"});
@@ -535,8 +546,7 @@ void InvoiceCreateScreen::showStep(int step) {
 }
 
 QString InvoiceCreateScreen::html() const {
-    const InvoiceDocumentData data =
-        invoice_create::document(form_, client(), app_.session->portfolio(), template_);
+    const InvoiceDocumentData data = invoice_create::document(form_, client(), portfolio(), template_);
     return invoice_renderer::render(template_, data);
 }
 

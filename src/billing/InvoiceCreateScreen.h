@@ -60,6 +60,7 @@ protected:
 
 private:
     QJsonObject draftTemplate() const;
+    QJsonObject portfolio() const; // the session's, with the banking details the document prints
     QWidget* buildDetails();
     QWidget* buildItems();
     QWidget* buildExtras();
@@ -74,7 +75,7 @@ private:
 
     AppContext& app_;
     invoice_create::Form form_;
-    QJsonObject template_;
+    QJsonObject template_, banking_;
     QJsonArray clients_, services_, savedTemplates_;
     bool ratesLoaded_ = false;
     bool numberTyped_ = false; // a number of the user's own, kept over the series' proposal

@@ -216,6 +216,27 @@ private slots:
                         token);
         QVERIFY2(a.status == 201, a.raw.constData());
         const qint64 client = data(a).value("client").toObject().value("id").toInteger();
+        // The bank account the documents print, with the refusals beside their fields.
+        const QString banking = QString("/portfolios/%1/banking-details").arg(pid);
+        a = server.call("PUT", banking, {{"account_number", "62 81 abc"}, {"branch_code", "25-06"}}, token);
+        QCOMPARE(a.status, 422);
+        QVERIFY(a.body.value("errors").toObject().contains("account_number"));
+        QVERIFY(a.body.value("errors").toObject().contains("branch_code"));
+        QCOMPARE(server.call("GET", banking, {}, otherToken).status, 404);
+        a = server.call("PUT", banking,
+                        {{"bank_name", "First National Bank"},
+                         {"account_holder", "Mthembu Plumbing (Pty) Ltd"},
+                         {"account_number", "62812345678"},
+                         {"branch_code", "250655"},
+                         {"account_type", "Cheque"}},
+                        token);
+        QVERIFY2(a.status == 200, a.raw.constData());
+        QCOMPARE(data(server.call("GET", banking, {}, token))
+                     .value("banking_details")
+                     .toObject()
+                     .value("branch_code")
+                     .toString(),
+                 "250655");
         const qint64 iid = invoiceOf(client, "INV-2027-030", 30, "15", "100");
         QVERIFY(iid > 0);
         a = server.call("POST", QString("/portfolios/%1/invoices/%2/record-payment").arg(pid).arg(iid),
@@ -244,7 +265,11 @@ private slots:
                                     "R 435,00",
                                     "R 3 335,00",
                                     "R 500,00",
-                                    "R 2 835,00"};
+                                    "R 2 835,00",
+                                    "First National Bank",
+                                    "62812345678",
+                                    "Branch code 250655",
+                                    "Pay by EFT"};
             for (int i = 1; i <= 30; ++i)
                 expected << QString("Line %1 of the job").arg(i, 2, 10, QChar('0'));
             for (const QString& e : expected)
