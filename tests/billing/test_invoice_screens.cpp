@@ -8,6 +8,7 @@
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
+#include "billing/BankingDetailsDialog.h"
 #include "billing/InvoiceDeleteDialog.h"
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
@@ -162,6 +163,37 @@ private slots:
         dialog->deleteButton()->click();
         QVERIFY(waitFor([&] { return list->banners()->success() == "Invoice deleted successfully"; }));
         QCOMPARE(server.call("GET", QStringLiteral("%1/%2").arg(base).arg(doomed), {}, token).status, 404);
+    }
+
+    // "Banking Details" from the list: the account the documents print, a refusal beside its field.
+    void bankingDetailsFromTheList() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/billing");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<InvoiceListScreen>(app);
+        list->findChild<QPushButton*>("bankingDetails")->click();
+        auto* dialog = list->findChild<BankingDetailsDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(waitFor([&] { return !dialog->isBusy(); }));
+        dialog->setField("bank_name", "Capitec");
+        dialog->setField("account_number", "1234 abc");
+        dialog->submit();
+        QVERIFY(waitFor([&] { return !dialog->fieldError("account_number").isEmpty(); }));
+        dialog->setField("account_number", "1234 5678 90");
+        dialog->setField("branch_code", "470010");
+        dialog->setField("account_type", "Savings");
+        save(dialog, "banking-details");
+        dialog->submit();
+        QVERIFY(waitFor([&] { return list->banners()->success() == "Banking details saved"; }));
+        const QJsonObject stored =
+            server.call("GET", QString("/portfolios/%1/banking-details").arg(pid), {}, token)
+                .body.value("data")
+                .toObject()
+                .value("banking_details")
+                .toObject();
+        QCOMPARE(stored.value("account_number").toString(), "1234 5678 90");
+        QCOMPARE(stored.value("account_type").toString(), "Savings");
     }
 
     void editAnInvoice() {
