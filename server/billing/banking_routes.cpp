@@ -14,8 +14,9 @@ Reply showBanking(Request& req) {
 // Replaces the details; an account number and branch code hold digits (blanks allowed between them).
 Reply saveBanking(Request& req) {
     Validation v(req.body);
-    banking_records::Fields f{v.text("bank_name", 100), v.text("account_holder", 150), v.text("account_number", 30),
-                              v.text("branch_code", 10), v.text("account_type", 30)};
+    banking_records::Fields f{v.text("bank_name", 100), v.text("account_holder", 150),
+                              v.text("account_number", 30), v.text("branch_code", 10),
+                              v.text("account_type", 30)};
     static const QRegularExpression digits("^[0-9][0-9 ]*$");
     if (!f.accountNumber.isEmpty() && !digits.match(f.accountNumber).hasMatch())
         v.reject("account_number", "The account number may hold only digits.");
@@ -32,6 +33,6 @@ Reply saveBanking(Request& req) {
 void registerBankingRoutes(Router& router) {
     router.add("GET", "/portfolios/:pid/banking-details", Access::portfolio("bankingdetailscontroller.show"),
                showBanking);
-    router.add("PUT", "/portfolios/:pid/banking-details", Access::portfolio("bankingdetailscontroller.update"),
-               saveBanking);
+    router.add("PUT", "/portfolios/:pid/banking-details",
+               Access::portfolio("bankingdetailscontroller.update"), saveBanking);
 }

@@ -5,19 +5,21 @@
 #include "session/AuthSession.h"
 
 BankingDetailsDialog::BankingDetailsDialog(AppContext& app, QWidget* parent)
-    : StepFormDialog("Banking Details",
-                     {FormStep{"Account",
-                               {FieldSpec::of("bank_name", "Bank").hint("e.g. FNB, Capitec, Standard Bank"),
-                                FieldSpec::of("account_holder", "Account holder"),
-                                FieldSpec::of("account_number", "Account number"),
-                                FieldSpec::of("branch_code", "Branch code").besidePrevious(),
-                                FieldSpec::of("account_type", "Account type", FieldSpec::Choice)
-                                    .hint("Select type")
-                                    .options({{"Cheque", "Cheque"}, {"Savings", "Savings"},
-                                              {"Transmission", "Transmission"}})},
-                               "Paid by EFT",
-                               "Printed on your invoices and quotes with the document's number as the reference."}},
-                     parent),
+    : StepFormDialog(
+          "Banking Details",
+          {FormStep{
+              "Account",
+              {FieldSpec::of("bank_name", "Bank").hint("e.g. FNB, Capitec, Standard Bank"),
+               FieldSpec::of("account_holder", "Account holder"),
+               FieldSpec::of("account_number", "Account number"),
+               FieldSpec::of("branch_code", "Branch code").besidePrevious(),
+               FieldSpec::of("account_type", "Account type", FieldSpec::Choice)
+                   .hint("Select type")
+                   .options(
+                       {{"Cheque", "Cheque"}, {"Savings", "Savings"}, {"Transmission", "Transmission"}})},
+              "Paid by EFT",
+              "Printed on your invoices and quotes with the document's number as the reference."}},
+          parent),
       app_(app) {
     setObjectName("bankingDetailsDialog");
     setSubmitText("Save");
