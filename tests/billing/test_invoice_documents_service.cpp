@@ -5,6 +5,7 @@
 #include "ServerFixture.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -247,8 +248,15 @@ private slots:
         QVERIFY2(a.status == 200, a.raw.constData());
 
         for (const QJsonObject& tpl : {invoice_template::builtIn(), invoice_template::pdfTest()}) {
-            const auto [text, pages] = readPdf(pdfOf(iid, tpl));
+            const QByteArray pdf = pdfOf(iid, tpl);
+            const auto [text, pages] = readPdf(pdf);
             QVERIFY2(pages >= 2, qPrintable(text));
+            if (const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                QFile out(QDir(dir).filePath("tax-invoice-30-lines-" +
+                                             tpl.value("grid").toObject().value("mode").toString() + ".pdf"));
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(pdf);
+            }
             QStringList expected = {"Tax Invoice",
                                     "INV-2027-030",
                                     "Mthembu Plumbing (Pty) Ltd",
@@ -275,6 +283,9 @@ private slots:
             for (const QString& e : expected)
                 QVERIFY2(text.count(e) >= 1, qPrintable(e + " missing from:\n" + text));
             QVERIFY2(text.count("Subtotal", Qt::CaseInsensitive) == 1, qPrintable(text));
+            // Every page numbered at its foot.
+            for (int page = 1; page <= pages; ++page)
+                QVERIFY2(text.contains(QString("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
             QVERIFY2(text.indexOf("Subtotal", 0, Qt::CaseInsensitive) > text.indexOf("Line 30 of the job"),
                      qPrintable(text));
         }
@@ -296,6 +307,7 @@ private slots:
             QVERIFY2(text.contains("VAT 0%"), qPrintable(text));
             QVERIFY2(!text.contains("15%"), qPrintable(text));
             QVERIFY2(!text.contains("Discount"), qPrintable(text));
+            QVERIFY2(!text.contains("Page 1 of"), qPrintable(text)); // one page: no number
         }
     }
 };
