@@ -39,11 +39,13 @@ InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p, co
     d.customer = document_parties::customer(client, "Bill To");
     for (const QJsonValue& v : inv.value("items").toArray()) {
         const QJsonObject i = v.toObject();
-        d.items.append({i.value("description").toString(),
-                        {},
-                        i.value("quantity").toString(),
-                        unitPrice(i.value("unit_price")),
-                        Money::fromJsonOrZero(i.value("total_price"))});
+        d.items.append(
+            {i.value("description").toString(),
+             {},
+             // as en-ZA writes it: "1", "1,5"
+             Decimal::fromJson(i.value("quantity"), 4).value_or(Decimal{1, 0}).plain().replace('.', ','),
+             unitPrice(i.value("unit_price")),
+             Money::fromJsonOrZero(i.value("total_price"))});
     }
     d.notes = nonBlank(inv.value("notes").toString().split('\n') + inv.value("terms").toString().split('\n'));
     if (const QString bank = document_parties::bankingNote(p, d.invoiceNumber); !bank.isEmpty())
