@@ -69,7 +69,8 @@ std::optional<Parsed> parse(const QByteArray& pdf) {
     if (p.size <= 0 || p.root.isEmpty() || p.startXref <= 0 || !text.contains("\nxref")) return std::nullopt;
     // The page tree's kids, in order (one level: the web engine writes no nested page trees).
     const QString rootNumber = QString::fromLatin1(p.root).section(' ', 0, 0);
-    const QString pagesRef = last(QString::fromLatin1(objectDict(pdf, rootNumber.toInt())), "/Pages (\\d+) 0 R");
+    const QString pagesRef =
+        last(QString::fromLatin1(objectDict(pdf, rootNumber.toInt())), "/Pages (\\d+) 0 R");
     if (!collect(pdf, pagesRef.toInt(), p.pages, 0) || p.pages.isEmpty()) return std::nullopt;
     return p;
 }
@@ -123,10 +124,11 @@ QByteArray stamp(const QByteArray& pdf) {
         const QByteArray label = QStringLiteral("Page %1 of %2").arg(k + 1).arg(n).toLatin1();
         // Helvetica's figures and most letters are about half the size wide: centred well enough.
         const double x = page.width / 2 - label.size() * 8 * 0.5 / 2;
-        const QByteArray content = "Q q 0.45 0.47 0.52 rg BT /NorvyPageNo 8 Tf " + QByteArray::number(x, 'f', 2) +
-                                   " 16 Td (" + label + ") Tj ET Q";
+        const QByteArray content = "Q q 0.45 0.47 0.52 rg BT /NorvyPageNo 8 Tf " +
+                                   QByteArray::number(x, 'f', 2) + " 16 Td (" + label + ") Tj ET Q";
         const int stream = save + 1 + k;
-        add(stream, "<</Length " + QByteArray::number(content.size()) + ">> stream\n" + content + "\nendstream");
+        add(stream,
+            "<</Length " + QByteArray::number(content.size()) + ">> stream\n" + content + "\nendstream");
         const auto dict = withNumber(page.dict, save, stream, font);
         if (!dict) return pdf;
         add(page.number, "<<" + *dict + ">>");
@@ -137,8 +139,8 @@ QByteArray stamp(const QByteArray& pdf) {
         out += QByteArray::number(number) + " 1\n" + QByteArray::number(offset).rightJustified(10, '0') +
                " 00000 n \n";
     out += "trailer\n<</Size " + QByteArray::number(save + 1 + n) + " /Root " + p->root +
-           (p->info.isEmpty() ? QByteArray() : " /Info " + p->info) + " /Prev " + QByteArray::number(p->startXref) +
-           ">>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+           (p->info.isEmpty() ? QByteArray() : " /Info " + p->info) + " /Prev " +
+           QByteArray::number(p->startXref) + ">>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
 }
 
