@@ -51,9 +51,6 @@ ModuleRoutes payrollToCome() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/invoice-templates/studio", true, "Template studio"},
-        {"/invoice-templates/studio/new", true, "Template studio, new template"},
-        {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping", true, "Bookkeeping"},
         {"/bookkeeping/financial", true, "Financial overview"},
         {"/bookkeeping/banking", true, "Bank feeds"},
