@@ -52,9 +52,6 @@ ModuleRoutes payrollToCome() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/invoice-templates/studio", true, "Template studio"},
-        {"/invoice-templates/studio/new", true, "Template studio, new template"},
-        {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
