@@ -31,6 +31,7 @@ void registerNotificationsModule(Router&);
 void registerSearchModule(Router&);
 void registerCanvasModule(Router&);
 void registerAffiliatesModule(Router&);
+void registerReportsModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -57,6 +58,7 @@ void registerRoutes(Router& router) {
     registerSearchModule(router);
     registerCanvasModule(router);
     registerAffiliatesModule(router);
+    registerReportsModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
