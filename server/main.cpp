@@ -77,6 +77,7 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     }
     for (const QString& proxy : pick("trusted-proxies", "TRUSTED_PROXIES", {}).split(',', Qt::SkipEmptyParts))
         c.trustedProxies << proxy.trimmed();
+    c.smtpInnerHosts = args.isSet("smtp-private-hosts") || env("SMTP_PRIVATE_HOSTS") == "1";
     return c;
 }
 
@@ -132,7 +133,9 @@ int main(int argc, char** argv) {
           "list"},
          {"trusted-proxies",
           "Comma-separated addresses or networks of reverse proxies whose X-Forwarded-For is believed.",
-          "list"}});
+          "list"},
+         {"smtp-private-hosts", "Let a portfolio's own mail server be on a loopback, link-local or private "
+                                "address (one-person use)."}});
     args.process(app);
 
     if (sodium_init() < 0) {

@@ -41,6 +41,7 @@ private slots:
         QVERIFY(pdf.start("mail-key")); // a sent invoice carries its PDF
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "mail-key");
+        server.setEnv("NORVY_SMTP_PRIVATE_HOSTS", "1"); // the test's mail server is on loopback
         QVERIFY(server.start());
         owner = server.registerUser("owner@mthembu.co.za");
         token = tokenOf(owner);
