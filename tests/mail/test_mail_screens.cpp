@@ -85,6 +85,11 @@ private slots:
         QVERIFY(banners->error().contains("no public address"));
         QTest::qWait(5500);
         QVERIFY(!banners->error().isEmpty()); // a warning stays until dismissed
+        // "Set up e-mail" in it is a link to the mail settings
+        auto* said = banners->findChild<QWidget*>("errorBanner")->findChild<QLabel*>();
+        QVERIFY(said->text().contains("<a href=\"norvy://app/settings/email\">Set up e-mail</a>"));
+        emit said->linkActivated("norvy://app/settings/email");
+        QVERIFY(waitFor([&] { return app.path() == "/settings/email"; }));
 
         app.open("/settings/outbox");
         QVERIFY(app.waitSettled());

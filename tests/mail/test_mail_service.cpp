@@ -72,6 +72,7 @@ private slots:
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "mail-key");
         server.setEnv("NORVY_SMTP_PRIVATE_HOSTS", "1"); // the test's mail server is on loopback
+        server.setEnv("NORVY_PUBLIC_LINK_BASE", "");    // the embedded default: no web address either
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("owner@mthembu.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
@@ -182,6 +183,20 @@ private slots:
         const auto refused = server.call("PUT", in("/mail-settings"), body, token);
         QCOMPARE(refused.status, 422);
         QVERIFY2(refused.body.value("errors").toObject().contains(field), refused.raw.constData());
+    }
+
+    // Without a public address (nor the program's web address) an invitation's mail carries no link,
+    // only the code to paste in the program, and the reply says why.
+    void anInvitationWithoutAPublicAddressGivesTheCode() {
+        const auto made =
+            server.call("POST", in("/invite"), {{"email", "sipho@example.co.za"}, {"role", "editor"}}, token);
+        QCOMPARE(made.status, 201);
+        QVERIFY(data(made).value("link_note").toString().contains("no link"));
+        const QJsonObject invitation = data(made).value("invitation").toObject();
+        QVERIFY(!invitation.contains("accept_url"));
+        const QString body = server.outbox().last().toObject().value("body").toString();
+        QVERIFY2(!body.contains("http"), qPrintable(body));
+        QVERIFY(body.contains("paste this code:\n\n" + invitation.value("token").toString()));
     }
 
     // A shared server connects to no inner address for a portfolio: a mail server on loopback,
