@@ -1,4 +1,5 @@
 #include "Appearance.h"
+#include "DialogBackdrop.h"
 
 #include "core/LocalStore.h"
 
@@ -175,6 +176,7 @@ QPushButton[kind="danger"]:enabled:hover { background: @dangerFill; }
 QProgressBar { background: @surfaceAlt; border: none; border-radius: 3px; }
 QProgressBar::chunk { background: @primary; border-radius: 3px; }
 QDialog { background: @surface; border: 1px solid @border; }
+QWidget#dialogBackdrop { background: rgba(0, 0, 0, 110); }
 QLabel#placeholderCell { background: @surfaceAlt; border-radius: 6px; margin: 14px 8px; }
 QFrame#plannerCell { background: @surface; border: 1px solid @border; } QFrame#plannerCell[selected="true"] { background: @sidebarActive; }
 QFrame#eventChip { background: @surfaceAlt; } QLabel#chipTitle { font-weight: 600; }
@@ -371,4 +373,5 @@ void Appearance::apply() const {
     palette.setColor(QPalette::PlaceholderText, QColor(p.muted));
     QApplication::setPalette(palette);
     app->setStyleSheet(styleSheet());
+    DialogBackdrop::install();
 }
