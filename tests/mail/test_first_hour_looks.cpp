@@ -101,6 +101,7 @@ private slots:
         dialog->next();
         dialog->next(); // the address, with Province and Postal Code
         save(dialog, "client-dialog" + suffix);
+        save(&w, "client-dialog-behind" + suffix); // the window dimmed behind the open dialog
         dialog->close();
     }
 };
