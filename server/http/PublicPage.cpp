@@ -17,6 +17,7 @@ td.amount,th.amount{text-align:right;white-space:nowrap}
 td{overflow-wrap:anywhere}
 .scroll{overflow-x:auto}
 img.logo{max-height:64px;max-width:200px}
+.badge{display:inline-block;border-radius:999px;padding:1px 8px;font-size:.8rem;font-weight:600;background:#e3f9ef;color:#05603a}
 tfoot td{font-weight:700;border-bottom:none}
 .total{font-size:1.25rem;font-weight:700}
 .actions{display:flex;flex-wrap:wrap;gap:12px;margin-top:20px}

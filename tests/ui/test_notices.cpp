@@ -25,8 +25,10 @@ private slots:
         auto* body = window.findChild<QLabel*>("noticeBody");
         QVERIFY(body);
         QTRY_VERIFY(body->isVisible());
-        QTRY_VERIFY2(body->height() >= body->heightForWidth(body->width()),
-                     qPrintable(QStringLiteral("%1 < %2").arg(body->height()).arg(body->heightForWidth(body->width()))));
+        QTRY_VERIFY2(
+            body->height() >= body->heightForWidth(body->width()),
+            qPrintable(
+                QStringLiteral("%1 < %2").arg(body->height()).arg(body->heightForWidth(body->width()))));
         auto* notice = body->window() == &window ? body->parentWidget() : nullptr;
         QVERIFY(notice && window.rect().contains(notice->geometry()));
     }
