@@ -12,6 +12,11 @@ void DialogBackdrop::install() {
 }
 
 bool DialogBackdrop::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && !sheets_.isEmpty()) { // a window resized under its dialog
+        for (const QPointer<QWidget>& sheet : std::as_const(sheets_))
+            if (sheet && sheet->parent() == watched) sheet->setGeometry(sheet->parentWidget()->rect());
+        return false;
+    }
     if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
     auto* dialog = qobject_cast<QDialog*>(watched);
     if (!dialog || !dialog->isWindow()) return false;

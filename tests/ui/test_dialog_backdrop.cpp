@@ -20,6 +20,8 @@ private slots:
         QWidget* sheet = sheetOf(window);
         QVERIFY(sheet && sheet->isVisible());
         QCOMPARE(sheet->geometry(), window.rect());
+        window.resize(1000, 700); // it follows its window
+        QTRY_COMPARE(sheet->geometry(), window.rect());
         dialog->reject();
         QTRY_VERIFY(!sheetOf(window));
     }
