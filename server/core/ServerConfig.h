@@ -49,5 +49,11 @@ struct ServerConfig {
     // Whether a portfolio's own mail server may be on a local or private network (see MailHosts.h).
     bool smtpInnerHosts = false;
 
+    // What a referral earns its affiliate: a reward for each referred sign-up, in whole cents of
+    // affiliateCurrency, and the share of the referred account's payments (shown; 0 when none).
+    qint64 affiliateRewardCents = 10000;
+    double affiliateCommissionPercent = 0;
+    QString affiliateCurrency = "ZAR";
+
     static ServerConfig& current();
 };
