@@ -1,5 +1,6 @@
 #include "Appearance.h"
 #include "DialogBackdrop.h"
+#include "HeaderFit.h"
 
 #include "core/LocalStore.h"
 
@@ -375,4 +376,5 @@ void Appearance::apply() const {
     QApplication::setPalette(palette);
     app->setStyleSheet(styleSheet());
     DialogBackdrop::install();
+    HeaderFit::install();
 }
