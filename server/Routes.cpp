@@ -18,6 +18,7 @@ void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerPayrollModule(Router&);
 void registerPayrollRunsModule(Router&);
+void registerLeaveModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
@@ -40,6 +41,7 @@ void registerRoutes(Router& router) {
     registerDashboardModule(router);
     registerPayrollModule(router);
     registerPayrollRunsModule(router);
+    registerLeaveModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);

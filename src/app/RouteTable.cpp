@@ -16,6 +16,7 @@
 #include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
+#include "payroll/leave/LeaveRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
@@ -45,10 +46,6 @@ ModuleRoutes payrollToCome() {
     return planned({
         {"/payroll/getting-started", true, "Payroll getting started"},
         {"/payroll/automation", true, "Payroll automation"},
-        {"/payroll/overtime-management", true, "Overtime"},
-        {"/payroll/commissions-management", true, "Commissions"},
-        {"/payroll/leave-management", true, "Leave management"},
-        {"/payroll/leave/types", true, "Leave types"},
     });
 }
 
@@ -92,9 +89,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),   billing(),  quotes(), clients(),    leads(),     payroll(),   payrollRuns(),
-            payrollToCome(), projects(), tasks(),  identity(),   dashboard(), catalogue(), payments(),
-            calendar(),      mail(),     hr(),     affiliates(), canvas(),    others()};
+    return {bookkeeping(),  billing(),       quotes(),   clients(), leads(),      payroll(),   payrollRuns(),
+            payrollLeave(), payrollToCome(), projects(), tasks(),   identity(),   dashboard(), catalogue(),
+            payments(),     calendar(),      mail(),     hr(),      affiliates(), canvas(),    others()};
 }
 } // namespace
 
