@@ -33,7 +33,8 @@ void HeaderFit::fit(QHeaderView* header) {
         if (header->isSectionHidden(i)) continue;
         const int title = header->sectionSizeHint(i);
         const bool isHeld = held.contains(i);
-        if (!isHeld && header->sectionResizeMode(i) == QHeaderView::Stretch && header->sectionSize(i) < title) {
+        if (!isHeld && header->sectionResizeMode(i) == QHeaderView::Stretch &&
+            header->sectionSize(i) < title) {
             header->setSectionResizeMode(i, QHeaderView::Interactive);
             header->resizeSection(i, title);
             held << i;

@@ -19,8 +19,8 @@ private slots:
         QWidget page; // a child is sized as asked (a window is kept within the screen)
         page.resize(1300, 300);
         auto& table = *new QTableWidget(1, 9, &page);
-        table.setHorizontalHeaderLabels(
-            {"Date", "Description", "Type", "Amount", "From / Deposit", "To / Category", "Ref", "Status", "Actions"});
+        table.setHorizontalHeaderLabels({"Date", "Description", "Type", "Amount", "From / Deposit",
+                                         "To / Category", "Ref", "Status", "Actions"});
         QHeaderView* header = table.horizontalHeader();
         const QList<int> widths = {128, 0, 100, 100, 170, 170, 72, 76, 72};
         for (int column = 0; column < widths.size(); ++column)
