@@ -15,14 +15,22 @@ void registerHrModule(Router& router) {
         {"hrtemplatecontroller.store", "Add policy and contract templates", Rank::Editor},
         {"hrtemplatecontroller.update", "Change policy and contract templates", Rank::Editor},
         {"hrtemplatecontroller.destroy", "Delete policy and contract templates", Rank::Editor},
-        {"policycontroller.index", "View the documents issued to employees", Rank::Viewer},
-        {"policycontroller.show", "View and download a document issued to an employee", Rank::Viewer},
-        {"policycontroller.store", "Issue documents to employees", Rank::Editor},
-        {"policycontroller.update", "Change documents not yet acknowledged", Rank::Editor},
-        {"policycontroller.destroy", "Delete documents not yet acknowledged", Rank::Editor},
-        {"policycontroller.send", "E-mail documents and their acknowledgment links to employees",
-         Rank::Editor},
     });
+    // Documents, warnings and terminations: each family reads, issues, changes, deletes and sends.
+    for (const auto& [controller, plural] :
+         {std::pair{"policycontroller", "documents issued to employees"},
+          std::pair{"warningcontroller", "warnings issued to employees"},
+          std::pair{"terminationcontroller", "terminations of employment"}}) {
+        const QString c = controller, p = plural;
+        permissions::declare({
+            {c + ".index", "View the " + p, Rank::Viewer},
+            {c + ".show", "View and download the " + p, Rank::Viewer},
+            {c + ".store", "Add " + p, Rank::Editor},
+            {c + ".update", "Change " + p + " not yet acknowledged", Rank::Editor},
+            {c + ".destroy", "Delete " + p + " not yet acknowledged", Rank::Editor},
+            {c + ".send", "E-mail " + p + " and their acknowledgment links", Rank::Editor},
+        });
+    }
     registerHrTemplateRoutes(router);
     registerHrDocumentRoutes(router);
     registerAcknowledgmentPublicRoutes(router);
