@@ -60,8 +60,9 @@ QString longDate(const QDate& d) {
     return QLocale(QLocale::English).toString(d, "d MMMM yyyy");
 }
 
-// What the placeholders of a document for this employee are filled with.
-QHash<QString, QString> values(qint64 pid, qint64 employeeId) {
+} // namespace
+
+QHash<QString, QString> placeholderValues(qint64 pid, qint64 employeeId) {
     const auto e =
         sql::one("SELECT first_name, last_name, email, position, department, hire_date, employee_id "
                  "FROM employees WHERE id = ? AND portfolio_id = ?",
@@ -100,6 +101,8 @@ QHash<QString, QString> values(qint64 pid, qint64 employeeId) {
             v.insert(k, longDate(hired));
     return v;
 }
+
+namespace {
 
 struct Fields {
     qint64 employeeId = 0;
@@ -220,7 +223,7 @@ QJsonObject one(qint64 pid, qint64 id, std::optional<Kind> kind) {
 
 QJsonObject create(qint64 pid, Kind kind, const QJsonObject& body) {
     const Fields f = read(pid, kind, body, {});
-    const placeholders::Merged merged = placeholders::merge(f.body, values(pid, f.employeeId));
+    const placeholders::Merged merged = placeholders::merge(f.body, placeholderValues(pid, f.employeeId));
     const QString now = clock_text::now();
     sql::Transaction tx;
     const qint64 id = sql::insert(
@@ -245,7 +248,7 @@ QJsonObject update(qint64 pid, Kind kind, qint64 id, const QJsonObject& body) {
     const QJsonObject current = one(pid, id, kind);
     refuseWhenAcknowledged(current, "changed");
     const Fields f = read(pid, kind, body, current);
-    const placeholders::Merged merged = placeholders::merge(f.body, values(pid, f.employeeId));
+    const placeholders::Merged merged = placeholders::merge(f.body, placeholderValues(pid, f.employeeId));
     // A sent link showed the old text: it stops working, and the changed document is sent again.
     const int changed =
         sql::run(

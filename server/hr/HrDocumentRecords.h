@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -37,6 +38,9 @@ std::optional<Target> forToken(const QString& token);
 bool acknowledge(const Target& target, const QString& name, const QString& address);
 // The SHA-256 (hex) of the document as the employee reads it: its title and body.
 QString contentDigest(const QJsonObject& document);
+// What the placeholders of a document for this employee (0 for none: the business's alone) are
+// filled with, by lower-case placeholder text.
+QHash<QString, QString> placeholderValues(qint64 portfolioId, qint64 employeeId);
 // The business's name as documents show it.
 QString businessName(qint64 portfolioId);
 

@@ -7,6 +7,9 @@
 void registerHrTemplateRoutes(Router&);
 void registerHrDocumentRoutes(Router&);
 void registerAcknowledgmentPublicRoutes(Router&);
+void registerContractRoutes(Router&);
+void registerSignatureRoutes(Router&);
+void registerSigningPublicRoutes(Router&);
 
 void registerHrModule(Router& router) {
     using permissions::Rank;
@@ -31,7 +34,21 @@ void registerHrModule(Router& router) {
             {c + ".send", "E-mail " + p + " and their acknowledgment links", Rank::Editor},
         });
     }
+    permissions::declare({
+        {"contractcontroller.index", "View contracts and the employer's signatures", Rank::Viewer},
+        {"contractcontroller.show", "View and download contracts", Rank::Viewer},
+        {"contractcontroller.store", "Draft contracts to employees and clients", Rank::Editor},
+        {"contractcontroller.update", "Change contracts (a sent one as a new version)", Rank::Editor},
+        {"contractcontroller.destroy", "Delete contracts not yet signed", Rank::Editor},
+        {"contractcontroller.send", "Send contracts for signing and e-mail their PDFs", Rank::Editor},
+        {"employersignaturecontroller.store", "Add the employer's signatures and choose the default",
+         Rank::Admin},
+        {"employersignaturecontroller.destroy", "Delete the employer's signatures", Rank::Admin},
+    });
     registerHrTemplateRoutes(router);
     registerHrDocumentRoutes(router);
     registerAcknowledgmentPublicRoutes(router);
+    registerContractRoutes(router);
+    registerSignatureRoutes(router);
+    registerSigningPublicRoutes(router);
 }
