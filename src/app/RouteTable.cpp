@@ -62,8 +62,6 @@ ModuleRoutes others() {
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
-        {"/hr/contracts", true, "Contracts"},
-        {"/hr/contracts/create", true, "New contract"},
         {"/contracts/sign", false, "Contract signing"},
         {"/reports/revenue", true, "Revenue report"},
         {"/reports/invoices", true, "Invoice report"},

@@ -3,6 +3,7 @@
 #include "DraftText.h"
 #include "HrRules.h"
 #include "RichTextEditor.h"
+#include "TemplatePicker.h"
 #include "nav/Router.h"
 #include "payroll/EmployeePicker.h"
 #include "service/AssistantOperations.h"
@@ -54,10 +55,14 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
         type_->addItem(label, key);
     wheel_guard::install(type_);
     form::addField(c, "Document Type", type_);
-    templates_ = new QComboBox;
+    templates_ = new TemplatePicker(app_, "policies");
     templates_->setObjectName("documentTemplate");
-    wheel_guard::install(templates_);
-    connect(templates_, &QComboBox::activated, this, &HrDocumentCreateScreen::chooseTemplate);
+    connect(templates_, &TemplatePicker::chosen, this, &HrDocumentCreateScreen::chooseTemplate);
+    connect(templates_, &TemplatePicker::loaded, this, [this] { markReady(); });
+    connect(templates_, &TemplatePicker::failed, this, [this](const QString& error) {
+        banners_->setError(error);
+        markReady();
+    });
     form::addField(c, "Template (optional)", templates_);
     brief_ = new QPlainTextEdit;
     brief_->setObjectName("documentBrief");
@@ -109,34 +114,9 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     v->addWidget(card);
     v->addStretch();
     refreshButton();
-    loadTemplates();
 }
 
-void HrDocumentCreateScreen::loadTemplates() {
-    templates_->clear();
-    templates_->addItem("Loading...");
-    templates_->setEnabled(false);
-    hr_document_ops::getTemplates(*app_.service, app_.session->portfolioId(), "policies", this,
-                                  [this](const Reply& r) {
-                                      templates_->clear();
-                                      if (!r) {
-                                          templates_->addItem("Templates could not be loaded");
-                                          banners_->setError(r.error);
-                                          markReady();
-                                          return;
-                                      }
-                                      templateList_ = r.list({"templates", "items"});
-                                      templates_->addItem("Select template...");
-                                      for (const QJsonValue& t : std::as_const(templateList_))
-                                          templates_->addItem(t.toObject().value("title").toString());
-                                      templates_->setEnabled(true);
-                                      markReady();
-                                  });
-}
-
-void HrDocumentCreateScreen::chooseTemplate(int index) {
-    if (index < 1 || index > templateList_.size()) return;
-    const QJsonObject t = templateList_.at(index - 1).toObject();
+void HrDocumentCreateScreen::chooseTemplate(const QJsonObject& t) {
     if (title_->text().trimmed().isEmpty()) title_->setText(t.value("title").toString());
     if (body_->isEmpty()) body_->setHtml(t.value("body_html").toString(t.value("body").toString()));
     if (type_->currentIndex() <= 0) {
@@ -205,13 +185,12 @@ void HrDocumentCreateScreen::create() {
             finish();
             return banners_->setError(found.status == 404 ? "Employee not found" : found.error);
         }
-        const int templateIndex = templates_->currentIndex();
         QJsonObject body{{"employee_id", found.field("employee").toObject().value("id")},
                          {"policy_type", type_->currentData().toString()},
                          {"title", title_->text().trimmed()},
                          {"body_html", body_->html()}};
-        if (templateIndex >= 1 && templateIndex <= templateList_.size())
-            body.insert("template_id", templateList_.at(templateIndex - 1).toObject().value("id"));
+        if (const QJsonObject t = templates_->current(); !t.isEmpty())
+            body.insert("template_id", t.value("id"));
         const bool editing = !created_.isEmpty();
         auto saved = [this, finish, editing](const Reply& r) {
             if (!r) {

@@ -7,6 +7,7 @@
 
 class EmployeePicker;
 class QComboBox;
+class TemplatePicker;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,7 +24,7 @@ class HrDocumentCreateScreen : public Screen {
 public:
     explicit HrDocumentCreateScreen(const ScreenArgs& args);
     EmployeePicker* employee() const { return employee_; }
-    QComboBox* templates() const { return templates_; }
+    TemplatePicker* templates() const { return templates_; }
     QLineEdit* title() const { return title_; }
     RichTextEditor* body() const { return body_; }
     QPushButton* createButton() const { return create_; }
@@ -33,22 +34,21 @@ public:
     QJsonObject created() const { return created_; }
     QPlainTextEdit* brief() const { return brief_; }
     QPushButton* draftButton() const { return draft_; }
-    void chooseTemplate(int index);
+    void chooseTemplate(const QJsonObject& templ);
     // Asks the service's drafting for a first draft from the type, the employee and the brief; the
     // draft lands in the editor for the user to read and change, never sent from here.
     void generateDraft();
     void create();
 
 private:
-    void loadTemplates();
     void refreshButton();
 
     AppContext& app_;
-    QJsonArray templateList_;
     QString employeeKey_;
     QJsonObject created_;
     EmployeePicker* employee_;
-    QComboBox *templates_, *type_;
+    QComboBox* type_;
+    TemplatePicker* templates_;
     QLineEdit* title_;
     RichTextEditor* body_;
     QPlainTextEdit* brief_;

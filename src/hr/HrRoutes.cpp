@@ -1,5 +1,7 @@
 #include "HrRoutes.h"
 
+#include "hr/ContractCreateScreen.h"
+#include "hr/ContractListScreen.h"
 #include "hr/HrDocumentCreateScreen.h"
 #include "hr/HrDocumentListScreen.h"
 #include "hr/HrTemplatesScreen.h"
@@ -10,9 +12,12 @@ ModuleRoutes hr() {
                 {"/hr/templates", true, "HR document templates", screenOf<HrTemplatesScreen>()},
                 {"/hr/documentation", true, "HR documents", screenOf<HrDocumentListScreen>()},
                 {"/hr/documentation/create", true, "New HR document", screenOf<HrDocumentCreateScreen>()},
+                {"/hr/contracts", true, "Contracts", screenOf<ContractListScreen>()},
+                {"/hr/contracts/create", true, "New contract", screenOf<ContractCreateScreen>()},
             },
             {
                 {"HR document", openPath("/hr/documentation/create")},
+                {"Contract", openPath("/hr/contracts/create")},
             }};
 }
 } // namespace routes

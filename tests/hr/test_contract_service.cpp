@@ -9,8 +9,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-static const QString kPng = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDw"
-                            "AChwGA60e6kgAAAABJRU5ErkJggg==";
+static const QString kPng =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDw"
+    "AChwGA60e6kgAAAABJRU5ErkJggg==";
 
 class ContractServiceTest : public QObject {
     Q_OBJECT
@@ -84,11 +85,13 @@ private slots:
 
     void signatureImageCheckedByContent_data() {
         QTest::addColumn<QString>("dataUrl");
-        QTest::newRow("text claiming to be a PNG") << "data:image/png;base64," + QString::fromLatin1(QByteArray("<svg onload=alert(1)>").toBase64());
+        QTest::newRow("text claiming to be a PNG")
+            << "data:image/png;base64," + QString::fromLatin1(QByteArray("<svg onload=alert(1)>").toBase64());
         QTest::newRow("not base64") << "data:image/png;base64,***";
         QTest::newRow("no data URL") << "https://example.com/sig.png";
         QTest::newRow("above 2 MB") << "data:image/png;base64," +
-                                           QString::fromLatin1(QByteArray(2 * 1024 * 1024 + 1, 'x').toBase64());
+                                           QString::fromLatin1(
+                                               QByteArray(2 * 1024 * 1024 + 1, 'x').toBase64());
     }
     void signatureImageCheckedByContent() {
         QFETCH(QString, dataUrl);
@@ -117,7 +120,8 @@ private slots:
         QFETCH(QString, kind);
         const auto a = server.call(
             "POST", path("/contracts"),
-            {{"contract_type", kind}, {"employee_id", employee}, {"title", "T"}, {"body_html", "<p>x</p>"}}, token);
+            {{"contract_type", kind}, {"employee_id", employee}, {"title", "T"}, {"body_html", "<p>x</p>"}},
+            token);
         QCOMPARE(a.status, 422);
         QCOMPARE(a.body.value("errors").toObject().keys(), QStringList{"document_type"});
     }
@@ -131,7 +135,8 @@ private slots:
         const QString one = path(QStringLiteral("/contracts/%1").arg(c.value("id").toInteger()));
         const auto changed = server.call("PATCH", one, {{"title", "Employment contract (2027)"}}, token);
         QCOMPARE(changed.status, 200);
-        QCOMPARE(data(changed).value("contract").toObject().value("id").toInteger(), c.value("id").toInteger());
+        QCOMPARE(data(changed).value("contract").toObject().value("id").toInteger(),
+                 c.value("id").toInteger());
     }
 
     void sentContractFixedSignedContractKept() {
@@ -185,23 +190,30 @@ private slots:
         QCOMPARE(server.call("DELETE", path(one, otherPid), {}, otherToken).status, 404);
         QCOMPARE(server.call("POST", path(one + "/send", otherPid), {}, otherToken).status, 404);
         QCOMPARE(server.call("GET", path(one), {}, otherToken).status, 404);
-        QCOMPARE(server.call("GET", one + "/pdf?portfolio_id=" + QString::number(otherPid), {}, otherToken).status,
+        QCOMPARE(
+            server.call("GET", one + "/pdf?portfolio_id=" + QString::number(otherPid), {}, otherToken).status,
+            404);
+        QCOMPARE(server.call("GET", one + "/pdf?portfolio_id=" + QString::number(pid), {}, otherToken).status,
                  404);
-        QCOMPARE(server.call("GET", one + "/pdf?portfolio_id=" + QString::number(pid), {}, otherToken).status, 404);
-        QCOMPARE(server.call("POST", path(QStringLiteral("/contracts/employer-signatures/%1/default").arg(signature),
-                                          otherPid),
-                             {}, otherToken)
+        QCOMPARE(server
+                     .call("POST",
+                           path(QStringLiteral("/contracts/employer-signatures/%1/default").arg(signature),
+                                otherPid),
+                           {}, otherToken)
                      .status,
                  404);
         // Their own contract naming the first portfolio's employee or signature.
-        QCOMPARE(server.call("POST", path("/contracts", otherPid),
-                             {{"employee_id", employee}, {"title", "T"}, {"body_html", "<p>x</p>"}}, otherToken)
+        QCOMPARE(server
+                     .call("POST", path("/contracts", otherPid),
+                           {{"employee_id", employee}, {"title", "T"}, {"body_html", "<p>x</p>"}}, otherToken)
                      .status,
                  422);
         // Another contract's token opens only that contract.
         const QJsonObject second = contract("Second contract");
-        QCOMPARE(server.call("POST", path(QStringLiteral("/contracts/%1/send").arg(second.value("id").toInteger())),
-                             {}, token)
+        QCOMPARE(server
+                     .call("POST",
+                           path(QStringLiteral("/contracts/%1/send").arg(second.value("id").toInteger())), {},
+                           token)
                      .status,
                  200);
         const QString link2 = linkToken();

@@ -34,17 +34,18 @@ class SigningPageTest : public QObject {
     }
     // A contract for the employee, sent for signing: its id and the e-mailed link.
     std::pair<qint64, QString> sent(const QString& title) {
-        const qint64 id = data(server.call("POST", path("/contracts"),
-                                           {{"contract_type", "contract"},
-                                            {"employee_id", employee},
-                                            {"title", title},
-                                            {"body_html", "<p>Dear [Employee Name],</p><p>You join Karoo "
-                                                          "Outfitters as Store Supervisor from 1 March 2027.</p>"}},
-                                           token))
-                              .value("contract")
-                              .toObject()
-                              .value("id")
-                              .toInteger();
+        const qint64 id =
+            data(server.call("POST", path("/contracts"),
+                             {{"contract_type", "contract"},
+                              {"employee_id", employee},
+                              {"title", title},
+                              {"body_html", "<p>Dear [Employee Name],</p><p>You join Karoo "
+                                            "Outfitters as Store Supervisor from 1 March 2027.</p>"}},
+                             token))
+                .value("contract")
+                .toObject()
+                .value("id")
+                .toInteger();
         server.call("POST", path(QStringLiteral("/contracts/%1/send").arg(id)), {}, token);
         static const QRegularExpression link("https?://\\S+/v1/public/contracts/\\S+");
         return {id, link.match(server.outbox().last().toObject().value("body").toString()).captured(0)};
@@ -52,7 +53,10 @@ class SigningPageTest : public QObject {
     QByteArray download(qint64 id, bool unsignedCopy) {
         return server
             .call("GET",
-                  QStringLiteral("/contracts/%1/pdf?portfolio_id=%2%3").arg(id).arg(pid).arg(unsignedCopy ? "&unsigned=1" : ""),
+                  QStringLiteral("/contracts/%1/pdf?portfolio_id=%2%3")
+                      .arg(id)
+                      .arg(pid)
+                      .arg(unsignedCopy ? "&unsigned=1" : ""),
                   {}, token)
             .raw;
     }
@@ -110,8 +114,9 @@ private slots:
                            {{"name", "Johan Botha"},
                             {"position", "Managing Director"},
                             {"is_default", true},
-                            {"signature_data_url", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAD"
-                                                   "UlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="}},
+                            {"signature_data_url",
+                             "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAAD"
+                             "UlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=="}},
                            token)
                      .status,
                  201);
@@ -165,14 +170,16 @@ private slots:
         QVERIFY(browser.text("#record").contains("Thandi Nkosi"));
         QVERIFY(!browser.exists("#submit"));
         const QString t = QUrl::fromPercentEncoding(link.section('/', -1).toLatin1());
-        QCOMPARE(server.callRaw("POST", "/public/contracts/" + t, "agree=1&name=Someone",
-                                "application/x-www-form-urlencoded")
+        QCOMPARE(server
+                     .callRaw("POST", "/public/contracts/" + t, "agree=1&name=Someone",
+                              "application/x-www-form-urlencoded")
                      .status,
                  409);
 
         // Verify accepts the signed copy and refuses it with one byte changed.
         const QString verified = verify(signedPdf, "signed.pdf");
-        QVERIFY2(verified.startsWith("Verified: an unchanged signed copy"), qPrintable(verified + browser.text()));
+        QVERIFY2(verified.startsWith("Verified: an unchanged signed copy"),
+                 qPrintable(verified + browser.text()));
         QByteArray changed = signedPdf;
         changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
         QVERIFY(verify(changed, "changed.pdf").startsWith("Not verified"));
@@ -206,8 +213,9 @@ private slots:
         QVERIFY(browser.text("#expired").contains("expired"));
         QVERIFY(!browser.exists("#sign"));
         const QString t = QUrl::fromPercentEncoding(link.section('/', -1).toLatin1());
-        QCOMPARE(server.callRaw("POST", "/public/contracts/" + t, "agree=1&name=Thandi",
-                                "application/x-www-form-urlencoded")
+        QCOMPARE(server
+                     .callRaw("POST", "/public/contracts/" + t, "agree=1&name=Thandi",
+                              "application/x-www-form-urlencoded")
                      .status,
                  409);
         QCOMPARE(contract(id).value("status").toString(), "expired");
