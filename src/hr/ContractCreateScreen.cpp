@@ -15,8 +15,8 @@
 #include "ui/WheelGuard.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -27,7 +27,8 @@ namespace {
 // a will, a bill of exchange) is none of them, and the service refuses it too.
 QStringList kinds(const QString& audience) {
     if (audience == "client")
-        return {"proposal", "service_agreement", "nda", "engagement_letter", "project_completion", "welcome_letter"};
+        return {"proposal",          "service_agreement",  "nda",
+                "engagement_letter", "project_completion", "welcome_letter"};
     return {"contract", "offer_letter", "promotion_letter", "termination_letter", "probation_completion"};
 }
 } // namespace
@@ -85,9 +86,10 @@ ContractCreateScreen::ContractCreateScreen(const ScreenArgs& args) : app_(args.a
     form::addField(c, "Contract Title", title_, true);
     body_ = new RichTextEditor("Write or paste your contract content here...");
     form::addField(c, "Contract Content", body_, true);
-    c->addWidget(form::line("Placeholders such as [Employee Name], [Client Name] and [Start Date] are filled from "
-                            "the records when the contract is created. Once sent for signing, a contract is fixed: "
-                            "a change makes a new version."));
+    c->addWidget(
+        form::line("Placeholders such as [Employee Name], [Client Name] and [Start Date] are filled from "
+                   "the records when the contract is created. Once sent for signing, a contract is fixed: "
+                   "a change makes a new version."));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     create_ = form::primary("Create Contract");
@@ -149,16 +151,20 @@ void ContractCreateScreen::create() {
 }
 
 void ContractCreateScreen::send(QJsonObject body) {
-    contract_ops::createContract(*app_.service, app_.session->portfolioId(), body, this, [this](const Reply& r) {
-        create_->setEnabled(true);
-        create_->setText("Create Contract");
-        if (!r) return banners_->setError(r.error);
-        if (app_.notices) {
-            if (r.field("filed").isBool() && !r.field("filed").toBool())
-                app_.notices->notify("Contract created", r.field("filing_message").toString());
-            else
-                app_.notices->status(r.field("contract").toObject().value("client_id").isNull() ? "Employee contract created and uploaded to employee profile" : "Client contract created", Notices::Kind::Success);
-        }
-        app_.router->navigate("/hr/contracts");
-    });
+    contract_ops::createContract(
+        *app_.service, app_.session->portfolioId(), body, this, [this](const Reply& r) {
+            create_->setEnabled(true);
+            create_->setText("Create Contract");
+            if (!r) return banners_->setError(r.error);
+            if (app_.notices) {
+                if (r.field("filed").isBool() && !r.field("filed").toBool())
+                    app_.notices->notify("Contract created", r.field("filing_message").toString());
+                else
+                    app_.notices->status(r.field("contract").toObject().value("client_id").isNull()
+                                             ? "Employee contract created and uploaded to employee profile"
+                                             : "Client contract created",
+                                         Notices::Kind::Success);
+            }
+            app_.router->navigate("/hr/contracts");
+        });
 }

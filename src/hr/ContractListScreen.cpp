@@ -48,10 +48,12 @@ QList<RecordColumn> columns() {
             180),
         RecordColumn::of("Title", "title").emphasised(),
         RecordColumn::computed(
-            "Type", [](const QJsonObject& c) { return hr_rules::typeLabel(c.value("document_type").toString()); },
+            "Type",
+            [](const QJsonObject& c) { return hr_rules::typeLabel(c.value("document_type").toString()); },
             170),
         RecordColumn::computed(
-            "Template", [](const QJsonObject& c) { return dash(c.value("template_id").toVariant().toString()); }, 90),
+            "Template",
+            [](const QJsonObject& c) { return dash(c.value("template_id").toVariant().toString()); }, 90),
         RecordColumn::computed(
             "Status", [](const QJsonObject& c) { return dash(c.value("status").toString()); }, 110)
             .as(RecordColumn::Badge),
@@ -83,7 +85,8 @@ ContractListScreen::ContractListScreen(const ScreenArgs& args) : app_(args.app) 
     tabs_->setDrawBase(false);
     tabs_->addTab("Employee Contracts");
     tabs_->addTab("Client Contracts");
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) { showAudience(i == 1 ? "client" : "employee"); });
+    connect(tabs_, &QTabBar::currentChanged, this,
+            [this](int i) { showAudience(i == 1 ? "client" : "employee"); });
     v->addWidget(tabs_);
     list_ = new RecordListView(columns());
     list_->table()->setObjectName("contractTable");
@@ -113,7 +116,8 @@ void ContractListScreen::showAudience(const QString& audience) {
     list_->setEmptyText(client ? "No client contracts" : "No employee contracts",
                         "Draft a contract, send it for signing and keep the signed copy.",
                         client ? "New Client Contract" : "New Employee Contract");
-    list_->setFilter([audience](const QJsonObject& c) { return c.value("contract_type").toString() == audience; });
+    list_->setFilter(
+        [audience](const QJsonObject& c) { return c.value("contract_type").toString() == audience; });
     list_->restart();
 }
 
@@ -126,7 +130,8 @@ void ContractListScreen::rowMenu(const QJsonObject& c) {
         menu.addAction("Download signed PDF", this, [this, c] { download(c, true); });
     menu.addAction("Email PDF", this, [this, c] {
         contract_ops::emailContractPdf(*app_.service, app_.session->portfolioId(), c.value("id").toInteger(),
-                                       c.value("status").toString() != "signed", this, [this](const Reply& r) {
+                                       c.value("status").toString() != "signed", this,
+                                       [this](const Reply& r) {
                                            if (!r) return banners_->setError(r.error);
                                            banners_->setSuccess("Email sent");
                                        });
@@ -156,9 +161,9 @@ SignatoryChooser* ContractListScreen::sendForSigning(const QJsonObject& c) {
 void ContractListScreen::download(const QJsonObject& c, bool signedCopy) {
     const QString file =
         QStringLiteral("contract-%1%2.pdf").arg(c.value("id").toInteger()).arg(signedCopy ? "-signed" : "");
-    contract_ops::downloadContractPdf(*app_.service, app_.session->portfolioId(), c.value("id").toInteger(),
-                                      !signedCopy, this,
-                                      [this, file](const Reply& r) { hr_pdf::save(app_, r, file, this, banners_); });
+    contract_ops::downloadContractPdf(
+        *app_.service, app_.session->portfolioId(), c.value("id").toInteger(), !signedCopy, this,
+        [this, file](const Reply& r) { hr_pdf::save(app_, r, file, this, banners_); });
 }
 
 void ContractListScreen::showDetails(const QJsonObject& c) {
@@ -177,7 +182,8 @@ void ContractListScreen::showDetails(const QJsonObject& c) {
     line("Expires:", formats::shortDate(c.value("sign_token_expires_at").toString()));
     line("Signed At:", c.value("signed_at").toString());
     line("Signed By:", c.value("signed_by_name").toString());
-    if (!c.value("decline_reason").toString().isEmpty()) line("Declined:", c.value("decline_reason").toString());
+    if (!c.value("decline_reason").toString().isEmpty())
+        line("Declined:", c.value("decline_reason").toString());
     line("SHA-256 shown:", c.value("sent_pdf_sha256").toString());
     auto* metaLabel = form::text(meta.trimmed(), "contractMeta");
     metaLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -185,10 +191,11 @@ void ContractListScreen::showDetails(const QJsonObject& c) {
     d->body()->addWidget(metaLabel);
     QString history;
     for (const QJsonValue& e : c.value("history").toArray())
-        history += e.toObject().value("event").toString() + " — " + e.toObject().value("at").toString() + "  " +
-                   e.toObject().value("detail").toString() + "\n";
+        history += e.toObject().value("event").toString() + " — " + e.toObject().value("at").toString() +
+                   "  " + e.toObject().value("detail").toString() + "\n";
     d->body()->addWidget(form::text("History"));
-    auto* historyLabel = form::text(history.isEmpty() ? "Not sent yet." : history.trimmed(), "contractHistory");
+    auto* historyLabel =
+        form::text(history.isEmpty() ? "Not sent yet." : history.trimmed(), "contractHistory");
     historyLabel->setWordWrap(true);
     d->body()->addWidget(historyLabel);
     d->body()->addWidget(form::text("Body"));

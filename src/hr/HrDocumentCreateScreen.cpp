@@ -20,7 +20,22 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace {
+const QStringList kCaptions = {"Select employee", "Choose generation method", "Edit document content",
+                               "Review and confirm"};
+
+QHBoxLayout* navigation(QPushButton* back, QPushButton* next) {
+    auto* row = new QHBoxLayout;
+    if (back) row->addWidget(back);
+    row->addStretch();
+    if (next) row->addWidget(next);
+    return row;
+}
+} // namespace
 
 HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("hrDocumentCreateScreen");
@@ -28,7 +43,7 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading("Create Document"));
-    titles->addWidget(form::line("Draft a document for an employee from a template or by hand"));
+    titles->addWidget(form::line("AI-assisted document drafting and preview"));
     top->addLayout(titles, 1);
     auto* back = form::link("Back to Documents");
     back->setObjectName("backToDocuments");
@@ -40,21 +55,46 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
 
     auto* card = form::card();
     auto* c = new QVBoxLayout(card);
+    stepTitle_ = form::text({}, "documentStep");
+    c->addWidget(stepTitle_);
+    stepCaption_ = form::line({});
+    c->addWidget(stepCaption_);
+    stack_ = new QStackedWidget;
+    c->addWidget(stack_);
+
+    // Step 1: who the document is for.
+    auto* one = new QWidget;
+    auto* o = new QVBoxLayout(one);
+    o->addWidget(form::text("Step 1: Employee Selection"));
+    o->addWidget(form::line("Choose who this document is for"));
     employee_ = new EmployeePicker(app_);
     employee_->setObjectName("documentEmployee");
     employee_->setPlaceholder("Select employee...");
-    form::addField(c, "Select Employee", employee_, true);
-    connect(employee_, &EmployeePicker::chosen, this, [this](const QString& key) {
-        employeeKey_ = key;
-        refreshButton();
-    });
+    form::addField(o, "Select Employee", employee_, true);
+    o->addWidget(form::line("Choose the employee this document will be issued to"));
     type_ = new QComboBox;
     type_->setObjectName("documentType");
     type_->addItem("Select type", QString());
     for (const auto& [key, label] : hr_rules::documentTypes())
         type_->addItem(label, key);
     wheel_guard::install(type_);
-    form::addField(c, "Document Type", type_);
+    form::addField(o, "Document Type (Optional)", type_);
+    o->addWidget(form::line("Auto-filled when you select AI generation or template"));
+    next_ = form::primary("Next: Choose Method →");
+    next_->setObjectName("toMethod");
+    connect(next_, &QPushButton::clicked, this, [this] { goToStep(2); });
+    o->addLayout(navigation(nullptr, next_));
+    connect(employee_, &EmployeePicker::chosen, this, [this](const QString& key) {
+        employeeKey_ = key;
+        refreshButton();
+    });
+    stack_->addWidget(one);
+
+    // Step 2: a template, or a draft from a brief refined in conversation.
+    auto* two = new QWidget;
+    auto* t = new QVBoxLayout(two);
+    t->addWidget(form::text("Document AI"));
+    t->addWidget(form::line("Draft and refine in one place"));
     templates_ = new TemplatePicker(app_, "policies");
     templates_->setObjectName("documentTemplate");
     connect(templates_, &TemplatePicker::chosen, this, &HrDocumentCreateScreen::chooseTemplate);
@@ -63,36 +103,83 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
         banners_->setError(error);
         markReady();
     });
-    form::addField(c, "Template (optional)", templates_);
+    form::addField(t, "Template (optional)", templates_);
     brief_ = new QPlainTextEdit;
     brief_->setObjectName("documentBrief");
     brief_->setPlaceholderText(
         "effective_date: 2026-05-01\nextra_context: Make it concise, formal, and suitable for "
         "PDF output. Avoid markdown headings.");
     brief_->setFixedHeight(72);
-    form::addField(c, "Initial Brief", brief_);
+    form::addField(t, "Initial Brief", brief_);
     draft_ = new QPushButton("Generate Draft");
     draft_->setObjectName("generateDraft");
     connect(draft_, &QPushButton::clicked, this, &HrDocumentCreateScreen::generateDraft);
-    auto* draftRow = new QHBoxLayout;
-    draftRow->addWidget(draft_);
-    draftRow->addStretch();
-    c->addLayout(draftRow);
+    t->addLayout(navigation(draft_, nullptr));
+    conversation_ = new QPlainTextEdit;
+    conversation_->setObjectName("documentConversation");
+    conversation_->setReadOnly(true);
+    conversation_->setFixedHeight(110);
+    conversation_->setPlaceholderText(
+        "Start with a document type, add a short brief, and generate the first draft. "
+        "After that, ask for changes here and watch the preview update.");
+    form::addField(t, "Conversation", conversation_);
+    request_ = new QPlainTextEdit;
+    request_->setObjectName("documentRequest");
+    request_->setFixedHeight(60);
+    request_->setPlaceholderText(
+        "Example: make the tone warmer, shorten the introduction, and keep it formal.");
+    form::addField(t, "Ask For Changes", request_);
+    apply_ = new QPushButton("Apply Changes");
+    apply_->setObjectName("applyChanges");
+    connect(apply_, &QPushButton::clicked, this, &HrDocumentCreateScreen::applyChanges);
+    t->addLayout(navigation(apply_, nullptr));
+    auto* back2 = form::link("← Back");
+    connect(back2, &QPushButton::clicked, this, [this] { goToStep(1); });
+    auto* skip = form::primary("Skip to Editor →");
+    skip->setObjectName("toEditor");
+    connect(skip, &QPushButton::clicked, this, [this] { goToStep(3); });
+    t->addLayout(navigation(back2, skip));
+    stack_->addWidget(two);
+
+    // Step 3: the title and the body in the rich-text editor.
+    auto* three = new QWidget;
+    auto* e = new QVBoxLayout(three);
     title_ = form::input("Enter document title", "documentTitle");
     connect(title_, &QLineEdit::textChanged, this, &HrDocumentCreateScreen::refreshButton);
-    form::addField(c, "Document Title", title_, true);
+    form::addField(e, "Document Title", title_, true);
     body_ = new RichTextEditor("Write or paste your policy content here...");
     connect(body_, &RichTextEditor::changed, this, &HrDocumentCreateScreen::refreshButton);
-    form::addField(c, "Document Content", body_, true);
-    c->addWidget(
+    form::addField(e, "Document Content", body_, true);
+    e->addWidget(
         form::line("Placeholders such as [Employee Name], [Position] and [Start Date] are filled from "
                    "the employee's record when the document is created."));
+    auto* back3 = form::link("← Back");
+    connect(back3, &QPushButton::clicked, this, [this] { goToStep(2); });
+    review_ = form::primary("Next: Review →");
+    review_->setObjectName("toReview");
+    connect(review_, &QPushButton::clicked, this, [this] { goToStep(4); });
+    e->addLayout(navigation(back3, review_));
+    stack_->addWidget(three);
+
+    // Step 4: what will be created, then what was stored, before it is sent.
+    auto* four = new QWidget;
+    auto* r = new QVBoxLayout(four);
+    r->addWidget(form::text("Review Your Document"));
+    r->addWidget(form::line("Please review the details before creating"));
+    summary_ = form::text({}, "documentSummary");
+    summary_->setWordWrap(true);
+    r->addWidget(summary_);
+    preview_ = new QTextBrowser;
+    preview_->setObjectName("documentPreview");
+    preview_->setOpenLinks(false);
+    preview_->setMinimumHeight(260);
+    r->addWidget(preview_);
     unfilled_ = form::text({}, "documentUnfilled");
     unfilled_->setWordWrap(true);
     unfilled_->hide();
-    c->addWidget(unfilled_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    r->addWidget(unfilled_);
+    auto* back4 = form::link("← Back to Edit");
+    connect(back4, &QPushButton::clicked, this, [this] { goToStep(3); });
     send_ = new QPushButton("Send acknowledgment link");
     send_->setObjectName("sendDocument");
     send_->hide();
@@ -105,15 +192,76 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
                                         banners_->setSuccess("Acknowledgment link sent");
                                     });
     });
-    buttons->addWidget(send_);
     create_ = form::primary("Create Document");
     create_->setObjectName("createDocument");
     connect(create_, &QPushButton::clicked, this, &HrDocumentCreateScreen::create);
+    auto* buttons = navigation(back4, send_);
     buttons->addWidget(create_);
-    c->addLayout(buttons);
+    r->addLayout(buttons);
+    stack_->addWidget(four);
+
     v->addWidget(card);
     v->addStretch();
+    goToStep(1);
+}
+
+void HrDocumentCreateScreen::goToStep(int step) {
+    step = std::clamp(step, 1, 4);
+    stack_->setCurrentIndex(step - 1);
+    stepTitle_->setText(QStringLiteral("Create Document - Step %1 of 4").arg(step));
+    stepCaption_->setText(kCaptions.at(step - 1));
+    if (step == 4) {
+        summary_->setText("Employee: " + employee_->buttonText() + "\nTitle: " + title_->text().trimmed());
+        // Shown as Qt's rich text, which runs no script; the service cleans it again when stored.
+        preview_->setHtml(body_->html());
+    }
     refreshButton();
+}
+
+int HrDocumentCreateScreen::step() const {
+    return stack_->currentIndex() + 1;
+}
+
+void HrDocumentCreateScreen::talk(const QString& who, const QString& text) {
+    conversation_->appendPlainText(who + ": " + text);
+}
+
+void HrDocumentCreateScreen::applyChanges() {
+    if (body_->isEmpty()) return banners_->setError("Generate a document draft first");
+    const QString request = request_->toPlainText().trimmed();
+    if (request.isEmpty()) return banners_->setError("Enter an adjustment request first");
+    QStringList context;
+    if (!employeeKey_.isEmpty()) context << "Employee: " + employee_->buttonText();
+    if (!title_->text().trimmed().isEmpty()) context << "Title: " + title_->text().trimmed();
+    if (!type_->currentData().toString().isEmpty())
+        context << "Document type: " + hr_rules::typeLabel(type_->currentData().toString());
+    const QString prompt = "You are an HR document editor. Rewrite the document according to the user "
+                           "request. Return only the final "
+                           "document body text with no commentary, no code fences, and no markdown headings. "
+                           "Never include leading #, "
+                           "##, or ### markers in the response.\n\n" +
+                           context.join("\n") + "\n\nCurrent document:\n" + body_->editor()->toPlainText() +
+                           "\n\nRequested changes:\n" + request;
+    talk("You", request);
+    apply_->setEnabled(false);
+    apply_->setText("Applying your latest adjustment...");
+    assistant_ops::aiGenerate(*app_.service, app_.session->portfolioId(), 0, prompt, {}, this,
+                              [this](const Reply& r) {
+                                  apply_->setEnabled(true);
+                                  apply_->setText("Apply Changes");
+                                  // A failed call leaves the draft as it was.
+                                  if (!r)
+                                      return banners_->setError("Changing the draft needs a language model "
+                                                                "configured on the server (" +
+                                                                r.error + "). Edit the document yourself.");
+                                  const QString text = r.field("content").toString();
+                                  if (text.trimmed().isEmpty())
+                                      return banners_->setError("No updated content returned from AI");
+                                  body_->setHtml(draft_text::draftToHtml(text));
+                                  request_->clear();
+                                  talk("AI", "Draft updated in the preview.");
+                                  banners_->setSuccess("Document draft updated");
+                              });
 }
 
 void HrDocumentCreateScreen::chooseTemplate(const QJsonObject& t) {
@@ -138,6 +286,8 @@ void HrDocumentCreateScreen::generateDraft() {
         "Write a " + label + " for " + name +
         ". Use the placeholders [Employee Name], [Position], [Department], [Start Date] and "
         "[Company Name] where those details belong; the service fills them from the records.";
+    talk("You", brief_->toPlainText().trimmed().isEmpty() ? "Create a " + label + " for " + name + "."
+                                                          : brief_->toPlainText().trimmed());
     draft_->setEnabled(false);
     draft_->setText("Generating...");
     assistant_ops::aiGenerate(
@@ -152,6 +302,7 @@ void HrDocumentCreateScreen::generateDraft() {
             const QString content = r.field("content").toString();
             if (content.trimmed().isEmpty()) return banners_->setError("No content generated from AI");
             body_->setHtml(draft_text::draftToHtml(content));
+            talk("AI", "Draft created. Review the live preview and ask for changes on the left.");
             if (title_->text().trimmed().isEmpty()) title_->setText(label + " - " + name);
             const QJsonValue tokens = r.field("usage").toObject().value("total_tokens");
             banners_->setSuccess(
@@ -162,6 +313,8 @@ void HrDocumentCreateScreen::generateDraft() {
 }
 
 void HrDocumentCreateScreen::refreshButton() {
+    next_->setEnabled(!employeeKey_.isEmpty());
+    review_->setEnabled(!title_->text().trimmed().isEmpty() && !body_->isEmpty());
     create_->setEnabled(!employeeKey_.isEmpty() && !title_->text().trimmed().isEmpty() && !body_->isEmpty());
 }
 
@@ -201,6 +354,7 @@ void HrDocumentCreateScreen::create() {
             finish();
             // What the service stored, placeholders filled, is what the employee will read.
             body_->setHtml(created_.value("body_html").toString());
+            preview_->setHtml(created_.value("body_html").toString());
             const QString missing = hr_rules::unfilledText(created_);
             unfilled_->setText(missing +
                                (missing.isEmpty() ? "" : ". Edit the document before you send it."));

@@ -12,12 +12,13 @@ void save(AppContext& app, const Reply& r, const QString& fileName, QWidget* scr
     pdf_request::Result result;
     result.pdf = r.file;
     QPointer<StatusBanners> shown(banners);
-    pdf_files::savePdf(*app.service->network(), result, fileName, screen, [shown](const pdf_files::Saving& s) {
-        if (!shown) return;
-        if (!s.failure.isEmpty())
-            shown->setError(s.failure);
-        else if (s.saved())
-            shown->setSuccess("PDF downloaded");
-    });
+    pdf_files::savePdf(*app.service->network(), result, fileName, screen,
+                       [shown](const pdf_files::Saving& s) {
+                           if (!shown) return;
+                           if (!s.failure.isEmpty())
+                               shown->setError(s.failure);
+                           else if (s.saved())
+                               shown->setSuccess("PDF downloaded");
+                       });
 }
 } // namespace hr_pdf

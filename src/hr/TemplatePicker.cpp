@@ -22,21 +22,22 @@ void TemplatePicker::load() {
     clear();
     addItem("Loading...");
     setEnabled(false);
-    hr_document_ops::getTemplates(*app_.service, app_.session->portfolioId(), kind_, this, [this](const Reply& r) {
-        clear();
-        if (!r) {
-            addItem("Templates could not be loaded");
-            emit failed(r.error);
-            return;
-        }
-        list_ = r.list({"templates", "items"});
-        addItem("Select template...");
-        for (const QJsonValue& v : std::as_const(list_)) {
-            const QJsonObject t = v.toObject();
-            const QString title = t.value("title").toString();
-            addItem(title.isEmpty() ? "Template #" + t.value("id").toVariant().toString() : title);
-        }
-        setEnabled(true);
-        emit loaded();
-    });
+    hr_document_ops::getTemplates(
+        *app_.service, app_.session->portfolioId(), kind_, this, [this](const Reply& r) {
+            clear();
+            if (!r) {
+                addItem("Templates could not be loaded");
+                emit failed(r.error);
+                return;
+            }
+            list_ = r.list({"templates", "items"});
+            addItem("Select template...");
+            for (const QJsonValue& v : std::as_const(list_)) {
+                const QJsonObject t = v.toObject();
+                const QString title = t.value("title").toString();
+                addItem(title.isEmpty() ? "Template #" + t.value("id").toVariant().toString() : title);
+            }
+            setEnabled(true);
+            emit loaded();
+        });
 }

@@ -69,7 +69,8 @@ private slots:
         me = server.registerUser("contracts@karoo.co.za", "Str0ng!pass", "Johan", "Botha");
         token = tokenOf(me);
         pid = me.value("portfolio").toObject().value("id").toInteger();
-        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid), {{"trading_name", "Karoo Outfitters"}}, token);
+        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid),
+                    {{"trading_name", "Karoo Outfitters"}}, token);
         employeeKey = data(server.call("POST", QStringLiteral("/portfolios/%1/employees").arg(pid),
                                        {{"first_name", "Thandi"},
                                         {"last_name", "Nkosi"},
@@ -190,7 +191,8 @@ private slots:
         for (const QJsonValue& r : list->list()->records())
             if (r.toObject().value("title").toString() == "Mutual non-disclosure") c = r.toObject();
         QCOMPARE(c.value("document_type").toString(), "nda");
-        QVERIFY2(c.value("body_html").toString().contains("Karoo Outfitters keep"), qPrintable(c.value("body_html").toString()));
+        QVERIFY2(c.value("body_html").toString().contains("Karoo Outfitters keep"),
+                 qPrintable(c.value("body_html").toString()));
     }
 
     void failedLoadShowsRetry() {
