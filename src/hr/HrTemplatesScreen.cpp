@@ -83,6 +83,32 @@ HrTemplatesScreen::HrTemplatesScreen(const ScreenArgs& args) : app_(args.app) {
     v->addLayout(top);
     banners_ = new StatusBanners;
     v->addWidget(banners_);
+    auto* help = form::link("How Template Management Works");
+    help->setObjectName("templateHelp");
+    auto* helpText = form::line(
+        "1. Create Templates: Build reusable templates for policies and contracts. Use AI generation for "
+        "quick "
+        "setup or create from scratch. Templates can include placeholders that auto-fill with "
+        "employee/client "
+        "data.\n\n2. Policy Templates: Create templates for employee handbooks, remote work policies, code "
+        "of "
+        "conduct, leave policies, and more. These can be used when creating employee documents.\n\n3. "
+        "Contract "
+        "Templates: Build templates for employment contracts, service agreements, NDAs, and client "
+        "contracts. Set "
+        "default orientation (portrait/landscape) for PDF generation.\n\n4. Employer Signatures: Manage "
+        "digital "
+        "signatures for contracts. Draw signatures using the canvas, set default signatures, and they'll "
+        "automatically be applied when sending contracts for signing.\n\n💡 Tip: Use AI to generate template "
+        "boilerplate, then customize with your company's specific terms, placeholders like [Employee Name], "
+        "[Start Date], and legal requirements.");
+    helpText->setObjectName("templateHelpText");
+    helpText->setWordWrap(true);
+    helpText->hide();
+    connect(help, &QPushButton::clicked, helpText,
+            [helpText] { helpText->setVisible(!helpText->isVisible()); });
+    v->addWidget(help, 0, Qt::AlignLeft);
+    v->addWidget(helpText);
     tabs_ = new QTabBar;
     tabs_->setObjectName("templateTabs");
     tabs_->setExpanding(false);

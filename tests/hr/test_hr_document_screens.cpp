@@ -191,6 +191,22 @@ private slots:
         QVERIFY(waitFor([&] { return s->list()->records().size() >= 5; }));
         const qsizetype before = s->list()->records().size();
         HrTemplateDialog* dialog = s->openEditor();
+        QCOMPARE(dialog->step(), 1);
+        // Drafted by the service's model: without one the dialog says so and stays on the step.
+        QTest::mouseClick(dialog->findChild<QPushButton*>("chooseAi"), Qt::LeftButton);
+        QCOMPARE(dialog->step(), 2);
+        dialog->generate();
+        QCOMPARE(dialog->error(), "Template type required");
+        dialog->generatedType()->setCurrentIndex(1);
+        dialog->generate();
+        QVERIFY(waitFor(
+            [&] { return !dialog->error().isEmpty() && dialog->error() != "Template type required"; }));
+        QVERIFY2(dialog->error().startsWith("Generating a template needs a language model"),
+                 qPrintable(dialog->error()));
+        QCOMPARE(dialog->step(), 2);
+        dialog->goToStep(1);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("startBlank"), Qt::LeftButton);
+        QCOMPARE(dialog->step(), 3);
         dialog->save();
         QCOMPARE(dialog->error(), "Title required");
         dialog->title()->setText("Cash handling policy");
