@@ -139,6 +139,39 @@ private slots:
                  c.value("id").toInteger());
     }
 
+    void signatureMarkerRemoved() {
+        const auto a = server.call(
+            "POST", path("/contracts"),
+            {{"employee_id", employee},
+             {"title", "Probation completed"},
+             {"body_html",
+              "<p>You passed probation.</p><p>  [ SPACE  for Manual   signatures ] </p><p>Signed: "
+              "[Space for manual signatures]</p>"}},
+            token);
+        QCOMPARE(a.status, 201);
+        QCOMPARE(data(a).value("contract").toObject().value("body_html").toString(),
+                 "<p>You passed probation.</p><p>Signed: </p>");
+    }
+
+    void declinedWithAReason() {
+        const QJsonObject c = contract("Promotion letter");
+        const QString one = path(QStringLiteral("/contracts/%1").arg(c.value("id").toInteger()));
+        QCOMPARE(server.call("POST", one + "/send", {}, token).status, 200);
+        const QString link = linkToken();
+        const auto decline = [&](const QByteArray& form) {
+            return server.callRaw("POST", "/public/contracts/" + link + "/decline", form,
+                                  "application/x-www-form-urlencoded");
+        };
+        QCOMPARE(decline("reason=+++").status, 422);
+        QCOMPARE(decline("reason=The+salary+is+not+what+we+agreed").status, 200);
+        const QJsonObject done = data(server.call("GET", one, {}, token)).value("contract").toObject();
+        QCOMPARE(done.value("status").toString(), "declined");
+        QCOMPARE(done.value("decline_reason").toString(), "The salary is not what we agreed");
+        QCOMPARE(done.value("history").toArray().last().toObject().value("event").toString(), "declined");
+        QCOMPARE(signWith(link, "Thandi Nkosi").status, 409);
+        QCOMPARE(decline("reason=again").status, 409);
+    }
+
     void sentContractFixedSignedContractKept() {
         const QJsonObject c = contract("Offer of employment");
         const qint64 id = c.value("id").toInteger();

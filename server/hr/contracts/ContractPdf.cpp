@@ -1,12 +1,12 @@
 #include "ContractPdf.h"
 
+#include "../HrDocumentPdf.h"
+#include "../HrDocumentRecords.h"
 #include "ContractRecords.h"
 #include "SignatureImage.h"
 #include "billing/PdfService.h"
 #include "core/HtmlSanitiser.h"
 #include "http/HttpError.h"
-#include "../HrDocumentPdf.h"
-#include "../HrDocumentRecords.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -41,18 +41,19 @@ QString storedImage(qint64 pid, const QJsonObject& c, bool employer) {
 
 QString html(qint64 pid, const QJsonObject& c, const QString& employerImage, bool withSigner) {
     const bool landscape = c.value("orientation").toString() == "landscape";
-    QString out = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>@page { size: A4 " +
-                  QString(landscape ? "landscape" : "portrait") +
-                  "; margin: 20mm; } body { font-family: sans-serif; font-size: 11pt; line-height: 1.45; color: "
-                  "#1f2933; } .business { font-size: 10pt; color: #52606d; } h1 { font-size: 18pt; margin: 4mm 0 "
-                  "6mm; } .parties { display: flex; gap: 12mm; margin-top: 14mm; page-break-inside: avoid; } "
-                  ".party { flex: 1; border-top: 1px solid #9aa5b1; padding-top: 3mm; font-size: 10pt; } "
-                  "img.sig { max-height: 22mm; max-width: 70mm; display: block; margin-bottom: 2mm; } .typed { "
-                  "font-family: serif; font-style: italic; font-size: 18pt; } .certificate { page-break-before: "
-                  "always; } .certificate table { border-collapse: collapse; width: 100%; font-size: 9.5pt; } "
-                  ".certificate td { border-bottom: 1px solid #e4e7eb; padding: 2mm; vertical-align: top; "
-                  "word-break: break-all; } .certificate td:first-child { width: 45mm; color: #52606d; word-break: "
-                  "normal; }</style></head><body>";
+    QString out =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>@page { size: A4 " +
+        QString(landscape ? "landscape" : "portrait") +
+        "; margin: 20mm; } body { font-family: sans-serif; font-size: 11pt; line-height: 1.45; color: "
+        "#1f2933; } .business { font-size: 10pt; color: #52606d; } h1 { font-size: 18pt; margin: 4mm 0 "
+        "6mm; } .parties { display: flex; gap: 12mm; margin-top: 14mm; page-break-inside: avoid; } "
+        ".party { flex: 1; border-top: 1px solid #9aa5b1; padding-top: 3mm; font-size: 10pt; } "
+        "img.sig { max-height: 22mm; max-width: 70mm; display: block; margin-bottom: 2mm; } .typed { "
+        "font-family: serif; font-style: italic; font-size: 18pt; } .certificate { page-break-before: "
+        "always; } .certificate table { border-collapse: collapse; width: 100%; font-size: 9.5pt; } "
+        ".certificate td { border-bottom: 1px solid #e4e7eb; padding: 2mm; vertical-align: top; "
+        "word-break: break-all; } .certificate td:first-child { width: 45mm; color: #52606d; word-break: "
+        "normal; }</style></head><body>";
     out += "<div class=\"business\">" + esc(hr_document_records::businessName(pid)) + "</div>";
     out += "<h1>" + esc(c.value("title").toString()) + "</h1>";
     out += "<div class=\"body\">" + html_sanitiser::clean(c.value("body_html").toString()) + "</div>";
@@ -64,8 +65,8 @@ QString html(qint64 pid, const QJsonObject& c, const QString& employerImage, boo
         out += (c.value("signature_method").toString() == "drawn"
                     ? storedImage(pid, c, false)
                     : "<div class=\"typed\">" + esc(c.value("signed_by_name").toString()) + "</div>") +
-               "<strong>" + esc(c.value("signed_by_name").toString()) + "</strong><br>Signed electronically on " +
-               esc(when(c.value("signed_at").toString()));
+               "<strong>" + esc(c.value("signed_by_name").toString()) +
+               "</strong><br>Signed electronically on " + esc(when(c.value("signed_at").toString()));
     else
         out += "<div style=\"height:22mm\"></div><strong>" + esc(c.value("party_name").toString()) +
                "</strong><br>Signature";
@@ -74,13 +75,13 @@ QString html(qint64 pid, const QJsonObject& c, const QString& employerImage, boo
         const auto row = [](const QString& k, const QString& v) {
             return "<tr><td>" + esc(k) + "</td><td>" + esc(v) + "</td></tr>";
         };
-        out += "<div class=\"certificate\"><h1>Signing certificate</h1><p>This contract was signed electronically "
+        out += "<div class=\"certificate\"><h1>Signing certificate</h1><p>This contract was signed "
+               "electronically "
                "through a link sent to the signer's e-mail address. The records below were kept when it was "
                "signed.</p><table>";
-        out += row("Contract", c.value("title").toString() +
-                                   QStringLiteral(" (no. %1, version %2)")
-                                       .arg(c.value("id").toInteger())
-                                       .arg(c.value("version").toInt()));
+        out += row("Contract", c.value("title").toString() + QStringLiteral(" (no. %1, version %2)")
+                                                                 .arg(c.value("id").toInteger())
+                                                                 .arg(c.value("version").toInt()));
         out += row("Issued by", hr_document_records::businessName(pid) + ", signed for by " +
                                     c.value("employer_signer_name").toString() +
                                     (c.value("employer_signer_position").toString().isEmpty()
@@ -92,10 +93,12 @@ QString html(qint64 pid, const QJsonObject& c, const QString& employerImage, boo
         out += row("Signed at", when(c.value("signed_at").toString()));
         out += row("Signed from address", c.value("signer_address").toString());
         out += row("Browser", c.value("signer_agent").toString());
-        out += row("Signature", c.value("signature_method").toString() == "typed" ? "Typed full name"
-                                                                                     : "Drawn on the signing page");
+        out +=
+            row("Signature", c.value("signature_method").toString() == "typed" ? "Typed full name"
+                                                                               : "Drawn on the signing page");
         out += row("SHA-256 of the PDF shown to the signer", c.value("sent_pdf_sha256").toString());
-        out += "</table><p>The SHA-256 identifies the exact document the signer was shown: any change to it gives "
+        out += "</table><p>The SHA-256 identifies the exact document the signer was shown: any change to it "
+               "gives "
                "another value. This signed copy can be checked on the service's Verify page.</p></div>";
     }
     return out + "</body></html>";

@@ -9,8 +9,8 @@ namespace contract_pdf {
 
 // The contract as sent for signing: the employer's signature (`employer_signer_name`,
 // `employer_signer_position` and the image, when given) in place, the other party's blank.
-QByteArray printUnsigned(qint64 portfolioId, const QJsonObject& contract, const QByteArray& employerImage = {},
-                         const QByteArray& employerImageType = {});
+QByteArray printUnsigned(qint64 portfolioId, const QJsonObject& contract,
+                         const QByteArray& employerImage = {}, const QByteArray& employerImageType = {});
 QByteArray printSigned(qint64 portfolioId, const QJsonObject& contract);
 // The stored signed copy, printed and stored now if printing failed when it was signed.
 QByteArray signedCopy(qint64 portfolioId, const QJsonObject& contract);

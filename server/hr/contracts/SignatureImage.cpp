@@ -16,8 +16,8 @@ Image read(const QString& dataUrl, QString* why) {
         *why = "The signature image must be less than 2MB.";
         return {};
     }
-    const auto decoded =
-        QByteArray::fromBase64Encoding(dataUrl.mid(comma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(dataUrl.mid(comma + 1).toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         *why = "The signature must be a PNG or JPEG image.";
         return {};

@@ -10,16 +10,18 @@
 namespace signature_records {
 namespace {
 
-const QString kSelect = "SELECT id, name, position, is_default, image_name, created_at FROM employer_signatures ";
+const QString kSelect =
+    "SELECT id, name, position, is_default, image_name, created_at FROM employer_signatures ";
 
 QJsonObject shaped(qint64 pid, QJsonObject row) {
     row.insert("is_default", row.value("is_default").toInt() != 0);
     const QString name = row.value("image_name").toString();
-    row.insert("signature_path", name.isEmpty() ? QJsonValue()
-                                                : QJsonValue(QStringLiteral("/portfolios/%1/contracts/employer-"
-                                                                            "signatures/%2/image")
-                                                                 .arg(pid)
-                                                                 .arg(row.value("id").toInteger())));
+    row.insert("signature_path", name.isEmpty()
+                                     ? QJsonValue()
+                                     : QJsonValue(QStringLiteral("/portfolios/%1/contracts/employer-"
+                                                                 "signatures/%2/image")
+                                                      .arg(pid)
+                                                      .arg(row.value("id").toInteger())));
     row.remove("image_name");
     return row;
 }
@@ -28,7 +30,8 @@ QJsonObject shaped(qint64 pid, QJsonObject row) {
 
 QJsonArray list(qint64 pid) {
     QJsonArray out;
-    for (const QJsonValue& r : sql::all(kSelect + "WHERE portfolio_id = ? ORDER BY is_default DESC, id", {pid}))
+    for (const QJsonValue& r :
+         sql::all(kSelect + "WHERE portfolio_id = ? ORDER BY is_default DESC, id", {pid}))
         out.append(shaped(pid, r.toObject()));
     return out;
 }
@@ -54,9 +57,9 @@ QJsonObject create(qint64 pid, const QJsonObject& body) {
     v.check();
     sql::Transaction tx;
     if (isDefault) sql::run("UPDATE employer_signatures SET is_default = 0 WHERE portfolio_id = ?", {pid});
-    const QString file = img.bytes.isEmpty() ? QString()
-                                             : tokens::randomToken().left(24) +
-                                                   (img.type == "image/png" ? ".png" : ".jpg");
+    const QString file = img.bytes.isEmpty()
+                             ? QString()
+                             : tokens::randomToken().left(24) + (img.type == "image/png" ? ".png" : ".jpg");
     const qint64 id = sql::insert(
         "INSERT INTO employer_signatures (portfolio_id, name, position, is_default, image, image_type, "
         "image_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -70,7 +73,8 @@ QJsonObject create(qint64 pid, const QJsonObject& body) {
 void setDefault(qint64 pid, qint64 id) {
     one(pid, id);
     sql::Transaction tx;
-    sql::run("UPDATE employer_signatures SET is_default = CASE WHEN id = ? THEN 1 ELSE 0 END WHERE portfolio_id = ?",
+    sql::run("UPDATE employer_signatures SET is_default = CASE WHEN id = ? THEN 1 ELSE 0 END WHERE "
+             "portfolio_id = ?",
              {id, pid});
     tx.commit();
 }
@@ -81,9 +85,10 @@ void remove(qint64 pid, qint64 id) {
 }
 
 Image image(qint64 pid, qint64 id) {
-    const auto r = sql::one("SELECT image_type FROM employer_signatures WHERE id = ? AND portfolio_id = ? AND "
-                            "image IS NOT NULL",
-                            {id, pid});
+    const auto r =
+        sql::one("SELECT image_type FROM employer_signatures WHERE id = ? AND portfolio_id = ? AND "
+                 "image IS NOT NULL",
+                 {id, pid});
     if (!r) throw HttpError{404, "Signature image not found", {}};
     return {sql::scalar("SELECT image FROM employer_signatures WHERE id = ?", {id}).toByteArray(),
             r->value("image_type").toString().toLatin1()};

@@ -2,6 +2,7 @@
 // documents), change (a sent one as a new version), delete, sending for signature with an employer
 // signature, the PDF (unsigned or signed) and the PDF by e-mail.
 #include "../EmployeeFiling.h"
+#include "../HrDocumentRecords.h"
 #include "ContractPdf.h"
 #include "ContractRecords.h"
 #include "SignatureRecords.h"
@@ -11,7 +12,6 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
-#include "../HrDocumentRecords.h"
 
 #include <QUrl>
 
@@ -31,13 +31,14 @@ QJsonObject fileWithEmployee(qint64 pid, const QJsonObject& c, const QByteArray&
     if (c.value("employee_id").isNull()) return {};
     try {
         const qint64 filed = hr_filing::fileWithEmployee(
-            pid, {c.value("employee_id").toInteger(), c.value("filed_document_id").toInteger(),
-                  c.value("employee_key").toString(), contract_pdf::fileName(c, signedCopy),
-                  c.value("title").toString() + (signedCopy ? " (signed)" : ""),
-                  signedCopy ? "Signed electronically by " + c.value("signed_by_name").toString() + "."
-                             : QStringLiteral("Filed from Contracts when it was created; replaced by the signed "
-                                              "copy once signed."),
-                  pdf});
+            pid,
+            {c.value("employee_id").toInteger(), c.value("filed_document_id").toInteger(),
+             c.value("employee_key").toString(), contract_pdf::fileName(c, signedCopy),
+             c.value("title").toString() + (signedCopy ? " (signed)" : ""),
+             signedCopy ? "Signed electronically by " + c.value("signed_by_name").toString() + "."
+                        : QStringLiteral("Filed from Contracts when it was created; replaced by the signed "
+                                         "copy once signed."),
+             pdf});
         contract_records::setFiled(c.value("id").toInteger(), filed);
         return {{"filed", true}};
     } catch (const HttpError& e) {
@@ -55,25 +56,29 @@ Reply create(Request& req) {
         try {
             filing = fileWithEmployee(pid, c, contract_pdf::printUnsigned(pid, c), false);
         } catch (const HttpError& e) {
-            filing = {{"filed", false},
-                      {"filing_message",
-                       "The contract was created but could not be uploaded to the employee profile: " + e.message}};
+            filing = {
+                {"filed", false},
+                {"filing_message",
+                 "The contract was created but could not be uploaded to the employee profile: " + e.message}};
         }
     }
     const bool filed = filing.value("filed").toBool();
-    return answer(contract_records::one(pid, c.value("id").toInteger()),
-                  filed ? "Employee contract created and uploaded to employee profile"
-                        : (c.value("client_id").isNull() ? "Employee contract created" : "Client contract created"),
-                  201, filing);
+    return answer(
+        contract_records::one(pid, c.value("id").toInteger()),
+        filed ? "Employee contract created and uploaded to employee profile"
+              : (c.value("client_id").isNull() ? "Employee contract created" : "Client contract created"),
+        201, filing);
 }
 
 Reply update(Request& req) {
     const qint64 pid = pidOf(req), id = req.idParam("id");
     const QJsonObject c = contract_records::update(pid, id, req.body);
     const bool newVersion = c.value("id").toInteger() != id;
-    return answer(c, newVersion ? "The contract was sent, so the change was saved as a new version; the old link "
-                                  "no longer works."
-                                : "Contract updated",
+    return answer(c,
+                  newVersion
+                      ? "The contract was sent, so the change was saved as a new version; the old link "
+                        "no longer works."
+                      : "Contract updated",
                   newVersion ? 201 : 200);
 }
 
@@ -129,7 +134,8 @@ Reply send(Request& req) {
 // signed copy exists once signed.
 QByteArray pdfOf(qint64 pid, const QJsonObject& c, bool unsignedCopy) {
     if (!unsignedCopy && c.value("status").toString() == "signed") return contract_pdf::signedCopy(pid, c);
-    if (!c.value("sent_pdf_sha256").toString().isEmpty()) return contract_records::sentPdf(pid, c.value("id").toInteger());
+    if (!c.value("sent_pdf_sha256").toString().isEmpty())
+        return contract_records::sentPdf(pid, c.value("id").toInteger());
     return contract_pdf::printUnsigned(pid, c);
 }
 
@@ -157,12 +163,13 @@ Reply emailPdf(Request& req) {
         throw validationError({{"employee_id", QJsonArray{"The party has no e-mail address."}}},
                               "The party has no e-mail address.");
     const QString business = hr_document_records::businessName(pid);
-    const outbox::Delivery delivery = outbox::put(
-        pid, to, c.value("title").toString() + " from " + business,
-        "Dear " + c.value("party_name").toString() + ",\n\nAttached is " + (unsignedCopy ? "" : "the signed copy of ") +
-            "\"" + c.value("title").toString() + "\" from " + business + ".\n",
-        {outbox::Attachment{contract_pdf::fileName(c, !unsignedCopy), "application/pdf",
-                            pdfOf(pid, c, unsignedCopy)}});
+    const outbox::Delivery delivery =
+        outbox::put(pid, to, c.value("title").toString() + " from " + business,
+                    "Dear " + c.value("party_name").toString() + ",\n\nAttached is " +
+                        (unsignedCopy ? "" : "the signed copy of ") + "\"" + c.value("title").toString() +
+                        "\" from " + business + ".\n",
+                    {outbox::Attachment{contract_pdf::fileName(c, !unsignedCopy), "application/pdf",
+                                        pdfOf(pid, c, unsignedCopy)}});
     return answer(c, "Email sent. " + delivery.text(to), 200, {{"email", delivery.json(to)}});
 }
 

@@ -18,20 +18,22 @@ void registerSignatureRoutes(Router& router) {
     router.add("POST", base + "/:sid/default", Access::portfolio("employersignaturecontroller.store"),
                [pid](Request& req) {
                    signature_records::setDefault(pid(req), req.idParam("sid"));
-                   return envelope::ok(QJsonObject{{"signature", signature_records::one(pid(req), req.idParam("sid"))}},
-                                       "Default signature set");
+                   return envelope::ok(
+                       QJsonObject{{"signature", signature_records::one(pid(req), req.idParam("sid"))}},
+                       "Default signature set");
                });
     router.add("DELETE", base + "/:sid", Access::portfolio("employersignaturecontroller.destroy"),
                [pid](Request& req) {
                    signature_records::remove(pid(req), req.idParam("sid"));
                    return envelope::ok(QJsonObject{}, "Signature deleted");
                });
-    router.add("GET", base + "/:sid/image", Access::portfolio("contractcontroller.index"), [pid](Request& req) {
-        const auto image = signature_records::image(pid(req), req.idParam("sid"));
-        Reply reply;
-        reply.file = image.bytes;
-        reply.contentType = image.type;
-        reply.headers = {{"Cache-Control", "private, no-store"}, {"X-Content-Type-Options", "nosniff"}};
-        return reply;
-    });
+    router.add(
+        "GET", base + "/:sid/image", Access::portfolio("contractcontroller.index"), [pid](Request& req) {
+            const auto image = signature_records::image(pid(req), req.idParam("sid"));
+            Reply reply;
+            reply.file = image.bytes;
+            reply.contentType = image.type;
+            reply.headers = {{"Cache-Control", "private, no-store"}, {"X-Content-Type-Options", "nosniff"}};
+            return reply;
+        });
 }

@@ -3,15 +3,15 @@
 // history's "viewed" line; signing and declining are one POST each. Reading works without script;
 // the signature pad is the page's own script, allowed by a nonce, and a typed name signs where
 // drawing is impossible.
+#include "../HrDocumentRecords.h"
 #include "ContractPdf.h"
 #include "ContractRecords.h"
 #include "SignatureImage.h"
 #include "core/HtmlSanitiser.h"
+#include "http/HttpError.h"
 #include "http/PublicPage.h"
 #include "http/Router.h"
-#include "http/HttpError.h"
 #include "identity/Tokens.h"
-#include "../HrDocumentRecords.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -75,17 +75,19 @@ Reply withScript(int status, const QString& title, const QString& body) {
                                      "</script>");
     for (auto& [name, value] : r.headers)
         if (name == "Content-Security-Policy")
-            value = "default-src 'none'; script-src 'nonce-" + nonce.toLatin1() +
-                    "'; style-src 'unsafe-inline'; img-src 'self' data:; form-action 'self'; base-uri 'none'; "
-                    "frame-ancestors 'none'";
+            value =
+                "default-src 'none'; script-src 'nonce-" + nonce.toLatin1() +
+                "'; style-src 'unsafe-inline'; img-src 'self' data:; form-action 'self'; base-uri 'none'; "
+                "frame-ancestors 'none'";
     return r;
 }
 
 Reply notFound() {
-    return public_page::reply(404, "Unable to load contract",
-                              "<h1>Unable to load contract</h1><p class=\"notice error\" id=\"notice\">This link is "
-                              "not valid. It may have been replaced by a newer one. Check that your link is correct "
-                              "or request a new one.</p>");
+    return public_page::reply(
+        404, "Unable to load contract",
+        "<h1>Unable to load contract</h1><p class=\"notice error\" id=\"notice\">This link is "
+        "not valid. It may have been replaced by a newer one. Check that your link is correct "
+        "or request a new one.</p>");
 }
 
 QString imageTag(const contract_records::Image& i, const QString& id) {
@@ -93,26 +95,30 @@ QString imageTag(const contract_records::Image& i, const QString& id) {
            signature_image::dataUrl(i.bytes, i.type) + "\">";
 }
 
-Reply page(int status, const QString& token, const contract_records::Target& t, const QString& noticeClass = {},
-           const QString& notice = {}) {
+Reply page(int status, const QString& token, const contract_records::Target& t,
+           const QString& noticeClass = {}, const QString& notice = {}) {
     const QJsonObject c = contract_records::one(t.portfolioId, t.id);
     // Relative to the page's own address, which ends in the token.
     const QString own = escape(QString::fromLatin1(QUrl::toPercentEncoding(token)));
     const QString status_ = c.value("status").toString();
     QString body;
     if (!notice.isEmpty())
-        body += QStringLiteral("<p class=\"notice %1\" id=\"notice\">%2</p>").arg(noticeClass, escape(notice));
+        body +=
+            QStringLiteral("<p class=\"notice %1\" id=\"notice\">%2</p>").arg(noticeClass, escape(notice));
     body += QStringLiteral("<p class=\"muted\">From <strong>%1</strong></p><h1>%2</h1>")
                 .arg(escape(hr_document_records::businessName(t.portfolioId)),
                      escape(c.value("title").toString("Contract")));
-    body += QStringLiteral("<p class=\"muted\">Issued to <strong id=\"issued\">%1</strong> · Status: <strong "
-                           "id=\"status\">%2</strong></p>")
-                .arg(escape(c.value("party_name").toString("Employee")),
-                     escape(status_ == "signed" ? "Signed" : status_.isEmpty() ? "Pending" : status_));
+    body +=
+        QStringLiteral("<p class=\"muted\">Issued to <strong id=\"issued\">%1</strong> · Status: <strong "
+                       "id=\"status\">%2</strong></p>")
+            .arg(escape(c.value("party_name").toString("Employee")), escape(status_ == "signed" ? "Signed"
+                                                                            : status_.isEmpty() ? "Pending"
+                                                                                                : status_));
     const QString body_ = html_sanitiser::clean(c.value("body_html").toString());
-    body += "<div id=\"contract\" style=\"border:1px solid #e4e7eb;border-radius:8px;padding:16px;margin:12px "
-            "0\">" +
-            (body_.isEmpty() ? QStringLiteral("<p>No content</p>") : body_) + "</div>";
+    body +=
+        "<div id=\"contract\" style=\"border:1px solid #e4e7eb;border-radius:8px;padding:16px;margin:12px "
+        "0\">" +
+        (body_.isEmpty() ? QStringLiteral("<p>No content</p>") : body_) + "</div>";
     try {
         body += "<p class=\"muted\">Signed for " + escape(hr_document_records::businessName(t.portfolioId)) +
                 " by " + escape(c.value("employer_signer_name").toString()) + "</p>" +
@@ -127,10 +133,11 @@ Reply page(int status, const QString& token, const contract_records::Target& t, 
         }
         body += "<div id=\"record\"><h2>Contract Acknowledged</h2><p>This contract has been acknowledged "
                 "electronically.</p><p>Signer: <strong>" +
-                escape(c.value("signed_by_name").toString()) + "</strong><br>Signed At: " +
-                escape(shownTime(c.value("signed_at").toString())) + "<br>IP: " +
-                escape(c.value("signer_address").toString("—")) + "</p><p>Signature Image:<br>" + image + "</p>" +
-                "<p><a class=\"button secondary\" id=\"download\" href=\"" + own + "/pdf\">Download the signed PDF</a></p></div>";
+                escape(c.value("signed_by_name").toString()) +
+                "</strong><br>Signed At: " + escape(shownTime(c.value("signed_at").toString())) +
+                "<br>IP: " + escape(c.value("signer_address").toString("—")) + "</p><p>Signature Image:<br>" +
+                image + "</p>" + "<p><a class=\"button secondary\" id=\"download\" href=\"" + own +
+                "/pdf\">Download the signed PDF</a></p></div>";
     } else if (status_ == "expired") {
         body += "<p class=\"notice error\" id=\"expired\">This signing link has expired. Ask " +
                 escape(hr_document_records::businessName(t.portfolioId)) + " for a new one.</p>";
@@ -138,26 +145,29 @@ Reply page(int status, const QString& token, const contract_records::Target& t, 
         body += "<p class=\"notice info\" id=\"declined\">You declined this contract on " +
                 escape(shownTime(c.value("declined_at").toString())) + ".</p>";
     } else if (status_ == "sent") {
-        body += "<p><a class=\"button secondary\" id=\"download\" href=\"" + own + "/pdf\">Download the PDF you are "
+        body += "<p><a class=\"button secondary\" id=\"download\" href=\"" + own +
+                "/pdf\">Download the PDF you are "
                 "signing</a></p>";
-        body += "<form method=\"post\" id=\"sign\"><p><label><input type=\"checkbox\" name=\"agree\" value=\"1\" "
-                "id=\"agree\" required> I have read and agree to the full terms of this contract and confirm my "
-                "intent to sign it electronically. I understand this electronic signature is legally "
-                "binding.</label></p><p><label for=\"name\"> Type your full name as signature</label><br><input "
-                "id=\"name\" name=\"name\" type=\"text\" maxlength=\"200\" required autocomplete=\"name\" "
-                "placeholder=\"Thandiwe Nkosi\" value=\"" +
-                escape(c.value("party_name").toString()) +
-                "\" style=\"width:100%;padding:8px;margin-top:6px;font:inherit\"></p>"
-                "<div id=\"drawing\" hidden><p>Draw Signature (mouse or finger)</p><canvas id=\"pad\" "
-                "style=\"width:100%;height:160px;border:1px dashed #9aa5b1;border-radius:8px;touch-action:none;"
-                "background:#fff\"></canvas><p class=\"muted\"><span id=\"hint\">Sign here</span> <span "
-                "id=\"captured\"></span> <button type=\"button\" class=\"secondary\" id=\"clear\">Clear</button></p>"
-                "</div><input type=\"hidden\" name=\"signature_data_url\" id=\"signature_data_url\" value=\"\">"
-                "<p class=\"muted\">Without a drawing, your typed name is your signature.</p><div "
-                "class=\"actions\"><button type=\"submit\" class=\"primary\" id=\"submit\">Acknowledge "
-                "Contract</button></div></form>";
-        body += "<details><summary>Decline to sign</summary><form method=\"post\" action=\"" +
-                own + "/decline\" id=\"decline\"><p><label for=\"reason\">Why do you decline?</label><br><textarea "
+        body +=
+            "<form method=\"post\" id=\"sign\"><p><label><input type=\"checkbox\" name=\"agree\" value=\"1\" "
+            "id=\"agree\" required> I have read and agree to the full terms of this contract and confirm my "
+            "intent to sign it electronically. I understand this electronic signature is legally "
+            "binding.</label></p><p><label for=\"name\"> Type your full name as signature</label><br><input "
+            "id=\"name\" name=\"name\" type=\"text\" maxlength=\"200\" required autocomplete=\"name\" "
+            "placeholder=\"Thandiwe Nkosi\" value=\"" +
+            escape(c.value("party_name").toString()) +
+            "\" style=\"width:100%;padding:8px;margin-top:6px;font:inherit\"></p>"
+            "<div id=\"drawing\" hidden><p>Draw Signature (mouse or finger)</p><canvas id=\"pad\" "
+            "style=\"width:100%;height:160px;border:1px dashed #9aa5b1;border-radius:8px;touch-action:none;"
+            "background:#fff\"></canvas><p class=\"muted\"><span id=\"hint\">Sign here</span> <span "
+            "id=\"captured\"></span> <button type=\"button\" class=\"secondary\" "
+            "id=\"clear\">Clear</button></p>"
+            "</div><input type=\"hidden\" name=\"signature_data_url\" id=\"signature_data_url\" value=\"\">"
+            "<p class=\"muted\">Without a drawing, your typed name is your signature.</p><div "
+            "class=\"actions\"><button type=\"submit\" class=\"primary\" id=\"submit\">Acknowledge "
+            "Contract</button></div></form>";
+        body += "<details><summary>Decline to sign</summary><form method=\"post\" action=\"" + own +
+                "/decline\" id=\"decline\"><p><label for=\"reason\">Why do you decline?</label><br><textarea "
                 "id=\"reason\" name=\"reason\" maxlength=\"2000\" required rows=\"3\" "
                 "style=\"width:100%;font:inherit\"></textarea></p><button type=\"submit\" class=\"danger\" "
                 "id=\"decline-submit\">Decline</button></form></details>";
@@ -187,8 +197,9 @@ Reply sign(Request& req) {
     const QJsonObject c = contract_records::one(t->portfolioId, t->id);
     if (c.value("status").toString() != "sent")
         return page(409, token, *t, "error",
-                    c.value("status").toString() == "signed" ? "This contract has already been signed."
-                                                             : "This contract is no longer open for signing.");
+                    c.value("status").toString() == "signed"
+                        ? "This contract has already been signed."
+                        : "This contract is no longer open for signing.");
     if (req.body.value("agree").toString() != "1")
         return page(422, token, *t, "error", "Please confirm acceptance by checking the box");
     contract_records::Signature s;
@@ -225,7 +236,8 @@ Reply decline(Request& req) {
     const auto t = target(req);
     if (!t) return notFound();
     const QString reason = req.body.value("reason").toString().simplified().left(2000);
-    if (reason.isEmpty()) return page(422, token, *t, "error", "Say why you decline, so the sender can answer it.");
+    if (reason.isEmpty())
+        return page(422, token, *t, "error", "Say why you decline, so the sender can answer it.");
     if (!contract_records::decline(*t, reason, req.remoteAddress))
         return page(409, token, *t, "error", "This contract is no longer open for signing.");
     return page(200, token, *t, "info", "You declined the contract. The sender has been told your reason.");
@@ -247,14 +259,16 @@ Reply pdf(Request& req) {
 }
 
 const QString kVerifyForm =
-    "<form method=\"post\" enctype=\"multipart/form-data\" id=\"verify\"><p><label for=\"file\">Choose the PDF "
+    "<form method=\"post\" enctype=\"multipart/form-data\" id=\"verify\"><p><label for=\"file\">Choose the "
+    "PDF "
     "to check</label><br><input type=\"file\" id=\"file\" name=\"file\" accept=\"application/pdf\" "
     "required></p><div class=\"actions\"><button type=\"submit\" class=\"primary\" "
     "id=\"submit\">Verify</button></div></form>";
 
 Reply verifyPage(int status, const QString& notice = {}, const QString& noticeClass = {}) {
-    QString body = "<h1>Verify a contract</h1><p class=\"muted\">Check whether a PDF is a contract this service "
-                   "issued, unchanged. Only its SHA-256 is compared; the file is not kept.</p>";
+    QString body =
+        "<h1>Verify a contract</h1><p class=\"muted\">Check whether a PDF is a contract this service "
+        "issued, unchanged. Only its SHA-256 is compared; the file is not kept.</p>";
     if (!notice.isEmpty())
         body += QStringLiteral("<p class=\"notice %1\" id=\"result\">%2</p>").arg(noticeClass, notice);
     return public_page::reply(status, "Verify", body + kVerifyForm);
@@ -267,16 +281,17 @@ Reply verify(Request& req) {
         QString::fromLatin1(QCryptographicHash::hash(file->content, QCryptographicHash::Sha256).toHex());
     const auto issued = contract_records::issuedAs(sha);
     if (!issued)
-        return verifyPage(200,
-                          "Not verified: this file is not a contract issued by this service, or it was changed "
-                          "after it was issued. SHA-256: " +
-                              sha,
-                          "error");
+        return verifyPage(
+            200,
+            "Not verified: this file is not a contract issued by this service, or it was changed "
+            "after it was issued. SHA-256: " +
+                sha,
+            "error");
     const QJsonObject& c = issued->contract;
     return verifyPage(
         200,
-        "Verified: an unchanged " + QString(issued->signedCopy ? "signed copy" : "copy sent for signing") + " of \"" +
-            escape(c.value("title").toString()) + "\" from " +
+        "Verified: an unchanged " + QString(issued->signedCopy ? "signed copy" : "copy sent for signing") +
+            " of \"" + escape(c.value("title").toString()) + "\" from " +
             escape(hr_document_records::businessName(c.value("portfolio_id").toInteger())) +
             (issued->signedCopy ? ", signed by " + escape(c.value("signed_by_name").toString()) + " on " +
                                       escape(shownTime(c.value("signed_at").toString()))
