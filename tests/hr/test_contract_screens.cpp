@@ -3,7 +3,7 @@
 // for signing with the chosen signature, signed on its link and shown signed; after a failed load
 // the error with "Retry". With NORVY_SCREENSHOT_DIR set, saves the screens light and dark.
 #include "AppHarness.h"
-#include "PdfFixture.h"
+#include "KarooPortfolio.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "clients/ClientPicker.h"
@@ -41,7 +41,6 @@ class ContractScreensTest : public QObject {
     QString token, employeeKey;
     qint64 pid = 0, clientId = 0;
 
-    static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
     // The widget (the window, or a sheet over it) in each look; the window also 700 px wide.
     static void shootAllLooks(AppHarness& app, QWidget* w, const QString& name) {
         const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR");
@@ -62,29 +61,12 @@ class ContractScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(pdf.start("screens-key"));
-        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
-        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "screens-key");
-        QVERIFY(server.start());
-        me = server.registerUser("contracts@karoo.co.za", "Str0ng!pass", "Johan", "Botha");
-        token = tokenOf(me);
-        pid = me.value("portfolio").toObject().value("id").toInteger();
-        server.call("PATCH", QStringLiteral("/portfolios/%1").arg(pid),
-                    {{"trading_name", "Karoo Outfitters"}}, token);
-        employeeKey = data(server.call("POST", QStringLiteral("/portfolios/%1/employees").arg(pid),
-                                       {{"first_name", "Thandi"},
-                                        {"last_name", "Nkosi"},
-                                        {"email", "thandi@karoo.co.za"},
-                                        {"phone", "+27821234567"},
-                                        {"position", "Store Supervisor"},
-                                        {"department", "Retail"},
-                                        {"hire_date", "2025-02-03"},
-                                        {"salary", 14200}},
-                                       token))
-                          .value("employee")
-                          .toObject()
-                          .value("employee_key")
-                          .toString();
+        QVERIFY(KarooPortfolio::start(server, pdf));
+        const KarooPortfolio karoo = KarooPortfolio::open(server, "contracts@karoo.co.za");
+        me = karoo.owner;
+        token = karoo.token;
+        pid = karoo.pid;
+        employeeKey = karoo.employeeKey;
         clientId = addClient(server, token, pid, "Sipho", "Dlamini", "Dlamini Logistics (Pty) Ltd");
         QVERIFY(!employeeKey.isEmpty() && clientId > 0);
     }

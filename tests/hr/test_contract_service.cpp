@@ -2,8 +2,7 @@
 // sent contract fixed (a change is a new version and voids the old link), a signed one neither
 // changed nor deleted, the kinds the ECT Act keeps on paper refused, and nothing of one portfolio
 // reachable from another, nor one contract from another's token.
-#include "PdfFixture.h"
-#include "ServerFixture.h"
+#include "KarooPortfolio.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -48,30 +47,14 @@ class ContractServiceTest : public QObject {
 private slots:
     void initTestCase() {
         if (!ServerFixture::postgresMissing().isEmpty()) QSKIP(qPrintable(ServerFixture::postgresMissing()));
-        QVERIFY(pdf.start("hr-key"));
-        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
-        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "hr-key");
-        QVERIFY(server.start());
-        const QJsonObject owner = server.registerUser("hr@karoo.co.za", "Str0ng!pass", "Johan", "Botha");
-        token = owner.value("tokens").toObject().value("access_token").toString();
-        pid = owner.value("portfolio").toObject().value("id").toInteger();
+        QVERIFY(KarooPortfolio::start(server, pdf));
+        const KarooPortfolio karoo = KarooPortfolio::open(server, "hr@karoo.co.za");
+        token = karoo.token;
+        pid = karoo.pid;
+        employee = karoo.employee;
         const QJsonObject other = server.registerUser("other@elsewhere.co.za");
         otherToken = other.value("tokens").toObject().value("access_token").toString();
         otherPid = other.value("portfolio").toObject().value("id").toInteger();
-        employee = data(server.call("POST", path("/employees"),
-                                    {{"first_name", "Thandi"},
-                                     {"last_name", "Nkosi"},
-                                     {"email", "thandi@karoo.co.za"},
-                                     {"phone", "+27821234567"},
-                                     {"department", "Retail"},
-                                     {"position", "Store Supervisor"},
-                                     {"hire_date", "2025-02-03"},
-                                     {"salary", 14200}},
-                                    token))
-                       .value("employee")
-                       .toObject()
-                       .value("id")
-                       .toInteger();
         const auto s = server.call("POST", path("/contracts/employer-signatures"),
                                    {{"name", "Johan Botha"},
                                     {"position", "Managing Director"},

@@ -4,8 +4,7 @@
 // accepts an issued PDF and refuses it with one byte changed. With NORVY_SCREENSHOT_DIR set, saves
 // the page at phone and desktop widths.
 #include "Browser.h"
-#include "PdfFixture.h"
-#include "ServerFixture.h"
+#include "KarooPortfolio.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -87,28 +86,11 @@ class SigningPageTest : public QObject {
 private slots:
     void initTestCase() {
         if (!browser.start()) QSKIP(qPrintable(browser.error()));
-        QVERIFY(pdf.start("hr-key"));
-        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
-        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "hr-key");
-        QVERIFY(server.start());
-        const QJsonObject owner = server.registerUser("hr@karoo.co.za", "Str0ng!pass", "Johan", "Botha");
-        token = owner.value("tokens").toObject().value("access_token").toString();
-        pid = owner.value("portfolio").toObject().value("id").toInteger();
-        server.call("PATCH", path(""), {{"trading_name", "Karoo Outfitters"}}, token);
-        employee = data(server.call("POST", path("/employees"),
-                                    {{"first_name", "Thandi"},
-                                     {"last_name", "Nkosi"},
-                                     {"email", "thandi@karoo.co.za"},
-                                     {"phone", "+27821234567"},
-                                     {"department", "Retail"},
-                                     {"position", "Store Supervisor"},
-                                     {"hire_date", "2025-02-03"},
-                                     {"salary", 14200}},
-                                    token))
-                       .value("employee")
-                       .toObject()
-                       .value("id")
-                       .toInteger();
+        QVERIFY(KarooPortfolio::start(server, pdf));
+        const KarooPortfolio karoo = KarooPortfolio::open(server, "hr@karoo.co.za");
+        token = karoo.token;
+        pid = karoo.pid;
+        employee = karoo.employee;
         QCOMPARE(server
                      .call("POST", path("/contracts/employer-signatures"),
                            {{"name", "Johan Botha"},
@@ -164,6 +146,15 @@ private slots:
         text.remove(QRegularExpression("\\s"));
         QVERIFY2(text.contains(sha(shown)), qPrintable(text));
         QVERIFY(text.contains("thandi@karoo.co.za") && text.contains("127.0.0.1"));
+        // The employee's record holds the signed copy in place of the unsigned one.
+        bool filedSigned = false;
+        for (const QJsonValue& f :
+             data(
+                 server.call("GET", path(QStringLiteral("/employees/%1/documents").arg(employee)), {}, token))
+                 .value("documents")
+                 .toArray())
+            filedSigned |= f.toObject().value("title").toString() == "Employment contract (signed)";
+        QVERIFY(filedSigned);
 
         // Opened again: the record, nothing to sign; a second signature is refused.
         QVERIFY(browser.open(link));
