@@ -1,5 +1,6 @@
 #include "ContractCreateScreen.h"
 
+#include "DraftStudio.h"
 #include "HrRules.h"
 #include "RichTextEditor.h"
 #include "TemplatePicker.h"
@@ -82,9 +83,28 @@ ContractCreateScreen::ContractCreateScreen(const ScreenArgs& args) : app_(args.a
         markReady();
     });
     form::addField(c, "Template (optional)", templates_);
+    body_ = new RichTextEditor("Write or paste your contract content here...");
+    studio_ = new DraftStudio(app_, "contract", body_, banners_, [this] {
+        DraftStudio::Subject subject;
+        const bool client = audience_->currentData().toString() == "client";
+        subject.name = client ? client_->buttonText() : employee_->buttonText();
+        if (client ? client_->currentId().isEmpty() : employeeKey_.isEmpty())
+            subject.missing = client ? "Client required" : "Employee required";
+        subject.typeKey = type_->currentData().toString();
+        subject.typeLabel = type_->currentText();
+        subject.context << (client ? "Client: " : "Employee: ") + subject.name;
+        subject.context << "Title: " + (title_->text().trimmed().isEmpty() ? subject.typeLabel
+                                                                           : title_->text().trimmed());
+        subject.context << "Contract type: " + subject.typeLabel;
+        subject.details.insert("person_type", client ? "client" : "employee");
+        return subject;
+    });
+    connect(studio_, &DraftStudio::drafted, this, [this](const QString& title) {
+        if (title_->text().trimmed().isEmpty()) title_->setText(title);
+    });
+    c->addWidget(studio_);
     title_ = form::input("Enter contract title", "contractTitle");
     form::addField(c, "Contract Title", title_, true);
-    body_ = new RichTextEditor("Write or paste your contract content here...");
     form::addField(c, "Contract Content", body_, true);
     c->addWidget(
         form::line("Placeholders such as [Employee Name], [Client Name] and [Start Date] are filled from "

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 class ClientPicker;
+class DraftStudio;
 class EmployeePicker;
 class QComboBox;
 class TemplatePicker;
@@ -15,7 +16,8 @@ class RichTextEditor;
 class StatusBanners;
 
 // "/hr/contracts/create" (`type=client` starts a client contract): a contract for an employee or a
-// client, of one of the kinds offered to that audience, from a contract template or written in the
+// client, of one of the kinds offered to that audience, from a contract template, drafted by the
+// service's language model from a brief and refined by asking for changes, or written in the
 // rich-text editor. The service fills the placeholders and, for an employee, files the unsigned PDF
 // among their documents.
 class ContractCreateScreen : public Screen {
@@ -31,6 +33,7 @@ public:
     RichTextEditor* body() const { return body_; }
     QPushButton* createButton() const { return create_; }
     StatusBanners* banners() const { return banners_; }
+    DraftStudio* studio() const { return studio_; }
     void setAudience(const QString& audience);
     void chooseTemplate(const QJsonObject& templ);
     void create();
@@ -46,6 +49,7 @@ private:
     ClientPicker* client_;
     QLineEdit* title_;
     RichTextEditor* body_;
+    DraftStudio* studio_;
     QPushButton* create_;
     StatusBanners* banners_;
 };

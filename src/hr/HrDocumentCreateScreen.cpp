@@ -1,12 +1,11 @@
 #include "HrDocumentCreateScreen.h"
 
-#include "DraftText.h"
+#include "DraftStudio.h"
 #include "HrRules.h"
 #include "RichTextEditor.h"
 #include "TemplatePicker.h"
 #include "nav/Router.h"
 #include "payroll/EmployeePicker.h"
-#include "service/AssistantOperations.h"
 #include "service/EmployeeOperations.h"
 #include "service/HrDocumentOperations.h"
 #include "session/AuthSession.h"
@@ -104,35 +103,23 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
         markReady();
     });
     form::addField(t, "Template (optional)", templates_);
-    brief_ = new QPlainTextEdit;
-    brief_->setObjectName("documentBrief");
-    brief_->setPlaceholderText(
-        "effective_date: 2026-05-01\nextra_context: Make it concise, formal, and suitable for "
-        "PDF output. Avoid markdown headings.");
-    brief_->setFixedHeight(72);
-    form::addField(t, "Initial Brief", brief_);
-    draft_ = new QPushButton("Generate Draft");
-    draft_->setObjectName("generateDraft");
-    connect(draft_, &QPushButton::clicked, this, &HrDocumentCreateScreen::generateDraft);
-    t->addLayout(navigation(draft_, nullptr));
-    conversation_ = new QPlainTextEdit;
-    conversation_->setObjectName("documentConversation");
-    conversation_->setReadOnly(true);
-    conversation_->setFixedHeight(110);
-    conversation_->setPlaceholderText(
-        "Start with a document type, add a short brief, and generate the first draft. "
-        "After that, ask for changes here and watch the preview update.");
-    form::addField(t, "Conversation", conversation_);
-    request_ = new QPlainTextEdit;
-    request_->setObjectName("documentRequest");
-    request_->setFixedHeight(60);
-    request_->setPlaceholderText(
-        "Example: make the tone warmer, shorten the introduction, and keep it formal.");
-    form::addField(t, "Ask For Changes", request_);
-    apply_ = new QPushButton("Apply Changes");
-    apply_->setObjectName("applyChanges");
-    connect(apply_, &QPushButton::clicked, this, &HrDocumentCreateScreen::applyChanges);
-    t->addLayout(navigation(apply_, nullptr));
+    body_ = new RichTextEditor("Write or paste your policy content here...");
+    studio_ = new DraftStudio(app_, "document", body_, banners_, [this] {
+        DraftStudio::Subject subject;
+        const QString type = type_->currentData().toString();
+        if (employeeKey_.isEmpty() || type.isEmpty()) subject.missing = "Employee and document type required";
+        subject.name = employee_->buttonText();
+        subject.typeKey = type;
+        subject.typeLabel = hr_rules::typeLabel(type);
+        if (!employeeKey_.isEmpty()) subject.context << "Employee: " + subject.name;
+        if (!title_->text().trimmed().isEmpty()) subject.context << "Title: " + title_->text().trimmed();
+        if (!type.isEmpty()) subject.context << "Document type: " + subject.typeLabel;
+        return subject;
+    });
+    connect(studio_, &DraftStudio::drafted, this, [this](const QString& title) {
+        if (title_->text().trimmed().isEmpty()) title_->setText(title);
+    });
+    t->addWidget(studio_);
     auto* back2 = form::link("← Back");
     connect(back2, &QPushButton::clicked, this, [this] { goToStep(1); });
     auto* skip = form::primary("Skip to Editor →");
@@ -147,7 +134,6 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     title_ = form::input("Enter document title", "documentTitle");
     connect(title_, &QLineEdit::textChanged, this, &HrDocumentCreateScreen::refreshButton);
     form::addField(e, "Document Title", title_, true);
-    body_ = new RichTextEditor("Write or paste your policy content here...");
     connect(body_, &RichTextEditor::changed, this, &HrDocumentCreateScreen::refreshButton);
     form::addField(e, "Document Content", body_, true);
     e->addWidget(
@@ -222,48 +208,6 @@ int HrDocumentCreateScreen::step() const {
     return stack_->currentIndex() + 1;
 }
 
-void HrDocumentCreateScreen::talk(const QString& who, const QString& text) {
-    conversation_->appendPlainText(who + ": " + text);
-}
-
-void HrDocumentCreateScreen::applyChanges() {
-    if (body_->isEmpty()) return banners_->setError("Generate a document draft first");
-    const QString request = request_->toPlainText().trimmed();
-    if (request.isEmpty()) return banners_->setError("Enter an adjustment request first");
-    QStringList context;
-    if (!employeeKey_.isEmpty()) context << "Employee: " + employee_->buttonText();
-    if (!title_->text().trimmed().isEmpty()) context << "Title: " + title_->text().trimmed();
-    if (!type_->currentData().toString().isEmpty())
-        context << "Document type: " + hr_rules::typeLabel(type_->currentData().toString());
-    const QString prompt = "You are an HR document editor. Rewrite the document according to the user "
-                           "request. Return only the final "
-                           "document body text with no commentary, no code fences, and no markdown headings. "
-                           "Never include leading #, "
-                           "##, or ### markers in the response.\n\n" +
-                           context.join("\n") + "\n\nCurrent document:\n" + body_->editor()->toPlainText() +
-                           "\n\nRequested changes:\n" + request;
-    talk("You", request);
-    apply_->setEnabled(false);
-    apply_->setText("Applying your latest adjustment...");
-    assistant_ops::aiGenerate(*app_.service, app_.session->portfolioId(), 0, prompt, {}, this,
-                              [this](const Reply& r) {
-                                  apply_->setEnabled(true);
-                                  apply_->setText("Apply Changes");
-                                  // A failed call leaves the draft as it was.
-                                  if (!r)
-                                      return banners_->setError("Changing the draft needs a language model "
-                                                                "configured on the server (" +
-                                                                r.error + "). Edit the document yourself.");
-                                  const QString text = r.field("content").toString();
-                                  if (text.trimmed().isEmpty())
-                                      return banners_->setError("No updated content returned from AI");
-                                  body_->setHtml(draft_text::draftToHtml(text));
-                                  request_->clear();
-                                  talk("AI", "Draft updated in the preview.");
-                                  banners_->setSuccess("Document draft updated");
-                              });
-}
-
 void HrDocumentCreateScreen::chooseTemplate(const QJsonObject& t) {
     if (title_->text().trimmed().isEmpty()) title_->setText(t.value("title").toString());
     if (body_->isEmpty()) body_->setHtml(t.value("body_html").toString(t.value("body").toString()));
@@ -271,45 +215,6 @@ void HrDocumentCreateScreen::chooseTemplate(const QJsonObject& t) {
         const int i = type_->findData(t.value("policy_type").toString());
         if (i > 0) type_->setCurrentIndex(i);
     }
-}
-
-void HrDocumentCreateScreen::generateDraft() {
-    const QString type = type_->currentData().toString();
-    if (employeeKey_.isEmpty() || type.isEmpty())
-        return banners_->setError("Employee and document type required");
-    const QString label = hr_rules::typeLabel(type);
-    const QString name = employee_->buttonText();
-    QJsonObject details = draft_text::briefDetails(brief_->toPlainText());
-    if (!details.contains("company_name"))
-        details.insert("company_name", app_.session->portfolio().value("name").toString());
-    const QString prompt =
-        "Write a " + label + " for " + name +
-        ". Use the placeholders [Employee Name], [Position], [Department], [Start Date] and "
-        "[Company Name] where those details belong; the service fills them from the records.";
-    talk("You", brief_->toPlainText().trimmed().isEmpty() ? "Create a " + label + " for " + name + "."
-                                                          : brief_->toPlainText().trimmed());
-    draft_->setEnabled(false);
-    draft_->setText("Generating...");
-    assistant_ops::aiGenerate(
-        *app_.service, app_.session->portfolioId(), 0, prompt,
-        {{"document_type", type}, {"additional_details", details}}, this,
-        [this, label, name](const Reply& r) {
-            draft_->setEnabled(true);
-            draft_->setText("Generate Draft");
-            if (!r)
-                return banners_->setError("Drafting needs a language model configured on the server (" +
-                                          r.error + "). Choose a template or write the document yourself.");
-            const QString content = r.field("content").toString();
-            if (content.trimmed().isEmpty()) return banners_->setError("No content generated from AI");
-            body_->setHtml(draft_text::draftToHtml(content));
-            talk("AI", "Draft created. Review the live preview and ask for changes on the left.");
-            if (title_->text().trimmed().isEmpty()) title_->setText(label + " - " + name);
-            const QJsonValue tokens = r.field("usage").toObject().value("total_tokens");
-            banners_->setSuccess(
-                "Document generated! Tokens used: " +
-                (tokens.isUndefined() ? QStringLiteral("N/A") : tokens.toVariant().toString()) +
-                ". Read and edit the draft before you create it.");
-        });
 }
 
 void HrDocumentCreateScreen::refreshButton() {

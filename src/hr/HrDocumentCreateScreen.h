@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+class DraftStudio;
 class EmployeePicker;
 class QComboBox;
 class TemplatePicker;
@@ -35,24 +36,15 @@ public:
     QString unfilled() const;
     // The document just created (its placeholders named above), until another is made.
     QJsonObject created() const { return created_; }
-    QPlainTextEdit* brief() const { return brief_; }
-    QPushButton* draftButton() const { return draft_; }
+    DraftStudio* studio() const { return studio_; }
     void chooseTemplate(const QJsonObject& templ);
-    // Asks the service's drafting for a first draft from the type, the employee and the brief; the
-    // draft lands in the editor for the user to read and change, never sent from here.
-    void generateDraft();
     void create();
     // The wizard's steps: 1 employee, 2 template or drafting with its conversation, 3 the editor,
     // 4 the review (and, once created, what was stored and the sending).
     void goToStep(int step);
     int step() const;
-    QPlainTextEdit* request() const { return request_; }
-    QPushButton* applyButton() const { return apply_; }
-    // Asks the drafting to rewrite the draft as the request says; the answer replaces the body.
-    void applyChanges();
 
 private:
-    void talk(const QString& who, const QString& text);
     void refreshButton();
 
     AppContext& app_;
@@ -63,9 +55,8 @@ private:
     TemplatePicker* templates_;
     QLineEdit* title_;
     RichTextEditor* body_;
-    QPlainTextEdit* brief_;
-    QPushButton *draft_, *create_, *send_, *next_, *review_, *apply_;
-    QPlainTextEdit *conversation_, *request_;
+    QPushButton *create_, *send_, *next_, *review_;
+    DraftStudio* studio_;
     QStackedWidget* stack_;
     QTextBrowser* preview_;
     QLabel *unfilled_, *stepTitle_, *stepCaption_, *summary_;

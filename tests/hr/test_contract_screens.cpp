@@ -9,6 +9,7 @@
 #include "clients/ClientPicker.h"
 #include "hr/ContractCreateScreen.h"
 #include "hr/ContractListScreen.h"
+#include "hr/DraftStudio.h"
 #include "hr/EmployerSignatureDialog.h"
 #include "hr/HrTemplatesScreen.h"
 #include "hr/RichTextEditor.h"
@@ -162,6 +163,13 @@ private slots:
             return s->client()->currentId() == QString::number(clientId);
         }));
         choose(s, "contractType", "Nda");
+        // Drafting without a model on the server says so and leaves the body to the user.
+        QTest::mouseClick(s->studio()->draftButton(), Qt::LeftButton);
+        QVERIFY(waitFor(
+            [&] { return s->studio()->draftButton()->isEnabled() && !s->banners()->error().isEmpty(); }));
+        QVERIFY2(s->banners()->error().startsWith("Drafting needs a language model"),
+                 qPrintable(s->banners()->error()));
+        QVERIFY(s->body()->isEmpty());
         s->title()->setText("Mutual non-disclosure");
         s->body()->setHtml("<p>[Client Name] and [Company Name] keep each other's secrets.</p>");
         QTest::mouseClick(s->createButton(), Qt::LeftButton);

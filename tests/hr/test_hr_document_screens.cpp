@@ -6,6 +6,7 @@
 #include "PdfFixture.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
+#include "hr/DraftStudio.h"
 #include "hr/HrDocumentCreateScreen.h"
 #include "hr/HrDocumentListScreen.h"
 #include "hr/HrTemplateDialog.h"
@@ -223,9 +224,9 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* s = screen<HrDocumentCreateScreen>(app);
         s->goToStep(2);
-        QTest::mouseClick(s->draftButton(), Qt::LeftButton);
+        QTest::mouseClick(s->studio()->draftButton(), Qt::LeftButton);
         QCOMPARE(s->banners()->error(), "Employee and document type required");
-        QTest::mouseClick(s->applyButton(), Qt::LeftButton);
+        QTest::mouseClick(s->studio()->applyButton(), Qt::LeftButton);
         QCOMPARE(s->banners()->error(), "Generate a document draft first");
         // The picker loads the employees on its own; chosen once they are in.
         QVERIFY(waitFor([&] {
@@ -233,20 +234,21 @@ private slots:
             return s->employee()->value() == employeeKey;
         }));
         choose(s, "documentType", "Warning Letter");
-        s->brief()->setPlainText("incident: late three times");
-        QTest::mouseClick(s->draftButton(), Qt::LeftButton);
-        QVERIFY(waitFor([&] { return !s->banners()->error().isEmpty() && s->draftButton()->isEnabled(); }));
+        s->studio()->brief()->setPlainText("incident: late three times");
+        QTest::mouseClick(s->studio()->draftButton(), Qt::LeftButton);
+        QVERIFY(waitFor(
+            [&] { return !s->banners()->error().isEmpty() && s->studio()->draftButton()->isEnabled(); }));
         QVERIFY2(s->banners()->error().startsWith("Drafting needs a language model configured on the server"),
                  qPrintable(s->banners()->error()));
         QVERIFY(s->body()->isEmpty()); // nothing was made up in its place
 
         // Asking for a change without a model leaves the draft as it was.
         s->body()->setHtml("<p>You came late three times.</p>");
-        QTest::mouseClick(s->applyButton(), Qt::LeftButton);
+        QTest::mouseClick(s->studio()->applyButton(), Qt::LeftButton);
         QCOMPARE(s->banners()->error(), "Enter an adjustment request first");
-        s->request()->setPlainText("make it warmer");
-        QTest::mouseClick(s->applyButton(), Qt::LeftButton);
-        QVERIFY(waitFor([&] { return s->applyButton()->isEnabled(); }));
+        s->studio()->request()->setPlainText("make it warmer");
+        QTest::mouseClick(s->studio()->applyButton(), Qt::LeftButton);
+        QVERIFY(waitFor([&] { return s->studio()->applyButton()->isEnabled(); }));
         QVERIFY2(s->banners()->error().startsWith("Changing the draft needs a language model"),
                  qPrintable(s->banners()->error()));
         QCOMPARE(s->body()->editor()->toPlainText(), "You came late three times.");
