@@ -18,6 +18,7 @@ void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerPayrollModule(Router&);
 void registerPayrollRunsModule(Router&);
+void registerLeaveModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
@@ -25,6 +26,8 @@ void registerCalendarModule(Router&);
 void registerHrModule(Router&);
 void registerMailModule(Router&);
 void registerAssistantModule(Router&);
+void registerCanvasModule(Router&);
+void registerAffiliatesModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -38,6 +41,7 @@ void registerRoutes(Router& router) {
     registerDashboardModule(router);
     registerPayrollModule(router);
     registerPayrollRunsModule(router);
+    registerLeaveModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);
@@ -45,6 +49,8 @@ void registerRoutes(Router& router) {
     registerHrModule(router);
     registerMailModule(router);
     registerAssistantModule(router);
+    registerCanvasModule(router);
+    registerAffiliatesModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
