@@ -71,7 +71,6 @@ ModuleRoutes others() {
         {"/profile", true, "Profile"},
         {"/settings/profile", true, "Profile"},
         {"/settings", true, "Portfolio settings"},
-        {"/office/forms/public", false, "Public form"},
         {"/hosting", true, "Web hosting"},
         {"/hosting/domain-registrars", true, "Domain registrars"},
         {"/admin/whatsapp", true, "WhatsApp messaging"},

@@ -5,6 +5,7 @@
 #include "hr/HrDocumentCreateScreen.h"
 #include "hr/HrDocumentListScreen.h"
 #include "hr/HrTemplatesScreen.h"
+#include "hr/PublicFormScreen.h"
 
 namespace routes {
 ModuleRoutes hr() {
@@ -14,6 +15,7 @@ ModuleRoutes hr() {
                 {"/hr/documentation/create", true, "New HR document", screenOf<HrDocumentCreateScreen>()},
                 {"/hr/contracts", true, "Contracts", screenOf<ContractListScreen>()},
                 {"/hr/contracts/create", true, "New contract", screenOf<ContractCreateScreen>()},
+                {"/office/forms/public", false, "Public form", screenOf<PublicFormScreen>()},
             },
             {
                 {"HR document", openPath("/hr/documentation/create")},

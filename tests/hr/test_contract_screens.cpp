@@ -12,6 +12,7 @@
 #include "hr/DraftStudio.h"
 #include "hr/EmployerSignatureDialog.h"
 #include "hr/HrTemplatesScreen.h"
+#include "hr/PublicFormScreen.h"
 #include "hr/RichTextEditor.h"
 #include "hr/SignatoryChooser.h"
 #include "hr/SignaturePad.h"
@@ -183,6 +184,26 @@ private slots:
         QCOMPARE(c.value("document_type").toString(), "nda");
         QVERIFY2(c.value("body_html").toString().contains("Karoo Outfitters keep"),
                  qPrintable(c.value("body_html").toString()));
+    }
+
+    void sampleFormAnsweredOnThisDevice() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/office/forms/public").show();
+        QVERIFY(app.waitSettled());
+        auto* s = screen<PublicFormScreen>(app);
+        QVERIFY(s);
+        QTest::mouseClick(s->submitButton(), Qt::LeftButton);
+        QCOMPARE(s->banners()->error(), "Please answer: Your name");
+        const QString nameId =
+            s->form().value("questions").toArray().first().toObject().value("id").toString();
+        type(s, "answer-" + nameId, "Thandi Nkosi");
+        QTest::mouseClick(s->submitButton(), Qt::LeftButton);
+        QCOMPARE(s->banners()->success(), "Thanks! Your response has been recorded.");
+        const QJsonArray responses = s->form().value("responses").toArray();
+        QCOMPARE(responses.size(), 1);
+        QCOMPARE(responses.first().toObject().value("answers").toObject().value(nameId).toString(),
+                 "Thandi Nkosi");
     }
 
     void failedLoadShowsRetry() {
