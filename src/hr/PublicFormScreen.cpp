@@ -29,13 +29,15 @@ QString shortId() {
 QJsonObject sample() {
     return {{"title", "Untitled form"},
             {"description", ""},
-            {"questions",
-             QJsonArray{QJsonObject{{"id", shortId()}, {"type", "short_text"}, {"title", "Your name"}, {"required", true}},
-                        QJsonObject{{"id", shortId()},
-                                    {"type", "single_choice"},
-                                    {"title", "Favorite color"},
-                                    {"required", false},
-                                    {"options", QJsonArray{"Red", "Green", "Blue"}}}}},
+            {"questions", QJsonArray{QJsonObject{{"id", shortId()},
+                                                 {"type", "short_text"},
+                                                 {"title", "Your name"},
+                                                 {"required", true}},
+                                     QJsonObject{{"id", shortId()},
+                                                 {"type", "single_choice"},
+                                                 {"title", "Favorite color"},
+                                                 {"required", false},
+                                                 {"options", QJsonArray{"Red", "Green", "Blue"}}}}},
             {"responses", QJsonArray{}}};
 }
 } // namespace
@@ -43,7 +45,8 @@ QJsonObject sample() {
 PublicFormScreen::PublicFormScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("publicFormScreen");
     const QJsonValue stored = app_.store ? app_.store->json(key()) : QJsonValue();
-    form_ = stored.isObject() && stored.toObject().value("questions").isArray() ? stored.toObject() : sample();
+    form_ =
+        stored.isObject() && stored.toObject().value("questions").isArray() ? stored.toObject() : sample();
     auto* v = form::scrollPage(this);
     v->addWidget(form::heading(form_.value("title").toString()));
     if (const QString d = form_.value("description").toString(); !d.isEmpty()) v->addWidget(form::line(d));
@@ -68,8 +71,9 @@ PublicFormScreen::PublicFormScreen(const ScreenArgs& args) : app_(args.app) {
             auto* group = new QButtonGroup(card);
             group->setExclusive(type == "single_choice");
             for (const QString& o : options) {
-                QAbstractButton* b = type == "single_choice" ? static_cast<QAbstractButton*>(new QRadioButton(o))
-                                                             : new QCheckBox(o);
+                QAbstractButton* b = type == "single_choice"
+                                         ? static_cast<QAbstractButton*>(new QRadioButton(o))
+                                         : new QCheckBox(o);
                 group->addButton(b);
                 c->addWidget(b);
                 buttons << b;
