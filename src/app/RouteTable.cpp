@@ -59,7 +59,6 @@ ModuleRoutes others() {
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
-        {"/contracts/sign", false, "Contract signing"},
         {"/reports/revenue", true, "Revenue report"},
         {"/reports/invoices", true, "Invoice report"},
         {"/reports/clients", true, "Client report"},

@@ -6,6 +6,7 @@
 #include "hr/HrDocumentListScreen.h"
 #include "hr/HrTemplatesScreen.h"
 #include "hr/PublicFormScreen.h"
+#include "hr/SigningLinkScreen.h"
 
 namespace routes {
 ModuleRoutes hr() {
@@ -16,6 +17,7 @@ ModuleRoutes hr() {
                 {"/hr/contracts", true, "Contracts", screenOf<ContractListScreen>()},
                 {"/hr/contracts/create", true, "New contract", screenOf<ContractCreateScreen>()},
                 {"/office/forms/public", false, "Public form", screenOf<PublicFormScreen>()},
+                {"/contracts/sign", false, "Contract signing", screenOf<SigningLinkScreen>()},
             },
             {
                 {"HR document", openPath("/hr/documentation/create")},

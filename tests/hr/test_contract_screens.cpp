@@ -16,6 +16,7 @@
 #include "hr/RichTextEditor.h"
 #include "hr/SignatoryChooser.h"
 #include "hr/SignaturePad.h"
+#include "hr/SigningLinkScreen.h"
 #include "nav/Router.h"
 #include "payroll/EmployeePicker.h"
 #include "ui/Appearance.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -204,6 +206,17 @@ private slots:
         QCOMPARE(responses.size(), 1);
         QCOMPARE(responses.first().toObject().value("answers").toObject().value(nameId).toString(),
                  "Thandi Nkosi");
+    }
+
+    void signingLinkOpensTheServicePage() {
+        AppHarness app(server.baseUrl());
+        app.open("/contracts/sign").show();
+        QVERIFY(app.waitSettled());
+        QCOMPARE(child<QLabel>(app, "signingError")->text(), "Missing token");
+        app.window().context().router->navigate("/contracts/sign?token=abc_123");
+        QVERIFY(app.waitSettled());
+        QCOMPARE(screen<SigningLinkScreen>(app)->pageAddress(),
+                 server.baseUrl() + "/public/contracts/abc_123");
     }
 
     void failedLoadShowsRetry() {
