@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -198,6 +200,42 @@ void ContractListScreen::showDetails(const QJsonObject& c) {
         form::text(history.isEmpty() ? "Not sent yet." : history.trimmed(), "contractHistory");
     historyLabel->setWordWrap(true);
     d->body()->addWidget(historyLabel);
+    d->body()->addWidget(form::text("Signing Link"));
+    const QString link = links_.value(c.value("id").toInteger());
+    if (link.isEmpty()) {
+        d->body()->addWidget(form::line("No signing token. Send link to generate."));
+    } else {
+        auto* shown = form::text(link, "contractLink");
+        shown->setWordWrap(true);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        d->body()->addWidget(shown);
+        auto* row = new QHBoxLayout;
+        auto* copy = new QPushButton("Copy Link");
+        connect(copy, &QPushButton::clicked, this, [this, link] {
+            QApplication::clipboard()->setText(link);
+            banners_->setSuccess("Sign link copied");
+        });
+        auto* open = new QPushButton("Open Link");
+        connect(open, &QPushButton::clicked, this, [link] { QDesktopServices::openUrl(QUrl(link)); });
+        row->addWidget(copy);
+        row->addWidget(open);
+        row->addStretch();
+        d->body()->addLayout(row);
+    }
+    d->body()->addWidget(form::text("Documents"));
+    auto* docs = new QHBoxLayout;
+    auto* unsignedCopy = new QPushButton("Download unsigned");
+    connect(unsignedCopy, &QPushButton::clicked, this, [this, c] { download(c, false); });
+    docs->addWidget(unsignedCopy);
+    if (c.value("status").toString() == "signed") {
+        auto* signedCopy = new QPushButton("Download signed PDF");
+        connect(signedCopy, &QPushButton::clicked, this, [this, c] { download(c, true); });
+        docs->addWidget(signedCopy);
+    } else {
+        docs->addWidget(form::line("Not signed yet."));
+    }
+    docs->addStretch();
+    d->body()->addLayout(docs);
     d->body()->addWidget(form::text("Body"));
     auto* body = new QTextBrowser;
     body->setOpenLinks(false);
