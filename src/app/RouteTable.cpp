@@ -20,6 +20,7 @@
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "reports/ReportRoutes.h"
 #include "tasks/TaskRoutes.h"
 
 namespace routes {
@@ -51,19 +52,9 @@ ModuleRoutes payrollToCome() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/invoice-templates/studio", true, "Template studio"},
-        {"/invoice-templates/studio/new", true, "Template studio, new template"},
-        {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
-        {"/bookkeeping", true, "Bookkeeping"},
-        {"/bookkeeping/financial", true, "Financial overview"},
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
-        {"/reports/revenue", true, "Revenue report"},
-        {"/reports/invoices", true, "Invoice report"},
-        {"/reports/clients", true, "Client report"},
-        {"/reports/services", true, "Service report"},
-        {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/notifications", true, "Notifications"},
@@ -85,9 +76,10 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),  billing(),       quotes(),   clients(), leads(),      payroll(),   payrollRuns(),
-            payrollLeave(), payrollToCome(), projects(), tasks(),   identity(),   dashboard(), catalogue(),
-            payments(),     calendar(),      mail(),     hr(),      affiliates(), canvas(),    others()};
+    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(), payroll(),
+            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(), identity(),
+            dashboard(),   catalogue(),    payments(),      calendar(), mail(),  hr(),
+            affiliates(),  canvas(),       reports(),       others()};
 }
 } // namespace
 
