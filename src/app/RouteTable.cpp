@@ -74,9 +74,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(), payroll(),
-            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(), identity(),
-            dashboard(),   catalogue(),    payments(),      calendar(), mail(),  hr(),
+    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(),         payroll(),
+            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(),         identity(),
+            dashboard(),   catalogue(),    payments(),      calendar(), mail(),          hr(),
             affiliates(),  canvas(),       reports(),       settings(), notifications(), others()};
 }
 } // namespace
