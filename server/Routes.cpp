@@ -26,9 +26,16 @@ void registerCalendarModule(Router&);
 void registerHrModule(Router&);
 void registerMailModule(Router&);
 void registerAssistantModule(Router&);
+void registerSettingsModule(Router&);
+void registerNotificationsModule(Router&);
+void registerSearchModule(Router&);
 void registerCanvasModule(Router&);
 void registerAffiliatesModule(Router&);
+<<<<<<< HEAD
 void registerBankingModule(Router&);
+=======
+void registerReportsModule(Router&);
+>>>>>>> main
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -50,9 +57,16 @@ void registerRoutes(Router& router) {
     registerHrModule(router);
     registerMailModule(router);
     registerAssistantModule(router);
+    registerSettingsModule(router);
+    registerNotificationsModule(router);
+    registerSearchModule(router);
     registerCanvasModule(router);
     registerAffiliatesModule(router);
+<<<<<<< HEAD
     registerBankingModule(router);
+=======
+    registerReportsModule(router);
+>>>>>>> main
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

@@ -15,12 +15,15 @@
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
 #include "mail/MailRoutes.h"
+#include "notifications/NotificationRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
 #include "payroll/leave/LeaveRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "reports/ReportRoutes.h"
+#include "settings/SettingsRoutes.h"
 #include "tasks/TaskRoutes.h"
 
 namespace routes {
@@ -52,26 +55,8 @@ ModuleRoutes payrollToCome() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/invoice-templates/studio", true, "Template studio"},
-        {"/invoice-templates/studio/new", true, "Template studio, new template"},
-        {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
-        {"/bookkeeping", true, "Bookkeeping"},
-        {"/bookkeeping/financial", true, "Financial overview"},
-        {"/hr/contracts", true, "Contracts"},
-        {"/hr/contracts/create", true, "New contract"},
-        {"/contracts/sign", false, "Contract signing"},
-        {"/reports/revenue", true, "Revenue report"},
-        {"/reports/invoices", true, "Invoice report"},
-        {"/reports/clients", true, "Client report"},
-        {"/reports/services", true, "Service report"},
-        {"/reports/tax", true, "Tax report"},
         {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
-        {"/notifications", true, "Notifications"},
-        {"/profile", true, "Profile"},
-        {"/settings/profile", true, "Profile"},
-        {"/settings", true, "Portfolio settings"},
-        {"/office/forms/public", false, "Public form"},
         {"/hosting", true, "Web hosting"},
         {"/hosting/domain-registrars", true, "Domain registrars"},
         {"/admin/whatsapp", true, "WhatsApp messaging"},
@@ -87,10 +72,10 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(), payroll(),
-            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(), identity(),
-            dashboard(),   catalogue(),    payments(),      calendar(), mail(),  hr(),
-            affiliates(),  canvas(),       banking(),       others()};
+    return {bookkeeping(),  billing(),       quotes(),   clients(), leads(),      payroll(),   payrollRuns(),
+            payrollLeave(), payrollToCome(), projects(), tasks(),   identity(),   dashboard(), catalogue(),
+            payments(),     calendar(),      mail(),     hr(),      affiliates(), canvas(),    reports(),
+            settings(),     notifications(), banking(),  others()};
 }
 } // namespace
 

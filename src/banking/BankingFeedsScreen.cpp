@@ -14,9 +14,10 @@ BankingFeedsScreen::BankingFeedsScreen(const ScreenArgs&) {
     QFrame* soon = form::card();
     auto* soonLayout = new QVBoxLayout(soon);
     soonLayout->addWidget(form::text("Bank Integrations Coming Soon", "cardTitle"));
-    soonLayout->addWidget(form::line("We're working on direct bank integrations to automatically sync your "
-                                     "transactions. Stay tuned for updates on when you'll be able to link your bank "
-                                     "account directly to Norvy."));
+    soonLayout->addWidget(
+        form::line("We're working on direct bank integrations to automatically sync your "
+                   "transactions. Stay tuned for updates on when you'll be able to link your bank "
+                   "account directly to Norvy."));
     page->addWidget(soon);
     page->addWidget(form::text("Available Bank Integrations", "cardTitle"));
     auto* banks = new QWidget;
@@ -39,7 +40,8 @@ BankingFeedsScreen::BankingFeedsScreen(const ScreenArgs&) {
     page->addLayout(form::numberedSteps(
         {{"Automatic Transaction Sync",
           "Your bank transactions will automatically sync to Norvy, saving you time on manual data entry."},
-         {"Real-Time Balance Updates", "See your current account balances in real-time within your Norvy dashboard."},
+         {"Real-Time Balance Updates",
+          "See your current account balances in real-time within your Norvy dashboard."},
          {"Secure Bank-Level Encryption",
           "All connections use bank-level encryption and security protocols to keep your data safe."},
          {"Automatic Reconciliation",

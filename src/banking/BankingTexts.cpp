@@ -36,7 +36,8 @@ QString pendingTitle(qint64 n) {
 QString bankLabel(const QJsonObject& bank) {
     const QString shortName = bank.value("short_name").toString();
     const QString code = bank.value("code").toString();
-    return (shortName.isEmpty() ? bank.value("name").toString() : shortName) + (code.isEmpty() ? QString() : " (" + code + ")");
+    return (shortName.isEmpty() ? bank.value("name").toString() : shortName) +
+           (code.isEmpty() ? QString() : " (" + code + ")");
 }
 
 } // namespace banking_texts

@@ -26,51 +26,84 @@ QList<RecordColumn> inboxColumns() {
     RecordColumn actions = RecordColumn::of("Actions", {}, 110).as(RecordColumn::Actions);
     actions.actions = {"mail", "settings", "x"};
     actions.actionTips = {"Import", "Disable or enable", "Delete"};
-    return {RecordColumn::computed("Email", [](const QJsonObject& a) {
-                return a.value("email").toString() + "\nInitials: " +
-                       (a.value("initials").toString().isEmpty() ? "--" : a.value("initials").toString().toUpper());
-            }).emphasised(),
-            RecordColumn::computed("Bank", [](const QJsonObject& a) {
-                return a.value("bank_name").toString() + "\nBank ID: " + QString::number(a.value("bank_id").toInteger());
-            }),
-            RecordColumn::computed("Code", [](const QJsonObject& a) { return banking_texts::orDash(a.value("bank_code")); }, 70),
-            RecordColumn::computed("Branch", [](const QJsonObject& a) { return banking_texts::orDash(a.value("branch_code")); }, 70),
-            RecordColumn::computed("Statement", [](const QJsonObject& a) {
+    return {
+        RecordColumn::computed("Email",
+                               [](const QJsonObject& a) {
+                                   return a.value("email").toString() + "\nInitials: " +
+                                          (a.value("initials").toString().isEmpty()
+                                               ? "--"
+                                               : a.value("initials").toString().toUpper());
+                               })
+            .emphasised(),
+        RecordColumn::computed("Bank",
+                               [](const QJsonObject& a) {
+                                   return a.value("bank_name").toString() +
+                                          "\nBank ID: " + QString::number(a.value("bank_id").toInteger());
+                               }),
+        RecordColumn::computed(
+            "Code", [](const QJsonObject& a) { return banking_texts::orDash(a.value("bank_code")); }, 70),
+        RecordColumn::computed(
+            "Branch", [](const QJsonObject& a) { return banking_texts::orDash(a.value("branch_code")); }, 70),
+        RecordColumn::computed(
+            "Statement",
+            [](const QJsonObject& a) {
                 return banking_texts::orDash(a.value("statement_type").toString().toUpper());
-            }, 90),
-            RecordColumn::computed("Status", [](const QJsonObject& a) {
-                return a.value("is_active").toBool() ? "Active" : "Inactive";
-            }, 90).as(RecordColumn::Badge).toned([](const QJsonObject& a) {
-                return a.value("is_active").toBool() ? "good" : "muted";
-            }),
-            RecordColumn::computed("Created", [](const QJsonObject& a) { return banking_texts::stamp(a.value("created_at")); }, 130),
-            RecordColumn::computed("Last Checked", [](const QJsonObject& a) { return banking_texts::stamp(a.value("last_checked_at")); }, 130),
-            actions};
+            },
+            90),
+        RecordColumn::computed(
+            "Status",
+            [](const QJsonObject& a) { return a.value("is_active").toBool() ? "Active" : "Inactive"; }, 90)
+            .as(RecordColumn::Badge)
+            .toned([](const QJsonObject& a) { return a.value("is_active").toBool() ? "good" : "muted"; }),
+        RecordColumn::computed(
+            "Created", [](const QJsonObject& a) { return banking_texts::stamp(a.value("created_at")); }, 130),
+        RecordColumn::computed(
+            "Last Checked",
+            [](const QJsonObject& a) { return banking_texts::stamp(a.value("last_checked_at")); }, 130),
+        actions};
 }
 
 QList<RecordColumn> lineColumns() {
     RecordColumn remove = RecordColumn::of("", {}, 50).as(RecordColumn::Actions);
     remove.actions = {"x"};
     remove.actionTips = {"Delete"};
-    return {RecordColumn::of("Date", "transaction_date", 110).as(RecordColumn::Date),
-            RecordColumn::computed("Description", [](const QJsonObject& t) {
-                const QString type = t.value("transaction_type").toString();
-                return t.value("description").toString() + (type.isEmpty() ? QString() : "\n" + type);
-            }).emphasised(),
-            RecordColumn::computed("Reference", [](const QJsonObject& t) { return banking_texts::orDash(t.value("reference_number")); }, 90),
-            RecordColumn::computed("Money Out", [](const QJsonObject& t) { return banking_texts::amountOrDash(t.value("debit_amount")); }, 105),
-            RecordColumn::computed("Money In", [](const QJsonObject& t) { return banking_texts::amountOrDash(t.value("credit_amount")); }, 105),
-            RecordColumn::computed("Balance", [](const QJsonObject& t) { return banking_texts::balance(t.value("balance")); }, 105),
-            RecordColumn::computed("Source", [](const QJsonObject& t) {
-                const QString from = t.value("email_address").toString();
-                return (from.isEmpty() ? QStringLiteral("File") : from) + "\n" + t.value("source_file").toString();
-            }),
-            RecordColumn::computed("Status", [](const QJsonObject& t) {
+    return {
+        RecordColumn::of("Date", "transaction_date", 110).as(RecordColumn::Date),
+        RecordColumn::computed("Description",
+                               [](const QJsonObject& t) {
+                                   const QString type = t.value("transaction_type").toString();
+                                   return t.value("description").toString() +
+                                          (type.isEmpty() ? QString() : "\n" + type);
+                               })
+            .emphasised(),
+        RecordColumn::computed(
+            "Reference",
+            [](const QJsonObject& t) { return banking_texts::orDash(t.value("reference_number")); }, 90),
+        RecordColumn::computed(
+            "Money Out",
+            [](const QJsonObject& t) { return banking_texts::amountOrDash(t.value("debit_amount")); }, 105),
+        RecordColumn::computed(
+            "Money In",
+            [](const QJsonObject& t) { return banking_texts::amountOrDash(t.value("credit_amount")); }, 105),
+        RecordColumn::computed(
+            "Balance", [](const QJsonObject& t) { return banking_texts::balance(t.value("balance")); }, 105),
+        RecordColumn::computed("Source",
+                               [](const QJsonObject& t) {
+                                   const QString from = t.value("email_address").toString();
+                                   return (from.isEmpty() ? QStringLiteral("File") : from) + "\n" +
+                                          t.value("source_file").toString();
+                               }),
+        RecordColumn::computed(
+            "Status",
+            [](const QJsonObject& t) {
                 return t.value("status").toString() == "allocated" ? "Allocated" : "Pending";
-            }, 100).as(RecordColumn::Badge).toned([](const QJsonObject& t) {
+            },
+            100)
+            .as(RecordColumn::Badge)
+            .toned([](const QJsonObject& t) {
                 return t.value("status").toString() == "allocated" ? "good" : "warn";
             }),
-            remove};
+        remove};
 }
 } // namespace
 
@@ -93,7 +126,8 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     howLayout->addWidget(form::text("How It Works", "cardTitle"));
     howLayout->addLayout(form::numberedSteps(
         {{"Create Unique Email", "Generate a dedicated email address for your bank statements"},
-         {"Configure Bank Forwarding", "Set up your bank to send daily statements to this email as CSV attachments"},
+         {"Configure Bank Forwarding",
+          "Set up your bank to send daily statements to this email as CSV attachments"},
          {"Automatic Import & Categorization",
           "Transactions are automatically imported and ready for allocation in your accounting system"}}));
     page->addWidget(how);
@@ -104,8 +138,9 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     auto* pendingTexts = new QVBoxLayout;
     pendingTitle_ = form::text({}, "cardTitle");
     pendingTexts->addWidget(pendingTitle_);
-    pendingTexts->addWidget(form::line("These transactions have been imported but not yet allocated to accounts. "
-                                       "Allocate them on the Batch Transactions page."));
+    pendingTexts->addWidget(
+        form::line("These transactions have been imported but not yet allocated to accounts. "
+                   "Allocate them on the Batch Transactions page."));
     pendingLayout->addLayout(pendingTexts, 1);
     QPushButton* allocate = form::primary("Allocate Now");
     pendingLayout->addWidget(allocate);
@@ -121,9 +156,12 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     inboxes_ = new RecordListView(inboxColumns(), this);
     inboxes_->setEmptyText("No email accounts yet", "Create your first email account to start importing");
     inboxes_->setFailureText("Failed to load email accounts");
-    inboxes_->setSource([this](int, int, QObject* ctx, ReplyCallback done) {
-        banking_ops::getBankEmailAccounts(*app_.service, app_.session->portfolioId(), ctx, std::move(done));
-    }, {"accounts"}, 100);
+    inboxes_->setSource(
+        [this](int, int, QObject* ctx, ReplyCallback done) {
+            banking_ops::getBankEmailAccounts(*app_.service, app_.session->portfolioId(), ctx,
+                                              std::move(done));
+        },
+        {"accounts"}, 100);
     inboxes_->onLoaded([this](const Reply&) {
         inboxTitle_->setText(QStringLiteral("Email Accounts (%1)").arg(inboxes_->records().size()));
     });
@@ -132,7 +170,8 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     linesTitle_ = form::text("Imported Transactions (0)", "cardTitle");
     page->addWidget(linesTitle_);
     auto* filters = new QHBoxLayout;
-    for (const auto& [label, status] : QList<QPair<QString, QString>>{{"All", ""}, {"Pending", "pending"}, {"Allocated", "allocated"}}) {
+    for (const auto& [label, status] :
+         QList<QPair<QString, QString>>{{"All", ""}, {"Pending", "pending"}, {"Allocated", "allocated"}}) {
         auto* b = new QPushButton(label);
         b->setCheckable(true);
         b->setChecked(status == status_);
@@ -147,14 +186,17 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     lines_ = new RecordListView(lineColumns(), this);
     lines_->setEmptyText("No imported transactions", "Transactions imported via email will appear here");
     lines_->setFailureText("Failed to load imported transactions");
-    lines_->setSource([this](int p, int limit, QObject* ctx, ReplyCallback done) {
-        QUrlQuery q;
-        q.addQueryItem("status", status_);
-        q.addQueryItem("search", search_->text().trimmed());
-        q.addQueryItem("page", QString::number(p));
-        q.addQueryItem("limit", QString::number(limit));
-        banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, ctx, std::move(done));
-    }, {"transactions"}, 50);
+    lines_->setSource(
+        [this](int p, int limit, QObject* ctx, ReplyCallback done) {
+            QUrlQuery q;
+            q.addQueryItem("status", status_);
+            q.addQueryItem("search", search_->text().trimmed());
+            q.addQueryItem("page", QString::number(p));
+            q.addQueryItem("limit", QString::number(limit));
+            banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, ctx,
+                                                 std::move(done));
+        },
+        {"transactions"}, 50);
     lines_->setPagerText([](int p, int pages, qint64 total) {
         return QStringLiteral("Page %1 of %2 · %3 total transactions").arg(p).arg(pages).arg(total);
     });
@@ -177,9 +219,11 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     connect(searchDelay, &QTimer::timeout, lines_, &RecordListView::restart);
     connect(create, &QPushButton::clicked, this, &ConnectBankScreen::openCreate);
     connect(refresh, &QPushButton::clicked, inboxes_, &RecordListView::reload);
-    connect(allocate, &QPushButton::clicked, this, [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
+    connect(allocate, &QPushButton::clicked, this,
+            [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
     connect(inboxes_, &RecordListView::actionTriggered, this, &ConnectBankScreen::act);
-    connect(lines_, &RecordListView::actionTriggered, this, [this](int, const QJsonObject& line) { deleteLine(line); });
+    connect(lines_, &RecordListView::actionTriggered, this,
+            [this](int, const QJsonObject& line) { deleteLine(line); });
     connect(app_.session, &AuthSession::portfolioChanged, this, &ConnectBankScreen::reload);
     banking_ops::getSupportedBankEmailBanks(*app_.service, this, [this](const Reply& r) {
         if (r) banks_ = r.list({"banks", "supported_banks"});
@@ -203,11 +247,12 @@ void ConnectBankScreen::loadPending() {
     QUrlQuery q;
     q.addQueryItem("status", "pending");
     q.addQueryItem("limit", "1");
-    banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, this, [this](const Reply& r) {
-        const qint64 n = r ? r.total(0) : 0;
-        pendingTitle_->setText(banking_texts::pendingTitle(n));
-        pending_->setVisible(n > 0);
-    });
+    banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, this,
+                                         [this](const Reply& r) {
+                                             const qint64 n = r ? r.total(0) : 0;
+                                             pendingTitle_->setText(banking_texts::pendingTitle(n));
+                                             pending_->setVisible(n > 0);
+                                         });
 }
 
 void ConnectBankScreen::setStatus(const QString& status) {
@@ -221,22 +266,30 @@ void ConnectBankScreen::setStatus(const QString& status) {
 void ConnectBankScreen::openCreate() {
     QList<QPair<QString, QString>> banks;
     for (const QJsonValue& b : banks_)
-        banks << qMakePair(QString::number(b.toObject().value("id").toInteger()), banking_texts::bankLabel(b.toObject()));
+        banks << qMakePair(QString::number(b.toObject().value("id").toInteger()),
+                           banking_texts::bankLabel(b.toObject()));
     auto* dialog = new StepFormDialog(
         "Create Email Account",
-        {{"Email", {FieldSpec::of("initials", "Initials", FieldSpec::Text, true).maxLengthOf(10).hint("2-10 letters")},
-          "Generated inbox", "A unique mailbox for statement imports."},
-         {"Bank", {FieldSpec::of("bank_id", "Bank", FieldSpec::Choice, true).options(banks),
-                   FieldSpec::of("statement_type", "Statement Type", FieldSpec::Choice, true).options({{"csv", "CSV"}})},
-          "Bank and format", "Only supported formats are shown."}},
+        {{"Email",
+          {FieldSpec::of("initials", "Initials", FieldSpec::Text, true).maxLengthOf(10).hint("2-10 letters")},
+          "Generated inbox",
+          "A unique mailbox for statement imports."},
+         {"Bank",
+          {FieldSpec::of("bank_id", "Bank", FieldSpec::Choice, true).options(banks),
+           FieldSpec::of("statement_type", "Statement Type", FieldSpec::Choice, true)
+               .options({{"csv", "CSV"}})},
+          "Bank and format",
+          "Only supported formats are shown."}},
         this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setSubmitText("Create Account");
     dialog->setNextText("Continue");
     const QString first = app_.session->user().value("first_name").toString().left(1);
     const QString name = app_.session->user().value("portfolio_name").toString().left(1);
-    dialog->setValues({{"initials", (first + name).size() == 2 ? (first + name).toLower() : QStringLiteral("xx")},
-                       {"bank_id", banks.isEmpty() ? QString() : banks.first().first}, {"statement_type", "csv"}});
+    dialog->setValues(
+        {{"initials", (first + name).size() == 2 ? (first + name).toLower() : QStringLiteral("xx")},
+         {"bank_id", banks.isEmpty() ? QString() : banks.first().first},
+         {"statement_type", "csv"}});
     connect(dialog, &StepFormDialog::submitted, this, [this, dialog](const QJsonObject& v) {
         static const QRegularExpression letters("^[A-Za-z]{2,10}$");
         if (!letters.match(v.value("initials").toString()).hasMatch()) {
@@ -244,20 +297,21 @@ void ConnectBankScreen::openCreate() {
             return;
         }
         dialog->setBusy(true, "Creating...");
-        banking_ops::createBankEmailAccount(*app_.service, app_.session->portfolioId(), v.value("initials").toString(),
-                                            v.value("bank_id").toString().toLongLong(), v.value("statement_type").toString(),
-                                            dialog, [this, dialog](const Reply& r) {
-                                                dialog->setBusy(false);
-                                                if (!r) {
-                                                    dialog->showRefusal(r);
-                                                    return;
-                                                }
-                                                const QString email = r.payload.value("credentials").toObject().value("email").toString();
-                                                banners_->setSuccess("Email account created successfully: " + email);
-                                                app_.notices->notify("Email account created successfully!", "Your email address: " + email);
-                                                inboxes_->reload();
-                                                dialog->accept();
-                                            });
+        banking_ops::createBankEmailAccount(
+            *app_.service, app_.session->portfolioId(), v.value("initials").toString(),
+            v.value("bank_id").toString().toLongLong(), v.value("statement_type").toString(), dialog,
+            [this, dialog](const Reply& r) {
+                dialog->setBusy(false);
+                if (!r) {
+                    dialog->showRefusal(r);
+                    return;
+                }
+                const QString email = r.payload.value("credentials").toObject().value("email").toString();
+                banners_->setSuccess("Email account created successfully: " + email);
+                app_.notices->notify("Email account created successfully!", "Your email address: " + email);
+                inboxes_->reload();
+                dialog->accept();
+            });
     });
     dialog->open();
 }
@@ -287,17 +341,19 @@ void ConnectBankScreen::act(int action, const QJsonObject& inbox) {
             inboxes_->reload();
         });
     } else if (action == Remove) {
-        ConfirmDialog::ask(this, "Delete Email Account",
-                           "Are you sure you want to delete this email account? This action cannot be undone.",
-                           "Delete Account", [this, pid, id](ConfirmDialog::Done done) {
-                               banking_ops::deleteBankEmailAccount(*app_.service, pid, id, this, [this, done](const Reply& r) {
-                                   if (!r) return done(r.errorOr("Failed to delete account"));
-                                   app_.notices->notify("Email account deleted");
-                                   banners_->setSuccess("Account deleted successfully");
-                                   inboxes_->reload();
-                                   done({});
-                               });
-                           });
+        ConfirmDialog::ask(
+            this, "Delete Email Account",
+            "Are you sure you want to delete this email account? This action cannot be undone.",
+            "Delete Account", [this, pid, id](ConfirmDialog::Done done) {
+                banking_ops::deleteBankEmailAccount(
+                    *app_.service, pid, id, this, [this, done](const Reply& r) {
+                        if (!r) return done(r.errorOr("Failed to delete account"));
+                        app_.notices->notify("Email account deleted");
+                        banners_->setSuccess("Account deleted successfully");
+                        inboxes_->reload();
+                        done({});
+                    });
+            });
     }
 }
 
@@ -306,12 +362,13 @@ void ConnectBankScreen::deleteLine(const QJsonObject& line) {
     ConfirmDialog::ask(this, "Delete Transactions",
                        "Are you sure you want to delete 1 transaction? This action cannot be undone.",
                        "Delete 1 Transaction", [this, pid, id](ConfirmDialog::Done done) {
-                           banking_ops::deleteImportedTransaction(*app_.service, pid, id, this, [this, done](const Reply& r) {
-                               if (!r) return done(r.errorOr("Failed to delete 1 transaction"));
-                               banners_->setSuccess("Successfully deleted 1 transaction");
-                               lines_->reload();
-                               loadPending();
-                               done({});
-                           });
+                           banking_ops::deleteImportedTransaction(
+                               *app_.service, pid, id, this, [this, done](const Reply& r) {
+                                   if (!r) return done(r.errorOr("Failed to delete 1 transaction"));
+                                   banners_->setSuccess("Successfully deleted 1 transaction");
+                                   lines_->reload();
+                                   loadPending();
+                                   done({});
+                               });
                        });
 }

@@ -25,7 +25,8 @@ MailImporterScreen::MailImporterScreen(const ScreenArgs& args) : app_(args.app) 
     auto* runLayout = new QHBoxLayout(runCard);
     auto* runTexts = new QVBoxLayout;
     runTexts->addWidget(form::text("Process All Unread Emails", "cardTitle"));
-    runTexts->addWidget(form::line("This will enqueue processing for all unread emails matching the CSV criteria."));
+    runTexts->addWidget(
+        form::line("This will enqueue processing for all unread emails matching the CSV criteria."));
     runLayout->addLayout(runTexts, 1);
     run_ = form::primary("Run All");
     runLayout->addWidget(run_);
@@ -37,26 +38,41 @@ MailImporterScreen::MailImporterScreen(const ScreenArgs& args) : app_(args.app) 
     head->addWidget(refresh);
     page->addLayout(head);
     log_ = new RecordListView(
-        {RecordColumn::computed("Status", [](const QJsonObject& e) {
-             return e.value("status").toString().compare("success", Qt::CaseInsensitive) == 0 ? "Success"
-                                                                                               : e.value("status").toString();
-         }, 100).as(RecordColumn::Badge).toned([](const QJsonObject& e) {
-             const QString s = e.value("status").toString();
-             return s == "success" ? "good" : s == "refused" ? "alarm" : "muted";
-         }),
-         RecordColumn::computed("Source", [](const QJsonObject& e) {
-             return e.value("source").toString().toUpper() + "\n" + e.value("recipient").toString();
-         }, 220),
-         RecordColumn::computed("Detail", [](const QJsonObject& e) {
-             return banking_texts::orDash(e.value("subject")) + "\n" + e.value("detail").toString();
-         }),
-         RecordColumn::computed("Time", [](const QJsonObject& e) { return banking_texts::stamp(e.value("created_at")); }, 160)},
+        {RecordColumn::computed(
+             "Status",
+             [](const QJsonObject& e) {
+                 return e.value("status").toString().compare("success", Qt::CaseInsensitive) == 0
+                            ? "Success"
+                            : e.value("status").toString();
+             },
+             100)
+             .as(RecordColumn::Badge)
+             .toned([](const QJsonObject& e) {
+                 const QString s = e.value("status").toString();
+                 return s == "success" ? "good" : s == "refused" ? "alarm" : "muted";
+             }),
+         RecordColumn::computed(
+             "Source",
+             [](const QJsonObject& e) {
+                 return e.value("source").toString().toUpper() + "\n" + e.value("recipient").toString();
+             },
+             220),
+         RecordColumn::computed("Detail",
+                                [](const QJsonObject& e) {
+                                    return banking_texts::orDash(e.value("subject")) + "\n" +
+                                           e.value("detail").toString();
+                                }),
+         RecordColumn::computed(
+             "Time", [](const QJsonObject& e) { return banking_texts::stamp(e.value("created_at")); }, 160)},
         this);
     log_->setEmptyText("No recent import entries");
     log_->setFailureText("Failed to load import status");
-    log_->setSource([this](int, int, QObject* ctx, ReplyCallback done) {
-        banking_ops::getMailImportStatus(*app_.service, app_.session->portfolioId(), ctx, std::move(done));
-    }, {"items"}, 100);
+    log_->setSource(
+        [this](int, int, QObject* ctx, ReplyCallback done) {
+            banking_ops::getMailImportStatus(*app_.service, app_.session->portfolioId(), ctx,
+                                             std::move(done));
+        },
+        {"items"}, 100);
     log_->onLoaded([this](const Reply&) { markReady(); });
     log_->onFailed([this](const QString&) { markReady(); });
     page->addWidget(log_);
@@ -80,7 +96,8 @@ void MailImporterScreen::runAll() {
         if (r.payload.value("success").toBool(true))
             banners_->setSuccess("Processing of all unread emails started.");
         else
-            banners_->setError(r.field("message").toString().isEmpty() ? "Processing request sent" : r.field("message").toString());
+            banners_->setError(r.field("message").toString().isEmpty() ? "Processing request sent"
+                                                                       : r.field("message").toString());
         log_->reload();
     });
 }

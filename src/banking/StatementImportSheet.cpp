@@ -25,8 +25,8 @@
 
 namespace {
 constexpr int kPreviewRows = 20;
-const QStringList kLabels = {"Date *", "Description *", "Amount", "Money In", "Money Out", "Fee", "Balance",
-                             "Reference", "Type"};
+const QStringList kLabels = {"Date *", "Description *", "Amount",    "Money In", "Money Out",
+                             "Fee",    "Balance",       "Reference", "Type"};
 
 struct Read {
     statement::Sheet sheet;
@@ -60,12 +60,14 @@ StatementImportSheet::StatementImportSheet(AppContext& app, const QJsonArray& ba
     auto* choose = new QWidget;
     auto* cv = new QVBoxLayout(choose);
     cv->addWidget(form::heading("Choose Your Bank Template"));
-    cv->addWidget(form::line("Select your bank for automatic column mapping, or use custom template to map columns manually."));
+    cv->addWidget(form::line(
+        "Select your bank for automatic column mapping, or use custom template to map columns manually."));
     auto* cards = new QGridLayout;
     int at = 0;
     for (const statement::Template& t : statement::builtIns()) {
-        auto* b = new QPushButton(t.isCustom() ? "Continue with Custom Template"
-                                               : QStringLiteral("%1\n%2 fields auto-mapped").arg(t.name).arg(t.columns.size()));
+        auto* b = new QPushButton(
+            t.isCustom() ? "Continue with Custom Template"
+                         : QStringLiteral("%1\n%2 fields auto-mapped").arg(t.name).arg(t.columns.size()));
         b->setObjectName("template_" + t.name);
         b->setToolTip(t.note);
         b->setMinimumHeight(64);
@@ -126,7 +128,8 @@ StatementImportSheet::StatementImportSheet(AppContext& app, const QJsonArray& ba
     account_ = new QComboBox;
     account_->setObjectName("statementAccount");
     for (const QJsonValue& a : bankAccounts)
-        account_->addItem(a.toObject().value("account_name").toString(), a.toObject().value("id").toInteger());
+        account_->addItem(a.toObject().value("account_name").toString(),
+                          a.toObject().value("id").toInteger());
     range->addWidget(account_, 1);
     mv->addLayout(range);
     summary_ = form::text({}, "muted");
@@ -161,7 +164,8 @@ StatementImportSheet::StatementImportSheet(AppContext& app, const QJsonArray& ba
         steps_->setCurrentIndex(1);
     });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, "Bank statement", {}, "Statements (*.csv *.ofx *.qfx)");
+        const QString path =
+            QFileDialog::getOpenFileName(this, "Bank statement", {}, "Statements (*.csv *.ofx *.qfx)");
         if (path.isEmpty()) return;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return fileNote_->setText("Failed to parse file");
@@ -192,7 +196,8 @@ void StatementImportSheet::chooseTemplate(const QString& name) {
 
 void StatementImportSheet::readFile(const QString& fileName, const QByteArray& bytes) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (!QStringList{"csv", "ofx", "qfx"}.contains(suffix)) return fileNote_->setText("Please select a .csv file");
+    if (!QStringList{"csv", "ofx", "qfx"}.contains(suffix))
+        return fileNote_->setText("Please select a .csv file");
     fileName_ = fileName;
     bytes_ = bytes;
     fileNote_->setText("Parsing CSV file...");
@@ -248,7 +253,8 @@ void StatementImportSheet::recheck() {
     if (!isOfx_) {
         statement::Mapping mapping;
         for (int i = 0; i < mapping_.size(); ++i)
-            if (const int c = mapping_[i]->currentData().toInt(); c >= 0) mapping.insert(statement::kFields[i], c);
+            if (const int c = mapping_[i]->currentData().toInt(); c >= 0)
+                mapping.insert(statement::kFields[i], c);
         lines_ = statement::readLines(sheet_, mapping);
     }
     const int total = int(lines_.size()), first = start_->value(), last = end_->value();
@@ -264,9 +270,15 @@ void StatementImportSheet::recheck() {
         preview_->insertRow(r);
         QStringList issues = l.issues;
         if (already_.contains(l.row)) issues << "already imported";
-        const QStringList cells = {QString::number(l.row), l.date.isValid() ? l.date.toString(Qt::ISODate) : "invalid (raw: " + l.rawDate + ")",
-                                   l.description, l.amount.display(), l.reference, issues.join("; ")};
-        for (int c = 0; c < cells.size(); ++c) preview_->setItem(r, c, new QTableWidgetItem(cells[c].isEmpty() ? "empty" : cells[c]));
+        const QStringList cells = {QString::number(l.row),
+                                   l.date.isValid() ? l.date.toString(Qt::ISODate)
+                                                    : "invalid (raw: " + l.rawDate + ")",
+                                   l.description,
+                                   l.amount.display(),
+                                   l.reference,
+                                   issues.join("; ")};
+        for (int c = 0; c < cells.size(); ++c)
+            preview_->setItem(r, c, new QTableWidgetItem(cells[c].isEmpty() ? "empty" : cells[c]));
     }
     QString text = QStringLiteral("%1 rows in range (%2-%3%4) · %5 valid · %6 with issues")
                        .arg(inRange)
@@ -278,8 +290,9 @@ void StatementImportSheet::recheck() {
     if (!rangeValid) text += " (range invalid)";
     summary_->setText(text);
     mapNote_->setText(valid == 0 ? "No valid rows to import. Map required fields or adjust range."
-                      : valid < inRange ? "Some rows will be skipped due to issues. Only valid rows will be imported."
-                                        : QString());
+                      : valid < inRange
+                          ? "Some rows will be skipped due to issues. Only valid rows will be imported."
+                          : QString());
     import_->setText(valid < inRange && valid > 0 ? QStringLiteral("Import %1 Valid").arg(valid) : "Import");
     import_->setEnabled(valid > 0 && account_->count() > 0);
     checkDuplicates();
@@ -288,10 +301,12 @@ void StatementImportSheet::recheck() {
 QJsonObject StatementImportSheet::requestBody(bool dryRun) const {
     QJsonObject mapping;
     for (int i = 0; i < mapping_.size(); ++i)
-        if (const int c = mapping_[i]->currentData().toInt(); c >= 0) mapping.insert(statement::kFields[i], c);
+        if (const int c = mapping_[i]->currentData().toInt(); c >= 0)
+            mapping.insert(statement::kFields[i], c);
     QJsonArray insist;
     if (insist_->isChecked())
-        for (const int row : already_) insist << row;
+        for (const int row : already_)
+            insist << row;
     QJsonObject b{{"file_name", fileName_},
                   {"content_base64", QString::fromLatin1(bytes_.toBase64())},
                   {"account", "ledger:" + QString::number(account_->currentData().toLongLong())},
@@ -309,26 +324,29 @@ QJsonObject StatementImportSheet::requestBody(bool dryRun) const {
 // Which rows the service already has for this bank account, shown in the preview.
 void StatementImportSheet::checkDuplicates() {
     if (bytes_.isEmpty() || account_->count() == 0) return;
-    banking_ops::importStatement(*app_.service, app_.session->portfolioId(), requestBody(true), this, [this](const Reply& r) {
-        if (!r) return;
-        QSet<int> already;
-        for (const QJsonValue& l : r.payload.value("lines").toArray())
-            if (l.toObject().value("already_imported").toBool()) already.insert(l.toObject().value("row").toInt());
-        if (already == already_) return;
-        already_ = already;
-        recheck();
-    });
+    banking_ops::importStatement(*app_.service, app_.session->portfolioId(), requestBody(true), this,
+                                 [this](const Reply& r) {
+                                     if (!r) return;
+                                     QSet<int> already;
+                                     for (const QJsonValue& l : r.payload.value("lines").toArray())
+                                         if (l.toObject().value("already_imported").toBool())
+                                             already.insert(l.toObject().value("row").toInt());
+                                     if (already == already_) return;
+                                     already_ = already;
+                                     recheck();
+                                 });
 }
 
 void StatementImportSheet::importRows() {
     import_->setEnabled(false);
-    banking_ops::importStatement(*app_.service, app_.session->portfolioId(), requestBody(false), this, [this](const Reply& r) {
-        import_->setEnabled(true);
-        if (!r) return showRefusal(r, "Failed to parse file");
-        QJsonArray stored;
-        for (const QJsonValue& l : r.payload.value("lines").toArray())
-            if (l.toObject().value("id").toInteger() > 0) stored << l;
-        emit imported(stored);
-        accept();
-    });
+    banking_ops::importStatement(*app_.service, app_.session->portfolioId(), requestBody(false), this,
+                                 [this](const Reply& r) {
+                                     import_->setEnabled(true);
+                                     if (!r) return showRefusal(r, "Failed to parse file");
+                                     QJsonArray stored;
+                                     for (const QJsonValue& l : r.payload.value("lines").toArray())
+                                         if (l.toObject().value("id").toInteger() > 0) stored << l;
+                                     emit imported(stored);
+                                     accept();
+                                 });
 }

@@ -28,13 +28,14 @@ public:
     StatementImportSheet(AppContext& app, const QJsonArray& bankAccounts, QWidget* parent = nullptr);
     void chooseTemplate(const QString& name);
     void readFile(const QString& fileName, const QByteArray& bytes); // as if dropped
-    int step() const;                                                 // 1 to 3
+    int step() const;                                                // 1 to 3
     QString summary() const;
     QTableWidget* preview() const { return preview_; }
     void importRows();
 
 signals:
-    void imported(const QJsonArray& lines); // the stored lines: id, transaction_date, description, amount, kind…
+    void
+    imported(const QJsonArray& lines); // the stored lines: id, transaction_date, description, amount, kind…
 
 private:
     void showSheet();

@@ -58,7 +58,8 @@ BankFeedPanel::BankFeedPanel(AppContext& app, QList<BatchRow>& rows, StatusBanne
     auto* texts = new QVBoxLayout;
     bannerTitle_ = form::text({}, "cardTitle");
     texts->addWidget(bannerTitle_);
-    texts->addWidget(form::line("Import transactions from your email bank feed to allocate and categorize them for bookkeeping."));
+    texts->addWidget(form::line(
+        "Import transactions from your email bank feed to allocate and categorize them for bookkeeping."));
     bl->addLayout(texts, 1);
     QPushButton* dismiss = form::link("Dismiss");
     QPushButton* loadAndAllocate = form::primary("Load & Allocate");
@@ -91,8 +92,10 @@ BankFeedPanel::BankFeedPanel(AppContext& app, QList<BatchRow>& rows, StatusBanne
     auto* inputs = new QHBoxLayout;
     scope_ = new QComboBox;
     scope_->setObjectName("automatorScope");
-    for (const auto& [value, label] : QList<QPair<QString, QString>>{
-             {"", "All rows"}, {"expense", "Expense rows"}, {"income", "Income rows"}, {"transfer", "Transfer rows"}})
+    for (const auto& [value, label] : QList<QPair<QString, QString>>{{"", "All rows"},
+                                                                     {"expense", "Expense rows"},
+                                                                     {"income", "Income rows"},
+                                                                     {"transfer", "Transfer rows"}})
         scope_->addItem(label, value);
     bankAccount_ = new QComboBox;
     bankAccount_->setObjectName("automatorAccount");
@@ -108,7 +111,8 @@ BankFeedPanel::BankFeedPanel(AppContext& app, QList<BatchRow>& rows, StatusBanne
     inputs->addWidget(onlyEmpty_);
     inputs->addWidget(fill);
     av->addLayout(inputs);
-    av->addWidget(form::text("Applies Paid From for expense and transfer rows, and Deposit To for income rows.", "muted"));
+    av->addWidget(form::text(
+        "Applies Paid From for expense and transfer rows, and Deposit To for income rows.", "muted"));
     v->addWidget(automator);
 
     connect(dismiss, &QPushButton::clicked, this, [this] {
@@ -152,15 +156,17 @@ void BankFeedPanel::loadPending() {
     QUrlQuery q;
     q.addQueryItem("status", "pending");
     q.addQueryItem("limit", "1");
-    banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, this, [this](const Reply& r) {
-        if (!r) return; // the count is a hint: a failure shows nothing
-        pending_ = r.total(0);
-        showBanner();
-    });
+    banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, this,
+                                         [this](const Reply& r) {
+                                             if (!r) return; // the count is a hint: a failure shows nothing
+                                             pending_ = r.total(0);
+                                             showBanner();
+                                         });
 }
 
 void BankFeedPanel::showBanner() {
-    bannerTitle_->setText(QStringLiteral("%1 Pending Bank Transaction%2").arg(pending_).arg(pending_ == 1 ? "" : "s"));
+    bannerTitle_->setText(
+        QStringLiteral("%1 Pending Bank Transaction%2").arg(pending_).arg(pending_ == 1 ? "" : "s"));
     banner_->setVisible(pending_ > 0 && !dismissed_);
 }
 
@@ -170,15 +176,16 @@ void BankFeedPanel::loadFeed() {
     QUrlQuery q;
     q.addQueryItem("status", "pending");
     q.addQueryItem("limit", "500");
-    banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, this, [this](const Reply& r) {
-        load_->setEnabled(true);
-        load_->setText("Load Bank Feed");
-        if (!r) return banners_->setError(r.errorOr("Failed to load bank feed transactions"));
-        const QJsonArray lines = r.list({"transactions", "imported_transactions"});
-        if (lines.isEmpty()) return banners_->setError("No pending bank feed transactions found");
-        banner_->hide();
-        pick(lines);
-    });
+    banking_ops::getImportedTransactions(
+        *app_.service, app_.session->portfolioId(), q, this, [this](const Reply& r) {
+            load_->setEnabled(true);
+            load_->setText("Load Bank Feed");
+            if (!r) return banners_->setError(r.errorOr("Failed to load bank feed transactions"));
+            const QJsonArray lines = r.list({"transactions", "imported_transactions"});
+            if (lines.isEmpty()) return banners_->setError("No pending bank feed transactions found");
+            banner_->hide();
+            pick(lines);
+        });
 }
 
 // "Import from Bank Feed": every line starts chosen; a click on a row changes it.
@@ -186,8 +193,9 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
     auto* dialog = new DialogFrame("Import from Bank Feed", this);
     dialog->setObjectName("bankFeedDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setSubtitle("Select transactions to import from your email bank feed. They will be added as draft rows "
-                        "for categorization.");
+    dialog->setSubtitle(
+        "Select transactions to import from your email bank feed. They will be added as draft rows "
+        "for categorization.");
     auto* table = new QTableWidget(int(lines.size()), 7);
     table->setObjectName("bankFeedLines");
     table->setHorizontalHeaderLabels({"", "Date", "Description", "Reference", "Debit", "Credit", "Type"});
@@ -199,13 +207,19 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
         auto* check = new QTableWidgetItem;
         check->setCheckState(Qt::Checked);
         table->setItem(i, 0, check);
-        const Money out = Money::fromJsonOrZero(l.value("debit_amount")), in = Money::fromJsonOrZero(l.value("credit_amount"));
-        const QStringList cells = {QDate::fromString(l.value("transaction_date").toString(), Qt::ISODate).toString("d MMM yyyy"),
-                                   l.value("description").toString(),
-                                   l.value("reference_number").toString().isEmpty() ? "-" : l.value("reference_number").toString(),
-                                   out.cents() > 0 ? out.display() : "-", in.cents() > 0 ? in.display() : "-",
-                                   out.cents() > 0 ? "Expense" : in.cents() > 0 ? "Income" : "-"};
-        for (int c = 0; c < cells.size(); ++c) table->setItem(i, c + 1, new QTableWidgetItem(cells[c]));
+        const Money out = Money::fromJsonOrZero(l.value("debit_amount")),
+                    in = Money::fromJsonOrZero(l.value("credit_amount"));
+        const QStringList cells = {
+            QDate::fromString(l.value("transaction_date").toString(), Qt::ISODate).toString("d MMM yyyy"),
+            l.value("description").toString(),
+            l.value("reference_number").toString().isEmpty() ? "-" : l.value("reference_number").toString(),
+            out.cents() > 0 ? out.display() : "-",
+            in.cents() > 0 ? in.display() : "-",
+            out.cents() > 0  ? "Expense"
+            : in.cents() > 0 ? "Income"
+                             : "-"};
+        for (int c = 0; c < cells.size(); ++c)
+            table->setItem(i, c + 1, new QTableWidgetItem(cells[c]));
     }
     dialog->body()->addWidget(table);
     auto* footer = form::text({}, "muted");
@@ -215,7 +229,8 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
     import->setObjectName("importFeedLines");
     const auto count = [table, footer, import] {
         int chosen = 0;
-        for (int i = 0; i < table->rowCount(); ++i) chosen += table->item(i, 0)->checkState() == Qt::Checked;
+        for (int i = 0; i < table->rowCount(); ++i)
+            chosen += table->item(i, 0)->checkState() == Qt::Checked;
         footer->setText(QStringLiteral("%1 of %2 selected").arg(chosen).arg(table->rowCount()));
         import->setText(QStringLiteral("Import %1 Transaction%2").arg(chosen).arg(chosen == 1 ? "" : "s"));
         import->setEnabled(chosen > 0);
@@ -232,7 +247,8 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
     connect(import, &QPushButton::clicked, dialog, [this, dialog, table, lines] {
         QList<BatchRow> chosen;
         for (int i = 0; i < table->rowCount(); ++i)
-            if (table->item(i, 0)->checkState() == Qt::Checked) chosen << batchRowFromBankLine(lines[i].toObject());
+            if (table->item(i, 0)->checkState() == Qt::Checked)
+                chosen << batchRowFromBankLine(lines[i].toObject());
         take(chosen);
         pending_ = qMax<qint64>(0, pending_ - chosen.size());
         banners_->setSuccess(QStringLiteral("Imported %1 transactions from bank feed").arg(chosen.size()));
@@ -248,9 +264,11 @@ void BankFeedPanel::openCsvImport() {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &StatementImportSheet::imported, this, [this](const QJsonArray& lines) {
         QList<BatchRow> incoming;
-        for (const QJsonValue& l : lines) incoming << batchRowFromBankLine(l.toObject());
+        for (const QJsonValue& l : lines)
+            incoming << batchRowFromBankLine(l.toObject());
         take(incoming);
-        banners_->setSuccess(QStringLiteral("Imported %1 transactions from the statement").arg(incoming.size()));
+        banners_->setSuccess(
+            QStringLiteral("Imported %1 transactions from the statement").arg(incoming.size()));
     });
     sheet->open();
 }
@@ -281,7 +299,8 @@ int BankFeedPanel::fillFromAutomator() {
         ++changed;
     }
     if (changed == 0) {
-        banners_->setError("No rows matched the automator rules. Try a different scope or disable only-empty mode.");
+        banners_->setError(
+            "No rows matched the automator rules. Try a different scope or disable only-empty mode.");
         return 0;
     }
     beforeFill_ = before;
@@ -312,8 +331,8 @@ void BankFeedPanel::allocatePosted() {
             r.importedId = 0; // allocated once
         }
     for (auto it = byAccount.begin(); it != byAccount.end(); ++it)
-        banking_ops::bulkAllocateImportedTransactions(*app_.service, app_.session->portfolioId(), it.value(), it.key(),
-                                                      "Allocated via batch transactions", this,
+        banking_ops::bulkAllocateImportedTransactions(*app_.service, app_.session->portfolioId(), it.value(),
+                                                      it.key(), "Allocated via batch transactions", this,
                                                       [this](const Reply& r) {
                                                           if (r) loadPending();
                                                       });

@@ -21,8 +21,8 @@ class StatusBanners;
 class BankFeedPanel : public QWidget {
     Q_OBJECT
 public:
-    BankFeedPanel(AppContext& app, QList<BatchRow>& rows, StatusBanners* banners, std::function<void()> changed,
-                  QWidget* parent = nullptr);
+    BankFeedPanel(AppContext& app, QList<BatchRow>& rows, StatusBanners* banners,
+                  std::function<void()> changed, QWidget* parent = nullptr);
     // After a submit: the posted rows that came from the bank are marked allocated at the feed.
     void allocatePosted();
     void loadFeed();

@@ -57,14 +57,17 @@ void getImportedTransactions(ServiceClient& c, qint64 pid, const QUrlQuery& filt
 void bulkAllocateImportedTransactions(ServiceClient& c, qint64 pid, const QJsonArray& ids, qint64 accountId,
                                       const QString& notes, QObject* ctx, ReplyCallback done) {
     c.request(kImported + "/bulk-allocate",
-              ServiceClient::json("POST", {{"portfolio_id", pid}, {"ids", ids}, {"account_id", accountId}, {"notes", notes}}),
+              ServiceClient::json(
+                  "POST", {{"portfolio_id", pid}, {"ids", ids}, {"account_id", accountId}, {"notes", notes}}),
               ctx, Reply::reader("Failed to allocate transactions", std::move(done)));
 }
 void deleteImportedTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery(kImported + QStringLiteral("/%1").arg(id), inPortfolio(pid)),
-              ServiceClient::json("DELETE", {}), ctx, Reply::reader("Failed to delete transaction", std::move(done)));
+              ServiceClient::json("DELETE", {}), ctx,
+              Reply::reader("Failed to delete transaction", std::move(done)));
 }
-void importStatement(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
+void importStatement(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx,
+                     ReplyCallback done) {
     QJsonObject b = body;
     b.insert("portfolio_id", pid);
     c.request(kImported + "/import", ServiceClient::json("POST", b), ctx,

@@ -38,13 +38,24 @@ class BankingScreensTest : public QObject {
     QHash<QString, qint64> ids;
 
     int pending() {
-        return server.call("GET", QStringLiteral("/bookkeeping/imported-transactions?status=pending&portfolio_id=%1").arg(pid), {}, token)
-            .body.value("data").toObject().value("pagination").toObject().value("total").toInt();
+        return server
+            .call(
+                "GET",
+                QStringLiteral("/bookkeeping/imported-transactions?status=pending&portfolio_id=%1").arg(pid),
+                {}, token)
+            .body.value("data")
+            .toObject()
+            .value("pagination")
+            .toObject()
+            .value("total")
+            .toInt();
     }
     StatementImportSheet* importThroughSheet(BatchTransactionsScreen* grid) {
         grid->findChild<BankFeedPanel*>()->openCsvImport();
         StatementImportSheet* sheet = nullptr;
-        [&] { QVERIFY(waitFor([&] { return (sheet = grid->findChild<StatementImportSheet*>()) != nullptr; })); }();
+        [&] {
+            QVERIFY(waitFor([&] { return (sheet = grid->findChild<StatementImportSheet*>()) != nullptr; }));
+        }();
         sheet->chooseTemplate("ABSA Business");
         sheet->readFile("statement.csv", kAbsa);
         [&] { QVERIFY(waitFor([&] { return sheet->step() == 3; })); }();
@@ -57,11 +68,21 @@ private slots:
         me = server.registerUser("bank@example.co.za", "Str0ng!pass", "Nomsa", "Dlamini");
         token = me.value("tokens").toObject().value("access_token").toString();
         pid = me.value("portfolio").toObject().value("id").toInteger();
-        for (const auto& [code, name, kind] : QList<std::tuple<QString, QString, QString>>{
-                 {"1100", "Bank Account", "asset"}, {"4114", "Sales Revenue", "revenue"}, {"6118", "Coffee Expense", "expense"}})
-            ids.insert(name, server.call("POST", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(pid),
-                                         {{"account_code", code}, {"account_name", name}, {"account_type", kind}}, token)
-                                 .body.value("data").toObject().value("account").toObject().value("id").toInteger());
+        for (const auto& [code, name, kind] :
+             QList<std::tuple<QString, QString, QString>>{{"1100", "Bank Account", "asset"},
+                                                          {"4114", "Sales Revenue", "revenue"},
+                                                          {"6118", "Coffee Expense", "expense"}})
+            ids.insert(name,
+                       server
+                           .call("POST", QStringLiteral("/portfolios/%1/bookkeeping/accounts").arg(pid),
+                                 {{"account_code", code}, {"account_name", name}, {"account_type", kind}},
+                                 token)
+                           .body.value("data")
+                           .toObject()
+                           .value("account")
+                           .toObject()
+                           .value("id")
+                           .toInteger());
     }
 
     void statementFileIntoTheGridAndAllocated() {
@@ -110,8 +131,14 @@ private slots:
 
     void bankFeedIntoTheGrid() {
         server.call("POST", "/bookkeeping/imported-transactions/import",
-                    {{"portfolio_id", pid}, {"file_name", "s.csv"}, {"template", "ABSA Business"}, {"account", "inbox:9"},
-                     {"content_base64", QString::fromLatin1(QByteArray("Date,Description,Amount\n20261201,FEE,-5.00\n20261202,REFUND,9.00\n20261203,AIRTIME,-29.00\n").toBase64())}},
+                    {{"portfolio_id", pid},
+                     {"file_name", "s.csv"},
+                     {"template", "ABSA Business"},
+                     {"account", "inbox:9"},
+                     {"content_base64",
+                      QString::fromLatin1(QByteArray("Date,Description,Amount\n20261201,FEE,-5.00\n20261202,"
+                                                     "REFUND,9.00\n20261203,AIRTIME,-29.00\n")
+                                              .toBase64())}},
                     token);
         AppHarness app(server.baseUrl());
         app.storeSession(me);
@@ -140,9 +167,19 @@ private slots:
     }
 
     void connectBankScreen() {
-        const qint64 absa = server.call("GET", "/email-accounts/banks", {}, token).body.value("data").toObject()
-                                .value("banks").toArray()[0].toObject().value("id").toInteger();
-        QCOMPARE(server.call("POST", "/email-accounts", {{"portfolio_id", pid}, {"initials", "nd"}, {"bank_id", absa}}, token).status, 201);
+        const qint64 absa = server.call("GET", "/email-accounts/banks", {}, token)
+                                .body.value("data")
+                                .toObject()
+                                .value("banks")
+                                .toArray()[0]
+                                .toObject()
+                                .value("id")
+                                .toInteger();
+        QCOMPARE(server
+                     .call("POST", "/email-accounts",
+                           {{"portfolio_id", pid}, {"initials", "nd"}, {"bank_id", absa}}, token)
+                     .status,
+                 201);
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open("/connect-bank");
