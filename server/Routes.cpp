@@ -31,11 +31,8 @@ void registerNotificationsModule(Router&);
 void registerSearchModule(Router&);
 void registerCanvasModule(Router&);
 void registerAffiliatesModule(Router&);
-<<<<<<< HEAD
 void registerBankingModule(Router&);
-=======
 void registerReportsModule(Router&);
->>>>>>> main
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -62,11 +59,8 @@ void registerRoutes(Router& router) {
     registerSearchModule(router);
     registerCanvasModule(router);
     registerAffiliatesModule(router);
-<<<<<<< HEAD
     registerBankingModule(router);
-=======
     registerReportsModule(router);
->>>>>>> main
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());
