@@ -18,7 +18,7 @@ void registerBankingModule(Router& router) {
         {"bankemailaccountcontroller.update", "Change, disable and enable bank e-mail inboxes", Rank::Admin},
         {"bankemailaccountcontroller.destroy", "Delete bank e-mail inboxes", Rank::Admin},
         {"bankemailaccountcontroller.import", "Read a bank e-mail inbox now", Rank::Editor},
-        {"mailimportcontroller.status", "View the bank e-mail importer's log", Rank::Viewer},
+        {"mailimportcontroller.getstatus", "View the bank e-mail importer's log", Rank::Viewer},
         {"mailimportcontroller.run", "Run the bank e-mail importer over all unread mail", Rank::Admin},
     });
     registerImportedTransactionRoutes(router);

@@ -19,6 +19,6 @@ Reply runAll(Request&) {
 } // namespace
 
 void registerMailImportRoutes(Router& router) {
-    router.add("GET", "/imports/mail/csv/status", Access::portfolio("mailimportcontroller.status"), status);
+    router.add("GET", "/imports/mail/csv/status", Access::portfolio("mailimportcontroller.getstatus"), status);
     router.add("POST", "/imports/mail/csv/run/all", Access::portfolio("mailimportcontroller.run"), runAll);
 }
