@@ -1,12 +1,14 @@
 // Imported bank statement lines of a portfolio: the list with its filters, the import of a
 // statement file, allocation and deletion.
 #include "ImportedTransactionRecords.h"
+#include "InvoiceMatch.h"
 #include "StatementImport.h"
 #include "http/Envelope.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
 #include "http/Router.h"
 #include "http/Validation.h"
+#include "identity/Authorisation.h"
 #include "storage/Database.h"
 
 #include <QJsonArray>
@@ -30,7 +32,9 @@ Reply listImported(Request& req) {
     list.dateTo("end_date", "t.transaction_date");
     list.exact("import_batch_id", "t.import_batch_id");
     const ListQuery::Page page = list.run(imported_transaction_records::toJson);
-    return envelope::ok(QJsonObject{{"transactions", page.rows}, {"pagination", page.pagination()}});
+    return envelope::ok(
+        QJsonObject{{"transactions", invoice_match::annotate(req.membership.portfolioId, page.rows)},
+                    {"pagination", page.pagination()}});
 }
 
 Reply importStatement(Request& req) {
@@ -57,6 +61,21 @@ Reply bulkAllocate(Request& req) {
                         QStringLiteral("Allocated %1 transaction(s)").arg(changed));
 }
 
+// A deposit recorded as the payment of the invoice it matches, and allocated, in one step.
+Reply payInvoice(Request& req) {
+    authorisation::authorise(req, "invoicecontroller.recordpayment");
+    Validation v(req.body);
+    const auto invoice = v.integer("invoice_id", 1, std::numeric_limits<qint64>::max());
+    const auto account = v.integer("account_id", 1, std::numeric_limits<qint64>::max());
+    if (!invoice && !v.rejected("invoice_id")) v.reject("invoice_id", "The invoice_id field is required.");
+    if (!account && !v.rejected("account_id")) v.reject("account_id", "The account_id field is required.");
+    v.check();
+    QJsonObject out = invoice_match::pay(req.membership.portfolioId, req.caller.id, req.idParam("itid"),
+                                         *invoice, *account);
+    const QString message = out.take("message").toString();
+    return envelope::ok(out, message);
+}
+
 Reply deleteImported(Request& req) {
     sql::Transaction tx;
     imported_transaction_records::remove(req.membership.portfolioId, req.idParam("itid"));
@@ -73,6 +92,8 @@ void registerImportedTransactionRoutes(Router& router) {
                importStatement);
     router.add("POST", base + "/bulk-allocate", Access::portfolio("importedtransactioncontroller.allocate"),
                bulkAllocate);
+    router.add("POST", base + "/:itid/pay-invoice",
+               Access::portfolio("importedtransactioncontroller.allocate"), payInvoice);
     router.add("DELETE", base + "/:itid", Access::portfolio("importedtransactioncontroller.destroy"),
                deleteImported);
 }

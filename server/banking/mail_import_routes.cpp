@@ -19,6 +19,7 @@ Reply runAll(Request&) {
 } // namespace
 
 void registerMailImportRoutes(Router& router) {
-    router.add("GET", "/imports/mail/csv/status", Access::portfolio("mailimportcontroller.getstatus"), status);
+    router.add("GET", "/imports/mail/csv/status", Access::portfolio("mailimportcontroller.getstatus"),
+               status);
     router.add("POST", "/imports/mail/csv/run/all", Access::portfolio("mailimportcontroller.run"), runAll);
 }

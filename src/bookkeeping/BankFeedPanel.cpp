@@ -196,9 +196,10 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
     dialog->setSubtitle(
         "Select transactions to import from your email bank feed. They will be added as draft rows "
         "for categorization.");
-    auto* table = new QTableWidget(int(lines.size()), 7);
+    auto* table = new QTableWidget(int(lines.size()), 8);
     table->setObjectName("bankFeedLines");
-    table->setHorizontalHeaderLabels({"", "Date", "Description", "Reference", "Debit", "Credit", "Type"});
+    table->setHorizontalHeaderLabels(
+        {"", "Date", "Description", "Reference", "Debit", "Credit", "Type", "Invoice"});
     table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -237,6 +238,7 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
     };
     count();
     connect(table, &QTableWidget::cellClicked, dialog, [table, count](int row, int column) {
+        if (!(table->item(row, 0)->flags() & Qt::ItemIsEnabled)) return; // paid as an invoice
         if (column != 0) {
             QTableWidgetItem* check = table->item(row, 0);
             check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

@@ -61,6 +61,13 @@ void bulkAllocateImportedTransactions(ServiceClient& c, qint64 pid, const QJsonA
                   "POST", {{"portfolio_id", pid}, {"ids", ids}, {"account_id", accountId}, {"notes", notes}}),
               ctx, Reply::reader("Failed to allocate transactions", std::move(done)));
 }
+void payInvoiceFromBankLine(ServiceClient& c, qint64 pid, qint64 lineId, qint64 invoiceId,
+                            qint64 bankAccountId, QObject* ctx, ReplyCallback done) {
+    c.request(kImported + QStringLiteral("/%1/pay-invoice").arg(lineId),
+              ServiceClient::json(
+                  "POST", {{"portfolio_id", pid}, {"invoice_id", invoiceId}, {"account_id", bankAccountId}}),
+              ctx, Reply::reader("Failed to record the payment", std::move(done)));
+}
 void deleteImportedTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery(kImported + QStringLiteral("/%1").arg(id), inPortfolio(pid)),
               ServiceClient::json("DELETE", {}), ctx,

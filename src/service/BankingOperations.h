@@ -25,6 +25,9 @@ void getImportedTransactions(ServiceClient& c, qint64 pid, const QUrlQuery& filt
                              ReplyCallback done);
 void bulkAllocateImportedTransactions(ServiceClient& c, qint64 pid, const QJsonArray& ids, qint64 accountId,
                                       const QString& notes, QObject* ctx, ReplyCallback done);
+// The deposit recorded as the payment of the invoice it matches, allocated to the bank account.
+void payInvoiceFromBankLine(ServiceClient& c, qint64 pid, qint64 lineId, qint64 invoiceId,
+                            qint64 bankAccountId, QObject* ctx, ReplyCallback done);
 void deleteImportedTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 // body: file_name, content_base64, template, mapping, account, dry_run, insist.
 void importStatement(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done);

@@ -151,6 +151,84 @@ private slots:
         QVERIFY2(a.body.value("errors").toObject().contains(field), a.raw.constData());
     }
 
+    // A deposit that pays an open invoice (the amount it owes, its number in the description) is
+    // offered as its payment; taking it records the payment and allocates the line at once.
+    void depositPaysItsInvoice() {
+        const qint64 client = server
+                                  .call("POST", QStringLiteral("/portfolios/%1/clients").arg(shop.pid),
+                                        {{"first_name", "Sipho"},
+                                         {"last_name", "Ndlovu"},
+                                         {"email", "sipho@example.co.za"},
+                                         {"company", "Ndlovu Builders"},
+                                         {"phone", "+27 82 555 0101"},
+                                         {"address", "14 Juta Street"},
+                                         {"city", "Johannesburg"},
+                                         {"state", "Gauteng"},
+                                         {"zip_code", "2001"},
+                                         {"country", "South Africa"}},
+                                        shop.token)
+                                  .body.value("data")
+                                  .toObject()
+                                  .value("client")
+                                  .toObject()
+                                  .value("id")
+                                  .toInteger();
+        const auto created = server.call(
+            "POST", QStringLiteral("/portfolios/%1/invoices").arg(shop.pid),
+            {{"client_id", client},
+             {"invoice_number", "INV-0077"},
+             {"issue_date", "2026-11-01"},
+             {"due_date", "2026-11-30"},
+             {"status", "sent"},
+             {"tax_rate", 0},
+             {"currency", "ZAR"},
+             {"items",
+              QJsonArray{QJsonObject{{"description", "Paving"}, {"quantity", 1}, {"unit_price", 2300}}}}},
+            shop.token);
+        QVERIFY2(created.status == 201 || created.status == 200, created.raw.constData());
+        const qint64 invoice =
+            created.body.value("data").toObject().value("invoice").toObject().value("id").toInteger();
+        QVERIFY(importFile(shop, "Date,Description,Amount\n20261120,NDLOVU BUILDERS INV-0077,2300.00\n"
+                                 "20261121,NDLOVU BUILDERS,2299.00\n")
+                    .status == 200);
+        const QJsonArray rows =
+            imported(shop, "&search=NDLOVU&sort=transaction_date ASC").value("transactions").toArray();
+        QCOMPARE(rows.size(), 2);
+        const QJsonObject match = rows[0].toObject().value("invoice_match").toObject();
+        QCOMPARE(match.value("label").toString(), QString("Payment of INV-0077"));
+        QVERIFY(!rows[1].toObject().contains("invoice_match")); // one rand short: no match
+        const QString pay = QStringLiteral("/bookkeeping/imported-transactions/%1/pay-invoice")
+                                .arg(rows[0].toObject().value("id").toInteger());
+        // The other line cannot be forced onto the invoice.
+        QCOMPARE(
+            server
+                .call("POST",
+                      QStringLiteral("/bookkeeping/imported-transactions/%1/pay-invoice")
+                          .arg(rows[1].toObject().value("id").toInteger()),
+                      {{"portfolio_id", shop.pid}, {"invoice_id", invoice}, {"account_id", shop.bankAccount}},
+                      shop.token)
+                .status,
+            422);
+        const auto paid = server.call(
+            "POST", pay,
+            {{"portfolio_id", shop.pid}, {"invoice_id", invoice}, {"account_id", shop.bankAccount}},
+            shop.token);
+        QCOMPARE(paid.status, 200);
+        QCOMPARE(paid.body.value("data").toObject().value("invoice").toObject().value("status").toString(),
+                 QString("paid"));
+        QCOMPARE(
+            paid.body.value("data").toObject().value("transaction").toObject().value("status").toString(),
+            QString("allocated"));
+        // Paid once: a second time is refused.
+        QCOMPARE(
+            server
+                .call("POST", pay,
+                      {{"portfolio_id", shop.pid}, {"invoice_id", invoice}, {"account_id", shop.bankAccount}},
+                      shop.token)
+                .status,
+            422);
+    }
+
     void allocationAndAnotherPortfolio() {
         const QJsonArray rows = imported(shop, "&status=pending&limit=2").value("transactions").toArray();
         const qint64 first = rows[0].toObject().value("id").toInteger();
@@ -191,7 +269,7 @@ private slots:
                                    shop.token);
         QCOMPARE(a.status, 200);
         QCOMPARE(a.body.value("data").toObject().value("allocated").toInt(), 2);
-        QCOMPARE(total(imported(shop, "&status=allocated")), 2);
+        QCOMPARE(total(imported(shop, "&status=allocated")), 3); // with the invoice's payment
         QCOMPARE(server
                      .call("DELETE",
                            QStringLiteral("/bookkeeping/imported-transactions/%1?portfolio_id=%2")
@@ -200,7 +278,7 @@ private slots:
                            {}, shop.token)
                      .status,
                  200);
-        QCOMPARE(total(imported(shop, "&status=allocated")), 1);
+        QCOMPARE(total(imported(shop, "&status=allocated")), 2);
     }
 };
 
