@@ -5,6 +5,7 @@
 #include "MailMessage.h"
 #include "StatementImport.h"
 #include "core/Clock.h"
+#include "notifications/Notify.h"
 #include "storage/Database.h"
 
 #include <QFileInfo>
@@ -42,14 +43,21 @@ QJsonObject log(const mail_message::Message& m, const QString& source, const QSt
                             {"recipient", recipient},    {"subject", m.subject},
                             {"attachments", names},      {"imported", imported},
                             {"detail", detail},          {"created_at", clock_text::now()}};
-    sql::run("INSERT INTO bank_mail_log (portfolio_id, email_account_id, status, source, message_id, sender, "
-             "recipient, subject, attachments, imported, detail, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-             "?, ?, ?, ?)",
-             {inbox ? QVariant(inbox->portfolioId) : QVariant(QMetaType::fromType<qint64>()),
-              inbox ? QVariant(inbox->id) : QVariant(QMetaType::fromType<qint64>()), status, source,
-              m.messageId.left(255), m.from.left(255), recipient.left(255), m.subject.left(255),
-              QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)), imported,
-              detail.left(2000), entry.value("created_at").toString()});
+    const qint64 id = sql::insert(
+        "INSERT INTO bank_mail_log (portfolio_id, email_account_id, status, source, message_id, sender, "
+        "recipient, subject, attachments, imported, detail, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?)",
+        {inbox ? QVariant(inbox->portfolioId) : QVariant(QMetaType::fromType<qint64>()),
+         inbox ? QVariant(inbox->id) : QVariant(QMetaType::fromType<qint64>()), status, source,
+         m.messageId.left(255), m.from.left(255), recipient.left(255), m.subject.left(255),
+         QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)), imported, detail.left(2000),
+         entry.value("created_at").toString()});
+    // A statement that could not be read is news for those who import them.
+    if (inbox && status == "refused")
+        notifications::raise(
+            {inbox->portfolioId, "import_failed", "A bank statement could not be imported",
+             QStringLiteral("The statement e-mailed to %1 was not imported: %2").arg(recipient, detail),
+             "bank_mail", id, "/banking/mail-importer", "importedtransactioncontroller.import"});
     return entry;
 }
 

@@ -18,16 +18,18 @@ struct Open {
 // The portfolio's open invoices owing exactly this amount.
 QList<Open> owing(qint64 portfolioId, qint64 cents) {
     QList<Open> out;
-    for (const QJsonValue& v : sql::all(
-             "SELECT i.id, i.invoice_number, c.company, c.first_name, c.last_name FROM invoices i JOIN clients c ON "
-             "c.id = i.client_id WHERE i.portfolio_id = ? AND i.status IN ('sent', 'pending') AND "
-             "i.total_cents - i.paid_cents = ?",
-             {portfolioId, cents})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT i.id, i.invoice_number, c.company, c.first_name, c.last_name FROM invoices i JOIN "
+                  "clients c ON "
+                  "c.id = i.client_id WHERE i.portfolio_id = ? AND i.status IN ('sent', 'pending') AND "
+                  "i.total_cents - i.paid_cents = ?",
+                  {portfolioId, cents})) {
         const QJsonObject r = v.toObject();
         const QString company = r.value("company").toString().trimmed();
         out << Open{r.value("id").toInteger(), r.value("invoice_number").toString(),
-                    company.isEmpty() ? (r.value("first_name").toString() + ' ' + r.value("last_name").toString()).trimmed()
-                                      : company,
+                    company.isEmpty()
+                        ? (r.value("first_name").toString() + ' ' + r.value("last_name").toString()).trimmed()
+                        : company,
                     cents};
     }
     return out;
@@ -58,7 +60,8 @@ QJsonArray annotate(qint64 portfolioId, const QJsonArray& lines) {
     for (const QJsonValue& v : lines) {
         QJsonObject line = v.toObject();
         QJsonObject stored = line;
-        stored.insert("amount_cents", Money::parse(line.value("amount").toString()).value_or(Money()).cents());
+        stored.insert("amount_cents",
+                      Money::parse(line.value("amount").toString()).value_or(Money()).cents());
         if (const auto m = matchOf(portfolioId, stored))
             line.insert("invoice_match", QJsonObject{{"invoice_id", m->id},
                                                      {"invoice_number", m->number},
@@ -86,7 +89,8 @@ QJsonObject pay(qint64 portfolioId, qint64 userId, qint64 lineId, qint64 invoice
     imported_transaction_records::allocate(portfolioId, {lineId}, bankAccountId, "Payment of " + m->number);
     tx.commit();
     return {{"invoice", invoice_records::invoice(portfolioId, invoiceId)},
-            {"transaction", imported_transaction_records::toJson(imported_transaction_records::find(portfolioId, lineId))},
+            {"transaction",
+             imported_transaction_records::toJson(imported_transaction_records::find(portfolioId, lineId))},
             {"message", message}};
 }
 

@@ -166,6 +166,16 @@ private slots:
         QVERIFY(log().first().toObject().value("detail").toString().contains("larger than 4096 bytes"));
         QVERIFY(sendSmtp(inbox, message(inbox, "statement.xlsx", kAbsa, "r4")));
         QVERIFY(log().first().toObject().value("detail").toString().contains("only CSV and OFX"));
+        // Those who import statements are told.
+        const QJsonArray told =
+            server.call("GET", QStringLiteral("/portfolios/%1/notifications").arg(pid), {}, token)
+                .body.value("data")
+                .toObject()
+                .value("notifications")
+                .toArray();
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.first().toObject().value("title").toString(),
+                 QString("A bank statement could not be imported"));
         QCOMPARE(pending(), 2);
     }
 
