@@ -51,9 +51,9 @@ BankFeedPanel::BankFeedPanel(AppContext& app, QList<BatchRow>& rows, StatusBanne
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
 
-    banner_ = form::card();
-    banner_->setObjectName("bankFeedBanner");
-    banner_->setProperty("tone", "alarm");
+    banner_ = new QFrame;
+    banner_->setObjectName("errorBanner"); // drawn as the red banner
+
     auto* bl = new QHBoxLayout(banner_);
     auto* texts = new QVBoxLayout;
     bannerTitle_ = form::text({}, "cardTitle");
