@@ -1,6 +1,7 @@
 #include "StatementImportSheet.h"
 
 #include "OfxReader.h"
+#include "core/LocalStore.h"
 #include "service/BankingOperations.h"
 #include "service/ServiceClient.h"
 #include "session/AuthSession.h"
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,6 +28,7 @@
 
 namespace {
 constexpr int kPreviewRows = 20;
+const QString kSavedKey = "import_templates";
 const QStringList kLabels = {"Date *", "Description *", "Amount",    "Money In", "Money Out",
                              "Fee",    "Balance",       "Reference", "Type"};
 
@@ -64,7 +68,9 @@ StatementImportSheet::StatementImportSheet(AppContext& app, const QJsonArray& ba
         "Select your bank for automatic column mapping, or use custom template to map columns manually."));
     auto* cards = new QGridLayout;
     int at = 0;
-    for (const statement::Template& t : statement::builtIns()) {
+    QList<statement::Template> offered = statement::builtIns();
+    offered += savedTemplates(app_);
+    for (const statement::Template& t : offered) {
         auto* b = new QPushButton(
             t.isCustom() ? "Continue with Custom Template"
                          : QStringLiteral("%1\n%2 fields auto-mapped").arg(t.name).arg(t.columns.size()));
@@ -142,6 +148,13 @@ StatementImportSheet::StatementImportSheet(AppContext& app, const QJsonArray& ba
     preview_->verticalHeader()->hide();
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mv->addWidget(preview_, 1);
+    auto* save = new QHBoxLayout;
+    templateName_ = form::input("Template name", "templateName");
+    QPushButton* saveButton = form::link("Save as template");
+    save->addWidget(templateName_, 1);
+    save->addWidget(saveButton);
+    mv->addLayout(save);
+    connect(saveButton, &QPushButton::clicked, this, [this] { saveTemplate(templateName_->text()); });
     insist_ = new QCheckBox("Import rows already imported again");
     insist_->setObjectName("insist");
     mv->addWidget(insist_);
@@ -188,8 +201,33 @@ QString StatementImportSheet::summary() const {
     return summary_->text();
 }
 
+QList<statement::Template> StatementImportSheet::savedTemplates(AppContext& app) {
+    QList<statement::Template> out;
+    for (const QJsonValue& v : app.store->json(kSavedKey).toArray())
+        if (const statement::Template t = statement::fromJson(v.toObject()); !t.name.isEmpty()) out << t;
+    return out;
+}
+
+void StatementImportSheet::saveTemplate(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || statement::builtIn(trimmed))
+        return setError("Name the template (not a bank's own name)");
+    statement::Template t{trimmed, {}, "Saved from " + fileName_};
+    for (int i = 0; i < mapping_.size(); ++i)
+        if (const int c = mapping_[i]->currentData().toInt(); c >= 0 && c < sheet_.columns.size())
+            t.columns.insert(statement::kFields[i], {sheet_.columns[c]});
+    QJsonArray saved;
+    for (const statement::Template& other : savedTemplates(app_))
+        if (other.name != trimmed) saved << statement::toJson(other);
+    saved << statement::toJson(t);
+    app_.store->setJson(kSavedKey, saved);
+    app_.notices->notify("Template saved", trimmed);
+}
+
 void StatementImportSheet::chooseTemplate(const QString& name) {
     if (const statement::Template* t = statement::builtIn(name)) layout_ = *t;
+    for (const statement::Template& t : savedTemplates(app_))
+        if (t.name == name) layout_ = t;
     setSubtitle(layout_.name);
     steps_->setCurrentIndex(1);
 }

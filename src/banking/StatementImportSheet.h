@@ -32,6 +32,9 @@ public:
     QString summary() const;
     QTableWidget* preview() const { return preview_; }
     void importRows();
+    // The current mapping kept as the user's own layout under "import_templates", by column names.
+    void saveTemplate(const QString& name);
+    static QList<statement::Template> savedTemplates(AppContext& app);
 
 signals:
     void
@@ -52,6 +55,7 @@ private:
     QCheckBox* insist_;
     QTableWidget* preview_;
     QPushButton* import_;
+    class QLineEdit* templateName_;
     statement::Template layout_;
     QString fileName_;
     QByteArray bytes_;

@@ -107,7 +107,19 @@ private slots:
         // The same file again: its rows are known.
         StatementImportSheet* again = importThroughSheet(grid);
         QVERIFY(waitFor([&] { return again->preview()->item(0, 5)->text() == "already imported"; }));
+        // The mapping kept as the user's own layout is offered next time and maps by column names.
+        again->saveTemplate("My bank");
         again->reject();
+        grid->findChild<BankFeedPanel*>()->openCsvImport();
+        StatementImportSheet* third = nullptr;
+        QVERIFY(waitFor(
+            [&] { return (third = grid->findChild<StatementImportSheet*>()) != nullptr && third != again; }));
+        QVERIFY(third->findChild<QPushButton*>("template_My bank"));
+        third->chooseTemplate("My bank");
+        third->readFile("statement.csv", kAbsa);
+        QVERIFY(waitFor([&] { return third->step() == 3; }));
+        QCOMPARE(third->summary(), QString("3 rows in range (1-3 of 3) · 2 valid · 1 with issues"));
+        third->reject();
 
         // The Automator fills the bank side and undoes it.
         BankFeedPanel* feed = grid->findChild<BankFeedPanel*>();
