@@ -40,4 +40,31 @@ QString bankLabel(const QJsonObject& bank) {
            (code.isEmpty() ? QString() : " (" + code + ")");
 }
 
+QByteArray linesCsv(const QJsonArray& lines) {
+    const auto quoted = [](QString v) { return '"' + v.replace('"', "\"\"") + '"'; };
+    const auto plainAbove = [](const QJsonValue& v) {
+        const auto m = Money::fromJson(v);
+        return m && m->cents() > 0 ? m->plain() : QString();
+    };
+    QStringList out{"Date,Description,Reference,Money Out,Money In,Balance,Type,Source,Status,Imported"};
+    for (const QJsonValue& v : lines) {
+        const QJsonObject t = v.toObject();
+        const auto balance = Money::fromJson(t.value("balance"));
+        QStringList fields{dates::shownFromIso(t.value("transaction_date").toString()),
+                           t.value("description").toString(),
+                           orDash(t.value("reference_number")),
+                           plainAbove(t.value("debit_amount")),
+                           plainAbove(t.value("credit_amount")),
+                           balance ? balance->plain() : QString(),
+                           orDash(t.value("transaction_type")),
+                           t.value("email_address").toString(),
+                           t.value("status").toString() == "allocated" ? "Allocated" : "Pending",
+                           stamp(t.value("import_date"))};
+        for (QString& f : fields)
+            f = quoted(f);
+        out << fields.join(',');
+    }
+    return out.join('\n').toUtf8();
+}
+
 } // namespace banking_texts

@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -12,4 +14,8 @@ QString balance(const QJsonValue& amount);      // may be below zero; "-" when n
 QString stamp(const QJsonValue& utc);           // "Never" when empty
 QString pendingTitle(qint64 n);                 // "3 Pending Transactions Need Allocation"
 QString bankLabel(const QJsonObject& bank);     // "FNB (FNB)"
+// The imported lines as a CSV file: Date, Description, Reference, Money Out, Money In, Balance,
+// Type, Source, Status, Imported; every field quoted, amounts without "R", out and in empty
+// unless above zero.
+QByteArray linesCsv(const QJsonArray& lines);
 } // namespace banking_texts

@@ -6,17 +6,20 @@
 #include "service/ServiceClient.h"
 #include "session/AuthSession.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DateRangePicker.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
 #include "ui/RecordListView.h"
 #include "ui/StatusBanners.h"
 #include "ui/StepFormDialog.h"
 
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -182,6 +185,23 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     }
     search_ = form::input("Search description, reference, or email...", "lineSearch");
     filters->addWidget(search_, 1);
+    dates_ = new DateRangePicker;
+    filters->addWidget(dates_);
+    QPushButton* exportButton = new QPushButton("Export CSV");
+    exportButton->setObjectName("exportLines");
+    filters->addWidget(exportButton);
+    QPushButton* clear = form::link("Clear");
+    filters->addWidget(clear);
+    connect(dates_, &DateRangePicker::changed, this, [this] {
+        datesChosen_ = true;
+        lines_->restart();
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        datesChosen_ = false;
+        search_->clear();
+        lines_->restart();
+    });
+    connect(exportButton, &QPushButton::clicked, this, &ConnectBankScreen::exportCsv);
     page->addLayout(filters);
     lines_ = new RecordListView(lineColumns(), this);
     lines_->setEmptyText("No imported transactions", "Transactions imported via email will appear here");
@@ -191,6 +211,10 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
             QUrlQuery q;
             q.addQueryItem("status", status_);
             q.addQueryItem("search", search_->text().trimmed());
+            if (datesChosen_) {
+                q.addQueryItem("start_date", dates_->fromIso());
+                q.addQueryItem("end_date", dates_->toIso());
+            }
             q.addQueryItem("page", QString::number(p));
             q.addQueryItem("limit", QString::number(limit));
             banking_ops::getImportedTransactions(*app_.service, app_.session->portfolioId(), q, ctx,
@@ -355,6 +379,19 @@ void ConnectBankScreen::act(int action, const QJsonObject& inbox) {
                     });
             });
     }
+}
+
+void ConnectBankScreen::exportCsv() {
+    if (lines_->records().isEmpty()) return banners_->setError("Select at least one transaction to export.");
+    const QString name = "selected-imported-transactions-" +
+                         QDateTime::currentDateTimeUtc().date().toString("yyyy-MM-dd") + ".csv";
+    const QString path = QFileDialog::getSaveFileName(this, "Export CSV", name, "CSV (*.csv)");
+    if (path.isEmpty()) return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(banking_texts::linesCsv(lines_->records())) < 0 ||
+        !file.commit())
+        return banners_->setError("The file could not be written.");
+    app_.notices->notify(QStringLiteral("Exported %1 transaction(s)").arg(lines_->records().size()));
 }
 
 void ConnectBankScreen::deleteLine(const QJsonObject& line) {

@@ -23,6 +23,8 @@ public:
     QString pendingText() const;
     void setStatus(const QString& status); // "", "pending", "allocated"
     void openCreate();
+    // The listed lines as "selected-imported-transactions-{date}.csv" in the folder chosen.
+    void exportCsv();
 
 private:
     void reload();
@@ -35,6 +37,8 @@ private:
     QFrame* pending_;
     QLabel *pendingTitle_, *inboxTitle_, *linesTitle_;
     QLineEdit* search_;
+    class DateRangePicker* dates_;
+    bool datesChosen_ = false; // every date until the user picks a period
     QList<QPushButton*> statusButtons_;
     QString status_ = "pending";
     QJsonArray banks_;

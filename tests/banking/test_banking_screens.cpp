@@ -5,6 +5,7 @@
 #include "AppHarness.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
+#include "banking/BankingTexts.h"
 #include "banking/ConnectBankScreen.h"
 #include "banking/MailImporterScreen.h"
 #include "banking/StatementImportSheet.h"
@@ -210,6 +211,25 @@ private slots:
         app.open("/bookkeeping/banking");
         QVERIFY(app.waitSettled());
         save(screen<Screen>(app), "banking-feeds");
+    }
+
+    void exportedCsv() {
+        const QByteArray csv =
+            banking_texts::linesCsv(QJsonArray{QJsonObject{{"transaction_date", "2026-11-06"},
+                                                           {"description", "Say \"hi\", Acme"},
+                                                           {"reference_number", ""},
+                                                           {"debit_amount", "0.00"},
+                                                           {"credit_amount", "150.50"},
+                                                           {"balance", "-20.00"},
+                                                           {"transaction_type", ""},
+                                                           {"email_address", "lm12345@bank.norvy.app"},
+                                                           {"status", "pending"},
+                                                           {"import_date", ""}}});
+        QCOMPARE(
+            csv,
+            QByteArray("Date,Description,Reference,Money Out,Money In,Balance,Type,Source,Status,Imported\n"
+                       "\"6 Nov 2026\",\"Say \"\"hi\"\", Acme\",\"-\",\"\",\"150.50\",\"-20.00\",\"-\","
+                       "\"lm12345@bank.norvy.app\",\"Pending\",\"Never\""));
     }
 
     void failedLoadShowsRetry() {
