@@ -18,6 +18,8 @@ void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerPayrollModule(Router&);
 void registerPayrollRunsModule(Router&);
+void registerPayrollAutomationModule(Router&);
+void registerPayrollAnalyticsModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
@@ -38,6 +40,8 @@ void registerRoutes(Router& router) {
     registerDashboardModule(router);
     registerPayrollModule(router);
     registerPayrollRunsModule(router);
+    registerPayrollAutomationModule(router);
+    registerPayrollAnalyticsModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);
