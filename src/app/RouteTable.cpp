@@ -41,8 +41,6 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
 // module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
 ModuleRoutes payrollToCome() {
     return planned({
-        {"/payroll/getting-started", true, "Payroll getting started"},
-        {"/payroll/automation", true, "Payroll automation"},
         {"/payroll/overtime-management", true, "Overtime"},
         {"/payroll/commissions-management", true, "Commissions"},
         {"/payroll/leave-management", true, "Leave management"},

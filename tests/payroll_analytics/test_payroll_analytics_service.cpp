@@ -48,12 +48,13 @@ class PayrollAnalyticsServiceTest : public QObject {
         return d.value("id").toInteger();
     }
     qint64 run(const QString& start, const QString& end, const QString& pay) {
-        const qint64 id = data(call("POST", "/payroll/runs",
-                                    {{"pay_period_start", start}, {"pay_period_end", end}, {"payment_date", pay}}))
-                              .value("run")
-                              .toObject()
-                              .value("id")
-                              .toInteger();
+        const qint64 id =
+            data(call("POST", "/payroll/runs",
+                      {{"pay_period_start", start}, {"pay_period_end", end}, {"payment_date", pay}}))
+                .value("run")
+                .toObject()
+                .value("id")
+                .toInteger();
         call("POST", QStringLiteral("/payroll/runs/%1/process").arg(id), {{"send_emails", false}});
         return id;
     }
@@ -61,9 +62,13 @@ class PayrollAnalyticsServiceTest : public QObject {
         QJsonArray out;
         for (qint64 rid : runIds)
             for (const QJsonValue& v :
-                 data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(rid))).value("items").toArray())
-                out.append(data(call("GET", QStringLiteral("/payslips/%1").arg(v.toObject().value("id").toInteger())))
-                               .value("payslip"));
+                 data(call("GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(rid)))
+                     .value("items")
+                     .toArray())
+                out.append(
+                    data(
+                        call("GET", QStringLiteral("/payslips/%1").arg(v.toObject().value("id").toInteger())))
+                        .value("payslip"));
         return out;
     }
     QJsonObject analytics(const QString& tab, const QString& query) {
@@ -75,8 +80,8 @@ class PayrollAnalyticsServiceTest : public QObject {
     qint64 lineTotal(const QJsonArray& slips, const QString& section, const QString& name) {
         qint64 total = 0;
         for (const QJsonValue& s : slips) {
-            const QJsonArray lines = section == "employer" ? s["employer_contributions"]["lines"].toArray()
-                                                           : s[section].toArray();
+            const QJsonArray lines =
+                section == "employer" ? s["employer_contributions"]["lines"].toArray() : s[section].toArray();
             for (const QJsonValue& l : lines)
                 if (l["name"].toString() == name) total += centsOf(l["amount"]);
         }
@@ -105,10 +110,12 @@ private slots:
         const qint64 union_ = type("deductions", {{"name", "Union fees"}, {"type", "fixed"}, {"value", 120}});
         QVERIFY(housing > 0 && union_ > 0);
         for (qint64 e : {a, b}) {
-            QCOMPARE(call("POST", QStringLiteral("/employees/%1/allowances").arg(e), {{"allowance_type_id", housing}})
+            QCOMPARE(call("POST", QStringLiteral("/employees/%1/allowances").arg(e),
+                          {{"allowance_type_id", housing}})
                          .status,
                      200);
-            QCOMPARE(call("POST", QStringLiteral("/employees/%1/deductions").arg(e), {{"deduction_type_id", union_}})
+            QCOMPARE(call("POST", QStringLiteral("/employees/%1/deductions").arg(e),
+                          {{"deduction_type_id", union_}})
                          .status,
                      200);
         }
@@ -156,14 +163,17 @@ private slots:
         const QJsonObject deductions = analytics("deductions", "start_date=2026-06-01&end_date=2026-07-31");
         const QJsonArray rows = deductions.value("breakdown").toArray();
         QCOMPARE(centsOf(rowNamed(rows, "Union fees").value("actual_amount")), 4 * 12000);
-        QCOMPARE(centsOf(rowNamed(rows, "PAYE").value("actual_amount")), lineTotal(slips, "deductions", "PAYE"));
+        QCOMPARE(centsOf(rowNamed(rows, "PAYE").value("actual_amount")),
+                 lineTotal(slips, "deductions", "PAYE"));
         qint64 all = 0;
         for (const QJsonValue& s : slips)
             all += centsOf(s["total_deductions"]);
         QCOMPARE(centsOf(deductions.value("summary").toObject().value("actual_amount")), all);
         QCOMPARE(deductions.value("summary").toObject().value("total_assignments").toInt(), 2);
-        const QJsonObject contributions = analytics("contributions", "start_date=2026-06-01&end_date=2026-07-31");
-        QCOMPARE(centsOf(rowNamed(contributions.value("breakdown").toArray(), "UIF (employer)").value("actual_amount")),
+        const QJsonObject contributions =
+            analytics("contributions", "start_date=2026-06-01&end_date=2026-07-31");
+        QCOMPARE(centsOf(rowNamed(contributions.value("breakdown").toArray(), "UIF (employer)")
+                             .value("actual_amount")),
                  lineTotal(slips, "employer", "UIF (employer)"));
     }
 
@@ -183,7 +193,8 @@ private slots:
     }
 
     void refusals() {
-        QCOMPARE(call("GET", "/payroll/analytics/payslips?start_date=2026-07-01&end_date=2026-06-01").status, 422);
+        QCOMPARE(call("GET", "/payroll/analytics/payslips?start_date=2026-07-01&end_date=2026-06-01").status,
+                 422);
         QCOMPARE(call("GET", "/payroll/analytics/payslips?month=13").status, 422);
         QCOMPARE(server.call("GET", path("/payroll/analytics/payslips"), {}, otherToken).status, 404);
         QCOMPARE(analytics("leaves", "year=2026&month=6").value("supported").toBool(true), false);

@@ -69,9 +69,7 @@ class PayrollAutomationServiceTest : public QObject {
             if (v.toObject().value("period").toString() == period) return v.toObject();
         return {};
     }
-    QJsonArray runs() {
-        return data(call("GET", "/payroll/runs?limit=100")).value("items").toArray();
-    }
+    QJsonArray runs() { return data(call("GET", "/payroll/runs?limit=100")).value("items").toArray(); }
     int runsFor(const QString& start) {
         int n = 0;
         for (const QJsonValue& v : runs())
@@ -95,7 +93,10 @@ private slots:
             if (v.toObject().value("email").toString() == "viewer@karoo.co.za")
                 invitation = v.toObject().value("token").toString();
         server.call("POST", "/portfolios/invitations/accept",
-                    {{"token", invitation}, {"first_name", "Sipho"}, {"last_name", "Dlamini"}, {"password", "Str0ng!pass"}});
+                    {{"token", invitation},
+                     {"first_name", "Sipho"},
+                     {"last_name", "Dlamini"},
+                     {"password", "Str0ng!pass"}});
         const QJsonObject viewer =
             server.call("POST", "/auth/login", {{"email", "viewer@karoo.co.za"}, {"password", "Str0ng!pass"}})
                 .body.value("data")
@@ -140,10 +141,11 @@ private slots:
         }
         QCOMPARE(call("GET", "/deductions/types").status, 200);
         QCOMPARE(call("PUT", "/payroll/statutory-settings", {{"sdl_registered", true}}).status, 200);
-        QCOMPARE(call("PATCH", "/settings/payroll",
-                      {{"payroll_pay_day", 25}, {"paye_reference", "7123456787"}, {"uif_reference", "U123456787"}})
-                     .status,
-                 200);
+        QCOMPARE(
+            call("PATCH", "/settings/payroll",
+                 {{"payroll_pay_day", 25}, {"paye_reference", "7123456787"}, {"uif_reference", "U123456787"}})
+                .status,
+            200);
         QCOMPARE(keysOf(data(call("GET", "/settings/payroll/setup-check")).value("missing_items").toArray()),
                  QStringList{"sdl_reference"});
         QCOMPARE(call("PATCH", "/settings/payroll", {{"sdl_reference", "L123456787"}}).status, 200);
@@ -160,10 +162,14 @@ private slots:
                                           << "payroll_auto_run_day_of_month";
         QTest::newRow("day 32") << QJsonObject{{"payroll_auto_run_day_of_month", 32}}
                                 << "payroll_auto_run_day_of_month";
-        QTest::newRow("day 0") << QJsonObject{{"payroll_auto_run_day_of_month", 0}} << "payroll_auto_run_day_of_month";
-        QTest::newRow("a viewer as actor") << QJsonObject{{"payroll_auto_run_user_id", 0}} << "payroll_auto_run_user_id";
-        QTest::newRow("PAYE check digit") << QJsonObject{{"paye_reference", "7123456788"}} << "paye_reference";
-        QTest::newRow("SDL of another letter") << QJsonObject{{"sdl_reference", "U123456787"}} << "sdl_reference";
+        QTest::newRow("day 0") << QJsonObject{{"payroll_auto_run_day_of_month", 0}}
+                               << "payroll_auto_run_day_of_month";
+        QTest::newRow("a viewer as actor")
+            << QJsonObject{{"payroll_auto_run_user_id", 0}} << "payroll_auto_run_user_id";
+        QTest::newRow("PAYE check digit")
+            << QJsonObject{{"paye_reference", "7123456788"}} << "paye_reference";
+        QTest::newRow("SDL of another letter")
+            << QJsonObject{{"sdl_reference", "U123456787"}} << "sdl_reference";
     }
     void settingsRefusals() {
         QFETCH(QJsonObject, body);
@@ -172,12 +178,17 @@ private slots:
         const auto a = call("PATCH", "/settings/payroll", body);
         QCOMPARE(a.status, 422);
         QVERIFY2(a.body.value("errors").toObject().contains(field), a.raw.constData());
-        QCOMPARE(data(call("GET", "/settings/payroll")).value("settings").toObject().value("payroll_auto_run_enabled"),
+        QCOMPARE(data(call("GET", "/settings/payroll"))
+                     .value("settings")
+                     .toObject()
+                     .value("payroll_auto_run_enabled"),
                  QJsonValue(false));
     }
 
     void settingsAreGuarded() {
-        QCOMPARE(server.call("PATCH", path("/settings/payroll"), {{"payroll_pay_day", 1}}, viewerToken).status, 403);
+        QCOMPARE(
+            server.call("PATCH", path("/settings/payroll"), {{"payroll_pay_day", 1}}, viewerToken).status,
+            403);
         QCOMPARE(server.call("GET", path("/settings/payroll/setup-check"), {}, viewerToken).status, 403);
         QCOMPARE(server.call("GET", path("/settings/payroll"), {}, otherToken).status, 404);
         QCOMPARE(server.call("GET", path("/crons/logs"), {}, otherToken).status, 404);
@@ -210,7 +221,8 @@ private slots:
                 // Started again on 5 August: July is made up at once, and once.
                 server.stop();
                 QVERIFY(server.start({"--clock", "2026-08-05T08:00:00Z"}));
-                QTRY_COMPARE_WITH_TIMEOUT(logOf("2026-07").value("status").toString(), QString("success"), 15000);
+                QTRY_COMPARE_WITH_TIMEOUT(logOf("2026-07").value("status").toString(), QString("success"),
+                                          15000);
                 QCOMPARE(attempted(pass("2026-08-05T09:00:00Z")), 0);
                 QCOMPARE(runsFor("2026-07-01"), 1);
             }
@@ -222,13 +234,14 @@ private slots:
             QCOMPARE(runsFor(month.toString(Qt::ISODate)), 1);
             const QJsonObject log = logOf(period);
             QCOMPARE(log.value("status").toString(), QString("success"));
-            QVERIFY2(log.value("summary").toString().contains("2 payslips"), qPrintable(log.value("summary").toString()));
+            QVERIFY2(log.value("summary").toString().contains("2 payslips"),
+                     qPrintable(log.value("summary").toString()));
             QVERIFY(log.value("payroll_run_id").toInteger() > 0);
         }
         QCOMPARE(runs().size(), 13);
         for (const QJsonValue& v : runs()) {
             const QJsonObject r = v.toObject();
-            QCOMPARE(r.value("status").toString(), QString("pending")); // left for review
+            QCOMPARE(r.value("status").toString(), QString("pending"));           // left for review
             QCOMPARE(r.value("payment_date").toString().right(2), QString("25")); // the pay day
         }
         QCOMPARE(logs().size(), 13);
@@ -243,7 +256,8 @@ private slots:
         QCOMPARE(attempted(pass("2027-04-01T06:00:00Z")), 0);
         int notices = 0;
         for (const QJsonValue& m : server.outbox())
-            if (m.toObject().value("subject").toString() == "Automatic payroll for March 2027 failed") ++notices;
+            if (m.toObject().value("subject").toString() == "Automatic payroll for March 2027 failed")
+                ++notices;
         QCOMPARE(notices, 1);
         QCOMPARE(runsFor("2027-03-01"), 1);
         const QJsonArray failed =

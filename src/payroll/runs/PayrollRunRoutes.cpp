@@ -1,5 +1,7 @@
 #include "PayrollRunRoutes.h"
 
+#include "payroll/automation/PayrollAutomationScreen.h"
+#include "payroll/automation/PayrollGettingStartedScreen.h"
 #include "payroll/runs/CreateRunScreen.h"
 #include "payroll/runs/EmployeePayslipsScreen.h"
 #include "payroll/runs/PayrollFilingScreen.h"
@@ -22,6 +24,9 @@ ModuleRoutes payrollRuns() {
                 {"/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details",
                  screenOf<PayslipViewScreen>()},
                 {"/payroll/filing", true, "SARS filing", screenOf<PayrollFilingScreen>()},
+                {"/payroll/getting-started", true, "Payroll getting started",
+                 screenOf<PayrollGettingStartedScreen>()},
+                {"/payroll/automation", true, "Payroll automation", screenOf<PayrollAutomationScreen>()},
             },
             {}};
 }
