@@ -68,7 +68,6 @@ ModuleRoutes others() {
         {"/reports/clients", true, "Client report"},
         {"/reports/services", true, "Service report"},
         {"/reports/tax", true, "Tax report"},
-        {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/notifications", true, "Notifications"},
         {"/profile", true, "Profile"},

@@ -19,5 +19,6 @@ void updatePayrollSettings(ServiceClient& c, qint64 pid, const QJsonObject& sett
                            ReplyCallback done);
 void getPayrollSetupCheck(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 // job_key, status, limit, page: each only when set in `query`.
-void getPortfolioCronLogs(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx, ReplyCallback done);
+void getPortfolioCronLogs(ServiceClient& c, qint64 pid, const QUrlQuery& query, QObject* ctx,
+                          ReplyCallback done);
 } // namespace payroll_settings_ops

@@ -27,19 +27,25 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("objects with only a field")
-            << QJsonObject{{"data", QJsonObject{{"missing_items", QJsonArray{QJsonObject{{"field", "tax_number"}},
-                                                                            QJsonObject{{"field", "bank"}}}}}}}
-            << "attention" << "2 setup items need attention." << QStringList{"tax_number", "bank"};
+            << QJsonObject{{"data",
+                            QJsonObject{{"missing_items", QJsonArray{QJsonObject{{"field", "tax_number"}},
+                                                                     QJsonObject{{"field", "bank"}}}}}}}
+            << "attention"
+            << "2 setup items need attention." << QStringList{"tax_number", "bank"};
         QTest::newRow("three lists, duplicates once")
-            << QJsonObject{{"data", QJsonObject{{"missing", QJsonArray{"No pay day", 4}},
-                                                {"items", QJsonArray{QJsonObject{{"label", "No pay day"}}}},
-                                                {"missing_items", QJsonArray{QJsonObject{{"message", "No SDL"}}}}}}}
-            << "attention" << "2 setup items need attention." << QStringList{"No SDL", "No pay day"};
+            << QJsonObject{{"data",
+                            QJsonObject{{"missing", QJsonArray{"No pay day", 4}},
+                                        {"items", QJsonArray{QJsonObject{{"label", "No pay day"}}}},
+                                        {"missing_items", QJsonArray{QJsonObject{{"message", "No SDL"}}}}}}}
+            << "attention"
+            << "2 setup items need attention." << QStringList{"No SDL", "No pay day"};
         QTest::newRow("ok passes") << QJsonObject{{"data", QJsonObject{{"status", "OK"}}}} << "ready"
                                    << "Payroll setup check passed." << QStringList{};
         QTest::newRow("one item, its own summary")
-            << QJsonObject{{"message", QJsonObject{{"summary", "Almost there"}, {"missing", QJsonArray{"SDL"}}}}}
-            << "attention" << "Almost there" << QStringList{"SDL"};
+            << QJsonObject{{"message",
+                            QJsonObject{{"summary", "Almost there"}, {"missing", QJsonArray{"SDL"}}}}}
+            << "attention"
+            << "Almost there" << QStringList{"SDL"};
         QTest::newRow("state warning, nothing listed")
             << QJsonObject{{"data", QJsonObject{{"state", "warning"}}}} << "attention"
             << "Payroll setup check passed." << QStringList{};
@@ -71,13 +77,22 @@ private slots:
     void ordinal_data() {
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("shown");
-        for (const auto& [d, s] : QList<QPair<QString, QString>>{{"1", "1st"},  {"2", "2nd"},   {"3", "3rd"},
-                                                                 {"4", "4th"},  {"11", "11th"}, {"12", "12th"},
-                                                                 {"13", "13th"}, {"21", "21st"}, {"22", "22nd"},
-                                                                 {"23", "23rd"}, {"31", "31st"}})
+        for (const auto& [d, s] : QList<QPair<QString, QString>>{{"1", "1st"},
+                                                                 {"2", "2nd"},
+                                                                 {"3", "3rd"},
+                                                                 {"4", "4th"},
+                                                                 {"11", "11th"},
+                                                                 {"12", "12th"},
+                                                                 {"13", "13th"},
+                                                                 {"21", "21st"},
+                                                                 {"22", "22nd"},
+                                                                 {"23", "23rd"},
+                                                                 {"31", "31st"}})
             QTest::newRow(qPrintable(d)) << d << s + " day of each month";
-        QTest::newRow("empty") << "" << "—";
-        QTest::newRow("not a number") << "late" << "late";
+        QTest::newRow("empty") << ""
+                               << "—";
+        QTest::newRow("not a number") << "late"
+                                      << "late";
     }
     void ordinal() {
         QFETCH(QString, day);
@@ -93,12 +108,14 @@ private slots:
         QCOMPARE(relativeDate("2027-01-31", today), "Sunday, 31 January 2027");
         QCOMPARE(relativeDate("soon", today), "soon");
         QCOMPARE(relativeDate("", today), "—");
-        QVERIFY(relativeTime(QDateTime(today, QTime(8, 5)).toUTC().toString(Qt::ISODate), today).endsWith(" at 08:05"));
+        QVERIFY(relativeTime(QDateTime(today, QTime(8, 5)).toUTC().toString(Qt::ISODate), today)
+                    .endsWith(" at 08:05"));
     }
 
     void actors() {
-        QCOMPARE(actorLabel({{"first_name", "Lerato"}, {"last_name", "Mokoena"}, {"portfolio_role", "owner"}}),
-                 "Lerato Mokoena (owner)");
+        QCOMPARE(
+            actorLabel({{"first_name", "Lerato"}, {"last_name", "Mokoena"}, {"portfolio_role", "owner"}}),
+            "Lerato Mokoena (owner)");
         QCOMPARE(actorLabel({{"email", "a@karoo.co.za"}, {"role", "admin"}}), "a@karoo.co.za (admin)");
         QCOMPARE(actorLabel({{"id", 7}}), "User 7 (member)");
         QVERIFY(isActorRole("Administrator"));

@@ -27,7 +27,8 @@ class PayrollAutomationScreensTest : public QObject {
     qint64 pid = 0;
 
     ServerFixture::Answer call(const QString& method, const QString& tail, const QJsonObject& body = {}) {
-        return server.call(method, QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail), body, tokenOf(payload));
+        return server.call(method, QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail), body,
+                           tokenOf(payload));
     }
 
 private slots:
@@ -67,7 +68,8 @@ private slots:
         QPushButton* fix = buttonWithText(s->items(), "Fix");
         QVERIFY(fix);
         fix->click();
-        QVERIFY(waitFor([&] { return app.window().context().router->current().path == "/payroll/employees"; }));
+        QVERIFY(
+            waitFor([&] { return app.window().context().router->current().path == "/payroll/employees"; }));
     }
 
     void scheduleIsSavedAndResolved() {
@@ -100,7 +102,8 @@ private slots:
     void logShowsExecutions() {
         QProcess p;
         p.setProcessEnvironment(server.process().processEnvironment());
-        p.start(NORVY_SERVER_BIN, {"--database", server.databasePath(), "--auto-payroll-at", "2026-05-31T06:00:00Z"});
+        p.start(NORVY_SERVER_BIN,
+                {"--database", server.databasePath(), "--auto-payroll-at", "2026-05-31T06:00:00Z"});
         QVERIFY(p.waitForFinished(30000));
         AppHarness app(server.baseUrl());
         app.storeSession(payload);

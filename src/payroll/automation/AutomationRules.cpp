@@ -21,7 +21,8 @@ void gather(const QJsonValue& list, QStringList& into, QHash<QString, QString>& 
         }
         if (text.isEmpty() || into.contains(text)) continue;
         into << text;
-        if (const QString link = v.toObject().value("link").toString(); link.startsWith('/')) links.insert(text, link);
+        if (const QString link = v.toObject().value("link").toString(); link.startsWith('/'))
+            links.insert(text, link);
     }
 }
 
@@ -75,10 +76,10 @@ QString ordinalDay(const QString& day) {
     if (!ok) return day;
     const int last2 = n % 100, last = n % 10;
     const char* suffix = (last2 >= 11 && last2 <= 13) ? "th"
-                         : last == 1                 ? "st"
-                         : last == 2                 ? "nd"
-                         : last == 3                 ? "rd"
-                                                     : "th";
+                         : last == 1                  ? "st"
+                         : last == 2                  ? "nd"
+                         : last == 3                  ? "rd"
+                                                      : "th";
     return QStringLiteral("%1%2 day of each month").arg(n).arg(suffix);
 }
 

@@ -78,12 +78,14 @@ PayrollAutomationScreen::PayrollAutomationScreen(const ScreenArgs& args) : app_(
     enabled_ = new QCheckBox("Enable auto payroll");
     enabled_->setObjectName("autoRunEnabled");
     sv->addWidget(enabled_);
-    sv->addWidget(form::line("Create and process the current month payroll run automatically on the selected day."));
+    sv->addWidget(
+        form::line("Create and process the current month payroll run automatically on the selected day."));
     day_ = form::input("25", "autoRunDay");
     day_->setMaxLength(4);
     form::addField(sv, "Day of month", day_);
-    sv->addWidget(form::line("Required when auto payroll is enabled. Values above the last day of the month are "
-                             "capped automatically."));
+    sv->addWidget(
+        form::line("Required when auto payroll is enabled. Values above the last day of the month are "
+                   "capped automatically."));
     ordinal_ = form::line("—");
     ordinal_->setObjectName("autoRunOrdinal");
     sv->addWidget(ordinal_);
@@ -95,12 +97,14 @@ PayrollAutomationScreen::PayrollAutomationScreen(const ScreenArgs& args) : app_(
     actor_->setPlaceholderText("Loading users…");
     wheel_guard::install(actor_);
     form::addField(sv, "Auto-run actor", actor_);
-    sv->addWidget(form::line("Only owner and admin portfolio users should be selected here. Leave empty to use "
-                             "the portfolio owner."));
+    sv->addWidget(
+        form::line("Only owner and admin portfolio users should be selected here. Leave empty to use "
+                   "the portfolio owner."));
     approve_ = new QCheckBox("Approve the run automatically");
     approve_->setObjectName("autoRunApprove");
     sv->addWidget(approve_);
-    sv->addWidget(form::line("Otherwise the processed run waits in Pending for someone to review and approve."));
+    sv->addWidget(
+        form::line("Otherwise the processed run waits in Pending for someone to review and approve."));
     save_ = form::primary("Save Automation");
     save_->setObjectName("saveAutomation");
     sv->addWidget(save_, 0, Qt::AlignLeft);
@@ -172,19 +176,20 @@ void PayrollAutomationScreen::loadSettings() {
     loading_->show();
     nextRun_->setText("Loading…");
     resolved_->setText("Resolving schedule…");
-    payroll_settings_ops::getPayrollSettings(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
-        loading_->hide();
-        if (!r) {
-            app_.notices->notify("Load failed", r.errorOr("Unable to load payroll automation settings"),
-                                 Notices::Variant::Destructive);
-            nextRun_->setText("—");
-            resolved_->setText("Resolved value: —");
-        } else {
-            settings_ = payroll_settings_ops::settingsOf(r);
-            showSettings();
-        }
-        if (--pending_ <= 0) markReady();
-    });
+    payroll_settings_ops::getPayrollSettings(
+        *app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+            loading_->hide();
+            if (!r) {
+                app_.notices->notify("Load failed", r.errorOr("Unable to load payroll automation settings"),
+                                     Notices::Variant::Destructive);
+                nextRun_->setText("—");
+                resolved_->setText("Resolved value: —");
+            } else {
+                settings_ = payroll_settings_ops::settingsOf(r);
+                showSettings();
+            }
+            if (--pending_ <= 0) markReady();
+        });
 }
 
 void PayrollAutomationScreen::showSettings() {
@@ -205,8 +210,8 @@ void PayrollAutomationScreen::showSettings() {
     actorName_->setText(name.isEmpty() ? "Owner Default" : name);
     const QString role = actor.value("role").toString();
     actorBadge_->setText(actor.value("is_default_owner").toBool() ? "Owner Default"
-                         : role.isEmpty()                        ? "Assigned"
-                                                                 : role);
+                         : role.isEmpty()                         ? "Assigned"
+                                                                  : role);
     actorEmail_->setText(actor.value("email").toString());
     mode_->setText(enabled_->isChecked() ? "Enabled" : "Disabled");
     dayShown_->setText(automation_rules::ordinalDay(day_->text()));
@@ -216,24 +221,25 @@ void PayrollAutomationScreen::showSettings() {
 void PayrollAutomationScreen::loadUsers() {
     actor_->clear();
     actor_->setPlaceholderText("Loading users…");
-    portfolio_ops::getPortfolioUsers(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
-        const QSignalBlocker block(actor_);
-        actor_->clear();
-        actor_->setPlaceholderText("Select actor");
-        actor_->addItem("Owner Default", qint64(0));
-        if (r)
-            for (const QJsonValue& v : r.list({"users", "items"})) {
-                const QJsonObject u = v.toObject();
-                if (automation_rules::isActorRole(automation_rules::roleOf(u)))
-                    actor_->addItem(automation_rules::actorLabel(u), u.value("id").toInteger());
-            }
-        actor_->setCurrentIndex(qMax(0, actor_->findData(chosenActor_)));
-        const QJsonObject p = app_.session->portfolio(), me = app_.session->user();
-        QString role = p.value("role").toString();
-        if (role.isEmpty()) role = automation_rules::roleOf(me);
-        actor_->setEnabled(automation_rules::isActorRole(role));
-        if (--pending_ <= 0) markReady();
-    });
+    portfolio_ops::getPortfolioUsers(
+        *app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+            const QSignalBlocker block(actor_);
+            actor_->clear();
+            actor_->setPlaceholderText("Select actor");
+            actor_->addItem("Owner Default", qint64(0));
+            if (r)
+                for (const QJsonValue& v : r.list({"users", "items"})) {
+                    const QJsonObject u = v.toObject();
+                    if (automation_rules::isActorRole(automation_rules::roleOf(u)))
+                        actor_->addItem(automation_rules::actorLabel(u), u.value("id").toInteger());
+                }
+            actor_->setCurrentIndex(qMax(0, actor_->findData(chosenActor_)));
+            const QJsonObject p = app_.session->portfolio(), me = app_.session->user();
+            QString role = p.value("role").toString();
+            if (role.isEmpty()) role = automation_rules::roleOf(me);
+            actor_->setEnabled(automation_rules::isActorRole(role));
+            if (--pending_ <= 0) markReady();
+        });
 }
 
 void PayrollAutomationScreen::loadLogs() {
@@ -243,46 +249,48 @@ void PayrollAutomationScreen::loadLogs() {
     q.addQueryItem("job_key", kJob);
     q.addQueryItem("limit", "8");
     q.addQueryItem("page", "1");
-    payroll_settings_ops::getPortfolioCronLogs(*app_.service, app_.session->portfolioId(), q, this, [this](const Reply& r) {
-        while (QLayoutItem* item = logRows_->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        const QJsonArray rows = r ? r.list({"logs", "items", "rows"}) : QJsonArray();
-        logState_->setText("No payroll automation logs found yet.");
-        logState_->setVisible(rows.isEmpty());
-        const QDate today = QDate::currentDate();
-        for (qsizetype i = 0; i < qMin<qsizetype>(rows.size(), 8); ++i) {
-            const QJsonObject row = rows.at(i).toObject();
-            QFrame* c = form::card();
-            c->setObjectName("logRow");
-            auto* cl = new QVBoxLayout(c);
-            auto* top = new QWidget;
-            auto* tl = new QHBoxLayout(top);
-            tl->setContentsMargins(0, 0, 0, 0);
-            tl->addWidget(form::text(rowText(row, "job_key", kJob), "cardTitle"), 1);
-            const QString status = row.value("status").toString().toLower();
-            tl->addWidget(badge(status.isEmpty() ? "unknown" : status, statusTone(status)));
-            cl->addWidget(top);
-            QString summary = rowText(row, "summary");
-            if (summary.isEmpty()) summary = rowText(row, "message");
-            if (summary.isEmpty()) summary = row.value("metadata").toObject().value("message").toString();
-            auto* s = form::text(summary.isEmpty() ? "No summary provided." : summary);
-            s->setWordWrap(true);
-            s->setTextFormat(Qt::PlainText);
-            cl->addWidget(s);
-            QString started = rowText(row, "started_at");
-            if (started.isEmpty()) started = rowText(row, "created_at");
-            const QJsonValue id = row.value("id");
-            cl->addWidget(form::line(
-                QStringLiteral("Started: %1   Finished: %2   Run ID: %3")
-                    .arg(automation_rules::relativeTime(started, today),
-                         automation_rules::relativeTime(rowText(row, "finished_at"), today),
-                         id.isUndefined() || id.isNull() ? QStringLiteral("—") : id.toVariant().toString())));
-            logRows_->addWidget(c);
-        }
-        if (--pending_ <= 0) markReady();
-    });
+    payroll_settings_ops::getPortfolioCronLogs(
+        *app_.service, app_.session->portfolioId(), q, this, [this](const Reply& r) {
+            while (QLayoutItem* item = logRows_->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            const QJsonArray rows = r ? r.list({"logs", "items", "rows"}) : QJsonArray();
+            logState_->setText("No payroll automation logs found yet.");
+            logState_->setVisible(rows.isEmpty());
+            const QDate today = QDate::currentDate();
+            for (qsizetype i = 0; i < qMin<qsizetype>(rows.size(), 8); ++i) {
+                const QJsonObject row = rows.at(i).toObject();
+                QFrame* c = form::card();
+                c->setObjectName("logRow");
+                auto* cl = new QVBoxLayout(c);
+                auto* top = new QWidget;
+                auto* tl = new QHBoxLayout(top);
+                tl->setContentsMargins(0, 0, 0, 0);
+                tl->addWidget(form::text(rowText(row, "job_key", kJob), "cardTitle"), 1);
+                const QString status = row.value("status").toString().toLower();
+                tl->addWidget(badge(status.isEmpty() ? "unknown" : status, statusTone(status)));
+                cl->addWidget(top);
+                QString summary = rowText(row, "summary");
+                if (summary.isEmpty()) summary = rowText(row, "message");
+                if (summary.isEmpty()) summary = row.value("metadata").toObject().value("message").toString();
+                auto* s = form::text(summary.isEmpty() ? "No summary provided." : summary);
+                s->setWordWrap(true);
+                s->setTextFormat(Qt::PlainText);
+                cl->addWidget(s);
+                QString started = rowText(row, "started_at");
+                if (started.isEmpty()) started = rowText(row, "created_at");
+                const QJsonValue id = row.value("id");
+                cl->addWidget(
+                    form::line(QStringLiteral("Started: %1   Finished: %2   Run ID: %3")
+                                   .arg(automation_rules::relativeTime(started, today),
+                                        automation_rules::relativeTime(rowText(row, "finished_at"), today),
+                                        id.isUndefined() || id.isNull() ? QStringLiteral("—")
+                                                                        : id.toVariant().toString())));
+                logRows_->addWidget(c);
+            }
+            if (--pending_ <= 0) markReady();
+        });
 }
 
 void PayrollAutomationScreen::updateForm() {
@@ -318,7 +326,8 @@ void PayrollAutomationScreen::store() {
             save_->setText("Save Automation");
             save_->setEnabled(true);
             if (!r)
-                return app_.notices->notify("Save failed", r.errorOr("Unable to save payroll automation settings"),
+                return app_.notices->notify("Save failed",
+                                            r.errorOr("Unable to save payroll automation settings"),
                                             Notices::Variant::Destructive);
             app_.notices->notify("Saved", "Payroll automation settings updated successfully.",
                                  Notices::Variant::Success);

@@ -21,17 +21,26 @@ struct Step {
     const char* path;
 };
 const QList<Step> kSteps{
-    {"1. Set Up", "Finish payroll defaults before running anything live.",
-     {"Payroll defaults", "Automation", "Alerts and notifications"}, "/payroll/types"},
-    {"2. Review", "Check the people and inputs that affect payroll.",
-     {"Employee status and salary", "Overtime, leave, and inputs", "Recurring compensation"}, "/payroll/employees"},
-    {"3. Run", "Process, review payslips, approve, then mark paid.",
-     {"Confirm dates", "Review draft payslips", "Approve only after checks"}, "/payroll/runs"},
+    {"1. Set Up",
+     "Finish payroll defaults before running anything live.",
+     {"Payroll defaults", "Automation", "Alerts and notifications"},
+     "/payroll/types"},
+    {"2. Review",
+     "Check the people and inputs that affect payroll.",
+     {"Employee status and salary", "Overtime, leave, and inputs", "Recurring compensation"},
+     "/payroll/employees"},
+    {"3. Run",
+     "Process, review payslips, approve, then mark paid.",
+     {"Confirm dates", "Review draft payslips", "Approve only after checks"},
+     "/payroll/runs"},
 };
 const QList<QPair<const char*, const char*>> kLinks{
-    {"Payroll Types", "/payroll/types"},          {"Automation", "/payroll/automation"},
-    {"Notifications", "/notifications"},          {"Employees", "/payroll/employees"},
-    {"Variable Pay", "/payroll/overtime-management"}, {"Payslips", "/payroll/payslips"},
+    {"Payroll Types", "/payroll/types"},
+    {"Automation", "/payroll/automation"},
+    {"Notifications", "/notifications"},
+    {"Employees", "/payroll/employees"},
+    {"Variable Pay", "/payroll/overtime-management"},
+    {"Payslips", "/payroll/payslips"},
 };
 
 void setTone(QWidget* w, const char* tone) {
@@ -52,7 +61,8 @@ PayrollGettingStartedScreen::PayrollGettingStartedScreen(const ScreenArgs& args)
     auto* tl = new QVBoxLayout(titles);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->addWidget(form::heading("Payroll Getting Started"));
-    tl->addWidget(form::line("Set up payroll, review inputs, then process and approve runs in the right order."));
+    tl->addWidget(
+        form::line("Set up payroll, review inputs, then process and approve runs in the right order."));
     hl->addWidget(titles);
     auto* openSetup = new QPushButton("Open Setup");
     auto* openRuns = form::primary("Open Runs");
@@ -146,35 +156,36 @@ PayrollGettingStartedScreen::PayrollGettingStartedScreen(const ScreenArgs& args)
 
 void PayrollGettingStartedScreen::check() {
     refresh_->setEnabled(false);
-    payroll_settings_ops::getPayrollSetupCheck(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
-        refresh_->setEnabled(true);
-        const automation_rules::SetupCheck c = automation_rules::setupCheck(r);
-        summary_->setText(c.summary);
-        badge_->setText(c.status == "ready"       ? "Ready"
-                        : c.status == "attention" ? "Needs Attention"
-                                                  : "Checklist Mode");
-        setTone(badge_, c.status == "ready" ? "good" : c.status == "attention" ? "warn" : "info");
-        setTone(health_, c.status == "ready" ? "good" : c.status == "attention" ? "warn" : "");
-        qDeleteAll(items_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-        QStringList shown = c.missingItems.mid(0, 6);
-        shown += c.warnings;
-        for (const QString& item : shown) {
-            auto* row = new QWidget;
-            auto* rl = new QHBoxLayout(row);
-            rl->setContentsMargins(0, 0, 0, 0);
-            auto* text = form::text((c.warnings.contains(item) ? "⚠ " : "• ") + item);
-            text->setWordWrap(true);
-            text->setTextFormat(Qt::PlainText);
-            rl->addWidget(text, 1);
-            if (const QString link = c.links.value(item); !link.isEmpty()) {
-                QPushButton* fix = form::link("Fix");
-                connect(fix, &QPushButton::clicked, this, [this, link] { app_.router->navigate(link); });
-                rl->addWidget(fix);
+    payroll_settings_ops::getPayrollSetupCheck(
+        *app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+            refresh_->setEnabled(true);
+            const automation_rules::SetupCheck c = automation_rules::setupCheck(r);
+            summary_->setText(c.summary);
+            badge_->setText(c.status == "ready"       ? "Ready"
+                            : c.status == "attention" ? "Needs Attention"
+                                                      : "Checklist Mode");
+            setTone(badge_, c.status == "ready" ? "good" : c.status == "attention" ? "warn" : "info");
+            setTone(health_, c.status == "ready" ? "good" : c.status == "attention" ? "warn" : "");
+            qDeleteAll(items_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+            QStringList shown = c.missingItems.mid(0, 6);
+            shown += c.warnings;
+            for (const QString& item : shown) {
+                auto* row = new QWidget;
+                auto* rl = new QHBoxLayout(row);
+                rl->setContentsMargins(0, 0, 0, 0);
+                auto* text = form::text((c.warnings.contains(item) ? "⚠ " : "• ") + item);
+                text->setWordWrap(true);
+                text->setTextFormat(Qt::PlainText);
+                rl->addWidget(text, 1);
+                if (const QString link = c.links.value(item); !link.isEmpty()) {
+                    QPushButton* fix = form::link("Fix");
+                    connect(fix, &QPushButton::clicked, this, [this, link] { app_.router->navigate(link); });
+                    rl->addWidget(fix);
+                }
+                items_->layout()->addWidget(row);
             }
-            items_->layout()->addWidget(row);
-        }
-        items_->setVisible(!shown.isEmpty());
-        fallback_->setVisible(!c.supported);
-        markReady();
-    });
+            items_->setVisible(!shown.isEmpty());
+            fallback_->setVisible(!c.supported);
+            markReady();
+        });
 }

@@ -1,5 +1,6 @@
 #include "PayrollRunRoutes.h"
 
+#include "payroll/analytics/PayrollAnalyticsScreen.h"
 #include "payroll/automation/PayrollAutomationScreen.h"
 #include "payroll/automation/PayrollGettingStartedScreen.h"
 #include "payroll/runs/CreateRunScreen.h"
@@ -27,6 +28,7 @@ ModuleRoutes payrollRuns() {
                 {"/payroll/getting-started", true, "Payroll getting started",
                  screenOf<PayrollGettingStartedScreen>()},
                 {"/payroll/automation", true, "Payroll automation", screenOf<PayrollAutomationScreen>()},
+                {"/reports/payroll", true, "Payroll Analytics", screenOf<PayrollAnalyticsScreen>()},
             },
             {}};
 }
