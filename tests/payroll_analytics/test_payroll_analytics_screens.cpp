@@ -28,7 +28,8 @@ class PayrollAnalyticsScreensTest : public QObject {
     qint64 pid = 0;
 
     ServerFixture::Answer call(const QString& method, const QString& tail, const QJsonObject& body = {}) {
-        return server.call(method, QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail), body, tokenOf(payload));
+        return server.call(method, QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail), body,
+                           tokenOf(payload));
     }
 
 private slots:
@@ -40,9 +41,11 @@ private slots:
         QCOMPARE(buildPayrollAnalyticsQuery({}), "");
         QJsonArray departments;
         for (int i = 0; i < 10; ++i)
-            departments.append(QJsonObject{{"department", QString::number(i)}, {"total_salary", (i * 7) % 10}});
-        const QJsonArray six = analytics_rules::top(
-            departments, [](const QJsonObject& r) { return analytics_rules::number(r.value("total_salary")); });
+            departments.append(
+                QJsonObject{{"department", QString::number(i)}, {"total_salary", (i * 7) % 10}});
+        const QJsonArray six = analytics_rules::top(departments, [](const QJsonObject& r) {
+            return analytics_rules::number(r.value("total_salary"));
+        });
         QCOMPARE(six.size(), 6);
         QCOMPARE(six.first()["department"].toString(), "7"); // 49 % 10 = 9
         // An actual of 0 ranks by its estimate.
@@ -85,7 +88,8 @@ private slots:
                                .record("run")
                                .value("id")
                                .toInteger();
-        QCOMPARE(call("POST", QStringLiteral("/payroll/runs/%1/process").arg(run), {{"send_emails", false}}).status,
+        QCOMPARE(call("POST", QStringLiteral("/payroll/runs/%1/process").arg(run), {{"send_emails", false}})
+                     .status,
                  200);
     }
 
@@ -104,11 +108,12 @@ private slots:
         QVERIFY(s->applyButton()->isEnabled());
         s->applyButton()->click();
         QCOMPARE(s->appliedQuery(), "?start_date=2026-06-01&end_date=2026-06-30");
-        const QJsonObject sum = call("GET", "/payroll/analytics/payslips?start_date=2026-06-01&end_date=2026-06-30")
-                                    .body["data"]
-                                    .toObject()
-                                    .value("summary")
-                                    .toObject();
+        const QJsonObject sum =
+            call("GET", "/payroll/analytics/payslips?start_date=2026-06-01&end_date=2026-06-30")
+                .body["data"]
+                .toObject()
+                .value("summary")
+                .toObject();
         const QString net = Money::fromJsonOrZero(sum.value("total_net")).display();
         QVERIFY(waitFor([&] { return s->figure("payslips", "Net Total") == net; }));
         QCOMPARE(s->figure("payslips", "Payslips"), "2");

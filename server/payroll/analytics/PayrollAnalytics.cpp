@@ -47,7 +47,8 @@ struct TypeFigures {
 } // namespace
 
 QJsonObject Period::json() const {
-    return {{"start_date", from.toString(Qt::ISODate)}, {"end_date", to.toString(Qt::ISODate)}, {"label", label}};
+    return {
+        {"start_date", from.toString(Qt::ISODate)}, {"end_date", to.toString(Qt::ISODate)}, {"label", label}};
 }
 
 QJsonObject employees(qint64 pid, const Period& p) {
@@ -61,11 +62,11 @@ QJsonObject employees(qint64 pid, const Period& p) {
         "BIGINT) AS salaries FROM employees WHERE portfolio_id = ?",
         {p.from.toString(Qt::ISODate), p.to.toString(Qt::ISODate), pid});
     QJsonArray departments;
-    for (const QJsonValue& v :
-         sql::all("SELECT department, COUNT(*) AS n, CAST(SUM(salary_cents) AS BIGINT) AS total FROM employees "
-                  "WHERE portfolio_id = ? AND status IN ('active', 'on_leave') GROUP BY department "
-                  "ORDER BY department",
-                  {pid})) {
+    for (const QJsonValue& v : sql::all(
+             "SELECT department, COUNT(*) AS n, CAST(SUM(salary_cents) AS BIGINT) AS total FROM employees "
+             "WHERE portfolio_id = ? AND status IN ('active', 'on_leave') GROUP BY department "
+             "ORDER BY department",
+             {pid})) {
         const qint64 n = v["n"].toInteger(), total = v["total"].toInteger();
         departments.append(QJsonObject{{"department", v["department"]},
                                        {"employee_count", n},
@@ -95,9 +96,9 @@ QJsonObject types(qint64 pid, Family family, const Period& p) {
     QSet<qint64> affected;
     int assignments = 0;
     // The set-up: every active assignment of an active employee, valued by the valuation rule.
-    for (const QJsonValue& e :
-         sql::all("SELECT id FROM employees WHERE portfolio_id = ? AND status IN ('active', 'on_leave') ORDER BY id",
-                  {pid})) {
+    for (const QJsonValue& e : sql::all("SELECT id FROM employees WHERE portfolio_id = ? AND status IN "
+                                        "('active', 'on_leave') ORDER BY id",
+                                        {pid})) {
         const qint64 id = e["id"].toInteger();
         for (const QJsonValue& v : employee_pay_records::lines(pid, id, family)) {
             const QJsonObject l = v.toObject();
@@ -118,7 +119,8 @@ QJsonObject types(qint64 pid, Family family, const Period& p) {
     // What the period's payslips paid, by the name on the line.
     qint64 actualTotal = 0;
     for (const QJsonValue& v :
-         sql::all("SELECT l.name, CAST(SUM(l.amount_cents) AS BIGINT) AS total FROM payslip_lines l JOIN payslips s "
+         sql::all("SELECT l.name, CAST(SUM(l.amount_cents) AS BIGINT) AS total FROM payslip_lines l JOIN "
+                  "payslips s "
                   "ON s.id = l.payslip_id WHERE " +
                       kSlipsInPeriod + " AND " + lineCondition(family) + " GROUP BY l.name ORDER BY l.name",
                   binds(pid, p))) {
@@ -167,21 +169,22 @@ QJsonObject payslips(qint64 pid, const Period& p) {
             kSlipsInPeriod,
         binds(pid, p));
     QJsonArray runs;
-    for (const QJsonValue& v : sql::all(
-             "SELECT r.id, r.run_number, r.status, r.payment_date, COUNT(*) AS n, "
-             "CAST(SUM(s.gross_cents) AS BIGINT) AS gross, CAST(SUM(s.net_cents) AS BIGINT) AS net "
-             "FROM payslips s JOIN payroll_runs r ON r.id = s.payroll_run_id WHERE " +
-                 kSlipsInPeriod + " GROUP BY r.id, r.run_number, r.status, r.payment_date ORDER BY r.payment_date, r.id",
-             binds(pid, p)))
-        runs.append(QJsonObject{{"id", v["id"]},
-                                {"name", "Run " + v["run_number"].toVariant().toString() + " (" +
-                                             QDate::fromString(v["payment_date"].toString(), Qt::ISODate)
-                                                 .toString("d MMM yyyy") +
-                                             ")"},
-                                {"status", v["status"]},
-                                {"payslip_count", v["n"]},
-                                {"total_gross", money(v["gross"].toInteger())},
-                                {"total_net", money(v["net"].toInteger())}});
+    for (const QJsonValue& v :
+         sql::all("SELECT r.id, r.run_number, r.status, r.payment_date, COUNT(*) AS n, "
+                  "CAST(SUM(s.gross_cents) AS BIGINT) AS gross, CAST(SUM(s.net_cents) AS BIGINT) AS net "
+                  "FROM payslips s JOIN payroll_runs r ON r.id = s.payroll_run_id WHERE " +
+                      kSlipsInPeriod +
+                      " GROUP BY r.id, r.run_number, r.status, r.payment_date ORDER BY r.payment_date, r.id",
+                  binds(pid, p)))
+        runs.append(QJsonObject{
+            {"id", v["id"]},
+            {"name", "Run " + v["run_number"].toVariant().toString() + " (" +
+                         QDate::fromString(v["payment_date"].toString(), Qt::ISODate).toString("d MMM yyyy") +
+                         ")"},
+            {"status", v["status"]},
+            {"payslip_count", v["n"]},
+            {"total_gross", money(v["gross"].toInteger())},
+            {"total_net", money(v["net"].toInteger())}});
     return {{"filters", p.json()},
             {"summary", QJsonObject{{"payslip_count", totals->value("n").toInteger()},
                                     {"total_gross", money(totals->value("gross").toInteger())},

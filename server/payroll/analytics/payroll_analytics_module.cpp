@@ -6,7 +6,7 @@ void registerPayrollAnalyticsRoutes(Router&);
 
 void registerPayrollAnalyticsModule(Router& router) {
     permissions::declare({
-        {"payrollanalyticscontroller.index", "View the payroll analytics", permissions::Rank::Editor},
+        {"payrollanalyticscontroller.figures", "View the payroll analytics", permissions::Rank::Editor},
     });
     registerPayrollAnalyticsRoutes(router);
 }

@@ -11,8 +11,8 @@
 #include <QTimeZone>
 
 namespace {
-using payroll_analytics::Period;
 using pay_type_records::Family;
+using payroll_analytics::Period;
 
 // Both dates, else the year and month (this month where the business is, when neither is given).
 Period period(const Request& req) {
@@ -24,7 +24,8 @@ Period period(const Request& req) {
     q.check();
     if (from && to) {
         if (*from > *to)
-            throw validationError({{"start_date", QJsonArray{"The start date cannot be after the end date."}}});
+            throw validationError(
+                {{"start_date", QJsonArray{"The start date cannot be after the end date."}}});
         return {*from, *to, from->toString("d MMM yyyy") + " – " + to->toString("d MMM yyyy")};
     }
     const QDate first(year, month, 1);
@@ -54,7 +55,7 @@ Reply payslips(Request& req) {
 } // namespace
 
 void registerPayrollAnalyticsRoutes(Router& router) {
-    const auto access = Access::portfolio("payrollanalyticscontroller.index");
+    const auto access = Access::portfolio("payrollanalyticscontroller.figures");
     router.add("GET", "/portfolios/:pid/payroll/analytics/employees", access, employees);
     router.add("GET", "/portfolios/:pid/payroll/analytics/deductions", access, deductions);
     router.add("GET", "/portfolios/:pid/payroll/analytics/allowances", access, allowances);

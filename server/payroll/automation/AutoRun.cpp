@@ -65,7 +65,8 @@ void execute(qint64 portfolioId, const payroll_settings::Stored& s, const QDate&
     qint64 runId = 0;
     try {
         if (actor.isEmpty())
-            throw HttpError{403, "The auto-run actor is no longer an owner or administrator of the portfolio.", {}};
+            throw HttpError{
+                403, "The auto-run actor is no longer an owner or administrator of the portfolio.", {}};
         if (const auto existing = sql::one(
                 "SELECT id, run_number FROM payroll_runs WHERE portfolio_id = ? AND pay_period_start = ? AND "
                 "pay_period_end = ? AND status <> 'cancelled' ORDER BY id LIMIT 1",
@@ -127,15 +128,16 @@ std::optional<QDate> nextRunDate(qint64 portfolioId, QDate today) {
 
 int runDue(const QDateTime& now) {
     int attempted = 0;
-    const QJsonArray schedules = sql::all("SELECT portfolio_id FROM payroll_settings WHERE auto_run_enabled = 1 "
-                                          "AND auto_run_day IS NOT NULL ORDER BY portfolio_id");
+    const QJsonArray schedules =
+        sql::all("SELECT portfolio_id FROM payroll_settings WHERE auto_run_enabled = 1 "
+                 "AND auto_run_day IS NOT NULL ORDER BY portfolio_id");
     for (const QJsonValue& row : schedules) {
         const qint64 pid = row["portfolio_id"].toInteger();
         const payroll_settings::Stored s = payroll_settings::stored(pid);
         const QDate today = scheduler_clock::today(pid, now);
         // Last month's day too: one missed at a month's end is made up in the next.
-        for (const QDate month : {QDate(today.year(), today.month(), 1).addMonths(-1),
-                                  QDate(today.year(), today.month(), 1)}) {
+        for (const QDate month :
+             {QDate(today.year(), today.month(), 1).addMonths(-1), QDate(today.year(), today.month(), 1)}) {
             const QDate due = dueDate(*s.day, month.year(), month.month());
             if (due > today || (s.enabledOn && due < *s.enabledOn)) continue;
             if (const qint64 logId = claim(pid, month.toString("yyyy-MM"), now)) {

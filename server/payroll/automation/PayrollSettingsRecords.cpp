@@ -73,8 +73,8 @@ QJsonObject actor(qint64 portfolioId, qint64 userId) {
 
 QJsonObject read(qint64 portfolioId) {
     const Stored s = stored(portfolioId);
-    const auto next =
-        payroll_auto_run::nextRunDate(portfolioId, scheduler_clock::today(portfolioId, scheduler_clock::now()));
+    const auto next = payroll_auto_run::nextRunDate(
+        portfolioId, scheduler_clock::today(portfolioId, scheduler_clock::now()));
     const QJsonObject resolved = actor(portfolioId, s.actorUserId);
     return {{"payroll_auto_run_enabled", s.autoRun},
             {"payroll_auto_run_day_of_month", s.day ? QJsonValue(*s.day) : QJsonValue()},
@@ -94,7 +94,8 @@ void update(qint64 portfolioId, const QJsonObject& body) {
     Validation v(body);
     if (v.has("payroll_auto_run_enabled")) {
         const auto on = v.boolean("payroll_auto_run_enabled");
-        if (!on) v.reject("payroll_auto_run_enabled", "The payroll_auto_run_enabled field must be true or false.");
+        if (!on)
+            v.reject("payroll_auto_run_enabled", "The payroll_auto_run_enabled field must be true or false.");
         s.autoRun = on.value_or(s.autoRun);
     }
     if (body.contains("payroll_auto_run_day_of_month"))
@@ -105,13 +106,15 @@ void update(qint64 portfolioId, const QJsonObject& body) {
     if (s.autoRun && !s.day && !v.hasErrors())
         v.reject("payroll_auto_run_day_of_month", "Day of month is required when auto payroll is enabled.");
     if (body.contains("payroll_auto_run_user_id")) {
-        s.actorUserId = v.has("payroll_auto_run_user_id")
-                            ? v.integer("payroll_auto_run_user_id", 1, std::numeric_limits<qint64>::max()).value_or(0)
-                            : 0;
+        s.actorUserId =
+            v.has("payroll_auto_run_user_id")
+                ? v.integer("payroll_auto_run_user_id", 1, std::numeric_limits<qint64>::max()).value_or(0)
+                : 0;
         if (v.has("payroll_auto_run_user_id") && actor(portfolioId, s.actorUserId).isEmpty())
             v.reject("payroll_auto_run_user_id", "Choose an owner or administrator of this portfolio.");
     }
-    if (v.has("payroll_auto_run_approve")) s.approve = v.boolean("payroll_auto_run_approve").value_or(s.approve);
+    if (v.has("payroll_auto_run_approve"))
+        s.approve = v.boolean("payroll_auto_run_approve").value_or(s.approve);
     if (body.contains("payroll_pay_day"))
         s.payDay = v.has("payroll_pay_day") ? v.integer("payroll_pay_day", 1, 31) : std::nullopt;
     for (const Reference& r : kReferences) {

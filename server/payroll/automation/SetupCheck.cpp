@@ -38,7 +38,8 @@ QJsonObject item(const QString& key, const QString& message, const QString& link
 QJsonObject run(qint64 portfolioId) {
     QJsonArray missing;
     const int employees =
-        sql::scalar("SELECT COUNT(*) FROM employees WHERE portfolio_id = ? AND status = 'active'", {portfolioId})
+        sql::scalar("SELECT COUNT(*) FROM employees WHERE portfolio_id = ? AND status = 'active'",
+                    {portfolioId})
             .toInt();
     if (employees == 0)
         missing << item("employees", "There are no active employees to pay.", "/payroll/employees/add");
@@ -50,18 +51,19 @@ QJsonObject run(qint64 portfolioId) {
                           .toInt();
         if (n) missing << item(gap.key, n == 1 ? gap.one : QString(gap.many).arg(n), "/payroll/employees", n);
     }
-    const int statutory = sql::scalar("SELECT COUNT(*) FROM payroll_types WHERE portfolio_id = ? AND is_system = 1 "
-                                      "AND is_active = 1 AND deleted_at IS NULL",
-                                      {portfolioId})
-                              .toInt();
+    const int statutory =
+        sql::scalar("SELECT COUNT(*) FROM payroll_types WHERE portfolio_id = ? AND is_system = 1 "
+                    "AND is_active = 1 AND deleted_at IS NULL",
+                    {portfolioId})
+            .toInt();
     if (statutory == 0)
         missing << item("statutory_types", "The statutory payroll types (PAYE, UIF, SDL) are not set up.",
                         "/payroll/types");
     const payroll_settings::Stored s = payroll_settings::stored(portfolioId);
     if (!s.payDay && !(s.autoRun && s.day))
         missing << item("pay_day", "No pay day is set.", "/payroll/automation");
-    const auto sdl = sql::scalar("SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?",
-                                 {portfolioId});
+    const auto sdl = sql::scalar(
+        "SELECT sdl_registered FROM payroll_statutory_settings WHERE portfolio_id = ?", {portfolioId});
     if (!sdl.isValid())
         missing << item("sdl_registered",
                         "Say whether the business pays SDL (payroll expected above R 500 000 in the next "
@@ -74,11 +76,12 @@ QJsonObject run(qint64 portfolioId) {
     if (sdl.toLongLong() != 0 && s.sdlReference.isEmpty())
         missing << item("sdl_reference", "The SDL reference number is missing.", "/payroll/automation");
     const int n = int(missing.size());
-    return {{"supported", true},
-            {"status", n == 0 ? "ready" : "attention"},
-            {"summary", n == 0 ? QStringLiteral("Payroll setup check passed.")
-                               : QStringLiteral("%1 setup item%2 need attention.").arg(n).arg(n == 1 ? "" : "s")},
-            {"missing_items", missing},
-            {"warnings", QJsonArray()}};
+    return {
+        {"supported", true},
+        {"status", n == 0 ? "ready" : "attention"},
+        {"summary", n == 0 ? QStringLiteral("Payroll setup check passed.")
+                           : QStringLiteral("%1 setup item%2 need attention.").arg(n).arg(n == 1 ? "" : "s")},
+        {"missing_items", missing},
+        {"warnings", QJsonArray()}};
 }
 } // namespace setup_check

@@ -8,10 +8,11 @@ void registerPayrollSettingsRoutes(Router&);
 void registerPayrollAutomationModule(Router& router) {
     using permissions::Rank;
     permissions::declare({
-        {"payrollsettingscontroller.show", "View the payroll settings and automatic payroll", Rank::Editor},
-        {"payrollsettingscontroller.update", "Change the payroll settings and automatic payroll", Rank::Admin},
+        {"payrollsettingscontroller.view", "View the payroll settings and automatic payroll", Rank::Editor},
+        {"payrollsettingscontroller.update", "Change the payroll settings and automatic payroll",
+         Rank::Admin},
         {"payrollsettingscontroller.setupcheck", "Run the payroll set-up check", Rank::Editor},
-        {"cronlogcontroller.index", "View the log of scheduled jobs", Rank::Editor},
+        {"cronlogcontroller.list", "View the log of scheduled jobs", Rank::Editor},
     });
     registerPayrollSettingsRoutes(router);
 }

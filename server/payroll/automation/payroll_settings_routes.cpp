@@ -49,18 +49,20 @@ Reply cronLogs(Request& req) {
                  "FROM cron_logs WHERE " +
                      where + " ORDER BY started_at DESC, id DESC LIMIT ? OFFSET ?",
                  pageBinds);
-    return envelope::ok(QJsonObject{
-        {"logs", rows},
-        {"pagination",
-         QJsonObject{{"page", page}, {"limit", limit}, {"total", total}, {"pages", (total + limit - 1) / limit}}}});
+    return envelope::ok(QJsonObject{{"logs", rows},
+                                    {"pagination", QJsonObject{{"page", page},
+                                                               {"limit", limit},
+                                                               {"total", total},
+                                                               {"pages", (total + limit - 1) / limit}}}});
 }
 } // namespace
 
 void registerPayrollSettingsRoutes(Router& router) {
-    router.add("GET", "/portfolios/:pid/settings/payroll", Access::portfolio("payrollsettingscontroller.show"), show);
-    router.add("PATCH", "/portfolios/:pid/settings/payroll", Access::portfolio("payrollsettingscontroller.update"),
-               update);
+    router.add("GET", "/portfolios/:pid/settings/payroll",
+               Access::portfolio("payrollsettingscontroller.view"), show);
+    router.add("PATCH", "/portfolios/:pid/settings/payroll",
+               Access::portfolio("payrollsettingscontroller.update"), update);
     router.add("GET", "/portfolios/:pid/settings/payroll/setup-check",
                Access::portfolio("payrollsettingscontroller.setupcheck"), setupCheck);
-    router.add("GET", "/portfolios/:pid/crons/logs", Access::portfolio("cronlogcontroller.index"), cronLogs);
+    router.add("GET", "/portfolios/:pid/crons/logs", Access::portfolio("cronlogcontroller.list"), cronLogs);
 }

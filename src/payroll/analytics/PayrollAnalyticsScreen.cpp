@@ -28,10 +28,10 @@ namespace {
 using namespace analytics_rules;
 
 const QStringList kTabs{"employees", "deductions", "allowances", "leaves", "contributions", "payslips"};
-const QStringList kFallbacks{"Failed to load payroll employee analytics", "Failed to load payroll deduction analytics",
-                             "Failed to load payroll allowance analytics", "Failed to load payroll leave analytics",
-                             "Failed to load payroll contribution analytics",
-                             "Failed to load payroll payslip analytics"};
+const QStringList kFallbacks{
+    "Failed to load payroll employee analytics",     "Failed to load payroll deduction analytics",
+    "Failed to load payroll allowance analytics",    "Failed to load payroll leave analytics",
+    "Failed to load payroll contribution analytics", "Failed to load payroll payslip analytics"};
 const QList<QColor> kSeries{QColor("#0f766e"), QColor("#2563eb"), QColor("#7c3aed"), QColor("#ea580c"),
                             QColor("#dc2626"), QColor("#0891b2"), QColor("#ca8a04"), QColor("#64748b")};
 
@@ -50,14 +50,29 @@ struct TypeTab {
     QStringList listKeys;
 };
 const QList<TypeTab> kTypeTabs{
-    {"deductions", "Deductions", "Deduction Pressure", "Estimated vs Actual", "Deduction Breakdown",
-     "No deduction chart data returned.", "No deduction breakdown returned.",
+    {"deductions",
+     "Deductions",
+     "Deduction Pressure",
+     "Estimated vs Actual",
+     "Deduction Breakdown",
+     "No deduction chart data returned.",
+     "No deduction breakdown returned.",
      {"breakdown", "types", "deduction_types", "items"}},
-    {"allowances", "Allowances", "Allowance Mix", "Top Types", "Allowance Breakdown",
-     "No allowance chart data returned.", "No allowance breakdown returned.",
+    {"allowances",
+     "Allowances",
+     "Allowance Mix",
+     "Top Types",
+     "Allowance Breakdown",
+     "No allowance chart data returned.",
+     "No allowance breakdown returned.",
      {"breakdown", "types", "allowance_types", "items"}},
-    {"contributions", "Contributions", "Contribution Load", "Top Types", "Contribution Breakdown",
-     "No contribution chart data returned.", "No contribution breakdown returned.",
+    {"contributions",
+     "Contributions",
+     "Contribution Load",
+     "Top Types",
+     "Contribution Breakdown",
+     "No contribution chart data returned.",
+     "No contribution breakdown returned.",
      {"breakdown", "types", "contribution_types", "items"}},
 };
 
@@ -83,8 +98,8 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
     auto* tl = new QVBoxLayout(titles);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->addWidget(form::heading("Payroll Analytics"));
-    tl->addWidget(form::line(
-        "Shared payroll reporting across employees, compensation setup, leave, contributions, and payslips."));
+    tl->addWidget(form::line("Shared payroll reporting across employees, compensation setup, leave, "
+                             "contributions, and payslips."));
     hl->addWidget(titles);
     badge_ = form::text({}, "badge");
     badge_->setProperty("tone", "info");
@@ -140,27 +155,29 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
     // Employees.
     {
         auto* t = new QVBoxLayout(tab("employees", "Employees"));
-        cards(t, "employees", {"Total Employees", "Active Employees", "Hires In Period", "Active Payroll Cost"});
+        cards(t, "employees",
+              {"Total Employees", "Active Employees", "Hires In Period", "Active Payroll Cost"});
         charts_.insert("workforce", chart(t, "Workforce Status", "Headcount", "No status data."));
         statusTiles_ = form::line({});
         t->addWidget(statusTiles_);
-        charts_.insert("departments",
-                       chart(t, "Department Payroll Weight", "Top Teams", "No department breakdown returned."));
+        charts_.insert("departments", chart(t, "Department Payroll Weight", "Top Teams",
+                                            "No department breakdown returned."));
         tableCard(t, "departments", "Department Headcount",
                   {RecordColumn::computed("Department",
                                           [](const QJsonObject& r) {
                                               const QString d = pick(r, {"department", "name"}).toString();
                                               return d.isEmpty() ? QStringLiteral("Unassigned") : d;
                                           }),
-                   RecordColumn::computed("Employees", [](const QJsonObject& r) {
-                       return count(number(pick(r, {"employee_count", "count"})));
-                   }),
-                   RecordColumn::computed("Average Salary", [this](const QJsonObject& r) {
-                       return money(r.value("average_salary"), currency_);
-                   }),
-                   RecordColumn::computed("Total Salary", [this](const QJsonObject& r) {
-                       return money(r.value("total_salary"), currency_);
-                   })},
+                   RecordColumn::computed("Employees",
+                                          [](const QJsonObject& r) {
+                                              return count(number(pick(r, {"employee_count", "count"})));
+                                          }),
+                   RecordColumn::computed(
+                       "Average Salary",
+                       [this](const QJsonObject& r) { return money(r.value("average_salary"), currency_); }),
+                   RecordColumn::computed(
+                       "Total Salary",
+                       [this](const QJsonObject& r) { return money(r.value("total_salary"), currency_); })},
                   "No department analytics returned.");
         QFrame* card = form::card();
         auto* cv = new QVBoxLayout(card);
@@ -173,8 +190,9 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
         row->addWidget(picker_, 1);
         row->addWidget(loadReport_);
         cv->addLayout(row);
-        reportNote_ = form::line("Select an employee to view the new single-employee payroll analytics report for "
-                                 "the current filter range.");
+        reportNote_ =
+            form::line("Select an employee to view the new single-employee payroll analytics report for "
+                       "the current filter range.");
         cv->addWidget(reportNote_);
         report_ = new EmployeeReportTab(app_);
         report_->hide();
@@ -194,9 +212,11 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
             return money(pick(r, {"actual_amount", "actual_payslip_total"}), currency_);
         };
         if (tt.key != "deductions")
-            columns << RecordColumn::computed("Basis", [](const QJsonObject& r) { return words(r.value("basis").toString()); });
+            columns << RecordColumn::computed(
+                "Basis", [](const QJsonObject& r) { return words(r.value("basis").toString()); });
         if (tt.key == "contributions")
-            columns << RecordColumn::computed("Type", [](const QJsonObject& r) { return words(r.value("type").toString()); });
+            columns << RecordColumn::computed(
+                "Type", [](const QJsonObject& r) { return words(r.value("type").toString()); });
         else
             columns << RecordColumn::computed("Employees", [](const QJsonObject& r) {
                 return count(number(pick(r, {"employee_count", "assignment_count", "count"})));
@@ -214,34 +234,45 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
         auto* t = new QVBoxLayout(tab("leaves", "Leave"));
         tabs_->tabBar()->moveTab(tabs_->indexOf(t->parentWidget()), 3);
         cards(t, "leaves", {"Requests", "Approved Days", "Pending Days", "Approved Requests"});
-        charts_.insert("leaveStatus", chart(t, "Leave Request Status", "Overlap Based", "No request status data."));
-        charts_.insert("leaveTypes",
-                       chart(t, "Leave Type Consumption", "Approved Days", "No leave-type chart data returned."));
-        tableCard(t, "leaveTypes", "Leave Type Breakdown",
-                  {RecordColumn::computed("Type",
-                                          [](const QJsonObject& r) {
-                                              const QString n = pick(r, {"name", "code"}).toVariant().toString();
-                                              return n.isEmpty() ? QStringLiteral("Unknown") : n;
-                                          }),
-                   RecordColumn::computed("Requests",
-                                          [](const QJsonObject& r) { return count(number(pick(r, {"request_count", "count"}))); }),
-                   RecordColumn::computed("Approved Days",
-                                          [](const QJsonObject& r) { return days(number(pick(r, {"approved_days", "days"}))); })},
-                  "No leave breakdown returned.");
+        charts_.insert("leaveStatus",
+                       chart(t, "Leave Request Status", "Overlap Based", "No request status data."));
+        charts_.insert("leaveTypes", chart(t, "Leave Type Consumption", "Approved Days",
+                                           "No leave-type chart data returned."));
+        tableCard(
+            t, "leaveTypes", "Leave Type Breakdown",
+            {RecordColumn::computed("Type",
+                                    [](const QJsonObject& r) {
+                                        const QString n = pick(r, {"name", "code"}).toVariant().toString();
+                                        return n.isEmpty() ? QStringLiteral("Unknown") : n;
+                                    }),
+             RecordColumn::computed("Requests",
+                                    [](const QJsonObject& r) {
+                                        return count(number(pick(r, {"request_count", "count"})));
+                                    }),
+             RecordColumn::computed("Approved Days",
+                                    [](const QJsonObject& r) {
+                                        return days(number(pick(r, {"approved_days", "days"})));
+                                    })},
+            "No leave breakdown returned.");
         tableCard(t, "leaveUsage", "Top Leave Usage",
                   {RecordColumn::computed("Employee",
                                           [](const QJsonObject& r) {
                                               const QString n = pick(r, {"employee_name", "name"}).toString();
                                               if (!n.isEmpty()) return n;
                                               const QJsonValue id = r.value("employee_id");
-                                              return "Employee " + (id.isUndefined() || id.isNull()
-                                                                        ? r.value("_position").toVariant().toString()
-                                                                        : id.toVariant().toString());
+                                              return "Employee " +
+                                                     (id.isUndefined() || id.isNull()
+                                                          ? r.value("_position").toVariant().toString()
+                                                          : id.toVariant().toString());
                                           }),
                    RecordColumn::computed("Approved Days",
-                                          [](const QJsonObject& r) { return days(number(pick(r, {"approved_days", "days"}))); }),
+                                          [](const QJsonObject& r) {
+                                              return days(number(pick(r, {"approved_days", "days"})));
+                                          }),
                    RecordColumn::computed("Requests",
-                                          [](const QJsonObject& r) { return count(number(pick(r, {"request_count", "count"}))); })},
+                                          [](const QJsonObject& r) {
+                                              return count(number(pick(r, {"request_count", "count"})));
+                                          })},
                   "No employee leave usage returned.");
         t->addStretch();
     }
@@ -249,20 +280,29 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
     {
         auto* t = new QVBoxLayout(tab("payslips", "Payslips"));
         cards(t, "payslips", {"Payslips", "Gross Total", "Deduction Total", "Net Total"});
-        charts_.insert("payslipStatus", chart(t, "Payslip Status Split", "Lifecycle", "No payslip status data."));
-        charts_.insert("runs", chart(t, "Top Payroll Runs", "Net Value", "No payroll run chart data returned."));
-        tableCard(t, "runs", "Payroll Run Breakdown",
-                  {RecordColumn::computed("Run", [](const QJsonObject& r) { return runName(r, r.value("_position").toInt()); }),
-                   RecordColumn::computed("Status", [](const QJsonObject& r) { return words(r.value("status").toString()); }),
-                   RecordColumn::computed("Payslips",
-                                          [](const QJsonObject& r) { return count(number(pick(r, {"payslip_count", "count"}))); }),
-                   RecordColumn::computed("Gross", [this](const QJsonObject& r) {
-                       return money(pick(r, {"total_gross", "gross_total"}), currency_);
-                   }),
-                   RecordColumn::computed("Net", [this](const QJsonObject& r) {
-                       return money(pick(r, {"total_net", "net_total"}), currency_);
-                   })},
-                  "No payroll runs returned for this range.");
+        charts_.insert("payslipStatus",
+                       chart(t, "Payslip Status Split", "Lifecycle", "No payslip status data."));
+        charts_.insert("runs",
+                       chart(t, "Top Payroll Runs", "Net Value", "No payroll run chart data returned."));
+        tableCard(
+            t, "runs", "Payroll Run Breakdown",
+            {RecordColumn::computed(
+                 "Run", [](const QJsonObject& r) { return runName(r, r.value("_position").toInt()); }),
+             RecordColumn::computed("Status",
+                                    [](const QJsonObject& r) { return words(r.value("status").toString()); }),
+             RecordColumn::computed("Payslips",
+                                    [](const QJsonObject& r) {
+                                        return count(number(pick(r, {"payslip_count", "count"})));
+                                    }),
+             RecordColumn::computed("Gross",
+                                    [this](const QJsonObject& r) {
+                                        return money(pick(r, {"total_gross", "gross_total"}), currency_);
+                                    }),
+             RecordColumn::computed("Net",
+                                    [this](const QJsonObject& r) {
+                                        return money(pick(r, {"total_net", "net_total"}), currency_);
+                                    })},
+            "No payroll runs returned for this range.");
         t->addStretch();
     }
     v->addStretch();
@@ -279,8 +319,9 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
     connect(picker_, &EmployeePicker::chosen, this, [this](const QString& key) {
         if (key.isEmpty()) {
             report_->hide();
-            reportNote_->setText("Select an employee to view the new single-employee payroll analytics report "
-                                 "for the current filter range.");
+            reportNote_->setText(
+                "Select an employee to view the new single-employee payroll analytics report "
+                "for the current filter range.");
         }
         updateButtons();
     });
@@ -296,7 +337,8 @@ QWidget* PayrollAnalyticsScreen::tab(const QString& name, const QString& label) 
     return page;
 }
 
-QList<StatCard*> PayrollAnalyticsScreen::cards(QVBoxLayout* into, const QString& tab, const QStringList& titles) {
+QList<StatCard*> PayrollAnalyticsScreen::cards(QVBoxLayout* into, const QString& tab,
+                                               const QStringList& titles) {
     auto* row = new QWidget;
     auto* rl = new FlowLayout(row, 12);
     QList<StatCard*> list;
@@ -328,8 +370,9 @@ PayrollAnalyticsScreen::Chart PayrollAnalyticsScreen::chart(QVBoxLayout* into, c
     return c;
 }
 
-RecordListView* PayrollAnalyticsScreen::tableCard(QVBoxLayout* into, const QString& name, const QString& title,
-                                                  QList<RecordColumn> columns, const QString& empty) {
+RecordListView* PayrollAnalyticsScreen::tableCard(QVBoxLayout* into, const QString& name,
+                                                  const QString& title, QList<RecordColumn> columns,
+                                                  const QString& empty) {
     QFrame* card = form::card();
     auto* cv = new QVBoxLayout(card);
     cv->addWidget(form::text(title, "cardTitle"));
@@ -385,7 +428,8 @@ void PayrollAnalyticsScreen::load() {
     auto replies = std::make_shared<QHash<QString, Reply>>();
     for (const QString& t : kTabs)
         payroll_analytics_ops::getPayrollAnalytics(
-            *app_.service, app_.session->portfolioId(), t, applied_, this, [this, t, replies, asked](const Reply& r) {
+            *app_.service, app_.session->portfolioId(), t, applied_, this,
+            [this, t, replies, asked](const Reply& r) {
                 if (asked != loadsAsked_) return;
                 replies->insert(t, r);
                 if (replies->size() < kTabs.size()) return;
@@ -421,7 +465,8 @@ void PayrollAnalyticsScreen::loadReport() {
     report_->setVisible(true);
 }
 
-void PayrollAnalyticsScreen::showRing(const Chart& c, const QList<std::tuple<QString, double, QColor>>& slices) {
+void PayrollAnalyticsScreen::showRing(const Chart& c,
+                                      const QList<std::tuple<QString, double, QColor>>& slices) {
     RingChart ring;
     ring.hole = 0.58;
     for (const auto& [name, value, colour] : slices)
@@ -431,9 +476,10 @@ void PayrollAnalyticsScreen::showRing(const Chart& c, const QList<std::tuple<QSt
     if (!ring.slices.isEmpty()) c.view->showRing(ring);
 }
 
-void PayrollAnalyticsScreen::showBars(const Chart& c, const QJsonArray& rows, const QStringList& categoryKeys,
-                                      const QList<QPair<QString, std::function<double(const QJsonObject&)>>>& sets,
-                                      const QList<QColor>& colours) {
+void PayrollAnalyticsScreen::showBars(
+    const Chart& c, const QJsonArray& rows, const QStringList& categoryKeys,
+    const QList<QPair<QString, std::function<double(const QJsonObject&)>>>& sets,
+    const QList<QColor>& colours) {
     BarChart bars;
     double most = 0;
     for (int i = 0; i < sets.size(); ++i)
@@ -444,7 +490,8 @@ void PayrollAnalyticsScreen::showBars(const Chart& c, const QJsonArray& rows, co
         ++position;
         QString label = categoryKeys.isEmpty() ? runName(r, r.value("_position").toInt(position))
                                                : pick(r, categoryKeys).toVariant().toString();
-        bars.categories << (label.isEmpty() ? (categoryKeys.contains("department") ? "Unassigned" : "Unknown") : label);
+        bars.categories << (label.isEmpty() ? (categoryKeys.contains("department") ? "Unassigned" : "Unknown")
+                                            : label);
         for (int i = 0; i < sets.size(); ++i) {
             const double value = sets[i].second(r);
             bars.sets[i].values << value;
@@ -485,7 +532,8 @@ void PayrollAnalyticsScreen::show() {
     c[1]->setValue(count(number(es.value("active_employees"))));
     c[2]->setValue(count(number(es.value("hires_in_period"))));
     c[3]->setValue(money(es.value("active_salary_total"), currency_));
-    const double active = number(es.value("active_employees")), inactive = number(es.value("inactive_employees")),
+    const double active = number(es.value("active_employees")),
+                 inactive = number(es.value("inactive_employees")),
                  terminated = number(es.value("terminated_employees"));
     showRing(charts_.value("workforce"), {{"Active", active, QColor("#16a34a")},
                                           {"Inactive", inactive, QColor("#64748b")},
@@ -495,7 +543,10 @@ void PayrollAnalyticsScreen::show() {
     const QJsonArray departments = listOf(e, {"departments", "items"});
     const auto salary = [](const QJsonObject& r) { return number(r.value("total_salary")); };
     showBars(charts_.value("departments"), top(departments, salary), {"department", "name"},
-             {{"Employees", [](const QJsonObject& r) { return number(pick(r, {"employee_count", "count"})); }},
+             {{"Employees",
+               [](const QJsonObject& r) {
+                   return number(pick(r, {"employee_count", "count"}));
+               }},
               {"Total Salary", salary}},
              {});
     tables_.value("departments")->showRecords(departments);
@@ -514,7 +565,8 @@ void PayrollAnalyticsScreen::show() {
             showBars(charts_.value(tt.key), top(rows, amount), {"name", "type_name"},
                      {{"Estimated", estimated}, {"Actual", actual}}, {});
         else
-            showBars(charts_.value(tt.key), top(rows, amount), {"name", "type_name"}, {{"Amount", amount}}, {});
+            showBars(charts_.value(tt.key), top(rows, amount), {"name", "type_name"}, {{"Amount", amount}},
+                     {});
         tables_.value(tt.key)->showRecords(rows);
     }
 
@@ -525,10 +577,11 @@ void PayrollAnalyticsScreen::show() {
     lc[1]->setValue(days(number(pick(ls, {"approved_days", "total_approved_days"}))));
     lc[2]->setValue(days(number(pick(ls, {"pending_days", "total_pending_days"}))));
     lc[3]->setValue(count(number(ls.value("approved_count"))));
-    showRing(charts_.value("leaveStatus"), {{"Approved", number(ls.value("approved_count")), QColor("#16a34a")},
-                                            {"Pending", number(ls.value("pending_count")), QColor("#ca8a04")},
-                                            {"Rejected", number(ls.value("rejected_count")), QColor("#dc2626")},
-                                            {"Cancelled", number(ls.value("cancelled_count")), QColor("#64748b")}});
+    showRing(charts_.value("leaveStatus"),
+             {{"Approved", number(ls.value("approved_count")), QColor("#16a34a")},
+              {"Pending", number(ls.value("pending_count")), QColor("#ca8a04")},
+              {"Rejected", number(ls.value("rejected_count")), QColor("#dc2626")},
+              {"Cancelled", number(ls.value("cancelled_count")), QColor("#64748b")}});
     const QJsonArray leaveTypes = listOf(l, {"leave_types", "breakdown", "types", "items"});
     const auto approvedDays = [](const QJsonObject& r) { return number(pick(r, {"approved_days", "days"})); };
     showBars(charts_.value("leaveTypes"), top(leaveTypes, approvedDays), {"name", "code"},
@@ -543,13 +596,17 @@ void PayrollAnalyticsScreen::show() {
     pc[1]->setValue(money(ps.value("total_gross"), currency_));
     pc[2]->setValue(money(ps.value("total_deductions"), currency_));
     pc[3]->setValue(money(ps.value("total_net"), currency_));
-    showRing(charts_.value("payslipStatus"), {{"Draft", number(ps.value("draft_count")), QColor("#64748b")},
-                                              {"Approved", number(ps.value("approved_count")), QColor("#2563eb")},
-                                              {"Paid", number(ps.value("paid_count")), QColor("#16a34a")}});
+    showRing(charts_.value("payslipStatus"),
+             {{"Draft", number(ps.value("draft_count")), QColor("#64748b")},
+              {"Approved", number(ps.value("approved_count")), QColor("#2563eb")},
+              {"Paid", number(ps.value("paid_count")), QColor("#16a34a")}});
     const QJsonArray runs = numbered(listOf(p, {"runs", "items"}));
     const auto net = [](const QJsonObject& r) { return number(pick(r, {"total_net", "net_total"})); };
     showBars(charts_.value("runs"), top(runs, net), {},
-             {{"Gross", [](const QJsonObject& r) { return number(pick(r, {"total_gross", "gross_total"})); }},
+             {{"Gross",
+               [](const QJsonObject& r) {
+                   return number(pick(r, {"total_gross", "gross_total"}));
+               }},
               {"Net", net}},
              {QColor("#0f766e"), QColor("#2563eb")});
     tables_.value("runs")->showRecords(runs);

@@ -49,8 +49,8 @@ private:
     QWidget* tab(const QString& name, const QString& label);
     QList<StatCard*> cards(QVBoxLayout* into, const QString& tab, const QStringList& titles);
     Chart chart(QVBoxLayout* into, const QString& title, const QString& badge, const QString& empty);
-    RecordListView* tableCard(QVBoxLayout* into, const QString& name, const QString& title, QList<RecordColumn> columns,
-                              const QString& empty);
+    RecordListView* tableCard(QVBoxLayout* into, const QString& name, const QString& title,
+                              QList<RecordColumn> columns, const QString& empty);
     void applyFilter();
     void resetFilter();
     void loadReport();
