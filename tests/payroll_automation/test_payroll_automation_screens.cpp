@@ -8,6 +8,8 @@
 #include "nav/Router.h"
 #include "payroll/automation/PayrollAutomationScreen.h"
 #include "payroll/automation/PayrollGettingStartedScreen.h"
+#include "payroll/runs/AutoPayrollCard.h"
+#include "payroll/runs/PayrollRunsScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +118,34 @@ private slots:
             texts << l->text();
         QVERIFY2(texts.contains("success"), qPrintable(texts.join('|')));
         save(s, "payroll-automation-log");
+
+        // The runs screen's card tells the same.
+        app.open("/payroll/runs");
+        QVERIFY(app.waitSettled());
+        auto* card = screen<PayrollRunsScreen>(app)->findChild<AutoPayrollCard*>();
+        QVERIFY(card);
+        QVERIFY(waitFor([&] { return card->text().contains("success"); }));
+        const QStringList shown = card->text().split('\n');
+        QCOMPARE(shown.at(0), "Enabled");
+        QCOMPARE(shown.at(2), "31st day of each month");
+        QCOMPARE(shown.at(3), "Thandi Nkosi");
+        QVERIFY2(shown.at(5).startsWith("Run 1 for May 2026: 1 payslip"), qPrintable(shown.at(5)));
+        QCOMPARE(buttonWithText(screen<PayrollRunsScreen>(app), "Process New Payroll Run") != nullptr, true);
+    }
+
+    void guideWhenThereAreNoRuns() {
+        AppHarness app(server.baseUrl());
+        const QJsonObject fresh = server.registerUser("fresh@karoo.co.za");
+        app.storeSession(fresh);
+        app.open("/payroll/runs");
+        QVERIFY(app.waitSettled());
+        auto* s = screen<PayrollRunsScreen>(app);
+        QVERIFY(waitFor([&] { return s->isReady(); }));
+        QVERIFY(buttonWithText(s, "Process Your First Payroll"));
+        auto* card = s->findChild<AutoPayrollCard*>();
+        QVERIFY2(
+            waitFor([&] { return card->text().startsWith("Disabled\n—\n—\nLerato Mokoena\nNo runs yet"); }),
+            qPrintable(card->text()));
     }
 
     void checklistModeWhenTheServiceIsGone() {

@@ -1,5 +1,7 @@
 #include "PayrollRunsScreen.h"
 
+#include "AutoPayrollCard.h"
+
 #include "CreateRunSheet.h"
 #include "Money.h"
 #include "PayrollRunRules.h"
@@ -132,6 +134,7 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
     create->setObjectName("processEarningsPayslips");
     fl->addWidget(create);
     v->addWidget(controls);
+    v->addWidget(new AutoPayrollCard(app_));
     showing_ = form::line({});
     showing_->setObjectName("runsShowing");
     count_ = form::line({});
@@ -150,9 +153,13 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
           "Automatically calculate salaries, deductions, and allowances",
           "Generate and distribute payslips to employees", "Track payment history and payroll reports"})
         gv->addWidget(form::line(QStringLiteral("• ") + item));
-    auto* guideAction = form::primary("Process New Payroll Run");
-    guideAction->setObjectName("guideCreate");
-    gv->addWidget(guideAction, 0, Qt::AlignLeft);
+    guideHeading_ = form::text("Need help?", "cardTitle");
+    guideText_ = form::line(" Watch this tutorial to learn how to efficiently manage payroll processing.");
+    gv->addWidget(guideHeading_);
+    gv->addWidget(guideText_);
+    guideAction_ = form::primary("Process New Payroll Run");
+    guideAction_->setObjectName("guideCreate");
+    gv->addWidget(guideAction_, 0, Qt::AlignLeft);
     guide_->hide();
     v->addWidget(guide_);
 
@@ -194,7 +201,13 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
             payroll_run_rules::pageLine(p.value("current_page").toInt(p.value("page").toInt(1)),
                                         p.value("total_pages").toInt(p.value("pages").toInt(1)),
                                         p.value("total").toInteger(list_->loaded().size())));
-        guide_->setVisible(guide_->isVisible() || list_->loaded().isEmpty());
+        const bool none = list_->loaded().isEmpty();
+        guide_->setVisible(guide_->isVisible() || none);
+        guideHeading_->setText(none ? "Ready to get started?" : "Need help?");
+        guideText_->setText(
+            none ? " Process your first payroll run and generate payslips for your employees!"
+                 : " Watch this tutorial to learn how to efficiently manage payroll processing.");
+        guideAction_->setText(none ? "Process Your First Payroll" : "Process New Payroll Run");
         updateLines();
         markReady();
     });
@@ -220,7 +233,7 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
     connect(thisMonth, &QPushButton::clicked, this, [this] { range_->setPreset(DateRange::ThisMonth); });
     connect(guideButton, &QPushButton::clicked, this, [this] { guide_->setVisible(!guide_->isVisible()); });
     connect(create, &QPushButton::clicked, this, [this] { openCreateSheet(); });
-    connect(guideAction, &QPushButton::clicked, this, [this] { openCreateSheet(); });
+    connect(guideAction_, &QPushButton::clicked, this, [this] { openCreateSheet(); });
     connect(app_.session, &AuthSession::portfolioChanged, list_, &RecordListView::restart);
     list_->restart();
 }
