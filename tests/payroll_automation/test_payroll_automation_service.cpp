@@ -265,6 +265,28 @@ private slots:
         QCOMPARE(failed.size(), 1);
     }
 
+    // The runs the schedule made are listed to a viewer, but their totals tell salaries: those are
+    // left out (null), as are the payslips of a run's history.
+    void viewersSeeRunsWithoutPay() {
+        const auto listed = server.call("GET", path("/payroll/runs?limit=100"), {}, viewerToken);
+        QCOMPARE(listed.status, 200);
+        const QJsonArray rows = data(listed).value("items").toArray();
+        QCOMPARE(rows.size(), runs().size());
+        for (const QJsonValue& v : rows)
+            for (const char* field :
+                 {"total_gross", "total_net", "total_deductions", "total_employer_contributions"})
+                QVERIFY2(v.toObject().value(field).isNull(), field);
+        QVERIFY(runs().last().toObject().value("total_net").toDouble() > 0); // the owner's, of February 2026
+        const qint64 rid = rows.first().toObject().value("id").toInteger();
+        const auto shown = server.call(
+            "GET", path(QStringLiteral("/payroll/runs/%1?include=history").arg(rid)), {}, viewerToken);
+        QCOMPARE(shown.status, 200);
+        QVERIFY(data(shown).value("run").toObject().value("total_net").isNull());
+        QVERIFY(!data(shown).contains("payslips"));
+        QVERIFY(data(call("GET", QStringLiteral("/payroll/runs/%1?include=history").arg(rid)))
+                    .contains("payslips"));
+    }
+
     void cleanupTestCase() { server.stop(); }
 };
 

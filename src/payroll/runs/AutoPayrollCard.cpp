@@ -49,7 +49,8 @@ AutoPayrollCard::AutoPayrollCard(AppContext& app, QWidget* parent) : QFrame(pare
     connect(open, &QPushButton::clicked, this, [this] { app_.router->navigate("/payroll/automation"); });
     top->addWidget(open);
     v->addLayout(top);
-    v->addWidget(form::line("Track the next scheduled payroll run and the latest scheduled execution result."));
+    v->addWidget(
+        form::line("Track the next scheduled payroll run and the latest scheduled execution result."));
     auto* figures = new QWidget;
     new FlowLayout(figures, 24);
     next_ = figure(figures, "Next scheduled run");
@@ -105,8 +106,8 @@ void AutoPayrollCard::load() {
         const QString status = row.value("status").toString().toLower();
         outcome_->setText(status.isEmpty() ? "unknown" : status);
         outcome_->setObjectName("badge");
-        setTone(outcome_, status == "success"                        ? "good"
-                          : status == "failed" || status == "error"    ? "alarm"
+        setTone(outcome_, status == "success"                             ? "good"
+                          : status == "failed" || status == "error"       ? "alarm"
                           : status == "running" || status == "processing" ? "warn"
                                                                           : "");
         const QString summary = row.value("summary").toString();
@@ -118,7 +119,7 @@ void AutoPayrollCard::load() {
 }
 
 QString AutoPayrollCard::text() const {
-    return QStringList{mode_->text(), next_->text(), day_->text(), actor_->text(), outcome_->text(),
-                       summary_->text(), started_->text()}
+    return QStringList{mode_->text(),    next_->text(),    day_->text(),    actor_->text(),
+                       outcome_->text(), summary_->text(), started_->text()}
         .join('\n');
 }

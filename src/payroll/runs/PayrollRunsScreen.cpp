@@ -38,8 +38,10 @@ QString shown(const QJsonObject& r, const char* field) {
 
 QList<RecordColumn> columns(const QString& currency) {
     auto money = [currency](const char* field) {
+        // A member who may not read pay gets the runs without their figures: "—", never R 0,00.
         return [currency, field](const QJsonObject& r) {
-            return Money::fromJsonOrZero(r.value(field)).display(currency);
+            const QJsonValue v = r.value(field);
+            return v.isNull() ? QStringLiteral("—") : Money::fromJsonOrZero(v).display(currency);
         };
     };
     RecordColumn actions = RecordColumn::of("Actions", {}, 60).as(RecordColumn::Actions);
