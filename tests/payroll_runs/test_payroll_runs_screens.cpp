@@ -277,6 +277,11 @@ private slots:
             if (path.contains("/details/")) {
                 QVERIFY(text.contains("Employer Contributions (Company Paid)"));
                 QVERIFY(text.contains("Authorized Signature"));
+                // The employee's particulars: the contact details as recorded, "—" for what is not.
+                QVERIFY2(text.contains("Employee Details"), qPrintable(text));
+                QVERIFY(text.contains("naledi@karoo.co.za"));
+                QVERIFY(text.contains("+27821234567"));
+                QVERIFY(text.contains("1 Mar 2025") || text.contains("01 Mar 2025"));
             }
             save(view, "payroll-payslip-view");
         }
