@@ -15,6 +15,7 @@
 #include "payroll/runs/PayrollFilingScreen.h"
 #include "payroll/runs/PayrollRunRules.h"
 #include "payroll/runs/PayrollRunsScreen.h"
+#include "payroll/runs/PayslipDetailsDialog.h"
 #include "payroll/runs/PayslipViewScreen.h"
 #include "payroll/runs/PayslipsScreen.h"
 #include "payroll/runs/ProcessPayslipsScreen.h"
@@ -260,6 +261,14 @@ private slots:
             waitFor([&] { return mine->breadcrumb()->text() == "Employee / Payslips • Naledi Mokoena"; }));
         save(mine, "payroll-employee-payslips");
         const qint64 id = mine->payslips()->list()->records()[0].toObject().value("id").toInteger();
+        // The row's details dialog: the printable payslip, loaded whole.
+        emit mine->payslips()->list()->actionTriggered(1, mine->payslips()->list()->records()[0].toObject());
+        auto* details = mine->findChild<PayslipDetailsDialog*>();
+        QVERIFY(details);
+        QVERIFY(waitFor([&] { return details->printButton()->isEnabled(); }));
+        for (const char* part : {"Naledi Mokoena", "Basic Salary", "PAYE", "Net Pay"})
+            QVERIFY2(details->document()->toPlainText().contains(part), part);
+        details->reject();
 
         for (const QString& path : {QStringLiteral("/payroll/payslip/EMP-002/%1").arg(id),
                                     QStringLiteral("/payroll/payslip/details/EMP-002/%1").arg(id)}) {

@@ -299,14 +299,6 @@ void PayslipViewScreen::fail(const QString& text) {
     markReady();
 }
 
-// The payslip's PDF, the same document the employee receives, opened in the system's viewer to print.
 void PayslipViewScreen::print() {
-    const QString file = payslip_actions::pdfFileName(payslip_, employee_);
-    payroll_run_ops::getPayslipPdf(
-        *app_.service, app_.session->portfolioId(), payslip_.value("id").toInteger(), this,
-        [this, file](const ServiceResult& r) {
-            const QString failure = r.ok ? pdf_files::openPdf(r.raw, file) : r.error;
-            if (!failure.isEmpty())
-                app_.notices->notify("Failed to print payslip", failure, Notices::Variant::Destructive);
-        });
+    payslip_actions::print(app_, this, payslip_, employee_);
 }
