@@ -27,6 +27,8 @@ void registerCalendarModule(Router&);
 void registerHrModule(Router&);
 void registerMailModule(Router&);
 void registerAssistantModule(Router&);
+void registerCanvasModule(Router&);
+void registerAffiliatesModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -49,6 +51,8 @@ void registerRoutes(Router& router) {
     registerHrModule(router);
     registerMailModule(router);
     registerAssistantModule(router);
+    registerCanvasModule(router);
+    registerAffiliatesModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

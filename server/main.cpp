@@ -79,6 +79,9 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     }
     for (const QString& proxy : pick("trusted-proxies", "TRUSTED_PROXIES", {}).split(',', Qt::SkipEmptyParts))
         c.trustedProxies << proxy.trimmed();
+    c.affiliateRewardCents = qMax<qint64>(0, env("AFFILIATE_REWARD_CENTS", "10000").toLongLong());
+    c.affiliateCommissionPercent = qBound(0.0, env("AFFILIATE_COMMISSION_PERCENT", "0").toDouble(), 100.0);
+    c.affiliateCurrency = env("AFFILIATE_CURRENCY", c.affiliateCurrency);
     return c;
 }
 

@@ -47,5 +47,11 @@ struct ServerConfig {
     // the client: PayFast's source check and the sign-in throttle then see the real sender.
     QStringList trustedProxies;
 
+    // What a referral earns its affiliate: a reward for each referred sign-up, in whole cents of
+    // affiliateCurrency, and the share of the referred account's payments (shown; 0 when none).
+    qint64 affiliateRewardCents = 10000;
+    double affiliateCommissionPercent = 0;
+    QString affiliateCurrency = "ZAR";
+
     static ServerConfig& current();
 };

@@ -1,9 +1,11 @@
 #include "RouteTable.h"
 
 #include "PlaceholderScreen.h"
+#include "affiliates/AffiliateRoutes.h"
 #include "billing/BillingRoutes.h"
 #include "bookkeeping/BookkeepingRoutes.h"
 #include "calendar/CalendarRoutes.h"
+#include "canvas/CanvasRoutes.h"
 #include "catalogue/CatalogueRoutes.h"
 #include "clients/ClientRoutes.h"
 #include "dashboard/DashboardRoutes.h"
@@ -50,8 +52,6 @@ ModuleRoutes payrollToCome() {
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/business-model-canvas", true, "Business model canvases"},
-        {"/business-model-canvas/view/:id", true, "Business model canvas"},
         {"/invoice-templates/studio", true, "Template studio"},
         {"/invoice-templates/studio/new", true, "Template studio, new template"},
         {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
@@ -82,7 +82,6 @@ ModuleRoutes others() {
         {"/admin/blogs/new", true, "New blog article"},
         {"/admin/blogs/edit/:blogId", true, "Edit blog article"},
         {"/admin/newsletter", true, "Newsletter"},
-        {"/affiliates", true, "Affiliates"},
     });
     out.routes.push_back({"/guides", true, "How-to guides", screenOf<GuidesScreen>()});
     return out;
@@ -90,9 +89,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),       quotes(),   clients(), leads(),    payroll(),
-            payrollRuns(), payrollToCome(), projects(), tasks(),   identity(), dashboard(),
-            catalogue(),   payments(),      calendar(), mail(),    hr(),       others()};
+    return {bookkeeping(),   billing(),  quotes(), clients(),    leads(),     payroll(),   payrollRuns(),
+            payrollToCome(), projects(), tasks(),  identity(),   dashboard(), catalogue(), payments(),
+            calendar(),      mail(),     hr(),     affiliates(), canvas(),    others()};
 }
 } // namespace
 

@@ -199,6 +199,7 @@ QListWidget[kind="boardLane"] { background: @surfaceAlt; padding: 4px; }
 QListWidget[kind="boardLane"]::item { background: @surface; color: @text; border: 1px solid @border; border-radius: 8px;
     padding: 10px; margin: 3px 2px; }
 QListWidget[kind="boardLane"]::item:selected { border: 1px solid @primary; }
+QListWidget[kind="boardLane"][rows="widgets"]::item { padding: 0px; }
 QToolTip { background: @surface; color: @text; border: 1px solid @border; padding: 4px 8px; }
 QMenu { background: @surface; border: 1px solid @border; border-radius: 8px; padding: 6px; }
 QMenu::item { padding: 7px 18px; border-radius: 6px; }

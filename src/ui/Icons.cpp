@@ -54,6 +54,8 @@ const QHash<QString, QString>& shapes() {
         {"tick", R"(<path d="M5 12l5 5 9-10"/>)"},
         {"mail", R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3 7l9 6 9-6"/>)"},
         {"layout", R"(<rect x="3" y="4" width="18" height="16" rx="2"/><path d="M9 4v16"/>)"},
+        {"copy",
+         R"(<rect x="8" y="8" width="12" height="12" rx="2"/><path d="M16 8V6a2 2 0 0 0-2-2H6a2 2 0 0 0-2 2v8a2 2 0 0 0 2 2h2"/>)"},
     };
     return s;
 }

@@ -42,11 +42,11 @@ private slots:
     void signedInStartOnADetailPath() {
         AppHarness app(server.baseUrl());
         app.storeSession(payload);
-        app.open("/business-model-canvas/view/7");
+        app.open("/admin/blogs/edit/7");
         QVERIFY(app.waitSettled());
-        QCOMPARE(app.path(), QString("/business-model-canvas/view/7"));
+        QCOMPARE(app.path(), QString("/admin/blogs/edit/7"));
         QVERIFY(qobject_cast<PlaceholderScreen*>(app.window().host()->currentScreen()));
-        QVERIFY(labels(app.window().host()->currentScreen()).contains("Business model canvas"));
+        QVERIFY(labels(app.window().host()->currentScreen()).contains("Edit blog article"));
     }
 
     void debugClientOpensWithoutASession() {

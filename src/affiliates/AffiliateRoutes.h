@@ -1,0 +1,6 @@
+#pragma once
+#include "nav/Routes.h"
+
+namespace routes {
+ModuleRoutes affiliates();
+}

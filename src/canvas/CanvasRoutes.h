@@ -1,0 +1,7 @@
+#pragma once
+#include "nav/Routes.h"
+
+namespace routes {
+// The business model canvas screens.
+ModuleRoutes canvas();
+} // namespace routes
