@@ -12,8 +12,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-PayslipDetailsDialog::PayslipDetailsDialog(AppContext& app, const QJsonObject& row, const QString& employeeKey,
-                                           QWidget* parent)
+PayslipDetailsDialog::PayslipDetailsDialog(AppContext& app, const QJsonObject& row,
+                                           const QString& employeeKey, QWidget* parent)
     : DialogFrame("Payslip Details", parent), app_(app), payslip_(row), key_(employeeKey) {
     setObjectName("payslipDetailsDialog");
     body()->addWidget(form::line("Detailed information for this payslip."));
@@ -26,7 +26,8 @@ PayslipDetailsDialog::PayslipDetailsDialog(AppContext& app, const QJsonObject& r
     connect(addButton("Close"), &QPushButton::clicked, this, &QDialog::reject);
     print_ = addButton("Print", "primary");
     print_->setEnabled(false);
-    connect(print_, &QPushButton::clicked, this, [this] { payslip_actions::print(app_, this, payslip_, key_); });
+    connect(print_, &QPushButton::clicked, this,
+            [this] { payslip_actions::print(app_, this, payslip_, key_); });
     if (row.isEmpty()) return;
     payroll_run_ops::getPayslip(*app_.service, app_.session->portfolioId(), row.value("id").toInteger(), this,
                                 Reply::reader("Failed to load payslip", [this](const Reply& r) {
@@ -36,8 +37,8 @@ PayslipDetailsDialog::PayslipDetailsDialog(AppContext& app, const QJsonObject& r
                                         if (!p.contains(it.key())) p.insert(it.key(), it.value());
                                     payslip_ = p;
                                     state_->hide();
-                                    document_->setHtml(PayslipViewScreen::html(p, app_.session->portfolio(),
-                                                                               app_.session->currency(), false));
+                                    document_->setHtml(PayslipViewScreen::html(
+                                        p, app_.session->portfolio(), app_.session->currency(), false));
                                     document_->show();
                                     print_->setEnabled(true);
                                 }));
