@@ -92,12 +92,25 @@ private slots:
         s->day()->setText("31");
         QVERIFY(s->save()->isEnabled());
         QCOMPARE(child<QLabel>(app, "autoRunOrdinal")->text(), "31st day of each month");
+        s->payDay()->setText("25");
+        s->payeReference()->setText("7123456787");
         s->save()->click();
         // The service's clock says 10 May 2026: the 31st of May is the next run.
         QVERIFY(waitFor([&] { return s->nextRun()->text().endsWith("Sunday, 31 May 2026"); }));
         const QJsonObject stored = call("GET", "/settings/payroll").record("settings");
         QCOMPARE(stored.value("payroll_auto_run_day_of_month").toInt(), 31);
         QCOMPARE(stored.value("payroll_auto_run_enabled").toBool(), true);
+        QCOMPARE(stored.value("payroll_pay_day").toInt(), 25);
+        QCOMPARE(stored.value("paye_reference").toString(), "7123456787");
+        // A reference whose check digit is wrong is refused; what was stored stays.
+        QVERIFY(
+            waitFor([&] { return s->save()->isEnabled() && s->payeReference()->text() == "7123456787"; }));
+        s->payeReference()->setText("7123456788");
+        s->save()->click();
+        QVERIFY(waitFor([&] { return s->save()->isEnabled(); }));
+        QTest::qWait(200);
+        QCOMPARE(call("GET", "/settings/payroll").record("settings").value("paye_reference").toString(),
+                 "7123456787");
         save(s, "payroll-automation");
     }
 

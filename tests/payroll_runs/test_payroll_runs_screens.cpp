@@ -328,7 +328,8 @@ private slots:
         for (const QString& path :
              {QStringLiteral("/payroll/runs"), QStringLiteral("/payroll/payslips/pending"),
               QStringLiteral("/payroll/employee/EMP-002/payslips"), QStringLiteral("/payroll/filing"),
-              QStringLiteral("/payroll/runs/create")}) {
+              QStringLiteral("/payroll/runs/create"), QStringLiteral("/payroll/getting-started"),
+              QStringLiteral("/payroll/automation"), QStringLiteral("/reports/payroll")}) {
             app.window().context().router->navigate(path);
             QVERIFY(app.waitSettled());
             QString name = path.mid(1);

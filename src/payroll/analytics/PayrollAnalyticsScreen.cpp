@@ -150,6 +150,7 @@ PayrollAnalyticsScreen::PayrollAnalyticsScreen(const ScreenArgs& args) : app_(ar
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName("analyticsTabs");
+    tabs_->setDocumentMode(true);
     v->addWidget(tabs_);
 
     // Employees.

@@ -105,6 +105,21 @@ PayrollAutomationScreen::PayrollAutomationScreen(const ScreenArgs& args) : app_(
     sv->addWidget(approve_);
     sv->addWidget(
         form::line("Otherwise the processed run waits in Pending for someone to review and approve."));
+    sv->addWidget(form::text("Pay day and SARS references", "cardTitle"));
+    sv->addWidget(
+        form::line("The day salaries are paid, and the employer's reference numbers that SARS issued "
+                   "(PAYE 7…, UIF U…, SDL L…, the same nine digits)."));
+    payDay_ = form::input("25", "payDay");
+    payDay_->setMaxLength(2);
+    form::addField(sv, "Pay day", payDay_);
+    paye_ = form::input("7123456787", "payeReference");
+    form::addField(sv, "PAYE reference number", paye_);
+    uif_ = form::input("U123456787", "uifReference");
+    form::addField(sv, "UIF reference number", uif_);
+    sdl_ = form::input("L123456787", "sdlReference");
+    form::addField(sv, "SDL reference number", sdl_);
+    for (QLineEdit* e : {paye_, uif_, sdl_})
+        e->setMaxLength(12);
     save_ = form::primary("Save Automation");
     save_->setObjectName("saveAutomation");
     sv->addWidget(save_, 0, Qt::AlignLeft);
@@ -198,6 +213,11 @@ void PayrollAutomationScreen::showSettings() {
     const QJsonValue day = settings_.value("payroll_auto_run_day_of_month");
     day_->setText(day.isDouble() ? QString::number(day.toInt()) : day.toString());
     approve_->setChecked(settings_.value("payroll_auto_run_approve").toBool());
+    const QJsonValue payDay = settings_.value("payroll_pay_day");
+    payDay_->setText(payDay.isDouble() ? QString::number(payDay.toInt()) : QString());
+    paye_->setText(settings_.value("paye_reference").toString());
+    uif_->setText(settings_.value("uif_reference").toString());
+    sdl_->setText(settings_.value("sdl_reference").toString());
     chosenActor_ = settings_.value("payroll_auto_run_user_id").toInteger();
     if (const int i = actor_->findData(chosenActor_); i >= 0) actor_->setCurrentIndex(i);
     const QString next = settings_.value("payroll_auto_run_next_run_date").toString();
@@ -319,16 +339,35 @@ void PayrollAutomationScreen::store() {
     body.insert("payroll_auto_run_day_of_month", dayText.isEmpty() ? QJsonValue() : QJsonValue(day));
     body.insert("payroll_auto_run_user_id", chosenActor_ ? QJsonValue(chosenActor_) : QJsonValue());
     body.insert("payroll_auto_run_approve", approve_->isChecked());
+    const QString payDay = payDay_->text().trimmed();
+    bool payDayRead = true;
+    const int payDayNumber = payDay.toInt(&payDayRead);
+    if (!payDay.isEmpty() && (!payDayRead || payDayNumber < 1 || payDayNumber > 31)) {
+        dayError_->setText("Pay day must be a whole number from 1 to 31.");
+        dayError_->show();
+        return;
+    }
+    body.insert("payroll_pay_day", payDay.isEmpty() ? QJsonValue() : QJsonValue(payDayNumber));
+    body.insert("paye_reference", paye_->text().trimmed());
+    body.insert("uif_reference", uif_->text().trimmed());
+    body.insert("sdl_reference", sdl_->text().trimmed());
     save_->setEnabled(false);
     save_->setText("Saving...");
     payroll_settings_ops::updatePayrollSettings(
         *app_.service, app_.session->portfolioId(), body, this, [this](const Reply& r) {
             save_->setText("Save Automation");
             save_->setEnabled(true);
-            if (!r)
-                return app_.notices->notify("Save failed",
-                                            r.errorOr("Unable to save payroll automation settings"),
-                                            Notices::Variant::Destructive);
+            if (!r) {
+                // The service names the field it refused (a reference number's check digit).
+                QStringList why;
+                for (auto it = r.fieldErrors.constBegin(); it != r.fieldErrors.constEnd(); ++it)
+                    why << (it.value().isArray() ? it.value().toArray().first().toString()
+                                                 : it.value().toString());
+                return app_.notices->notify(
+                    "Save failed",
+                    why.isEmpty() ? r.errorOr("Unable to save payroll automation settings") : why.join(' '),
+                    Notices::Variant::Destructive);
+            }
             app_.notices->notify("Saved", "Payroll automation settings updated successfully.",
                                  Notices::Variant::Success);
             pending_ = 2;

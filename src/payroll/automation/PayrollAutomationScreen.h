@@ -23,6 +23,8 @@ public:
     QComboBox* actor() const { return actor_; }
     QPushButton* save() const { return save_; }
     QLabel* dayError() const { return dayError_; }
+    QLineEdit* payDay() const { return payDay_; }
+    QLineEdit* payeReference() const { return paye_; }
     QLabel* nextRun() const { return nextRun_; }
     QVBoxLayout* logRows() const { return logRows_; }
     void reload();
@@ -38,7 +40,7 @@ private:
     QJsonObject settings_;
     qint64 chosenActor_ = 0;
     QCheckBox *enabled_, *approve_;
-    QLineEdit* day_;
+    QLineEdit *day_, *payDay_, *paye_, *uif_, *sdl_;
     QComboBox* actor_;
     QPushButton *save_, *refresh_;
     QLabel *loading_, *ordinal_, *dayError_, *nextRun_, *resolved_, *actorName_, *actorBadge_, *actorEmail_,
