@@ -153,15 +153,11 @@ int runDue(const QDateTime& now) {
 AutoRunTicker::AutoRunTicker() {
     thread_ = std::thread([this] {
         while (!stop_) {
-            // Each pass on a thread of its own, whose database connection closes with it: a pass a
-            // minute does not keep a connection open between passes.
-            std::thread([] {
-                try {
-                    payroll_auto_run::runDue(scheduler_clock::now());
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "norvy-server: automatic payroll: %s\n", e.what());
-                }
-            }).join();
+            try {
+                payroll_auto_run::runDue(scheduler_clock::now());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "norvy-server: automatic payroll: %s\n", e.what());
+            }
             std::unique_lock lock(mutex_);
             woken_.wait_for(lock, std::chrono::seconds(60), [this] { return stop_.load(); });
         }

@@ -25,7 +25,7 @@ std::optional<QDate> nextRunDate(qint64 portfolioId, QDate today);
 int runDue(const QDateTime& now);
 } // namespace payroll_auto_run
 
-// Runs runDue with the scheduler's clock at start and every minute, each pass on a thread of its own.
+// Runs runDue with the scheduler's clock at start and every minute on a thread of its own.
 class AutoRunTicker {
 public:
     AutoRunTicker();
