@@ -20,6 +20,7 @@ void registerPayrollModule(Router&);
 void registerPayrollRunsModule(Router&);
 void registerPayrollAutomationModule(Router&);
 void registerPayrollAnalyticsModule(Router&);
+void registerLeaveModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
 void registerLeadsModule(Router&);
@@ -44,6 +45,7 @@ void registerRoutes(Router& router) {
     registerPayrollRunsModule(router);
     registerPayrollAutomationModule(router);
     registerPayrollAnalyticsModule(router);
+    registerLeaveModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);
     registerLeadsModule(router);

@@ -96,6 +96,7 @@ const QList<Field>& fields() {
         {"sick_leave_entitlement", Kind::Days, 366},
         {"family_responsibility_leave_entitlement", Kind::Days, 366},
         {"working_hours_per_week", Kind::Days, 168},
+        {"work_days_per_week", Kind::Whole, 7},
         {"work_schedule", Kind::Text},
         {"work_location", Kind::Choice, 0, {"office", "remote", "hybrid", "field"}},
         {"manager_employee_id", Kind::Manager},

@@ -5,6 +5,7 @@
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
 #include "http/Validation.h"
+#include "payroll/leave/LeaveRules.h"
 #include "storage/Database.h"
 
 namespace leave_type_records {
@@ -21,7 +22,7 @@ QJsonObject shaped(QJsonObject r) {
         r.insert(f, r.take(column(f)).toInteger() / 100.0);
     r.insert("default_allocation", r.value("days_per_year"));
     r.insert("carry_forward_limit", r.value("carry_over_limit"));
-    for (const char* f : {"is_paid", "require_approval", "is_active"})
+    for (const char* f : {"is_paid", "require_approval", "is_active", "allow_half_days", "allow_negative"})
         r.insert(f, r.value(f).toInteger() != 0);
     return r;
 }
@@ -71,11 +72,25 @@ qint64 save(qint64 pid, const QJsonObject& body, qint64 id) {
         // Sick leave runs over 36 months; other leave over a year.
         put("cycle_months", months ? *months : v.text("code").toUpper() == "SL" ? 36 : 12);
     }
+    // The rule the type follows: as sent, else the one its code names (AL, SL, FRL, PL).
+    const QString ruleSent = v.oneOf("leave_rule", {"annual", "sick", "family", "parental", "custom"});
+    const leave_rules::Rule rule = !ruleSent.isEmpty() ? leave_rules::ruleFrom(ruleSent)
+                                   : creating || body.contains("code")
+                                       ? leave_rules::ruleForCode(v.text("code"))
+                                       : leave_rules::ruleFrom(type(pid, id).value("leave_rule").toString());
+    if (sent("leave_rule") || sent("code")) put("leave_rule", leave_rules::ruleText(rule));
     if (sent("accrual_method")) {
-        const QString m =
-            v.has("accrual_method") ? v.oneOf("accrual_method", {"none", "monthly", "annual"}) : "annual";
-        put("accrual_method", m.isEmpty() ? "annual" : m);
+        // Annual leave accrues monthly unless the type says up front.
+        const QString fallback = rule == leave_rules::Rule::Annual ? "monthly" : "annual";
+        const QString m = v.has("accrual_method")
+                              ? v.oneOf("accrual_method", {"none", "monthly", "annual", "days_worked"})
+                              : fallback;
+        put("accrual_method", m.isEmpty() ? fallback : m);
     }
+    if (sent("allow_half_days")) put("allow_half_days", v.boolean("allow_half_days").value_or(true) ? 1 : 0);
+    if (sent("allow_negative"))
+        put("allow_negative",
+            v.boolean("allow_negative").value_or(rule == leave_rules::Rule::Parental) ? 1 : 0);
     if (sent("is_paid"))
         put("is_paid", v.boolean("is_paid").value_or(v.text("code").toUpper() != "UNPAID") ? 1 : 0);
     if (sent("require_approval"))

@@ -16,6 +16,7 @@
 #include "mail/MailRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
+#include "payroll/leave/LeaveRoutes.h"
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
@@ -37,17 +38,6 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
                                   return new PlaceholderScreen(name);
                               }});
     return out;
-}
-
-// The payroll screens still to come (variable pay, leave, set-up); the built ones are the payroll
-// module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
-ModuleRoutes payrollToCome() {
-    return planned({
-        {"/payroll/overtime-management", true, "Overtime"},
-        {"/payroll/commissions-management", true, "Commissions"},
-        {"/payroll/leave-management", true, "Leave management"},
-        {"/payroll/leave/types", true, "Leave types"},
-    });
 }
 
 ModuleRoutes others() {
@@ -89,9 +79,9 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),   billing(),  quotes(), clients(),    leads(),     payroll(),   payrollRuns(),
-            payrollToCome(), projects(), tasks(),  identity(),   dashboard(), catalogue(), payments(),
-            calendar(),      mail(),     hr(),     affiliates(), canvas(),    others()};
+    return {bookkeeping(),  billing(),  quotes(), clients(),    leads(),     payroll(),   payrollRuns(),
+            payrollLeave(), projects(), tasks(),  identity(),   dashboard(), catalogue(), payments(),
+            calendar(),     mail(),     hr(),     affiliates(), canvas(),    others()};
 }
 } // namespace
 

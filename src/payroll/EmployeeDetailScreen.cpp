@@ -9,6 +9,8 @@
 #include "EmployeeTabs.h"
 #include "Money.h"
 #include "nav/Router.h"
+#include "payroll/leave/EmployeeLeaveTab.h"
+#include "payroll/leave/EmployeeVariablePayTab.h"
 #include "service/EmployeeOperations.h"
 #include "session/AuthSession.h"
 #include "ui/ConfirmDialog.h"
@@ -42,12 +44,9 @@ const QList<TabInfo>& tabInfo() {
         {"deductions", "Deductions"},
         {"allowances", "Allowances"},
         {"employer_contributions", "Contributions"},
-        {"overtime", "Overtime", "Overtime is logged and approved on the variable pay screen.",
-         "Open variable pay", "/payroll/overtime-management"},
-        {"commissions", "Commissions", "Commissions are logged and approved on the variable pay screen.",
-         "Open commissions", "/payroll/commissions-management"},
-        {"leave", "Leave", "Leave requests and balances are kept on the leave screen.", "Open leave",
-         "/payroll/leave-management"},
+        {"overtime", "Overtime"},
+        {"commissions", "Commissions"},
+        {"leave", "Leave"},
         {"documents", "Documents"},
         {"records", "Records"},
     };
@@ -119,6 +118,10 @@ EmployeeDetailScreen::EmployeeDetailScreen(const ScreenArgs& args)
             tab = new EmployeePayslipsTab(app_, routeKey_);
         else if (t.key == "report")
             tab = report_ = new EmployeeReportTab(app_);
+        else if (t.key == "overtime" || t.key == "commissions")
+            tab = variablePay_[t.key] = new EmployeeVariablePayTab(app_, t.key, routeKey_, shell_->banners());
+        else if (t.key == "leave")
+            tab = new EmployeeLeaveTab(app_, routeKey_, shell_->banners());
         else if (const QString family = payFamily(t.key); !family.isEmpty())
             tab = payTabs_[t.key] = new EmployeePayTab(app_, family, shell_->banners());
         else
@@ -236,6 +239,8 @@ void EmployeeDetailScreen::show() {
     documents_->setEmployee(key(), employee_.value("documents").toArray());
     for (EmployeePayTab* tab : payTabs_)
         tab->setEmployee(key(), employee_.value("id").toInteger());
+    for (EmployeeVariablePayTab* tab : variablePay_)
+        tab->setEmployee(employee_);
     report_->setEmployee(key(), employee_);
     const int kept = shell_->tabs()->currentIndex();
     for (DetailTab* tab : QList<DetailTab*>{overview_, records_})

@@ -55,6 +55,7 @@ private:
     EmployeeRecordsTab* records_;
     EmployeeDocumentsTab* documents_;
     QHash<QString, EmployeePayTab*> payTabs_;
+    QHash<QString, class EmployeeVariablePayTab*> variablePay_;
     EmployeeReportTab* report_ = nullptr;
     QLabel *photo_, *name_, *status_, *details_, *bandNote_;
     QPushButton *addPhoto_, *removePhoto_;

@@ -52,6 +52,8 @@ const QList<Section>& sections() {
           f("sick_leave_entitlement", "Sick Leave Entitlement", Kind::Number),
           f("family_responsibility_leave_entitlement", "Family Responsibility Leave", Kind::Number),
           f("working_hours_per_week", "Working Hours Per Week", Kind::Number),
+          f("work_days_per_week", "Working Days Per Week", Kind::Number)
+              .note("Leave is counted in these days, Monday onwards (5 unless given)."),
           choice("work_location", "Work Location"),
           f("work_schedule", "Work Schedule").hint("e.g. Mon-Fri 08:00-17:00")}},
         {"Organization & Identity",

@@ -207,7 +207,7 @@ const QStringList& optionalNumbers() {
     static const QStringList f = {"probation_period_months", "annual_leave_entitlement",
                                   "sick_leave_entitlement",  "family_responsibility_leave_entitlement",
                                   "working_hours_per_week",  "manager_employee_id",
-                                  "medical_scheme_members"};
+                                  "medical_scheme_members",  "work_days_per_week"};
     return f;
 }
 

@@ -76,6 +76,7 @@ const QList<Group>& recordGroups() {
           {"Sick Leave", "sick_leave_entitlement"},
           {"Family Responsibility Leave", "family_responsibility_leave_entitlement"},
           {"Hours Per Week", "working_hours_per_week"},
+          {"Days Per Week", "work_days_per_week"},
           {"Work Schedule", "work_schedule"},
           {"Work Location", "work_location"}}},
         {"Organization",

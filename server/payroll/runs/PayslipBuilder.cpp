@@ -89,7 +89,10 @@ std::optional<BuiltPayslip> build(const EmployeePay& employee, const RunPeriod& 
     PayInput in;
     in.frequency = employee.frequency;
     in.payDate = period.payDate;
-    in.remuneration = Money::fromCents(slip.basic.cents() + overtime + commission + taxableAllowances);
+    // Unpaid leave is pay not earned: it lowers the remuneration PAYE and UIF are worked out on.
+    slip.leaveDeduction = Money::fromCents(std::min(employee.unpaidLeave.cents(), slip.basic.cents()));
+    in.remuneration = Money::fromCents(slip.basic.cents() - slip.leaveDeduction.cents() + overtime +
+                                       commission + taxableAllowances);
     in.commission = slip.commission;
     in.irregular = employee.bonus;
     in.birthDate = employee.birthDate;
@@ -121,6 +124,12 @@ std::optional<BuiltPayslip> build(const EmployeePay& employee, const RunPeriod& 
     slip.lines.append({"deduction", "paye", "PAYE", figures->paye});
     slip.lines.append({"deduction", "uif", "UIF", figures->uifEmployee});
     slip.lines += configured;
+    if (slip.leaveDeduction.cents() > 0)
+        slip.lines.append({"deduction", "unpaid_leave",
+                           QStringLiteral("Unpaid leave: %1 day%2")
+                               .arg(Decimal{employee.unpaidLeaveDays, 2}.plain().replace('.', ','),
+                                    employee.unpaidLeaveDays == 100 ? "" : "s"),
+                           slip.leaveDeduction});
     slip.lines.append({"employer", "uif_employer", "UIF (employer)", figures->uifEmployer});
     if (in.sdlApplies) slip.lines.append({"employer", "sdl", "SDL", figures->sdl});
     for (const ConfiguredLine& c : employee.contributions)

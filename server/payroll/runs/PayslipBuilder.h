@@ -49,6 +49,8 @@ struct EmployeePay {
     QList<OvertimeEntry> overtime;
     QList<CommissionEntry> commissions;
     QList<ConfiguredLine> allowances, deductions, contributions;
+    Money unpaidLeave;          // approved unpaid leave in the period, at a day's pay
+    qint64 unpaidLeaveDays = 0; // hundredths of a day
 };
 
 struct RunPeriod {
@@ -70,6 +72,7 @@ struct BuiltPayslip {
     Money basic, allowances, overtime, commission, irregular, gross;
     Decimal overtimeHours;
     Money pension, medicalAid, otherDeductions, totalDeductions, net, employerTotal;
+    Money leaveDeduction;
 };
 
 namespace payslip_builder {

@@ -96,7 +96,8 @@ QString html(const QJsonObject& p, const QJsonObject& portfolio) {
                                                                 {"UIF", "uif_deduction"},
                                                                 {"Medical Aid", "medical_aid_deduction"},
                                                                 {"Pension", "pension_deduction"},
-                                                                {"Other Deductions", "other_deductions"}};
+                                                                {"Other Deductions", "other_deductions"},
+                                                                {"Unpaid Leave", "leave_deduction"}};
     for (auto [label, key] : deductions)
         if (aboveZero(p.value(key))) html += row(label, money(p.value(key)));
     html += QStringLiteral(

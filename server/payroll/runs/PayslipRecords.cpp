@@ -86,6 +86,7 @@ QJsonObject shape(const QJsonObject& row, const QJsonArray& lines = {}) {
     if (lines.isEmpty()) return p;
 
     QJsonArray earnings, deductions, employer, overtime, commissions;
+    qint64 unpaidLeave = 0;
     for (const QJsonValue& v : lines) {
         const QJsonObject l = v.toObject();
         const QJsonValue amount = Money::fromCents(l.value("amount_cents").toInteger()).toJson();
@@ -94,6 +95,7 @@ QJsonObject shape(const QJsonObject& row, const QJsonArray& lines = {}) {
                                {"basis", l.value("basis")}, {"value", amount}, {"amount", amount}};
         if (section == "earning") earnings.append(QJsonObject{{"name", l.value("name")}, {"amount", amount}});
         if (section == "deduction") deductions.append(line);
+        if (code == "unpaid_leave") unpaidLeave += l.value("amount_cents").toInteger();
         if (section == "employer") employer.append(line);
         if (code == "overtime")
             overtime.append(QJsonObject{{"description", l.value("name")}, {"amount", amount}});
@@ -103,6 +105,7 @@ QJsonObject shape(const QJsonObject& row, const QJsonArray& lines = {}) {
     }
     p.insert("earnings", earnings);
     p.insert("deductions", deductions);
+    p.insert("leave_deduction", Money::fromCents(unpaidLeave).toJson());
     p.insert("employer_contributions",
              QJsonObject{{"lines", employer}, {"total", rand(row, "employer_total_cents")}});
     p.insert("overtime_lines", overtime);

@@ -5,6 +5,7 @@
 #include "core/Sealing.h"
 #include "http/HttpError.h"
 #include "payroll/EmployeePayRecords.h"
+#include "payroll/leave/LeaveRecords.h"
 #include "storage/Database.h"
 
 #include <QHash>
@@ -176,6 +177,11 @@ QList<EmployeePay> employeesFor(qint64 portfolioId, const RunPeriod& period) {
         if (kInactive.contains(row.value("status").toString("active").trimmed().toLower())) continue;
         at.insert(row.value("id").toInteger(), int(employees.size()));
         employees.append(employeeFrom(row));
+        // Approved unpaid leave of the period, at a day's pay.
+        EmployeePay& e = employees.last();
+        e.unpaidLeaveDays = leave_records::unpaidDaysIn(portfolioId, e.rowId, period.start, period.end);
+        e.unpaidLeave =
+            leave_rules::dayValue(e.monthlySalary, e.unpaidLeaveDays, leave_records::scheduleOf(row));
     }
     for (const QJsonValue& v :
          sql::all("SELECT * FROM payroll_overtime WHERE portfolio_id = ? AND entry_date BETWEEN ? AND ? AND "
@@ -226,7 +232,7 @@ Outcome process(qint64 portfolioId, qint64 runId) {
     const int revision = int(run.value("revision").toInteger()) + 1;
     const QString runNumber = QString::number(run.value("run_number").toInteger());
     Outcome out;
-    qint64 gross = 0, deductions = 0, net = 0, employer = 0;
+    qint64 gross = 0, deductions = 0, leave = 0, net = 0, employer = 0;
     int n = 0;
     for (const EmployeePay& e : employees) {
         const BuiltPayslip slip = *payslip_builder::build(e, period);
@@ -237,6 +243,7 @@ Outcome process(qint64 portfolioId, qint64 runId) {
         out.payslipIds.append(insertPayslip(portfolioId, runId, revision, number, e, period, slip));
         gross += slip.gross.cents();
         deductions += slip.totalDeductions.cents();
+        leave += slip.leaveDeduction.cents();
         net += slip.net.cents();
         employer += slip.employerTotal.cents();
         for (const OvertimeEntry& o : e.overtime)
@@ -250,13 +257,15 @@ Outcome process(qint64 portfolioId, qint64 runId) {
     }
     const QString now = clock_text::now();
     sql::run("UPDATE payroll_runs SET status = 'pending', revision = ?, total_gross_cents = ?, "
-             "total_deductions_cents = ?, total_net_cents = ?, total_employer_cents = ?, processed_at = ?, "
+             "total_deductions_cents = ?, total_leave_deductions_cents = ?, total_net_cents = ?, "
+             "total_employer_cents = ?, processed_at = ?, "
              "updated_at = ? WHERE id = ? AND status = 'draft'",
-             {revision, gross, deductions, net, employer, now, now, runId});
+             {revision, gross, deductions, leave, net, employer, now, now, runId});
     tx.commit();
     out.created = int(out.payslipIds.size());
     out.gross = Money::fromCents(gross);
     out.deductions = Money::fromCents(deductions);
+    out.leaveDeductions = Money::fromCents(leave);
     out.net = Money::fromCents(net);
     out.employer = Money::fromCents(employer);
     return out;

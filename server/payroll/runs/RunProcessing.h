@@ -11,7 +11,7 @@
 namespace run_processing {
 struct Outcome {
     int created = 0;
-    Money gross, deductions, net, employer;
+    Money gross, deductions, leaveDeductions, net, employer;
     QList<qint64> payslipIds;
 };
 // The employees a run of this period pays, as the payslip builder needs them.

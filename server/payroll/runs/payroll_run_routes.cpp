@@ -81,7 +81,7 @@ Reply process(Request& req) {
         {"skipped_existing", 0},
         {"totals", QJsonObject{{"gross", outcome.gross.toJson()},
                                {"deductions", outcome.deductions.toJson()},
-                               {"leave_deductions", 0},
+                               {"leave_deductions", outcome.leaveDeductions.toJson()},
                                {"net", outcome.net.toJson()},
                                {"employer_contributions", outcome.employer.toJson()}}},
         {"emails", emails},

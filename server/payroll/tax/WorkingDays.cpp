@@ -1,27 +1,6 @@
 #include "WorkingDays.h"
 
-#include <array>
-
-namespace {
-// Fixed-date holidays as {month, day}.
-constexpr std::array<std::pair<int, int>, 10> kFixed{{{1, 1},     // New Year's Day
-                                                      {3, 21},    // Human Rights Day
-                                                      {4, 27},    // Freedom Day
-                                                      {5, 1},     // Workers' Day
-                                                      {6, 16},    // Youth Day
-                                                      {8, 9},     // National Women's Day
-                                                      {9, 24},    // Heritage Day
-                                                      {12, 16},   // Day of Reconciliation
-                                                      {12, 25},   // Christmas Day
-                                                      {12, 26}}}; // Day of Goodwill
-
-bool isNamedHoliday(QDate day) {
-    for (auto [m, d] : kFixed)
-        if (day.month() == m && day.day() == d) return true;
-    const QDate easter = working_days::easterSunday(day.year());
-    return day == easter.addDays(-2) /* Good Friday */ || day == easter.addDays(1) /* Family Day */;
-}
-} // namespace
+#include "payroll/leave/PublicHolidays.h"
 
 namespace working_days {
 // The anonymous Gregorian algorithm (Meeus/Jones/Butcher).
@@ -35,9 +14,7 @@ QDate easterSunday(int year) {
 }
 
 bool isPublicHoliday(QDate day) {
-    if (isNamedHoliday(day)) return true;
-    // A holiday on a Sunday gives the Monday after it.
-    return day.dayOfWeek() == Qt::Monday && isNamedHoliday(day.addDays(-1));
+    return public_holidays::isHoliday(day);
 }
 
 bool isWorkingDay(QDate day) {
