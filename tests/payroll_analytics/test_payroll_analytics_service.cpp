@@ -197,7 +197,47 @@ private slots:
                  422);
         QCOMPARE(call("GET", "/payroll/analytics/payslips?month=13").status, 422);
         QCOMPARE(server.call("GET", path("/payroll/analytics/payslips"), {}, otherToken).status, 404);
-        QCOMPARE(analytics("leaves", "year=2026&month=6").value("supported").toBool(true), false);
+    }
+
+    // Leave requests that overlap the month, counted whole, by status, type and employee.
+    void leaveOfThePeriod() {
+        const qint64 unpaid =
+            data(server.call(
+                     "POST", QStringLiteral("/leave/types?portfolio_id=%1").arg(pid),
+                     {{"name", "Unpaid Leave"}, {"code", "UL"}, {"is_paid", false}, {"allow_negative", true}},
+                     token))
+                .value("id")
+                .toInteger();
+        QVERIFY(unpaid > 0);
+        const QJsonArray people = data(call("GET", "/employees?limit=10")).value("employees").toArray();
+        const QString key = QString::number(people.first().toObject().value("id").toInteger());
+        const auto ask = [&](const QString& start, const QString& end) {
+            const auto a = server.call(
+                "POST", QStringLiteral("/employees/%1/leave/requests?portfolio_id=%2").arg(key).arg(pid),
+                {{"leave_type_id", unpaid}, {"start_date", start}, {"end_date", end}, {"unit", "day"}},
+                token);
+            if (a.status >= 300) qWarning() << a.raw;
+            return data(a).value("request").toObject().value("id").toInteger();
+        };
+        const qint64 approved = ask("2026-06-29", "2026-07-01"); // three days, two of them in July
+        ask("2026-06-10", "2026-06-11");                         // two days, waiting
+        ask("2026-08-03", "2026-08-04");                         // outside June
+        QVERIFY(approved > 0);
+        QCOMPARE(call("POST", QStringLiteral("/leave/requests/%1/approve").arg(approved)).status, 200);
+        const QJsonObject l = analytics("leaves", "year=2026&month=6");
+        const QJsonObject sum = l.value("summary").toObject();
+        QCOMPARE(sum.value("total_requests").toInt(), 2);
+        QCOMPARE(sum.value("approved_count").toInt(), 1);
+        QCOMPARE(sum.value("pending_count").toInt(), 1);
+        QCOMPARE(sum.value("approved_days").toDouble(), 3.0);
+        QCOMPARE(sum.value("pending_days").toDouble(), 2.0);
+        const QJsonArray types = l.value("leave_types").toArray();
+        QCOMPARE(types.size(), 1);
+        QCOMPARE(types.first()["request_count"].toInt(), 2);
+        QCOMPARE(types.first()["approved_days"].toDouble(), 3.0);
+        const QJsonArray top = l.value("top_employees").toArray();
+        QCOMPARE(top.size(), 1);
+        QCOMPARE(top.first()["approved_days"].toDouble(), 3.0);
     }
 };
 

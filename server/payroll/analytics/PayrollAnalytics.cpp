@@ -149,13 +149,61 @@ QJsonObject types(qint64 pid, Family family, const Period& p) {
             {"breakdown", breakdown}};
 }
 
-QJsonObject leaves(qint64, const Period& p) {
-    // Leave requests are not recorded by this service yet: the figures are absent, not zero.
+QJsonObject leaves(qint64 pid, const Period& p) {
+    // Requests that overlap the period, counted whole (a request's days are its own, not the part
+    // inside the period).
+    const QString overlap = "r.portfolio_id = ? AND r.start_date <= ? AND r.end_date >= ?";
+    const QVariantList binds{pid, p.to.toString(Qt::ISODate), p.from.toString(Qt::ISODate)};
+    const auto days = [](const QJsonValue& hundredths) { return double(hundredths.toInteger()) / 100.0; };
+    const auto s = sql::one(
+        "SELECT COUNT(*) AS n, "
+        "COALESCE(SUM(CASE WHEN r.status = 'approved' THEN r.days_hundredths ELSE 0 END), 0) AS "
+        "approved_days, "
+        "COALESCE(SUM(CASE WHEN r.status = 'pending' THEN r.days_hundredths ELSE 0 END), 0) AS pending_days, "
+        "COALESCE(SUM(CASE WHEN r.status = 'approved' THEN 1 ELSE 0 END), 0) AS approved, "
+        "COALESCE(SUM(CASE WHEN r.status = 'pending' THEN 1 ELSE 0 END), 0) AS pending, "
+        "COALESCE(SUM(CASE WHEN r.status = 'rejected' THEN 1 ELSE 0 END), 0) AS rejected, "
+        "COALESCE(SUM(CASE WHEN r.status = 'cancelled' THEN 1 ELSE 0 END), 0) AS cancelled "
+        "FROM leave_requests r WHERE " +
+            overlap,
+        binds);
+    QJsonArray types;
+    for (const QJsonValue& v :
+         sql::all("SELECT t.name, t.code, COUNT(*) AS n, COALESCE(SUM(CASE WHEN r.status = 'approved' THEN "
+                  "r.days_hundredths ELSE 0 END), 0) AS approved FROM leave_requests r JOIN leave_types t ON "
+                  "t.id = "
+                  "r.leave_type_id WHERE " +
+                      overlap + " GROUP BY t.id, t.name, t.code ORDER BY t.name",
+                  binds))
+        types.append(QJsonObject{{"name", v["name"]},
+                                 {"code", v["code"]},
+                                 {"request_count", v["n"]},
+                                 {"approved_days", days(v["approved"])}});
+    QJsonArray usage;
+    for (const QJsonValue& v :
+         sql::all("SELECT e.id, e.employee_id AS code, e.first_name, e.last_name, COUNT(*) AS n, "
+                  "SUM(r.days_hundredths) AS approved FROM leave_requests r JOIN employees e ON e.id = "
+                  "r.employee_id "
+                  "WHERE " +
+                      overlap +
+                      " AND r.status = 'approved' GROUP BY e.id, e.employee_id, e.first_name, e.last_name "
+                      "ORDER BY SUM(r.days_hundredths) DESC, e.id LIMIT 10",
+                  binds))
+        usage.append(QJsonObject{
+            {"employee_id", v["code"].toString().isEmpty() ? QJsonValue(v["id"]) : v["code"]},
+            {"employee_name", (v["first_name"].toString() + ' ' + v["last_name"].toString()).trimmed()},
+            {"approved_days", days(v["approved"])},
+            {"request_count", v["n"]}});
     return {{"filters", p.json()},
-            {"supported", false},
-            {"message", "Leave requests are not recorded yet."},
-            {"leave_types", QJsonArray()},
-            {"top_employees", QJsonArray()}};
+            {"summary", QJsonObject{{"total_requests", s->value("n").toInteger()},
+                                    {"approved_days", days(s->value("approved_days"))},
+                                    {"pending_days", days(s->value("pending_days"))},
+                                    {"approved_count", s->value("approved").toInteger()},
+                                    {"pending_count", s->value("pending").toInteger()},
+                                    {"rejected_count", s->value("rejected").toInteger()},
+                                    {"cancelled_count", s->value("cancelled").toInteger()}}},
+            {"leave_types", types},
+            {"top_employees", usage}};
 }
 
 QJsonObject payslips(qint64 pid, const Period& p) {

@@ -6,7 +6,8 @@
 
 // The portfolio's payroll figures over a period, each computed over every record of the period
 // (never one page): the workforce, the deduction, allowance and contribution set-up valued by the
-// valuation rule beside what the live payslips paid, and the payslips and runs paid in the period.
+// valuation rule beside what the live payslips paid, the leave requests that overlap the period,
+// and the payslips and runs paid in the period.
 // Payslips count by their payment date; voided revisions are left out.
 namespace payroll_analytics {
 struct Period {

@@ -578,10 +578,6 @@ void PayrollAnalyticsScreen::show() {
     lc[1]->setValue(days(number(pick(ls, {"approved_days", "total_approved_days"}))));
     lc[2]->setValue(days(number(pick(ls, {"pending_days", "total_pending_days"}))));
     lc[3]->setValue(count(number(ls.value("approved_count"))));
-    // The service may say it keeps no leave requests yet: then the figures are absent, not zero.
-    if (l.value("supported") == QJsonValue(false))
-        for (StatCard* card : lc)
-            card->setUnavailable();
     showRing(charts_.value("leaveStatus"),
              {{"Approved", number(ls.value("approved_count")), QColor("#16a34a")},
               {"Pending", number(ls.value("pending_count")), QColor("#ca8a04")},
