@@ -198,13 +198,15 @@ std::optional<Totals> documentTotals(const QList<Line>& lines, Decimal taxRate, 
         if (!sum) return std::nullopt;
         t.subtotal = *sum;
     }
-    const auto tax = t.subtotal.percent(taxRate.units, taxRate.decimals);
+    // VAT is charged on the value after the discount (VAT Act s10: the consideration actually
+    // charged); a discount above the subtotal leaves nothing to tax.
+    t.discount = discount;
+    const auto net = t.subtotal.minus(discount);
+    if (!net) return std::nullopt;
+    const auto tax = (net->isNegative() ? Money() : *net).percent(taxRate.units, taxRate.decimals);
     if (!tax) return std::nullopt;
     t.tax = *tax;
-    t.discount = discount;
-    const auto gross = t.subtotal.plus(t.tax);
-    if (!gross) return std::nullopt;
-    const auto total = gross->minus(discount);
+    const auto total = net->plus(t.tax);
     if (!total) return std::nullopt;
     t.total = *total;
     return t;

@@ -65,8 +65,8 @@ struct Decimal {
 };
 
 // Document totals by the invoice arithmetic: each line quantity × unit price
-// rounded half-up; subtotal the sum of the lines; tax = subtotal × rate ÷ 100
-// rounded; total = subtotal + tax − discount (may be negative).
+// rounded half-up; subtotal the sum of the lines; tax = (subtotal − discount) × rate ÷ 100
+// rounded, nothing when the discount is larger; total = subtotal − discount + tax (may be negative).
 struct Totals {
     Money subtotal, tax, discount, total;
 };

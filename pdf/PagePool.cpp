@@ -2,6 +2,7 @@
 #include "TimeScale.h"
 
 #include "DocumentScheme.h"
+#include "PageNumbers.h"
 #include "RequestGuard.h"
 
 #include <QMetaObject>
@@ -10,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -22,6 +24,8 @@ constexpr int kTimeoutMs = 30000;
 // can wait forever on an <object> once a stylesheet in the head has failed).
 constexpr int kLoadingMs = 8000;
 constexpr int kResetMs = 5000;
+// The room kept at the foot of each page of a document of several pages, for its page number.
+constexpr double kFootMm = 10;
 
 // A page that shows one document per job: the first main-frame navigation to that document is
 // accepted and every later one refused (a refresh, a redirect to itself or elsewhere, a link), so a
@@ -168,14 +172,24 @@ void PagePool::print(QWebEnginePage* page, Pending pending) {
             auto again = std::make_shared<Pending>(Pending{std::move(state->job), close(), true});
             reset(page, [this, again](QWebEnginePage* fresh) { print(fresh, std::move(*again)); });
         });
+    // A document of more than one page is printed again with room at the foot of each page, where
+    // its page numbers are then written (see PageNumbers).
     auto printNow = [page, state, finish, printing] {
         if (!state->done || std::exchange(*printing, true)) return;
         page->printToPdf(
-            [finish](const QByteArray& pdf) {
-                if (pdf.isEmpty())
-                    finish({{}, 500, "The document could not be printed."});
-                else
-                    finish({pdf, 200, {}});
+            [page, state, finish](const QByteArray& pdf) {
+                if (pdf.isEmpty()) return finish({{}, 500, "The document could not be printed."});
+                if (page_numbers::count(pdf) < 2) return finish({pdf, 200, {}});
+                QPageLayout numbered = state->job.layout;
+                QMarginsF margins = numbered.margins(QPageLayout::Millimeter);
+                margins.setBottom(std::max(margins.bottom(), kFootMm));
+                numbered.setUnits(QPageLayout::Millimeter);
+                numbered.setMargins(margins);
+                page->printToPdf(
+                    [finish, pdf](const QByteArray& again) {
+                        finish({again.isEmpty() ? pdf : page_numbers::stamp(again), 200, {}});
+                    },
+                    numbered);
             },
             state->job.layout);
     };

@@ -13,7 +13,7 @@ packages=(
   fonts-dejavu-core fonts-inter fonts-open-sans fonts-lato fonts-noto-color-emoji
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth poppler-utils postgresql procps libbenchmark-dev chromium chromium-driver clang-format git nginx)
+  packages+=(xvfb xauth poppler-utils postgresql procps libbenchmark-dev chromium chromium-driver clang-format git nginx lintian)
 fi
 
 missing=()

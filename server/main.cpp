@@ -6,12 +6,14 @@
 #include "core/Secrets.h"
 #include "core/ServerConfig.h"
 #include "core/SmtpSender.h"
+#include "core/Uploads.h"
 #include "http/ForwardedFor.h"
 #include "http/HttpServer.h"
 #include "identity/Authorisation.h"
 #include "mail/MailSettings.h"
 #include "payroll/automation/AutoRun.h"
 #include "payroll/automation/SchedulerClock.h"
+#include "storage/Backup.h"
 #include "storage/Database.h"
 
 #include <QCommandLineParser>
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
          {"public", "Customers reach the service at the address it listens on: e-mails link to it."},
          {"demo", "Seed a demo account and portfolio, then serve."},
          {"outbox", "Print the e-mail outbox and exit."},
+         {"backup", "Write a consistent copy of the database to the file (also while serving), and exit.",
+          "file"},
+         {"restore", "Replace the database with a copy made by --backup (stop the service first), and exit.",
+          "file"},
          {"remind-at", "Send the planner reminders due at this UTC time (ISO-8601) once, and exit.", "time"},
          {"auto-payroll-at",
           "Make the automatic payroll runs due at this UTC time (ISO-8601) once, and exit.", "time"},
@@ -158,8 +164,21 @@ int main(int argc, char** argv) {
     if (config.database.driver == "sqlite")
         QDir().mkpath(QFileInfo(config.database.sqlitePath).absolutePath());
     database::configure(config.database);
+    if (args.isSet("backup") || args.isSet("restore")) {
+        const bool making = args.isSet("backup");
+        const QString file = args.value(making ? "backup" : "restore");
+        const QString error =
+            making ? backup::make(config.database, file) : backup::restore(config.database, file);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "norvy-server: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stdout, "%s %s\n", making ? "Backed up to" : "Restored from", qPrintable(file));
+        return 0;
+    }
     try {
         database::migrate();
+        uploads::importFromDisk();
         config.secretKey = secrets::serverKey(config.secretKey);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "norvy-server: %s\n", e.what());

@@ -59,4 +59,18 @@ QString taxLabel(const QString& rate) {
     return "VAT " + r.replace('.', ',') + "%";
 }
 
+QString bankingNote(const QJsonObject& portfolio, const QString& reference) {
+    const QJsonObject b = portfolio.value("banking_details").toObject();
+    const auto text = [&b](const char* key) { return b.value(key).toString().trimmed(); };
+    if (text("account_number").isEmpty()) return {};
+    QStringList parts;
+    if (!text("bank_name").isEmpty()) parts << text("bank_name");
+    if (!text("account_holder").isEmpty()) parts << "Account holder " + text("account_holder");
+    parts << "Account " + text("account_number") +
+                 (text("account_type").isEmpty() ? QString() : " (" + text("account_type") + ")");
+    if (!text("branch_code").isEmpty()) parts << "Branch code " + text("branch_code");
+    if (!reference.isEmpty()) parts << "Reference " + reference;
+    return "Pay by EFT: " + parts.join(QStringLiteral(" \u00b7 "));
+}
+
 } // namespace document_parties

@@ -167,9 +167,13 @@ QString previewStyle(const QJsonObject& invoiceTemplate, double scale) {
     const QJsonObject palette = overlayGroups(invoiceTemplate).value("palette").toObject();
     const QString surround =
         palette.value("surface").toString(palette.value("background").toString("#ffffff"));
+    const QJsonObject page = overlayGroups(invoiceTemplate).value("page").toObject();
+    const QSizeF mm =
+        document_text::pageSizeMm(page.value("size").toString(), page.value("orientation").toString());
     return "<style>html,body{margin:0;background:" + css(surround) +
-           ";}.page{margin:0 auto;box-shadow:none;transform:scale(" + render_parts::num(scale) +
-           ");transform-origin:top center;width:210mm;}</style>";
+           ";}.page{margin:0 auto;box-shadow:none;zoom:" + render_parts::num(scale) +
+           ";width:" + render_parts::num(mm.width()) + "mm;min-height:" + render_parts::num(mm.height()) +
+           "mm;}</style>";
 }
 
 } // namespace invoice_renderer

@@ -1,6 +1,7 @@
 #include "InvoiceDocument.h"
 #include "Dates.h"
 
+#include "BankingRecords.h"
 #include "DocumentParties.h"
 #include "InvoiceRenderer.h"
 #include "storage/Database.h"
@@ -38,13 +39,17 @@ InvoiceDocumentData fromInvoice(const QJsonObject& inv, const QJsonObject& p, co
     d.customer = document_parties::customer(client, "Bill To");
     for (const QJsonValue& v : inv.value("items").toArray()) {
         const QJsonObject i = v.toObject();
-        d.items.append({i.value("description").toString(),
-                        {},
-                        i.value("quantity").toString(),
-                        unitPrice(i.value("unit_price")),
-                        Money::fromJsonOrZero(i.value("total_price"))});
+        d.items.append(
+            {i.value("description").toString(),
+             {},
+             // as en-ZA writes it: "1", "1,5"
+             Decimal::fromJson(i.value("quantity"), 4).value_or(Decimal{1, 0}).plain().replace('.', ','),
+             unitPrice(i.value("unit_price")),
+             Money::fromJsonOrZero(i.value("total_price"))});
     }
     d.notes = nonBlank(inv.value("notes").toString().split('\n') + inv.value("terms").toString().split('\n'));
+    if (const QString bank = document_parties::bankingNote(p, d.invoiceNumber); !bank.isEmpty())
+        d.notes << bank;
     d.subtotal = Money::fromJsonOrZero(inv.value("subtotal"));
     d.taxAmount = Money::fromJsonOrZero(inv.value("tax_amount"));
     d.totalAmount = Money::fromJsonOrZero(inv.value("total_amount"));
@@ -65,7 +70,9 @@ QString html(qint64 portfolioId, const QJsonObject& invoice, const QJsonObject& 
 }
 
 QJsonObject portfolioRecord(qint64 portfolioId) {
-    return sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId}).value_or(QJsonObject{});
+    QJsonObject p = sql::one("SELECT * FROM portfolios WHERE id = ?", {portfolioId}).value_or(QJsonObject{});
+    if (!p.isEmpty()) p.insert("banking_details", banking_records::get(portfolioId));
+    return p;
 }
 
 QJsonObject clientRecord(qint64 portfolioId, qint64 clientId) {

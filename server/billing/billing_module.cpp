@@ -7,6 +7,7 @@ void registerInvoiceRoutes(Router&);
 void registerPaymentRoutes(Router&);
 void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
+void registerBankingRoutes(Router&);
 
 void registerBillingModule(Router& router) {
     using permissions::Rank;
@@ -27,10 +28,13 @@ void registerBillingModule(Router& router) {
         {"invoicetemplatecontroller.destroy", "Delete invoice templates", Rank::Editor},
         {"settingscontroller.gettaxsettings", "View tax rates", Rank::Viewer},
         {"settingscontroller.updatetaxsettings", "Create and change tax rates", Rank::Editor},
+        {"bankingdetailscontroller.show", "View the banking details printed on documents", Rank::Viewer},
+        {"bankingdetailscontroller.update", "Change the banking details printed on documents", Rank::Admin},
     });
     registerTaxRoutes(router);
     registerInvoiceRoutes(router);
     registerPaymentRoutes(router);
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
+    registerBankingRoutes(router);
 }

@@ -26,6 +26,31 @@
 
 namespace {
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes %XX in a path or query value in place, except an escaped NUL, which stays "%00": a C
+// string would end there, so "/public/logos/a.png%00.txt" would be read as "/public/logos/a.png".
+size_t unescape(void*, MHD_Connection*, char* s) {
+    char* out = s;
+    for (const char* in = s; *in; ++in) {
+        const int high = in[0] == '%' ? hexValue(in[1]) : -1;
+        const int low = high >= 0 ? hexValue(in[2]) : -1;
+        if (low >= 0 && (high | low) != 0) {
+            *out++ = char(high * 16 + low);
+            in += 2;
+        } else {
+            *out++ = *in;
+        }
+    }
+    *out = '\0';
+    return size_t(out - s);
+}
+
 constexpr size_t kHeaderMemory = 64 * 1024; // request line and headers of one request, at most
 // A body over the cap is read on and thrown away up to this much more, so the client, which is
 // still sending, hears the 413 instead of a reset connection; beyond it the connection is cut.
@@ -303,6 +328,7 @@ int HttpServer::bind(const QString& host, int port) {
                                MHD_OPTION_CONNECTION_MEMORY_LIMIT, kHeaderMemory,  //
                                MHD_OPTION_LISTEN_BACKLOG_SIZE, kBacklog,           //
                                MHD_OPTION_NOTIFY_COMPLETED, onCompleted, nullptr,  //
+                               MHD_OPTION_UNESCAPE_CALLBACK, unescape, nullptr,    //
                                MHD_OPTION_END);
     freeaddrinfo(found);
     if (!daemon_) return -1;

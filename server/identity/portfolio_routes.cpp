@@ -5,6 +5,7 @@
 #include "core/Uploads.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
+#include "storage/Database.h"
 
 #include <QJsonArray>
 
@@ -48,11 +49,15 @@ Reply updatePortfolio(Request& req) {
     const bool removeLogo = (req.body.contains("logo_url") && req.body.value("logo_url").isNull()) ||
                             (req.body.contains("logoUrl") && req.body.value("logoUrl").isNull());
     const UploadedFile* logo = req.file("logo");
-    const QString newLogo = logo ? uploads::storePicture(*logo, "logos", "logo") : QString();
+    // One transaction: the new logo, the portfolio naming it and the old one gone, so uploads at
+    // once leave no picture that nothing names.
+    sql::Transaction tx;
     const QString oldLogo = records::logoOf(pid);
+    const QString newLogo = logo ? uploads::storePicture(*logo, "logos", "logo") : QString();
     records::updatePortfolio(
         pid, fields, !newLogo.isEmpty() || removeLogo ? std::optional<QString>(newLogo) : std::nullopt);
     if ((!newLogo.isEmpty() || removeLogo) && !oldLogo.isEmpty()) uploads::remove(oldLogo);
+    tx.commit();
     return portfolioReply(pid, req.caller.id, "Portfolio updated successfully");
 }
 
@@ -64,7 +69,7 @@ Reply deletePortfolio(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QString logo = records::logoOf(pid);
     records::deletePortfolio(pid);
-    if (!logo.isEmpty()) uploads::remove(logo);
+    if (!logo.isEmpty()) uploads::remove(logo); // the portfolio is gone: nothing names it any more
     return envelope::ok(QJsonObject{{"id", pid}}, "Portfolio deleted successfully");
 }
 
@@ -72,10 +77,12 @@ Reply uploadLogo(Request& req, const QString& field) {
     const qint64 pid = req.membership.portfolioId;
     const UploadedFile* file = req.file(field);
     if (!file) throw validationError({{field, QJsonArray{"Choose a picture to upload."}}});
-    const QString stored = uploads::storePicture(*file, "logos", field);
+    sql::Transaction tx; // as in updatePortfolio: no picture left that nothing names
     const QString old = records::logoOf(pid);
+    const QString stored = uploads::storePicture(*file, "logos", field);
     records::updatePortfolio(pid, {}, stored);
     if (!old.isEmpty()) uploads::remove(old);
+    tx.commit();
     const QString version = records::portfolio(pid, req.caller.id).value("logo_version").toString();
     return envelope::ok(
         QJsonObject{{"logo_url", stored}, {"public_logo_url", "/public" + stored}, {"logo_version", version}},
@@ -84,9 +91,11 @@ Reply uploadLogo(Request& req, const QString& field) {
 
 Reply deleteLogo(Request& req) {
     const qint64 pid = req.membership.portfolioId;
+    sql::Transaction tx;
     const QString old = records::logoOf(pid);
     records::updatePortfolio(pid, {}, QString());
     if (!old.isEmpty()) uploads::remove(old);
+    tx.commit();
     return envelope::ok(QJsonObject{}, "Logo removed");
 }
 

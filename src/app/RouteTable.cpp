@@ -42,9 +42,6 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/invoice-templates/studio", true, "Template studio"},
-        {"/invoice-templates/studio/new", true, "Template studio, new template"},
-        {"/invoice-templates/studio/edit/:templateId", true, "Template studio, template"},
         {"/bookkeeping", true, "Bookkeeping"},
         {"/bookkeeping/financial", true, "Financial overview"},
         {"/bookkeeping/banking", true, "Bank feeds"},

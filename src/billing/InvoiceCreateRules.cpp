@@ -68,6 +68,8 @@ InvoiceDocumentData document(const Form& f, const QJsonObject& client, const QJs
                                            : f.notes.trimmed()};
     if (d.notes.first().isEmpty()) d.notes = {"No notes provided."};
     if (!f.terms.trimmed().isEmpty()) d.notes << "Terms: " + f.terms.trimmed();
+    if (const QString bank = document_parties::bankingNote(portfolio, f.number); !bank.isEmpty())
+        d.notes << bank;
     const Totals t = totals(f);
     d.subtotal = t.subtotal;
     d.taxAmount = t.tax;

@@ -1,10 +1,10 @@
 #include "InvoiceCreateScreen.h"
 
-#include "NumberText.h"
-
 #include "InvoiceRenderer.h"
 #include "InvoiceTemplate.h"
 #include "LineItemEditor.h"
+#include "TaxRatePicker.h"
+#include "TemplateStudio.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientPicker.h"
 #include "core/LocalStore.h"
@@ -21,8 +21,10 @@
 #include "ui/Appearance.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DateField.h"
+#include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
+#include "ui/RecordPicker.h"
 #include "ui/StatusBanners.h"
 
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -73,8 +76,7 @@ InvoiceCreateScreen::InvoiceCreateScreen(const ScreenArgs& args) : app_(args.app
     top->addLayout(titles, 1);
     auto* studio = new QPushButton(" Template Studio");
     studio->setIcon(icons::icon("layout", app_.appearance->colour("text")));
-    connect(studio, &QPushButton::clicked, this,
-            [this] { app_.router->navigate("/invoice-templates/studio?returnTo=/create-invoice"); });
+    connect(studio, &QPushButton::clicked, this, &InvoiceCreateScreen::openStudio);
     top->addWidget(studio, 0, Qt::AlignTop);
     v->addLayout(top);
     banners_ = new StatusBanners;
@@ -223,19 +225,13 @@ QWidget* InvoiceCreateScreen::buildExtras() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(form::text("Additional Information", "cardTitle"));
-    tax_ = new QComboBox;
+    tax_ = new TaxRatePicker;
     tax_->setObjectName("taxRate");
-    tax_->setMinimumHeight(38);
-    tax_->addItem("Loading tax rates...");
-    connect(tax_, &QComboBox::activated, this, &InvoiceCreateScreen::chooseTaxRate);
-    form::addField(v, "Tax Rate (VAT) (%)", tax_);
-    taxNumber_ = form::input("0", "taxNumber");
-    taxNumber_->hide();
-    connect(taxNumber_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        form_.taxRate = number_text::rate(t).value_or(Decimal{0, 0});
+    connect(tax_, &TaxRatePicker::changed, this, [this](Decimal rate) {
+        form_.taxRate = rate;
         refresh();
     });
-    v->addWidget(taxNumber_);
+    form::addField(v, "Tax Rate (VAT) (%)", tax_);
     discount_ = form::input("0.00", "discountAmount");
     connect(discount_, &QLineEdit::textEdited, this, [this](const QString& t) {
         form_.discount = line_items::priceFrom(t, line_items::Reading::WholeQuantities); // at least 0
@@ -283,10 +279,7 @@ QWidget* InvoiceCreateScreen::buildReview() {
     v->addWidget(ready);
     auto* buttons = new QHBoxLayout;
     auto* studio = new QPushButton("Open Template Studio");
-    connect(studio, &QPushButton::clicked, this, [this] {
-        app_.router->navigate("/invoice-templates/studio/new?returnTo=%2Fcreate-invoice&sourceTemplate=" +
-                              template_.value("id").toString());
-    });
+    connect(studio, &QPushButton::clicked, this, &InvoiceCreateScreen::openStudio);
     auto* cancel = new QPushButton("Cancel");
     connect(cancel, &QPushButton::clicked, this, [this] { app_.router->navigate("/billing"); });
     createReview_ = form::primary("Create Invoice");
@@ -336,31 +329,117 @@ QWidget* InvoiceCreateScreen::buildRail() {
                             "muted");
     note->setWordWrap(true);
     tv->addWidget(note);
-    auto* chooser = templateChoice_ = new QComboBox;
-    chooser->setObjectName("templateChoice");
-    chooser->addItem("NorvyMinimal", "builtin");
-    const QJsonObject draft =
-        QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
-    if (!draft.isEmpty()) chooser->addItem("Current draft", "draft");
-    connect(chooser, &QComboBox::currentIndexChanged, this, [this, chooser, draft] {
-        const QString choice = chooser->currentData().toString();
-        QJsonObject chosen = invoice_template::builtIn();
-        if (choice == "draft") chosen = draft;
-        if (choice.startsWith("saved:")) {
-            const QJsonObject saved = savedTemplates_.at(choice.mid(6).toInt()).toObject();
-            chosen = saved.value("template").isObject()
-                         ? saved.value("template").toObject()
-                         : QJsonDocument::fromJson(saved.value("template_json").toString().toUtf8()).object();
-            if (!chosen.contains("name")) chosen.insert("name", saved.value("name"));
-        }
-        template_ = invoice_template::normalize(chosen);
+    // The templates to choose from: the studio's current draft, the built-in one, the saved ones.
+    templateChoice_ = new RecordPicker;
+    templateChoice_->button()->setObjectName("templateChoice");
+    templateChoice_->setHeading("Available Templates");
+    templateChoice_->setSearchPlaceholder("Search templates...");
+    templateChoice_->setEmptyText("No templates found.");
+    templateChoice_->setBusy(true);
+    templateChoice_->setLabel([](const QJsonObject& t) { return t.value("name").toString(); },
+                              [](const QJsonObject& t) { return t.value("description").toString(); });
+    templateChoice_->setSearch([this](const QString& text, QObject*, RecordPicker::Found done) {
+        QJsonArray out;
+        for (const QJsonValue& v : templateChoices())
+            if (v.toObject().value("name").toString().contains(text.trimmed(), Qt::CaseInsensitive))
+                out.append(v);
+        done(out, {});
+    });
+    connect(templateChoice_, &RecordPicker::chosen, this, [this](const QJsonObject& choice) {
+        template_ = invoice_template::normalize(choice.value("template").toObject());
         refresh();
     });
-    tv->addWidget(chooser);
+    tv->addWidget(templateChoice_);
+    auto* templateButtons = new QHBoxLayout;
+    auto* previewTemplate = new QPushButton("Preview Template");
+    previewTemplate->setObjectName("previewTemplate");
+    connect(previewTemplate, &QPushButton::clicked, this, &InvoiceCreateScreen::openTemplatePreview);
+    auto* openStudio = new QPushButton("Open Studio");
+    connect(openStudio, &QPushButton::clicked, this, &InvoiceCreateScreen::openStudio);
+    templateButtons->addWidget(previewTemplate);
+    templateButtons->addWidget(openStudio);
+    tv->addLayout(templateButtons);
     v->addWidget(tpl);
 
     v->addStretch();
     return rail;
+}
+
+QJsonObject InvoiceCreateScreen::portfolio() const {
+    QJsonObject p = app_.session->portfolio();
+    p.insert("banking_details", banking_);
+    return p;
+}
+
+QJsonObject InvoiceCreateScreen::draftTemplate() const {
+    return QJsonDocument::fromJson(app_.store->value("invoice-template-draft").toUtf8()).object();
+}
+
+QJsonArray InvoiceCreateScreen::templateChoices() const {
+    QJsonArray out;
+    if (const QJsonObject draft = draftTemplate(); !draft.isEmpty())
+        out.append(QJsonObject{{"id", "draft"},
+                               {"name", "Current draft"},
+                               {"description", "Uses the latest draft from Template Studio"},
+                               {"template", draft}});
+    const QJsonObject& b = invoice_template::builtIn();
+    out.append(QJsonObject{{"id", b.value("id")},
+                           {"name", b.value("name")},
+                           {"description", b.value("description")},
+                           {"template", b}});
+    for (const QJsonValue& v : savedTemplates_) {
+        const QJsonObject saved = v.toObject();
+        QJsonObject tpl =
+            saved.value("template").isObject()
+                ? saved.value("template").toObject()
+                : QJsonDocument::fromJson(saved.value("template_json").toString().toUtf8()).object();
+        if (!tpl.contains("name")) tpl.insert("name", saved.value("name"));
+        const QString description = saved.value("description").toString().trimmed();
+        out.append(
+            QJsonObject{{"id", "saved:" + saved.value("id").toVariant().toString()},
+                        {"name", saved.value("name").toString("Saved invoice template")},
+                        {"description", description.isEmpty() ? "Saved invoice template" : description},
+                        {"template", tpl}});
+    }
+    return out;
+}
+
+// The studio, opened on the chosen built-in template (else the first), coming back here.
+void InvoiceCreateScreen::openStudio() {
+    const QString id = template_studio::isBuiltInId(template_.value("id").toString())
+                           ? template_.value("id").toString()
+                           : invoice_template::builtIn().value("id").toString();
+    app_.router->navigate("/invoice-templates/studio/new?returnTo=%2Fcreate-invoice&sourceTemplate=" + id);
+}
+
+// "Template Preview": the invoice as it stands, full size, in the chosen template.
+void InvoiceCreateScreen::openTemplatePreview() {
+    auto* dialog = new DialogFrame("Template Preview", this);
+    dialog->setObjectName("templatePreview");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinimumWidth(std::min(880, window()->width()));
+    QString error;
+    if (DocumentView* view = DocumentView::create(dialog, &error)) {
+        view->widget()->setMinimumHeight(std::max(420, int(window()->height() * 0.92) - 260));
+        QString page = html();
+        page.replace("</head>", invoice_renderer::previewStyle(template_, 1.0) + "</head>");
+        view->setHtml(page, [](bool) {});
+        dialog->body()->addWidget(view->widget(), 1);
+    } else {
+        dialog->body()->addWidget(form::text(error, "muted"));
+    }
+    connect(dialog->addButton("Close"), &QPushButton::clicked, dialog, &QDialog::close);
+    dialog->open();
+}
+
+// Enter in a field submits, as the "Create Invoice" button does (a field passes the key on; the
+// notes, which take Enter for a new line, do not).
+void InvoiceCreateScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        return event->accept();
+    }
+    Screen::keyPressEvent(event);
 }
 
 void InvoiceCreateScreen::takeNextNumber(std::function<void()> then) {
@@ -377,7 +456,7 @@ void InvoiceCreateScreen::takeNextNumber(std::function<void()> then) {
 void InvoiceCreateScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0) return markReady();
-    auto pending = std::make_shared<int>(5);
+    auto pending = std::make_shared<int>(6);
     const auto settled = [this, pending] {
         if (--*pending == 0) {
             refresh();
@@ -385,6 +464,11 @@ void InvoiceCreateScreen::load() {
         }
     };
     takeNextNumber(settled);
+    // The bank account the document prints; without it the document simply has none.
+    invoice_ops::getBankingDetails(*app_.service, pid, this, [this, settled](const Reply& r) {
+        banking_ = r ? r.payload.value("banking_details").toObject() : QJsonObject{};
+        settled();
+    });
     client_ops::getClients(*app_.service, pid, {}, this, [this, settled](const Reply& r) {
         if (!r) banners_->setError(r.error.isEmpty() ? QStringLiteral("Failed to fetch clients") : r.error);
         clients_ = r.list({"clients", "customers"});
@@ -403,43 +487,29 @@ void InvoiceCreateScreen::load() {
         const Reply r = result.withFallback("Failed to load invoice templates");
         if (!r) banners_->setError(r.error);
         savedTemplates_ = r.list({"templates", "items"});
-        for (qsizetype i = 0; i < savedTemplates_.size(); ++i)
-            templateChoice_->addItem(form::menuText(savedTemplates_.at(i).toObject().value("name").toString(
-                                         "Saved invoice template")),
-                                     QStringLiteral("saved:%1").arg(i));
+        templateChoice_->setBusy(false);
+        if (templateChoice_->current().isEmpty()) // the built-in one until another is chosen
+            for (const QJsonValue& v : templateChoices())
+                if (v.toObject().value("id") == invoice_template::builtIn().value("id"))
+                    templateChoice_->setCurrent(v.toObject());
         settled();
     });
     tax_ops::getTaxRates(*app_.service, pid, this, [this, settled](const Reply& result) {
         const Reply r = result.withFallback("Failed to load tax rates");
-        rates_ = r ? r.list({"items"}) : QJsonArray{}; // a failure leaves the plain number field
+        tax_->setRates(r ? r.list({"items"}) : QJsonArray{}); // a failure leaves the plain number field
         ratesLoaded_ = true;
-        tax_->clear();
-        tax_->addItem("None (0%)");
-        for (const QJsonValue& v : rates_) {
-            const QJsonObject rate = v.toObject();
-            const double p = Decimal::fromJson(rate.value("percentage")).value_or(Decimal{}).toDouble();
-            tax_->addItem(form::menuText(
-                QStringLiteral("%1 (%2%)").arg(rate.value("name").toString(), QString::number(p, 'f', 1))));
-        }
-        tax_->setVisible(!rates_.isEmpty());
-        taxNumber_->setVisible(rates_.isEmpty());
         // The default rate applies while the tax is still 0.
-        for (int i = 0; i < rates_.size(); ++i) {
-            const QJsonValue d = rates_.at(i).toObject().value("is_default");
-            if ((d.toBool() || d.toInt() == 1) && form_.taxRate.units == 0) chooseTaxRate(i + 1);
+        if (const auto d = tax_->defaultRate(); d && form_.taxRate.units == 0) {
+            tax_->setRate(*d);
+            form_.taxRate = *d;
         }
+        refresh();
         settled();
     });
 }
 
 void InvoiceCreateScreen::chooseTaxRate(int index) {
-    if (index <= 0 || index > rates_.size())
-        form_.taxRate = Decimal{0, 0};
-    else
-        form_.taxRate =
-            Decimal::fromJson(rates_.at(index - 1).toObject().value("percentage"), 2).value_or(Decimal{0, 0});
-    tax_->setCurrentIndex(std::max(0, std::min(index, int(rates_.size()))));
-    refresh();
+    tax_->choose(index); // its changed() sets the form's rate
 }
 
 void InvoiceCreateScreen::chooseClient(const QString& id) {
@@ -462,10 +532,10 @@ bool InvoiceCreateScreen::complete(int step) const {
     case Items:
         return !line_items::counted(form_.lines).isEmpty() && items_->readable();
     case Extras:
-        return true;
+        return tax_->readable();
     default:
         return !form_.clientId.isEmpty() && form_.dueDate.isValid() &&
-               !line_items::counted(form_.lines).isEmpty() && items_->readable();
+               !line_items::counted(form_.lines).isEmpty() && items_->readable() && tax_->readable();
     }
 }
 
@@ -476,8 +546,7 @@ void InvoiceCreateScreen::showStep(int step) {
 }
 
 QString InvoiceCreateScreen::html() const {
-    const InvoiceDocumentData data =
-        invoice_create::document(form_, client(), app_.session->portfolio(), template_);
+    const InvoiceDocumentData data = invoice_create::document(form_, client(), portfolio(), template_);
     return invoice_renderer::render(template_, data);
 }
 
@@ -559,10 +628,7 @@ void InvoiceCreateScreen::renderPreview() {
     // At most 0.58 of its size, and narrower when the rail is: zoom shrinks the page's
     // layout too, so it stays centred in the frame instead of overflowing it.
     const double fit = std::min(0.58, std::max(0.2, (previewBox_->width() - 60) / 794.0));
-    page.replace(
-        "</head>",
-        invoice_renderer::previewStyle(template_, 1.0) +
-            QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>").arg(fit, 0, 'f', 3));
+    page.replace("</head>", invoice_renderer::previewStyle(template_, fit) + "</head>");
     preview_->setHtml(page, [](bool) {});
 }
 

@@ -11,6 +11,7 @@ class ConfirmDialog;
 class DocumentView;
 class LineItemEditor;
 class QComboBox;
+class QKeyEvent;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class RecordPicker;
 class StatusBanners;
+class TaxRatePicker;
 
 // "/create-invoice": a new invoice in four steps (details, items, extras,
 // review) beside a live snapshot and, on review, the document as it will be
@@ -37,7 +40,7 @@ public:
     void chooseClient(const QString& id);
     LineItemEditor* items() const { return items_; }
     void chooseTaxRate(int index); // 0 is "None"
-    QComboBox* taxChoice() const { return tax_; }
+    TaxRatePicker* taxChoice() const { return tax_; }
     ConfirmDialog* submit(); // opens "Confirm Invoice Creation"
 
     const invoice_create::Form& form() const { return form_; }
@@ -46,8 +49,18 @@ public:
     QString snapshotText() const;
     StatusBanners* banners() const { return banners_; }
     bool previewShown() const;
+    // The template chooser: the studio's current draft, the built-in template, the saved ones.
+    RecordPicker* templateChooser() const { return templateChoice_; }
+    QJsonArray templateChoices() const;
+    void openTemplatePreview();
+    void openStudio();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QJsonObject draftTemplate() const;
+    QJsonObject portfolio() const; // the session's, with the banking details the document prints
     QWidget* buildDetails();
     QWidget* buildItems();
     QWidget* buildExtras();
@@ -62,8 +75,8 @@ private:
 
     AppContext& app_;
     invoice_create::Form form_;
-    QJsonObject template_;
-    QJsonArray clients_, services_, rates_, savedTemplates_;
+    QJsonObject template_, banking_;
+    QJsonArray clients_, services_, savedTemplates_;
     bool ratesLoaded_ = false;
     bool numberTyped_ = false; // a number of the user's own, kept over the series' proposal
     int step_ = Details;
@@ -72,10 +85,11 @@ private:
     QList<QPushButton*> stepButtons_;
     QStackedWidget* pages_;
     ClientPicker* clientPicker_;
-    QLineEdit *number_, *discount_, *terms_, *taxNumber_;
+    QLineEdit *number_, *discount_, *terms_;
     QDateEdit *issue_, *due_;
     LineItemEditor* items_;
-    QComboBox *tax_, *templateChoice_;
+    TaxRatePicker* tax_;
+    RecordPicker* templateChoice_;
     QPlainTextEdit* notes_;
     QLabel *reviewSummary_, *snapshot_, *templateName_, *previewTitle_, *previewTiming_, *currentStep_,
         *stepCount_;

@@ -43,6 +43,9 @@ InvoiceDetailScreen::InvoiceDetailScreen(const ScreenArgs& args) : app_(args.app
     pdf_ = shell_->addAction("Download PDF");
     pdf_->setObjectName("downloadInvoicePdf");
     connect(pdf_, &QPushButton::clicked, this, &InvoiceDetailScreen::downloadPdf);
+    print_ = shell_->addAction("Print");
+    print_->setObjectName("printInvoice");
+    connect(print_, &QPushButton::clicked, this, &InvoiceDetailScreen::printPdf);
     send_ = shell_->addAction("Send Invoice");
     send_->setObjectName("sendInvoice");
     edit_ = shell_->addAction("Edit Invoice", "primary");
@@ -111,7 +114,7 @@ void InvoiceDetailScreen::resizeEvent(QResizeEvent* event) {
 void InvoiceDetailScreen::showActions() {
     const QString status = invoice_.value("status").toString().toLower();
     const bool draft = status == "draft";
-    for (QPushButton* b : {pdf_, send_, edit_})
+    for (QPushButton* b : {pdf_, print_, send_, edit_})
         b->setVisible(!editing_);
     for (QPushButton* b : {cancel_, save_})
         b->setVisible(editing_);
@@ -212,6 +215,8 @@ void InvoiceDetailScreen::cancelEditing() {
 }
 
 void InvoiceDetailScreen::save() {
+    if (!items()->readable() || !totals_->readable())
+        return banners()->setError("Correct the fields marked in red before saving.");
     // The lines keep their catalogue links: the catalogue counts their use.
     const QJsonArray items = line_items::json(this->items()->lines(), true);
     const Totals t = line_items::totals(this->items()->lines(), totals_->taxRate(), totals_->discount());
@@ -258,6 +263,19 @@ void InvoiceDetailScreen::downloadPdf() {
                                if (!s.failure.isEmpty()) banners()->setError(s.failure);
                                if (s.saved()) banners()->setSuccess("PDF downloaded successfully");
                            });
+    });
+}
+
+// The same PDF, opened in the system's viewer to print.
+void InvoiceDetailScreen::printPdf() {
+    print_->setEnabled(false);
+    invoice_ops::downloadInvoicePdf(*app_.service, pid(), invoiceId_, this, [this](const Reply& r) {
+        print_->setEnabled(true);
+        if (!r) return banners()->setError(r.error);
+        const QString failure =
+            pdf_files::openPdf(r.file, invoice_.value("invoice_number").toString("invoice") + ".pdf");
+        failure.isEmpty() ? banners()->setSuccess("The invoice is open in your PDF viewer to print")
+                          : banners()->setError(failure);
     });
 }
 

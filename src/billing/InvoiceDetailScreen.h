@@ -37,6 +37,7 @@ public:
     void save();
     void send();
     void downloadPdf();
+    void printPdf();
     // The edit form's parts (while editing).
     LineItemEditor* items() const;
     QLineEdit* taxRateField() const;
@@ -60,7 +61,7 @@ private:
     QJsonObject invoice_;
     bool editing_ = false, saving_ = false, sending_ = false;
     DetailShell* shell_;
-    QPushButton *pdf_, *send_, *edit_, *cancel_, *save_;
+    QPushButton *pdf_, *print_, *send_, *edit_, *cancel_, *save_;
     QLabel* draftNote_;
     QWidget* body_; // the cards, built again for each state of the invoice
     QBoxLayout* columns_ = nullptr;

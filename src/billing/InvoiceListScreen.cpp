@@ -1,5 +1,7 @@
 #include "InvoiceListScreen.h"
 
+#include "BankingDetailsDialog.h"
+
 #include "InvoiceCharts.h"
 #include "InvoiceDeleteDialog.h"
 #include "InvoiceRules.h"
@@ -76,10 +78,12 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     auto* taxRates = new QPushButton("Tax Rates");
     auto* guide = new QPushButton("How-to Guide");
     auto* online = new QPushButton("Accept Online Payments");
+    auto* banking = new QPushButton("Banking Details");
+    banking->setObjectName("bankingDetails");
     auto* create = form::primary("Create Invoice");
     QWidget* actionBox = new QWidget;
     actionBox->setLayout(actions);
-    for (QPushButton* b : {createClient, taxRates, guide, online, create})
+    for (QPushButton* b : {createClient, taxRates, banking, guide, online, create})
         actions->addWidget(b);
     top->addWidget(actionBox, 1);
     v->addLayout(top);
@@ -87,6 +91,13 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     connect(taxRates, &QPushButton::clicked, this, [this] { app_.router->navigate("/billing/tax"); });
     connect(online, &QPushButton::clicked, this,
             [this] { app_.router->navigate("/settings/payment-gateways"); });
+    connect(banking, &QPushButton::clicked, this, [this] {
+        auto* dialog = new BankingDetailsDialog(app_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &BankingDetailsDialog::saved, this,
+                [this] { banners_->setSuccess("Banking details saved"); });
+        dialog->open();
+    });
     connect(createClient, &QPushButton::clicked, this, [this] {
         auto* dialog = new NewClientDialog(app_, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);

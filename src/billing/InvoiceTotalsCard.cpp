@@ -22,10 +22,18 @@ InvoiceTotalsCard::InvoiceTotalsCard(const QJsonObject& invoice, const QString& 
         taxRate_->setText(invoice.value("tax_rate").toVariant().toString());
         discount_ = form::input("0.00", "discountField");
         discount_->setText(Money::fromJsonOrZero(invoice.value("discount_amount")).plain());
+        taxRateError_ = form::text({}, "fieldError");
+        discountError_ = form::text({}, "fieldError");
         for (QLineEdit* e : {taxRate_, discount_})
-            connect(e, &QLineEdit::textChanged, this, &InvoiceTotalsCard::changed);
+            connect(e, &QLineEdit::textChanged, this, [this] {
+                checkFields();
+                emit changed();
+            });
         form::addField(v, "Tax Rate (%)", taxRate_);
+        v->addWidget(taxRateError_);
         form::addField(v, "Discount Amount", discount_);
+        v->addWidget(discountError_);
+        checkFields();
     }
     for (const QString key : {"Subtotal", "Tax", "Discount", "Total"}) {
         auto* holder = new QWidget;
@@ -68,11 +76,37 @@ InvoiceTotalsCard::InvoiceTotalsCard(const QJsonObject& invoice, const QString& 
 }
 
 Decimal InvoiceTotalsCard::taxRate() const {
-    return line_items::rateFrom(taxRate_ ? taxRate_->text() : QString());
+    return line_items::rateFrom(taxRate_ ? taxRate_->text() : QString()).value_or(Decimal{});
 }
 
 Money InvoiceTotalsCard::discount() const {
-    return discount_ ? Money::parse(discount_->text()).value_or(Money()) : Money();
+    return discount_ && !discount_->text().trimmed().isEmpty()
+               ? Money::parse(discount_->text()).value_or(Money())
+               : Money();
+}
+
+bool InvoiceTotalsCard::readable() const {
+    return fieldError("tax_rate").isEmpty() && fieldError("discount_amount").isEmpty();
+}
+
+QString InvoiceTotalsCard::fieldError(const QString& key) const {
+    const QLabel* label = key == "tax_rate"          ? taxRateError_
+                          : key == "discount_amount" ? discountError_
+                                                     : nullptr;
+    return label ? label->text() : QString();
+}
+
+void InvoiceTotalsCard::checkFields() {
+    const bool rate = line_items::rateFrom(taxRate_->text()).has_value();
+    const QString d = discount_->text().trimmed();
+    const auto discount = Money::parse(d);
+    const bool discountRead = d.isEmpty() || (discount && !discount->isNegative());
+    taxRateError_->setText(rate ? QString()
+                                : QStringLiteral("Enter a rate from 0 to 100, such as 15 or 14,5"));
+    discountError_->setText(discountRead ? QString()
+                                         : QStringLiteral("Enter an amount of 0 or more, such as 150,00"));
+    taxRateError_->setVisible(!rate);
+    discountError_->setVisible(!discountRead);
 }
 
 void InvoiceTotalsCard::setTotals(const Totals& t, const Decimal& rate) {

@@ -18,8 +18,11 @@ public:
                       QWidget* parent = nullptr);
     QLineEdit* taxRateField() const { return taxRate_; }
     QLineEdit* discountField() const { return discount_; }
-    Decimal taxRate() const;
+    Decimal taxRate() const; // 0 while unreadable (the field then shows its error)
     Money discount() const;
+    // False while the tax rate or the discount cannot be read: the error shows under the field.
+    bool readable() const;
+    QString fieldError(const QString& key) const; // "tax_rate", "discount_amount"
     void setTotals(const Totals& totals, const Decimal& rate);
     QString text(const QString& name) const; // "Subtotal", "Tax", "Discount", "Total"
 
@@ -28,6 +31,8 @@ signals:
 
 private:
     QString currency_;
+    void checkFields();
     QLineEdit *taxRate_ = nullptr, *discount_ = nullptr;
+    QLabel *taxRateError_ = nullptr, *discountError_ = nullptr;
     QHash<QString, QLabel*> labels_;
 };

@@ -176,6 +176,9 @@ void LineItemEditor::buildRow() {
     r.serviceDescription = form::text({}, "muted");
     r.serviceDescription->setTextFormat(Qt::PlainText);
     r.unlink = form::link("Remove link");
+    r.priceError = form::text({}, "fieldError");
+    r.priceError->setTextFormat(Qt::PlainText);
+    r.priceError->hide();
     for (const char* text : {"Quantity", "Unit Price", "Total"}) {
         QLabel* caption = form::text(text, "muted");
         caption->setParent(r.box);
@@ -211,8 +214,9 @@ void LineItemEditor::buildRow() {
         lines_[i].unitPrice = price.value_or(Decimal{0, 2});
         const bool unreadable = !price && !rows_[i].unitPrice->text().trimmed().isEmpty();
         rows_[i].unitPrice->setProperty("invalid", unreadable);
-        rows_[i].unitPrice->setToolTip(unreadable ? QStringLiteral("Enter a price such as 12,50")
-                                                  : QStringLiteral("Unit Price"));
+        rows_[i].priceError->setText(unreadable ? QStringLiteral("Unit price: enter an amount such as 12,50")
+                                                : QString());
+        rows_[i].priceError->setVisible(unreadable);
         rows_[i].total->setText(line_items::total(lines_[i]).display(currency_));
         emit changed();
     };
@@ -231,7 +235,7 @@ void LineItemEditor::buildRow() {
 
 void LineItemEditor::place(const Row& r) {
     auto* grid = static_cast<QGridLayout*>(r.box->layout());
-    QList<QWidget*> all = {r.description, r.quantity, r.unitPrice, r.total, r.remove};
+    QList<QWidget*> all = {r.description, r.quantity, r.unitPrice, r.total, r.remove, r.priceError};
     if (r.service) all << r.service;
     for (QWidget* w : all)
         grid->removeWidget(w);
@@ -261,6 +265,7 @@ void LineItemEditor::place(const Row& r) {
         grid->addWidget(r.total, 0, c++);
         grid->addWidget(r.remove, 0, c++);
         grid->addWidget(info, 1, 0, 1, c);
+        grid->addWidget(r.priceError, 2, 0, 1, c, Qt::AlignRight);
         grid->setColumnStretch(0, 1);
         if (r.service) r.service->setFixedWidth(kService);
         r.quantity->setFixedWidth(kQuantity);
@@ -277,6 +282,7 @@ void LineItemEditor::place(const Row& r) {
         grid->addWidget(r.unitPrice, 3, 1);
         grid->addWidget(r.total, 3, 2);
         grid->addWidget(r.remove, 3, 3);
+        grid->addWidget(r.priceError, 4, 0, 1, 4);
         for (int c = 0; c < 3; ++c)
             grid->setColumnStretch(c, 1);
         QList<QWidget*> figures = {r.quantity, r.unitPrice, r.total};
@@ -298,8 +304,9 @@ void LineItemEditor::showLine(int index) {
         r.description->setText(l.description);
         r.description->setCursorPosition(0); // the start of a long description shows
     }
-    r.quantity->setText(l.quantity.plain());
-    r.unitPrice->setText(line_items::priceText(l.unitPrice));
+    r.quantity->setText(line_items::quantityText(l.quantity));
+    if (!r.unitPrice->property("invalid").toBool()) // what cannot be read stays as typed, beside its error
+        r.unitPrice->setText(line_items::priceText(l.unitPrice));
     for (QLineEdit* e : {r.description, r.quantity, r.unitPrice})
         e->blockSignals(false);
     r.total->setText(line_items::total(l).display(currency_));

@@ -31,6 +31,7 @@ public:
         QLineEdit *description, *quantity, *unitPrice;
         ServicePicker* service; // nullptr without the catalogue
         QLabel *total, *linked, *serviceDescription;
+        QLabel* priceError; // under the line while its unit price cannot be read
         QPushButton *unlink, *remove;
         QList<QLabel*> captions; // over the figures when a line takes two rows
     };

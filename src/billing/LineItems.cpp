@@ -38,18 +38,24 @@ Decimal priceFromJson(const QJsonValue& value) {
 }
 
 QString priceText(Decimal price) {
-    const QString plain = price.plain();
+    QString plain = price.plain();
     const qsizetype point = plain.indexOf('.');
-    if (point < 0) return plain + ".00";
+    if (point < 0) return plain + ",00";
+    plain[point] = ','; // en-ZA writes decimals after a comma
     return plain.size() - point - 1 < 2 ? plain + '0' : plain;
+}
+
+QString quantityText(Decimal quantity) {
+    return quantity.plain().replace('.', ',');
 }
 
 Money priceInCents(Decimal price) {
     return Money::fromCents(price.units).times(1, price.decimals - 2).value_or(Money());
 }
 
-Decimal rateFrom(const QString& text) {
-    return number_text::rate(text).value_or(Decimal{});
+std::optional<Decimal> rateFrom(const QString& text) {
+    if (text.trimmed().isEmpty()) return Decimal{};
+    return number_text::rate(text);
 }
 
 bool counts(const LineItem& line) {

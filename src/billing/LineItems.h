@@ -31,12 +31,15 @@ Money priceFrom(const QString& text, Reading reading);
 std::optional<Decimal> unitPriceFrom(const QString& text, Reading reading);
 // A stored unit price; missing or unreadable is 0.
 Decimal priceFromJson(const QJsonValue& value);
-// A unit price for a field: as many decimals as it holds, at least two ("0.125", "12.50").
+// A unit price for a field as en-ZA writes it: as many decimals as it holds, at least two
+// ("0,125", "12,50"); a quantity likewise ("1,5").
 QString priceText(Decimal price);
+QString quantityText(Decimal quantity);
 // The price rounded half-up to the cent, for what shows amounts in cents.
 Money priceInCents(Decimal price);
-// A tax rate in percent with up to two decimals; unreadable is 0.
-Decimal rateFrom(const QString& text);
+// A tax rate in percent with up to two decimals, "%" allowed; blank is 0; nothing when
+// unreadable or outside 0 to 100.
+std::optional<Decimal> rateFrom(const QString& text);
 
 // A line counts when its description is not blank.
 bool counts(const LineItem& line);

@@ -287,10 +287,7 @@ void PdfTestScreen::renderPreview() {
     // Zoom shrinks the page's layout with it, so the A4 page stays centred in the frame.
     const double fit = std::min(0.75, std::max(0.25, (previewBox_->width() - 24) / 794.0));
     QString page = html;
-    page.replace(
-        "</head>",
-        invoice_renderer::previewStyle(invoice_template::pdfTest(), 1.0) +
-            QStringLiteral("<style>.page{transform:none;zoom:%1;}</style></head>").arg(fit, 0, 'f', 3));
+    page.replace("</head>", invoice_renderer::previewStyle(invoice_template::pdfTest(), fit) + "</head>");
     preview_->setHtml(page, [this](bool) { markReady(); });
 }
 

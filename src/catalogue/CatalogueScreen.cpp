@@ -114,6 +114,14 @@ CatalogueScreen::CatalogueScreen(const ScreenArgs& args) : app_(args.app) {
     v->addWidget(tabs_);
     v->addWidget(buildGroupCard());
 
+    sections_ = new QWidget;
+    sectionsBox_ = new QVBoxLayout(sections_);
+    sectionsBox_->setContentsMargins(0, 0, 0, 0);
+    sectionsBox_->setSpacing(12);
+    v->addWidget(sections_);
+    ungroupedTitle_ = form::text("Ungrouped", "cardTitle");
+    v->addWidget(ungroupedTitle_);
+
     list_ = new RecordListView(columns());
     list_->table()->setObjectName("serviceTable");
     list_->model()->setEmphasisColour(app_.appearance->colour("primary"));
@@ -278,7 +286,62 @@ bool CatalogueScreen::shown(const QJsonObject& s) const {
     if (!matchesFilters(s)) return false;
     const QString tab = tabs_->currentIndex() >= 0 ? tabs_->tabData(tabs_->currentIndex()).toString() : "all";
     const qint64 g = s.value("category_id").toInteger();
-    return tab == "all" || (tab == "none" && g <= 0) || (g > 0 && QString::number(g) == tab);
+    // The "All" tab lists the ungrouped services here, under the groups' sections.
+    return ((tab == "all" || tab == "none") && g <= 0) || (g > 0 && QString::number(g) == tab);
+}
+
+void CatalogueScreen::toggleSection(qint64 groupId) {
+    if (!opened_.remove(groupId)) opened_.insert(groupId);
+    refresh();
+}
+
+void CatalogueScreen::showSections(const QJsonArray& rows) {
+    qDeleteAll(sections_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    sectionLists_.clear();
+    for (const QJsonValue& gv : groups_) {
+        const QJsonObject g = gv.toObject();
+        const qint64 id = g.value("id").toInteger();
+        QJsonArray own;
+        for (const QJsonValue& v : rows)
+            if (v.toObject().value("category_id").toInteger() == id) own.append(v);
+        if (own.isEmpty()) continue;
+        const bool open = opened_.contains(id);
+        QFrame* card = form::card();
+        card->setObjectName("card");
+        auto* cv = new QVBoxLayout(card);
+        cv->setContentsMargins(14, 10, 14, 10);
+        auto* head = new QHBoxLayout;
+        auto* toggle = new QPushButton(catalogue_rules::groupIcon(g.value("name").toString()),
+                                       form::menuText(QStringLiteral("%1 %2 (%3)")
+                                                          .arg(open ? QChar(0x25BE) : QChar(0x25B8))
+                                                          .arg(g.value("name").toString())
+                                                          .arg(own.size())));
+        toggle->setObjectName(QStringLiteral("section-%1").arg(id));
+        toggle->setProperty("kind", "ghost");
+        connect(toggle, &QPushButton::clicked, this, [this, id] { toggleSection(id); });
+        head->addWidget(toggle);
+        QLabel* about = form::text(g.value("description").toString(), "muted");
+        about->setTextFormat(Qt::PlainText);
+        head->addWidget(about, 1);
+        auto* edit = new QPushButton("Edit Category");
+        connect(edit, &QPushButton::clicked, this, [this, g] { openEditCategory(g); });
+        auto* remove = new QPushButton("Delete");
+        remove->setProperty("kind", "danger");
+        connect(remove, &QPushButton::clicked, this, [this, g] { askDeleteGroup(g); });
+        head->addWidget(edit);
+        head->addWidget(remove);
+        cv->addLayout(head);
+        auto* list = new RecordListView(columns());
+        list->model()->setEmphasisColour(app_.appearance->colour("primary"));
+        list->showRecords(own);
+        list->setVisible(open);
+        connect(list, &RecordListView::actionTriggered, this,
+                [this](int, const QJsonObject& s) { showMenu(s); });
+        connect(list, &RecordListView::activated, this, [this](const QJsonObject& s) { openEditService(s); });
+        cv->addWidget(list);
+        sectionsBox_->addWidget(card);
+        sectionLists_ << list;
+    }
 }
 
 const QJsonArray& CatalogueScreen::services() const {
@@ -333,6 +396,10 @@ void CatalogueScreen::refresh() {
 
     const QString tab = tabs_->tabData(current).toString();
     groupCard_->setVisible(tab != "all" && tab != "none");
+    const bool sectioned = tab == "all" && !rows.isEmpty();
+    showSections(sectioned ? rows : QJsonArray{});
+    sections_->setVisible(sectioned);
+    ungroupedTitle_->setVisible(sectioned);
     for (const QJsonValue& v : groups_) {
         const QJsonObject g = v.toObject();
         if (QString::number(g.value("id").toInteger()) != tab) continue;
@@ -342,11 +409,11 @@ void CatalogueScreen::refresh() {
         if (!g.value("description").toString().isEmpty()) text += " • " + g.value("description").toString();
         groupText_->setText(text);
     }
-    if (tab == "all" && filtering())
+    if (tab == "all" && rows.isEmpty() && filtering())
         list_->setEmptyText("No services found", "Try adjusting your search or filters.", "Clear filters");
-    else if (tab == "all")
+    else if (tab == "all" && rows.isEmpty())
         list_->setEmptyText("No products", "Get started by creating your first product.", "Add Product");
-    else if (tab == "none")
+    else if (tab == "all" || tab == "none")
         list_->setEmptyText("No ungrouped services");
     else
         list_->setEmptyText("No services in this group", {}, filtering() ? "Clear filters" : QString());

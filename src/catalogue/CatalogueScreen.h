@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 class CatalogueFigures;
 class CategoryDialog;
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
+class QVBoxLayout;
 class RecordListView;
 class ServiceDialog;
 class StatusBanners;
@@ -33,6 +35,10 @@ public:
 
     RecordListView* list() const { return list_; }
     QTabBar* tabs() const { return tabs_; }
+    // The "All" tab's sections, one per group with services shown (collapsed at first); the
+    // ungrouped services follow in the list under "Ungrouped".
+    QList<RecordListView*> sections() const { return sectionLists_; }
+    void toggleSection(qint64 groupId);
     StatusBanners* banners() const { return banners_; }
     QLineEdit* search() const { return search_; }
     QString figure(const QString& card) const;
@@ -55,6 +61,7 @@ private:
     void askDeleteGroup(const QJsonObject& group);
     QWidget* buildFilters();
     QWidget* buildGroupCard();
+    void showSections(const QJsonArray& rows);
 
     AppContext& app_;
     QJsonArray groups_;
@@ -69,5 +76,10 @@ private:
     QWidget* groupCard_;
     QLabel *groupTitle_, *groupText_;
     RecordListView* list_;
+    QWidget* sections_;
+    QVBoxLayout* sectionsBox_;
+    QLabel* ungroupedTitle_;
+    QList<RecordListView*> sectionLists_;
+    QSet<qint64> opened_;
     StatusBanners* banners_;
 };

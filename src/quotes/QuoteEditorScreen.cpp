@@ -1,6 +1,7 @@
 #include "QuoteEditorScreen.h"
 
-#include "NumberText.h"
+#include "billing/TaxRatePicker.h"
+#include "documents/PdfFiles.h"
 
 #include "Money.h"
 #include "QuoteRules.h"
@@ -14,6 +15,7 @@
 #include "service/QuoteOperations.h"
 #include "service/Reply.h"
 #include "service/RoleOperations.h"
+#include "service/ServiceClient.h"
 #include "service/TemplateOperations.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
@@ -51,10 +53,6 @@ QFrame* titledCard(const QString& title, QVBoxLayout*& body) {
 }
 
 // "15", "15.5": a rate as people read it.
-QString rateText(const QString& typed) {
-    const auto d = number_text::rate(typed.trimmed().isEmpty() ? QStringLiteral("0") : typed);
-    return d ? QString::number(d->toDouble(), 'f', 1) : QStringLiteral("0.0");
-}
 } // namespace
 
 QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
@@ -75,6 +73,26 @@ QuoteEditorScreen::QuoteEditorScreen(const ScreenArgs& args)
                                      ? "Create a quotation for your client and send or email it for approval"
                                      : "Update the quotation details and items"));
     top->addLayout(titles, 1);
+    if (!creating_) { // the quote as the client receives it, printed by the service from the stored quote
+        for (const auto& [text, name] :
+             {std::pair{"Download PDF", "quoteDownloadPdf"}, std::pair{"Print", "quotePrint"},
+              std::pair{"Email Quote", "quoteEmail"}}) {
+            auto* b = new QPushButton(text);
+            b->setObjectName(name);
+            top->addWidget(b, 0, Qt::AlignTop);
+            documentActions_ << b;
+        }
+        connect(documentActions_[0], &QPushButton::clicked, this, [this] { fetchPdf(false); });
+        connect(documentActions_[1], &QPushButton::clicked, this, [this] { fetchPdf(true); });
+        connect(documentActions_[2], &QPushButton::clicked, this, [this] {
+            documentActions_[2]->setEnabled(false);
+            quote_ops::emailQuote(*app_.service, pid(), quoteId_, this, [this](const Reply& r) {
+                documentActions_[2]->setEnabled(true);
+                const Reply reply = r.withFallback("Failed to email quote");
+                reply ? banners_->showDelivery(reply) : banners_->setError(reply.error);
+            });
+        });
+    }
     page->addLayout(top);
 
     banners_ = new StatusBanners;
@@ -179,8 +197,8 @@ QWidget* QuoteEditorScreen::extrasCard() {
     QVBoxLayout* v;
     QFrame* card = titledCard("Additional Information", v);
     auto* g = new QGridLayout;
-    taxRate_ = form::input("0", "quoteTaxRate");
-    taxRate_->setText("0");
+    taxRate_ = new TaxRatePicker;
+    taxRate_->numberField()->setObjectName("quoteTaxRate");
     discount_ = form::input("0,00", "quoteDiscount");
     discount_->setText("0");
     terms_ = form::input("Valid for 7 days", "quoteTerms");
@@ -194,7 +212,7 @@ QWidget* QuoteEditorScreen::extrasCard() {
     v->addLayout(g);
     form::addField(v, "Terms", terms_);
     form::addField(v, "Notes", notes_);
-    connect(taxRate_, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
+    connect(taxRate_, &TaxRatePicker::changed, this, &QuoteEditorScreen::recompute);
     connect(discount_, &QLineEdit::textChanged, this, &QuoteEditorScreen::recompute);
     return card;
 }
@@ -313,14 +331,7 @@ void QuoteEditorScreen::load() {
                                    v.toObject().value("id").toVariant().toString());
         });
         // The portfolio's default VAT rate, while none was typed.
-        tax_ops::getTaxRates(*app_.service, pid(), this, [this](const Reply& r) {
-            const Reply reply = r.withFallback({});
-            for (const QJsonValue& v : reply.list({"items", "rates"}))
-                if (v.toObject().value("is_default").toBool() &&
-                    Money::parse(taxRate_->text()).value_or(Money()).isZero())
-                    taxRate_->setText(v.toObject().value("percentage").toVariant().toString());
-            markReady();
-        });
+        loadTaxRates();
         return;
     }
     form_->hide();
@@ -340,15 +351,55 @@ void QuoteEditorScreen::load() {
         fill(quote);
         markReady();
     });
+    loadTaxRates();
+}
+
+// The portfolio's rates for the picker (none, or a failed read: the number field); a new quote takes
+// the default rate while none was chosen.
+void QuoteEditorScreen::loadTaxRates() {
+    tax_ops::getTaxRates(*app_.service, pid(), this, [this](const Reply& r) {
+        const Reply reply = r.withFallback({});
+        taxRate_->setRates(reply ? reply.list({"items", "rates"}) : QJsonArray{});
+        if (const auto d = taxRate_->defaultRate(); d && creating_ && taxRate_->rate().units == 0)
+            taxRate_->setRate(*d);
+        recompute();
+        if (creating_) markReady();
+    });
+}
+
+// Saves the quote's PDF, or opens it in the system's viewer to print.
+void QuoteEditorScreen::fetchPdf(bool print) {
+    for (QPushButton* b : documentActions_)
+        b->setEnabled(false);
+    quote_ops::downloadQuotePdf(*app_.service, pid(), quoteId_, this, [this, print](const Reply& r) {
+        for (QPushButton* b : documentActions_)
+            b->setEnabled(true);
+        const Reply reply = r.withFallback("Failed to download quote PDF");
+        if (!reply) return banners_->setError(reply.error);
+        const QString name = quoteNumber_.isEmpty() ? QStringLiteral("quote.pdf") : quoteNumber_ + ".pdf";
+        if (print) {
+            const QString failure = pdf_files::openPdf(reply.file, name);
+            return failure.isEmpty() ? banners_->setSuccess("The quote is open in your PDF viewer to print")
+                                     : banners_->setError(failure);
+        }
+        pdf_files::savePdf(*app_.service->network(), pdf_request::Result{reply.file, {}, {}, reply.status},
+                           name, this, [this](const pdf_files::Saving& s) {
+                               if (!s.failure.isEmpty()) banners_->setError(s.failure);
+                               if (s.saved()) banners_->setSuccess("PDF downloaded successfully");
+                           });
+    });
+}
+
+QLineEdit* QuoteEditorScreen::taxRateField() const {
+    return taxRate_->numberField();
 }
 
 void QuoteEditorScreen::fill(const QJsonObject& q) {
+    quoteNumber_ = q.value("quote_number").toString();
     client_->setCurrentId(q.value("client_id").toVariant().toString());
     issue_->setDate(QDate::fromString(q.value("issue_date").toString().left(10), Qt::ISODate));
     expiry_->setDate(QDate::fromString(q.value("expiry_date").toString().left(10), Qt::ISODate));
-    taxRate_->setText(q.value("tax_rate").toVariant().toString().isEmpty()
-                          ? "0"
-                          : q.value("tax_rate").toVariant().toString());
+    taxRate_->setRate(Decimal::fromJson(q.value("tax_rate"), 2).value_or(Decimal{0, 0}));
     discount_->setText(Money::fromJsonOrZero(q.value("discount_amount")).plain());
     terms_->setText(q.value("terms").toString());
     notes_->setPlainText(q.value("notes").toString());
@@ -370,7 +421,7 @@ void QuoteEditorScreen::setLocked(bool locked) {
 
 void QuoteEditorScreen::recompute() {
     if (!previewLines_) return; // still being built
-    const Totals t = line_items::totals(items_->lines(), line_items::rateFrom(taxRate_->text()),
+    const Totals t = line_items::totals(items_->lines(), taxRate_->rate(),
                                         Money::parse(discount_->text()).value_or(Money()));
     const QString cur = currency();
     previewDates_->setText("Issued " + issue_->date().toString(formats::kDateForm) + " · Valid until " +
@@ -385,7 +436,7 @@ void QuoteEditorScreen::recompute() {
                           line_items::total(l).display(cur));
     previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items yet.") : lines.join('\n'));
     subtotal_->setText(t.subtotal.display(cur));
-    taxLabel_->setText("Tax (" + rateText(taxRate_->text()) + "%)");
+    taxLabel_->setText("Tax (" + QString::number(taxRate_->rate().toDouble(), 'f', 1) + "%)");
     tax_->setText(t.tax.display(cur));
     discountValue_->setText(t.discount.isZero() ? t.discount.display(cur) : "-" + t.discount.display(cur));
     total_->setText(t.total.display(cur));
@@ -405,8 +456,7 @@ QJsonObject QuoteEditorScreen::body() const {
     b.insert("expiry_date", expiry_->date().toString("yyyy-MM-dd"));
     // Only lines with a description count; links are kept on edits too: the catalogue counts their use.
     b.insert("items", line_items::json(items_->lines(), true));
-    const auto rate = number_text::rate(taxRate_->text());
-    if (rate && rate->units != 0) b.insert("tax_rate", rate->plain());
+    if (taxRate_->rate().units != 0) b.insert("tax_rate", taxRate_->rate().plain());
     const Money discount = Money::parse(discount_->text()).value_or(Money());
     if (!discount.isZero()) b.insert("discount_amount", discount.toJson());
     // On an edit, 0 is sent so that clearing a rate or discount sticks.
@@ -424,7 +474,7 @@ QJsonObject QuoteEditorScreen::body() const {
 }
 
 void QuoteEditorScreen::submit() {
-    if (busy_ || locked_ || !items_->readable()) return;
+    if (busy_ || locked_ || !items_->readable() || !taxRate_->readable()) return;
     busy_ = true;
     submit_->setEnabled(false);
     submit_->setText(creating_ ? "Creating..." : "Saving…");

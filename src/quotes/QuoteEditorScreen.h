@@ -12,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class TaxRatePicker;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -31,7 +32,8 @@ public:
     ClientPicker* client() const { return client_; }
     QDateEdit* issueDate() const { return issue_; }
     QDateEdit* expiryDate() const { return expiry_; }
-    QLineEdit* taxRateField() const { return taxRate_; }
+    TaxRatePicker* taxRatePicker() const { return taxRate_; }
+    QLineEdit* taxRateField() const; // the rate typed where the portfolio has no rates
     QLineEdit* discountField() const { return discount_; }
     QPushButton* submitButton() const { return submit_; }
     // The template the quote's document is drawn with: the built-in one first, then the saved ones.
@@ -61,6 +63,8 @@ private:
     void loadServices();
     void fill(const QJsonObject& quote);
     void recompute();
+    void loadTaxRates();
+    void fetchPdf(bool print);
     void setLocked(bool locked);
     void created(qint64 id, const QJsonObject& quote);
     void showLinks(const QJsonObject& quote);
@@ -79,12 +83,15 @@ private:
     ClientPicker* client_;
     QDateEdit *issue_, *expiry_;
     LineItemEditor* items_;
-    QLineEdit *taxRate_, *discount_, *terms_;
+    TaxRatePicker* taxRate_;
+    QLineEdit *discount_, *terms_;
     QPlainTextEdit* notes_;
     QLabel *subtotal_, *taxLabel_, *tax_, *discountValue_, *total_;
     QLabel *previewDates_ = nullptr, *previewBillTo_ = nullptr,
            *previewLines_ = nullptr; // as the client reads it
     QWidget* afterCreate_;
+    QList<QPushButton*> documentActions_; // download, print, e-mail: an existing quote's
+    QString quoteNumber_;
     QLabel *idLabel_, *respondLink_, *pdfLink_;
     QPushButton* submit_;
     QComboBox* template_ = nullptr;

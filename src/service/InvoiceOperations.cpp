@@ -42,6 +42,15 @@ void downloadInvoicePdf(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, 
 void getNextInvoiceNumber(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(invoices(pid) + "/next-number", {}, ctx, Reply::reader(std::move(done)));
 }
+void getBankingDetails(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(QStringLiteral("/portfolios/%1/banking-details").arg(pid), {}, ctx,
+              Reply::reader(std::move(done)));
+}
+void saveBankingDetails(ServiceClient& c, qint64 pid, const QJsonObject& details, QObject* ctx,
+                        ReplyCallback done) {
+    c.request(QStringLiteral("/portfolios/%1/banking-details").arg(pid), ServiceClient::json("PUT", details),
+              ctx, Reply::reader(std::move(done)));
+}
 void createInvoice(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done) {
     c.request(invoices(pid), ServiceClient::json("POST", body), ctx, Reply::reader(std::move(done)));
 }

@@ -20,6 +20,10 @@ void getInvoiceSummary(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback
 void downloadInvoicePdf(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done);
 // The number the portfolio's series gives the next invoice: data.invoice_number.
 void getNextInvoiceNumber(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
+// The bank account the portfolio's documents print (`banking_details`); saving replaces it.
+void getBankingDetails(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
+void saveBankingDetails(ServiceClient& c, qint64 pid, const QJsonObject& details, QObject* ctx,
+                        ReplyCallback done);
 void createInvoice(ServiceClient& c, qint64 pid, const QJsonObject& invoice, QObject* ctx,
                    ReplyCallback done);
 void getInvoice(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, ReplyCallback done);

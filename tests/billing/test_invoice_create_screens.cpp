@@ -12,7 +12,9 @@
 #include "billing/InvoiceListScreen.h"
 #include "billing/LineItemEditor.h"
 #include "billing/ServicePicker.h"
+#include "billing/TaxRatePicker.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/RecordPicker.h"
 #include "ui/StatusBanners.h"
 
 #include <QApplication>
@@ -87,6 +89,32 @@ private slots:
         QVERIFY(client > 0 && service > 0);
     }
 
+    // The tax-rate picker: the portfolio's rates by search, a stored rate no longer among them kept
+    // and named, and without rates a field that refuses what it cannot read.
+    void tax_rate_picker() {
+        TaxRatePicker p;
+        p.setRates({QJsonObject{{"id", 1}, {"name", "VAT"}, {"percentage", "15.00"}, {"is_default", 1}},
+                    QJsonObject{{"id", 2}, {"name", "Zero-rated"}, {"percentage", "0"}}});
+        QCOMPARE(p.defaultRate()->plain(), "15");
+        p.setRate(Decimal{145, 1});
+        QCOMPARE(p.buttonText(), "As saved (14.5%)");
+        p.picker()->open();
+        p.picker()->search("zero");
+        QVERIFY(waitFor([&] { return p.picker()->entries().size() == 1; }));
+        p.picker()->choose(0);
+        QCOMPARE(p.buttonText(), "Zero-rated (0.0%)");
+        p.choose(1);
+        QCOMPARE(p.rate().plain(), "15");
+        TaxRatePicker typed;
+        typed.setRates({});
+        typed.numberField()->setText("15%%");
+        QVERIFY(!typed.readable());
+        QVERIFY(!typed.error().isEmpty());
+        typed.numberField()->setText("14,5 %");
+        QVERIFY(typed.readable());
+        QCOMPARE(typed.rate().plain(), "14.5");
+    }
+
     void a_catalogue_service_on_a_new_invoice_sent_by_email() {
         AppHarness app(server.baseUrl());
         app.storeSession(me);
@@ -100,12 +128,20 @@ private slots:
         QCOMPARE(s->form().taxRate.toDouble(), 15.0);
         QVERIFY(s->complete(InvoiceCreateScreen::Details));
         QVERIFY(!s->complete(InvoiceCreateScreen::Review));
-        auto* templates = s->findChild<QComboBox*>("templateChoice");
-        QCOMPARE(templates->itemText(templates->count() - 1),
-                 QString("Karoo Teal")); // the portfolio's saved templates
-        templates->setCurrentIndex(templates->count() - 1);
+        // The template chooser searches the built-in and the portfolio's saved templates.
+        RecordPicker* templates = s->templateChooser();
+        QCOMPARE(templates->buttonText(), QString("NorvyMinimal"));
+        templates->open();
+        templates->search("teal");
+        QVERIFY(waitFor([&] { return templates->entries().size() == 1; }));
+        QVERIFY(templates->entries().first().startsWith("Karoo Teal"));
+        templates->choose(0);
         QVERIFY(s->html().contains("TAX INVOICE"));
-        templates->setCurrentIndex(0);
+        templates->open();
+        templates->search("minimal");
+        QVERIFY(waitFor([&] { return templates->entries().size() == 1; }));
+        templates->choose(0);
+        QVERIFY(!s->html().contains("TAX INVOICE"));
         save(&w, "invoice-create-details");
 
         s->showStep(InvoiceCreateScreen::Items);
@@ -120,16 +156,22 @@ private slots:
         s->items()->setLine(1, "", "0", "abc");
         QCOMPARE(s->form().lines[1].quantity.plain(), QString("1"));
         QCOMPARE(s->items()->row(1).quantity->text(), QString("1"));
+        // An unreadable price stays as typed with the error under its line, and holds the step.
+        QCOMPARE(s->items()->row(1).unitPrice->text(), QString("abc"));
+        QVERIFY(!s->items()->row(1).priceError->isHidden());
+        QVERIFY(!s->complete(InvoiceCreateScreen::Items));
+        s->items()->setLine(1, "", "", "");
+        QVERIFY(s->items()->row(1).priceError->isHidden());
         s->items()->setLine(0, "Logo design", "2", "2500");
         QVERIFY(s->complete(InvoiceCreateScreen::Items));
         save(&w, "invoice-create-items");
 
         s->showStep(InvoiceCreateScreen::Extras);
         s->chooseTaxRate(0);
-        QCOMPARE(s->taxChoice()->currentText(), QString("None (0%)"));
+        QCOMPARE(s->taxChoice()->buttonText(), QString("None (0%)"));
         QCOMPARE(s->form().taxRate.toDouble(), 0.0);
         s->chooseTaxRate(1);
-        QCOMPARE(s->taxChoice()->currentText(), QString("VAT (15.0%)"));
+        QCOMPARE(s->taxChoice()->buttonText(), QString("VAT (15.0%)"));
 
         s->showStep(InvoiceCreateScreen::Review);
         QVERIFY(s->snapshotText().contains("Total: R"));
@@ -153,7 +195,9 @@ private slots:
                       token)
                 .status,
             201);
-        ConfirmDialog* confirm = s->submit();
+        // Enter in a field submits, as the button does.
+        QTest::keyClick(s->findChild<QLineEdit*>("discountAmount"), Qt::Key_Return);
+        ConfirmDialog* confirm = s->findChild<ConfirmDialog*>();
         QVERIFY(confirm);
         save(confirm, "invoice-create-confirm");
         confirm->confirmButton()->click();

@@ -5,6 +5,7 @@
 #include "ServerFixture.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -216,6 +217,27 @@ private slots:
                         token);
         QVERIFY2(a.status == 201, a.raw.constData());
         const qint64 client = data(a).value("client").toObject().value("id").toInteger();
+        // The bank account the documents print, with the refusals beside their fields.
+        const QString banking = QString("/portfolios/%1/banking-details").arg(pid);
+        a = server.call("PUT", banking, {{"account_number", "62 81 abc"}, {"branch_code", "25-06"}}, token);
+        QCOMPARE(a.status, 422);
+        QVERIFY(a.body.value("errors").toObject().contains("account_number"));
+        QVERIFY(a.body.value("errors").toObject().contains("branch_code"));
+        QCOMPARE(server.call("GET", banking, {}, otherToken).status, 404);
+        a = server.call("PUT", banking,
+                        {{"bank_name", "First National Bank"},
+                         {"account_holder", "Mthembu Plumbing (Pty) Ltd"},
+                         {"account_number", "62812345678"},
+                         {"branch_code", "250655"},
+                         {"account_type", "Cheque"}},
+                        token);
+        QVERIFY2(a.status == 200, a.raw.constData());
+        QCOMPARE(data(server.call("GET", banking, {}, token))
+                     .value("banking_details")
+                     .toObject()
+                     .value("branch_code")
+                     .toString(),
+                 "250655");
         const qint64 iid = invoiceOf(client, "INV-2027-030", 30, "15", "100");
         QVERIFY(iid > 0);
         a = server.call("POST", QString("/portfolios/%1/invoices/%2/record-payment").arg(pid).arg(iid),
@@ -226,8 +248,15 @@ private slots:
         QVERIFY2(a.status == 200, a.raw.constData());
 
         for (const QJsonObject& tpl : {invoice_template::builtIn(), invoice_template::pdfTest()}) {
-            const auto [text, pages] = readPdf(pdfOf(iid, tpl));
+            const QByteArray pdf = pdfOf(iid, tpl);
+            const auto [text, pages] = readPdf(pdf);
             QVERIFY2(pages >= 2, qPrintable(text));
+            if (const QString dir = qEnvironmentVariable("NORVY_SCREENSHOT_DIR"); !dir.isEmpty()) {
+                QFile out(QDir(dir).filePath("tax-invoice-30-lines-" +
+                                             tpl.value("grid").toObject().value("mode").toString() + ".pdf"));
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(pdf);
+            }
             QStringList expected = {"Tax Invoice",
                                     "INV-2027-030",
                                     "Mthembu Plumbing (Pty) Ltd",
@@ -241,15 +270,22 @@ private slots:
                                     "R 3 000,00",
                                     "-R 100,00",
                                     "VAT 15%",
-                                    "R 450,00",
-                                    "R 3 350,00",
+                                    "R 435,00",
+                                    "R 3 335,00",
                                     "R 500,00",
-                                    "R 2 850,00"};
+                                    "R 2 835,00",
+                                    "First National Bank",
+                                    "62812345678",
+                                    "Branch code 250655",
+                                    "Pay by EFT"};
             for (int i = 1; i <= 30; ++i)
                 expected << QString("Line %1 of the job").arg(i, 2, 10, QChar('0'));
             for (const QString& e : expected)
                 QVERIFY2(text.count(e) >= 1, qPrintable(e + " missing from:\n" + text));
             QVERIFY2(text.count("Subtotal", Qt::CaseInsensitive) == 1, qPrintable(text));
+            // Every page numbered at its foot.
+            for (int page = 1; page <= pages; ++page)
+                QVERIFY2(text.contains(QString("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
             QVERIFY2(text.indexOf("Subtotal", 0, Qt::CaseInsensitive) > text.indexOf("Line 30 of the job"),
                      qPrintable(text));
         }
@@ -271,6 +307,7 @@ private slots:
             QVERIFY2(text.contains("VAT 0%"), qPrintable(text));
             QVERIFY2(!text.contains("15%"), qPrintable(text));
             QVERIFY2(!text.contains("Discount"), qPrintable(text));
+            QVERIFY2(!text.contains("Page 1 of"), qPrintable(text)); // one page: no number
         }
     }
 };

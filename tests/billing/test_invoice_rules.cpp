@@ -128,8 +128,14 @@ private slots:
                                                         << "500"
                                                         << "100.00"
                                                         << "100.00"
-                                                        << "15.00"
-                                                        << "-385.00";
+                                                        << "0.00"
+                                                        << "-400.00";
+        QTest::newRow("VAT on the discounted value") << Lines{{"Item", "1", "1 000"}} << "15"
+                                                     << "100"
+                                                     << "1000.00"
+                                                     << "1000.00"
+                                                     << "135.00"
+                                                     << "1035.00";
         QTest::newRow("tax rounded on the subtotal, not per line")
             << Lines{{"A", "1", "0.10"}, {"B", "1", "0.10"}, {"C", "1", "0.10"}} << "15"
             << "0"
@@ -147,11 +153,24 @@ private slots:
         for (const QStringList& l : lines)
             items << LineItem{l[0], quantityFrom(l[1], Reading::DecimalQuantities),
                               unitPriceFrom(l[2], Reading::DecimalQuantities).value_or(Decimal{})};
-        const Totals t = totals(items, rateFrom(rate), Money::parse(discount).value_or(Money()));
+        const Totals t =
+            totals(items, rateFrom(rate).value_or(Decimal{}), Money::parse(discount).value_or(Money()));
         QTEST(total(items.first()).plain(), "firstLine");
         QTEST(t.subtotal.plain(), "subtotal");
         QTEST(t.tax.plain(), "tax");
         QTEST(t.total.plain(), "total");
+    }
+
+    // What the field shows is what en-ZA writes; a rate that cannot be read is refused, never 0.
+    void fieldsInEnZa() {
+        using namespace line_items;
+        QCOMPARE(priceText(*unitPriceFrom("0,125", Reading::DecimalQuantities)), "0,125");
+        QCOMPARE(priceText(*unitPriceFrom("1 200", Reading::DecimalQuantities)), "1200,00");
+        QCOMPARE(quantityText(Decimal{15, 1}), "1,5");
+        QCOMPARE(rateFrom("14,5 %")->plain(), "14.5");
+        QCOMPARE(rateFrom("")->plain(), "0");
+        for (const char* unreadable : {"abc", "15%%", "101", "-1"})
+            QVERIFY2(!rateFrom(unreadable), unreadable);
     }
 
     void dueDateFollowsTheIssueDate() {

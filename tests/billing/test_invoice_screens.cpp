@@ -8,11 +8,13 @@
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
+#include "billing/BankingDetailsDialog.h"
 #include "billing/InvoiceDeleteDialog.h"
 #include "billing/InvoiceDetailScreen.h"
 #include "billing/InvoiceListScreen.h"
 #include "billing/InvoicePaymentsCard.h"
 #include "billing/InvoiceRules.h"
+#include "billing/InvoiceTotalsCard.h"
 #include "billing/LineItemEditor.h"
 #include "nav/Router.h"
 #include "ui/Appearance.h"
@@ -163,6 +165,37 @@ private slots:
         QCOMPARE(server.call("GET", QStringLiteral("%1/%2").arg(base).arg(doomed), {}, token).status, 404);
     }
 
+    // "Banking Details" from the list: the account the documents print, a refusal beside its field.
+    void bankingDetailsFromTheList() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/billing");
+        QVERIFY(app.waitSettled());
+        auto* list = screen<InvoiceListScreen>(app);
+        list->findChild<QPushButton*>("bankingDetails")->click();
+        auto* dialog = list->findChild<BankingDetailsDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(waitFor([&] { return !dialog->isBusy(); }));
+        dialog->setField("bank_name", "Capitec");
+        dialog->setField("account_number", "1234 abc");
+        dialog->submit();
+        QVERIFY(waitFor([&] { return !dialog->fieldError("account_number").isEmpty(); }));
+        dialog->setField("account_number", "1234 5678 90");
+        dialog->setField("branch_code", "470010");
+        dialog->setField("account_type", "Savings");
+        save(dialog, "banking-details");
+        dialog->submit();
+        QVERIFY(waitFor([&] { return list->banners()->success() == "Banking details saved"; }));
+        const QJsonObject stored =
+            server.call("GET", QString("/portfolios/%1/banking-details").arg(pid), {}, token)
+                .body.value("data")
+                .toObject()
+                .value("banking_details")
+                .toObject();
+        QCOMPARE(stored.value("account_number").toString(), "1234 5678 90");
+        QCOMPARE(stored.value("account_type").toString(), "Savings");
+    }
+
     void editAnInvoice() {
         const qint64 id = invoice(pieter, "draft", 0, 7,
                                   lines({{"Panels", "2", "100.00"}, {"Cabling", "1", "50.00"}}), "EDIT-7");
@@ -182,6 +215,7 @@ private slots:
             items->row(0).unitPrice->setText(unreadable);
             QVERIFY(!items->readable());
             QVERIFY(items->row(0).unitPrice->property("invalid").toBool());
+            QVERIFY(!items->row(0).priceError->isHidden()); // the error under the line
         }
         items->row(0).unitPrice->setText("10,125");
         QVERIFY(items->readable());
@@ -194,11 +228,22 @@ private slots:
         items->row(2).description->setText("Labour");
         items->row(2).quantity->setText("3");
         items->row(2).unitPrice->setText("1 200,00");
-        detail->discountField()->setText("100");
+        // A rate or discount that cannot be read is refused under its field and holds the save.
+        auto* totals = detail->findChild<InvoiceTotalsCard*>();
+        for (const char* unreadable : {"15%%", "abc", "120"}) {
+            detail->taxRateField()->setText(unreadable);
+            QVERIFY(!totals->fieldError("tax_rate").isEmpty());
+        }
+        detail->save();
+        QVERIFY(detail->editing());
+        QVERIFY(!detail->banners()->error().isEmpty());
+        detail->taxRateField()->setText("15 %");
+        QVERIFY(totals->fieldError("tax_rate").isEmpty());
+        detail->discountField()->setText("R 100,00");
         detail->statusField()->setCurrentIndex(detail->statusField()->findData("sent"));
         QCOMPARE(detail->totalText("Subtotal"), QStringLiteral("R\u00a03\u00a0670,25"));
-        QCOMPARE(detail->totalText("Tax"), QStringLiteral("R\u00a0550,54"));
-        QCOMPARE(detail->totalText("Total"), QStringLiteral("R\u00a04\u00a0120,79"));
+        QCOMPARE(detail->totalText("Tax"), QStringLiteral("R\u00a0535,54"));
+        QCOMPARE(detail->totalText("Total"), QStringLiteral("R\u00a04\u00a0105,79"));
         detail->save();
         QVERIFY(waitFor([&] { return !detail->editing(); }));
         QCOMPARE(detail->banners()->success(), "Invoice updated successfully");
@@ -207,7 +252,7 @@ private slots:
                                        .toObject()
                                        .value("invoice")
                                        .toObject();
-        QCOMPARE(stored.value("total_amount").toString(), "4120.79");
+        QCOMPARE(stored.value("total_amount").toString(), "4105.79");
         QCOMPARE(stored.value("status").toString(), "sent");
         QCOMPARE(stored.value("items").toArray().last().toObject().value("description").toString(), "Labour");
         QVERIFY(detail->findChild<QPushButton*>("sendInvoice")->isEnabled());

@@ -170,18 +170,18 @@ private slots:
         QTest::newRow("fractional rate") << Lines{{"1", "200"}} << "15.5"
                                          << "10"
                                          << "200.00"
-                                         << "31.00"
-                                         << "221.00";
-        QTest::newRow("discount after tax") << Lines{{"1", "100"}} << "15"
-                                            << "15"
-                                            << "100.00"
-                                            << "15.00"
-                                            << "100.00";
+                                         << "29.45"
+                                         << "219.45";
+        QTest::newRow("VAT on the value after the discount") << Lines{{"1", "100"}} << "15"
+                                                             << "15"
+                                                             << "100.00"
+                                                             << "12.75"
+                                                             << "97.75";
         QTest::newRow("discount beyond the total") << Lines{{"1", "100"}} << "15"
                                                    << "200"
                                                    << "100.00"
-                                                   << "15.00"
-                                                   << "-85.00";
+                                                   << "0.00"
+                                                   << "-100.00";
         QTest::newRow("ten billion rand") << Lines{{"1", "10000000000.00"}} << "15"
                                           << "0"
                                           << "10000000000.00"
@@ -359,8 +359,8 @@ private slots:
         QCOMPARE(e.value("client_company").toString(), "Karoo Solar (Pty) Ltd");
         QCOMPARE(e.value("subtotal").toString(),
                  "2474.88"); // the service's own arithmetic, not the figures sent
-        QCOMPARE(e.value("tax_amount").toString(), "371.23");
-        QCOMPARE(e.value("total_amount").toString(), "2746.11");
+        QCOMPARE(e.value("tax_amount").toString(), "356.23"); // 15 % of 2 474,88 − 100
+        QCOMPARE(e.value("total_amount").toString(), "2731.11");
         const QJsonArray stored = e.value("items").toArray();
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[0].toObject().value("description").toString(), "Website design");
@@ -374,7 +374,7 @@ private slots:
                 .value("invoice")
                 .toObject();
         QCOMPARE(n.value("items").toArray().size(), 2);
-        QCOMPARE(n.value("total_amount").toString(), "2746.11");
+        QCOMPARE(n.value("total_amount").toString(), "2731.11");
         // a line may link only a product of this portfolio, on an edit as on creation
         const auto foreign = server.call(
             "PATCH", path(iid),

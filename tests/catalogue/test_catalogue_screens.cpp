@@ -151,7 +151,21 @@ private slots:
         auto* s = screen<CatalogueScreen>(app);
         QVERIFY(s);
         QCOMPARE(s->subtitle(), QString("4 services • 3 groups"));
-        QCOMPARE(s->list()->records().size(), 4);
+        // "All": a collapsed section per group with services, then the ungrouped ones in the list.
+        const auto shownCount = [s] {
+            qsizetype n = s->list()->records().size();
+            for (RecordListView* section : s->sections())
+                n += section->records().size();
+            return n;
+        };
+        QCOMPARE(shownCount(), 4);
+        QCOMPARE(s->list()->records().size(), 1);
+        QVERIFY(!s->sections().isEmpty());
+        for (RecordListView* section : s->sections())
+            QVERIFY(section->isHidden());
+        const qint64 firstGroup = s->sections().first()->record(0).value("category_id").toInteger();
+        s->toggleSection(firstGroup);
+        QVERIFY(!s->sections().first()->isHidden());
         // The dollar-priced service is left out of the rand figures.
         QCOMPARE(s->figure("Total Value").replace(QChar(0xA0), ' '), QString("R 6 700,00"));
         QCOMPARE(s->figure("Average").replace(QChar(0xA0), ' '), QString("R 2 233,33"));
@@ -160,9 +174,9 @@ private slots:
         save(&w, "catalogue-1366");
 
         s->search()->setText("con-01"); // by SKU
-        QCOMPARE(s->list()->records().size(), 1);
+        QCOMPARE(shownCount(), 1);
         s->search()->setText("accounting"); // by group name
-        QCOMPARE(s->list()->records().size(), 1);
+        QCOMPARE(shownCount(), 1);
         s->search()->setText("nothing like it");
         QCOMPARE(s->list()->stateText(), QString("No services found"));
         s->search()->clear();

@@ -113,8 +113,10 @@ private slots:
             << QStringList{"1×10"} << "100" << qint64(0) << QList<qint64>{1000, 1000, 2000};
         QTest::newRow("fractional rate")
             << QStringList{"1×100"} << "7.5" << qint64(0) << QList<qint64>{10000, 750, 10750};
-        QTest::newRow("discount above total")
-            << QStringList{"1×10"} << "15" << qint64(5000) << QList<qint64>{1000, 150, -3850};
+        QTest::newRow("VAT on the discounted value")
+            << QStringList{"1×1000"} << "15" << qint64(10000) << QList<qint64>{100000, 13500, 103500};
+        QTest::newRow("discount above the subtotal leaves nothing to tax")
+            << QStringList{"1×10"} << "15" << qint64(5000) << QList<qint64>{1000, 0, -4000};
         QTest::newRow("ten billion rand")
             << QStringList{"1×10000000000"} << "15" << qint64(0)
             << QList<qint64>{1'000'000'000'000, 150'000'000'000, 1'150'000'000'000};

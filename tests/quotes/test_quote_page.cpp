@@ -112,7 +112,7 @@ private slots:
         QVERIFY(browser.text("h1").contains(q.value("quote_number").toString()));
         QCOMPARE(
             browser.text("#total"),
-            "R 67 809,99"); // 59 399,99 + 8 910,00 VAT − 500 (the browser shows no-break spaces as spaces)
+            "R 67 734,99"); // 59 399,99 − 500 + 8 835,00 VAT (the browser shows no-break spaces as spaces)
         QCOMPARE(status(q), "sent"); // opening the link answered nothing
         picture("quote-page-desktop");
         QVERIFY(browser.setViewport(375, 740, true));

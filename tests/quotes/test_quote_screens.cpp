@@ -146,12 +146,12 @@ private slots:
             waitFor([&] { return !items->row(2).service->entries("rosebank").isEmpty(); })); // catalogue in
         items->row(2).service->choose(0);
         QCOMPARE(items->row(2).description->text(), "Delivery to Rosebank");
-        QCOMPARE(items->row(2).unitPrice->text(), "150.00");
+        QCOMPARE(items->row(2).unitPrice->text(), "150,00"); // en-ZA: a decimal comma
         editor->taxRateField()->setText("15");
         editor->discountField()->setText("50");
         QCOMPARE(editor->totalText("Subtotal"), QStringLiteral("R\u00a01\u00a0450,00"));
-        QCOMPARE(editor->totalText("Tax"), QStringLiteral("R\u00a0217,50"));
-        QCOMPARE(editor->totalText("Total"), QStringLiteral("R\u00a01\u00a0617,50"));
+        QCOMPARE(editor->totalText("Tax"), QStringLiteral("R\u00a0210,00"));
+        QCOMPARE(editor->totalText("Total"), QStringLiteral("R\u00a01\u00a0610,00"));
         // The preview reads as the quote will: its dates, who it is for and every line.
         const QString lines =
             editor->findChild<QLabel*>("quotePreviewLines")->text().replace(QChar(0xA0), ' ');
@@ -168,7 +168,7 @@ private slots:
         editor->submit();
         QVERIFY(waitFor([&] { return editor->sendDialog() != nullptr; }));
         const qint64 id = editor->quoteId();
-        QCOMPARE(stored(id).value("total_amount").toString(), "1617.50"); // the service agrees
+        QCOMPARE(stored(id).value("total_amount").toString(), "1610.00"); // the service agrees
         QCOMPARE(stored(id).value("items").toArray().last().toObject().value("service_id").toInteger(),
                  delivery);
         QCOMPARE(stored(id).value("template_id").toInteger(),
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(waitFor([&] { return respond->resultCard() != nullptr; }));
         QCOMPARE(respond->banners()->success(), "Quote accepted successfully.");
         QVERIFY2(respond->resultText().contains("Quotation Accepted"), qPrintable(respond->resultText()));
-        QVERIFY(respond->resultText().contains(QStringLiteral("R\u00a01\u00a0617,50")));
+        QVERIFY(respond->resultText().contains(QStringLiteral("R\u00a01\u00a0610,00")));
         QCOMPARE(stored(id).value("status").toString(), "accepted");
 
         // the business converts it, and the invoice opens
@@ -213,7 +213,7 @@ private slots:
         QVERIFY(app.waitSettled());
         auto* invoice = screen<InvoiceDetailScreen>(app);
         QVERIFY(waitFor([&] { return !invoice->invoice().isEmpty(); }));
-        QCOMPARE(invoice->invoice().value("total_amount").toString(), "1617.50");
+        QCOMPARE(invoice->invoice().value("total_amount").toString(), "1610.00");
         QCOMPARE(invoice->invoice().value("client_id").toInteger(), thandi);
         QCOMPARE(stored(id).value("invoice_id").toInteger(), invoice->invoice().value("id").toInteger());
     }

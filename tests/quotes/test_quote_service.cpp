@@ -120,8 +120,8 @@ private slots:
         QCOMPARE(q.value("status").toString(), "draft");
         QCOMPARE(q.value("items").toArray().size(), 2); // the blank line is neither kept nor counted
         QCOMPARE(q.value("subtotal").toString(), "5774.97");
-        QCOMPARE(q.value("tax_amount").toString(), "866.25");
-        QCOMPARE(q.value("total_amount").toString(), "6541.22");
+        QCOMPARE(q.value("tax_amount").toString(), "851.25"); // 15 % of 5 774,97 − 100, half-up
+        QCOMPARE(q.value("total_amount").toString(), "6526.22");
         QCOMPARE(q.value("expiry_date").toString(), day(7)); // a week after the issue date when not given
         QCOMPARE(q.value("terms").toString(), "Valid for 7 days");
 
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(a.status, 200);
         QJsonObject updated = data(a).value("quote").toObject();
         QCOMPARE(updated.value("subtotal").toString(), "612.00");
-        QCOMPARE(updated.value("total_amount").toString(), "403.80"); // 612 + 91.80 − 300
+        QCOMPARE(updated.value("total_amount").toString(), "358.80"); // 612 − 300 + 46.80 VAT
         QCOMPARE(updated.value("tax_rate").toString(), "15.00");      // kept: not named in the update
 
         QCOMPARE(respond("POST", q.value("token").toString(), "decline").status, 200);
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(a.status, 200);
         const qint64 invoiceId = data(a).value("invoice_id").toInteger();
         const QJsonObject invoice = data(a).value("invoice").toObject();
-        QCOMPARE(invoice.value("total_amount").toString(), "2250.00");
+        QCOMPARE(invoice.value("total_amount").toString(), "2242.50");
         QCOMPARE(invoice.value("client_id").toInteger(), thandi);
         QCOMPARE(invoice.value("status").toString(), "draft");
         a = server.call("POST", path(q, "/convert-to-invoice"), {}, token);

@@ -1,4 +1,5 @@
 // Portfolios, logos, members and invitations over real HTTP.
+#include "RawHttp.h"
 #include "ServerFixture.h"
 
 #include <QHttpMultiPart>
@@ -236,6 +237,43 @@ private slots:
         for (const char* path :
              {"/public/logos/..%2F..%2Fnorvy.db", "/public/secrets/x.png", "/public/logos/nothing.png"})
             QCOMPARE(server.callRaw("GET", server.baseUrl() + path, {}, "").status, 404);
+        // Only the exact stored name: a NUL or more after it is another name.
+        const QString stored =
+            upload(QStringLiteral("/portfolios/%1/logo").arg(pid), "logo", kPng, "l.png", tokenOf(owner))
+                .body.value("data")["logo_url"]
+                .toString();
+        QCOMPARE(server.callRaw("GET", server.baseUrl() + "/public" + stored, {}, "").status, 200);
+        for (const QString& tail : {"%00.txt", "%00", "%2500", ".txt"})
+            QVERIFY2(server.callRaw("GET", server.baseUrl() + "/public" + stored + tail, {}, "").status ==
+                         404,
+                     qPrintable(tail));
+    }
+
+    // Twenty uploads at once: the portfolio names one picture and no other is left stored.
+    void logoUploadsAtOnceLeaveNoStrayPicture() {
+        QByteArray body;
+        body += "--norvyboundary\r\nContent-Disposition: form-data; name=\"logo\"; filename=\"l.png\"\r\n"
+                "Content-Type: image/png\r\n\r\n" +
+                kPng + "\r\n--norvyboundary--\r\n";
+        const QByteArray request =
+            "POST /v1/portfolios/" + QByteArray::number(pid) +
+            "/logo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nAuthorization: Bearer " +
+            tokenOf(owner).toUtf8() +
+            "\r\nContent-Type: multipart/form-data; boundary=norvyboundary\r\nContent-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        QStringList names;
+        for (const auto& a :
+             raw_http::together(raw_http::portOf(server.baseUrl()), QList<QByteArray>(20, request))) {
+            QCOMPARE(a.status, 200);
+            names << a.body.value("data")["logo_url"].toString();
+        }
+        const QString kept = server.call("GET", QStringLiteral("/portfolios/%1").arg(pid), {}, tokenOf(owner))
+                                 .body.value("data")["portfolio"]["logo_url"]
+                                 .toString();
+        QVERIFY(names.contains(kept));
+        for (const QString& name : names)
+            QCOMPARE(server.callRaw("GET", server.baseUrl() + "/public" + name, {}, "").status,
+                     name == kept ? 200 : 404);
     }
 
     void createWithALogoInOneForm() {

@@ -26,14 +26,15 @@ NginxProxy::~NginxProxy() {
     }
 }
 
-bool NginxProxy::start(const QString& upstreamBaseUrl) {
+bool NginxProxy::start(const QStringList& upstreamBaseUrls) {
     if (!QFileInfo(kNginx).isExecutable()) {
         error_ = "nginx is not installed (Debian package nginx)";
         return false;
     }
     const int port = freePort();
-    const QUrl upstream(upstreamBaseUrl);
-    const QString origin = upstream.scheme() + "://" + upstream.authority(); // paths pass as sent
+    QString servers;
+    for (const QString& base : upstreamBaseUrls)
+        servers += "    server " + QUrl(base).authority() + ";\n"; // paths pass as sent
     const QString root = dir_.path();
     // One process, no user switch, every file in its own folder: it runs as any user.
     const QString conf = QStringLiteral("daemon off;\nmaster_process off;\npid %1/nginx.pid;\n"
@@ -41,13 +42,14 @@ bool NginxProxy::start(const QString& upstreamBaseUrl) {
                                         "http {\n  access_log off;\n  client_body_temp_path %1/body;\n"
                                         "  proxy_temp_path %1/proxy;\n  fastcgi_temp_path %1/fastcgi;\n"
                                         "  uwsgi_temp_path %1/uwsgi;\n  scgi_temp_path %1/scgi;\n"
+                                        "  upstream norvy {\n%3  }\n"
                                         "  server {\n    listen 127.0.0.1:%2;\n    location / {\n"
-                                        "      proxy_pass %3;\n      proxy_set_header Host $host;\n"
+                                        "      proxy_pass http://norvy;\n      proxy_set_header Host $host;\n"
                                         "      proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;\n"
                                         "      proxy_set_header X-Forwarded-Proto $scheme;\n    }\n  }\n}\n")
                              .arg(root)
                              .arg(port)
-                             .arg(origin);
+                             .arg(servers);
     QFile file(root + "/nginx.conf");
     if (!file.open(QIODevice::WriteOnly) || file.write(conf.toUtf8()) < 0) {
         error_ = "cannot write the nginx configuration";

@@ -16,7 +16,9 @@ public:
     // Starts nginx on a free port of 127.0.0.1 passing every path as sent to the origin of
     // `upstreamBaseUrl`; false with error()
     // when nginx is missing or does not start (tests QSKIP on that).
-    bool start(const QString& upstreamBaseUrl);
+    bool start(const QString& upstreamBaseUrl) { return start(QStringList{upstreamBaseUrl}); }
+    // The same in front of several servers, taking turns (round robin).
+    bool start(const QStringList& upstreamBaseUrls);
     QString error() const { return error_; }
     QString baseUrl() const { return baseUrl_; } // "http://127.0.0.1:port"
 

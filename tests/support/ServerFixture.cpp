@@ -71,20 +71,23 @@ QProcessEnvironment ServerFixture::environment() const {
     env.insert("NORVY_PUBLIC_LINK_BASE", "http://norvy.test");
     for (auto it = extraEnv_.begin(); it != extraEnv_.end(); ++it)
         env.insert(it.key(), it.value());
-    if (!pgDatabase_.isEmpty()) {
+    const QString pgDatabase = shared_ ? shared_->pgDatabase_ : pgDatabase_;
+    if (!pgDatabase.isEmpty()) {
         const auto s = pgSettings();
         env.insert("NORVY_DB_DRIVER", "postgres");
         env.insert("NORVY_PG_HOST", s.value("host", "127.0.0.1"));
         env.insert("NORVY_PG_PORT", s.value("port", "5432"));
         env.insert("NORVY_PG_USER", s.value("user", "norvy"));
         env.insert("NORVY_PG_PASSWORD", s.value("password"));
-        env.insert("NORVY_PG_DATABASE", pgDatabase_);
+        env.insert("NORVY_PG_DATABASE", pgDatabase);
     }
     return env;
 }
 
 bool ServerFixture::start(const QStringList& extraArgs) {
-    if (usesPostgres() && pgDatabase_.isEmpty()) {
+    if (shared_) {
+        pgDatabase_.clear(); // the other fixture's, which drops it
+    } else if (usesPostgres() && pgDatabase_.isEmpty()) {
         pgDatabase_ = QStringLiteral("norvy_test_%1").arg(QRandomGenerator::global()->generate());
         QSqlDatabase admin = pgAdmin("postgres");
         if (!QSqlQuery(admin).exec("CREATE DATABASE " + pgDatabase_)) {
@@ -164,6 +167,16 @@ QJsonArray ServerFixture::outbox() {
     p.start(NORVY_SERVER_BIN, {"--outbox", "--database", databasePath()});
     p.waitForFinished(30000);
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+int ServerFixture::command(const QStringList& arguments, QString* output) {
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(NORVY_SERVER_BIN, QStringList{"--database", databasePath()} + arguments);
+    p.waitForFinished(120000);
+    if (output) *output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 int ServerFixture::databaseConnections() {

@@ -21,7 +21,10 @@ public:
     void setEnv(const QString& key, const QString& value) { extraEnv_.insert(key, value); }
     void stop();
     QString baseUrl() const { return baseUrl_; }
-    QString databasePath() const { return dir_.filePath("norvy.db"); }
+    QString databasePath() const { return shared_ ? shared_->databasePath() : dir_.filePath("norvy.db"); }
+    // Makes this fixture's server, when started, a second server on the other's database (the
+    // other starts first; its database outlives this one).
+    void shareDatabaseOf(const ServerFixture& other) { shared_ = &other; }
     QString log() const; // what the server wrote to its error stream
     QProcess& process() { return process_; }
     static bool usesPostgres();
@@ -51,6 +54,9 @@ public:
                              const QString& firstName = "Lerato", const QString& lastName = "Mokoena");
     // What the outbox holds, opened.
     QJsonArray outbox();
+    // Runs norvy-server once with these arguments on this fixture's database (a command such as
+    // --backup); its exit code, with what it printed in output.
+    int command(const QStringList& arguments, QString* output = nullptr);
     // Every byte of the database, for tests that look for secrets in it.
     QByteArray databaseDump();
     // How many connections the server holds open to its database now.
@@ -62,5 +68,6 @@ private:
     QString baseUrl_;
     QString pgDatabase_;
     QHash<QString, QString> extraEnv_;
+    const ServerFixture* shared_ = nullptr;
     QProcessEnvironment environment() const;
 };
