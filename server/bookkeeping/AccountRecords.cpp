@@ -5,6 +5,7 @@
 #include "storage/Database.h"
 
 #include <Money.h>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 namespace account_records {
@@ -76,6 +77,12 @@ QJsonObject validated(qint64 portfolioId, const QJsonObject& body, const QJsonOb
             v.reject("is_active", "The is_active field must be true or false.");
         out.insert("is_active", a.isNull() || a.toBool() || a.toInt() != 0 ? 1 : 0);
     }
+    if (body.contains("is_current")) {
+        const QJsonValue c = body.value("is_current");
+        if (!c.isBool() && !c.isDouble() && !c.isNull())
+            v.reject("is_current", "The is_current field must be true or false.");
+        out.insert("is_current", c.isNull() || c.toBool() || c.toInt() != 0 ? 1 : 0);
+    }
     if (body.contains("parent_account_id")) {
         const QJsonValue p = body.value("parent_account_id");
         if (p.isNull())
@@ -117,9 +124,52 @@ QHash<qint64, Totals> totals(qint64 portfolioId, const QString& from, const QStr
     return out;
 }
 
+QJsonObject ledger(qint64 portfolioId, qint64 accountId, const QDate& from, const QDate& to) {
+    const QJsonObject a = account(portfolioId, accountId);
+    const auto rand = [](qint64 cents) { return Money::fromCents(cents).toJson(); };
+    const qint64 opening = totals(portfolioId, {}, from.addDays(-1).toString("yyyy-MM-dd"), accountId)
+                               .value(accountId)
+                               .balance();
+    QSqlQuery q = sql::run(
+        "SELECT l.entry_id, l.transaction_date, e.description, e.reference_number, l.description, "
+        "l.debit_cents, l.credit_cents FROM journal_lines l JOIN journal_entries e ON e.id = l.entry_id "
+        "WHERE l.portfolio_id = ? AND l.account_id = ? AND l.transaction_date >= ? AND l.transaction_date <= "
+        "? "
+        "ORDER BY l.transaction_date, l.entry_id, l.line_no",
+        {portfolioId, accountId, from.toString("yyyy-MM-dd"), to.toString("yyyy-MM-dd")});
+    QJsonArray lines;
+    qint64 balance = opening, debits = 0, credits = 0;
+    while (q.next()) {
+        const qint64 debit = q.value(5).toLongLong(), credit = q.value(6).toLongLong();
+        balance += debit - credit;
+        debits += debit;
+        credits += credit;
+        lines.append(QJsonObject{{"transaction_id", q.value(0).toLongLong()},
+                                 {"transaction_date", q.value(1).toString()},
+                                 {"description", q.value(2).toString()},
+                                 {"reference_number", q.value(3).toString()},
+                                 {"line_description", q.value(4).toString()},
+                                 {"debit_amount", rand(debit)},
+                                 {"credit_amount", rand(credit)},
+                                 {"balance", rand(balance)}});
+    }
+    return {{"account", QJsonObject{{"id", accountId},
+                                    {"account_code", a.value("account_code").toString()},
+                                    {"account_name", a.value("account_name").toString()},
+                                    {"account_type", a.value("account_type").toString()}}},
+            {"start_date", from.toString("yyyy-MM-dd")},
+            {"end_date", to.toString("yyyy-MM-dd")},
+            {"opening_balance", rand(opening)},
+            {"lines", lines},
+            {"total_debits", rand(debits)},
+            {"total_credits", rand(credits)},
+            {"closing_balance", rand(balance)}};
+}
+
 QJsonObject toJson(const QJsonObject& row, const Totals& t) {
     QJsonObject a = row;
     a.insert("is_active", row.value("is_active").toInteger() != 0);
+    a.insert("is_current", row.value("is_current").toInteger() != 0);
     a.insert("debit_total", Money::fromCents(t.debitCents).toJson());
     a.insert("credit_total", Money::fromCents(t.creditCents).toJson());
     a.insert("current_balance", Money::fromCents(t.balance()).toJson());

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -29,5 +30,10 @@ QHash<qint64, Totals> totals(qint64 portfolioId, const QString& from = {}, const
 
 // The record as the program reads it; current_balance is debits less credits.
 QJsonObject toJson(const QJsonObject& row, const Totals& totals);
+
+// The account's general ledger over a range: the balance brought forward from the day before
+// `from`, each line in date order with the running balance after it, and the balance carried at
+// `to`. Balances are debits less credits.
+QJsonObject ledger(qint64 portfolioId, qint64 accountId, const QDate& from, const QDate& to);
 
 } // namespace account_records

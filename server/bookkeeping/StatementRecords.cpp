@@ -21,17 +21,18 @@ QJsonValue rand(qint64 cents) {
 struct Account {
     qint64 id = 0;
     QString code, name, type;
+    bool current = true;
 };
 
 QList<Account> chart(qint64 portfolioId) {
     QList<Account> out;
-    QSqlQuery q = sql::run(
-        "SELECT id, account_code, account_name, account_type FROM ledger_accounts WHERE portfolio_id = ? "
-        "ORDER BY account_code, id",
-        {portfolioId});
+    QSqlQuery q =
+        sql::run("SELECT id, account_code, account_name, account_type, is_current FROM ledger_accounts WHERE "
+                 "portfolio_id = ? ORDER BY account_code, id",
+                 {portfolioId});
     while (q.next())
         out.append(Account{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                           q.value(3).toString()});
+                           q.value(3).toString(), q.value(4).toInt() != 0});
     return out;
 }
 
@@ -63,6 +64,26 @@ struct Section {
         total += cents;
     }
     QJsonObject json() const { return {{"accounts", accounts}, {"total", rand(total)}}; }
+};
+
+// Assets or liabilities in two groups: the current ones first, then those beyond twelve months.
+struct TermSection {
+    Section current, later;
+    void add(const Account& a, qint64 cents) {
+        QJsonObject r = row(a, cents);
+        r.insert("is_current", a.current);
+        (a.current ? current : later).add(r, cents);
+    }
+    QJsonObject json() const {
+        QJsonArray all = current.accounts;
+        for (const QJsonValue& v : later.accounts)
+            all.append(v);
+        return {{"accounts", all},
+                {"total", rand(current.total + later.total)},
+                {"current_total", rand(current.total)},
+                {"non_current_total", rand(later.total)}};
+    }
+    qint64 total() const { return current.total + later.total; }
 };
 
 QDate clampedDate(int year, int month, int day) {
@@ -133,14 +154,15 @@ QJsonObject balanceSheet(qint64 portfolioId, const QDate& asOf) {
     const QDate start = yearStart(portfolioId, asOf);
     const auto now = account_records::totals(portfolioId, {}, asOf.toString(kDate));
     const auto before = account_records::totals(portfolioId, {}, start.addDays(-1).toString(kDate));
-    Section assets, liabilities, equity;
+    TermSection assets, liabilities;
+    Section equity;
     for (const Account& a : accounts) {
         if (!now.contains(a.id)) continue;
         const qint64 balance = now.value(a.id).balance();
         if (a.type == "asset")
-            assets.add(row(a, balance), balance);
+            assets.add(a, balance);
         else if (a.type == "liability")
-            liabilities.add(row(a, -balance), -balance);
+            liabilities.add(a, -balance);
         else if (a.type == "equity")
             equity.add(row(a, -balance), -balance);
     }
@@ -153,7 +175,7 @@ QJsonObject balanceSheet(qint64 portfolioId, const QDate& asOf) {
                                {"amount", rand(earlier)}},
                    earlier);
     const qint64 netIncome = profit(accounts, now) - earlier;
-    const qint64 liabilitiesAndEquity = liabilities.total + equity.total + netIncome;
+    const qint64 liabilitiesAndEquity = liabilities.total() + equity.total + netIncome;
     return {{"as_of_date", asOf.toString(kDate)},
             {"financial_year_start", start.toString(kDate)},
             {"assets", assets.json()},
@@ -161,8 +183,8 @@ QJsonObject balanceSheet(qint64 portfolioId, const QDate& asOf) {
             {"equity", equity.json()},
             {"net_income", rand(netIncome)},
             {"total_liabilities_and_equity", rand(liabilitiesAndEquity)},
-            {"difference", rand(assets.total - liabilitiesAndEquity)},
-            {"is_balanced", assets.total == liabilitiesAndEquity}};
+            {"difference", rand(assets.total() - liabilitiesAndEquity)},
+            {"is_balanced", assets.total() == liabilitiesAndEquity}};
 }
 
 QJsonObject profitLoss(qint64 portfolioId, const QDate& from, const QDate& to) {

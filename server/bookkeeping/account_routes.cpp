@@ -2,8 +2,10 @@
 // edit keeps what the account was), and delete for accounts nothing was posted
 // to (others are deactivated instead).
 #include "AccountRecords.h"
+#include "StatementRecords.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/QueryReader.h"
 #include "http/Router.h"
 #include "storage/Database.h"
 
@@ -46,16 +48,18 @@ Reply createAccount(Request& req) {
     const QString now = clock_text::now();
     qint64 id = 0;
     try {
-        id = sql::insert("INSERT INTO ledger_accounts (portfolio_id, account_code, account_name, "
-                         "account_type, parent_account_id, "
-                         "description, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {pid, f.value("account_code").toString(), f.value("account_name").toString(),
-                          f.value("account_type").toString(),
-                          f.value("parent_account_id").isNull() || !f.contains("parent_account_id")
-                              ? QVariant()
-                              : QVariant(f.value("parent_account_id").toInteger()),
-                          f.value("description").toString(),
-                          f.contains("is_active") ? f.value("is_active").toInt() : 1, now, now});
+        id = sql::insert(
+            "INSERT INTO ledger_accounts (portfolio_id, account_code, account_name, "
+            "account_type, parent_account_id, "
+            "description, is_active, is_current, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)",
+            {pid, f.value("account_code").toString(), f.value("account_name").toString(),
+             f.value("account_type").toString(),
+             f.value("parent_account_id").isNull() || !f.contains("parent_account_id")
+                 ? QVariant()
+                 : QVariant(f.value("parent_account_id").toInteger()),
+             f.value("description").toString(), f.contains("is_active") ? f.value("is_active").toInt() : 1,
+             f.contains("is_current") ? f.value("is_current").toInt() : 1, now, now});
     } catch (const DatabaseError&) {
         if (sql::one("SELECT 1 AS found FROM ledger_accounts WHERE portfolio_id = ? AND account_code = ?",
                      {pid, f.value("account_code").toString()}))
@@ -110,6 +114,18 @@ Reply deleteAccount(Request& req) {
     return envelope::ok(QJsonObject{{"id", id}}, "Account deleted successfully");
 }
 
+// One account's postings over a range with the running balance; the financial year so far when
+// no range is named.
+Reply accountLedger(Request& req) {
+    const qint64 pid = req.membership.portfolioId, id = req.idParam("aid");
+    QueryReader query(req);
+    const QDate to = query.date("end_date").value_or(QDate::currentDate());
+    const QDate from = query.date("start_date").value_or(statement_records::yearStart(pid, to));
+    if (to < from) query.reject("end_date", "The end date must not be before the start date.");
+    query.check();
+    return envelope::ok(account_records::ledger(pid, id, from, to));
+}
+
 } // namespace
 
 void registerAccountRoutes(Router& router) {
@@ -117,6 +133,8 @@ void registerAccountRoutes(Router& router) {
     router.add("GET", base, Access::portfolio("bookkeepingcontroller.getaccounts"), listAccounts);
     router.add("POST", base, Access::portfolio("bookkeepingcontroller.createaccount"), createAccount);
     router.add("GET", base + "/:aid", Access::portfolio("bookkeepingcontroller.getaccounts"), showAccount);
+    router.add("GET", base + "/:aid/ledger", Access::portfolio("bookkeepingcontroller.gettransactions"),
+               accountLedger);
     router.add("PATCH", base + "/:aid", Access::portfolio("bookkeepingcontroller.updateaccount"),
                updateAccount);
     router.add("PUT", base + "/:aid", Access::portfolio("bookkeepingcontroller.updateaccount"),

@@ -35,6 +35,7 @@ QString nextCode(const QString& type, const QJsonArray& accounts);
 
 struct TemplateAccount {
     QString name, type, description;
+    bool current = true; // realised or due within twelve months
 };
 // The 40 accounts of the built-in chart, in order.
 const QList<TemplateAccount>& templateChart();

@@ -58,6 +58,10 @@ AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const 
     description_->setPlaceholderText("Brief description of the account...");
     description_->setFixedHeight(72);
     form::addField(v, "Description", description_);
+    // The balance sheet shows assets and liabilities within twelve months apart from the rest.
+    longTerm_ = new QCheckBox("Non-current (realised or due after more than twelve months)");
+    longTerm_->setObjectName("nonCurrent");
+    v->addWidget(longTerm_);
     active_ = new QCheckBox("Active Account");
     active_->setChecked(true);
     v->addWidget(active_);
@@ -85,7 +89,14 @@ AccountDialog::AccountDialog(AppContext& app, const QJsonArray& existing, const 
         description_->setPlainText(account.value("description").toString());
         active_->setChecked(!account.contains("is_active") ||
                             account.value("is_active").toVariant().toBool());
+        longTerm_->setChecked(account.contains("is_current") && !account.value("is_current").toBool());
     }
+    const auto showTerm = [this] {
+        const QString type = type_->currentData().toString();
+        longTerm_->setVisible(type == "asset" || type == "liability");
+    };
+    showTerm();
+    connect(type_, &QComboBox::currentIndexChanged, this, showTerm);
     const auto number = [this] {
         const QString type = type_->currentData().toString();
         code_->setPlaceholderText(type.isEmpty() ? "Select type first" : "Generating...");
@@ -138,15 +149,17 @@ void AccountDialog::save() {
         {"account_type", type_->currentData().toString()},
         {"parent_account_id", editing ? account_.value("parent_account_id") : QJsonValue::Null},
         {"description", description_->toPlainText().trimmed()},
-        {"is_active", active_->isChecked()}};
+        {"is_active", active_->isChecked()},
+        {"is_current", !(longTerm_->isVisibleTo(this) && longTerm_->isChecked())}};
     const qint64 pid = app_.session->portfolioId();
-    for (QWidget* w : std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{type_, name_, description_, active_, longTerm_, save_, cancel_})
         w->setEnabled(false);
     save_->setText(editing ? "Saving..." : "Creating...");
     const QString failure = editing ? "Failed to update account" : "Failed to create account";
     auto done = [this, fail, failure, editing](const Reply& r) {
         for (QWidget* w :
-             std::initializer_list<QWidget*>{type_, name_, description_, active_, save_, cancel_})
+             std::initializer_list<QWidget*>{type_, name_, description_, active_, longTerm_, save_, cancel_})
             w->setEnabled(true);
         save_->setText(editing ? "Save Changes" : "Create Account");
         if (r.confirmed()) {

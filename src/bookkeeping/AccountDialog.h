@@ -36,7 +36,7 @@ private:
     QLineEdit* code_;
     QLineEdit* name_;
     QTextEdit* description_;
-    QCheckBox* active_;
+    QCheckBox *active_, *longTerm_;
     QLabel* error_;
     QPushButton* save_;
     QPushButton* cancel_;

@@ -117,6 +117,7 @@ void AccountsWizardScreen::build(const QJsonArray& existing) {
         r.name = chart[i].name;
         r.type = chart[i].type;
         r.description = chart[i].description;
+        r.current = chart[i].current;
         r.code = account_chart::templateCode(i, false);
         r.duplicate = names.contains(r.name.toLower());
         r.selected = !r.duplicate;
@@ -172,7 +173,8 @@ void AccountsWizardScreen::createNext(int from, bool alone) {
     const Row& r = rows_[i];
     const QJsonObject body{{"account_code", r.code},       {"account_name", r.name},
                            {"account_type", r.type},       {"parent_account_id", QJsonValue::Null},
-                           {"description", r.description}, {"is_active", true}};
+                           {"description", r.description}, {"is_active", true},
+                           {"is_current", r.current}};
     account_ops::createAccount(*app_.service, app_.session->portfolioId(), body, this,
                                [this, i, alone](const Reply& reply) {
                                    rows_[i].error = account_chart::batchRowError(reply);

@@ -20,7 +20,7 @@ public:
     explicit AccountsWizardScreen(const ScreenArgs& args);
     struct Row {
         QString name, type, description, code;
-        bool custom = false, duplicate = false, selected = false;
+        bool custom = false, duplicate = false, selected = false, current = true;
         QString status = "idle", error; // idle, skipped, creating, success, error
     };
     const QList<Row>& rows() const { return rows_; }

@@ -1,5 +1,6 @@
 #include "BookkeepingRoutes.h"
 
+#include "bookkeeping/AccountLedgerScreen.h"
 #include "bookkeeping/AccountsWizardScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
@@ -11,6 +12,8 @@ ModuleRoutes bookkeeping() {
     return {{
                 {"/bookkeeping/accounts", true, "Chart of accounts", screenOf<ChartOfAccountsScreen>()},
                 {"/bookkeeping/accounts/wizard", true, "Accounts wizard", screenOf<AccountsWizardScreen>()},
+                {"/bookkeeping/accounts/:accountId/ledger", true, "General ledger",
+                 screenOf<AccountLedgerScreen>()},
                 {"/bookkeeping/transactions", true, "Transactions", screenOf<TransactionsScreen>(QString())},
                 {"/bookkeeping/transactions/batch", true, "Batch transactions",
                  screenOf<BatchTransactionsScreen>()},

@@ -113,6 +113,9 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(const ScreenArgs& args) : app_(args
             app_.router->navigate(
                 QStringLiteral("/bookkeeping/transactions/allocated?account_id=%1").arg(id));
         });
+        menu.addAction("General Ledger", this, [this, id] {
+            app_.router->navigate(QStringLiteral("/bookkeeping/accounts/%1/ledger").arg(id));
+        });
         menu.addAction("Delete Account", this, [this, account] { confirmDelete(account); });
         menu.exec(QCursor::pos());
     });

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,9 +33,15 @@ std::optional<Money> amountOf(const QLineEdit* e) {
     return m;
 }
 
+// An amount as people here type it ("1 234,50"): the shown form without the currency.
+QString typed(const Money& m) {
+    const QString shown = m.display();
+    return shown.mid(shown.indexOf(QChar(0x00A0)) + 1);
+}
+
 QString amountText(const QJsonValue& v) {
     const Money m = Money::fromJsonOrZero(v);
-    return m.isZero() ? QString() : m.plain();
+    return m.isZero() ? QString() : typed(m);
 }
 
 // "entries.2.account_id" → "Line 3: " so a refusal names the line as the dialog counts.
@@ -42,6 +49,22 @@ QString linePrefix(const QString& key) {
     const QStringList parts = key.split('.');
     return parts.size() == 3 && parts[0] == "entries" ? QStringLiteral("Line %1: ").arg(parts[1].toInt() + 1)
                                                       : QString();
+}
+
+// The account a line's picker names; 0 while its text names none.
+qint64 chosenAccount(const QComboBox* box) {
+    const int at = box->findText(box->currentText());
+    return at >= 0 ? box->itemData(at).toLongLong() : 0;
+}
+
+// An account picker searched by any part of "{code} - {name}".
+QComboBox* accountBox() {
+    auto* box = new QComboBox;
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    return box;
 }
 
 } // namespace
@@ -78,12 +101,43 @@ JournalEntryDialog::JournalEntryDialog(AppContext& app, Mode mode, const QJsonOb
     ev->setContentsMargins(14, 12, 14, 12);
     auto* top = new QHBoxLayout;
     top->addWidget(form::text("Entries", "cardTitle"));
+    modeHeading_ = form::text({}, "muted");
+    top->addWidget(modeHeading_);
     top->addStretch();
+    if (mode != Convert) {
+        simpleButton_ = new QPushButton("Simple");
+        simpleButton_->setObjectName("simpleMode");
+        advancedButton_ = new QPushButton("Advanced");
+        advancedButton_->setObjectName("advancedMode");
+        for (QPushButton* b : {simpleButton_, advancedButton_}) {
+            b->setCheckable(true);
+            top->addWidget(b);
+        }
+        connect(advancedButton_, &QPushButton::clicked, this, &JournalEntryDialog::useAdvanced);
+        connect(simpleButton_, &QPushButton::clicked, this, [this] {
+            if (lineCount() > 2 &&
+                QMessageBox::question(
+                    this, "Simple mode",
+                    "Switching to simple mode will keep only the first 2 lines. Continue?") !=
+                    QMessageBox::Yes)
+                return showMode();
+            useSimple();
+        });
+    }
+    ev->addLayout(top);
+    buildSimple(ev);
+
+    advancedPanel_ = new QWidget;
+    auto* av = new QVBoxLayout(advancedPanel_);
+    av->setContentsMargins(0, 0, 0, 0);
+    auto* linesTop = new QHBoxLayout;
+    linesTop->addWidget(form::text("Transaction lines", "fieldLabel"));
+    linesTop->addStretch();
     auto* add = new QPushButton("Add Line");
     add->setObjectName("addLine");
     connect(add, &QPushButton::clicked, this, &JournalEntryDialog::addLine);
-    top->addWidget(add);
-    ev->addLayout(top);
+    linesTop->addWidget(add);
+    av->addLayout(linesTop);
     auto* gridHost = new QWidget;
     grid_ = new QGridLayout(gridHost);
     grid_->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +148,7 @@ JournalEntryDialog::JournalEntryDialog(AppContext& app, Mode mode, const QJsonOb
     int column = 0;
     for (const char* title : {"Account *", "Description", "Debit", "Credit"})
         grid_->addWidget(form::text(title, "fieldLabel"), 0, column++);
-    ev->addWidget(gridHost);
+    av->addWidget(gridHost);
 
     auto* vat = new QHBoxLayout;
     vat->addWidget(form::line("Amount includes VAT? Split it out of the last line you touched at"));
@@ -116,7 +170,8 @@ JournalEntryDialog::JournalEntryDialog(AppContext& app, Mode mode, const QJsonOb
     });
     vat->addWidget(split);
     vat->addStretch();
-    ev->addLayout(vat);
+    av->addLayout(vat);
+    ev->addWidget(advancedPanel_);
 
     auto* bar = new QHBoxLayout;
     dot_ = new QLabel;
@@ -148,6 +203,16 @@ JournalEntryDialog::JournalEntryDialog(AppContext& app, Mode mode, const QJsonOb
                     amountText(l.value("credit_amount")), l.value("description").toString());
         }
 
+    // Two lines moving one amount open in simple mode; anything else in the line table.
+    if (mode != Convert && lineCount() == 2) {
+        const auto d0 = amountOf(lines_[0].debit), c0 = amountOf(lines_[0].credit),
+                   d1 = amountOf(lines_[1].debit), c1 = amountOf(lines_[1].credit);
+        simple_ = d0 && c0 && d1 && c1 &&
+                  ((!d0->isZero() && *d0 == *c1 && c0->isZero() && d1->isZero()) ||
+                   (!c0->isZero() && *c0 == *d1 && d0->isZero() && c1->isZero()));
+    }
+    showMode();
+
     connect(addButton("Cancel"), &QPushButton::clicked, this, &QDialog::reject);
     saveButton_ = addButton(mode == Create ? "Post Entry" : "Save Changes", "primary");
     saveButton_->setObjectName("saveEntry");
@@ -167,6 +232,7 @@ void JournalEntryDialog::loadChoices() {
         accountsLoaded_ = true;
         for (const LineRow& l : lines_)
             fillAccounts(l.account, l.account->currentData().toLongLong());
+        if (simpleFrom_) showMode();
     });
     tax_ops::getTaxRates(*app_.service, pid, this, [this](const Reply& r) {
         vatRate_->clear();
@@ -200,18 +266,94 @@ void JournalEntryDialog::fillAccounts(QComboBox* box, qint64 selected) const {
     box->lineEdit()->setCursorPosition(0);
 }
 
+void JournalEntryDialog::buildSimple(QVBoxLayout* into) {
+    if (mode_ == Convert) return;
+    simplePanel_ = new QWidget;
+    auto* sv = new QVBoxLayout(simplePanel_);
+    sv->setContentsMargins(0, 0, 0, 0);
+    const auto picker = [this](const QString& name) {
+        QComboBox* box = accountBox();
+        box->setObjectName(name);
+        connect(box, &QComboBox::activated, this, &JournalEntryDialog::simpleEdited);
+        return box;
+    };
+    simpleFrom_ = picker("simpleFrom");
+    form::addField(sv, "From Account (Debit)", simpleFrom_);
+    simpleTo_ = picker("simpleTo");
+    form::addField(sv, "To Account (Credit)", simpleTo_);
+    simpleAmount_ = form::input("0,00", "simpleAmount");
+    simpleAmount_->setAlignment(Qt::AlignRight);
+    connect(simpleAmount_, &QLineEdit::textEdited, this, &JournalEntryDialog::simpleEdited);
+    form::addField(sv, "Amount", simpleAmount_);
+    sv->addWidget(form::line("💡 Simple mode: Money moves from one account to another"));
+    into->addWidget(simplePanel_);
+}
+
+void JournalEntryDialog::simpleEdited() {
+    if (!simple_) return;
+    const QString amount = simpleAmount_->text();
+    setLine(0, chosenAccount(simpleFrom_), amount, {}, lines_[0].description->text());
+    setLine(1, chosenAccount(simpleTo_), {}, amount, lines_[1].description->text());
+}
+
+void JournalEntryDialog::setSimple(qint64 fromAccount, qint64 toAccount, const QString& amount) {
+    if (!simple_) useSimple();
+    simpleFrom_->setCurrentIndex(simpleFrom_->findData(fromAccount));
+    simpleTo_->setCurrentIndex(simpleTo_->findData(toAccount));
+    simpleAmount_->setText(amount);
+    simpleEdited();
+}
+
+void JournalEntryDialog::useSimple() {
+    if (!simplePanel_) return;
+    while (lineCount() > 2) {
+        const LineRow l = lines_.takeLast();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{l.account, l.description, l.debit, l.credit, l.remove})
+            w->deleteLater();
+    }
+    while (lineCount() < 2)
+        addLine();
+    layoutLines();
+    simple_ = true;
+    showMode();
+}
+
+QString JournalEntryDialog::modeHeading() const {
+    return modeHeading_->text();
+}
+
+void JournalEntryDialog::useAdvanced() {
+    simple_ = false;
+    showMode();
+}
+
+// The panel of the mode in use, the simple fields read from the first two lines.
+void JournalEntryDialog::showMode() {
+    modeHeading_->setText(simple_ ? "Simple Transaction" : "Advanced Editing");
+    if (!simplePanel_) return;
+    simplePanel_->setVisible(simple_);
+    advancedPanel_->setVisible(!simple_);
+    simpleButton_->setChecked(simple_);
+    advancedButton_->setChecked(!simple_);
+    if (!simple_) return;
+    for (QComboBox* box : {simpleFrom_, simpleTo_}) {
+        const qint64 id = chosenAccount(lines_[box == simpleFrom_ ? 0 : 1].account);
+        fillAccounts(box, id);
+        box->lineEdit()->setPlaceholderText(accountsLoaded_ ? "Select account" : "Loading...");
+    }
+    const auto debit = amountOf(lines_[0].debit);
+    simpleAmount_->setText(debit && !debit->isZero() ? lines_[0].debit->text() : lines_[0].credit->text());
+}
+
 void JournalEntryDialog::addLine() {
     LineRow l;
-    l.account = new QComboBox;
-    l.account->setEditable(true);
-    l.account->setInsertPolicy(QComboBox::NoInsert);
-    l.account->completer()->setFilterMode(Qt::MatchContains);
-    l.account->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    l.account = accountBox();
     l.account->lineEdit()->setPlaceholderText(accountsLoaded_ ? "Account" : "Loading...");
     fillAccounts(l.account, 0);
     l.description = form::input("Line description");
-    l.debit = form::input("0.00");
-    l.credit = form::input("0.00");
+    l.debit = form::input("0,00");
+    l.credit = form::input("0,00");
     l.remove = new QToolButton;
     l.remove->setText("✕");
     l.remove->setToolTip("Remove line");
@@ -232,6 +374,7 @@ void JournalEntryDialog::addLine() {
     });
     lines_.append(l);
     layoutLines();
+    if (simple_ && lineCount() > 2) useAdvanced(); // a third line needs the line table
 }
 
 void JournalEntryDialog::removeLine(int index) {
@@ -290,7 +433,7 @@ bool JournalEntryDialog::splitVat(int index, const QString& ratePercent) {
     for (int i = 0; i < rate->decimals; ++i)
         scale *= 10;
     const qint64 vat = (2 * gross * rate->units + scale + rate->units) / (2 * (scale + rate->units));
-    side->setText(Money::fromCents(gross - vat).plain());
+    side->setText(typed(Money::fromCents(gross - vat)));
     qint64 vatAccount = 0;
     for (const QJsonValue& v : accounts_) {
         const QJsonObject a = v.toObject();
@@ -299,7 +442,7 @@ bool JournalEntryDialog::splitVat(int index, const QString& ratePercent) {
             vatAccount = a.value("id").toInteger();
     }
     addLine();
-    const QString amount = Money::fromCents(vat).plain();
+    const QString amount = typed(Money::fromCents(vat));
     setLine(lineCount() - 1, vatAccount, side == l.debit ? amount : QString(),
             side == l.credit ? amount : QString(), QStringLiteral("VAT at %1 %").arg(rate->plain()));
     return true;
@@ -336,10 +479,7 @@ QString JournalEntryDialog::problem() const {
         const auto debit = amountOf(l.debit), credit = amountOf(l.credit);
         if (!debit || !credit)
             return QStringLiteral("Line %1: the amount cannot be read; write it as 1 234,50").arg(i + 1);
-        const qint64 account =
-            l.account->findText(l.account->currentText()) >= 0
-                ? l.account->itemData(l.account->findText(l.account->currentText())).toLongLong()
-                : 0;
+        const qint64 account = chosenAccount(l.account);
         const bool hasAmount = !debit->isZero() || !credit->isZero();
         if (hasAmount && account <= 0) return QStringLiteral("Line %1: choose an account").arg(i + 1);
         if (hasAmount) ++withAmounts;
@@ -357,11 +497,10 @@ QJsonObject JournalEntryDialog::request() const {
     for (const LineRow& l : lines_) {
         const Money debit = *amountOf(l.debit), credit = *amountOf(l.credit);
         if (debit.isZero() && credit.isZero()) continue; // an empty line is left out
-        entries.append(QJsonObject{
-            {"account_id", l.account->itemData(l.account->findText(l.account->currentText())).toLongLong()},
-            {"description", l.description->text().trimmed()},
-            {"debit_amount", debit.plain()},
-            {"credit_amount", credit.plain()}});
+        entries.append(QJsonObject{{"account_id", chosenAccount(l.account)},
+                                   {"description", l.description->text().trimmed()},
+                                   {"debit_amount", debit.plain()},
+                                   {"credit_amount", credit.plain()}});
     }
     QJsonObject b{{"transaction_date", date_->date().toString(Qt::ISODate)},
                   {"description", description_->text().trimmed()},

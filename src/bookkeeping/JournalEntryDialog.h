@@ -13,6 +13,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 
 // The journal editor: an entry of any number of lines, each debiting or crediting
 // one account, checked to balance before it is sent, with VAT split out of a line
@@ -42,6 +43,16 @@ public:
     bool accountsLoaded() const { return accountsLoaded_; }
     void save();
 
+    // Simple mode: money moves from one account to another, the first line debiting the "From"
+    // account and the second crediting the "To" account with one amount. An edit opens in it when
+    // the entry is two such lines; the journal's other entries open in the line table.
+    bool isSimple() const { return simple_; }
+    QString modeHeading() const; // "Simple Transaction" or "Advanced Editing"
+    // Keeps only the first two lines (padding to two); the switch asks first when it drops any.
+    void useSimple();
+    void useAdvanced();
+    void setSimple(qint64 fromAccount, qint64 toAccount, const QString& amount);
+
 signals:
     void saved(const QString& message);
 
@@ -55,6 +66,9 @@ private:
     void fillAccounts(QComboBox* box, qint64 selected) const;
     void layoutLines();
     void updateTotals();
+    void buildSimple(QVBoxLayout* into);
+    void showMode();
+    void simpleEdited();         // the simple fields written onto the first two lines
     QJsonObject request() const; // what is sent
 
     AppContext& app_;
@@ -69,4 +83,10 @@ private:
     QComboBox* vatRate_;
     QLabel *totals_, *dot_;
     QPushButton* saveButton_;
+    bool simple_ = false;
+    QWidget *simplePanel_ = nullptr, *advancedPanel_ = nullptr;
+    QComboBox *simpleFrom_ = nullptr, *simpleTo_ = nullptr;
+    QLineEdit* simpleAmount_ = nullptr;
+    QPushButton *simpleButton_ = nullptr, *advancedButton_ = nullptr;
+    QLabel* modeHeading_ = nullptr;
 };

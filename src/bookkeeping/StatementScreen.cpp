@@ -14,6 +14,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
+#include "ui/RemoteImage.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
 #include "ui/WheelGuard.h"
@@ -31,8 +32,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -128,12 +131,10 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
                              : "Account balances verification report for your selected reporting date."));
     top->addLayout(titles, 1);
     dateChip_ = form::text({}, "badge");
-    dateChip_->setObjectName("dateChip");
     dateChip_->setWordWrap(false);
     dateChip_->setProperty("tone", "info");
     top->addWidget(dateChip_, 0, Qt::AlignTop);
     status_ = form::text({}, "badge");
-    status_->setObjectName("balanceChip");
     status_->hide();
     top->addWidget(status_, 0, Qt::AlignTop);
     if (kind == ProfitLoss) {
@@ -150,19 +151,50 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     auto* dv = new QVBoxLayout(detailsCard);
     dv->setContentsMargins(16, 12, 16, 12);
     dv->addWidget(form::text("Statement Details", "cardTitle"));
-    dv->addWidget(form::line(
+    QLabel* about = form::line(
         kind == BalanceSheet
             ? "Review the statement date, confirm the accounting equation, then export or email the report."
         : kind == ProfitLoss
             ? "Review operating performance, export reports, and adjust the reporting window from one place."
             : "Use the date controls to verify ledger balance and export the statement in print, PDF, or "
               "email "
-              "form."));
+              "form.");
+    dv->addWidget(about);
+    // The business the statement is of: its logo (or initials), name, role and the details it has.
+    auto* who = new QHBoxLayout;
+    const statement_document::Business b = statement_document::business(app_.session->portfolio());
+    QPixmap initials(48, 48);
+    initials.fill(Qt::transparent);
+    {
+        QPainter p(&initials);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(37, 99, 235));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(initials.rect(), 10, 10);
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(18);
+        p.setFont(f);
+        p.drawText(initials.rect(), Qt::AlignCenter, b.initials());
+    }
+    logo_ = new RemoteImage(app_.service->network(), 48, initials);
+    logo_->setObjectName("statementLogo");
+    who->addWidget(logo_, 0, Qt::AlignTop);
+    auto* whoText = new QVBoxLayout;
+    businessName_ = form::text({}, "cardTitle");
+    businessRole_ = form::text({}, "muted");
+    businessFacts_ = form::text({}, "muted");
+    businessFacts_->setWordWrap(true);
+    for (QLabel* l : {businessName_, businessRole_, businessFacts_})
+        whoText->addWidget(l);
+    who->addLayout(whoText, 1);
+    dv->addLayout(who);
     details_ = form::text({}, "muted");
-    details_->setObjectName("statementDetails");
     details_->setWordWrap(true);
     dv->addWidget(details_);
     v->addWidget(detailsCard);
+    showBusiness();
 
     auto* controlsCard = form::card();
     auto* controls = new FlowLayout(controlsCard, 8); // wraps on a narrow window
@@ -189,8 +221,8 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     wheel_guard::install(controlsCard);
     v->addWidget(controlsCard);
 
-    auto* cards = new QGridLayout;
-    cards->setSpacing(16);
+    cards_ = new QGridLayout;
+    cards_->setSpacing(16);
     const QStringList names =
         kind == BalanceSheet ? QStringList{"Currency", "Total Assets", "Liabilities + Equity", "Difference"}
         : kind == ProfitLoss
@@ -204,9 +236,10 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
         auto* value = form::text("—", "statNumber");
         figures_.insert(names[i], value);
         cv->addWidget(value);
-        cards->addWidget(card, 0, i);
+        cardWidgets_ << card;
+        cards_->addWidget(card, 0, i);
     }
-    v->addLayout(cards);
+    v->addLayout(cards_);
     auto* card = form::card();
     auto* cv = new QVBoxLayout(card);
     cv->setContentsMargins(16, 14, 16, 14);
@@ -216,7 +249,6 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
             form::line("A condensed snapshot of the selected period before the detailed account breakdown."));
     }
     monthsShown_ = form::text({}, "muted");
-    monthsShown_->setObjectName("monthsShown");
     monthsShown_->hide();
     cv->addWidget(monthsShown_);
     notice_ = form::text({}, "muted");
@@ -246,9 +278,35 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
     setColumns(kind == TrialBalance ? QStringList{"Account Name", "Debit (ZAR)", "Credit (ZAR)"}
                                     : QStringList{"Account", "Amount (ZAR)"});
     cv->addWidget(table_, 1);
+    summary_ = form::text({}, "muted");
+    summary_->setWordWrap(true);
+    summary_->hide();
+    cv->addWidget(summary_);
+    // The balance sheet's equation at a glance.
+    equation_ = new QWidget;
+    equation_->setObjectName("equationSummary");
+    auto* eq = new QGridLayout(equation_);
+    eq->setContentsMargins(0, 8, 0, 0);
+    eq->addWidget(form::text("Equation Summary", "cardTitle"), 0, 0, 1, 2);
+    equationAssets_ = form::text({}, "fieldLabel");
+    equationOther_ = form::text({}, "fieldLabel");
+    equationOtherLabel_ = form::text("Liabilities + Equity", "muted");
+    equationStatus_ = form::text({}, "badge");
+    eq->addWidget(form::text("Total Assets", "muted"), 1, 0);
+    eq->addWidget(equationAssets_, 1, 1);
+    eq->addWidget(equationOtherLabel_, 2, 0);
+    eq->addWidget(equationOther_, 2, 1);
+    eq->addWidget(form::text("Status", "muted"), 3, 0);
+    eq->addWidget(equationStatus_, 3, 1, Qt::AlignLeft);
+    eq->setColumnStretch(2, 1);
+    equation_->hide();
+    cv->addWidget(equation_);
     v->addWidget(card, 1);
 
-    connect(app_.session, &AuthSession::portfolioChanged, this, &StatementScreen::load);
+    connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
+        showBusiness();
+        load();
+    });
     // The financial years first: they decide the dates the statement opens on.
     const int asked = ++request_;
     journal_ops::getFinancialPeriods(
@@ -257,6 +315,14 @@ StatementScreen::StatementScreen(const ScreenArgs& args, Kind kind) : app_(args.
             fillYears();
             if (asked == request_) setYear(financial_year::yearOf(QDate::currentDate(), period_));
         });
+}
+
+// The figure cards share a row while they fit, and wrap on a narrow window.
+void StatementScreen::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    const int perRow = std::clamp(width() / 240, 1, int(cardWidgets_.size()));
+    for (int i = 0; i < cardWidgets_.size(); ++i)
+        cards_->addWidget(cardWidgets_[i], i / perRow, i % perRow);
 }
 
 QString StatementScreen::figure(const QString& name) const {
@@ -393,8 +459,7 @@ void StatementScreen::applyDates() {
         }
     }
     dateChip_->setText(periodText());
-    details_->setText(business().value("name").toString() + "  ·  " +
-                      (kind_ == ProfitLoss ? "Active Period: " : "Reporting date: ") + periodText());
+    details_->setText((kind_ == ProfitLoss ? "Active Period: " : "Reporting date: ") + periodText());
     load();
 }
 
@@ -416,25 +481,39 @@ void StatementScreen::load() {
     const qint64 pid = app_.session->portfolioId();
     if (pid <= 0 || year_ == 0) return markReady();
     const int asked = ++request_;
-    auto done = [this, asked](const Reply& r) {
-        if (asked != request_) return; // dates changed since: a later answer is on its way
-        if (!r) return failed(r.errorOr(failureText(kind_)));
-        statement_ = r.payload;
+    const QDate from = from_ ? from_->date() : QDate(), to = to_->date();
+    const auto fetch = [this, pid](const QDate& f, const QDate& t, ReplyCallback done) {
+        const QString end = t.toString("yyyy-MM-dd");
+        if (kind_ == BalanceSheet)
+            statement_ops::getBalanceSheet(*app_.service, pid, end, this, std::move(done));
+        else if (kind_ == TrialBalance)
+            statement_ops::getTrialBalance(*app_.service, pid, end, this, std::move(done));
+        else
+            statement_ops::getProfitLoss(*app_.service, pid, f.toString("yyyy-MM-dd"), end, this,
+                                         std::move(done));
+    };
+    const auto shown = [this](const QJsonObject& statement, const QJsonObject& prior) {
+        statement_ = statement;
+        prior_ = prior;
+        refreshed_ = QDateTime::currentDateTime();
         state_->hide();
         table_->show();
         show();
         markReady();
     };
-    const QString to = to_->date().toString("yyyy-MM-dd");
     state_->showLoading(kind_ == ProfitLoss ? "Loading Profit & Loss data..." : "Loading…");
     state_->show();
-    if (kind_ == BalanceSheet)
-        statement_ops::getBalanceSheet(*app_.service, pid, to, this, done);
-    else if (kind_ == TrialBalance)
-        statement_ops::getTrialBalance(*app_.service, pid, to, this, done);
-    else
-        statement_ops::getProfitLoss(*app_.service, pid, from_->date().toString("yyyy-MM-dd"), to, this,
-                                     done);
+    // The statement, then (but for the trial balance) the same dates a year earlier to compare with.
+    fetch(from, to, [=, this](const Reply& r) {
+        if (asked != request_) return; // dates changed since: a later answer is on its way
+        if (!r) return failed(r.errorOr(failureText(kind_)));
+        const QJsonObject current = r.payload;
+        if (kind_ == TrialBalance) return shown(current, {});
+        fetch(from.addYears(-1), to.addYears(-1), [=](const Reply& p) {
+            if (asked != request_) return;
+            shown(current, p ? p.payload : QJsonObject{});
+        });
+    });
 }
 
 // Nothing of an earlier statement stays under dates it was not read for.
@@ -444,6 +523,8 @@ void StatementScreen::failed(const QString& error) {
     for (QLabel* l : figures_)
         l->setText("—");
     status_->hide();
+    summary_->hide();
+    equation_->hide();
     monthsShown_->hide();
     notice_->hide();
     table_->setRowCount(0);
@@ -514,28 +595,75 @@ void StatementScreen::show() {
                          : "Out of Balance — As of " + shortDate(to_->date())},
                true);
     } else if (kind_ == BalanceSheet) {
-        setColumns({"Account", "Amount (ZAR)"});
+        setColumns({"Account", "Amount (ZAR)", "Prior year (ZAR)"});
+        table_->horizontalHeaderItem(2)->setToolTip("As of " + shortDate(to_->date().addYears(-1)));
         const Money netIncome = Money::fromJsonOrZero(s.value("net_income"));
+        const Money priorIncome = Money::fromJsonOrZero(prior_.value("net_income"));
+        const bool withIncome = !netIncome.isZero() || !priorIncome.isZero();
+        const auto was = [this](const QString& text) {
+            return prior_.isEmpty() ? QStringLiteral("—") : text;
+        };
         figures_["Currency"]->setText("ZAR");
         figures_["Total Assets"]->setText(money(s.value("assets").toObject().value("total")));
         figures_["Liabilities + Equity"]->setText(money(s.value("total_liabilities_and_equity")));
         figures_["Difference"]->setText(money(s.value("difference")));
-        // Every row keeps its sign, so a contra balance reads as the reduction it is.
+        // Every row keeps its sign, so a contra balance reads as the reduction it is. Accounts
+        // held only a year earlier still show, at nil now.
         for (const auto& [key, name] :
              {std::pair{"assets", "Assets"}, std::pair{"liabilities", "Liabilities"},
               std::pair{"equity", "Equity"}}) {
             const QJsonObject section = s.value(key).toObject();
             const bool equity = key == QString("equity");
             addRow({name}, true);
-            for (const QJsonValue& v : section.value("accounts").toArray())
-                addRow({"    " + v.toObject().value("account_name").toString("Unnamed account"),
-                        money(v.toObject().value("amount"))},
-                       false, v.toObject().value("account_id").toInteger());
-            if (equity && !netIncome.isZero()) addRow({"    Net Income", netIncome.display()});
-            const qint64 total =
-                Money::fromJsonOrZero(section.value("total")).cents() + (equity ? netIncome.cents() : 0);
-            addRow({"Total " + QString(name) + (equity && !netIncome.isZero() ? " + Net Income" : ""),
-                    money(total)},
+            // Assets and liabilities within twelve months first, then the rest, each with its
+            // subtotal, once the section holds anything non-current.
+            const auto term = [](const QJsonValue& v) {
+                return v.toObject().value("is_current").toBool(true);
+            };
+            bool split = false;
+            for (const QJsonObject& st : {s, prior_})
+                for (const QJsonValue& v : st.value(key).toObject().value("accounts").toArray())
+                    split |= !equity && !term(v);
+            const QString noun = key == QString("assets") ? "assets" : "liabilities";
+            for (const bool current : split ? QList<bool>{true, false} : QList<bool>{true}) {
+                const auto belongs = [&](const QJsonValue& v) { return !split || term(v) == current; };
+                if (split) addRow({QString(current ? "  Current " : "  Non-current ") + noun}, true);
+                QSet<QString> listed;
+                qint64 now = 0, before = 0;
+                for (const QJsonValue& v : section.value("accounts").toArray()) {
+                    if (!belongs(v)) continue;
+                    const QJsonObject a = v.toObject();
+                    listed << a.value("account_id").toVariant().toString() +
+                                  a.value("account_name").toString();
+                    now += Money::fromJsonOrZero(a.value("amount")).cents();
+                    addRow({"    " + a.value("account_name").toString("Unnamed account"),
+                            money(a.value("amount")), was(priorAmount(key, a))},
+                           false, a.value("account_id").toInteger());
+                }
+                for (const QJsonValue& v : prior_.value(key).toObject().value("accounts").toArray()) {
+                    if (!belongs(v)) continue;
+                    const QJsonObject a = v.toObject();
+                    before += Money::fromJsonOrZero(a.value("amount")).cents();
+                    if (listed.contains(a.value("account_id").toVariant().toString() +
+                                        a.value("account_name").toString()))
+                        continue;
+                    addRow({"    " + a.value("account_name").toString("Unnamed account"), money(qint64(0)),
+                            money(a.value("amount"))},
+                           false, a.value("account_id").toInteger());
+                }
+                if (split)
+                    addRow({QString(current ? "  Total current " : "  Total non-current ") + noun, money(now),
+                            was(money(before))},
+                           true);
+            }
+            if (equity && withIncome)
+                addRow({"    Net Income", netIncome.display(), was(priorIncome.display())});
+            const auto total = [&](const QJsonObject& statement, const Money& income) {
+                return money(Money::fromJsonOrZero(statement.value(key).toObject().value("total")).cents() +
+                             (equity ? income.cents() : 0));
+            };
+            addRow({"Total " + QString(name) + (equity && withIncome ? " + Net Income" : ""),
+                    total(s, netIncome), was(total(prior_, priorIncome))},
                    true);
         }
         balanced = s.value("is_balanced").toBool(true);
@@ -544,10 +672,77 @@ void StatementScreen::show() {
     }
     for (QPushButton* b : {print_, download_, email_})
         b->setEnabled(true);
+    showSummary(balanced);
     status_->setVisible(kind_ != ProfitLoss);
     status_->setText(balanced ? "Balanced" : "Out of Balance");
     status_->setProperty("tone", balanced ? "good" : "alarm");
     repolish(status_);
+}
+
+QString StatementScreen::priorAmount(const QString& section, const QJsonObject& row) const {
+    const qint64 id = row.value("account_id").toInteger();
+    for (const QJsonValue& v : prior_.value(section).toObject().value("accounts").toArray()) {
+        const QJsonObject a = v.toObject();
+        if (id > 0 ? a.value("account_id").toInteger() == id
+                   : a.value("account_name") == row.value("account_name") && a.value("account_id").isNull())
+            return money(a.value("amount"));
+    }
+    return money(qint64(0));
+}
+
+void StatementScreen::showBusiness() {
+    const QJsonObject p = business().value("portfolio").toObject();
+    const statement_document::Business b = statement_document::business(p);
+    businessName_->setText(b.name);
+    businessRole_->setText(b.role);
+    QStringList facts;
+    for (const auto& [label, value] : {std::pair{"Industry", b.industry}, std::pair{"Email", b.email},
+                                       std::pair{"Phone", b.phone}, std::pair{"Address", b.address}})
+        if (!value.isEmpty()) facts << QStringLiteral("%1: %2").arg(label, value);
+    businessFacts_->setText(facts.join("  ·  "));
+    businessFacts_->setVisible(!facts.isEmpty());
+    if (!b.logoUrl.isEmpty()) logo_->load(b.logoUrl);
+}
+
+QString StatementScreen::monthsShown() const {
+    return monthsShown_->text();
+}
+
+QString StatementScreen::summaryText() const {
+    return summary_->isVisible() ? summary_->text() : QString();
+}
+
+// Under the balance sheet the accounting equation checked; under the trial balance its totals;
+// under each the time the figures were read.
+void StatementScreen::showSummary(bool balanced) {
+    const QString refreshed = "Last refreshed: " + refreshed_.toString("d MMM yyyy, HH:mm");
+    if (kind_ == BalanceSheet) {
+        const bool withIncome = !Money::fromJsonOrZero(statement_.value("net_income")).isZero();
+        QStringList text{QStringLiteral("Assets must equal Liabilities + Equity%1.")
+                             .arg(withIncome ? " (+ Net Income)" : ""),
+                         "Use this summary to confirm that the report remains balanced before sharing or "
+                         "exporting it."};
+        if (!balanced) text << "Difference: " + money(statement_.value("difference"));
+        text << refreshed;
+        summary_->setText(text.join('\n'));
+        equationAssets_->setText(money(statement_.value("assets").toObject().value("total")));
+        equationOtherLabel_->setText(withIncome ? "Liabilities + Equity + NI" : "Liabilities + Equity");
+        equationOther_->setText(money(statement_.value("total_liabilities_and_equity")));
+        equationStatus_->setText(balanced ? "Balanced" : "Review Needed");
+        equationStatus_->setProperty("tone", balanced ? "good" : "alarm");
+        repolish(equationStatus_);
+        equation_->show();
+    } else if (kind_ == TrialBalance) {
+        const QJsonObject totals = statement_.value("totals").toObject();
+        const Money difference = Money::fromJsonOrZero(totals.value("difference"));
+        summary_->setText(QStringLiteral("Totals:  Debit %1   Credit %2%3   %4")
+                              .arg(money(totals.value("total_debits")), money(totals.value("total_credits")),
+                                   difference.isZero() ? QString() : "   Δ " + difference.display(),
+                                   refreshed));
+    } else {
+        summary_->setText(refreshed);
+    }
+    summary_->show();
 }
 
 void StatementScreen::showProfitLoss() {
@@ -562,51 +757,59 @@ void StatementScreen::showProfitLoss() {
         addRow({"No data for this period."});
         return;
     }
-    const MonthlyTable t(months);
+    const MonthlyTable t(months), was(prior_.value("months").toArray());
+    const bool compared = !prior_.isEmpty();
     QStringList titles{"Account"};
     for (const QString& m : t.months)
         titles << QLocale(QLocale::English).toString(QDate::fromString(m + "-01", Qt::ISODate), "MMM yy");
-    titles << "Total";
+    titles << "Total"
+           << "Prior year";
     setColumns(titles);
     const int n = int(t.months.size());
+    // Per month, the total, then the same period a year earlier.
     const auto cells = [&](const QString& name, const QList<qint64>& values) {
         QStringList out{name};
-        for (const qint64 c : values)
-            out << money(c);
+        for (int i = 0; i < values.size(); ++i)
+            out << (i == n + 1 && !compared ? QStringLiteral("—") : money(values[i]));
         return out;
     };
-    QHash<QString, QList<qint64>> totals; // group → per month, then the total
+    QHash<QString, QList<qint64>> totals; // group → per month, the total, the prior year
     const bool hide = hideZero_->isChecked();
     for (const auto& [key, name] :
          {std::pair{"revenue", "Revenue"}, std::pair{"cost_of_sales", "Cost of Sales"},
           std::pair{"expenses", "Expenses"}}) {
-        QList<qint64> sum(n + 1, 0);
+        QList<qint64> sum(n + 2, 0);
         addRow({name}, true);
-        const auto accounts = t.groups.value(key);
-        for (auto it = accounts.begin(); it != accounts.end(); ++it) {
-            const qint64 total = MonthlyTable::total(it.value());
-            if (hide && total == 0) continue;
+        const auto accounts = t.groups.value(key), before = was.groups.value(key);
+        QStringList names = accounts.keys() + before.keys();
+        names.sort();
+        names.removeDuplicates();
+        for (const QString& account : names) {
+            const qint64 total = MonthlyTable::total(accounts.value(account)),
+                         earlier = MonthlyTable::total(before.value(account));
+            if (hide && total == 0 && earlier == 0) continue;
             QList<qint64> values;
             for (int i = 0; i < n; ++i) {
-                values << it.value().value(t.months[i]);
+                values << accounts.value(account).value(t.months[i]);
                 sum[i] += values.last();
             }
-            values << total;
+            values << total << earlier;
             sum[n] += total;
-            addRow(cells("    " + it.key(), values));
+            sum[n + 1] += earlier;
+            addRow(cells("    " + account, values));
         }
         addRow(cells("Total " + QString(name), sum), true);
         totals.insert(key, sum);
         if (key == QString("cost_of_sales")) {
             QList<qint64> gross;
-            for (int i = 0; i <= n; ++i)
+            for (int i = 0; i <= n + 1; ++i)
                 gross << totals["revenue"][i] - sum[i];
             totals.insert("gross", gross);
             addRow(cells("Gross Profit", gross), true);
         }
     }
     QList<qint64> net;
-    for (int i = 0; i <= n; ++i)
+    for (int i = 0; i <= n + 1; ++i)
         net << totals["gross"][i] - totals["expenses"][i];
     addRow(cells("Net Income", net), true);
     addRow(cells("Grand Totals", net), true);

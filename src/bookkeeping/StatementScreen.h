@@ -3,6 +3,7 @@
 #include "nav/AppContext.h"
 #include "ui/Screen.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -28,7 +29,16 @@ public:
     StatementScreen(const ScreenArgs& args, Kind kind);
     const QJsonObject& statement() const { return statement_; }
     QString figure(const QString& name) const; // empty for a figure this statement has not
+    // The check under the balance sheet and the trial balance's totals line, with the time read.
+    QString summaryText() const;
+    // The comparative statement (a year earlier) whose figures stand in the table's last column.
+    const QJsonObject& prior() const { return prior_; }
     QTableWidget* table() const { return table_; }
+    // The chips beside the title (the dates, "Balanced") and the equation's status; styled as badges.
+    QLabel* dateChip() const { return dateChip_; }
+    QLabel* balanceChip() const { return status_; }
+    QLabel* equationStatus() const { return equationStatus_; }
+    QString monthsShown() const; // "12 months shown"
     StateView* state() const { return state_; }
     StatusBanners* banners() const { return banners_; }
     // A custom range for the profit and loss; the reporting date otherwise (from is ignored).
@@ -38,6 +48,9 @@ public:
     financial_year::Range range() const;
     void choosePeriod(const QString& choice); // the profit and loss period menu's value
     void setHideZero(bool hide);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildAsOfControls(class QLayout* row);
@@ -59,7 +72,13 @@ private:
 
     AppContext& app_;
     Kind kind_;
-    QJsonObject statement_, period_;
+    void showSummary(bool balanced);
+    void showBusiness();
+    // "Prior year" cells: by account id, else by name for computed lines.
+    QString priorAmount(const QString& section, const QJsonObject& row) const;
+
+    QJsonObject statement_, prior_, period_;
+    QDateTime refreshed_;
     int year_ = 0;
     int request_ = 0; // the load whose answer is awaited; older answers are dropped
     bool monthlyShown_ = false;
@@ -69,6 +88,12 @@ private:
     QDateEdit *from_ = nullptr, *to_ = nullptr;
     QCheckBox* hideZero_ = nullptr;
     QLabel *zeroChip_ = nullptr, *dateChip_, *details_, *notice_, *monthsShown_;
+    QLabel *businessName_, *businessRole_, *businessFacts_, *summary_;
+    class RemoteImage* logo_;
+    QWidget* equation_;
+    class QGridLayout* cards_;
+    QList<QWidget*> cardWidgets_;
+    QLabel *equationAssets_, *equationOther_, *equationOtherLabel_, *equationStatus_;
     QHash<QString, QLabel*> figures_;
     QLabel* status_;
     StateView* state_;

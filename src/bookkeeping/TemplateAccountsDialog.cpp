@@ -190,7 +190,8 @@ void TemplateAccountsDialog::createNext(int from) {
                            {"account_type", t.type},
                            {"parent_account_id", QJsonValue::Null},
                            {"description", t.description},
-                           {"is_active", true}};
+                           {"is_active", true},
+                           {"is_current", t.current}};
     account_ops::createAccount(*app_.service, app_.session->portfolioId(), body, this,
                                [this, i](const Reply& r) {
                                    rows_[i].error = account_chart::batchRowError(r);

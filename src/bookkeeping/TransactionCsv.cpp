@@ -5,12 +5,17 @@
 #include <QStringList>
 
 namespace transaction_csv {
-namespace {
 QString quoted(QString text) {
     if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.at(0))) text.prepend('\'');
     text.replace('"', "\"\"");
     return '"' + text + '"';
 }
+
+QByteArray document(const QStringList& lines) {
+    return "\xEF\xBB\xBF" + lines.join('\n').toUtf8() + '\n';
+}
+
+namespace {
 QString amount(const QJsonValue& v) {
     return Money::fromJsonOrZero(v).plain();
 }
@@ -30,7 +35,7 @@ QByteArray write(const QJsonArray& transactions) {
                              QString::number(t.value("posted_lines").toInt())}
                      .join(',');
     }
-    return "\xEF\xBB\xBF" + lines.join('\n').toUtf8() + '\n';
+    return document(lines);
 }
 
 } // namespace transaction_csv

@@ -1,25 +1,32 @@
 #include "TransactionsScreen.h"
 
 #include "JournalEntryDialog.h"
+#include "LedgerPdf.h"
 #include "TransactionCsv.h"
 #include "core/Formats.h"
+#include "documents/PdfFiles.h"
 #include "nav/Router.h"
+#include "service/AccountOperations.h"
 #include "service/JournalOperations.h"
 #include "session/AuthSession.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DateRangePicker.h"
 #include "ui/FlowLayout.h"
 #include "ui/FormParts.h"
 #include "ui/RecordListView.h"
+#include "ui/RecordPicker.h"
 #include "ui/StatusBanners.h"
 #include "ui/WheelGuard.h"
 
 #include <Money.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,17 +48,53 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     auto* filters = form::card();
     auto* fl = new FlowLayout(filters, 10);
     fl->setContentsMargins(16, 12, 16, 12);
-    from_ = form::input("From (YYYY-MM-DD)", "from");
-    to_ = form::input("To (YYYY-MM-DD)", "to");
+    // No date filter until one is asked for; then the kit's range picker gives the dates.
+    dated_ = new QCheckBox("Date range");
+    dated_->setObjectName("dateFilter");
+    dates_ = new DateRangePicker;
+    dates_->setEnabled(false);
+    connect(dated_, &QCheckBox::toggled, this, [this](bool on) {
+        dates_->setEnabled(on);
+        load();
+    });
+    connect(dates_, &DateRangePicker::changed, this, [this] {
+        if (dated_->isChecked()) load();
+    });
+    fl->addWidget(dated_);
+    fl->addWidget(dates_);
+    account_ = new RecordPicker;
+    account_->setObjectName("accountFilter");
+    account_->setPlaceholder("All accounts");
+    account_->setSearchPlaceholder("Search account...");
+    account_->setEmptyText("No accounts found");
+    account_->setCreateText("All accounts");
+    account_->setLabel([](const QJsonObject& a) {
+        return QStringLiteral("%1 - %2").arg(a.value("account_code").toVariant().toString(),
+                                             a.value("account_name").toString());
+    });
+    account_->setSearch([this](const QString& text, QObject*, RecordPicker::Found done) {
+        QJsonArray found;
+        for (const QJsonValue& v : accounts_) {
+            const QJsonObject a = v.toObject();
+            if (a.value("account_name").toString().contains(text, Qt::CaseInsensitive) ||
+                a.value("account_code").toVariant().toString().contains(text, Qt::CaseInsensitive))
+                found.append(a);
+        }
+        done(found, {});
+    });
+    connect(account_, &RecordPicker::chosen, this,
+            [this](const QJsonObject& a) { setAccount(a.value("id").toInteger()); });
+    connect(account_, &RecordPicker::createRequested, this, [this] { setAccount(0); });
+    auto* clearAccount = new QPushButton("×");
+    clearAccount->setObjectName("clearAccount");
+    clearAccount->setToolTip("All accounts");
+    connect(clearAccount, &QPushButton::clicked, this, [this] { setAccount(0); });
+    fl->addWidget(account_);
+    fl->addWidget(clearAccount);
     search_ = form::input("Search description/ref", "search");
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(220);
-    for (QLineEdit* e : {from_, to_}) {
-        e->setFixedWidth(150);
-        connect(e, &QLineEdit::editingFinished, this, &TransactionsScreen::load);
-    }
-    fl->addWidget(from_);
-    fl->addWidget(to_);
+    search_->setText(args.location.queryValue("search"));
     fl->addWidget(search_);
     if (status.isEmpty()) {
         statusBox_ = new QComboBox;
@@ -64,18 +107,20 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     }
     perPage_ = new QComboBox;
     perPage_->setObjectName("perPage");
-    for (const char* n : {"10", "25", "50"})
-        perPage_->addItem(n, QString(n));
-    if (status == "allocated") perPage_->addItem("All", "all");
+    const QStringList sizes =
+        status == "allocated" ? QStringList{"10", "25", "100", "50", "All"} : QStringList{"10", "25", "50"};
+    for (const QString& n : sizes)
+        perPage_->addItem(n, n == "All" ? QString("all") : n);
     perPage_->setCurrentIndex(1);
     connect(perPage_, &QComboBox::activated, this, &TransactionsScreen::load);
     fl->addWidget(perPage_);
-    auto* exportCsvButton = new QPushButton("Export CSV");
-    connect(exportCsvButton, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, "Export", "transactions.csv", "CSV (*.csv)");
-        if (!path.isEmpty() && !exportCsv(path)) banners_->setError("The file could not be written.");
-    });
-    fl->addWidget(exportCsvButton);
+    auto* exportButton = new QPushButton("Export");
+    exportButton->setObjectName("exportMenu");
+    auto* exportMenu = new QMenu(exportButton);
+    for (const char* kind : {"CSV", "Excel", "PDF"})
+        exportMenu->addAction(kind, this, [this, kind] { exportAs(kind); });
+    exportButton->setMenu(exportMenu);
+    fl->addWidget(exportButton);
     auto* refresh = new QPushButton("Refresh");
     connect(refresh, &QPushButton::clicked, this, [this] { list_->reload(); });
     fl->addWidget(refresh);
@@ -103,8 +148,12 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     list_ = new RecordListView(columns());
     list_->setObjectName("transactionTable");
     list_->setEmptyText(status_.isEmpty() ? "No transactions found" : "No transactions");
-    list_->setPagerText(
-        [](int page, int pages, qint64) { return QStringLiteral("Page %1 of %2").arg(page).arg(pages); });
+    list_->setPagerText([this](int page, int pages, qint64 total) {
+        return status_ == "allocated"
+                   ? QStringLiteral("Page %1 of %2 • %3 total").arg(page).arg(pages).arg(total)
+               : status_ == "unallocated" ? QStringLiteral("Page %1 / %2").arg(page).arg(pages)
+                                          : QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+    });
     list_->setFailureText(status_ == "unallocated" ? "Failed to load unallocated transactions"
                                                    : "Failed to load transactions");
     list_->setSource(
@@ -115,7 +164,7 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
         {"transactions"}, 25);
     list_->onLoaded([this](const Reply& r) {
         pagination_ = r.payload.value("pagination").toObject();
-        title_->setText(QStringLiteral("Transactions (%1)").arg(list_->total()));
+        showTitle();
         markReady();
     });
     list_->onFailed([this](const QString&) {
@@ -132,7 +181,54 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     cv->addWidget(list_, 1);
     v->addWidget(card, 1);
 
-    connect(app_.session, &AuthSession::portfolioChanged, this, &TransactionsScreen::load);
+    connect(app_.session, &AuthSession::portfolioChanged, this, [this] {
+        accountId_ = 0; // another portfolio's chart
+        account_->clear();
+        loadAccounts();
+        load();
+    });
+    loadAccounts();
+    load();
+}
+
+// The accounts the filter offers, read once per portfolio.
+void TransactionsScreen::loadAccounts() {
+    const qint64 pid = app_.session->portfolioId();
+    if (pid <= 0) return;
+    accounts_ = {};
+    account_->setBusy(true);
+    account_ops::getAccounts(*app_.service, pid, this, [this](const Reply& r) {
+        account_->setBusy(false);
+        if (!r) return account_->setEmptyText(r.errorOr("Failed to load accounts"));
+        accounts_ = r.list({"accounts"});
+        for (const QJsonValue& v : accounts_)
+            if (v.toObject().value("id").toInteger() == accountId_) account_->setCurrent(v.toObject());
+        showTitle();
+    });
+}
+
+// "Transactions (12)", or on the allocated list "Transactions — 6118 Rent Expense" for one account.
+void TransactionsScreen::showTitle() {
+    const QJsonObject a = account_->current();
+    if (status_ == "allocated")
+        title_->setText(
+            accountId_ > 0 && !a.isEmpty()
+                ? QStringLiteral("Transactions — %1 %2")
+                      .arg(a.value("account_code").toVariant().toString(), a.value("account_name").toString())
+                : QStringLiteral("Transactions"));
+    else
+        title_->setText(list_->hasFailed() ? QStringLiteral("Transactions")
+                                           : QStringLiteral("Transactions (%1)").arg(list_->total()));
+}
+
+void TransactionsScreen::setAccount(qint64 accountId) {
+    accountId_ = accountId;
+    if (accountId == 0) account_->clear();
+    for (const QJsonValue& v : accounts_)
+        if (v.toObject().value("id").toInteger() == accountId) account_->setCurrent(v.toObject());
+    if (status_ == "allocated")
+        list_->setEmptyText(accountId > 0 ? "No transactions for the selected account" : "No transactions");
+    showTitle();
     load();
 }
 
@@ -228,9 +324,14 @@ void TransactionsScreen::setSearch(const QString& text) {
     load();
 }
 
-void TransactionsScreen::setDates(const QString& from, const QString& to) {
-    from_->setText(from);
-    to_->setText(to);
+void TransactionsScreen::setDates(const QDate& from, const QDate& to) {
+    const QSignalBlocker quiet(dated_);
+    dated_->setChecked(from.isValid());
+    dates_->setEnabled(from.isValid());
+    if (from.isValid()) {
+        const QSignalBlocker still(dates_);
+        dates_->setRange({from, to.isValid() ? to : from});
+    }
     load();
 }
 
@@ -239,12 +340,10 @@ journal_ops::TransactionQuery TransactionsScreen::query(int page) const {
     q.page = page;
     q.perPage = perPage_->currentData().toString();
     q.status = statusBox_ ? statusBox_->currentData().toString() : status_;
-    const auto date = [](QLineEdit* e) {
-        const QDate d = QDate::fromString(e->text().trimmed(), "yyyy-MM-dd");
-        return d.isValid() ? d.toString("yyyy-MM-dd") : QString();
-    };
-    q.startDate = date(from_);
-    q.endDate = date(to_);
+    if (dated_->isChecked()) {
+        q.startDate = dates_->fromIso();
+        q.endDate = dates_->toIso();
+    }
     q.search = search_->text().trimmed();
     q.accountId = accountId_;
     return q;
@@ -257,6 +356,46 @@ void TransactionsScreen::load() {
 
 const QJsonArray& TransactionsScreen::rows() const {
     return list_->records();
+}
+
+void TransactionsScreen::exportAs(const QString& kind) {
+    if (kind == "PDF") {
+        if (const QString failed = pdf_files::openPdf(pagePdf(), "transactions.pdf"); !failed.isEmpty())
+            banners_->setError(failed);
+        return;
+    }
+    // Excel opens the UTF-8 CSV as it is; the name says which it was meant for.
+    const QString name = kind == "Excel" ? "transactions.xlsx.csv" : "transactions.csv";
+    const QString path = QFileDialog::getSaveFileName(this, "Export", name, "CSV (*.csv)");
+    if (!path.isEmpty() && !exportCsv(path)) banners_->setError("The file could not be written.");
+}
+
+QByteArray TransactionsScreen::pagePdf() const {
+    QList<QStringList> rows;
+    for (const QJsonValue& v : list_->records()) {
+        const QJsonObject t = v.toObject();
+        rows << QStringList{formats::shortDate(t.value("transaction_date").toString()),
+                            t.value("description").toString(),
+                            t.value("reference_number").toString().isEmpty()
+                                ? QStringLiteral("—")
+                                : t.value("reference_number").toString(),
+                            Money::fromJsonOrZero(t.value("total_debits")).display(),
+                            Money::fromJsonOrZero(t.value("total_credits")).display(),
+                            t.value("status").toString()};
+    }
+    QStringList lines{app_.session->portfolio().value("name").toString()};
+    if (dated_->isChecked())
+        lines << QStringLiteral("%1 to %2")
+                     .arg(formats::shortDate(dates_->fromIso()), formats::shortDate(dates_->toIso()));
+    if (!account_->current().isEmpty()) lines << account_->buttonText();
+    return ledger_pdf::draw("Transactions", lines,
+                            {{"Date", 24},
+                             {"Description", 0},
+                             {"Reference", 26},
+                             {"Debits", 28, true},
+                             {"Credits", 28, true},
+                             {"Status", 24}},
+                            rows);
 }
 
 bool TransactionsScreen::exportCsv(const QString& path) const {

@@ -26,5 +26,11 @@ void deleteAccount(ServiceClient& c, qint64 pid, qint64 accountId, QObject* ctx,
     o.method = "DELETE";
     c.request(accounts(pid) + QStringLiteral("/%1").arg(accountId), o, ctx, Reply::reader(std::move(done)));
 }
+void getLedger(ServiceClient& c, qint64 pid, qint64 accountId, const QString& from, const QString& to,
+               QObject* ctx, ReplyCallback done) {
+    c.request(accounts(pid) +
+                  QStringLiteral("/%1/ledger?start_date=%2&end_date=%3").arg(accountId).arg(from, to),
+              {}, ctx, Reply::reader(std::move(done)));
+}
 
 } // namespace account_ops

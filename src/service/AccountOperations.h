@@ -14,4 +14,7 @@ void createAccount(ServiceClient& c, qint64 pid, const QJsonObject& body, QObjec
 void updateAccount(ServiceClient& c, qint64 pid, qint64 accountId, const QJsonObject& body, QObject* ctx,
                    ReplyCallback done);
 void deleteAccount(ServiceClient& c, qint64 pid, qint64 accountId, QObject* ctx, ReplyCallback done);
+// One account's postings from `from` to `to` (YYYY-MM-DD) with the running balance.
+void getLedger(ServiceClient& c, qint64 pid, qint64 accountId, const QString& from, const QString& to,
+               QObject* ctx, ReplyCallback done);
 } // namespace account_ops

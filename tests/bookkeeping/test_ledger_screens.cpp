@@ -5,6 +5,7 @@
 #include "ServerFixture.h"
 #include "app/ScreenHost.h"
 #include "bookkeeping/AccountDialog.h"
+#include "bookkeeping/AccountLedgerScreen.h"
 #include "bookkeeping/AccountsWizardScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
@@ -16,8 +17,10 @@
 #include "bookkeeping/WelcomeDialog.h"
 #include "nav/Router.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/DateRangePicker.h"
 #include "ui/DialogFrame.h"
 #include "ui/RecordListView.h"
+#include "ui/RecordPicker.h"
 #include "ui/RecordTableModel.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,6 +229,11 @@ private slots:
             if (type == "cost_of_sales") costCodes << code;
         }
         QCOMPARE(costCodes, QStringList{"5117"});
+        QStringList longTerm; // the fixed assets, their depreciation and the loans
+        for (const QJsonValue& a : chart->accounts())
+            if (!a.toObject().value("is_current").toBool())
+                longTerm << a.toObject().value("account_code").toString();
+        QCOMPARE(longTerm, (QStringList{"1105", "1106", "2111"}));
         QCOMPARE(expenseCodes.first(), QString("5118"));
         QCOMPARE(expenseCodes.last(), QString("5139"));
         sheet->reject();
@@ -362,6 +371,15 @@ private slots:
                     dir.isEmpty() ? QString() : QStringLiteral("%1/journal-editor-%2.png").arg(dir, theme)) ||
                 dir.isEmpty());
         editor->reject();
+        w.context().router->navigate("/bookkeeping/transactions/allocated");
+        QVERIFY(app.waitSettled());
+        save("allocated", {1366, 768});
+        save("allocated", {700, 700});
+        w.context().router->navigate("/bookkeeping/accounts/" + idOf("Bank Account") + "/ledger");
+        QVERIFY(app.waitSettled());
+        QTRY_VERIFY(screen<AccountLedgerScreen>(app)->table()->rowCount() > 2);
+        save("general-ledger", {1366, 768});
+        save("general-ledger", {700, 700});
         w.context().router->navigate("/bookkeeping/accounts/wizard");
         QVERIFY(app.waitSettled());
         save("accounts-wizard", {1366, 768});
@@ -373,6 +391,7 @@ private slots:
             statement->setDates(QDate(2026, 3, 1), QDate(2027, 2, 28));
             QTRY_VERIFY(statement->table()->rowCount() > 3);
             save(QString(path).mid(13), {1366, 768});
+            save(QString(path).mid(13), {700, 700});
         }
     }
 
@@ -398,6 +417,36 @@ private slots:
         bs->setDates({}, QDate(2026, 3, 31));
         QTRY_COMPARE(bs->figure("Total Assets"), Money::fromCents(1250075).display());
         QCOMPARE(bs->figure("Liabilities + Equity"), Money::fromCents(1250075).display());
+        QVERIFY2(bs->summaryText().contains("Assets must equal Liabilities + Equity (+ Net Income).") &&
+                     bs->summaryText().contains("Last refreshed: "),
+                 qPrintable(bs->summaryText()));
+        QCOMPARE(bs->equationStatus()->text(), QString("Balanced"));
+
+        // a year on, the March figures stand in the prior-year column beside this year's
+        const auto rowOf = [](QTableWidget* t, const QString& name) {
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (t->item(r, 0) && t->item(r, 0)->text().trimmed() == name) return r;
+            return -1;
+        };
+        bs->setDates({}, QDate(2027, 3, 31));
+        QTRY_COMPARE(bs->prior().value("as_of_date").toString(), QString("2026-03-31"));
+        const int assets = rowOf(bs->table(), "Total Assets");
+        QVERIFY(assets >= 0);
+        QCOMPARE(bs->table()->item(assets, 2)->text(), Money::fromCents(1250075).display());
+        app.open("/bookkeeping/profit-loss");
+        QVERIFY(app.waitSettled());
+        pl = screen<StatementScreen>(app);
+        pl->setDates(QDate(2027, 3, 1), QDate(2027, 3, 31));
+        QTRY_COMPARE(pl->prior().value("start_date").toString(), QString("2026-03-01"));
+        const int net = rowOf(pl->table(), "Net Income");
+        QCOMPARE(pl->table()->item(net, pl->table()->columnCount() - 1)->text(),
+                 Money::fromCents(1250075).display());
+        QCOMPARE(pl->figure("Net Income"), Money::fromCents(0).display()); // nothing posted in March 2027
+        app.open("/bookkeeping/balance-sheet");
+        QVERIFY(app.waitSettled());
+        bs = screen<StatementScreen>(app);
+        bs->setDates({}, QDate(2026, 3, 31));
+        QTRY_COMPARE(bs->figure("Total Assets"), Money::fromCents(1250075).display());
 
         // E-mailed from its dialog: an empty recipient is refused, then the PDF goes to the outbox.
         bs->findChild<QPushButton*>("emailStatement")->click();
@@ -474,9 +523,81 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[1].contains(",\"Cash sale\",\"\",1150.00,1150.00,\"allocated\",2"),
                  qPrintable(lines[1]));
+        // the page as a PDF table, read back
+        const QString printed = PdfFixture::text(list->pagePdf());
+        QVERIFY2(printed.contains("Cash sale") && printed.contains("R 1 150,00") &&
+                     printed.contains("allocated"),
+                 qPrintable(printed));
         list->setSearch("");
-        list->setDates(QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), {});
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        list->setDates(tomorrow, tomorrow.addDays(30));
         QTRY_COMPARE(list->rows().size(), 0);
+        list->setDates({}, {}); // the range cleared: every date again
+        QTRY_COMPARE(list->rows().size(), 5);
+
+        // the account filter: found by part of its code, chosen, and cleared through "All accounts"
+        app.open("/bookkeeping/transactions/allocated");
+        QVERIFY(app.waitSettled());
+        list = screen<TransactionsScreen>(app);
+        RecordPicker* picker = list->accountPicker();
+        QTRY_VERIFY(!picker->button()->text().contains("Loading"));
+        picker->open();
+        picker->search("1101");
+        QTRY_COMPARE(picker->entries().first(), QString("1101 - Petty Cash"));
+        picker->choose(0);
+        QTRY_COMPARE(list->rows().size(), 1); // the float top-up
+        QCOMPARE(list->findChild<QLabel*>("cardTitle")->text(), QString("Transactions — 1101 Petty Cash"));
+        picker->open();
+        picker->search("");
+        QTRY_COMPARE(picker->entries().last(), QString("All accounts"));
+        picker->choose(int(picker->entries().size()) - 1);
+        QTRY_COMPARE(list->rows().size(), 5);
+    }
+
+    // An account's general ledger: the running balance down the rows, the same figures in its CSV
+    // and PDF, and the statement line that leads to the account's transactions.
+    void generalLedger() {
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open(QStringLiteral("/bookkeeping/accounts/%1/ledger").arg(ids["Bank Account"]));
+        QVERIFY(app.waitSettled());
+        auto* ledger = screen<AccountLedgerScreen>(app);
+        QVERIFY(ledger);
+        ledger->dates()->setRange({QDate::currentDate().addDays(-7), QDate::currentDate()});
+        QTRY_COMPARE(ledger->ledger().value("lines").toArray().size(), 5);
+        QTableWidget* table = ledger->table();
+        QCOMPARE(table->rowCount(), 7); // brought forward, five postings, carried forward
+        // Rent 100 out, the cash sale 1 150 in, the float 250 out: R 800,00 Dr after the third
+        QCOMPARE(table->item(3, 5)->text(), Money::fromCents(80000).display() + " Dr");
+        // then rent of 9 500 and flyers of 420,50 take it into overdraft
+        QCOMPARE(table->item(6, 5)->text(), Money::fromCents(912050).display() + " Cr");
+        QCOMPARE(table->item(6, 3)->text(), Money::fromCents(115000).display());
+        QCOMPARE(table->item(6, 4)->text(), Money::fromCents(1027050).display());
+        const QStringList csv = QString::fromUtf8(ledger->csv().mid(3)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(csv.size(), 8);
+        QVERIFY2(csv[4].endsWith(",\"Float top-up\",\"\",0.00,250.00,800.00"), qPrintable(csv[4]));
+        QVERIFY2(csv.last().endsWith(",1150.00,10270.50,-9120.50"), qPrintable(csv.last()));
+        const QString printed = PdfFixture::text(ledger->pdf());
+        QVERIFY2(printed.contains("General Ledger") && printed.contains("1100 - Bank Account") &&
+                     printed.contains("R 800,00 Dr") && printed.contains("R 9 120,50 Cr"),
+                 qPrintable(printed));
+
+        // a balance sheet line double-clicked opens that account's transactions
+        app.open("/bookkeeping/balance-sheet");
+        QVERIFY(app.waitSettled());
+        auto* bs = screen<StatementScreen>(app);
+        bs->setDates({}, QDate::currentDate());
+        QTRY_VERIFY(!bs->statement().isEmpty());
+        int row = -1;
+        for (int r = 0; r < bs->table()->rowCount(); ++r)
+            if (bs->table()->item(r, 0) && bs->table()->item(r, 0)->text().trimmed() == "Petty Cash") row = r;
+        QVERIFY(row >= 0);
+        emit bs->table()->cellDoubleClicked(row, 0);
+        QVERIFY(app.waitSettled());
+        auto* list = screen<TransactionsScreen>(app);
+        QVERIFY(list);
+        QTRY_COMPARE(list->rows().size(), 1);
+        QCOMPARE(list->rows().first().toObject().value("description").toString(), QString("Float top-up"));
     }
 
     // A cash sale of R 1 150,00 with VAT included, recorded through the journal editor as three
@@ -581,6 +702,41 @@ private slots:
         QCOMPARE(trail[0].toObject().value("action").toString(), QString("update"));
         QCOMPARE(trail[1].toObject().value("action").toString(), QString("delete"));
 
+        // two lines moving one amount open in simple mode: from, to and the amount rewrite both lines
+        QTRY_VERIFY(!list->rows().isEmpty());
+        QJsonObject twoLines;
+        for (const QJsonValue& t : list->rows())
+            if (t.toObject().value("posted_lines").toInt() == 2) twoLines = t.toObject();
+        QVERIFY(!twoLines.isEmpty());
+        editor = list->openEditor(twoLines);
+        QTRY_VERIFY(editor->accountsLoaded());
+        QVERIFY(editor->isSimple());
+        QCOMPARE(editor->modeHeading(), QString("Simple Transaction"));
+        const QString shown =
+            editor->findChild<QLineEdit*>("simpleAmount")->text(); // as typed here: "1 150,00"
+        QVERIFY2(shown.contains(',') &&
+                     Money::parse(shown) == Money::fromJson(twoLines.value("total_debits")),
+                 qPrintable(shown));
+        editor->setSimple(ids["Marketing Expense"], ids["Petty Cash"], "75,25");
+        QCOMPARE(editor->debits().cents(), 7525);
+        QCOMPARE(editor->credits().cents(), 7525);
+        editor->findChild<QPushButton*>("advancedMode")->click(); // the same lines in the table
+        QVERIFY(!editor->isSimple());
+        QCOMPARE(editor->modeHeading(), QString("Advanced Editing"));
+        editor->addLine();
+        QCOMPARE(editor->lineCount(), 3);
+        editor->useSimple(); // keeps the first two lines
+        QCOMPARE(editor->lineCount(), 2);
+        editor->findChild<QPushButton*>("saveEntry")->click();
+        const auto edited = [&] {
+            for (const QJsonValue& t : transactions())
+                if (t.toObject().value("id") == twoLines.value("id")) return t.toObject();
+            return QJsonObject{};
+        };
+        const QList<QPair<qint64, qint64>> moved{{ids["Marketing Expense"], 7525},
+                                                 {ids["Petty Cash"], -7525}};
+        QTRY_COMPARE(sides(edited()), moved);
+
         // an unallocated entry, edited and converted: it leaves the unallocated list
         QCOMPARE(
             server
@@ -635,11 +791,11 @@ private slots:
         auto* pl = screen<StatementScreen>(app);
         QTRY_COMPARE(pl->statement().value("start_date").toString(), QDate(year, 7, 1).toString(Qt::ISODate));
         QCOMPARE(pl->statement().value("end_date").toString(), QDate(year + 1, 6, 30).toString(Qt::ISODate));
-        QCOMPARE(pl->findChild<QLabel*>("dateChip")->text(),
+        QCOMPARE(pl->dateChip()->text(),
                  "FY2026: " +
                      financial_year::cycle(year, {{"start_date", "2025-07-01"}, {"end_date", "2026-06-30"}})
                          .label());
-        QCOMPARE(pl->findChild<QLabel*>("monthsShown")->text(), QString("12 months shown"));
+        QCOMPARE(pl->monthsShown(), QString("12 months shown"));
         QCOMPARE(pl->figure("Profit Margin"), QString("N/A"));
         app.open("/bookkeeping/balance-sheet");
         QVERIFY(app.waitSettled());
@@ -682,11 +838,19 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(statement->state()->isError(), 20000);
             QVERIFY(statement->state()->findChild<QPushButton*>("retry")->isVisible());
             QVERIFY(!statement->banners()->error().isEmpty());
-            QVERIFY(statement->findChild<QLabel*>("balanceChip")->isHidden());
+            QVERIFY(statement->balanceChip()->isHidden());
             for (const QString name : {"Total Assets", "Total Debit", "Difference", "Revenue", "Net Income"})
                 if (!statement->figure(name).isEmpty()) QCOMPARE(statement->figure(name), QString("—"));
             QVERIFY(statement->table()->isHidden());
+            QVERIFY(statement->summaryText().isEmpty()); // no "Balanced", no time read
+            QVERIFY(statement->findChild<QWidget*>("equationSummary")->isHidden());
         }
+        app.window().context().router->navigate("/bookkeeping/accounts/1/ledger"); // the ledger likewise
+        QVERIFY(app.waitSettled(20000));
+        auto* ledger = screen<AccountLedgerScreen>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(ledger->state()->isError(), 20000);
+        QVERIFY(ledger->state()->findChild<QPushButton*>("retry")->isVisible());
+        QVERIFY(ledger->table()->isHidden());
     }
 
     // The wizard: names the chart has already are skipped, an account of one's own is numbered after

@@ -498,6 +498,43 @@ private slots:
         QCOMPARE(call("PATCH", locked, {{"status", "locked"}, {"period_name", "FY2024"}}).status, 200);
         QCOMPARE(call("POST", "/financial-periods", year("2026-03-01", "2027-02-28")).status, 201);
     }
+
+    // One account's general ledger: what came before the range is brought forward, each posting
+    // moves the running balance, and the range's end carries it.
+    void generalLedgerRunsTheBalance() {
+        const qint64 cash = account("1150", "Till Float", "asset", token, pid),
+                     sales = account("4150", "Counter Sales", "revenue", token, pid);
+        QCOMPARE(call("POST", "/transactions", entry("2027-06-10", "Opening float", cash, sales, 100)).status,
+                 201);
+        QCOMPARE(
+            call("POST", "/transactions", entry("2027-07-05", "Counter sale", cash, sales, 250.5)).status,
+            201);
+        QCOMPARE(call("POST", "/transactions", entry("2027-07-20", "Refund", sales, cash, 30)).status, 201);
+        QCOMPARE(call("POST", "/transactions", entry("2027-08-02", "Later sale", cash, sales, 999)).status,
+                 201);
+        const QString path = QStringLiteral("/accounts/%1/ledger?start_date=2027-07-01&end_date=2027-07-31");
+        const QJsonObject ledger = call("GET", path.arg(cash)).body.value("data").toObject();
+        QCOMPARE(ledger.value("opening_balance").toDouble(), 100.0);
+        const QJsonArray lines = ledger.value("lines").toArray();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].toObject().value("description").toString(), QString("Counter sale"));
+        QCOMPARE(lines[0].toObject().value("balance").toDouble(), 350.5);
+        QCOMPARE(lines[1].toObject().value("credit_amount").toDouble(), 30.0);
+        QCOMPARE(lines[1].toObject().value("balance").toDouble(), 320.5);
+        QCOMPARE(ledger.value("closing_balance").toDouble(), 320.5);
+        QCOMPARE(ledger.value("total_debits").toDouble(), 250.5);
+        // a credit account runs below zero: debits less credits, as the chart shows it
+        QCOMPARE(
+            call("GET", path.arg(sales)).body.value("data").toObject().value("closing_balance").toDouble(),
+            -320.5);
+        const auto backwards = call(
+            "GET", QStringLiteral("/accounts/%1/ledger?start_date=2027-07-31&end_date=2027-07-01").arg(cash));
+        QCOMPARE(backwards.status, 422);
+        QVERIFY(backwards.body.value("errors").toObject().contains("end_date"));
+        // another portfolio's member learns nothing of the account
+        QCOMPARE(server.call("GET", base(strangerPid) + path.arg(cash), {}, strangerToken).status, 404);
+        QCOMPARE(server.call("GET", base() + path.arg(cash), {}, strangerToken).status, 404);
+    }
 };
 
 QTEST_GUILESS_MAIN(LedgerServiceTest)

@@ -44,14 +44,11 @@ class StatementsServiceTest : public QObject {
         return a.body.value("data").toObject();
     }
     void open(Book& b, const QString& code, const QString& name, const QString& type) {
-        b.ids.insert(name, call(b, "POST", "/accounts",
-                                {{"account_code", code}, {"account_name", name}, {"account_type", type}})
-                               .body.value("data")
-                               .toObject()
-                               .value("account")
-                               .toObject()
-                               .value("id")
-                               .toInteger());
+        add(b, name, {{"account_code", code}, {"account_name", name}, {"account_type", type}});
+    }
+    // Creates an account from the body and keeps its id under `key`.
+    void add(Book& b, const QString& key, const QJsonObject& body) {
+        b.ids.insert(key, call(b, "POST", "/accounts", body).record("account").value("id").toInteger());
     }
     // lines: account name → signed cents (debit positive)
     QJsonObject entry(const Book& b, const QString& date, const QString& description,
@@ -352,6 +349,68 @@ private slots:
                     "/profit-loss?start_date=" + d0.addDays(1).toString("yyyy-MM-dd") + "&end_date=" + day);
             QCOMPARE(cents(pl.value("net_income")), retained(day) - retained(d0.toString("yyyy-MM-dd")));
         }
+    }
+
+    // The balance sheet keeps assets and liabilities within twelve months apart from the rest:
+    // current ones first, each group with its total, the section's total unchanged.
+    void currentAndNonCurrent() {
+        Book b = signUp("terms@example.co.za");
+        const auto account = [&](const QString& code, const QString& name, const QString& type,
+                                 bool current) {
+            add(b, name,
+                {{"account_code", code},
+                 {"account_name", name},
+                 {"account_type", type},
+                 {"is_current", current}});
+        };
+        account("1100", "Bank Account", "asset", true);
+        account("1105", "Delivery Bakkie", "asset", false);
+        account("2107", "Accounts Payable", "liability", true);
+        account("2111", "Vehicle Finance", "liability", false);
+        account("3112", "Owner Capital", "equity", true);
+        QCOMPARE(
+            call(b, "POST", "/transactions",
+                 entry(b, "2026-04-01", "Capital", {{"Bank Account", 5000000}, {"Owner Capital", -5000000}}))
+                .status,
+            201);
+        QCOMPARE(call(b, "POST", "/transactions",
+                      entry(b, "2026-04-02", "Bakkie on finance",
+                            {{"Delivery Bakkie", 32000000},
+                             {"Vehicle Finance", -30000000},
+                             {"Bank Account", -2000000}}))
+                     .status,
+                 201);
+        QCOMPARE(call(b, "POST", "/transactions",
+                      entry(b, "2026-04-03", "Fuel on account",
+                            {{"Delivery Bakkie", 150000}, {"Accounts Payable", -150000}}))
+                     .status,
+                 201);
+        const QJsonObject bs = get(b, "/balance-sheet?as_of_date=2026-04-30");
+        const QJsonObject assets = bs.value("assets").toObject(),
+                          liabilities = bs.value("liabilities").toObject();
+        QCOMPARE(cents(assets.value("current_total")), 3000000);
+        QCOMPARE(cents(assets.value("non_current_total")), 32150000);
+        QCOMPARE(cents(assets.value("total")), 35150000);
+        QCOMPARE(assets.value("accounts").toArray()[0].toObject().value("account_name").toString(),
+                 QString("Bank Account"));
+        QCOMPARE(assets.value("accounts").toArray()[1].toObject().value("is_current").toBool(), false);
+        QCOMPARE(cents(liabilities.value("current_total")), 150000);
+        QCOMPARE(cents(liabilities.value("non_current_total")), 30000000);
+        QVERIFY(bs.value("is_balanced").toBool());
+        // an account moved to current by its edit form
+        QCOMPARE(call(b, "PATCH", QStringLiteral("/accounts/%1").arg(b.ids["Vehicle Finance"]),
+                      {{"is_current", true}})
+                     .status,
+                 200);
+        QCOMPARE(cents(get(b, "/balance-sheet?as_of_date=2026-04-30")
+                           .value("liabilities")
+                           .toObject()
+                           .value("current_total")),
+                 30150000);
+        QCOMPARE(call(b, "PATCH", QStringLiteral("/accounts/%1").arg(b.ids["Vehicle Finance"]),
+                      {{"is_current", "soon"}})
+                     .status,
+                 422);
     }
 };
 
