@@ -30,6 +30,7 @@ void registerMailModule(Router&);
 void registerAssistantModule(Router&);
 void registerCanvasModule(Router&);
 void registerAffiliatesModule(Router&);
+void registerReportsModule(Router&);
 
 void registerRoutes(Router& router) {
     registerHealthRoutes(router);
@@ -55,6 +56,7 @@ void registerRoutes(Router& router) {
     registerAssistantModule(router);
     registerCanvasModule(router);
     registerAffiliatesModule(router);
+    registerReportsModule(router);
     for (const QString& key : router.permissionKeys())
         if (!permissions::find(key))
             throw std::logic_error(("a route needs " + key + ", which no module declares").toStdString());

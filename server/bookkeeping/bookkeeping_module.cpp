@@ -6,6 +6,7 @@ void registerAccountRoutes(Router&);
 void registerJournalRoutes(Router&);
 void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
+void registerOverviewRoutes(Router&);
 
 void registerBookkeepingModule(Router& router) {
     using permissions::Rank;
@@ -29,4 +30,5 @@ void registerBookkeepingModule(Router& router) {
     registerJournalRoutes(router);
     registerPeriodRoutes(router);
     registerStatementRoutes(router);
+    registerOverviewRoutes(router);
 }

@@ -98,4 +98,5 @@ void registerPeriodRoutes(Router& router) {
         router.add("POST", base, write, storePeriod);
         router.add("PATCH", base + "/:fid", write, updatePeriod);
     }
+    router.add("PATCH", "/bookkeeping/financial-years/:fid", write, updatePeriod);
 }

@@ -20,6 +20,7 @@
 #include "payroll/runs/PayrollRunRoutes.h"
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
+#include "reports/ReportRoutes.h"
 #include "tasks/TaskRoutes.h"
 
 namespace routes {
@@ -42,19 +43,12 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
 
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/bookkeeping", true, "Bookkeeping"},
-        {"/bookkeeping/financial", true, "Financial overview"},
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
         {"/hr/contracts", true, "Contracts"},
         {"/hr/contracts/create", true, "New contract"},
         {"/contracts/sign", false, "Contract signing"},
-        {"/reports/revenue", true, "Revenue report"},
-        {"/reports/invoices", true, "Invoice report"},
-        {"/reports/clients", true, "Client report"},
-        {"/reports/services", true, "Service report"},
-        {"/reports/tax", true, "Tax report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/notifications", true, "Notifications"},
         {"/profile", true, "Profile"},
@@ -76,9 +70,10 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),  billing(),  quotes(), clients(),    leads(),     payroll(),   payrollRuns(),
-            payrollLeave(), projects(), tasks(),  identity(),   dashboard(), catalogue(), payments(),
-            calendar(),     mail(),     hr(),     affiliates(), canvas(),    others()};
+    return {bookkeeping(), billing(),      quotes(),   clients(),  leads(),    payroll(),
+            payrollRuns(), payrollLeave(), projects(), tasks(),    identity(), dashboard(),
+            catalogue(),   payments(),     calendar(), mail(),     hr(),       affiliates(),
+            canvas(),      reports(),      others()};
 }
 } // namespace
 

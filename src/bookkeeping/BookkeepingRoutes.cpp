@@ -3,13 +3,17 @@
 #include "bookkeeping/AccountLedgerScreen.h"
 #include "bookkeeping/AccountsWizardScreen.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
+#include "bookkeeping/BookkeepingHomeScreen.h"
 #include "bookkeeping/ChartOfAccountsScreen.h"
+#include "bookkeeping/FinancialOverviewScreen.h"
 #include "bookkeeping/StatementScreen.h"
 #include "bookkeeping/TransactionsScreen.h"
 
 namespace routes {
 ModuleRoutes bookkeeping() {
     return {{
+                {"/bookkeeping", true, "Bookkeeping", screenOf<BookkeepingHomeScreen>()},
+                {"/bookkeeping/financial", true, "Financial overview", screenOf<FinancialOverviewScreen>()},
                 {"/bookkeeping/accounts", true, "Chart of accounts", screenOf<ChartOfAccountsScreen>()},
                 {"/bookkeeping/accounts/wizard", true, "Accounts wizard", screenOf<AccountsWizardScreen>()},
                 {"/bookkeeping/accounts/:accountId/ledger", true, "General ledger",
