@@ -44,18 +44,8 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
     return out;
 }
 
-// The payroll screens still to come (variable pay, leave, set-up); the built ones are the payroll
-// module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
-ModuleRoutes payrollToCome() {
-    return planned({
-        {"/payroll/getting-started", true, "Payroll getting started"},
-        {"/payroll/automation", true, "Payroll automation"},
-    });
-}
-
 ModuleRoutes others() {
     ModuleRoutes out = planned({
-        {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/hosting", true, "Web hosting"},
         {"/hosting/domain-registrars", true, "Domain registrars"},
@@ -72,10 +62,10 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(),  billing(),       quotes(),   clients(), leads(),      payroll(),   payrollRuns(),
-            payrollLeave(), payrollToCome(), projects(), tasks(),   identity(),   dashboard(), catalogue(),
-            payments(),     calendar(),      mail(),     hr(),      affiliates(), canvas(),    reports(),
-            settings(),     notifications(), banking(),  others()};
+    return {bookkeeping(), billing(),      quotes(),   clients(),       leads(),    payroll(),
+            payrollRuns(), payrollLeave(), projects(), tasks(),         identity(), dashboard(),
+            catalogue(),   payments(),     calendar(), mail(),          hr(),       affiliates(),
+            canvas(),      reports(),      settings(), notifications(), banking(),  others()};
 }
 } // namespace
 
