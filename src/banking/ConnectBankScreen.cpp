@@ -1,6 +1,7 @@
 #include "ConnectBankScreen.h"
 
 #include "BankingTexts.h"
+#include "core/LocalStore.h"
 #include "nav/Router.h"
 #include "service/BankingOperations.h"
 #include "service/ServiceClient.h"
@@ -13,9 +14,11 @@
 #include "ui/StatusBanners.h"
 #include "ui/StepFormDialog.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,6 +197,7 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     filters->addWidget(clear);
     connect(dates_, &DateRangePicker::changed, this, [this] {
         datesChosen_ = true;
+        keepFilters();
         lines_->restart();
     });
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -240,7 +244,10 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     searchDelay->setSingleShot(true);
     searchDelay->setInterval(300);
     connect(search_, &QLineEdit::textEdited, searchDelay, qOverload<>(&QTimer::start));
-    connect(searchDelay, &QTimer::timeout, lines_, &RecordListView::restart);
+    connect(searchDelay, &QTimer::timeout, this, [this] {
+        keepFilters();
+        lines_->restart();
+    });
     connect(create, &QPushButton::clicked, this, &ConnectBankScreen::openCreate);
     connect(refresh, &QPushButton::clicked, inboxes_, &RecordListView::reload);
     connect(allocate, &QPushButton::clicked, this,
@@ -252,7 +259,39 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     banking_ops::getSupportedBankEmailBanks(*app_.service, this, [this](const Reply& r) {
         if (r) banks_ = r.list({"banks", "supported_banks"});
     });
+    restoreFilters();
     reload();
+}
+
+// The list's filters live for the running session, three days from their last change.
+QString ConnectBankScreen::filterKey() const {
+    const qint64 pid = app_.session->portfolioId();
+    return "connect-bank-imported-transactions-filters" + (pid > 0 ? ":" + QString::number(pid) : QString());
+}
+
+void ConnectBankScreen::keepFilters() {
+    constexpr qint64 kThreeDaysMs = 259'200'000;
+    const QJsonObject value{
+        {"expires_at", QDateTime::currentMSecsSinceEpoch() + kThreeDaysMs},
+        {"filters", QJsonObject{{"transactionsFilter", status_.isEmpty() ? "all" : status_},
+                                {"searchQuery", search_->text()},
+                                {"appliedSearchQuery", search_->text().trimmed()},
+                                {"dateFrom", datesChosen_ ? dates_->fromIso() : QString()},
+                                {"dateTo", datesChosen_ ? dates_->toIso() : QString()}}}};
+    app_.windowStore->setValue(filterKey(),
+                               QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Compact)));
+}
+
+void ConnectBankScreen::restoreFilters() {
+    const QJsonObject value = QJsonDocument::fromJson(app_.windowStore->value(filterKey()).toUtf8()).object();
+    if (value.value("expires_at").toInteger() < QDateTime::currentMSecsSinceEpoch())
+        return; // none, or too old
+    const QJsonObject f = value.value("filters").toObject();
+    const QString status = f.value("transactionsFilter").toString();
+    status_ = status == "all" ? QString() : status == "allocated" ? status : QStringLiteral("pending");
+    for (QPushButton* b : statusButtons_)
+        b->setChecked(b->objectName() == "status_" + (status_.isEmpty() ? QStringLiteral("all") : status_));
+    search_->setText(f.value("searchQuery").toString());
 }
 
 QString ConnectBankScreen::pendingText() const {
@@ -281,6 +320,7 @@ void ConnectBankScreen::loadPending() {
 
 void ConnectBankScreen::setStatus(const QString& status) {
     status_ = status;
+    keepFilters();
     for (QPushButton* b : statusButtons_)
         b->setChecked(b->objectName() == "status_" + (status.isEmpty() ? QStringLiteral("all") : status));
     lines_->restart();

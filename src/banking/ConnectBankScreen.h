@@ -22,12 +22,16 @@ public:
     RecordListView* lines() const { return lines_; }
     QString pendingText() const;
     void setStatus(const QString& status); // "", "pending", "allocated"
+    QString status() const { return status_; }
     void openCreate();
     // The listed lines as "selected-imported-transactions-{date}.csv" in the folder chosen.
     void exportCsv();
 
 private:
     void reload();
+    QString filterKey() const;
+    void keepFilters();
+    void restoreFilters();
     void loadPending();
     void act(int action, const QJsonObject& inbox);
     void deleteLine(const QJsonObject& line);

@@ -11,6 +11,7 @@
 #include "banking/StatementImportSheet.h"
 #include "bookkeeping/BankFeedPanel.h"
 #include "bookkeeping/BatchTransactionsScreen.h"
+#include "nav/Router.h"
 #include "ui/RecordListView.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
@@ -205,9 +206,13 @@ private slots:
         QTRY_COMPARE(s->lines()->total(), 2);
         QCOMPARE(s->pendingText(), QString("3 Pending Transactions Need Allocation")); // from its own count
         save(s, "connect-bank");
-        app.open("/banking/mail-importer");
+        app.window().context().router->navigate("/banking/mail-importer");
         QVERIFY(app.waitSettled());
         save(screen<MailImporterScreen>(app), "mail-importer");
+        // Back on the screen in the same session, its filter is as it was left.
+        app.window().context().router->navigate("/connect-bank");
+        QVERIFY(app.waitSettled());
+        QCOMPARE(screen<ConnectBankScreen>(app)->status(), QString("allocated"));
         app.open("/bookkeeping/banking");
         QVERIFY(app.waitSettled());
         save(screen<Screen>(app), "banking-feeds");
