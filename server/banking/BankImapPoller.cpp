@@ -32,6 +32,11 @@ bool request(const QString& url, const QByteArray& command, QByteArray& out, QSt
     if (!command.isEmpty()) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command.constData());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out);
+    // A custom command's untagged answers may come as header data (a FETCH's literal among them).
+    if (!command.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collect);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &out);
+    }
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(url.startsWith("imaps:") ? CURLUSESSL_ALL : CURLUSESSL_TRY));
@@ -49,21 +54,61 @@ bool configured() {
     return !bank_mail_settings::imapUrl().isEmpty();
 }
 
-QJsonObject pollOnce() {
-    if (!configured())
-        return {{"read", 0}, {"failed", 0}, {"error", "No mailbox is set up for the bank feed"}};
-    QString mailbox = bank_mail_settings::imapUrl();
-    while (mailbox.endsWith('/'))
-        mailbox.chop(1);
+namespace {
+QList<qint64> unseen(const QString& mailbox, QString& error) {
     QByteArray answer;
-    QString error;
-    if (!request(mailbox, "UID SEARCH UNSEEN", answer, error))
-        return {{"read", 0}, {"failed", 0}, {"error", error}};
     QList<qint64> uids;
+    if (!request(mailbox, "UID SEARCH UNSEEN", answer, error)) return uids;
     static const QRegularExpression search(R"(\* SEARCH([ \d]*))");
     for (const QString& n :
          search.match(QString::fromLatin1(answer)).captured(1).split(' ', Qt::SkipEmptyParts))
         uids << n.toLongLong();
+    return uids;
+}
+QString mailboxUrl() {
+    QString mailbox = bank_mail_settings::imapUrl();
+    while (mailbox.endsWith('/'))
+        mailbox.chop(1);
+    return mailbox;
+}
+} // namespace
+
+QJsonArray unread(QString& error) {
+    QJsonArray out;
+    if (!configured()) {
+        error = "No mailbox is set up for the bank feed";
+        return out;
+    }
+    const QString mailbox = mailboxUrl();
+    for (const qint64 uid : unseen(mailbox, error)) {
+        QByteArray headers;
+        // PEEK leaves the message unread for the importer.
+        if (!request(mailbox,
+                     "UID FETCH " + QByteArray::number(uid) +
+                         " BODY.PEEK[HEADER.FIELDS (FROM TO SUBJECT DATE)]",
+                     headers, error))
+            continue;
+        QJsonObject item{{"uid", uid}};
+        for (const QByteArray& line : headers.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0) continue;
+            const QString name = QString::fromLatin1(line.left(colon)).trimmed().toLower();
+            if (QStringList{"from", "to", "subject", "date"}.contains(name))
+                item.insert(name == "date" ? "received_at" : name,
+                            QString::fromUtf8(line.mid(colon + 1)).trimmed());
+        }
+        out << item;
+    }
+    return out;
+}
+
+QJsonObject pollOnce() {
+    if (!configured())
+        return {{"read", 0}, {"failed", 0}, {"error", "No mailbox is set up for the bank feed"}};
+    const QString mailbox = mailboxUrl();
+    QString error;
+    const QList<qint64> uids = unseen(mailbox, error);
+    if (!error.isEmpty()) return {{"read", 0}, {"failed", 0}, {"error", error}};
     int read = 0, failed = 0;
     for (const qint64 uid : uids) {
         QByteArray message;

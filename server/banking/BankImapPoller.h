@@ -1,4 +1,5 @@
 #pragma once
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <atomic>
@@ -13,6 +14,8 @@
 namespace bank_imap {
 // One pass over the unread messages; answers {read, failed, error}.
 QJsonObject pollOnce();
+// The unread messages' headers, left unread: {uid, from, to, subject, date} each.
+QJsonArray unread(QString& error);
 // Whether a mailbox is set up to be polled.
 bool configured();
 // Asks the running poller for a pass at once; false when none runs.

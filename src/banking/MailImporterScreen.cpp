@@ -17,7 +17,8 @@
 MailImporterScreen::MailImporterScreen(const ScreenArgs& args) : app_(args.app) {
     QVBoxLayout* page = form::scrollPage(this);
     page->addWidget(form::heading("Banking Mail Importer"));
-    page->addWidget(form::line("Inspect recent import status and run processing for all unread emails."));
+    page->addWidget(form::line(
+        "Inspect candidate emails, check recent import status, and run processing for all unread emails."));
     banners_ = new StatusBanners(this);
     page->addWidget(banners_);
 
@@ -31,6 +32,27 @@ MailImporterScreen::MailImporterScreen(const ScreenArgs& args) : app_(args.app) 
     run_ = form::primary("Run All");
     runLayout->addWidget(run_);
     page->addWidget(runCard);
+
+    page->addWidget(form::text("Candidate Emails", "cardTitle"));
+    page->addWidget(form::line("Listed without importing"));
+    candidates_ = new RecordListView(
+        {RecordColumn::computed(
+             "From", [](const QJsonObject& e) { return banking_texts::orDash(e.value("from")); }, 240),
+         RecordColumn::computed(
+             "Subject", [](const QJsonObject& e) { return banking_texts::orDash(e.value("subject")); }),
+         RecordColumn::computed(
+             "Received", [](const QJsonObject& e) { return banking_texts::orDash(e.value("received_at")); },
+             220)},
+        this);
+    candidates_->setEmptyText("No candidate emails");
+    candidates_->setFailureText("Failed to load dry-run emails");
+    candidates_->setSource(
+        [this](int, int, QObject* ctx, ReplyCallback done) {
+            banking_ops::getMailImportDryRun(*app_.service, app_.session->portfolioId(), ctx,
+                                             std::move(done));
+        },
+        {"items"}, 100);
+    page->addWidget(candidates_);
 
     auto* head = new QHBoxLayout;
     head->addWidget(form::text("Recent Import Entries", "cardTitle"), 1);
@@ -78,8 +100,11 @@ MailImporterScreen::MailImporterScreen(const ScreenArgs& args) : app_(args.app) 
     page->addWidget(log_);
     page->addStretch();
     connect(refresh, &QPushButton::clicked, log_, &RecordListView::reload);
+    connect(refresh, &QPushButton::clicked, candidates_, &RecordListView::reload);
     connect(run_, &QPushButton::clicked, this, &MailImporterScreen::runAll);
     connect(app_.session, &AuthSession::portfolioChanged, log_, &RecordListView::restart);
+    connect(app_.session, &AuthSession::portfolioChanged, candidates_, &RecordListView::restart);
+    candidates_->restart();
     log_->restart();
 }
 
@@ -99,5 +124,6 @@ void MailImporterScreen::runAll() {
             banners_->setError(r.field("message").toString().isEmpty() ? "Processing request sent"
                                                                        : r.field("message").toString());
         log_->reload();
+        candidates_->reload();
     });
 }

@@ -13,11 +13,12 @@ class MailImporterScreen : public Screen {
 public:
     explicit MailImporterScreen(const ScreenArgs& args);
     RecordListView* log() const { return log_; }
+    RecordListView* candidates() const { return candidates_; }
     void runAll();
 
 private:
     AppContext& app_;
     StatusBanners* banners_;
     QPushButton* run_;
-    RecordListView* log_;
+    RecordListView *candidates_, *log_;
 };

@@ -80,6 +80,10 @@ void importStatement(ServiceClient& c, qint64 pid, const QJsonObject& body, QObj
     c.request(kImported + "/import", ServiceClient::json("POST", b), ctx,
               Reply::reader("Failed to parse file", std::move(done)));
 }
+void getMailImportDryRun(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
+    c.request(ServiceClient::withQuery("/imports/mail/csv/dry-run", inPortfolio(pid)), {}, ctx,
+              Reply::reader("Failed to load dry-run emails", std::move(done)));
+}
 void getMailImportStatus(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {
     c.request(ServiceClient::withQuery("/imports/mail/csv/status", inPortfolio(pid)), {}, ctx,
               Reply::reader("Failed to load import status", std::move(done)));

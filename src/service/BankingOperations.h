@@ -31,6 +31,8 @@ void payInvoiceFromBankLine(ServiceClient& c, qint64 pid, qint64 lineId, qint64 
 void deleteImportedTransaction(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 // body: file_name, content_base64, template, mapping, account, dry_run, insist.
 void importStatement(ServiceClient& c, qint64 pid, const QJsonObject& body, QObject* ctx, ReplyCallback done);
+// The unread statement e-mails for the portfolio's inboxes, not imported: list({"items"}).
+void getMailImportDryRun(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void getMailImportStatus(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void runMailImportAll(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 } // namespace banking_ops

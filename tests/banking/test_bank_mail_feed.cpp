@@ -181,6 +181,11 @@ private slots:
 
     void imapStatementOnce() {
         mailbox.deliver(message(inbox, "statement.ofx", kOfx, "i1"));
+        // Listed first without being read.
+        QJsonArray candidates = get("/imports/mail/csv/dry-run").value("items").toArray();
+        QCOMPARE(candidates.size(), 1);
+        QCOMPARE(candidates[0].toObject().value("subject").toString(), QString("Your statement"));
+        QCOMPARE(get("/imports/mail/csv/dry-run").value("items").toArray().size(), 1);
         const QString importPath = QStringLiteral("/email-accounts/%1/import").arg(inboxId);
         auto a = server.call("POST", importPath, {{"portfolio_id", pid}}, token);
         QCOMPARE(a.status, 200);
@@ -188,6 +193,7 @@ private slots:
             a.body.value("data").toObject().value("result").toObject().value("transactions_imported").toInt(),
             2);
         QCOMPARE(log().first().toObject().value("source").toString(), QString("imap"));
+        QCOMPARE(get("/imports/mail/csv/dry-run").value("items").toArray().size(), 0);
         // The message is read now; a second pass reads nothing, and the same transactions in a
         // later message are known by their ids.
         a = server.call("POST", importPath, {{"portfolio_id", pid}}, token);
