@@ -18,7 +18,7 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
 }
 
 // One IMAP request: a custom command against the mailbox, or a message fetched by its address.
-bool request(const QString& url, const QByteArray& command, QByteArray& out, QString& error) {
+bool requestOnce(const QString& url, const QByteArray& command, QByteArray& out, QString& error) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         error = "libcurl could not start";
@@ -44,6 +44,18 @@ bool request(const QString& url, const QByteArray& command, QByteArray& out, QSt
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK) error = QString::fromUtf8(curl_easy_strerror(rc)); // never the credentials
     return rc == CURLE_OK;
+}
+
+// A busy mail server may drop one connection: each request is tried a second time.
+bool request(const QString& url, const QByteArray& command, QByteArray& out, QString& error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out.clear();
+        if (requestOnce(url, command, out, error)) {
+            error.clear();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace

@@ -349,7 +349,7 @@ void ConnectBankScreen::openCreate() {
     dialog->setSubmitText("Create Account");
     dialog->setNextText("Continue");
     const QString first = app_.session->user().value("first_name").toString().left(1);
-    const QString name = app_.session->user().value("portfolio_name").toString().left(1);
+    const QString name = app_.session->portfolio().value("name").toString().trimmed().left(1);
     dialog->setValues(
         {{"initials", (first + name).size() == 2 ? (first + name).toLower() : QStringLiteral("xx")},
          {"bank_id", banks.isEmpty() ? QString() : banks.first().first},

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -93,6 +96,7 @@ StatementImportSheet::StatementImportSheet(AppContext& app, const QJsonArray& ba
     QPushButton* browse = form::primary("Choose a CSV or OFX file");
     browse->setObjectName("browseStatement");
     uv->addWidget(form::text("Drop your CSV file here", "cardTitle"));
+    uv->addWidget(form::text("or click to browse", "muted"));
     uv->addWidget(browse, 0, Qt::AlignLeft);
     fileNote_ = form::text({}, "muted");
     fileNote_->setObjectName("fileNote");
@@ -191,6 +195,20 @@ StatementImportSheet::StatementImportSheet(AppContext& app, const QJsonArray& ba
     connect(start_, &QSpinBox::valueChanged, this, &StatementImportSheet::recheck);
     connect(end_, &QSpinBox::valueChanged, this, &StatementImportSheet::recheck);
     connect(account_, &QComboBox::activated, this, &StatementImportSheet::checkDuplicates);
+}
+
+void StatementImportSheet::dragEnterEvent(QDragEnterEvent* event) {
+    if (step() == 2 && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// One file dropped on the upload step reads as a chosen one.
+void StatementImportSheet::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (step() != 2 || urls.size() != 1 || !urls.first().isLocalFile()) return;
+    QFile f(urls.first().toLocalFile());
+    if (!f.open(QIODevice::ReadOnly)) return fileNote_->setText("Failed to parse file");
+    readFile(QFileInfo(f).fileName(), f.readAll());
+    event->acceptProposedAction();
 }
 
 int StatementImportSheet::step() const {

@@ -40,6 +40,10 @@ signals:
     void
     imported(const QJsonArray& lines); // the stored lines: id, transaction_date, description, amount, kind…
 
+protected:
+    void dragEnterEvent(class QDragEnterEvent* event) override;
+    void dropEvent(class QDropEvent* event) override;
+
 private:
     void showSheet();
     void recheck();
