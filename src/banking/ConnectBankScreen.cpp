@@ -8,6 +8,7 @@
 #include "session/AuthSession.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DateRangePicker.h"
+#include "ui/DialogFrame.h"
 #include "ui/FormParts.h"
 #include "ui/Notices.h"
 #include "ui/RecordListView.h"
@@ -158,6 +159,9 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     inboxHead->addWidget(inboxTitle_, 1);
     QPushButton* refresh = form::link("Refresh");
     inboxHead->addWidget(refresh);
+    QPushButton* instructions = form::link("View Instructions");
+    inboxHead->addWidget(instructions);
+    connect(instructions, &QPushButton::clicked, this, &ConnectBankScreen::openInstructions);
     page->addLayout(inboxHead);
     inboxes_ = new RecordListView(inboxColumns(), this);
     inboxes_->setEmptyText("No email accounts yet", "Create your first email account to start importing");
@@ -377,6 +381,36 @@ void ConnectBankScreen::openCreate() {
                 dialog->accept();
             });
     });
+    dialog->open();
+}
+
+void ConnectBankScreen::openInstructions() {
+    auto* dialog = new DialogFrame("Setting up Bank Email Forwarding", this);
+    dialog->setObjectName("forwardingInstructions");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinimumWidth(560);
+    dialog->setSubtitle("Follow these steps to configure your bank to send statements to your Norvy email");
+    dialog->body()->addWidget(form::line(
+        "Each bank has different settings. These are general instructions that work for most banks."));
+    const QList<QPair<QString, QString>> steps = {
+        {"Log into Online Banking", "Access your bank's online banking portal using your credentials"},
+        {"Navigate to Email Settings",
+         "Look for Settings → Email Preferences → Statement Delivery or similar menu"},
+        {"Configure Statement Format",
+         "Select CSV format (or OFX) for statements. Set frequency to daily or weekly."},
+        {"Add Recipient Email", "Enter your generated Norvy email address as the recipient"},
+        {"Save and Enable", "Save your settings and enable automatic forwarding"}};
+    for (int i = 0; i < steps.size(); ++i) {
+        dialog->body()->addWidget(
+            form::text(QStringLiteral("%1. %2").arg(i + 1).arg(steps[i].first), "cardTitle"));
+        dialog->body()->addWidget(form::line(steps[i].second));
+    }
+    dialog->body()->addWidget(form::text("Important Requirements", "cardTitle"));
+    for (const char* line : {"Statements must be in CSV or OFX format - PDF files are not read yet",
+                             "The CSV must include columns for: Date, Description, Amount, and Balance",
+                             "Your bank may take 24-48 hours to start sending statements"})
+        dialog->body()->addWidget(form::line(QStringLiteral("• ") + line));
+    connect(dialog->addButton("Got it, thanks!", "primary"), &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->open();
 }
 

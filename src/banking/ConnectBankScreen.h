@@ -24,6 +24,7 @@ public:
     void setStatus(const QString& status); // "", "pending", "allocated"
     QString status() const { return status_; }
     void openCreate();
+    void openInstructions();
     // The listed lines as "selected-imported-transactions-{date}.csv" in the folder chosen.
     void exportCsv();
 

@@ -206,6 +206,12 @@ private slots:
         QTRY_COMPARE(s->lines()->total(), 2);
         QCOMPARE(s->pendingText(), QString("3 Pending Transactions Need Allocation")); // from its own count
         save(s, "connect-bank");
+        s->openInstructions();
+        QDialog* instructions = nullptr;
+        QVERIFY(waitFor(
+            [&] { return (instructions = s->findChild<QDialog*>("forwardingInstructions")) != nullptr; }));
+        save(instructions, "forwarding-instructions");
+        instructions->accept();
         app.window().context().router->navigate("/banking/mail-importer");
         QVERIFY(app.waitSettled());
         save(screen<MailImporterScreen>(app), "mail-importer");
