@@ -1,6 +1,7 @@
 #include "Appearance.h"
 #include "DialogBackdrop.h"
 #include "HeaderFit.h"
+#include "WheelGuard.h"
 
 #include "core/LocalStore.h"
 
@@ -377,4 +378,5 @@ void Appearance::apply() const {
     app->setStyleSheet(styleSheet());
     DialogBackdrop::install();
     HeaderFit::install();
+    wheel_guard::installEverywhere();
 }
