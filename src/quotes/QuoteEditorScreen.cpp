@@ -434,9 +434,9 @@ void QuoteEditorScreen::recompute() {
                      .arg(l.description.trimmed(), l.quantity.plain(),
                           line_items::priceInCents(l.unitPrice).display(cur),
                           line_items::total(l).display(cur));
-    previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items yet.") : lines.join('\n'));
+    previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items added") : lines.join('\n'));
     subtotal_->setText(t.subtotal.display(cur));
-    taxLabel_->setText("Tax (" + QString::number(taxRate_->rate().toDouble(), 'f', 1) + "%)");
+    taxLabel_->setText("Tax (" + formats::rate(taxRate_->rate()) + ")");
     tax_->setText(t.tax.display(cur));
     discountValue_->setText(t.discount.isZero() ? t.discount.display(cur) : "-" + t.discount.display(cur));
     total_->setText(t.total.display(cur));
