@@ -115,6 +115,7 @@ FinancialOverviewScreen::FinancialOverviewScreen(const ScreenArgs& args)
     to_ = date_field::make("overviewTo");
     chip_ = form::text("No financial year range", "badge");
     chip_->setProperty("tone", "info");
+    chip_->setWordWrap(false);
     resetRange_ = new QPushButton("Reset Range");
     controls->addWidget(yearField_);
     controls->addWidget(from_);
