@@ -211,6 +211,11 @@ private slots:
         QCOMPARE(errors.keys(), (QStringList{"gossip", "invoice.number_padding", "tax.vat_period"}));
         QCOMPARE(exported(), before);
         QCOMPARE(server.callRaw("POST", path("/import"), "not json", "application/json", token).status, 400);
+        // A file that is JSON but no object is told apart from one that is not JSON.
+        const auto list = sendFile(path("/import"), "file", "settings.json", "[1]");
+        QCOMPARE(list.status, 422);
+        QCOMPARE(list.body.value("errors").toObject().value("file").toArray().first().toString(),
+                 "Not a settings file: it has no settings.");
     }
 
     void aResetOfOneCategoryLeavesTheOthers() {
