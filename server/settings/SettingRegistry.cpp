@@ -37,6 +37,10 @@ Setting kept(Setting s, Store store) {
     s.store = std::move(store);
     return s;
 }
+Setting fitting(Setting s, QString (*fits)(qint64, const QJsonValue&)) {
+    s.fits = fits;
+    return s;
+}
 Setting computed(Setting s) {
     s.readOnly = true;
     return s;
@@ -105,7 +109,9 @@ QList<Setting> build() {
                 "L and 9 digits"),
         boolean("payroll", "payroll_auto_run_enabled", "Automatic payroll run", false),
         integer("payroll", "payroll_auto_run_day_of_month", "Automatic run day of the month", 25, 1, 28),
-        integer("payroll", "payroll_auto_run_user_id", "Run on behalf of (user id)", 0, 0, 9007199254740991),
+        fitting(integer("payroll", "payroll_auto_run_user_id", "Run on behalf of (user id)", 0, 0,
+                        9007199254740991),
+                module_stores::ownerOrAdmin),
         kept(computed(text("payroll", "payroll_auto_run_actor", "Runs as", "")),
              module_stores::autoRunActor()),
         kept(computed(text("payroll", "payroll_auto_run_next_run_date", "Next automatic run", "")),
