@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(
             server.call("PATCH", path("/payroll"), {{"payroll_auto_run_user_id", ownerId}}, token).status,
             200);
-        QCOMPARE(values("payroll").value("payroll_auto_run_actor").toString(), "Sizwe Mthembu");
+        QCOMPARE(values("payroll").value("payroll_auto_run_actor")["full_name"].toString(), "Sizwe Mthembu");
         QCOMPARE(v.value("payment_terms_days").toInteger(), 14);
         QCOMPARE(v.value("invoice_prefix").toString(), "MP");
     }
