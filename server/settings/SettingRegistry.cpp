@@ -37,6 +37,10 @@ Setting kept(Setting s, Store store) {
     s.store = std::move(store);
     return s;
 }
+Setting fitting(Setting s, QString (*fits)(qint64, const QJsonValue&)) {
+    s.fits = fits;
+    return s;
+}
 Setting computed(Setting s) {
     s.readOnly = true;
     return s;
@@ -95,17 +99,27 @@ QList<Setting> build() {
                {"immediately", "daily_digest"}),
 
         // payroll
-        integer("payroll", "payroll_pay_day", "Pay day of the month", 25, 1, 31),
+        // Kept by payroll (its automatic run reads them); served under /settings/payroll by payroll.
+        kept(integer("payroll", "payroll_pay_day", "Pay day of the month", 25, 1, 31),
+             module_stores::payrollColumn("pay_day", 25)),
         kept(boolean("payroll", "sdl_liable", "Liable for SDL", false), module_stores::payrollSdl()),
-        pattern(text("payroll", "paye_reference_number", "PAYE reference number", "", 10), "(7[0-9]{9})?",
-                "10 digits starting with 7"),
-        pattern(text("payroll", "uif_reference_number", "UIF reference number", "", 10), "(U[0-9]{9})?",
-                "U and 9 digits"),
-        pattern(text("payroll", "sdl_reference_number", "SDL reference number", "", 10), "(L[0-9]{9})?",
-                "L and 9 digits"),
-        boolean("payroll", "payroll_auto_run_enabled", "Automatic payroll run", false),
-        integer("payroll", "payroll_auto_run_day_of_month", "Automatic run day of the month", 25, 1, 28),
-        integer("payroll", "payroll_auto_run_user_id", "Run on behalf of (user id)", 0, 0, 9007199254740991),
+        kept(pattern(text("payroll", "paye_reference_number", "PAYE reference number", "", 10),
+                     "(7[0-9]{9})?", "10 digits starting with 7"),
+             module_stores::payrollColumn("paye_reference", "")),
+        kept(pattern(text("payroll", "uif_reference_number", "UIF reference number", "", 10), "(U[0-9]{9})?",
+                     "U and 9 digits"),
+             module_stores::payrollColumn("uif_reference", "")),
+        kept(pattern(text("payroll", "sdl_reference_number", "SDL reference number", "", 10), "(L[0-9]{9})?",
+                     "L and 9 digits"),
+             module_stores::payrollColumn("sdl_reference", "")),
+        kept(boolean("payroll", "payroll_auto_run_enabled", "Automatic payroll run", false),
+             module_stores::payrollColumn("auto_run_enabled", false)),
+        kept(integer("payroll", "payroll_auto_run_day_of_month", "Automatic run day of the month", 25, 1, 31),
+             module_stores::payrollColumn("auto_run_day", 25)),
+        kept(fitting(integer("payroll", "payroll_auto_run_user_id", "Run on behalf of (user id)", 0, 0,
+                             9007199254740991),
+                     module_stores::ownerOrAdmin),
+             module_stores::payrollColumn("auto_run_user_id", 0)),
         kept(computed(text("payroll", "payroll_auto_run_actor", "Runs as", "")),
              module_stores::autoRunActor()),
         kept(computed(text("payroll", "payroll_auto_run_next_run_date", "Next automatic run", "")),

@@ -66,8 +66,11 @@ Reply importSettings(Request& req) {
     if (const UploadedFile* f = req.file("file")) {
         QJsonParseError error;
         const QJsonDocument parsed = QJsonDocument::fromJson(f->content, &error);
-        if (error.error != QJsonParseError::NoError || !parsed.isObject())
+        if (error.error != QJsonParseError::NoError)
             throw validationError({{"file", QJsonArray{"The file is not JSON: " + error.errorString()}}},
+                                  "Nothing was imported");
+        if (!parsed.isObject())
+            throw validationError({{"file", QJsonArray{"Not a settings file: it has no settings."}}},
                                   "Nothing was imported");
         document = parsed.object();
     }
@@ -90,7 +93,8 @@ void registerSettingsRoutes(Router& router) {
     addCategory(router, "invoice", "invoice", "PUT");
     addCategory(router, "tax", "tax", "PUT");
     addCategory(router, "notifications", "notification", "PATCH");
-    addCategory(router, "payroll", "payroll", "PATCH");
+    // The payroll category is served by payroll's own routes (its automatic run's rules); its
+    // values are read and written here through to payroll's store (ModuleStores).
     addCategory(router, "security", "security", "PUT");
     addCategory(router, "integration", "integration", "PUT");
     router.add("GET", base, Access::portfolio("settingscontroller.show"), showAll);
