@@ -27,12 +27,12 @@
 #include <QTimer>
 
 namespace {
-enum InboxAction { ImportNow, Toggle, Remove };
+enum InboxAction { Edit, ImportNow, Toggle, Remove };
 
 QList<RecordColumn> inboxColumns() {
-    RecordColumn actions = RecordColumn::of("Actions", {}, 110).as(RecordColumn::Actions);
-    actions.actions = {"mail", "settings", "x"};
-    actions.actionTips = {"Import", "Disable or enable", "Delete"};
+    RecordColumn actions = RecordColumn::of("Actions", {}, 140).as(RecordColumn::Actions);
+    actions.actions = {"settings", "mail", "play", "x"};
+    actions.actionTips = {"Edit", "Import", "Disable or enable", "Delete"};
     return {
         RecordColumn::computed("Email",
                                [](const QJsonObject& a) {
@@ -384,6 +384,42 @@ void ConnectBankScreen::openCreate() {
     dialog->open();
 }
 
+void ConnectBankScreen::openEdit(const QJsonObject& inbox) {
+    QList<QPair<QString, QString>> banks;
+    for (const QJsonValue& b : banks_)
+        banks << qMakePair(QString::number(b.toObject().value("id").toInteger()),
+                           banking_texts::bankLabel(b.toObject()));
+    auto* dialog =
+        new StepFormDialog("Edit Email Account",
+                           {{"Bank",
+                             {FieldSpec::of("bank_id", "Bank", FieldSpec::Choice, true).options(banks),
+                              FieldSpec::of("statement_type", "Statement Type", FieldSpec::Choice, true)
+                                  .options({{"csv", "CSV"}})},
+                             inbox.value("email").toString(),
+                             "Update the linked bank and expected statement type for this email account."}},
+                           this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName("editInbox");
+    dialog->setSubmitText("Save Changes");
+    dialog->setValues(
+        {{"bank_id", QString::number(inbox.value("bank_id").toInteger())}, {"statement_type", "csv"}});
+    const qint64 id = inbox.value("id").toInteger();
+    connect(dialog, &StepFormDialog::submitted, this, [this, dialog, id](const QJsonObject& v) {
+        dialog->setBusy(true);
+        banking_ops::updateBankEmailAccount(
+            *app_.service, app_.session->portfolioId(), id, v.value("bank_id").toString().toLongLong(),
+            v.value("statement_type").toString(), dialog, [this, dialog](const Reply& r) {
+                dialog->setBusy(false);
+                if (!r) return dialog->showRefusal(r);
+                app_.notices->notify("Email account updated");
+                banners_->setSuccess("Email account updated successfully");
+                inboxes_->reload();
+                dialog->accept();
+            });
+    });
+    dialog->open();
+}
+
 void ConnectBankScreen::openInstructions() {
     auto* dialog = new DialogFrame("Setting up Bank Email Forwarding", this);
     dialog->setObjectName("forwardingInstructions");
@@ -416,7 +452,9 @@ void ConnectBankScreen::openInstructions() {
 
 void ConnectBankScreen::act(int action, const QJsonObject& inbox) {
     const qint64 id = inbox.value("id").toInteger(), pid = app_.session->portfolioId();
-    if (action == ImportNow) {
+    if (action == Edit) {
+        openEdit(inbox);
+    } else if (action == ImportNow) {
         if (!inbox.value("is_active").toBool()) return;
         banking_ops::importFromBankEmail(*app_.service, pid, id, this, [this](const Reply& r) {
             if (!r) {

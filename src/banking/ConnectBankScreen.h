@@ -25,6 +25,7 @@ public:
     QString status() const { return status_; }
     void openCreate();
     void openInstructions();
+    void openEdit(const QJsonObject& inbox);
     // The listed lines as "selected-imported-transactions-{date}.csv" in the folder chosen.
     void exportCsv();
 

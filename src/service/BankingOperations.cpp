@@ -34,6 +34,13 @@ void createBankEmailAccount(ServiceClient& c, qint64 pid, const QString& initial
                                            {"statement_type", statementType}}),
               ctx, Reply::reader("Failed to create email account", std::move(done)));
 }
+void updateBankEmailAccount(ServiceClient& c, qint64 pid, qint64 id, qint64 bankId,
+                            const QString& statementType, QObject* ctx, ReplyCallback done) {
+    c.request(account(id),
+              ServiceClient::json(
+                  "PATCH", {{"portfolio_id", pid}, {"bank_id", bankId}, {"statement_type", statementType}}),
+              ctx, Reply::reader("Failed to update email account", std::move(done)));
+}
 void toggleBankEmailAccount(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     c.request(account(id) + "/toggle", ServiceClient::json("PATCH", {{"portfolio_id", pid}}), ctx,
               Reply::reader("Failed to toggle status", std::move(done)));

@@ -16,6 +16,8 @@ void getSupportedBankEmailBanks(ServiceClient& c, QObject* ctx, ReplyCallback do
 // initials in lower case; the address is made by the service.
 void createBankEmailAccount(ServiceClient& c, qint64 pid, const QString& initials, qint64 bankId,
                             const QString& statementType, QObject* ctx, ReplyCallback done);
+void updateBankEmailAccount(ServiceClient& c, qint64 pid, qint64 id, qint64 bankId,
+                            const QString& statementType, QObject* ctx, ReplyCallback done);
 void toggleBankEmailAccount(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 void deleteBankEmailAccount(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 // field("result") then transactions_imported.

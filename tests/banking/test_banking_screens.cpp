@@ -15,6 +15,7 @@
 #include "ui/RecordListView.h"
 #include "ui/StateView.h"
 #include "ui/StatusBanners.h"
+#include "ui/StepFormDialog.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -202,6 +203,21 @@ private slots:
         QTRY_COMPARE(s->pendingText(), QString("3 Pending Transactions Need Allocation"));
         QTRY_COMPARE(s->inboxes()->records().size(), 1);
         QVERIFY(s->inboxes()->records()[0].toObject().value("email").toString().startsWith("nd"));
+        // The inbox moves to another bank through its edit dialog.
+        const qint64 other = server.call("GET", "/email-accounts/banks", {}, token)
+                                 .body.value("data")
+                                 .toObject()
+                                 .value("banks")
+                                 .toArray()[1]
+                                 .toObject()
+                                 .value("id")
+                                 .toInteger();
+        s->openEdit(s->inboxes()->records()[0].toObject());
+        StepFormDialog* edit = nullptr;
+        QVERIFY(waitFor([&] { return (edit = s->findChild<StepFormDialog*>("editInbox")) != nullptr; }));
+        edit->setValues({{"bank_id", QString::number(other)}, {"statement_type", "csv"}});
+        edit->submit();
+        QTRY_COMPARE(s->inboxes()->records()[0].toObject().value("bank_id").toInteger(), other);
         s->setStatus("allocated");
         QTRY_COMPARE(s->lines()->total(), 2);
         QCOMPARE(s->pendingText(), QString("3 Pending Transactions Need Allocation")); // from its own count
