@@ -196,10 +196,10 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
     dialog->setSubtitle(
         "Select transactions to import from your email bank feed. They will be added as draft rows "
         "for categorization.");
-    auto* table = new QTableWidget(int(lines.size()), 8);
+    auto* table = new QTableWidget(int(lines.size()), 9);
     table->setObjectName("bankFeedLines");
     table->setHorizontalHeaderLabels(
-        {"", "Date", "Description", "Reference", "Debit", "Credit", "Type", "Invoice"});
+        {"", "Date", "Description", "Reference", "Debit", "Credit", "Balance", "Type", "Invoice"});
     table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -216,11 +216,42 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
             l.value("reference_number").toString().isEmpty() ? "-" : l.value("reference_number").toString(),
             out.cents() > 0 ? out.display() : "-",
             in.cents() > 0 ? in.display() : "-",
+            l.value("balance").isNull() ? "-" : Money::fromJsonOrZero(l.value("balance")).display(),
             out.cents() > 0  ? "Expense"
             : in.cents() > 0 ? "Income"
                              : "-"};
         for (int c = 0; c < cells.size(); ++c)
             table->setItem(i, c + 1, new QTableWidgetItem(cells[c]));
+        if (Money::fromJsonOrZero(l.value("balance")).isNegative()) table->item(i, 6)->setForeground(Qt::red);
+        // A deposit that pays an open invoice is offered as its payment, recorded and allocated at once.
+        const QJsonObject match = l.value("invoice_match").toObject();
+        if (match.isEmpty()) continue;
+        auto* pay = new QPushButton(match.value("label").toString());
+        pay->setObjectName(QStringLiteral("payInvoice-%1").arg(i));
+        table->setCellWidget(i, 8, pay);
+        connect(pay, &QPushButton::clicked, dialog, [this, pay, table, i, l, match] {
+            const qint64 bank =
+                bankAccount_->currentIndex() >= 0
+                    ? bankAccount_->currentData().toLongLong()
+                    : (accounts_.isEmpty() ? 0 : accounts_[0].toObject().value("id").toInteger());
+            if (bank <= 0) return banners_->setError("Select a bank account for the automator first");
+            pay->setEnabled(false);
+            banking_ops::payInvoiceFromBankLine(
+                *app_.service, app_.session->portfolioId(), l.value("id").toInteger(),
+                match.value("invoice_id").toInteger(), bank, pay,
+                [this, pay, table, i, match](const Reply& r) {
+                    if (!r) {
+                        pay->setEnabled(true);
+                        return banners_->setError(r.errorOr("Failed to record the payment"));
+                    }
+                    pay->setText("Paid " + match.value("invoice_number").toString());
+                    table->item(i, 0)->setCheckState(Qt::Unchecked);
+                    table->item(i, 0)->setFlags(Qt::NoItemFlags);
+                    banners_->setSuccess("Recorded the payment of " +
+                                         match.value("invoice_number").toString());
+                    loadPending();
+                });
+        });
     }
     dialog->body()->addWidget(table);
     auto* footer = form::text({}, "muted");

@@ -181,6 +181,65 @@ private slots:
         QCOMPARE(grid->banners()->success(), QString("Imported 2 transactions from bank feed"));
     }
 
+    // A deposit that pays an open invoice is offered in the feed dialog and paid from there.
+    void depositPaysItsInvoiceFromTheFeed() {
+        const qint64 client = addClient(server, token, pid, "Sipho", "Ndlovu", "Ndlovu Builders");
+        const auto invoice = server.call(
+            "POST", QStringLiteral("/portfolios/%1/invoices").arg(pid),
+            {{"client_id", client},
+             {"invoice_number", "INV-0091"},
+             {"issue_date", "2026-11-01"},
+             {"due_date", "2026-11-30"},
+             {"status", "sent"},
+             {"tax_rate", 0},
+             {"currency", "ZAR"},
+             {"items",
+              QJsonArray{QJsonObject{{"description", "Paving"}, {"quantity", 1}, {"unit_price", 800}}}}},
+            token);
+        QVERIFY2(invoice.status < 300, invoice.raw.constData());
+        server.call(
+            "POST", "/bookkeeping/imported-transactions/import",
+            {{"portfolio_id", pid},
+             {"file_name", "s.csv"},
+             {"template", "ABSA Business"},
+             {"account", "inbox:7"},
+             {"content_base64",
+              QString::fromLatin1(
+                  QByteArray("Date,Description,Amount\n20261210,EFT INV-0091 NDLOVU,800.00\n").toBase64())}},
+            token);
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/batch");
+        QVERIFY(app.waitSettled());
+        auto* grid = screen<BatchTransactionsScreen>(app);
+        grid->findChild<BankFeedPanel*>()->loadFeed();
+        QDialog* dialog = nullptr;
+        QVERIFY(waitFor([&] { return (dialog = grid->findChild<QDialog*>("bankFeedDialog")) != nullptr; }));
+        QPushButton* pay = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "Payment of INV-0091") pay = b;
+        QVERIFY(pay);
+        pay->click();
+        QTRY_COMPARE(pay->text(), QString("Paid INV-0091"));
+        const QJsonObject paid = server
+                                     .call("GET",
+                                           QStringLiteral("/portfolios/%1/invoices/%2")
+                                               .arg(pid)
+                                               .arg(invoice.body.value("data")
+                                                        .toObject()
+                                                        .value("invoice")
+                                                        .toObject()
+                                                        .value("id")
+                                                        .toInteger()),
+                                           {}, token)
+                                     .body.value("data")
+                                     .toObject()
+                                     .value("invoice")
+                                     .toObject();
+        QCOMPARE(paid.value("status").toString(), QString("paid"));
+        dialog->reject();
+    }
+
     void connectBankScreen() {
         const qint64 absa = server.call("GET", "/email-accounts/banks", {}, token)
                                 .body.value("data")
@@ -219,7 +278,7 @@ private slots:
         edit->submit();
         QTRY_COMPARE(s->inboxes()->records()[0].toObject().value("bank_id").toInteger(), other);
         s->setStatus("allocated");
-        QTRY_COMPARE(s->lines()->total(), 2);
+        QTRY_COMPARE(s->lines()->total(), 3); // the invoice's payment among them
         QCOMPARE(s->pendingText(), QString("3 Pending Transactions Need Allocation")); // from its own count
         save(s, "connect-bank");
         s->openInstructions();
