@@ -53,6 +53,17 @@ class BankingScreensTest : public QObject {
             .value("total")
             .toInt();
     }
+    // Bank lines as the feed stores them, for the grid to load.
+    void storeLines(const QByteArray& csv, const QString& account) {
+        const auto a = server.call("POST", "/bookkeeping/imported-transactions/import",
+                                   {{"portfolio_id", pid},
+                                    {"file_name", "s.csv"},
+                                    {"template", "ABSA Business"},
+                                    {"account", account},
+                                    {"content_base64", QString::fromLatin1(csv.toBase64())}},
+                                   token);
+        QCOMPARE(a.status, 200);
+    }
     StatementImportSheet* importThroughSheet(BatchTransactionsScreen* grid) {
         grid->findChild<BankFeedPanel*>()->openCsvImport();
         StatementImportSheet* sheet = nullptr;
@@ -145,16 +156,9 @@ private slots:
     }
 
     void bankFeedIntoTheGrid() {
-        server.call("POST", "/bookkeeping/imported-transactions/import",
-                    {{"portfolio_id", pid},
-                     {"file_name", "s.csv"},
-                     {"template", "ABSA Business"},
-                     {"account", "inbox:9"},
-                     {"content_base64",
-                      QString::fromLatin1(QByteArray("Date,Description,Amount\n20261201,FEE,-5.00\n20261202,"
-                                                     "REFUND,9.00\n20261203,AIRTIME,-29.00\n")
-                                              .toBase64())}},
-                    token);
+        storeLines("Date,Description,Amount\n20261201,FEE,-5.00\n20261202,"
+                   "REFUND,9.00\n20261203,AIRTIME,-29.00\n",
+                   "inbox:9");
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open("/bookkeeping/transactions/batch");
@@ -197,16 +201,7 @@ private slots:
               QJsonArray{QJsonObject{{"description", "Paving"}, {"quantity", 1}, {"unit_price", 800}}}}},
             token);
         QVERIFY2(invoice.status < 300, invoice.raw.constData());
-        server.call(
-            "POST", "/bookkeeping/imported-transactions/import",
-            {{"portfolio_id", pid},
-             {"file_name", "s.csv"},
-             {"template", "ABSA Business"},
-             {"account", "inbox:7"},
-             {"content_base64",
-              QString::fromLatin1(
-                  QByteArray("Date,Description,Amount\n20261210,EFT INV-0091 NDLOVU,800.00\n").toBase64())}},
-            token);
+        storeLines("Date,Description,Amount\n20261210,EFT INV-0091 NDLOVU,800.00\n", "inbox:7");
         AppHarness app(server.baseUrl());
         app.storeSession(me);
         app.open("/bookkeeping/transactions/batch");
