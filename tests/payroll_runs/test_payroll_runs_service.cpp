@@ -112,6 +112,11 @@ private slots:
 
     void createChecksDates() {
         QCOMPARE(call("POST", "/payroll/runs", {{"pay_period_start", "2026-06-01"}}).status, 422);
+        const auto blank = call(
+            "POST", "/payroll/runs",
+            {{"pay_period_start", "2026-06-01"}, {"pay_period_end", "2026-06-30"}, {"payment_date", ""}});
+        QCOMPARE(blank.status, 422);
+        QVERIFY(blank.body.value("errors").toObject().contains("payment_date"));
         const auto backwards = call("POST", "/payroll/runs",
                                     {{"pay_period_start", "2026-06-30"},
                                      {"pay_period_end", "2026-06-01"},
