@@ -1,6 +1,7 @@
 #include "InvoiceRecords.h"
 
 #include "billing/NumberSeries.h"
+#include "bookkeeping/posting/Posting.h"
 
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
@@ -411,6 +412,7 @@ qint64 insert(qint64 portfolioId, qint64 userId, const Form& f, const QString& n
          f.notes, f.terms, paidAt.isEmpty() ? QVariant() : QVariant(paidAt),
          userId > 0 ? QVariant(userId) : QVariant(), now, now});
     writeItems(id, f.items);
+    posting::invoice(portfolioId, id);
     return id;
 }
 

@@ -8,6 +8,7 @@
 #include "InvoiceTemplate.h"
 #include "NumberSeries.h"
 #include "PdfService.h"
+#include "bookkeeping/posting/Posting.h"
 #include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
@@ -142,6 +143,7 @@ Reply updateInvoice(Request& req) {
     const QString paidAt = invoice_records::settle(form, current.value("paid_cents").toInteger(),
                                                    current.value("paid_at").toString(), form.currency);
     invoice_records::replace(iid, form, paidAt);
+    posting::invoice(pid, iid);
     tx.commit();
     return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}},
                         "Invoice updated successfully");
@@ -158,6 +160,7 @@ Reply deleteInvoice(Request& req) {
                             " has payments recorded against it and cannot be deleted.",
                         {}};
     sql::run("DELETE FROM invoices WHERE id = ?", {iid});
+    posting::invoice(pid, iid);
     tx.commit();
     return envelope::ok(QJsonObject{{"id", iid}}, "Invoice deleted successfully");
 }
