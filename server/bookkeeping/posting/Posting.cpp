@@ -42,12 +42,14 @@ bool sameEntry(const Entry& a, const Entry& b) {
 void write(qint64 pid, const QString& type, qint64 sourceId, const QString& kind,
            const std::optional<Entry>& wanted) {
     const QString source = QString::number(sourceId);
-    const auto stored = sql::one("SELECT id, transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
-                                 "source_type = ? AND source_id = ? AND posting_kind = ?",
-                                 {pid, type, source, kind});
+    const auto stored =
+        sql::one("SELECT id, transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
+                 "source_type = ? AND source_id = ? AND posting_kind = ?",
+                 {pid, type, source, kind});
     const journal_records::Ledger ledger(pid);
     const auto refuseIfLocked = [&](const QString& date) {
-        if (ledger.locked(date)) throw validationError({{"date", QJsonArray{lockedReason(date)}}}, lockedReason(date));
+        if (ledger.locked(date))
+            throw validationError({{"date", QJsonArray{lockedReason(date)}}}, lockedReason(date));
     };
     if (stored) {
         const qint64 entryId = stored->value("id").toInteger();
@@ -64,8 +66,8 @@ void write(qint64 pid, const QString& type, qint64 sourceId, const QString& kind
     sql::run("UPDATE journal_entries SET posting_kind = ? WHERE id = ?", {kind, entryId});
 }
 
-Entry entry(const QString& date, const QString& description, const QString& reference,
-            const QString& type, qint64 sourceId) {
+Entry entry(const QString& date, const QString& description, const QString& reference, const QString& type,
+            qint64 sourceId) {
     Entry e;
     e.date = date;
     e.description = description;
@@ -79,14 +81,18 @@ void debit(Entry& e, qint64 account, qint64 cents, const QString& text = {}) {
     if (cents > 0) e.lines.append(Line{account, text, cents, 0});
     if (cents < 0) e.lines.append(Line{account, text, 0, -cents});
 }
-void credit(Entry& e, qint64 account, qint64 cents, const QString& text = {}) { debit(e, account, -cents, text); }
+void credit(Entry& e, qint64 account, qint64 cents, const QString& text = {}) {
+    debit(e, account, -cents, text);
+}
 
 std::optional<Entry> unlessEmpty(const Entry& e) {
     if (e.lines.size() < 2) return std::nullopt;
     return e;
 }
 
-QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+QString today() {
+    return QDate::currentDate().toString(Qt::ISODate);
+}
 
 // Revenue (the total less VAT, so a discount lowers it) shared over the lines' revenue accounts
 // by their line totals; the cents a share rounds away go to the largest.
@@ -96,14 +102,16 @@ QMap<qint64, qint64> revenueByAccount(qint64 pid, qint64 invoiceId, qint64 reven
     qint64 sum = 0;
     for (const QJsonValue& v : sql::all(
              "SELECT i.total_cents, s.account_id FROM invoice_items i LEFT JOIN ledger_service_accounts s ON "
-             "s.portfolio_id = ? AND s.service_id = i.service_id WHERE i.invoice_id = ? ORDER BY i.sort_order",
+             "s.portfolio_id = ? AND s.service_id = i.service_id WHERE i.invoice_id = ? ORDER BY "
+             "i.sort_order",
              {pid, invoiceId})) {
         const QJsonObject row = v.toObject();
         const qint64 account = row.value("account_id").isNull() ? sales : row.value("account_id").toInteger();
         lineTotals[account] += row.value("total_cents").toInteger();
         sum += row.value("total_cents").toInteger();
     }
-    if (sum <= 0 || lineTotals.size() == 1) return {{lineTotals.isEmpty() ? sales : lineTotals.firstKey(), revenue}};
+    if (sum <= 0 || lineTotals.size() == 1)
+        return {{lineTotals.isEmpty() ? sales : lineTotals.firstKey(), revenue}};
     QMap<qint64, qint64> shares;
     qint64 given = 0, largest = lineTotals.firstKey();
     for (auto it = lineTotals.begin(); it != lineTotals.end(); ++it) {
@@ -147,9 +155,9 @@ void payment(qint64 pid, qint64 paymentId) {
     std::optional<Entry> received, refunded;
     if (p) {
         const QString method = p->value("payment_method").toString();
-        const Role from = method == "credit"                              ? Role::ClientCredit
+        const Role from = method == "credit"                                    ? Role::ClientCredit
                           : !p->value("gateway_reference").toString().isEmpty() ? Role::GatewayClearing
-                                                                            : Role::Bank;
+                                                                                : Role::Bank;
         const qint64 cents = p->value("amount_cents").toInteger();
         const QString number = p->value("invoice_number").toString();
         const QString ref = p->value("transaction_ref").toString();
@@ -162,9 +170,10 @@ void payment(qint64 pid, qint64 paymentId) {
         credit(e, posting_accounts::id(pid, Role::Debtors), cents);
         if (status == "COMPLETE" || status == "REFUNDED") received = unlessEmpty(e);
         if (status == "REFUNDED") {
-            const auto kept = sql::one("SELECT transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
-                                       "source_type = 'payment' AND source_id = ? AND posting_kind = 'refund'",
-                                       {pid, QString::number(paymentId)});
+            const auto kept =
+                sql::one("SELECT transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
+                         "source_type = 'payment' AND source_id = ? AND posting_kind = 'refund'",
+                         {pid, QString::number(paymentId)});
             Entry r = entry(kept ? kept->value("transaction_date").toString() : today(),
                             "Payment refunded on invoice " + number, ref, "payment", paymentId);
             debit(r, posting_accounts::id(pid, Role::Debtors), cents);
@@ -177,9 +186,10 @@ void payment(qint64 pid, qint64 paymentId) {
 }
 
 void clientCredit(qint64 creditEntryId, bool throughGateway) {
-    const auto c = sql::one("SELECT e.*, c.portfolio_id, c.first_name, c.last_name FROM client_credit_entries e "
-                            "JOIN clients c ON c.id = e.client_id WHERE e.id = ?",
-                            {creditEntryId});
+    const auto c =
+        sql::one("SELECT e.*, c.portfolio_id, c.first_name, c.last_name FROM client_credit_entries e "
+                 "JOIN clients c ON c.id = e.client_id WHERE e.id = ?",
+                 {creditEntryId});
     if (!c) return;
     const qint64 pid = c->value("portfolio_id").toInteger();
     if (!posting_settings::enabled(pid)) return;
@@ -200,7 +210,8 @@ void clientCredit(qint64 creditEntryId, bool throughGateway) {
 }
 
 void newestClientCredit(qint64 clientId, bool throughGateway) {
-    const QVariant id = sql::scalar("SELECT MAX(id) FROM client_credit_entries WHERE client_id = ?", {clientId});
+    const QVariant id =
+        sql::scalar("SELECT MAX(id) FROM client_credit_entries WHERE client_id = ?", {clientId});
     if (!id.isNull()) clientCredit(id.toLongLong(), throughGateway);
 }
 
@@ -239,7 +250,8 @@ void payrollRun(qint64 pid, qint64 runId) {
         const QString number = "Payroll run #" + run->value("run_number").toVariant().toString();
         const QString date = run->value("payment_date").toString();
         Entry e = entry(date, number, number, "payroll_run", runId);
-        debit(e, posting_accounts::id(pid, Role::Salaries), gross + std::max<qint64>(0, -withheld), "Gross pay");
+        debit(e, posting_accounts::id(pid, Role::Salaries), gross + std::max<qint64>(0, -withheld),
+              "Gross pay");
         debit(e, posting_accounts::id(pid, Role::EmployerCosts), uifEmployer + sdl, "Employer UIF and SDL");
         credit(e, posting_accounts::id(pid, Role::Paye), paye, "PAYE");
         credit(e, posting_accounts::id(pid, Role::Uif), uifEmployee + uifEmployer, "UIF");
@@ -260,9 +272,10 @@ void payrollRun(qint64 pid, qint64 runId) {
 }
 
 void refuseJournalChange(qint64 pid, qint64 entryId) {
-    const auto row = sql::one("SELECT source_type, reference_number, posting_kind FROM journal_entries WHERE id "
-                              "= ? AND portfolio_id = ?",
-                              {entryId, pid});
+    const auto row =
+        sql::one("SELECT source_type, reference_number, posting_kind FROM journal_entries WHERE id "
+                 "= ? AND portfolio_id = ?",
+                 {entryId, pid});
     if (!row || row->value("posting_kind").toString().isEmpty()) return;
     static const QMap<QString, QString> documents = {{"invoice", "invoice"},
                                                      {"payment", "payment"},

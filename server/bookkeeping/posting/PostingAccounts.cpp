@@ -24,8 +24,10 @@ constexpr std::array kSpecs = {
          "Amounts owed by customers for credit sales"},
     Spec{Role::GatewayClearing, "gateway_clearing", "PayFast Clearing", "asset", 1150,
          "Online payments received through PayFast and not yet paid out to the bank"},
-    Spec{Role::VatInput, "vat_input", "VAT Input", "asset", 1160, "VAT paid on purchases, claimable from SARS"},
-    Spec{Role::VatOutput, "vat_output", "VAT Output", "liability", 2150, "VAT charged on sales, owed to SARS"},
+    Spec{Role::VatInput, "vat_input", "VAT Input", "asset", 1160,
+         "VAT paid on purchases, claimable from SARS"},
+    Spec{Role::VatOutput, "vat_output", "VAT Output", "liability", 2150,
+         "VAT charged on sales, owed to SARS"},
     Spec{Role::ClientCredit, "client_credit", "Client Credit", "liability", 2151,
          "Money held for clients: prepayments and overpayments not yet applied to invoices"},
     Spec{Role::Paye, "paye", "PAYE Payable", "liability", 2152, "Employees' tax withheld, owed to SARS"},
@@ -60,10 +62,10 @@ QString freeCode(qint64 portfolioId, int wanted) {
 }
 
 qint64 chosen(qint64 portfolioId, const Spec& s) {
-    if (const auto row =
-            sql::one("SELECT id FROM ledger_accounts WHERE portfolio_id = ? AND LOWER(account_name) = LOWER(?) "
-                     "AND account_type = ? ORDER BY is_active DESC, id LIMIT 1",
-                     {portfolioId, s.name, s.type}))
+    if (const auto row = sql::one(
+            "SELECT id FROM ledger_accounts WHERE portfolio_id = ? AND LOWER(account_name) = LOWER(?) "
+            "AND account_type = ? ORDER BY is_active DESC, id LIMIT 1",
+            {portfolioId, s.name, s.type}))
         return row->value("id").toInteger();
     const QString now = clock_text::now();
     return sql::insert("INSERT INTO ledger_accounts (portfolio_id, account_code, account_name, account_type, "

@@ -26,7 +26,8 @@ QList<Document> documents(qint64 pid) {
     const auto add = [&](const QString& kind, const QString& statement) {
         for (const QJsonValue& v : sql::all(statement, {pid})) {
             const QJsonObject r = v.toObject();
-            out.append({kind, r.value("id").toInteger(), r.value("day").toString(), r.value("ref").toString()});
+            out.append(
+                {kind, r.value("id").toInteger(), r.value("day").toString(), r.value("ref").toString()});
         }
     };
     add("invoice", "SELECT id, COALESCE(issue_date, created_at) AS day, invoice_number AS ref FROM invoices "
@@ -36,8 +37,9 @@ QList<Document> documents(qint64 pid) {
     add("client_credit", "SELECT e.id, e.created_at AS day, e.type AS ref FROM client_credit_entries e JOIN "
                          "clients c ON c.id = e.client_id WHERE c.portfolio_id = ? AND e.type IN ('add', "
                          "'remove') ORDER BY e.id");
-    add("payroll_run", "SELECT id, payment_date AS day, run_number AS ref FROM payroll_runs WHERE portfolio_id "
-                       "= ? AND status IN ('approved', 'complete', 'paid') ORDER BY payment_date, id");
+    add("payroll_run",
+        "SELECT id, payment_date AS day, run_number AS ref FROM payroll_runs WHERE portfolio_id "
+        "= ? AND status IN ('approved', 'complete', 'paid') ORDER BY payment_date, id");
     return out;
 }
 
@@ -47,13 +49,14 @@ void post(qint64 pid, const Document& d) {
     // A credit line no one recorded came in through the payment gateway.
     if (d.kind == "client_credit")
         posting::clientCredit(
-            d.id,
-            sql::scalar("SELECT created_by IS NULL FROM client_credit_entries WHERE id = ?", {d.id}).toBool());
+            d.id, sql::scalar("SELECT created_by IS NULL FROM client_credit_entries WHERE id = ?", {d.id})
+                      .toBool());
     if (d.kind == "payroll_run") posting::payrollRun(pid, d.id);
 }
 
 qint64 entryCount(qint64 pid) {
-    return sql::scalar("SELECT COUNT(*) FROM journal_entries WHERE portfolio_id = ? AND posting_kind <> ''", {pid})
+    return sql::scalar("SELECT COUNT(*) FROM journal_entries WHERE portfolio_id = ? AND posting_kind <> ''",
+                       {pid})
         .toLongLong();
 }
 
@@ -73,9 +76,11 @@ QJsonObject postHistory(qint64 pid) {
             post(pid, d);
         } catch (const HttpError& e) {
             if (e.status != 422) throw;
-            skipped.append(QJsonObject{
-                {"kind", d.kind}, {"id", d.id}, {"date", d.date.left(10)}, {"reference", d.reference},
-                {"reason", e.message}});
+            skipped.append(QJsonObject{{"kind", d.kind},
+                                       {"id", d.id},
+                                       {"date", d.date.left(10)},
+                                       {"reference", d.reference},
+                                       {"reason", e.message}});
             continue;
         }
         const qint64 after = sql::scalar("SELECT COALESCE(SUM(total_cents), 0) FROM journal_entries WHERE "
@@ -94,16 +99,16 @@ QJsonObject postHistory(qint64 pid) {
                                 {"count", k.value("count")},
                                 {"amount", Money::fromCents(k.value("amount_cents").toInteger()).toJson()}});
     }
-    return QJsonObject{{"documents", rows},
-                       {"skipped", skipped},
-                       {"entries", entryCount(pid) - entriesBefore}};
+    return QJsonObject{
+        {"documents", rows}, {"skipped", skipped}, {"entries", entryCount(pid) - entriesBefore}};
 }
 
 void store(qint64 pid, qint64 userId, bool on, bool historyPosted) {
     const QString now = clock_text::now();
     const QVariant user = userId > 0 ? QVariant(userId) : QVariant();
     if (sql::run("UPDATE ledger_posting_settings SET enabled = ?, changed_by = ?, updated_at = ?, "
-                 "history_posted_at = CASE WHEN ? = 1 THEN COALESCE(history_posted_at, ?) ELSE history_posted_at END "
+                 "history_posted_at = CASE WHEN ? = 1 THEN COALESCE(history_posted_at, ?) ELSE "
+                 "history_posted_at END "
                  "WHERE portfolio_id = ?",
                  {on ? 1 : 0, user, now, historyPosted ? 1 : 0, now, pid})
             .numRowsAffected() == 0)
@@ -120,8 +125,8 @@ bool enabled(qint64 pid) {
 }
 
 QJsonObject state(qint64 pid) {
-    const auto row =
-        sql::one("SELECT enabled, history_posted_at FROM ledger_posting_settings WHERE portfolio_id = ?", {pid});
+    const auto row = sql::one(
+        "SELECT enabled, history_posted_at FROM ledger_posting_settings WHERE portfolio_id = ?", {pid});
     return QJsonObject{{"enabled", !row || row->value("enabled").toInteger() != 0},
                        {"history_posted_at", row ? row->value("history_posted_at") : QJsonValue()}};
 }

@@ -30,7 +30,8 @@ Reply changeSetting(Request& req) {
         v.reject("confirm", "Confirm the posting of the existing documents shown in the preview.");
     v.check();
     const QJsonObject out = posting_settings::change(req.membership.portfolioId, req.caller.id, *on);
-    return envelope::ok(out, *on ? "Documents now post to the ledger" : "Documents no longer post to the ledger");
+    return envelope::ok(out,
+                        *on ? "Documents now post to the ledger" : "Documents no longer post to the ledger");
 }
 
 // A service's invoice lines post to the named revenue account from now on (an invoice edited
@@ -41,7 +42,8 @@ Reply setServiceAccount(Request& req) {
         throw HttpError{404, "Service not found", {}};
     if (req.body.value("account_id").isNull()) {
         sql::run("DELETE FROM ledger_service_accounts WHERE portfolio_id = ? AND service_id = ?", {pid, sid});
-        return envelope::ok(QJsonObject{{"service_id", sid}, {"account_id", QJsonValue()}}, "Revenue account cleared");
+        return envelope::ok(QJsonObject{{"service_id", sid}, {"account_id", QJsonValue()}},
+                            "Revenue account cleared");
     }
     Validation v(req.body);
     const auto account = v.integer("account_id", 1, std::numeric_limits<qint64>::max());
@@ -62,13 +64,15 @@ Reply setServiceAccount(Request& req) {
 void registerPostingRoutes(Router& router) {
     using permissions::Rank;
     permissions::declare({
-        {"bookkeepingcontroller.postingsetting", "View whether documents post to the ledger", Rank::Viewer},
+        {"bookkeepingcontroller.getpostingsetting", "View whether documents post to the ledger",
+         Rank::Viewer},
         {"bookkeepingcontroller.changeposting", "Switch the posting of documents to the ledger", Rank::Admin},
         {"bookkeepingcontroller.serviceaccount", "Choose the revenue account of a service", Rank::Editor},
     });
     const QString base = "/portfolios/:pid/bookkeeping/posting";
-    router.add("GET", base, Access::portfolio("bookkeepingcontroller.postingsetting"), showSetting);
-    router.add("GET", base + "/preview", Access::portfolio("bookkeepingcontroller.changeposting"), previewHistory);
+    router.add("GET", base, Access::portfolio("bookkeepingcontroller.getpostingsetting"), showSetting);
+    router.add("GET", base + "/preview", Access::portfolio("bookkeepingcontroller.changeposting"),
+               previewHistory);
     router.add("PUT", base, Access::portfolio("bookkeepingcontroller.changeposting"), changeSetting);
     router.add("PUT", base + "/services/:sid", Access::portfolio("bookkeepingcontroller.serviceaccount"),
                setServiceAccount);
