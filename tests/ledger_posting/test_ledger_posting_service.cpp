@@ -3,8 +3,8 @@
 // the ledger agrees with the invoices and payslips to the cent. Posted entries change only
 // through their documents; locked periods refuse documents; switching posting on for a
 // portfolio posts its history once.
-#include "Money.h"
 #include "../payments/PayFastStandIn.h"
+#include "Money.h"
 #include "ServerFixture.h"
 #include "bookkeeping/posting/Posting.h"
 #include "storage/Database.h"
@@ -60,7 +60,8 @@ class LedgerPostingServiceTest : public QObject {
         return b;
     }
     // lines: description → unit price (quantity 1); VAT 15 %.
-    ServerFixture::Answer invoice(const Book& b, const QString& date, const QList<QPair<QString, QString>>& lines,
+    ServerFixture::Answer invoice(const Book& b, const QString& date,
+                                  const QList<QPair<QString, QString>>& lines,
                                   const QString& status = "sent") {
         QJsonArray items;
         for (const auto& [description, price] : lines)
@@ -88,7 +89,8 @@ class LedgerPostingServiceTest : public QObject {
     // credits less debits for liabilities, equity and revenue.
     QHash<QString, qint64> balances(const Book& b) {
         QHash<QString, qint64> out;
-        for (const QJsonValue& v : data(call(b, "GET", "/bookkeeping/accounts")).value("accounts").toArray()) {
+        for (const QJsonValue& v :
+             data(call(b, "GET", "/bookkeeping/accounts")).value("accounts").toArray()) {
             const QJsonObject a = v.toObject();
             const QString type = a.value("account_type").toString();
             const bool creditSide = type == "liability" || type == "equity" || type == "revenue";
@@ -100,17 +102,18 @@ class LedgerPostingServiceTest : public QObject {
     QJsonArray entries(const Book& b) {
         return data(call(b, "GET", "/bookkeeping/journal-entries?per_page=all")).value("entries").toArray();
     }
-    QJsonObject postedFrom(const Book& b, const QString& type, qint64 id) {
+    QJsonObject postedFrom(const Book& b, const QString& type, qint64 id, const QString& kind = "issue") {
         for (const QJsonValue& v : entries(b))
-            if (v.toObject().value("source_type") == type && v.toObject().value("source_id") == QString::number(id))
+            if (v.toObject().value("source_type") == type && v.toObject().value("posting_kind") == kind &&
+                v.toObject().value("source_id") == QString::number(id))
                 return v.toObject();
         return {};
     }
     // Pays an invoice online: a session for what is owed, and PayFast's signed notification.
     void payOnline(const Book& b, qint64 iid) {
         const QJsonObject s = data(call(b, "POST", QStringLiteral("/invoices/%1/payment-session").arg(iid)));
-        const auto body =
-            PayFastStandIn::signedBody(PayFastStandIn::notification(s.value("fields").toObject()), kPassphrase);
+        const auto body = PayFastStandIn::signedBody(
+            PayFastStandIn::notification(s.value("fields").toObject()), kPassphrase);
         QCOMPARE(payfast.notify(server.baseUrl(), body).status, 200);
     }
     // A credit note as the service will post it, written straight to the service's database:
@@ -158,9 +161,10 @@ private slots:
         // Part-payments, client credit held and applied, an online payment.
         QCOMPARE(pay(b, geyser, "5000.00", month + "12"), 200);
         QCOMPARE(pay(b, geyser, "2 000,00", month + "18"), 200);
-        QCOMPARE(call(b, "POST", QStringLiteral("/clients/%1/credits/add").arg(b.client), {{"amount", "1500.00"}})
-                     .status,
-                 200);
+        QCOMPARE(
+            call(b, "POST", QStringLiteral("/clients/%1/credits/add").arg(b.client), {{"amount", "1500.00"}})
+                .status,
+            200);
         QCOMPARE(call(b, "POST", QStringLiteral("/invoices/%1/apply-credit").arg(leak),
                       {{"amount", "1200.00"}, {"payment_date", month + "15"}})
                      .status,
@@ -168,8 +172,9 @@ private slots:
         payOnline(b, online);
         // An invoice edited after it was issued: its entry follows it.
         QCOMPARE(call(b, "PATCH", QStringLiteral("/invoices/%1").arg(leak),
-                      {{"items", QJsonArray{QJsonObject{
-                                     {"description", "Leak repair"}, {"quantity", 1}, {"unit_price", "4400.00"}}}}})
+                      {{"items",
+                        QJsonArray{QJsonObject{
+                            {"description", "Leak repair"}, {"quantity", 1}, {"unit_price", "4400.00"}}}}})
                      .status,
                  200);
         // A payroll run: processed, approved and paid.
@@ -190,14 +195,15 @@ private slots:
                          .status,
                      201);
         const QDate start = QDate::fromString(month + "01", Qt::ISODate);
-        const qint64 run = data(call(b, "POST", "/payroll/runs",
-                                     {{"pay_period_start", start.toString(Qt::ISODate)},
-                                      {"pay_period_end", start.addMonths(1).addDays(-1).toString(Qt::ISODate)},
-                                      {"payment_date", month + "25"}}))
-                               .value("run")
-                               .toObject()
-                               .value("id")
-                               .toInteger();
+        const qint64 run =
+            data(call(b, "POST", "/payroll/runs",
+                      {{"pay_period_start", start.toString(Qt::ISODate)},
+                       {"pay_period_end", start.addMonths(1).addDays(-1).toString(Qt::ISODate)},
+                       {"payment_date", month + "25"}}))
+                .value("run")
+                .toObject()
+                .value("id")
+                .toInteger();
         QVERIFY(run > 0);
         const QString runPath = QStringLiteral("/payroll/runs/%1/").arg(run);
         QCOMPARE(call(b, "POST", runPath + "process", {{"send_emails", false}}).status, 200);
@@ -231,7 +237,9 @@ private slots:
         // PAYE, UIF and SDL are the payslips' totals; net pay was accrued on approval and paid out.
         qint64 paye = 0, uif = 0, sdl = 0, net = 0;
         for (const QJsonValue& v :
-             data(call(b, "GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(run))).value("items").toArray()) {
+             data(call(b, "GET", QStringLiteral("/payslips?run_id=%1&limit=100").arg(run)))
+                 .value("items")
+                 .toArray()) {
             const QJsonObject slip =
                 data(call(b, "GET", QStringLiteral("/payslips/%1").arg(v.toObject().value("id").toInteger())))
                     .value("payslip")
@@ -252,12 +260,14 @@ private slots:
         // A posted entry opens its document and changes only through it.
         const QJsonObject posted = postedFrom(b, "invoice", geyser);
         QCOMPARE(posted.value("posting_kind").toString(), "issue");
-        const QString entryPath = QStringLiteral("/bookkeeping/transactions/%1").arg(posted.value("id").toInteger());
+        const QString entryPath =
+            QStringLiteral("/bookkeeping/transactions/%1").arg(posted.value("id").toInteger());
         const auto edit = call(b, "PATCH", entryPath, {{"description", "Moved by hand"}});
         QCOMPARE(edit.status, 409);
         QVERIFY(edit.body.value("message").toString().contains("invoice"));
         QCOMPARE(call(b, "DELETE", entryPath).status, 409);
-        QCOMPARE(postedFrom(b, "invoice", geyser).value("description").toString(), posted.value("description").toString());
+        QCOMPARE(postedFrom(b, "invoice", geyser).value("description").toString(),
+                 posted.value("description").toString());
         // Deleting an invoice without payments takes its entry away with it.
         const qint64 mistake = newInvoice(b, month + "27", {{"Wrong client", "100.00"}});
         QVERIFY(!postedFrom(b, "invoice", mistake).isEmpty());
@@ -269,12 +279,13 @@ private slots:
     // Revenue of a service's lines goes to the account named for it; the rest to sales.
     void aServiceNamesItsRevenueAccount() {
         Book b = signUp("books@karoo-solar.co.za");
-        const qint64 service = data(call(b, "POST", "/products",
-                                         {{"name", "Solar panel service"}, {"type", "service"}, {"price", "2000.00"}}))
-                                   .value("product")
-                                   .toObject()
-                                   .value("id")
-                                   .toInteger();
+        const qint64 service =
+            data(call(b, "POST", "/products",
+                      {{"name", "Solar panel service"}, {"type", "service"}, {"price", "2000.00"}}))
+                .value("product")
+                .toObject()
+                .value("id")
+                .toInteger();
         QVERIFY(service > 0);
         const qint64 account = data(call(b, "POST", "/bookkeeping/accounts",
                                          {{"account_code", "4200"},
@@ -305,15 +316,17 @@ private slots:
         QCOMPARE(books.value("VAT Output"), 35000); // 15 % of 2 333,33, half-up
         QCOMPARE(books.value("Accounts Receivable"), 268333);
         // Only a revenue account of this portfolio is taken.
-        const qint64 bank = data(call(b, "POST", "/bookkeeping/accounts",
-                                      {{"account_code", "1000"}, {"account_name", "Cash"}, {"account_type", "asset"}}))
-                                .value("account")
-                                .toObject()
-                                .value("id")
-                                .toInteger();
+        const qint64 bank =
+            data(call(b, "POST", "/bookkeeping/accounts",
+                      {{"account_code", "1000"}, {"account_name", "Cash"}, {"account_type", "asset"}}))
+                .value("account")
+                .toObject()
+                .value("id")
+                .toInteger();
         QCOMPARE(call(b, "PUT", servicePath, {{"account_id", bank}}).status, 422);
-        QCOMPARE(server.call("PUT", QStringLiteral("/portfolios/%1%2").arg(b.pid).arg(servicePath),
-                             {{"account_id", account}}, shop.token)
+        QCOMPARE(server
+                     .call("PUT", QStringLiteral("/portfolios/%1%2").arg(b.pid).arg(servicePath),
+                           {{"account_id", account}}, shop.token)
                      .status,
                  404);
     }
@@ -336,7 +349,10 @@ private slots:
         // Issuing the draft dated in the locked year is refused too; it stays a draft.
         const auto issue = call(b, "PATCH", QStringLiteral("/invoices/%1").arg(open), {{"status", "sent"}});
         QCOMPARE(issue.status, 422);
-        QCOMPARE(data(call(b, "GET", QStringLiteral("/invoices/%1").arg(open))).value("invoice").toObject().value("status"),
+        QCOMPARE(data(call(b, "GET", QStringLiteral("/invoices/%1").arg(open)))
+                     .value("invoice")
+                     .toObject()
+                     .value("status"),
                  "draft");
         QCOMPARE(data(call(b, "GET", "/invoices")).value("invoices").toArray().size(), 1);
         QVERIFY(entries(b).isEmpty());
@@ -348,7 +364,11 @@ private slots:
     void switchingOnPostsTheHistoryOnce() {
         Book b = signUp("books@langa-catering.co.za");
         QCOMPARE(call(b, "GET", "/bookkeeping/posting").status, 200);
-        QVERIFY(data(call(b, "GET", "/bookkeeping/posting")).value("setting").toObject().value("enabled").toBool());
+        QVERIFY(data(call(b, "GET", "/bookkeeping/posting"))
+                    .value("setting")
+                    .toObject()
+                    .value("enabled")
+                    .toBool());
         QCOMPARE(call(b, "PUT", "/bookkeeping/posting", {{"enabled", false}}).status, 200);
         const qint64 first = newInvoice(b, month + "05", {{"Wedding catering", "12000.00"}});
         newInvoice(b, month + "06", {{"Year-end function", "2500.00"}});
@@ -364,7 +384,11 @@ private slots:
         QCOMPARE(counts.value("invoice"), 2);
         QCOMPARE(counts.value("payment"), 1);
         QVERIFY(entries(b).isEmpty()); // the preview posts nothing
-        QVERIFY(!data(call(b, "GET", "/bookkeeping/posting")).value("setting").toObject().value("enabled").toBool());
+        QVERIFY(!data(call(b, "GET", "/bookkeeping/posting"))
+                     .value("setting")
+                     .toObject()
+                     .value("enabled")
+                     .toBool());
 
         const auto unconfirmed = call(b, "PUT", "/bookkeeping/posting", {{"enabled", true}});
         QCOMPARE(unconfirmed.status, 422);
@@ -385,11 +409,14 @@ private slots:
 
     void theSwitchIsTheAdminsAndThePortfoliosOwn() {
         Book other = signUp("books@knysna-boats.co.za");
-        QCOMPARE(server.call("GET", QStringLiteral("/portfolios/%1/bookkeeping/posting").arg(shop.pid), {}, other.token)
+        QCOMPARE(server
+                     .call("GET", QStringLiteral("/portfolios/%1/bookkeeping/posting").arg(shop.pid), {},
+                           other.token)
                      .status,
                  404);
-        QCOMPARE(server.call("PUT", QStringLiteral("/portfolios/%1/bookkeeping/posting").arg(shop.pid),
-                             {{"enabled", false}}, other.token)
+        QCOMPARE(server
+                     .call("PUT", QStringLiteral("/portfolios/%1/bookkeeping/posting").arg(shop.pid),
+                           {{"enabled", false}}, other.token)
                      .status,
                  404);
         QCOMPARE(call(other, "PUT", "/bookkeeping/posting", {{"enabled", "maybe"}}).status, 422);

@@ -147,66 +147,69 @@ void invoice(qint64 pid, qint64 invoiceId) {
     write(pid, "invoice", invoiceId, "issue", wanted);
 }
 
+// A payment posts under its invoice, so its entry opens the invoice; the kind names the payment.
 void payment(qint64 pid, qint64 paymentId) {
     if (!posting_settings::enabled(pid)) return;
     const auto p = sql::one("SELECT p.*, i.invoice_number FROM invoice_payments p JOIN invoices i ON i.id = "
                             "p.invoice_id WHERE p.id = ? AND p.portfolio_id = ?",
                             {paymentId, pid});
+    if (!p) return;
+    const qint64 invoiceId = p->value("invoice_id").toInteger();
+    const QString method = p->value("payment_method").toString();
+    const Role from = method == "credit"                                    ? Role::ClientCredit
+                      : !p->value("gateway_reference").toString().isEmpty() ? Role::GatewayClearing
+                                                                            : Role::Bank;
+    const qint64 cents = p->value("amount_cents").toInteger();
+    const QString number = p->value("invoice_number").toString();
+    const QString ref = p->value("transaction_ref").toString();
+    const QString status = p->value("status").toString();
+    const QString receiptKind = "payment:" + QString::number(paymentId),
+                  refundKind = "refund:" + QString::number(paymentId);
     std::optional<Entry> received, refunded;
-    if (p) {
-        const QString method = p->value("payment_method").toString();
-        const Role from = method == "credit"                                    ? Role::ClientCredit
-                          : !p->value("gateway_reference").toString().isEmpty() ? Role::GatewayClearing
-                                                                                : Role::Bank;
-        const qint64 cents = p->value("amount_cents").toInteger();
-        const QString number = p->value("invoice_number").toString();
-        const QString ref = p->value("transaction_ref").toString();
-        const QString status = p->value("status").toString();
-        Entry e = entry(p->value("payment_date").toString(),
-                        (method == "credit" ? "Credit applied to invoice " : "Payment received on invoice ") +
-                            number,
-                        ref, "payment", paymentId);
-        debit(e, posting_accounts::id(pid, from), cents);
-        credit(e, posting_accounts::id(pid, Role::Debtors), cents);
-        if (status == "COMPLETE" || status == "REFUNDED") received = unlessEmpty(e);
-        if (status == "REFUNDED") {
-            const auto kept =
-                sql::one("SELECT transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
-                         "source_type = 'payment' AND source_id = ? AND posting_kind = 'refund'",
-                         {pid, QString::number(paymentId)});
-            Entry r = entry(kept ? kept->value("transaction_date").toString() : today(),
-                            "Payment refunded on invoice " + number, ref, "payment", paymentId);
-            debit(r, posting_accounts::id(pid, Role::Debtors), cents);
-            credit(r, posting_accounts::id(pid, from), cents);
-            refunded = unlessEmpty(r);
-        }
+    Entry e =
+        entry(p->value("payment_date").toString(),
+              (method == "credit" ? "Credit applied to invoice " : "Payment received on invoice ") + number,
+              ref, "invoice", invoiceId);
+    debit(e, posting_accounts::id(pid, from), cents);
+    credit(e, posting_accounts::id(pid, Role::Debtors), cents);
+    if (status == "COMPLETE" || status == "REFUNDED") received = unlessEmpty(e);
+    if (status == "REFUNDED") { // on the day it was taken back, kept when posted again
+        const auto kept = sql::one("SELECT transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
+                                   "source_type = 'invoice' AND source_id = ? AND posting_kind = ?",
+                                   {pid, QString::number(invoiceId), refundKind});
+        Entry r = entry(kept ? kept->value("transaction_date").toString() : today(),
+                        "Payment refunded on invoice " + number, ref, "invoice", invoiceId);
+        debit(r, posting_accounts::id(pid, Role::Debtors), cents);
+        credit(r, posting_accounts::id(pid, from), cents);
+        refunded = unlessEmpty(r);
     }
-    write(pid, "payment", paymentId, "receipt", received);
-    write(pid, "payment", paymentId, "refund", refunded);
+    write(pid, "invoice", invoiceId, receiptKind, received);
+    write(pid, "invoice", invoiceId, refundKind, refunded);
 }
 
+// Posts under the client, so its entry opens the client; the kind names the credit line.
 void clientCredit(qint64 creditEntryId, bool throughGateway) {
     const auto c =
         sql::one("SELECT e.*, c.portfolio_id, c.first_name, c.last_name FROM client_credit_entries e "
                  "JOIN clients c ON c.id = e.client_id WHERE e.id = ?",
                  {creditEntryId});
     if (!c) return;
-    const qint64 pid = c->value("portfolio_id").toInteger();
+    const qint64 pid = c->value("portfolio_id").toInteger(), clientId = c->value("client_id").toInteger();
     if (!posting_settings::enabled(pid)) return;
     std::optional<Entry> wanted;
     if (c->value("type") == "add" || c->value("type") == "remove") {
         const bool adding = c->value("type") == "add";
         const QString client =
             (c->value("first_name").toString() + ' ' + c->value("last_name").toString()).trimmed();
-        Entry e = entry(c->value("created_at").toString().left(10),
-                        (adding ? "Credit held for " : "Credit paid back to ") + client, {}, "client_credit",
-                        creditEntryId);
+        Entry e =
+            entry(c->value("created_at").toString().left(10),
+                  (adding ? "Credit held for " : "Credit paid back to ") + client, {}, "client", clientId);
         const qint64 cents = c->value("amount_cents").toInteger() * (adding ? 1 : -1);
         debit(e, posting_accounts::id(pid, throughGateway ? Role::GatewayClearing : Role::Bank), cents);
         credit(e, posting_accounts::id(pid, Role::ClientCredit), cents);
         wanted = unlessEmpty(e);
     }
-    write(pid, "client_credit", creditEntryId, "credit", wanted);
+    write(pid, "client", clientId, "credit:" + QString::number(creditEntryId), wanted);
 }
 
 void newestClientCredit(qint64 clientId, bool throughGateway) {
@@ -273,20 +276,26 @@ void payrollRun(qint64 pid, qint64 runId) {
 
 void refuseJournalChange(qint64 pid, qint64 entryId) {
     const auto row =
-        sql::one("SELECT source_type, reference_number, posting_kind FROM journal_entries WHERE id "
-                 "= ? AND portfolio_id = ?",
+        sql::one("SELECT source_type, source_id, reference_number, posting_kind FROM journal_entries "
+                 "WHERE id = ? AND portfolio_id = ?",
                  {entryId, pid});
     if (!row || row->value("posting_kind").toString().isEmpty()) return;
-    static const QMap<QString, QString> documents = {{"invoice", "invoice"},
-                                                     {"payment", "payment"},
-                                                     {"client_credit", "client's credit"},
-                                                     {"credit_note", "credit note"},
-                                                     {"payroll_run", "payroll run"}};
-    const QString document = documents.value(row->value("source_type").toString(), "document");
-    const QString message =
-        QStringLiteral("This entry was posted from the %1 %2: it changes only through the %1.")
-            .arg(document, row->value("reference_number").toString())
-            .replace("  ", " ");
+    const QString type = row->value("source_type").toString();
+    const QVariant id = row->value("source_id").toString().toLongLong();
+    QString document = "its document";
+    if (type == "invoice")
+        document =
+            "invoice " +
+            sql::scalar("SELECT invoice_number FROM invoices WHERE id = ? AND portfolio_id = ?", {id, pid})
+                .toString();
+    if (type == "client") document = "the client's credit";
+    if (type == "credit_note") document = "credit note " + row->value("reference_number").toString();
+    if (type == "payroll_run")
+        document =
+            "payroll run #" +
+            sql::scalar("SELECT run_number FROM payroll_runs WHERE id = ? AND portfolio_id = ?", {id, pid})
+                .toString();
+    const QString message = "This entry was posted from " + document + ": it changes only through it.";
     throw HttpError{409, message, {{"transaction", QJsonArray{message}}}};
 }
 
