@@ -18,6 +18,8 @@ using journal_records::Entry;
 using journal_records::Line;
 using posting_accounts::Role;
 
+thread_local int writeCount = 0;
+
 QString lockedReason(const QString& date) {
     return QStringLiteral("The financial period holding %1 is locked: nothing dated in it can be posted or "
                           "changed. Unlock the period first.")
@@ -58,12 +60,14 @@ void write(qint64 pid, const QString& type, qint64 sourceId, const QString& kind
         refuseIfLocked(before.date);
         if (wanted) refuseIfLocked(wanted->date);
         journal_records::revise(pid, entryId, 0, wanted ? &*wanted : nullptr);
+        ++writeCount;
         return;
     }
     if (!wanted) return;
     refuseIfLocked(wanted->date);
     const qint64 entryId = journal_records::post(pid, 0, *wanted);
     sql::run("UPDATE journal_entries SET posting_kind = ? WHERE id = ?", {kind, entryId});
+    ++writeCount;
 }
 
 Entry entry(const QString& date, const QString& description, const QString& reference, const QString& type,
@@ -272,6 +276,10 @@ void payrollRun(qint64 pid, qint64 runId) {
     }
     write(pid, "payroll_run", runId, "accrual", accrued);
     write(pid, "payroll_run", runId, "payment", paid);
+}
+
+int writes() {
+    return writeCount;
 }
 
 void refuseJournalChange(qint64 pid, qint64 entryId) {

@@ -36,6 +36,10 @@ struct CreditNote {
 };
 void creditNote(qint64 portfolioId, const CreditNote& note);
 
+// How many entries this thread has posted, rewritten or removed so far: what a call changed is
+// the difference before and after it.
+int writes();
+
 // Refuses (409, with the reason) a change through the journal of an entry posted from a document.
 void refuseJournalChange(qint64 portfolioId, qint64 entryId);
 

@@ -60,6 +60,13 @@ qint64 entryCount(qint64 pid) {
         .toLongLong();
 }
 
+qint64 postedCents(qint64 pid) {
+    return sql::scalar("SELECT COALESCE(SUM(total_cents), 0) FROM journal_entries WHERE portfolio_id = ? AND "
+                       "posting_kind <> ''",
+                       {pid})
+        .toLongLong();
+}
+
 // Posts every document of the portfolio and tells what that did: per kind the documents posted
 // and the debits their entries carry, and the documents left out for a locked period.
 QJsonObject postHistory(qint64 pid) {
@@ -68,10 +75,8 @@ QJsonObject postHistory(qint64 pid) {
     QJsonArray skipped;
     const qint64 entriesBefore = entryCount(pid);
     for (const Document& d : documents(pid)) {
-        const qint64 before = sql::scalar("SELECT COALESCE(SUM(total_cents), 0) FROM journal_entries WHERE "
-                                          "portfolio_id = ? AND posting_kind <> ''",
-                                          {pid})
-                                  .toLongLong();
+        const qint64 before = postedCents(pid);
+        const int writesBefore = posting::writes();
         try {
             post(pid, d);
         } catch (const HttpError& e) {
@@ -83,10 +88,8 @@ QJsonObject postHistory(qint64 pid) {
                                        {"reason", e.message}});
             continue;
         }
-        const qint64 after = sql::scalar("SELECT COALESCE(SUM(total_cents), 0) FROM journal_entries WHERE "
-                                         "portfolio_id = ? AND posting_kind <> ''",
-                                         {pid})
-                                 .toLongLong();
+        if (posting::writes() == writesBefore) continue; // posted before, and unchanged since
+        const qint64 after = postedCents(pid);
         QJsonObject k = kinds.value(d.kind).toObject();
         k.insert("count", k.value("count").toInteger() + 1);
         k.insert("amount_cents", k.value("amount_cents").toInteger() + (after - before));
