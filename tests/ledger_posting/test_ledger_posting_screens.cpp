@@ -42,7 +42,8 @@ class LedgerPostingScreensTest : public QObject {
                    {"status", "sent"},
                    {"tax_rate", 15},
                    {"issue_date", day(-3)},
-                   {"items", QJsonArray{QJsonObject{{"description", "Geyser"}, {"quantity", 1}, {"unit_price", price}}}}},
+                   {"items", QJsonArray{QJsonObject{
+                                 {"description", "Geyser"}, {"quantity", 1}, {"unit_price", price}}}}},
                   token)
             .body.value("data")
             .toObject()

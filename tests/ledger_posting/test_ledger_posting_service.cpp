@@ -257,6 +257,30 @@ private slots:
         QCOMPARE(books.value("Salaries Payable"), 0);
         QCOMPARE(books.value("Bank Account"), 500000 + 200000 + 150000 - net);
 
+        // Bank statement lines the documents already recorded: by amount within a few days, each
+        // posting once; credit applied to an invoice never passed the bank.
+        const QList<std::tuple<QString, QString, bool>> statement = {
+            {month + "13", "5000.00", true},  {month + "14", "5000.00", false},
+            {month + "18", "2000.00", true},  {month + "25", Money::fromCents(-net).plain(), true},
+            {today, "1150.00", true},         {month + "15", "1200.00", false},
+            {month + "18", "1999.99", false}, {month + "01", "2000.00", false}};
+        QJsonArray lines;
+        for (const auto& [date, amount, recorded] : statement)
+            lines.append(QJsonObject{{"date", date}, {"amount", amount}});
+        const auto matched = call(b, "POST", "/bookkeeping/posting/statement-matches", {{"lines", lines}});
+        QCOMPARE(matched.status, 200);
+        for (int i = 0; i < statement.size(); ++i)
+            QVERIFY2(
+                data(matched).value("lines").toArray().at(i).toObject().value("already_recorded").toBool() ==
+                    std::get<2>(statement.at(i)),
+                qPrintable(QString::number(i)));
+        QCOMPARE(call(b, "POST", "/bookkeeping/posting/statement-matches",
+                      {{"lines", QJsonArray{QJsonObject{{"date", "someday"}, {"amount", "1"}}}}})
+                     .body.value("errors")
+                     .toObject()
+                     .keys(),
+                 QStringList{"lines.0.date"});
+
         // A posted entry opens its document and changes only through it.
         const QJsonObject posted = postedFrom(b, "invoice", geyser);
         QCOMPARE(posted.value("posting_kind").toString(), "issue");

@@ -12,13 +12,31 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("path");
-        QTest::newRow("an invoice") << "invoice" << "issue" << "Invoice" << "/invoice/42";
-        QTest::newRow("a payment opens its invoice") << "invoice" << "payment:7" << "Invoice" << "/invoice/42";
-        QTest::newRow("client credit") << "client" << "credit:3" << "Client credit" << "/clients/42";
-        QTest::newRow("a payroll run") << "payroll_run" << "accrual" << "Payroll run" << "/payroll/runs";
-        QTest::newRow("a credit note has no screen here") << "credit_note" << "issue" << "Credit note" << "";
+        QTest::newRow("an invoice") << "invoice"
+                                    << "issue"
+                                    << "Invoice"
+                                    << "/invoice/42";
+        QTest::newRow("a payment opens its invoice") << "invoice"
+                                                     << "payment:7"
+                                                     << "Invoice"
+                                                     << "/invoice/42";
+        QTest::newRow("client credit") << "client"
+                                       << "credit:3"
+                                       << "Client credit"
+                                       << "/clients/42";
+        QTest::newRow("a payroll run") << "payroll_run"
+                                       << "accrual"
+                                       << "Payroll run"
+                                       << "/payroll/runs";
+        QTest::newRow("a credit note has no screen here") << "credit_note"
+                                                          << "issue"
+                                                          << "Credit note"
+                                                          << "";
         // a hand-made entry that names a source is still the journal's own
-        QTest::newRow("by hand") << "invoice" << "" << "Manual" << "";
+        QTest::newRow("by hand") << "invoice"
+                                 << ""
+                                 << "Manual"
+                                 << "";
     }
     void sources() {
         QFETCH(QString, type);
@@ -39,9 +57,10 @@ private slots:
                                                {"reference", "INV-00003"},
                                                {"date", "2024-06-02"},
                                                {"reason", "The period is locked."}}}}};
-        QCOMPARE(posted_entry::previewText(preview), QString("2 invoices: R\u00a016\u00a0675,00\n1 payment: "
-                                                             "R\u00a06\u00a0000,00\nLeft out: invoice INV-00003 "
-                                                             "(2024-06-02): The period is locked."));
+        QCOMPARE(posted_entry::previewText(preview),
+                 QString("2 invoices: R\u00a016\u00a0675,00\n1 payment: "
+                         "R\u00a06\u00a0000,00\nLeft out: invoice INV-00003 "
+                         "(2024-06-02): The period is locked."));
         QCOMPARE(posted_entry::previewText({}), QString("Nothing to post yet."));
     }
 };

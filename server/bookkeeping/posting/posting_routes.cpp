@@ -1,5 +1,6 @@
 // Posting the business documents to the ledger: the portfolio's switch, what switching it on
 // would post (shown before it is confirmed), and the revenue account of a catalogue service.
+#include "PostingMatches.h"
 #include "PostingSettings.h"
 #include "bookkeeping/AccountRecords.h"
 #include "http/HttpError.h"
@@ -59,6 +60,25 @@ Reply setServiceAccount(Request& req) {
     return envelope::ok(QJsonObject{{"service_id", sid}, {"account_id", *account}}, "Revenue account saved");
 }
 
+// Statement lines ({"lines": [{"date", "amount"}]}, money out below zero) that a posted payment or
+// payroll run already recorded, so they are not entered twice.
+Reply matchStatement(Request& req) {
+    const QJsonArray rows = req.body.value("lines").toArray();
+    Validation v(req.body);
+    if (rows.size() > 1000) v.reject("lines", "At most 1000 lines at a time.");
+    QList<posting_matches::StatementLine> lines;
+    for (int i = 0; i < rows.size() && i < 1000; ++i) {
+        Validation line = v.part(rows.at(i).toObject(), QStringLiteral("lines.%1").arg(i));
+        const auto date = line.date("date");
+        const auto amount = line.money("amount", true);
+        if (!date && !line.rejected("date")) line.reject("date", "Date required");
+        if (!amount && !line.rejected("amount")) line.reject("amount", "Amount required");
+        if (date && amount) lines.append({*date, *amount});
+    }
+    v.check();
+    return envelope::ok(QJsonObject{{"lines", posting_matches::match(req.membership.portfolioId, lines)}});
+}
+
 } // namespace
 
 void registerPostingRoutes(Router& router) {
@@ -74,6 +94,8 @@ void registerPostingRoutes(Router& router) {
     router.add("GET", base + "/preview", Access::portfolio("bookkeepingcontroller.changeposting"),
                previewHistory);
     router.add("PUT", base, Access::portfolio("bookkeepingcontroller.changeposting"), changeSetting);
+    router.add("POST", base + "/statement-matches",
+               Access::portfolio("bookkeepingcontroller.createtransaction"), matchStatement);
     router.add("PUT", base + "/services/:sid", Access::portfolio("bookkeepingcontroller.serviceaccount"),
                setServiceAccount);
 }
