@@ -232,6 +232,12 @@ private slots:
         QCOMPARE(books.value("VAT Output"), vat - noteVat);
         QCOMPARE(books.value("Sales Revenue"), sales - noteNet);
         QCOMPARE(books.value("PayFast Clearing"), 115000);
+        // The VAT return reads the same output tax: the invoices' less the credit note's.
+        const QJsonObject vat201 =
+            data(call(b, "GET", "/tax/report?start_date=" + month + "01&end_date=" + today))
+                .value("vat201")
+                .toObject();
+        QCOMPARE(cents(vat201.value("boxes").toObject().value("13")), vat - noteVat);
         // Client credit: held less applied, plus the credit note kept as credit.
         QCOMPARE(books.value("Client Credit"), 150000 - 120000 + noteNet + noteVat);
         // PAYE, UIF and SDL are the payslips' totals; net pay was accrued on approval and paid out.
