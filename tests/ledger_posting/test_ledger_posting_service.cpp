@@ -325,6 +325,13 @@ private slots:
                                    .toObject()
                                    .value("id")
                                    .toInteger();
+        // The chart's own receivables account is used, not a second one.
+        QCOMPARE(call(b, "POST", "/bookkeeping/accounts",
+                      {{"account_code", "1200"},
+                       {"account_name", "Accounts receivable"},
+                       {"account_type", "asset"}})
+                     .status,
+                 201);
         const QString servicePath = QStringLiteral("/bookkeeping/posting/services/%1").arg(service);
         QCOMPARE(call(b, "PUT", servicePath, {{"account_id", account}}).status, 200);
         const auto created = call(b, "POST", "/invoices",
@@ -344,7 +351,13 @@ private slots:
         QCOMPARE(books.value("Maintenance Revenue"), 200000);
         QCOMPARE(books.value("Sales Revenue"), 33333);
         QCOMPARE(books.value("VAT Output"), 35000); // 15 % of 2 333,33, half-up
-        QCOMPARE(books.value("Accounts Receivable"), 268333);
+        QCOMPARE(books.value("Accounts receivable"), 268333);
+        QVERIFY(!books.contains("Accounts Receivable"));
+        // The first posting gave the chart every account the rules need, once.
+        for (const char* name :
+             {"VAT Input", "VAT Output", "PayFast Clearing", "Client Credit", "PAYE Payable", "UIF Payable",
+              "SDL Payable", "Salaries Payable", "Bank Account"})
+            QVERIFY2(books.contains(name), name);
         // Only a revenue account of this portfolio is taken.
         const qint64 bank =
             data(call(b, "POST", "/bookkeeping/accounts",

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <array>
+#include <optional>
 
 namespace posting_accounts {
 namespace {
@@ -74,23 +75,28 @@ qint64 chosen(qint64 portfolioId, const Spec& s) {
                        {portfolioId, freeCode(portfolioId, s.code), s.name, s.type, s.description, now, now});
 }
 
+std::optional<qint64> assigned(qint64 portfolioId, const Spec& s) {
+    const auto row =
+        sql::one("SELECT account_id FROM ledger_posting_accounts WHERE portfolio_id = ? AND role = ?",
+                 {portfolioId, s.key});
+    if (!row) return std::nullopt;
+    return row->value("account_id").toInteger();
+}
+
 } // namespace
 
+// The first posting of a portfolio gives every role its account at once.
 qint64 id(qint64 portfolioId, Role role) {
-    const Spec& s = spec(role);
-    if (const auto row = sql::one("SELECT account_id FROM ledger_posting_accounts WHERE portfolio_id = ? AND "
-                                  "role = ?",
-                                  {portfolioId, s.key}))
-        return row->value("account_id").toInteger();
-    const qint64 account = chosen(portfolioId, s);
-    sql::run("INSERT INTO ledger_posting_accounts (portfolio_id, role, account_id) VALUES (?, ?, ?)",
-             {portfolioId, s.key, account});
-    return account;
+    if (const auto account = assigned(portfolioId, spec(role))) return *account;
+    ensureAll(portfolioId);
+    return assigned(portfolioId, spec(role)).value_or(0);
 }
 
 void ensureAll(qint64 portfolioId) {
     for (const Spec& s : kSpecs)
-        id(portfolioId, s.role);
+        if (!assigned(portfolioId, s))
+            sql::run("INSERT INTO ledger_posting_accounts (portfolio_id, role, account_id) VALUES (?, ?, ?)",
+                     {portfolioId, s.key, chosen(portfolioId, s)});
 }
 
 } // namespace posting_accounts

@@ -24,7 +24,8 @@ enum class Role {
     EmployerCosts,
 };
 
-// The role's account in the portfolio, made when missing (inside the caller's transaction).
+// The role's account in the portfolio; the first call makes every role's missing account (inside
+// the caller's transaction).
 qint64 id(qint64 portfolioId, Role role);
 // Makes every role's account the portfolio lacks.
 void ensureAll(qint64 portfolioId);

@@ -25,8 +25,7 @@ QJsonArray match(qint64 pid, const QList<StatementLine>& lines) {
         "AND r.role IN ('bank', 'gateway_clearing') "
         "WHERE e.portfolio_id = ? AND e.posting_kind <> '' "
         "AND e.transaction_date >= ? AND e.transaction_date <= ? ORDER BY e.transaction_date, e.id",
-        {pid, from.addDays(-kDaysApart).toString(Qt::ISODate),
-         to.addDays(kDaysApart).toString(Qt::ISODate)});
+        {pid, from.addDays(-kDaysApart).toString(Qt::ISODate), to.addDays(kDaysApart).toString(Qt::ISODate)});
     QSet<qint64> taken;
     QJsonArray out;
     for (int i = 0; i < lines.size(); ++i) {
@@ -35,10 +34,11 @@ QJsonArray match(qint64 pid, const QList<StatementLine>& lines) {
         qint64 bestGap = kDaysApart + 1;
         for (const QJsonValue& v : candidates) {
             const QJsonObject c = v.toObject();
-            if (taken.contains(c.value("id").toInteger()) || c.value("cents").toInteger() != line.amount.cents())
+            if (taken.contains(c.value("id").toInteger()) ||
+                c.value("cents").toInteger() != line.amount.cents())
                 continue;
-            const qint64 gap =
-                std::abs(line.date.daysTo(QDate::fromString(c.value("transaction_date").toString(), Qt::ISODate)));
+            const qint64 gap = std::abs(
+                line.date.daysTo(QDate::fromString(c.value("transaction_date").toString(), Qt::ISODate)));
             if (gap < bestGap) bestGap = gap, best = c;
         }
         QJsonObject row{{"index", i}, {"already_recorded", !best.isEmpty()}};
