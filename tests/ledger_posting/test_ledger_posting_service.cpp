@@ -5,6 +5,7 @@
 // portfolio posts its history once.
 #include "../payments/PayFastStandIn.h"
 #include "Money.h"
+#include "RawHttp.h"
 #include "ServerFixture.h"
 #include "bookkeeping/posting/Posting.h"
 #include "storage/Database.h"
@@ -448,6 +449,27 @@ private slots:
         // From now on documents post as they change.
         newInvoice(b, month + "20", {{"Birthday platters", "800.00"}});
         QCOMPARE(entries(b).size(), 4);
+    }
+
+    // Switched on from two windows at the same instant: both answer as a repeat would, the history
+    // is posted once.
+    void switchingOnTwiceAtOnce() {
+        Book b = signUp("books@paarl-wines.co.za");
+        QCOMPARE(call(b, "PUT", "/bookkeeping/posting", {{"enabled", false}}).status, 200);
+        for (int i = 1; i <= 5; ++i)
+            newInvoice(b, month + QStringLiteral("%1").arg(i, 2, 10, QChar('0')),
+                       {{"Case of wine", "1200.00"}});
+        const QByteArray on =
+            raw_http::request("PUT", QStringLiteral("/v1/portfolios/%1/bookkeeping/posting").arg(b.pid),
+                              {{"enabled", true}, {"confirm", true}}, b.token);
+        const auto answers = raw_http::together(raw_http::portOf(server.baseUrl()), QList<QByteArray>(6, on));
+        int posted = 0;
+        for (const auto& a : answers) {
+            QCOMPARE(a.status, 200);
+            posted += a.body.value("data").toObject().value("entries").toInt();
+        }
+        QCOMPARE(posted, 5);
+        QCOMPARE(entries(b).size(), 5);
     }
 
     void theSwitchIsTheAdminsAndThePortfoliosOwn() {
