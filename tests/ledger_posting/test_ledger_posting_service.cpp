@@ -417,6 +417,16 @@ private slots:
         const qint64 first = newInvoice(b, month + "05", {{"Wedding catering", "12000.00"}});
         newInvoice(b, month + "06", {{"Year-end function", "2500.00"}});
         QCOMPARE(pay(b, first, "6000.00", month + "09"), 200);
+        const auto dollars = call(b, "POST", "/invoices",
+                                  {{"client_id", b.client},
+                                   {"status", "sent"},
+                                   {"currency", "USD"},
+                                   {"issue_date", month + "07"},
+                                   {"items", QJsonArray{QJsonObject{{"description", "Tour group lunch"},
+                                                                    {"quantity", 1},
+                                                                    {"unit_price", "400.00"}}}}});
+        QCOMPARE(dollars.status, 201);
+        const qint64 dollarsId = data(dollars).value("invoice").toObject().value("id").toInteger();
         QVERIFY(entries(b).isEmpty());
 
         const auto preview = call(b, "GET", "/bookkeeping/posting/preview");
@@ -427,6 +437,10 @@ private slots:
             counts.insert(v.toObject().value("kind").toString(), v.toObject().value("count").toInt());
         QCOMPARE(counts.value("invoice"), 2);
         QCOMPARE(counts.value("payment"), 1);
+        // An invoice in another currency is left out, with the reason.
+        const QJsonArray skipped = data(preview).value("skipped").toArray();
+        QCOMPARE(skipped.size(), 1);
+        QVERIFY(skipped.first().toObject().value("reason").toString().startsWith("In USD"));
         QVERIFY(entries(b).isEmpty()); // the preview posts nothing
         QVERIFY(!data(call(b, "GET", "/bookkeeping/posting"))
                      .value("setting")
@@ -449,6 +463,10 @@ private slots:
         // From now on documents post as they change.
         newInvoice(b, month + "20", {{"Birthday platters", "800.00"}});
         QCOMPARE(entries(b).size(), 4);
+        QCOMPARE(call(b, "PATCH", QStringLiteral("/invoices/%1").arg(dollarsId), {{"notes", "Paid in cash"}})
+                     .status,
+                 200);
+        QCOMPARE(entries(b).size(), 4); // the dollars stay out of the rand ledger
     }
 
     // Switched on from two windows at the same instant: both answer as a repeat would, the history

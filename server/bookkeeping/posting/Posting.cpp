@@ -94,6 +94,13 @@ std::optional<Entry> unlessEmpty(const Entry& e) {
     return e;
 }
 
+// The ledger keeps the portfolio's currency: an invoice in another is not posted (it is entered by
+// hand at the rate the money came in at).
+bool inLedgerCurrency(qint64 pid, const QJsonObject& invoice) {
+    return invoice.value("currency").toString() ==
+           sql::scalar("SELECT currency FROM portfolios WHERE id = ?", {pid}).toString();
+}
+
 QString today() {
     return QDate::currentDate().toString(Qt::ISODate);
 }
@@ -134,7 +141,7 @@ void invoice(qint64 pid, qint64 invoiceId) {
     if (!posting_settings::enabled(pid)) return;
     const auto inv = sql::one("SELECT * FROM invoices WHERE id = ? AND portfolio_id = ?", {invoiceId, pid});
     std::optional<Entry> wanted;
-    if (inv && inv->value("status").toString() != "draft") {
+    if (inv && inv->value("status").toString() != "draft" && inLedgerCurrency(pid, *inv)) {
         const QString number = inv->value("invoice_number").toString();
         const QString date = inv->value("issue_date").toString().isEmpty()
                                  ? inv->value("created_at").toString().left(10)
@@ -176,8 +183,9 @@ void payment(qint64 pid, qint64 paymentId) {
               ref, "invoice", invoiceId);
     debit(e, posting_accounts::id(pid, from), cents);
     credit(e, posting_accounts::id(pid, Role::Debtors), cents);
-    if (status == "COMPLETE" || status == "REFUNDED") received = unlessEmpty(e);
-    if (status == "REFUNDED") { // on the day it was taken back, kept when posted again
+    const bool posts = inLedgerCurrency(pid, *p);
+    if (posts && (status == "COMPLETE" || status == "REFUNDED")) received = unlessEmpty(e);
+    if (posts && status == "REFUNDED") { // on the day it was taken back, kept when posted again
         const auto kept = sql::one("SELECT transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
                                    "source_type = 'invoice' AND source_id = ? AND posting_kind = ?",
                                    {pid, QString::number(invoiceId), refundKind});

@@ -18,6 +18,7 @@ struct Document {
     qint64 id = 0;
     QString date;
     QString reference;
+    QString currency; // of an invoice or payment; empty for the others
 };
 
 // The documents of the portfolio that post, oldest first within each kind.
@@ -26,14 +27,16 @@ QList<Document> documents(qint64 pid) {
     const auto add = [&](const QString& kind, const QString& statement) {
         for (const QJsonValue& v : sql::all(statement, {pid})) {
             const QJsonObject r = v.toObject();
-            out.append(
-                {kind, r.value("id").toInteger(), r.value("day").toString(), r.value("ref").toString()});
+            out.append({kind, r.value("id").toInteger(), r.value("day").toString(), r.value("ref").toString(),
+                        r.value("currency").toString()});
         }
     };
-    add("invoice", "SELECT id, COALESCE(issue_date, created_at) AS day, invoice_number AS ref FROM invoices "
-                   "WHERE portfolio_id = ? AND status <> 'draft' ORDER BY issue_date, id");
-    add("payment", "SELECT id, payment_date AS day, transaction_ref AS ref FROM invoice_payments WHERE "
-                   "portfolio_id = ? AND status IN ('COMPLETE', 'REFUNDED') ORDER BY payment_date, id");
+    add("invoice",
+        "SELECT id, COALESCE(issue_date, created_at) AS day, invoice_number AS ref, currency FROM invoices "
+        "WHERE portfolio_id = ? AND status <> 'draft' ORDER BY issue_date, id");
+    add("payment",
+        "SELECT id, payment_date AS day, transaction_ref AS ref, currency FROM invoice_payments WHERE "
+        "portfolio_id = ? AND status IN ('COMPLETE', 'REFUNDED') ORDER BY payment_date, id");
     add("client_credit", "SELECT e.id, e.created_at AS day, e.type AS ref FROM client_credit_entries e JOIN "
                          "clients c ON c.id = e.client_id WHERE c.portfolio_id = ? AND e.type IN ('add', "
                          "'remove') ORDER BY e.id");
@@ -74,7 +77,19 @@ QJsonObject postHistory(qint64 pid) {
     QJsonObject kinds;
     QJsonArray skipped;
     const qint64 entriesBefore = entryCount(pid);
+    const QString currency = sql::scalar("SELECT currency FROM portfolios WHERE id = ?", {pid}).toString();
     for (const Document& d : documents(pid)) {
+        if (!d.currency.isEmpty() && d.currency != currency) {
+            skipped.append(
+                QJsonObject{{"kind", d.kind},
+                            {"id", d.id},
+                            {"date", d.date.left(10)},
+                            {"reference", d.reference},
+                            {"reason", QStringLiteral("In %1: the ledger keeps %2, so enter it by hand at "
+                                                      "the rate the money came in at.")
+                                           .arg(d.currency, currency)}});
+            continue;
+        }
         const qint64 before = postedCents(pid);
         const int writesBefore = posting::writes();
         try {
