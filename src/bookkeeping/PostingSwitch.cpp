@@ -12,11 +12,11 @@
 namespace posting_switch {
 namespace {
 
-void confirm(AppContext& app, QWidget* parent, StatusBanners* banners, std::function<void()> changed,
-             bool on, const QString& message) {
+void confirm(AppContext& app, QWidget* parent, StatusBanners* banners, std::function<void()> changed, bool on,
+             const QString& message) {
     auto* dialog = ConfirmDialog::ask(
-        parent, on ? "Post documents to the ledger" : "Stop posting documents",
-        message, on ? "Post and switch on" : "Switch off",
+        parent, on ? "Post documents to the ledger" : "Stop posting documents", message,
+        on ? "Post and switch on" : "Switch off",
         [&app, parent, banners, changed, on](ConfirmDialog::Done done) {
             posting_ops::changeSetting(*app.service, app.session->portfolioId(), on, parent,
                                        [banners, changed, done](const Reply& r) {
@@ -40,13 +40,14 @@ void open(AppContext& app, QWidget* parent, StatusBanners* banners, std::functio
             return confirm(app, parent, banners, changed, false,
                            "Invoices, payments, client credit and payroll runs will no longer post to the "
                            "ledger. What they posted stays. Switch off?");
-        posting_ops::previewHistory(*app.service, pid, parent, [&app, parent, banners, changed](const Reply& p) {
-            if (!p) return banners->setError(p.errorOr("Failed to read what would be posted"));
-            confirm(app, parent, banners, changed, true,
-                    "Switching on posts the documents this portfolio already holds, once, and every "
-                    "document from now on:\n\n" +
-                        posted_entry::previewText(p.payload));
-        });
+        posting_ops::previewHistory(
+            *app.service, pid, parent, [&app, parent, banners, changed](const Reply& p) {
+                if (!p) return banners->setError(p.errorOr("Failed to read what would be posted"));
+                confirm(app, parent, banners, changed, true,
+                        "Switching on posts the documents this portfolio already holds, once, and every "
+                        "document from now on:\n\n" +
+                            posted_entry::previewText(p.payload));
+            });
     });
 }
 

@@ -273,6 +273,7 @@ QList<RecordColumn> TransactionsScreen::columns() const {
         RecordColumn::computed(
             "Status",
             [](const QJsonObject& t) {
+                if (posted_entry::isPosted(t)) return "posted · " + posted_entry::sourceText(t).toLower();
                 const bool balanced = t.value("is_balanced").toBool() || t.value("is_balanced").toInt() == 1;
                 return t.value("status").toString() + (balanced ? " · balanced" : " · unbalanced");
             },
@@ -283,7 +284,6 @@ QList<RecordColumn> TransactionsScreen::columns() const {
             })};
     for (RecordColumn& c : columns)
         c.tipped(lines);
-    columns << RecordColumn::computed("Source", posted_entry::sourceText, 110);
     RecordColumn actions = RecordColumn::of("Actions", {}, 90).as(RecordColumn::Actions);
     if (status_ == "unallocated") {
         actions.actions = {"settings"};

@@ -82,8 +82,10 @@ private slots:
         auto* list = screen<TransactionsScreen>(app);
         QTRY_COMPARE(list->rows().size(), 1);
         const QJsonObject row = list->rows().first().toObject();
-        const int source = list->list()->model()->columnCount() - 2; // before the actions
-        QCOMPARE(list->list()->model()->text(0, source), QString("Invoice"));
+        const int status = list->list()->model()->columnCount() - 2; // before the actions
+        QCOMPARE(list->list()->model()->text(0, status), QString("posted · invoice"));
+        w.resize(1366, 768);
+        save(&w, "journal-with-postings");
         emit list->list()->actionTriggered(1, row); // delete
         QVERIFY(list->banners()->error().contains("changes only through the invoice"));
         QVERIFY(!list->findChild<ConfirmDialog*>());
