@@ -111,11 +111,19 @@ class LedgerPostingServiceTest : public QObject {
         return {};
     }
     // Pays an invoice online: a session for what is owed, and PayFast's signed notification.
-    void payOnline(const Book& b, qint64 iid) {
+    // Pays an invoice online, and answers PayFast's notification for a refund of part of it.
+    PayFastStandIn::Fields payOnline(const Book& b, qint64 iid, const QString& refund) {
         const QJsonObject s = data(call(b, "POST", QStringLiteral("/invoices/%1/payment-session").arg(iid)));
-        const auto body = PayFastStandIn::signedBody(
-            PayFastStandIn::notification(s.value("fields").toObject()), kPassphrase);
-        QCOMPARE(payfast.notify(server.baseUrl(), body).status, 200);
+        PayFastStandIn::Fields fields = PayFastStandIn::notification(s.value("fields").toObject());
+        [&] {
+            QCOMPARE(payfast.notify(server.baseUrl(), PayFastStandIn::signedBody(fields, kPassphrase)).status,
+                     200);
+        }();
+        for (auto& f : fields) {
+            if (f.first == "payment_status") f.second = "REFUNDED";
+            if (f.first == "amount_gross") f.second = "-" + refund;
+        }
+        return fields;
     }
     // A credit note as the service will post it, written straight to the service's database:
     // the ledger's side only (SQLite; the credit note's own records come with its module).
@@ -170,7 +178,7 @@ private slots:
                       {{"amount", "1200.00"}, {"payment_date", month + "15"}})
                      .status,
                  200);
-        payOnline(b, online);
+        const auto refund = payOnline(b, online, "150.00");
         // An invoice edited after it was issued: its entry follows it.
         QCOMPARE(call(b, "PATCH", QStringLiteral("/invoices/%1").arg(leak),
                       {{"items",
@@ -210,6 +218,9 @@ private slots:
         QCOMPARE(call(b, "POST", runPath + "process", {{"send_emails", false}}).status, 200);
         QCOMPARE(call(b, "POST", runPath + "approve").status, 200);
         const QHash<QString, qint64> approved = balances(b);
+        // R 150,00 of the online payment refunded: the clearing account pays it back, the invoice owes it.
+        QCOMPARE(payfast.notify(server.baseUrl(), PayFastStandIn::signedBody(refund, kPassphrase)).status,
+                 200);
         QCOMPARE(call(b, "POST", runPath + "paid", {{"payment_date", month + "25"}}).status, 200);
         if (!ServerFixture::usesPostgres())
             postCreditNote(b, {1, "CN-00001", month + "28", 500000, 75000, true, false});
@@ -228,11 +239,12 @@ private slots:
             sales += cents(inv.value("total_amount")) - cents(inv.value("tax_amount"));
         }
         const QHash<QString, qint64> books = balances(b);
-        QCOMPARE(due, 915000 + 137250 + 440000 + 66000 - 700000 - 120000); // the online one is paid
+        QCOMPARE(due,
+                 915000 + 137250 + 440000 + 66000 - 700000 - 120000 + 15000); // online: all but the refund
         QCOMPARE(books.value("Accounts Receivable"), due);
         QCOMPARE(books.value("VAT Output"), vat - noteVat);
         QCOMPARE(books.value("Sales Revenue"), sales - noteNet);
-        QCOMPARE(books.value("PayFast Clearing"), 115000);
+        QCOMPARE(books.value("PayFast Clearing"), 115000 - 15000);
         // The VAT return reads the same output tax: the invoices' less the credit note's.
         const QJsonObject vat201 =
             data(call(b, "GET", "/tax/report?start_date=" + month + "01&end_date=" + today))

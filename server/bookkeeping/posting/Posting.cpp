@@ -170,29 +170,38 @@ void payment(qint64 pid, qint64 paymentId) {
     const Role from = method == "credit"                                    ? Role::ClientCredit
                       : !p->value("gateway_reference").toString().isEmpty() ? Role::GatewayClearing
                                                                             : Role::Bank;
-    const qint64 cents = p->value("amount_cents").toInteger();
     const QString number = p->value("invoice_number").toString();
     const QString ref = p->value("transaction_ref").toString();
     const QString status = p->value("status").toString();
     const QString receiptKind = "payment:" + QString::number(paymentId),
                   refundKind = "refund:" + QString::number(paymentId);
+    const auto posted = [&](const QString& kind) {
+        return sql::one(
+            "SELECT transaction_date, total_cents FROM journal_entries WHERE portfolio_id = ? AND "
+            "source_type = 'invoice' AND source_id = ? AND posting_kind = ?",
+            {pid, QString::number(invoiceId), kind});
+    };
+    // A refund in part lowers the payment's amount: what came in stays posted as it came in, and
+    // what went back is the refund, on the day it was taken back.
+    const qint64 counted = p->value("amount_cents").toInteger();
+    const auto receipt = posted(receiptKind);
+    const qint64 cameIn = std::max(counted, receipt ? receipt->value("total_cents").toInteger() : 0);
+    const qint64 wentBack = status == "REFUNDED" ? cameIn : cameIn - counted;
+    const bool posts = inLedgerCurrency(pid, *p) && (status == "COMPLETE" || status == "REFUNDED");
     std::optional<Entry> received, refunded;
     Entry e =
         entry(p->value("payment_date").toString(),
               (method == "credit" ? "Credit applied to invoice " : "Payment received on invoice ") + number,
               ref, "invoice", invoiceId);
-    debit(e, posting_accounts::id(pid, from), cents);
-    credit(e, posting_accounts::id(pid, Role::Debtors), cents);
-    const bool posts = inLedgerCurrency(pid, *p);
-    if (posts && (status == "COMPLETE" || status == "REFUNDED")) received = unlessEmpty(e);
-    if (posts && status == "REFUNDED") { // on the day it was taken back, kept when posted again
-        const auto kept = sql::one("SELECT transaction_date FROM journal_entries WHERE portfolio_id = ? AND "
-                                   "source_type = 'invoice' AND source_id = ? AND posting_kind = ?",
-                                   {pid, QString::number(invoiceId), refundKind});
+    debit(e, posting_accounts::id(pid, from), cameIn);
+    credit(e, posting_accounts::id(pid, Role::Debtors), cameIn);
+    if (posts) received = unlessEmpty(e);
+    if (posts && wentBack > 0) {
+        const auto kept = posted(refundKind);
         Entry r = entry(kept ? kept->value("transaction_date").toString() : today(),
                         "Payment refunded on invoice " + number, ref, "invoice", invoiceId);
-        debit(r, posting_accounts::id(pid, Role::Debtors), cents);
-        credit(r, posting_accounts::id(pid, from), cents);
+        debit(r, posting_accounts::id(pid, Role::Debtors), wentBack);
+        credit(r, posting_accounts::id(pid, from), wentBack);
         refunded = unlessEmpty(r);
     }
     write(pid, "invoice", invoiceId, receiptKind, received);
