@@ -79,6 +79,7 @@ ServerConfig readConfig(const QCommandLineParser& args) {
     }
     for (const QString& proxy : pick("trusted-proxies", "TRUSTED_PROXIES", {}).split(',', Qt::SkipEmptyParts))
         c.trustedProxies << proxy.trimmed();
+    c.smtpInnerHosts = args.isSet("smtp-private-hosts") || env("SMTP_PRIVATE_HOSTS") == "1";
     c.affiliateRewardCents = qMax<qint64>(0, env("AFFILIATE_REWARD_CENTS", "10000").toLongLong());
     c.affiliateCommissionPercent = qBound(0.0, env("AFFILIATE_COMMISSION_PERCENT", "0").toDouble(), 100.0);
     c.affiliateCurrency = env("AFFILIATE_CURRENCY", c.affiliateCurrency);
@@ -141,7 +142,9 @@ int main(int argc, char** argv) {
           "list"},
          {"trusted-proxies",
           "Comma-separated addresses or networks of reverse proxies whose X-Forwarded-For is believed.",
-          "list"}});
+          "list"},
+         {"smtp-private-hosts", "Let a portfolio's own mail server be on a loopback, link-local or private "
+                                "address (one-person use)."}});
     args.process(app);
 
     if (sodium_init() < 0) {

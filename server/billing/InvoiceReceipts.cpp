@@ -5,6 +5,7 @@
 #include "storage/Database.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace invoice_receipts {
 
@@ -52,16 +53,22 @@ QString receive(const QJsonObject& inv, const Receipt& r, qint64 userId) {
                          .arg(r.amount.display(currency), owed.minus(r.amount)->display(currency), number);
 }
 
-Money reverse(const QJsonObject& inv, const QString& gatewayReference) {
+Money reverse(const QJsonObject& inv, const QString& gatewayReference, Money upTo) {
     const qint64 iid = inv.value("id").toInteger();
     const auto payment = sql::one("SELECT id, amount_cents FROM invoice_payments WHERE invoice_id = ? AND "
                                   "gateway_reference = ? AND status = 'COMPLETE'",
                                   {iid, gatewayReference});
-    if (!payment) return Money();
-    const qint64 cents = payment->value("amount_cents").toInteger();
+    if (!payment || upTo.cents() <= 0) return Money();
+    const qint64 held = payment->value("amount_cents").toInteger();
+    const qint64 cents = std::min(held, upTo.cents());
     const QString now = clock_text::now();
-    sql::run("UPDATE invoice_payments SET status = 'REFUNDED' WHERE id = ?",
-             {payment->value("id").toInteger()});
+    // Taken back whole, the payment no longer counts; in part, it counts for what is left of it.
+    if (cents == held)
+        sql::run("UPDATE invoice_payments SET status = 'REFUNDED' WHERE id = ?",
+                 {payment->value("id").toInteger()});
+    else
+        sql::run("UPDATE invoice_payments SET amount_cents = amount_cents - ? WHERE id = ?",
+                 {cents, payment->value("id").toInteger()});
     sql::run(
         "UPDATE invoices SET paid_cents = paid_cents - ?, status = CASE WHEN status = 'paid' THEN 'sent' "
         "ELSE status END, paid_at = NULL, updated_at = ? WHERE id = ?",

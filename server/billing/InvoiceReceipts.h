@@ -23,8 +23,8 @@ struct Receipt {
 QString receive(const QJsonObject& invoice, const Receipt& receipt, qint64 userId);
 
 // Inside the caller's transaction, after invoice_records::lock: a gateway's payment taken back
-// (refunded or reversed by the gateway) no longer counts; an invoice it had paid is owed again.
-// Answers what was taken back (nothing when no such payment counts).
-Money reverse(const QJsonObject& invoice, const QString& gatewayReference);
+// (refunded or reversed by the gateway), whole or up to `upTo`, no longer counts; an invoice it had
+// paid is owed again. Answers what was taken back (nothing when no such payment counts).
+Money reverse(const QJsonObject& invoice, const QString& gatewayReference, Money upTo);
 
 } // namespace invoice_receipts

@@ -46,6 +46,8 @@ struct ServerConfig {
     // Reverse proxies in front of the service (addresses or networks) whose X-Forwarded-For names
     // the client: PayFast's source check and the sign-in throttle then see the real sender.
     QStringList trustedProxies;
+    // Whether a portfolio's own mail server may be on a local or private network (see MailHosts.h).
+    bool smtpInnerHosts = false;
 
     // What a referral earns its affiliate: a reward for each referred sign-up, in whole cents of
     // affiliateCurrency, and the share of the referred account's payments (shown; 0 when none).

@@ -1,6 +1,7 @@
 #include "SmtpSender.h"
 
 #include "Clock.h"
+#include "MailHosts.h"
 #include "Outbox.h"
 #include "storage/Database.h"
 
@@ -196,11 +197,18 @@ bool SmtpSender::send(const SmtpSettings& relay, const QString& to, const QStrin
         socket.abort();
         return false;
     };
+    // The address checked is the one connected to (a name that resolves elsewhere on the next lookup
+    // gains nothing); the certificate is still checked against the server's name.
+    QString why;
+    const QList<QHostAddress> addresses = mail_hosts::usable(relay.host, relay.innerAllowed, why);
+    if (addresses.isEmpty()) return error = why, false;
+    const QString address = addresses.first().toString();
+    socket.setPeerVerifyName(relay.host);
     if (relay.security == "tls") {
-        socket.connectToHostEncrypted(relay.host, relay.port);
+        socket.connectToHostEncrypted(address, quint16(relay.port), relay.host);
         if (!socket.waitForEncrypted(20000)) return error = socket.errorString(), false;
     } else {
-        socket.connectToHost(relay.host, relay.port);
+        socket.connectToHost(address, quint16(relay.port));
         if (!socket.waitForConnected(20000)) return error = socket.errorString(), false;
     }
     if (!smtp.expect(220) || !smtp.say("EHLO norvy-server", 250)) return failed();

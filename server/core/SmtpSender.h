@@ -16,6 +16,9 @@ struct SmtpSettings {
     QString password;
     QString from;
     QString fromName; // the business the mail comes from
+    // Whether the relay may be on a local or private network: the operator's own may; a portfolio's
+    // only when the operator allows it (see MailHosts.h).
+    bool innerAllowed = true;
     bool configured() const { return !host.isEmpty() && !from.isEmpty(); }
 };
 

@@ -2,6 +2,7 @@
 // the only key and shows only its document; opening the page changes nothing (mail scanners open
 // links too); the acknowledgment is one POST with the typed name, recorded once with its time, the
 // address it came from and the digest of the text that was shown.
+#include "EmployeeFiling.h"
 #include "HrDocumentRecords.h"
 #include "core/HtmlSanitiser.h"
 #include "http/PublicPage.h"
@@ -68,7 +69,10 @@ Reply acknowledge(Request& req) {
     sql::Transaction tx;
     const bool done = hr_document_records::acknowledge(*t, name, req.remoteAddress);
     tx.commit();
-    if (done) return page(200, *t, "ok", "Thank you. Your acknowledgment has been recorded.");
+    if (done) {
+        hr_filing::file(t->portfolioId, hr_document_records::one(t->portfolioId, t->id));
+        return page(200, *t, "ok", "Thank you. Your acknowledgment has been recorded.");
+    }
     return page(409, *t, "error", "This document has already been acknowledged.");
 }
 

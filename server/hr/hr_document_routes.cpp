@@ -1,6 +1,7 @@
-// Documents issued to employees, under the API word "policies": the list, create (filed as a PDF
-// among the employee's documents), change, delete, the acknowledgment link sent by e-mail, the
-// PDF and the PDF sent by e-mail.
+// Documents issued to employees, under the API words "policies", "warnings" and "terminations":
+// the list, create (filed as a PDF among the employee's documents), change, delete, the
+// acknowledgment link sent by e-mail, the PDF and the PDF sent by e-mail.
+#include "EmployeeFiling.h"
 #include "HrDocumentPdf.h"
 #include "HrDocumentRecords.h"
 #include "core/Outbox.h"
@@ -8,12 +9,19 @@
 #include "http/Envelope.h"
 #include "http/HttpError.h"
 #include "http/Router.h"
-#include "payroll/EmployeeFiles.h"
 
-#include <QDate>
 #include <QUrl>
 
 namespace {
+
+using hr_document_records::Kind;
+
+// One of the three families of routes: its kind, API word, permission prefix and the word its
+// messages use.
+struct Family {
+    Kind kind;
+    QString word, controller, noun;
+};
 
 qint64 pidOf(const Request& req) {
     return req.membership.portfolioId;
@@ -22,40 +30,23 @@ qint64 pidOf(const Request& req) {
 Reply answer(const QJsonObject& document, const QString& message, int status = 200, QJsonObject more = {}) {
     more.insert("policy", document);
     more.insert("document", document);
+    const QString kind = document.value("record_kind").toString();
+    if (kind != "policy") more.insert(kind, document);
     return envelope::ok(more, message, status);
 }
 
-// Files the document's PDF among the employee's documents; the document stands when it cannot.
-QJsonObject file(qint64 pid, const QJsonObject& d) {
-    try {
-        const UploadedFile pdf{"file", hr_document_pdf::fileName(d), "application/pdf",
-                               hr_document_pdf::pdf(pid, d)};
-        const QJsonObject filed = employee_files::addDocument(
-            pid, d.value("employee_id").toInteger(), d.value("employee_key").toString(), pdf,
-            {{"document_type", "supporting_document"},
-             {"title", d.value("title")},
-             {"issue_date", QDate::currentDate().toString(Qt::ISODate)},
-             {"notes", "Filed from HR documents when it was issued."}});
-        hr_document_records::setFiled(d.value("id").toInteger(), filed.value("id").toInteger());
-        return {{"filed", true}};
-    } catch (const HttpError& e) {
-        return {{"filed", false},
-                {"filing_message",
-                 "The document was created but could not be filed with the employee: " + e.message}};
-    }
-}
-
-Reply create(Request& req) {
-    const QJsonObject created = hr_document_records::create(pidOf(req), req.body);
-    const QJsonObject filing = file(pidOf(req), created);
+Reply create(const Family& f, Request& req) {
+    const QJsonObject created = hr_document_records::create(pidOf(req), f.kind, req.body);
+    const QJsonObject filing = hr_filing::file(pidOf(req), created);
     return answer(hr_document_records::one(pidOf(req), created.value("id").toInteger()),
                   filing.value("filed").toBool() ? "Document created and filed with the employee"
                                                  : "Document created",
                   201, filing);
 }
 
-Reply update(Request& req) {
-    return answer(hr_document_records::update(pidOf(req), req.idParam("id"), req.body), "Document updated");
+Reply update(const Family& f, Request& req) {
+    return answer(hr_document_records::update(pidOf(req), f.kind, req.idParam("id"), req.body),
+                  f.noun + " updated");
 }
 
 QString link(const QString& token) {
@@ -63,9 +54,9 @@ QString link(const QString& token) {
            QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
-Reply send(Request& req) {
+Reply send(const Family& f, Request& req) {
     const qint64 pid = pidOf(req), id = req.idParam("id");
-    const QString token = hr_document_records::issueLink(pid, id);
+    const QString token = hr_document_records::issueLink(pid, f.kind, id);
     const QJsonObject d = hr_document_records::one(pid, id);
     const QString business = hr_document_records::businessName(pid);
     const QString to = d.value("employee_email").toString();
@@ -80,9 +71,9 @@ Reply send(Request& req) {
     return answer(d, "Acknowledgment link sent. " + delivery.text(to), 200, more);
 }
 
-Reply pdf(Request& req) {
+Reply pdf(const Family& f, Request& req) {
     const qint64 pid = pidOf(req);
-    const QJsonObject d = hr_document_records::one(pid, req.idParam("id"));
+    const QJsonObject d = hr_document_records::one(pid, req.idParam("id"), f.kind);
     Reply reply;
     reply.file = hr_document_pdf::pdf(pid, d);
     reply.contentType = "application/pdf";
@@ -93,9 +84,9 @@ Reply pdf(Request& req) {
     return reply;
 }
 
-Reply emailPdf(Request& req) {
+Reply emailPdf(const Family& f, Request& req) {
     const qint64 pid = pidOf(req);
-    const QJsonObject d = hr_document_records::one(pid, req.idParam("id"));
+    const QJsonObject d = hr_document_records::one(pid, req.idParam("id"), f.kind);
     const QString to = d.value("employee_email").toString().trimmed();
     if (to.isEmpty())
         throw validationError({{"employee_id", QJsonArray{"The employee has no e-mail address."}}},
@@ -112,22 +103,30 @@ Reply emailPdf(Request& req) {
 } // namespace
 
 void registerHrDocumentRoutes(Router& router) {
-    const QString base = "/portfolios/:pid/policies";
-    router.add("GET", base, Access::portfolio("policycontroller.index"), [](Request& req) {
-        const QJsonArray all = hr_document_records::list(pidOf(req));
-        return envelope::ok(QJsonObject{{"policies", all}, {"items", all}});
-    });
-    router.add("POST", base, Access::portfolio("policycontroller.store"), create);
-    router.add("GET", base + "/:id", Access::portfolio("policycontroller.show"), [](Request& req) {
-        return answer(hr_document_records::one(pidOf(req), req.idParam("id")), "OK");
-    });
-    router.add("PATCH", base + "/:id", Access::portfolio("policycontroller.update"), update);
-    router.add("PUT", base + "/:id", Access::portfolio("policycontroller.update"), update);
-    router.add("DELETE", base + "/:id", Access::portfolio("policycontroller.destroy"), [](Request& req) {
-        hr_document_records::remove(pidOf(req), req.idParam("id"));
-        return envelope::ok(QJsonObject{}, "Policy deleted");
-    });
-    router.add("POST", base + "/:id/send", Access::portfolio("policycontroller.send"), send);
-    router.add("GET", "/policies/:id/pdf", Access::portfolio("policycontroller.show"), pdf);
-    router.add("POST", "/policies/:id/email-pdf", Access::portfolio("policycontroller.send"), emailPdf);
+    for (const Family& f :
+         {Family{Kind::Policy, "policies", "policycontroller", "Policy"},
+          Family{Kind::Warning, "warnings", "warningcontroller", "Warning"},
+          Family{Kind::Termination, "terminations", "terminationcontroller", "Termination"}}) {
+        const QString base = "/portfolios/:pid/" + f.word, c = f.controller;
+        const auto with = [f](Reply (*handler)(const Family&, Request&)) {
+            return [f, handler](Request& req) { return handler(f, req); };
+        };
+        router.add("GET", base, Access::portfolio(c + ".index"), [f](Request& req) {
+            const QJsonArray all = hr_document_records::list(pidOf(req), f.kind);
+            return envelope::ok(QJsonObject{{f.word, all}, {"items", all}});
+        });
+        router.add("POST", base, Access::portfolio(c + ".store"), with(create));
+        router.add("GET", base + "/:id", Access::portfolio(c + ".show"), [f](Request& req) {
+            return answer(hr_document_records::one(pidOf(req), req.idParam("id"), f.kind), "OK");
+        });
+        router.add("PATCH", base + "/:id", Access::portfolio(c + ".update"), with(update));
+        router.add("PUT", base + "/:id", Access::portfolio(c + ".update"), with(update));
+        router.add("DELETE", base + "/:id", Access::portfolio(c + ".destroy"), [f](Request& req) {
+            hr_document_records::remove(pidOf(req), f.kind, req.idParam("id"));
+            return envelope::ok(QJsonObject{}, f.noun + " deleted");
+        });
+        router.add("POST", base + "/:id/send", Access::portfolio(c + ".send"), with(send));
+        router.add("GET", "/" + f.word + "/:id/pdf", Access::portfolio(c + ".show"), with(pdf));
+        router.add("POST", "/" + f.word + "/:id/email-pdf", Access::portfolio(c + ".send"), with(emailPdf));
+    }
 }

@@ -276,6 +276,8 @@ MHD_Result onRequest(void* cls, MHD_Connection* connection, const char* url, con
     req.path = path == "/auth/me" ? path : path.startsWith("/v1/") ? path.mid(3) : QString();
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, addQueryItem, &req.query);
     if (const char* auth = header(connection, "Authorization")) req.authorization = QString::fromLatin1(auth);
+    if (const char* agent = header(connection, "User-Agent"))
+        req.userAgent = QString::fromUtf8(agent).left(500);
     const char* forwarded = header(connection, "X-Forwarded-For");
     req.remoteAddress =
         forwarded_for::client(clientAddress(connection), QString::fromLatin1(forwarded ? forwarded : ""),

@@ -14,6 +14,10 @@ p{margin:0 0 12px}
 table{width:100%;border-collapse:collapse;margin:16px 0}
 th,td{padding:8px 6px;border-bottom:1px solid #e4e7eb;text-align:left;vertical-align:top}
 td.amount,th.amount{text-align:right;white-space:nowrap}
+td{overflow-wrap:anywhere}
+.scroll{overflow-x:auto}
+img.logo{max-height:64px;max-width:200px}
+.badge{display:inline-block;border-radius:999px;padding:1px 8px;font-size:.8rem;font-weight:600;background:#e3f9ef;color:#05603a}
 tfoot td{font-weight:700;border-bottom:none}
 .total{font-size:1.25rem;font-weight:700}
 .actions{display:flex;flex-wrap:wrap;gap:12px;margin-top:20px}
@@ -27,7 +31,7 @@ button,.button{display:inline-block;border:0;border-radius:8px;padding:12px 22px
 .notice.error{background:#fef3f2;color:#b42318}
 .notice.info{background:#eff6ff;color:#1e40af}
 footer{margin-top:20px;text-align:center;color:#7b8794;font-size:.85rem}
-@media (max-width:480px){main{padding:16px 10px}.card{padding:18px}.actions{flex-direction:column}button,.button{width:100%;text-align:center}}
+@media (max-width:480px){main{padding:16px 10px}.card{padding:18px}table{font-size:.875rem}th,td{padding:6px 3px}.actions{flex-direction:column}button,.button{width:100%;text-align:center}}
 )css";
 } // namespace
 

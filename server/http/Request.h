@@ -37,6 +37,7 @@ struct Request {
     QByteArray rawBody; // an url-encoded form exactly as sent, fields in order (signed notifications)
     QString authorization;
     QString remoteAddress;
+    QString userAgent; // the browser's description, kept as evidence where a person signs
     Caller caller;
     Membership membership;
 

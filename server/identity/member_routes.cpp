@@ -26,24 +26,44 @@ constexpr int kInvitationDays = 7;
 using member_records::members;
 
 // The program's accept screen when its web address is set; else the service's own invitation
-// page, which the invitee can open anywhere.
+// page when the service has a public address; else none (the address it listens on opens nothing
+// on the invitee's machine): the invitee accepts with the code in the program.
 QString acceptUrl(const QString& token) {
     const ServerConfig& config = ServerConfig::current();
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(token));
-    return config.publicLinkSet ? config.publicLinkBase + "/accept-invite?token=" + encoded
-                                : config.serviceLinkBase + "/v1/public/invitations/" + encoded;
+    if (config.publicLinkSet) return config.publicLinkBase + "/accept-invite?token=" + encoded;
+    if (config.serviceLinkPublic) return config.serviceLinkBase + "/v1/public/invitations/" + encoded;
+    return {};
 }
+
+const QString kNoLink =
+    "The invitation e-mail carries no link: neither the program's web address nor a public "
+    "address of the service is set. The invitee accepts with the code it gives, under "
+    "\"Accept invitation\" in the Norvy program.";
 
 outbox::Delivery mailInvitation(qint64 portfolioId, const QString& email, const QString& portfolioName,
                                 const QString& token) {
+    const QString link = acceptUrl(token);
+    const QString how =
+        link.isEmpty()
+            ? QStringLiteral(
+                  "To accept (within %1 days), open the Norvy program, choose \"Accept invitation\" "
+                  "and paste this code:\n\n%2\n")
+                  .arg(kInvitationDays)
+                  .arg(token)
+            : QStringLiteral("Open this link to accept (it is valid for %1 days):\n\n%2\n\nOr, in the Norvy "
+                             "program, choose \"Accept invitation\" and paste this code:\n\n%3\n")
+                  .arg(kInvitationDays)
+                  .arg(link, token);
     return outbox::put(
         portfolioId, email, "You are invited to " + portfolioName + " on Norvy",
-        QStringLiteral("Hello,\n\nYou have been invited to work in %1 on Norvy. Open this link to accept "
-                       "(it is valid for %2 days):\n\n%3\n\nOr, in the Norvy program, choose \"Accept "
-                       "invitation\" and paste this code:\n\n%4\n")
-            .arg(portfolioName)
-            .arg(kInvitationDays)
-            .arg(acceptUrl(token), token));
+        QStringLiteral("Hello,\n\nYou have been invited to work in %1 on Norvy. ").arg(portfolioName) + how);
+}
+
+// What an invitation's reply carries besides: why its e-mail has no link, when it has none.
+QJsonObject withLinkNote(QJsonObject data) {
+    if (acceptUrl("x").isEmpty()) data.insert("link_note", kNoLink);
+    return data;
 }
 
 Reply listMembers(Request& req) {
@@ -107,7 +127,7 @@ QJsonObject invitationJson(const QJsonObject& row, bool withLink) {
     i.remove("token_hash");
     if (withLink) { // the link is the key to the invitation: only those who may invite see it
         i.insert("token", token);
-        i.insert("accept_url", acceptUrl(token));
+        if (const QString link = acceptUrl(token); !link.isEmpty()) i.insert("accept_url", link);
     }
     i.insert("role_name", i.value("role_title").isNull() ? i.value("role") : i.value("role_title"));
     i.remove("role_title");
@@ -163,8 +183,8 @@ Reply invite(Request& req) {
         throw;
     }
     const outbox::Delivery delivery = mailInvitation(pid, email, member_records::tradingName(pid), token);
-    return envelope::ok(QJsonObject{{"invitation", invitationJson(member_records::invitation(id), true)},
-                                    {"email", delivery.json(email)}},
+    return envelope::ok(withLinkNote({{"invitation", invitationJson(member_records::invitation(id), true)},
+                                      {"email", delivery.json(email)}}),
                         "Invitation made. " + delivery.text(email), 201);
 }
 
@@ -204,7 +224,7 @@ Reply resendInvitation(Request& req) {
     const QString email = inv.value("email").toString();
     const outbox::Delivery delivery =
         mailInvitation(pid, email, member_records::tradingName(pid), inv.value("token").toString());
-    return envelope::ok(QJsonObject{{"email", delivery.json(email)}},
+    return envelope::ok(withLinkNote({{"email", delivery.json(email)}}),
                         "Invitation renewed. " + delivery.text(email));
 }
 

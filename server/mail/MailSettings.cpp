@@ -1,7 +1,9 @@
 #include "MailSettings.h"
 
 #include "core/Clock.h"
+#include "core/MailHosts.h"
 #include "core/Sealing.h"
+#include "core/ServerConfig.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
 
@@ -40,6 +42,10 @@ void save(qint64 portfolioId, const QJsonObject& body) {
     static const QRegularExpression hostName("^[A-Za-z0-9.-]+$|^\\[[0-9A-Fa-f:.]+\\]$");
     if (!host.isEmpty() && !hostName.match(host).hasMatch())
         v.reject("host", "The host must be a server name or address, such as smtp.example.co.za.");
+    else if (!host.isEmpty() && !ServerConfig::current().smtpInnerHosts)
+        // A name not found now is kept (the sending says so); one that names an inner address is not.
+        if (const QString inner = mail_hosts::innerRefusal(host, mail_hosts::resolve(host)); !inner.isEmpty())
+            v.reject("host", inner);
     const std::optional<qint64> port = v.integer("port", 1, 65535);
     if (!port && !v.rejected("port")) v.reject("port", "The port field is required.");
     const QString security = v.oneOf("security", kSecurity);
@@ -81,7 +87,8 @@ SmtpSettings relay(qint64 portfolioId, const SmtpSettings& fallback) {
                         row->value("username").toString(),
                         sealing::unseal(row->value("password_sealed").toString()),
                         row->value("sender_address").toString(),
-                        row->value("sender_name").toString()};
+                        row->value("sender_name").toString(),
+                        ServerConfig::current().smtpInnerHosts};
 }
 
 } // namespace mail_settings

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace pay_pages {
@@ -33,6 +34,28 @@ QString shownStatus(const QString& status) {
     return s.left(1).toUpper() + s.mid(1).replace('_', ' ');
 }
 
+// The portfolio's stored logo, always from this service's own public files, so the page's strict
+// policy lets it show: a stored path, or an address of this service's public files (the path kept).
+// A picture elsewhere is not drawn (the policy would block it, and the service fetches nothing).
+QString ownLogo(const QString& stored) {
+    const QString logo = stored.trimmed();
+    if (logo.isEmpty()) return {};
+    if (!logo.startsWith("http://") && !logo.startsWith("https://"))
+        return "/v1/public" + (logo.startsWith('/') ? logo : '/' + logo);
+    const QString path = QUrl(logo).path();
+    static const QRegularExpression ownFile("^/v1/public/[A-Za-z0-9_-]+/[A-Za-z0-9_.-]+$");
+    return ownFile.match(path).hasMatch() ? path : QString();
+}
+
+// What the gateway's return says of the checkout, read from the page's query: "complete",
+// "cancelled" or nothing.
+QString checkoutResult(const QString& status) {
+    const QString s = status.trimmed().toLower();
+    if (QStringList{"complete", "completed", "success", "successful", "paid"}.contains(s)) return "complete";
+    if (QStringList{"cancel", "cancelled", "canceled", "failed"}.contains(s)) return "cancelled";
+    return {};
+}
+
 QString origin(const QString& url) {
     const QUrl u(url);
     return u.scheme() + "://" + u.authority();
@@ -56,7 +79,8 @@ QString notes(const QList<QPair<QString, QString>>& items) {
 
 } // namespace
 
-Reply invoicePage(const QJsonObject& details, const QString& payToken, const QString& refusal) {
+Reply invoicePage(const QJsonObject& details, const QString& payToken, const QString& refusal,
+                  const QString& checkoutStatus) {
     const QJsonObject p = details.value("portfolio").toObject(), inv = details.value("invoice").toObject();
     const QString currency = inv.value("currency").toString(p.value("currency").toString("ZAR"));
     const QString business = p.value("trading_name").toString().isEmpty()
@@ -64,12 +88,9 @@ Reply invoicePage(const QJsonObject& details, const QString& payToken, const QSt
                                  : p.value("trading_name").toString();
     const QString number = inv.value("invoice_number").toString("Pending");
     QString html;
-    if (QString logo = p.value("logo_url").toString().trimmed(); !logo.isEmpty()) {
-        if (!logo.startsWith("http://") && !logo.startsWith("https://"))
-            logo = "/v1/public" + (logo.startsWith('/') ? logo : '/' + logo);
-        html += "<img class=\"logo\" id=\"logo\" src=\"" + escape(logo) + "\" alt=\"" + escape(business) +
-                "\" style=\"max-height:64px;max-width:200px\">";
-    }
+    if (const QString logo = ownLogo(p.value("logo_url").toString()); !logo.isEmpty())
+        html +=
+            "<img class=\"logo\" id=\"logo\" src=\"" + escape(logo) + "\" alt=\"" + escape(business) + "\">";
     html += "<h1>Invoice " + escape(number) + "</h1><p class=\"muted\">" + escape(business) + "</p>";
     QStringList contact;
     if (const QString reg = p.value("registration_number").toString(); !reg.isEmpty())
@@ -103,7 +124,8 @@ Reply invoicePage(const QJsonObject& details, const QString& payToken, const QSt
                    {"Status", shownStatus(inv.value("status").toString())},
                    {"Currency", currency}});
 
-    html += "<table id=\"items\"><thead><tr><th>Description</th><th class=\"amount\">Qty</th><th "
+    html += "<div class=\"scroll\"><table id=\"items\"><thead><tr><th>Description</th><th "
+            "class=\"amount\">Qty</th><th "
             "class=\"amount\">Price</th>"
             "<th class=\"amount\">Amount</th></tr></thead><tbody>";
     for (const QJsonValue& v : details.value("items").toArray()) {
@@ -116,7 +138,7 @@ Reply invoicePage(const QJsonObject& details, const QString& payToken, const QSt
     html += "</tbody><tfoot><tr><td colspan=\"3\">Total</td><td class=\"amount\">" +
             money(inv.value("total_amount"), currency) +
             "</td></tr><tr><td colspan=\"3\">Amount due</td><td class=\"amount\" id=\"amountDue\">" +
-            money(inv.value("balance_due"), currency) + "</td></tr></tfoot></table>";
+            money(inv.value("balance_due"), currency) + "</td></tr></tfoot></table></div>";
     QStringList noteLines;
     for (const QString& line : p.value("description").toString().split('\n'))
         if (!line.trimmed().isEmpty()) noteLines << escape(line.trimmed());
@@ -133,7 +155,25 @@ Reply invoicePage(const QJsonObject& details, const QString& payToken, const QSt
     QList<QJsonObject> active;
     for (const QJsonValue& g : details.value("gateways").toArray())
         if (g.toObject().value("is_active").toBool()) active << g.toObject();
-    if (paid) {
+    if (const QString result = checkoutResult(checkoutStatus); result == "complete") {
+        html +=
+            "<div class=\"notice ok\" id=\"checkoutComplete\"><h2>Payment completed</h2><p><strong>Payment "
+            "received</strong></p><p>" +
+            escape(QStringLiteral("The payment for invoice %1 has been completed successfully. You may "
+                                  "close this page once you have finished reviewing the details.")
+                       .arg(number)) +
+            "</p></div>";
+    } else if (result == "cancelled") {
+        html +=
+            "<div class=\"notice info\" id=\"checkoutCancelled\"><h2>Payment "
+            "cancelled</h2><p><strong>Checkout "
+            "was not completed</strong></p><p>" +
+            escape(QStringLiteral("The payment process for invoice %1 was cancelled before completion. You "
+                                  "can review the invoice below and start the payment again when ready.")
+                       .arg(number)) +
+            "</p><div class=\"actions\"><a class=\"button primary\" href=\"" +
+            escape(invoice_records::payLink(payToken)) + "\">Start the payment again</a></div></div>";
+    } else if (paid) {
         html +=
             "<div class=\"notice ok\">This invoice is already paid. No payment methods are available.</div>";
     } else if (active.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "PaymentNotices.h"
 
 #include "core/Clock.h"
+#include "notifications/Notify.h"
 #include "storage/Database.h"
 
 #include <QJsonObject>
@@ -8,10 +9,15 @@
 namespace payment_notices {
 
 void add(qint64 portfolioId, qint64 invoiceId, const QString& kind, Money amount, const QString& message) {
-    sql::insert(
+    const qint64 id = sql::insert(
         "INSERT INTO payment_notices (portfolio_id, invoice_id, kind, amount_cents, message, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?)",
         {portfolioId, invoiceId, kind, amount.cents(), message, clock_text::now()});
+    if (kind != "refunded")
+        notifications::raise({portfolioId, "payment_received",
+                              kind == "credit_kept" ? "Payment kept as credit" : "Online payment received",
+                              message, "payment_notice", id, QStringLiteral("/invoice/%1").arg(invoiceId),
+                              "invoicecontroller.index"});
 }
 
 QJsonArray list(qint64 portfolioId, qint64 invoiceId, int limit) {

@@ -10,7 +10,9 @@
 #include "http/HttpError.h"
 #include "storage/Database.h"
 
+#include <QCryptographicHash>
 #include <QtDebug>
+#include <algorithm>
 #include <sodium.h>
 
 namespace payment_notifications {
@@ -39,6 +41,15 @@ bool sameText(const QString& a, const QString& b) {
     return x.size() == y.size() && sodium_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
 }
 
+// One refund notification, however often it is posted: its signed fields, which its signature sums
+// up (PayFast's refund notifications carry no id of their own). Kept hashed, never as posted.
+QString notificationKey(const payfast::Fields& posted) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(payfast::value(posted, "signature").toLower().toLatin1(),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+}
+
 qint64 creditBalance(qint64 clientId) {
     return sql::scalar("SELECT credit_balance_cents FROM clients WHERE id = ?", {clientId}).toLongLong();
 }
@@ -59,9 +70,70 @@ struct Paid {
     Money amount;
 };
 
+// Applies one refund to the payment it takes back, inside the caller's transaction: first from the
+// part kept as the client's credit (as far as that credit is still there), then from the invoice;
+// never more than is left of the payment. What neither still holds is said, not hidden.
+void applyRefund(const QJsonObject& inv, const Paid& p, const QJsonObject& refund) {
+    const auto paid =
+        sql::one("SELECT * FROM gateway_payments WHERE gateway_payment_id = ?", {p.gatewayPaymentId});
+    const qint64 amount = paid->value("amount_cents").toInteger();
+    const qint64 refunded = paid->value("refunded_cents").toInteger();
+    const qint64 take = std::min(refund.value("amount_cents").toInteger(), amount - refunded);
+    const QString number = inv.value("invoice_number").toString();
+    const QString now = clock_text::now();
+    sql::run("UPDATE gateway_refunds SET status = 'applied', taken_cents = ?, applied_at = ? WHERE id = ?",
+             {std::max<qint64>(0, take), now, refund.value("id").toInteger()});
+    if (take <= 0) {
+        payment_notices::add(
+            p.portfolioId, p.invoiceId, "refunded",
+            Money::fromCents(refund.value("amount_cents").toInteger()),
+            QStringLiteral("%1 reported a refund on invoice %2 (%3), but all of that payment was taken back "
+                           "before: nothing more was changed.")
+                .arg(p.gatewayName, number, p.paymentId));
+        return;
+    }
+    const qint64 cid = inv.value("client_id").toInteger();
+    const qint64 creditLeft =
+        paid->value("credit_cents").toInteger() - paid->value("refunded_credit_cents").toInteger();
+    const qint64 fromCredit = std::min({take, creditLeft, std::max<qint64>(0, creditBalance(cid))});
+    if (fromCredit > 0)
+        moveCredit(cid, -fromCredit, "Refunded by " + p.gatewayName + " (" + p.paymentId + ")");
+    const qint64 fromInvoice =
+        invoice_receipts::reverse(inv, p.gatewayPaymentId, Money::fromCents(take - fromCredit)).cents();
+    const qint64 unsettled = take - fromCredit - fromInvoice;
+    const bool whole = refunded + take >= amount;
+    sql::run("UPDATE gateway_payments SET refunded_cents = refunded_cents + ?, refunded_credit_cents = "
+             "refunded_credit_cents + ?, status = ?, reversed_at = ? WHERE id = ?",
+             {take, fromCredit, whole ? "reversed" : "complete", whole ? QVariant(now) : QVariant(),
+              paid->value("id").toInteger()});
+
+    QString message = QStringLiteral("%1 of the %2 paid online for invoice %3 was taken back by %4 (%5).")
+                          .arg(Money::fromCents(take).display("ZAR"), Money::fromCents(amount).display("ZAR"),
+                               number, p.gatewayName, refund.value("status_text").toString().toLower());
+    if (fromInvoice > 0)
+        message += QStringLiteral(" %1 is owed on the invoice again.")
+                       .arg(Money::fromCents(fromInvoice).display("ZAR"));
+    if (fromCredit > 0)
+        message += QStringLiteral(" %1 of the client's credit was taken back.")
+                       .arg(Money::fromCents(fromCredit).display("ZAR"));
+    if (unsettled > 0)
+        message += QStringLiteral(" %1 of it had already been used as credit and is still to be settled with "
+                                  "the client.")
+                       .arg(Money::fromCents(unsettled).display("ZAR"));
+    payment_notices::add(p.portfolioId, p.invoiceId, "refunded", Money::fromCents(take), message);
+}
+
+// Refunds reported before their payment, applied now that it is recorded.
+void applyWaitingRefunds(const QJsonObject& inv, const Paid& p) {
+    for (const QJsonValue& refund : sql::all(
+             "SELECT * FROM gateway_refunds WHERE gateway_payment_id = ? AND status = 'waiting' ORDER BY id",
+             {p.gatewayPaymentId}))
+        applyRefund(inv, p, refund.toObject());
+}
+
 // Records a complete payment: as far as the invoice still owes it, a receipt on the invoice; the
-// rest the client's credit. Answers false when this payment was recorded before.
-bool record(const Paid& p) {
+// rest the client's credit. A repeat breaks the payment's unique key (DatabaseError::Duplicate).
+void record(const Paid& p) {
     sql::Transaction tx;
     const QJsonObject inv = invoice_records::lock(p.portfolioId, p.invoiceId);
     const QString number = inv.value("invoice_number").toString();
@@ -105,45 +177,35 @@ bool record(const Paid& p) {
     }
     payment_notices::add(p.portfolioId, p.invoiceId, credit.cents() > 0 ? "credit_kept" : "received",
                          p.amount, message);
+    applyWaitingRefunds(invoice_records::lock(p.portfolioId, p.invoiceId), p);
     tx.commit();
-    return true;
 }
 
-// Takes back what a complete payment recorded. Answers false when there is nothing (left) to take back.
-bool takeBack(const Paid& p, const QString& status) {
+// Keeps a refund once by its notification and applies it, or keeps it waiting for its payment.
+// A repeat breaks the refund's unique key (DatabaseError::Duplicate). Answers whether it was applied.
+bool takeBack(const Paid& p, const QString& status, Money refundAmount, const QString& key) {
     sql::Transaction tx;
     const QJsonObject inv = invoice_records::lock(p.portfolioId, p.invoiceId);
-    const auto paid =
-        sql::one("SELECT * FROM gateway_payments WHERE gateway_payment_id = ?", {p.gatewayPaymentId});
-    if (!paid || paid->value("invoice_id").toInteger() != p.invoiceId ||
-        sql::run("UPDATE gateway_payments SET status = 'reversed', reversed_at = ? WHERE id = ? AND status = "
-                 "'complete'",
-                 {clock_text::now(), paid->value("id").toInteger()})
-                .numRowsAffected() != 1)
-        return false;
-    const QString number = inv.value("invoice_number").toString();
-    const Money fromInvoice = invoice_receipts::reverse(inv, p.gatewayPaymentId);
-    QString message = QStringLiteral("%1 of invoice %2 was taken back by %3 (%4).")
-                          .arg(Money::fromCents(paid->value("amount_cents").toInteger()).display("ZAR"),
-                               number, p.gatewayName, status.toLower());
-    if (fromInvoice.cents() > 0)
-        message += QStringLiteral(" %1 is owed on the invoice again.").arg(fromInvoice.display("ZAR"));
-    if (const qint64 credit = paid->value("credit_cents").toInteger(); credit > 0) {
-        // Credit already spent cannot be taken back from the ledger: it is said, not hidden.
-        const qint64 cid = inv.value("client_id").toInteger();
-        const qint64 taken = std::min(credit, std::max<qint64>(0, creditBalance(cid)));
-        if (taken > 0) moveCredit(cid, -taken, "Refunded by " + p.gatewayName + " (" + p.paymentId + ")");
-        message += QStringLiteral(" %1 of the client's credit was taken back.")
-                       .arg(Money::fromCents(taken).display("ZAR"));
-        if (taken < credit)
-            message += QStringLiteral(" %1 of that credit had already been used and is still to be settled "
-                                      "with the client.")
-                           .arg(Money::fromCents(credit - taken).display("ZAR"));
-    }
-    payment_notices::add(p.portfolioId, p.invoiceId, "refunded",
-                         Money::fromCents(paid->value("amount_cents").toInteger()), message);
+    const qint64 id = sql::insert(
+        "INSERT INTO gateway_refunds (portfolio_id, invoice_id, gateway_payment_id, notification_key, "
+        "status_text, amount_cents, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {p.portfolioId, p.invoiceId, p.gatewayPaymentId, key, status, refundAmount.cents(),
+         clock_text::now()});
+    const auto paid = sql::one("SELECT invoice_id FROM gateway_payments WHERE gateway_payment_id = ?",
+                               {p.gatewayPaymentId});
+    const bool applied = paid && paid->value("invoice_id").toInteger() == p.invoiceId;
+    if (applied)
+        applyRefund(inv, p, *sql::one("SELECT * FROM gateway_refunds WHERE id = ?", {id}));
+    else
+        payment_notices::add(
+            p.portfolioId, p.invoiceId, "refund_waiting", refundAmount,
+            QStringLiteral(
+                "%1 reported a refund of %2 on invoice %3 (%4) before reporting the payment itself: "
+                "it is taken back as soon as the payment is reported.")
+                .arg(p.gatewayName, refundAmount.display("ZAR"), inv.value("invoice_number").toString(),
+                     p.paymentId));
     tx.commit();
-    return true;
+    return applied;
 }
 
 } // namespace
@@ -168,13 +230,16 @@ Outcome handle(const QByteArray& body, const QString& remote) {
         return refuse(400, "wrong signature", paymentId, remote);
     if (payfast::value(posted, "merchant_id") != gateway->merchantId)
         return refuse(400, "another merchant's payment", paymentId, remote);
+    const QString status = payfast::value(posted, "payment_status").toUpper();
+    // A payment is for exactly what was asked; a refund takes back all of it or a part.
     const auto gross = Money::parse(payfast::value(posted, "amount_gross"));
-    if (!gross || std::abs(gross->cents()) != session->value("amount_cents").toInteger())
+    const qint64 asked = session->value("amount_cents").toInteger();
+    const qint64 reported = gross ? std::abs(gross->cents()) : 0;
+    if (kTakenBack.contains(status) ? (reported <= 0 || reported > asked) : reported != asked)
         return refuse(400, "the amount is not what was asked", paymentId, remote);
     if (!payfast::confirmedByPayFast(payfast::notificationParams(posted), gateway->testMode))
         return refuse(400, "PayFast did not confirm it", paymentId, remote);
 
-    const QString status = payfast::value(posted, "payment_status").toUpper();
     const QString gatewayPaymentId = payfast::value(posted, "pf_payment_id").left(100);
     const Paid paid{session->value("portfolio_id").toInteger(),
                     session->value("invoice_id").toInteger(),
@@ -188,13 +253,21 @@ Outcome handle(const QByteArray& body, const QString& remote) {
                           << loggable(status) << ": nothing recorded";
         return Outcome{200, "Noted", false};
     }
+    bool waiting = false;
     try {
-        const bool done = status == "COMPLETE" ? record(paid) : takeBack(paid, status);
-        if (!done) return Outcome{200, "Already processed", false};
+        if (status == "COMPLETE")
+            record(paid);
+        else
+            waiting = !takeBack(paid, status, Money::fromCents(reported), notificationKey(posted));
     } catch (const DatabaseError& e) {
         if (e.kind != DatabaseError::Duplicate) throw;
         qInfo().noquote() << "PayFast notification repeated for payment" << paymentId << ": already recorded";
         return Outcome{200, "Already processed", false};
+    }
+    if (waiting) {
+        qInfo().noquote() << "PayFast refund for payment" << paymentId
+                          << "kept until its payment is reported";
+        return Outcome{200, "Refund kept until its payment is reported", true};
     }
     qInfo().noquote() << "PayFast payment" << paymentId << (status == "COMPLETE" ? "recorded" : "taken back")
                       << "for invoice" << paid.invoiceId;

@@ -34,7 +34,10 @@ Reply startSession(Request& req) {
 Reply payPage(Request& req) {
     const QString token = req.params.value("token");
     const QJsonObject details = public_invoice::details(token);
-    return details.isEmpty() ? pay_pages::notFoundPage() : pay_pages::invoicePage(details, token);
+    QString status = req.queryValue("status");
+    for (const char* key : {"payment_status", "result"})
+        if (status.isEmpty()) status = req.queryValue(key);
+    return details.isEmpty() ? pay_pages::notFoundPage() : pay_pages::invoicePage(details, token, {}, status);
 }
 
 // "Pay now" on the page: the only way the page prepares a payment (one per invoice and amount,

@@ -11,6 +11,7 @@
 #include "http/HttpError.h"
 #include "http/PublicPage.h"
 #include "http/Router.h"
+#include "notifications/Notify.h"
 #include "storage/Database.h"
 
 #include <QDate>
@@ -60,7 +61,16 @@ Outcome answer(Opened& o, const QString& status) {
                   invoice_records::today(o.target.portfolioId)})
             .numRowsAffected();
     o.quote = quote_records::quote(o.target.portfolioId, o.target.id);
-    if (changed == 1) return Outcome::Done;
+    if (changed == 1) {
+        const QString number = o.quote.value("quote_number").toString();
+        const QString client = o.quote.value("client_company").toString().isEmpty()
+                                   ? o.quote.value("client_name").toString()
+                                   : o.quote.value("client_company").toString();
+        notifications::raise({o.target.portfolioId, "quote_answered", "Quote " + number + " " + status,
+                              client + " " + status + " quote " + number + ".", "quote", o.target.id,
+                              QStringLiteral("/quote/%1").arg(o.target.id), "quotecontroller.index"});
+        return Outcome::Done;
+    }
     return o.quote.value("status").toString() == "expired" ? Outcome::Expired : Outcome::AlreadyAnswered;
 }
 

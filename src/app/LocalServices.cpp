@@ -72,6 +72,8 @@ void LocalServices::start(const QString& dataFolder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("NORVY_PDF_SERVICE_URL", pdfUrl);
     env.insert("NORVY_PDF_SERVICE_API_KEY", pdfKey_);
+    env.insert("NORVY_SMTP_PRIVATE_HOSTS",
+               "1"); // one person's own service: a relay on their network is theirs
     server_->setProcessEnvironment(env);
     // The service ends with the program even if the program is killed.
     server_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });

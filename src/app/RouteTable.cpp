@@ -14,6 +14,7 @@
 #include "identity/IdentityRoutes.h"
 #include "leads/LeadRoutes.h"
 #include "mail/MailRoutes.h"
+#include "notifications/NotificationRoutes.h"
 #include "payments/PaymentRoutes.h"
 #include "payroll/PayrollRoutes.h"
 #include "payroll/leave/LeaveRoutes.h"
@@ -21,6 +22,7 @@
 #include "projects/ProjectRoutes.h"
 #include "quotes/QuoteRoutes.h"
 #include "reports/ReportRoutes.h"
+#include "settings/SettingsRoutes.h"
 #include "tasks/TaskRoutes.h"
 
 namespace routes {
@@ -55,16 +57,8 @@ ModuleRoutes others() {
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
-        {"/hr/contracts", true, "Contracts"},
-        {"/hr/contracts/create", true, "New contract"},
-        {"/contracts/sign", false, "Contract signing"},
         {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
-        {"/notifications", true, "Notifications"},
-        {"/profile", true, "Profile"},
-        {"/settings/profile", true, "Profile"},
-        {"/settings", true, "Portfolio settings"},
-        {"/office/forms/public", false, "Public form"},
         {"/hosting", true, "Web hosting"},
         {"/hosting/domain-registrars", true, "Domain registrars"},
         {"/admin/whatsapp", true, "WhatsApp messaging"},
@@ -80,10 +74,10 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(), payroll(),
-            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(), identity(),
-            dashboard(),   catalogue(),    payments(),      calendar(), mail(),  hr(),
-            affiliates(),  canvas(),       reports(),       others()};
+    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(),         payroll(),
+            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(),         identity(),
+            dashboard(),   catalogue(),    payments(),      calendar(), mail(),          hr(),
+            affiliates(),  canvas(),       reports(),       settings(), notifications(), others()};
 }
 } // namespace
 

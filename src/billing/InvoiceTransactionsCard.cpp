@@ -41,6 +41,7 @@ InvoiceTransactionsCard::InvoiceTransactionsCard(AppContext& app, qint64 invoice
     state_ = form::text("Loading transactions…", "muted");
     v->addWidget(state_);
     table_ = new QTableWidget(0, 7);
+    table_->setObjectName("transactionsTable");
     table_->setHorizontalHeaderLabels(
         {"Reference", "Status", "Paid At", "Created", "Amount", "Currency", "Gateway Ref"});
     table_->verticalHeader()->hide();
@@ -75,16 +76,18 @@ void InvoiceTransactionsCard::load() {
             for (int i = 0; i < rows.size(); ++i) {
                 const QJsonObject t = rows.at(i).toObject();
                 const QString status = t.value("status").toString();
+                const QString currency = currency_.isEmpty() ? t.value("currency").toString() : currency_;
                 const QStringList cells = {
                     t.value("transaction_ref").toString(t.value("reference").toString()),
                     status,
                     localTime(t.value("paid_at").toString()),
                     localTime(t.value("created_at").toString()),
-                    Money::fromJsonOrZero(t.value("amount")).plain(),
-                    currency_.isEmpty() ? t.value("currency").toString() : currency_,
+                    Money::fromJsonOrZero(t.value("amount")).display(currency),
+                    currency,
                     t.value("gateway_reference").toString("—")};
                 for (int c = 0; c < cells.size(); ++c) {
                     auto* item = new QTableWidgetItem(cells[c]);
+                    if (c == 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                     if (c == 1 && QStringList{"complete", "completed"}.contains(status.toLower()))
                         item->setFont([] {
                             QFont f;

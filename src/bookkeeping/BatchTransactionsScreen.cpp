@@ -1,6 +1,7 @@
 #include "BatchTransactionsScreen.h"
 
 #include "AccountChart.h"
+#include "core/Formats.h"
 
 #include "service/AccountOperations.h"
 #include "service/Envelope.h"
@@ -237,7 +238,7 @@ void BatchTransactionsScreen::rebuild() {
             rebuild();
         });
         grid_->setCellWidget(i, Type, type);
-        auto* amount = form::input("0,00", QStringLiteral("amount-%1").arg(i));
+        auto* amount = form::input(formats::kAmountPlaceholder, QStringLiteral("amount-%1").arg(i));
         amount->setText(r.amount);
         amount->setAlignment(Qt::AlignRight);
         connect(amount, &QLineEdit::textEdited, this, edited(&BatchRow::amount));

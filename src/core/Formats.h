@@ -9,6 +9,8 @@
 namespace formats {
 // The one form a date is shown in ("15 Dec 2026"), for date editors too.
 inline const QString kDateForm = dates::kShownForm;
+// An amount field's placeholder, written as people type amounts here ("0,00").
+inline const QString kAmountPlaceholder = QStringLiteral("0,00");
 // "15 Dec 2026" from a date or ISO time stamp; "" when unreadable.
 QString shortDate(const QString& isoDateOrTime);
 // "15 Dec 2026, 14:05" in local time.

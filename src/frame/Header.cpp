@@ -1,6 +1,8 @@
 #include "Header.h"
 
+#include "GlobalSearch.h"
 #include "Sidebar.h"
+#include "UnreadPoller.h"
 #include "nav/Router.h"
 #include "session/AuthSession.h"
 #include "ui/Appearance.h"
@@ -42,7 +44,8 @@ QString Header::badgeFor(int count) {
     return count > 9 ? QStringLiteral("9+") : QString::number(count);
 }
 
-Header::Header(AppContext& app, bool narrow, QWidget* parent) : QWidget(parent), app_(app), narrow_(narrow) {
+Header::Header(AppContext& app, bool narrow, QWidget* parent)
+    : QWidget(parent), app_(app), narrow_(narrow), globalSearch_(new GlobalSearch(app, this)) {
     setObjectName("header");
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(60);
@@ -54,6 +57,10 @@ Header::Header(AppContext& app, bool narrow, QWidget* parent) : QWidget(parent),
     connect(app_.appearance, &Appearance::changed, this, &Header::rebuild);
     connect(app_.appearance, &Appearance::layoutModeChanged, this, &Header::rebuild);
     connect(app_.router, &Router::locationChanged, this, &Header::rebuild);
+    connect(new UnreadPoller(app_, this), &UnreadPoller::counted, this, &Header::setUnreadCount);
+    auto* find = new QShortcut(QKeySequence("Ctrl+K"), this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, globalSearch_, &GlobalSearch::focus);
     rebuild();
 }
 
@@ -67,6 +74,7 @@ void Header::setUnreadCount(int count) {
     unread_ = count;
     if (!badge_) return;
     badge_->setText(badgeFor(count));
+    badge_->adjustSize(); // outside a layout: sized to its text by hand
     badge_->setVisible(count > 0);
 }
 
@@ -207,6 +215,36 @@ void Header::rebuild() {
     row->addWidget(add);
 
     search_ = nullptr;
+    globalSearch_->close();
+    if (narrow_ && searchOpen_) { // the narrow window's search bar, across the whole header
+        search_ = new QLineEdit;
+        search_->setObjectName("global-search-input");
+        search_->setPlaceholderText("Search invoices, clients, projects…");
+        search_->setClearButtonEnabled(true);
+        globalSearch_->attach(search_);
+        row->addWidget(search_, 1);
+        auto* done = ghost("x", "Close search", ink);
+        done->setObjectName("closeSearchButton");
+        connect(done, &QPushButton::clicked, this, [this] {
+            searchOpen_ = false;
+            rebuild();
+        });
+        row->addWidget(done);
+        badge_ = nullptr;
+        switcher_ = userButton_ = nullptr;
+        layout()->addWidget(content_);
+        QTimer::singleShot(0, globalSearch_, &GlobalSearch::focus);
+        return;
+    }
+    if (narrow_) {
+        auto* open = ghost("search", "Search", ink);
+        open->setObjectName("openSearchButton");
+        connect(open, &QPushButton::clicked, this, [this] {
+            searchOpen_ = true;
+            rebuild();
+        });
+        row->addWidget(open);
+    }
     if (!narrow_) {
         search_ = new QLineEdit;
         search_->setObjectName("global-search-input");
@@ -214,6 +252,8 @@ void Header::rebuild() {
         search_->addAction(icons::icon("search", app_.appearance->colour("muted")),
                            QLineEdit::LeadingPosition);
         search_->setMaximumWidth(420);
+        search_->setClearButtonEnabled(true);
+        globalSearch_->attach(search_);
         row->addWidget(search_, 1);
     }
     row->addStretch();

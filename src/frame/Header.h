@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class GlobalSearch;
 class QLabel;
 class QPushButton;
 class QLineEdit;
@@ -19,6 +20,7 @@ public:
     void setNarrow(bool narrow);
     void setUnreadCount(int count);
     QString badgeText() const;
+    GlobalSearch* search() const { return globalSearch_; }
     // "9+" above nine, nothing for none.
     static QString badgeFor(int count);
 
@@ -38,9 +40,11 @@ private:
     AppContext& app_;
     bool narrow_ = false;
     int unread_ = 0;
+    bool searchOpen_ = false; // narrow windows: the search bar in place of the header's items
     QWidget* content_ = nullptr;
     QLabel* badge_ = nullptr;
     QPushButton* switcher_ = nullptr;
     QPushButton* userButton_ = nullptr;
     QLineEdit* search_ = nullptr;
+    GlobalSearch* globalSearch_;
 };

@@ -40,7 +40,7 @@ bool payrollActive(const QString& p) {
     return p.startsWith("/payroll") || p == "/reports/payroll";
 }
 bool settingsActive(const QString& p) {
-    return p.startsWith("/settings") || p == "/profile";
+    return p.startsWith("/settings") || p == "/profile" || p == "/notifications";
 }
 
 QList<Item> payrollItems(bool payrollMode) {
@@ -78,7 +78,9 @@ Entry group(const QString& id, const QString& title, const QString& icon, QList<
 
 Entry settingsGroup(int block) {
     return group("settings", "Settings", "settings",
-                 {item("Roles", "/settings/roles"), item("Users & Invitations", "/settings/users"),
+                 {item("Portfolio settings", "/settings", {}, is("/settings")),
+                  item("Notifications", "/notifications", {}, is("/notifications")),
+                  item("Roles", "/settings/roles"), item("Users & Invitations", "/settings/users"),
                   item("Profile", "/settings/profile", {}, any({is("/settings/profile"), is("/profile")})),
                   item("Permissions", "/settings/permissions")},
                  settingsActive, block);

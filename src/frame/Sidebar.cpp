@@ -1,5 +1,6 @@
 #include "Sidebar.h"
 
+#include "ProjectNavigator.h"
 #include "core/AssetTable.h"
 #include "core/LocalStore.h"
 #include "nav/Router.h"
@@ -190,6 +191,7 @@ QWidget* Sidebar::userBlock() {
 }
 
 void Sidebar::rebuild() {
+    if (projects_) projects_->setParent(nullptr); // kept: it reads its projects only when it must
     if (content_) { // out of the layout at once; deleted when control returns to the event loop
         layout_->removeWidget(content_);
         content_->hide();
@@ -320,6 +322,14 @@ void Sidebar::rebuild() {
                 entries->addWidget(sub);
             }
         }
+    }
+    if (mode == "work" && expanded) {
+        if (!projects_) projects_ = new ProjectNavigator(app_); // reads the projects as it is made
+        entries->addWidget(projects_);
+        projects_->refresh();
+    } else {
+        delete projects_;
+        projects_ = nullptr;
     }
     entries->addStretch();
     scroll->setWidget(list);

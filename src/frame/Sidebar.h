@@ -8,6 +8,7 @@
 class QVBoxLayout;
 class QScrollArea;
 class QComboBox;
+class ProjectNavigator;
 
 // The sidebar: the product mark, the layout mode, the entries of the mode and
 // the user block. 240 wide expanded, 76 collapsed; the state is kept under
@@ -29,6 +30,7 @@ public:
     bool isGroupOpen(const QString& id) const { return state_->isOpen(id); }
     // Titles of the entries shown, for tests.
     QStringList entryTitles() const;
+    ProjectNavigator* projectNavigator() const { return projects_; }
     // Clicks a group header, as the user would.
     void clickGroup(const QString& id);
 
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<navigation::SidebarState> state_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
+    ProjectNavigator* projects_ = nullptr; // Productivity mode's, kept across rebuilds
     const bool panel_;
 };
 

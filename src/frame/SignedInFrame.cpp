@@ -10,12 +10,14 @@
 #include "ui/Icons.h"
 #include "ui/Notices.h"
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 
 bool SignedInFrame::bareAt(const QString& path, bool signedIn) {
@@ -50,7 +52,9 @@ SignedInFrame::SignedInFrame(AppContext& app, const std::function<QWidget*(QWidg
     row_->addLayout(column_, 1);
     // The content makes its first screen at once, so it is placed first: a
     // widget tree moved under a new parent is styled all over again.
-    column_->addWidget(makeContent(this), 1);
+    QDesktopServices::setUrlHandler("norvy", this, "openInProgram");
+    content_ = makeContent(this);
+    column_->addWidget(content_, 1);
 
     auto* toggle = new QShortcut(QKeySequence("Ctrl+B"), this);
     connect(toggle, &QShortcut::activated, this, [this] {
@@ -87,7 +91,13 @@ QWidget* SignedInFrame::makeBottomBar() {
 }
 
 SignedInFrame::~SignedInFrame() {
+    QDesktopServices::unsetUrlHandler("norvy");
     app_.service->setPermissionDeniedHandler([](const QJsonObject&) {});
+}
+
+void SignedInFrame::openInProgram(const QUrl& link) {
+    if (link.host() != "app" || !link.path().startsWith('/')) return;
+    app_.router->navigate(link.path() + (link.hasQuery() ? '?' + link.query() : QString()));
 }
 
 bool SignedInFrame::isPanelOpen() const {
@@ -123,10 +133,19 @@ void SignedInFrame::closePanel() {
 
 void SignedInFrame::setFloatingPanel(const QString& controlText, std::function<QWidget*(QWidget*)> make) {
     makeFloating_ = std::move(make);
-    floatingControl_ = new QPushButton(controlText, this);
-    floatingControl_->setObjectName("floatingPanelControl");
-    floatingControl_->setCursor(Qt::PointingHandCursor);
-    connect(floatingControl_, &QPushButton::clicked, this, &SignedInFrame::openFloatingPanel);
+    // The control has a row of its own under the screen, so it never covers a screen's buttons at
+    // its foot (a list's "Submit All", a form's "Save").
+    floatingRow_ = new QWidget;
+    floatingRow_->setObjectName("floatingControlRow");
+    auto* row = new QHBoxLayout(floatingRow_);
+    row->setContentsMargins(16, 4, 24, 8);
+    row->addStretch(1);
+    auto* control = new QPushButton(controlText);
+    control->setObjectName("floatingPanelControl");
+    control->setCursor(Qt::PointingHandCursor);
+    row->addWidget(control);
+    column_->insertWidget(column_->indexOf(content_) + 1, floatingRow_);
+    connect(control, &QPushButton::clicked, this, &SignedInFrame::openFloatingPanel);
     update();
 }
 
@@ -138,11 +157,6 @@ void SignedInFrame::openFloatingPanel() {
 
 void SignedInFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (floatingControl_) {
-        floatingControl_->adjustSize();
-        floatingControl_->move(width() - floatingControl_->width() - 24,
-                               height() - floatingControl_->height() - (narrow_ ? 72 : 24));
-    }
     const bool narrow = event->size().width() < kNarrowWidth;
     if (narrow != narrow_) {
         narrow_ = narrow;
@@ -168,9 +182,8 @@ void SignedInFrame::update() {
         });
         column_->insertWidget(0, header_);
     }
-    if (floatingControl_) {
-        floatingControl_->setVisible(!bare_ && signedIn);
-        floatingControl_->raise();
+    if (floatingRow_) {
+        floatingRow_->setVisible(!bare_ && signedIn);
         if (floating_ && (bare_ || !signedIn)) floating_->hide();
     }
     if (header_) {

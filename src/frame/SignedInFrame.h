@@ -7,6 +7,7 @@
 class Sidebar;
 class Header;
 class QPushButton;
+class QUrl;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -44,6 +45,11 @@ public:
     QWidget* floatingPanel() const { return floating_; }
     void openFloatingPanel();
 
+public slots:
+    // A link into the program ("norvy://app/settings/email", as banners draw the actions they name):
+    // opens its screen. The frame answers QDesktopServices for the scheme while it exists.
+    void openInProgram(const QUrl& link);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -60,7 +66,8 @@ private:
     QWidget* shade_ = nullptr;
     Header* header_ = nullptr;
     QWidget* bottomBar_ = nullptr;
-    QPushButton* floatingControl_ = nullptr;
+    QWidget* content_ = nullptr;
+    QWidget* floatingRow_ = nullptr;
     QWidget* floating_ = nullptr;
     std::function<QWidget*(QWidget*)> makeFloating_;
     bool bare_ = false;

@@ -1,11 +1,11 @@
 #include "HrDocumentCreateScreen.h"
 
-#include "DraftText.h"
+#include "DraftStudio.h"
 #include "HrRules.h"
 #include "RichTextEditor.h"
+#include "TemplatePicker.h"
 #include "nav/Router.h"
 #include "payroll/EmployeePicker.h"
-#include "service/AssistantOperations.h"
 #include "service/EmployeeOperations.h"
 #include "service/HrDocumentOperations.h"
 #include "session/AuthSession.h"
@@ -19,7 +19,22 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace {
+const QStringList kCaptions = {"Select employee", "Choose generation method", "Edit document content",
+                               "Review and confirm"};
+
+QHBoxLayout* navigation(QPushButton* back, QPushButton* next) {
+    auto* row = new QHBoxLayout;
+    if (back) row->addWidget(back);
+    row->addStretch();
+    if (next) row->addWidget(next);
+    return row;
+}
+} // namespace
 
 HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(args.app) {
     setObjectName("hrDocumentCreateScreen");
@@ -27,7 +42,7 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(form::heading("Create Document"));
-    titles->addWidget(form::line("Draft a document for an employee from a template or by hand"));
+    titles->addWidget(form::line("AI-assisted document drafting and preview"));
     top->addLayout(titles, 1);
     auto* back = form::link("Back to Documents");
     back->setObjectName("backToDocuments");
@@ -39,55 +54,118 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
 
     auto* card = form::card();
     auto* c = new QVBoxLayout(card);
+    stepTitle_ = form::text({}, "documentStep");
+    c->addWidget(stepTitle_);
+    stepCaption_ = form::line({});
+    c->addWidget(stepCaption_);
+    stack_ = new QStackedWidget;
+    c->addWidget(stack_);
+
+    // Step 1: who the document is for.
+    auto* one = new QWidget;
+    auto* o = new QVBoxLayout(one);
+    o->addWidget(form::text("Step 1: Employee Selection"));
+    o->addWidget(form::line("Choose who this document is for"));
     employee_ = new EmployeePicker(app_);
     employee_->setObjectName("documentEmployee");
     employee_->setPlaceholder("Select employee...");
-    form::addField(c, "Select Employee", employee_, true);
-    connect(employee_, &EmployeePicker::chosen, this, [this](const QString& key) {
-        employeeKey_ = key;
-        refreshButton();
-    });
+    form::addField(o, "Select Employee", employee_, true);
+    o->addWidget(form::line("Choose the employee this document will be issued to"));
     type_ = new QComboBox;
     type_->setObjectName("documentType");
     type_->addItem("Select type", QString());
     for (const auto& [key, label] : hr_rules::documentTypes())
         type_->addItem(label, key);
     wheel_guard::install(type_);
-    form::addField(c, "Document Type", type_);
-    templates_ = new QComboBox;
+    form::addField(o, "Document Type (Optional)", type_);
+    o->addWidget(form::line("Auto-filled when you select AI generation or template"));
+    next_ = form::primary("Next: Choose Method →");
+    next_->setObjectName("toMethod");
+    connect(next_, &QPushButton::clicked, this, [this] { goToStep(2); });
+    o->addLayout(navigation(nullptr, next_));
+    connect(employee_, &EmployeePicker::chosen, this, [this](const QString& key) {
+        employeeKey_ = key;
+        refreshButton();
+    });
+    stack_->addWidget(one);
+
+    // Step 2: a template, or a draft from a brief refined in conversation.
+    auto* two = new QWidget;
+    auto* t = new QVBoxLayout(two);
+    t->addWidget(form::text("Document AI"));
+    t->addWidget(form::line("Draft and refine in one place"));
+    templates_ = new TemplatePicker(app_, "policies");
     templates_->setObjectName("documentTemplate");
-    wheel_guard::install(templates_);
-    connect(templates_, &QComboBox::activated, this, &HrDocumentCreateScreen::chooseTemplate);
-    form::addField(c, "Template (optional)", templates_);
-    brief_ = new QPlainTextEdit;
-    brief_->setObjectName("documentBrief");
-    brief_->setPlaceholderText(
-        "effective_date: 2026-05-01\nextra_context: Make it concise, formal, and suitable for "
-        "PDF output. Avoid markdown headings.");
-    brief_->setFixedHeight(72);
-    form::addField(c, "Initial Brief", brief_);
-    draft_ = new QPushButton("Generate Draft");
-    draft_->setObjectName("generateDraft");
-    connect(draft_, &QPushButton::clicked, this, &HrDocumentCreateScreen::generateDraft);
-    auto* draftRow = new QHBoxLayout;
-    draftRow->addWidget(draft_);
-    draftRow->addStretch();
-    c->addLayout(draftRow);
+    connect(templates_, &TemplatePicker::chosen, this, &HrDocumentCreateScreen::chooseTemplate);
+    connect(templates_, &TemplatePicker::loaded, this, [this] { markReady(); });
+    connect(templates_, &TemplatePicker::failed, this, [this](const QString& error) {
+        banners_->setError(error);
+        markReady();
+    });
+    form::addField(t, "Template (optional)", templates_);
+    body_ = new RichTextEditor("Write or paste your policy content here...");
+    studio_ = new DraftStudio(app_, "document", body_, banners_, [this] {
+        DraftStudio::Subject subject;
+        const QString type = type_->currentData().toString();
+        if (employeeKey_.isEmpty() || type.isEmpty()) subject.missing = "Employee and document type required";
+        subject.name = employee_->buttonText();
+        subject.typeKey = type;
+        subject.typeLabel = hr_rules::typeLabel(type);
+        if (!employeeKey_.isEmpty()) subject.context << "Employee: " + subject.name;
+        if (!title_->text().trimmed().isEmpty()) subject.context << "Title: " + title_->text().trimmed();
+        if (!type.isEmpty()) subject.context << "Document type: " + subject.typeLabel;
+        return subject;
+    });
+    connect(studio_, &DraftStudio::drafted, this, [this](const QString& title) {
+        if (title_->text().trimmed().isEmpty()) title_->setText(title);
+    });
+    t->addWidget(studio_);
+    auto* back2 = form::link("← Back");
+    connect(back2, &QPushButton::clicked, this, [this] { goToStep(1); });
+    auto* skip = form::primary("Skip to Editor →");
+    skip->setObjectName("toEditor");
+    connect(skip, &QPushButton::clicked, this, [this] { goToStep(3); });
+    t->addLayout(navigation(back2, skip));
+    stack_->addWidget(two);
+
+    // Step 3: the title and the body in the rich-text editor.
+    auto* three = new QWidget;
+    auto* e = new QVBoxLayout(three);
     title_ = form::input("Enter document title", "documentTitle");
     connect(title_, &QLineEdit::textChanged, this, &HrDocumentCreateScreen::refreshButton);
-    form::addField(c, "Document Title", title_, true);
-    body_ = new RichTextEditor("Write or paste your policy content here...");
+    form::addField(e, "Document Title", title_, true);
     connect(body_, &RichTextEditor::changed, this, &HrDocumentCreateScreen::refreshButton);
-    form::addField(c, "Document Content", body_, true);
-    c->addWidget(
+    form::addField(e, "Document Content", body_, true);
+    e->addWidget(
         form::line("Placeholders such as [Employee Name], [Position] and [Start Date] are filled from "
                    "the employee's record when the document is created."));
+    auto* back3 = form::link("← Back");
+    connect(back3, &QPushButton::clicked, this, [this] { goToStep(2); });
+    review_ = form::primary("Next: Review →");
+    review_->setObjectName("toReview");
+    connect(review_, &QPushButton::clicked, this, [this] { goToStep(4); });
+    e->addLayout(navigation(back3, review_));
+    stack_->addWidget(three);
+
+    // Step 4: what will be created, then what was stored, before it is sent.
+    auto* four = new QWidget;
+    auto* r = new QVBoxLayout(four);
+    r->addWidget(form::text("Review Your Document"));
+    r->addWidget(form::line("Please review the details before creating"));
+    summary_ = form::text({}, "documentSummary");
+    summary_->setWordWrap(true);
+    r->addWidget(summary_);
+    preview_ = new QTextBrowser;
+    preview_->setObjectName("documentPreview");
+    preview_->setOpenLinks(false);
+    preview_->setMinimumHeight(260);
+    r->addWidget(preview_);
     unfilled_ = form::text({}, "documentUnfilled");
     unfilled_->setWordWrap(true);
     unfilled_->hide();
-    c->addWidget(unfilled_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    r->addWidget(unfilled_);
+    auto* back4 = form::link("← Back to Edit");
+    connect(back4, &QPushButton::clicked, this, [this] { goToStep(3); });
     send_ = new QPushButton("Send acknowledgment link");
     send_->setObjectName("sendDocument");
     send_->hide();
@@ -100,43 +178,37 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
                                         banners_->setSuccess("Acknowledgment link sent");
                                     });
     });
-    buttons->addWidget(send_);
     create_ = form::primary("Create Document");
     create_->setObjectName("createDocument");
     connect(create_, &QPushButton::clicked, this, &HrDocumentCreateScreen::create);
+    auto* buttons = navigation(back4, send_);
     buttons->addWidget(create_);
-    c->addLayout(buttons);
+    r->addLayout(buttons);
+    stack_->addWidget(four);
+
     v->addWidget(card);
     v->addStretch();
+    goToStep(1);
+}
+
+void HrDocumentCreateScreen::goToStep(int step) {
+    step = std::clamp(step, 1, 4);
+    stack_->setCurrentIndex(step - 1);
+    stepTitle_->setText(QStringLiteral("Create Document - Step %1 of 4").arg(step));
+    stepCaption_->setText(kCaptions.at(step - 1));
+    if (step == 4) {
+        summary_->setText("Employee: " + employee_->buttonText() + "\nTitle: " + title_->text().trimmed());
+        // Shown as Qt's rich text, which runs no script; the service cleans it again when stored.
+        preview_->setHtml(body_->html());
+    }
     refreshButton();
-    loadTemplates();
 }
 
-void HrDocumentCreateScreen::loadTemplates() {
-    templates_->clear();
-    templates_->addItem("Loading...");
-    templates_->setEnabled(false);
-    hr_document_ops::getTemplates(*app_.service, app_.session->portfolioId(), "policies", this,
-                                  [this](const Reply& r) {
-                                      templates_->clear();
-                                      if (!r) {
-                                          templates_->addItem("Templates could not be loaded");
-                                          banners_->setError(r.error);
-                                          markReady();
-                                          return;
-                                      }
-                                      templateList_ = r.list({"templates", "items"});
-                                      templates_->addItem("Select template...");
-                                      for (const QJsonValue& t : std::as_const(templateList_))
-                                          templates_->addItem(t.toObject().value("title").toString());
-                                      templates_->setEnabled(true);
-                                      markReady();
-                                  });
+int HrDocumentCreateScreen::step() const {
+    return stack_->currentIndex() + 1;
 }
 
-void HrDocumentCreateScreen::chooseTemplate(int index) {
-    if (index < 1 || index > templateList_.size()) return;
-    const QJsonObject t = templateList_.at(index - 1).toObject();
+void HrDocumentCreateScreen::chooseTemplate(const QJsonObject& t) {
     if (title_->text().trimmed().isEmpty()) title_->setText(t.value("title").toString());
     if (body_->isEmpty()) body_->setHtml(t.value("body_html").toString(t.value("body").toString()));
     if (type_->currentIndex() <= 0) {
@@ -145,43 +217,9 @@ void HrDocumentCreateScreen::chooseTemplate(int index) {
     }
 }
 
-void HrDocumentCreateScreen::generateDraft() {
-    const QString type = type_->currentData().toString();
-    if (employeeKey_.isEmpty() || type.isEmpty())
-        return banners_->setError("Employee and document type required");
-    const QString label = hr_rules::typeLabel(type);
-    const QString name = employee_->buttonText();
-    QJsonObject details = draft_text::briefDetails(brief_->toPlainText());
-    if (!details.contains("company_name"))
-        details.insert("company_name", app_.session->portfolio().value("name").toString());
-    const QString prompt =
-        "Write a " + label + " for " + name +
-        ". Use the placeholders [Employee Name], [Position], [Department], [Start Date] and "
-        "[Company Name] where those details belong; the service fills them from the records.";
-    draft_->setEnabled(false);
-    draft_->setText("Generating...");
-    assistant_ops::aiGenerate(
-        *app_.service, app_.session->portfolioId(), 0, prompt,
-        {{"document_type", type}, {"additional_details", details}}, this,
-        [this, label, name](const Reply& r) {
-            draft_->setEnabled(true);
-            draft_->setText("Generate Draft");
-            if (!r)
-                return banners_->setError("Drafting needs a language model configured on the server (" +
-                                          r.error + "). Choose a template or write the document yourself.");
-            const QString content = r.field("content").toString();
-            if (content.trimmed().isEmpty()) return banners_->setError("No content generated from AI");
-            body_->setHtml(draft_text::draftToHtml(content));
-            if (title_->text().trimmed().isEmpty()) title_->setText(label + " - " + name);
-            const QJsonValue tokens = r.field("usage").toObject().value("total_tokens");
-            banners_->setSuccess(
-                "Document generated! Tokens used: " +
-                (tokens.isUndefined() ? QStringLiteral("N/A") : tokens.toVariant().toString()) +
-                ". Read and edit the draft before you create it.");
-        });
-}
-
 void HrDocumentCreateScreen::refreshButton() {
+    next_->setEnabled(!employeeKey_.isEmpty());
+    review_->setEnabled(!title_->text().trimmed().isEmpty() && !body_->isEmpty());
     create_->setEnabled(!employeeKey_.isEmpty() && !title_->text().trimmed().isEmpty() && !body_->isEmpty());
 }
 
@@ -205,13 +243,12 @@ void HrDocumentCreateScreen::create() {
             finish();
             return banners_->setError(found.status == 404 ? "Employee not found" : found.error);
         }
-        const int templateIndex = templates_->currentIndex();
         QJsonObject body{{"employee_id", found.field("employee").toObject().value("id")},
                          {"policy_type", type_->currentData().toString()},
                          {"title", title_->text().trimmed()},
                          {"body_html", body_->html()}};
-        if (templateIndex >= 1 && templateIndex <= templateList_.size())
-            body.insert("template_id", templateList_.at(templateIndex - 1).toObject().value("id"));
+        if (const QJsonObject t = templates_->current(); !t.isEmpty())
+            body.insert("template_id", t.value("id"));
         const bool editing = !created_.isEmpty();
         auto saved = [this, finish, editing](const Reply& r) {
             if (!r) {
@@ -222,6 +259,7 @@ void HrDocumentCreateScreen::create() {
             finish();
             // What the service stored, placeholders filled, is what the employee will read.
             body_->setHtml(created_.value("body_html").toString());
+            preview_->setHtml(created_.value("body_html").toString());
             const QString missing = hr_rules::unfilledText(created_);
             unfilled_->setText(missing +
                                (missing.isEmpty() ? "" : ". Edit the document before you send it."));

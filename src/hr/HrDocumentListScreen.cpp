@@ -1,8 +1,8 @@
 #include "HrDocumentListScreen.h"
 
 #include "HrRules.h"
+#include "SavePdf.h"
 #include "core/Formats.h"
-#include "documents/PdfFiles.h"
 #include "nav/Router.h"
 #include "service/HrDocumentOperations.h"
 #include "service/ServiceClient.h"
@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -107,22 +106,9 @@ void HrDocumentListScreen::sendLink(const QJsonObject& d) {
 
 void HrDocumentListScreen::downloadPdf(const QJsonObject& d) {
     const QString file = QStringLiteral("policy-%1.pdf").arg(d.value("id").toInteger());
-    QPointer<HrDocumentListScreen> self(this);
-    hr_document_ops::downloadPolicyPdf(*app_.service, app_.session->portfolioId(), d.value("id").toInteger(),
-                                       this, [self, file](const Reply& r) {
-                                           if (!r) return self->banners_->setError(r.error);
-                                           pdf_request::Result result;
-                                           result.pdf = r.file;
-                                           pdf_files::savePdf(*self->app_.service->network(), result, file,
-                                                              self, [self](const pdf_files::Saving& s) {
-                                                                  if (!self) return;
-                                                                  if (!s.failure.isEmpty())
-                                                                      self->banners_->setError(s.failure);
-                                                                  else if (s.saved())
-                                                                      self->banners_->setSuccess(
-                                                                          "PDF downloaded");
-                                                              });
-                                       });
+    hr_document_ops::downloadPolicyPdf(
+        *app_.service, app_.session->portfolioId(), d.value("id").toInteger(), this,
+        [this, file](const Reply& r) { hr_pdf::save(app_, r, file, this, banners_); });
 }
 
 void HrDocumentListScreen::emailPdf(const QJsonObject& d) {

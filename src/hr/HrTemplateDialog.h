@@ -6,10 +6,14 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
 class RichTextEditor;
 
-// Creates or edits one policy or contract template ("policies" or "contracts"): its type or
-// orientation, title and body in the rich-text editor. Emits saved after the service stored it.
+// Creates or edits one policy or contract template ("policies" or "contracts") in three steps: how
+// it is made (drafted by the service's language model, or from scratch), the drafting from a type
+// and details, then its type or orientation, title and body in the rich-text editor. Editing opens
+// on the last step. Emits saved after the service stored it.
 class HrTemplateDialog : public DialogFrame {
     Q_OBJECT
 public:
@@ -18,6 +22,11 @@ public:
     QLineEdit* title() const { return title_; }
     RichTextEditor* editor() const { return body_; }
     void save();
+    void goToStep(int step);
+    int step() const;
+    QComboBox* generatedType() const { return type_; }
+    // Asks the drafting for the template's body from the chosen type and the details.
+    void generate();
 
 signals:
     void saved();
@@ -27,6 +36,9 @@ private:
     QString kind_;
     qint64 id_;
     QLineEdit *title_, *policyType_ = nullptr;
-    QComboBox* orientation_ = nullptr;
+    QComboBox *orientation_ = nullptr, *type_;
+    QPlainTextEdit* details_;
+    QStackedWidget* stack_;
+    QPushButton *generate_, *save_, *back3_;
     RichTextEditor* body_;
 };

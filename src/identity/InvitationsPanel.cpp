@@ -60,7 +60,11 @@ QList<RecordColumn> columns(const QString* copied) {
             RecordColumn::computed(
                 "Accept Link",
                 [copied](const QJsonObject& i) {
-                    if (i.value("accept_url").toString().isEmpty()) return QStringLiteral("—");
+                    if (i.value("token").toString().isEmpty()) return QStringLiteral("—");
+                    // Without a public address the mail gives only the code, which can be copied too.
+                    if (i.value("accept_url").toString().isEmpty())
+                        return i.value("token").toString() == *copied ? QStringLiteral("Copied ✓")
+                                                                      : QStringLiteral("Copy code");
                     return i.value("token").toString() == *copied ? QStringLiteral("Copied ✓")
                                                                   : QStringLiteral("Open · Copy link");
                 },
@@ -218,7 +222,10 @@ QMenu* InvitationsPanel::invitationMenu(const QJsonObject& invitation) {
     connect(open, &QAction::triggered, this, [url] { QDesktopServices::openUrl(QUrl(url)); });
     QAction* copy = menu->addAction("Copy link");
     copy->setEnabled(!url.isEmpty());
-    connect(copy, &QAction::triggered, this, [this, invitation] { copyLink(invitation); });
+    connect(copy, &QAction::triggered, this, [this, invitation] { copyLink(invitation, "accept_url"); });
+    QAction* code = menu->addAction("Copy code");
+    code->setEnabled(!invitation.value("token").toString().isEmpty());
+    connect(code, &QAction::triggered, this, [this, invitation] { copyLink(invitation, "token"); });
     const QString status = team_rules::invitationStatus(invitation);
     if (status == "Revoked" || status == "Accepted") return menu; // nothing more to do with it
     menu->addSeparator();
@@ -231,8 +238,8 @@ QMenu* InvitationsPanel::invitationMenu(const QJsonObject& invitation) {
     return menu;
 }
 
-void InvitationsPanel::copyLink(const QJsonObject& invitation) {
-    QApplication::clipboard()->setText(invitation.value("accept_url").toString());
+void InvitationsPanel::copyLink(const QJsonObject& invitation, const QString& field) {
+    QApplication::clipboard()->setText(invitation.value(field).toString());
     copied_ = invitation.value("token").toString();
     list_->table()->viewport()->update();
     QTimer::singleShot(timing::scaled(1500), this, [this] {

@@ -37,7 +37,8 @@ private:
     void showRoles();
     void send();
     void act(const QJsonObject& invitation, bool resend);
-    void copyLink(const QJsonObject& invitation);
+    // Copies the invitation's link ("accept_url") or its code ("token").
+    void copyLink(const QJsonObject& invitation, const QString& field);
     void refreshSend();
     qint64 pid() const;
     bool manager() const;

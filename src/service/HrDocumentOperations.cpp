@@ -59,21 +59,24 @@ void sendPolicy(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCall
     call(c, policies(pid) + QStringLiteral("/%1/send").arg(id), ServiceClient::json("POST", {}), ctx,
          "Failed to send acknowledgment link", std::move(done));
 }
-void downloadPolicyPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
+void fetchPdf(ServiceClient& c, const QString& path, const QString& failure, QObject* ctx,
+              ReplyCallback done) {
     RequestOptions options;
     options.headers.append({QByteArray("Accept"), QByteArray("application/pdf")});
-    c.authenticatedFetch(
-        QStringLiteral("/policies/%1/pdf?portfolio_id=%2").arg(id).arg(pid), options, ctx,
-        [done = std::move(done)](const ServiceResult& r) {
-            if (r.ok && r.status >= 200 && r.status < 300) {
-                Reply file;
-                file.ok = true;
-                file.status = r.status;
-                file.file = r.raw;
-                return done(file);
-            }
-            done(Reply::read(r, QStringLiteral("Failed to download policy PDF (status %1)").arg(r.status)));
-        });
+    c.authenticatedFetch(path, options, ctx, [failure, done = std::move(done)](const ServiceResult& r) {
+        if (r.ok && r.status >= 200 && r.status < 300) {
+            Reply file;
+            file.ok = true;
+            file.status = r.status;
+            file.file = r.raw;
+            return done(file);
+        }
+        done(Reply::read(r, QStringLiteral("%1 (status %2)").arg(failure).arg(r.status)));
+    });
+}
+void downloadPolicyPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
+    fetchPdf(c, QStringLiteral("/policies/%1/pdf?portfolio_id=%2").arg(id).arg(pid),
+             "Failed to download policy PDF", ctx, std::move(done));
 }
 void emailPolicyPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done) {
     call(c, QStringLiteral("/policies/%1/email-pdf?portfolio_id=%2").arg(id).arg(pid),

@@ -30,5 +30,9 @@ void sendPolicy(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCall
 // The PDF's bytes in Reply::file; a refusal fails with its text, else "Failed to download policy
 // PDF (status {status})".
 void downloadPolicyPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
+// A PDF the service answers at path (Accept "application/pdf"), its bytes in Reply::file; a refusal
+// fails with its text, else "{failure} (status {status})". Shared by the HR documents and contracts.
+void fetchPdf(ServiceClient& c, const QString& path, const QString& failure, QObject* ctx,
+              ReplyCallback done);
 void emailPolicyPdf(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ReplyCallback done);
 } // namespace hr_document_ops

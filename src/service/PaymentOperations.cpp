@@ -58,7 +58,8 @@ void createInvoicePaymentSession(ServiceClient& c, qint64 pid, qint64 iid, const
               Reply::reader(std::move(done)));
 }
 void getPublicInvoiceDetails(ServiceClient& c, const QString& token, QObject* ctx, ReplyCallback done) {
-    c.request("/public/invoices/details" + tokenQuery(token), {}, ctx, Reply::reader(std::move(done)));
+    c.request("/public/invoices/details" + tokenQuery(token), {}, ctx,
+              Reply::reader("Failed to fetch public invoice details", std::move(done)));
 }
 void createPublicPaymentSession(ServiceClient& c, const QString& token, const QJsonObject& ask, QObject* ctx,
                                 ReplyCallback done) {

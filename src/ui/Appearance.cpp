@@ -1,4 +1,6 @@
 #include "Appearance.h"
+#include "DialogBackdrop.h"
+#include "HeaderFit.h"
 
 #include "core/LocalStore.h"
 
@@ -175,6 +177,7 @@ QPushButton[kind="danger"]:enabled:hover { background: @dangerFill; }
 QProgressBar { background: @surfaceAlt; border: none; border-radius: 3px; }
 QProgressBar::chunk { background: @primary; border-radius: 3px; }
 QDialog { background: @surface; border: 1px solid @border; }
+QWidget#dialogBackdrop { background: rgba(0, 0, 0, 110); }
 QLabel#placeholderCell { background: @surfaceAlt; border-radius: 6px; margin: 14px 8px; }
 QFrame#plannerCell { background: @surface; border: 1px solid @border; } QFrame#plannerCell[selected="true"] { background: @sidebarActive; }
 QFrame#eventChip { background: @surfaceAlt; } QLabel#chipTitle { font-weight: 600; }
@@ -372,4 +375,6 @@ void Appearance::apply() const {
     palette.setColor(QPalette::PlaceholderText, QColor(p.muted));
     QApplication::setPalette(palette);
     app->setStyleSheet(styleSheet());
+    DialogBackdrop::install();
+    HeaderFit::install();
 }

@@ -4,6 +4,7 @@
 #include "Money.h"
 #include "Rules.h"
 #include "WheelGuard.h"
+#include "core/Formats.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -24,7 +25,7 @@ namespace {
 QString defaultPlaceholder(FieldSpec::Kind kind) {
     switch (kind) {
     case FieldSpec::Money:
-        return QStringLiteral("0,00");
+        return formats::kAmountPlaceholder;
     case FieldSpec::Date:
         return QStringLiteral("YYYY-MM-DD");
     case FieldSpec::Url:

@@ -1,5 +1,6 @@
 #include "Notices.h"
 #include "TimeScale.h"
+#include "WrappedLabel.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kMargin = 20;
@@ -55,12 +57,12 @@ void Notices::notify(const QString& title, const QString& description, Variant v
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(16, 14, 10, 14);
     auto* texts = new QVBoxLayout;
-    auto* heading = new QLabel(title);
+    auto* heading = new WrappedLabel(title);
     heading->setObjectName("noticeTitle");
     heading->setWordWrap(true);
     texts->addWidget(heading);
     if (!description.isEmpty()) {
-        auto* body = new QLabel(description);
+        auto* body = new WrappedLabel(description);
         body->setObjectName("noticeBody");
         body->setWordWrap(true);
         texts->addWidget(body);
@@ -96,7 +98,7 @@ void Notices::status(const QString& text, Kind kind) {
     frame->setParent(parentWidget());
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(14, 10, 14, 10);
-    auto* label = new QLabel(text);
+    auto* label = new WrappedLabel(text);
     label->setWordWrap(true);
     layout->addWidget(label);
     statuses_.append(frame);
@@ -111,6 +113,14 @@ void Notices::status(const QString& text, Kind kind) {
     place();
 }
 
+// Its preferred width (the style caps it), and the height its wrapped lines take at that width:
+// adjustSize alone gives a child the height of its text's own preferred width and cuts the rest.
+void Notices::fit(QFrame* notice) {
+    notice->adjustSize();
+    if (notice->hasHeightForWidth())
+        notice->resize(notice->width(), std::max(notice->height(), notice->heightForWidth(notice->width())));
+}
+
 void Notices::place() {
     statuses_.removeAll(nullptr);
     const QRect area = parentWidget()->rect();
@@ -118,13 +128,13 @@ void Notices::place() {
     int bottom = area.bottom() - kMargin;
     for (auto it = statuses_.rbegin(); it != statuses_.rend(); ++it) {
         QFrame* f = *it;
-        f->adjustSize();
+        fit(f);
         f->move(area.right() - kMargin - f->width(), bottom - f->height());
         f->raise();
         bottom -= f->height() + 10;
     }
     if (titled_) {
-        titled_->adjustSize();
+        fit(titled_);
         if (narrow)
             titled_->move((area.width() - titled_->width()) / 2, kMargin);
         else

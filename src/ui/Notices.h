@@ -35,6 +35,7 @@ protected:
 
 private:
     void place();
+    static void fit(QFrame* notice);
     QPointer<QFrame> titled_;
     QList<QPointer<QFrame>> statuses_;
 };

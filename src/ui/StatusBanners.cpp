@@ -6,10 +6,14 @@
 
 #include <QJsonObject>
 
+#include "WrappedLabel.h"
+
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 StatusBanners::StatusBanners(QWidget* parent) : QWidget(parent) {
@@ -30,9 +34,12 @@ StatusBanners::Banner StatusBanners::makeBanner(const QString& objectName, const
     box->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 10, 10);
-    auto* label = new QLabel;
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* label = new WrappedLabel;
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
+                                   Qt::LinksAccessibleByKeyboard);
+    // An action named in the text is a link into the program (see withActions).
+    connect(label, &QLabel::linkActivated, this,
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
     auto* dismiss = new QPushButton("✕");
     dismiss->setObjectName("bannerDismiss");
     dismiss->setAccessibleName(dismissText);
@@ -105,10 +112,28 @@ void StatusBanners::showDelivery(const Reply& reply) {
     kind == "success" ? setSuccess(text) : setWarning(text);
 }
 
+// The actions the service's own texts name, which the program can take the user to: the words
+// become a link to the screen ("norvy://app" + path, opened by the signed-in frame).
+QString StatusBanners::withActions(const QString& text) {
+    static const QList<QPair<QString, QString>> actions = {{"Set up e-mail", "/settings/email"}};
+    QString html = text.toHtmlEscaped();
+    bool linked = false;
+    for (const auto& [words, path] : actions)
+        if (html.contains(words)) {
+            html.replace(words, "<a href=\"norvy://app" + path + "\">" + words + "</a>");
+            linked = true;
+        }
+    return linked ? html : QString();
+}
+
 void StatusBanners::refresh() {
-    errorBanner_.label->setText(envelope::displayError(error_));
+    for (auto [banner, text] :
+         {std::pair{&errorBanner_, envelope::displayError(error_)}, std::pair{&successBanner_, success_}}) {
+        const QString linked = withActions(text);
+        banner->label->setTextFormat(linked.isEmpty() ? Qt::PlainText : Qt::RichText);
+        banner->label->setText(linked.isEmpty() ? text : linked);
+    }
     errorBanner_.box->setVisible(!error_.isEmpty());
-    successBanner_.label->setText(success_);
     successBanner_.box->setVisible(!success_.isEmpty());
     setVisible(!error_.isEmpty() || !success_.isEmpty() || keepRoom_);
 }

@@ -26,6 +26,8 @@ public:
     void showDelivery(const Reply& reply);
     // The same rule for a text handed on to another screen: {"success" or "warning", text}.
     static QPair<QString, QString> deliveryNotice(const Reply& reply);
+    // The text as rich text with the actions it names as links, or "" when it names none.
+    static QString withActions(const QString& text);
     QString error() const { return error_; }
     QString success() const { return success_; }
 

@@ -1,5 +1,8 @@
 #include "WrappedLabel.h"
 
+#include <QResizeEvent>
+#include <QTimer>
+
 namespace {
 constexpr int kRemembered = 8;
 }
@@ -19,6 +22,10 @@ void WrappedLabel::check() const {
     known_ = now;
     hint_ = minimum_ = QSize();
     heights_.clear();
+    // A new text may need more lines or fewer at the same width: fit once the change is done.
+    if (minimumHeight() > 0)
+        QTimer::singleShot(0, const_cast<WrappedLabel*>(this),
+                           [self = const_cast<WrappedLabel*>(this)] { self->fitHeight(self->width()); });
 }
 
 void WrappedLabel::measureHints() const {
@@ -47,4 +54,16 @@ int WrappedLabel::heightForWidth(int width) const {
     if (heights_.size() == kRemembered) heights_.removeFirst();
     heights_.append({width, height});
     return height;
+}
+
+void WrappedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fitHeight(event->size().width());
+}
+
+void WrappedLabel::fitHeight(int width) {
+    // The height its lines take at this width becomes its minimum, so every layout makes room for
+    // them; a wider width or a shorter text gives the room back.
+    const int needed = wordWrap() && width > 0 ? heightForWidth(width) : 0;
+    if (needed >= 0 && minimumHeight() != needed) setMinimumHeight(needed);
 }

@@ -9,12 +9,22 @@
 // the text out afresh every time (and again after every style or font event,
 // even one that changes nothing); with a font rich in kerning and alternates
 // that was most of the cost of a form's first frame.
+// It also keeps itself as tall as its text needs at the width it is given: a
+// layout that does not ask for height-for-width (an item placed with an
+// alignment, a grid cell, a window sized by adjustSize) would otherwise give it
+// the height of its preferred width and cut the lines a narrower width adds.
 class WrappedLabel : public QLabel {
 public:
     explicit WrappedLabel(const QString& text = {}, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitHeight(int width);
 
 private:
     // Everything the measurements depend on; a change to any of them forgets them.

@@ -215,6 +215,7 @@ private slots:
         QVERIFY(shown().contains("An error occurred"));
         b.setSuccess("Saved");
         QVERIFY(b.isVisible());
+        QTest::qWait(50); // the wrapped texts settle their height
         const int height = b.height();
         QTRY_VERIFY_WITH_TIMEOUT(b.error().isEmpty() && b.success().isEmpty(), 6000);
         QVERIFY(b.isVisible()); // cleared by itself, it keeps its room: the page does not move

@@ -342,6 +342,10 @@ private slots:
         QCOMPARE(detail->findChild<QLabel*>("balanceDue")->text(), balance);
         QCOMPARE(detail->findChild<QLabel*>("amountPaid")->text(), paid);
         QVERIFY(detail->statusField() == nullptr || detail->statusField()->findData("paid") < 0);
+        // its transactions write the amount as money is written everywhere
+        auto* transactions = detail->findChild<QTableWidget*>("transactionsTable");
+        QVERIFY(waitFor([&] { return transactions && transactions->rowCount() == 1; }));
+        QCOMPARE(transactions->item(0, 4)->text(), paid);
 
         // The dashboard and the client's figures come to the same.
         const QJsonObject money =

@@ -6,6 +6,7 @@
 #include "PdfFixture.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
+#include "hr/DraftStudio.h"
 #include "hr/HrDocumentCreateScreen.h"
 #include "hr/HrDocumentListScreen.h"
 #include "hr/HrTemplateDialog.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,18 +96,28 @@ private slots:
         auto* s = screen<HrDocumentCreateScreen>(app);
         QVERIFY(s);
         QVERIFY(!s->createButton()->isEnabled());
+        QCOMPARE(child<QLabel>(app, "documentStep")->text(), "Create Document - Step 1 of 4");
+        QVERIFY(!child<QPushButton>(app, "toMethod")->isEnabled());
         // The picker loads the employees on its own; chosen once they are in.
         QVERIFY(waitFor([&] {
             s->employee()->choose(employeeKey);
             return s->employee()->value() == employeeKey;
         }));
+        QTest::mouseClick(child<QPushButton>(app, "toMethod"), Qt::LeftButton);
+        QCOMPARE(s->step(), 2);
         choose(s, "documentTemplate", "Written warning");
+        QTest::mouseClick(child<QPushButton>(app, "toEditor"), Qt::LeftButton);
+        QCOMPARE(s->step(), 3);
         QCOMPARE(s->title()->text(), "Written warning");
         QVERIFY(s->body()->editor()->toPlainText().contains("[Incident Date]"));
         // Edited in the rich-text editor: one of the template's gaps filled by hand.
         s->body()->setHtml(s->body()->html().replace("[Incident Date]", "12 December 2026"));
-        QVERIFY(s->createButton()->isEnabled());
         shootAllLooks(app, "hr-document-create");
+        QTest::mouseClick(child<QPushButton>(app, "toReview"), Qt::LeftButton);
+        QCOMPARE(s->step(), 4);
+        QVERIFY(child<QLabel>(app, "documentSummary")->text().contains("Title: Written warning"));
+        QVERIFY(s->createButton()->isEnabled());
+        shootAllLooks(app, "hr-document-review");
         QTest::mouseClick(s->createButton(), Qt::LeftButton);
         QVERIFY(waitFor([&] { return !s->created().isEmpty(); }));
         const QString body = s->body()->editor()->toPlainText();
@@ -180,6 +192,22 @@ private slots:
         QVERIFY(waitFor([&] { return s->list()->records().size() >= 5; }));
         const qsizetype before = s->list()->records().size();
         HrTemplateDialog* dialog = s->openEditor();
+        QCOMPARE(dialog->step(), 1);
+        // Drafted by the service's model: without one the dialog says so and stays on the step.
+        QTest::mouseClick(dialog->findChild<QPushButton*>("chooseAi"), Qt::LeftButton);
+        QCOMPARE(dialog->step(), 2);
+        dialog->generate();
+        QCOMPARE(dialog->error(), "Template type required");
+        dialog->generatedType()->setCurrentIndex(1);
+        dialog->generate();
+        QVERIFY(waitFor(
+            [&] { return !dialog->error().isEmpty() && dialog->error() != "Template type required"; }));
+        QVERIFY2(dialog->error().startsWith("Generating a template needs a language model"),
+                 qPrintable(dialog->error()));
+        QCOMPARE(dialog->step(), 2);
+        dialog->goToStep(1);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("startBlank"), Qt::LeftButton);
+        QCOMPARE(dialog->step(), 3);
         dialog->save();
         QCOMPARE(dialog->error(), "Title required");
         dialog->title()->setText("Cash handling policy");
@@ -195,20 +223,38 @@ private slots:
         app.open("/hr/documentation/create").show();
         QVERIFY(app.waitSettled());
         auto* s = screen<HrDocumentCreateScreen>(app);
-        QTest::mouseClick(s->draftButton(), Qt::LeftButton);
+        s->goToStep(2);
+        QTest::mouseClick(s->studio()->draftButton(), Qt::LeftButton);
         QCOMPARE(s->banners()->error(), "Employee and document type required");
+        QTest::mouseClick(s->studio()->applyButton(), Qt::LeftButton);
+        QCOMPARE(s->banners()->error(), "Generate a document draft first");
         // The picker loads the employees on its own; chosen once they are in.
         QVERIFY(waitFor([&] {
             s->employee()->choose(employeeKey);
             return s->employee()->value() == employeeKey;
         }));
         choose(s, "documentType", "Warning Letter");
-        s->brief()->setPlainText("incident: late three times");
-        QTest::mouseClick(s->draftButton(), Qt::LeftButton);
-        QVERIFY(waitFor([&] { return !s->banners()->error().isEmpty() && s->draftButton()->isEnabled(); }));
+        s->studio()->brief()->setPlainText("incident: late three times");
+        QTest::mouseClick(s->studio()->draftButton(), Qt::LeftButton);
+        QVERIFY(waitFor(
+            [&] { return !s->banners()->error().isEmpty() && s->studio()->draftButton()->isEnabled(); }));
         QVERIFY2(s->banners()->error().startsWith("Drafting needs a language model configured on the server"),
                  qPrintable(s->banners()->error()));
         QVERIFY(s->body()->isEmpty()); // nothing was made up in its place
+
+        // Asking for a change without a model leaves the draft as it was.
+        s->body()->setHtml("<p>You came late three times.</p>");
+        QTest::mouseClick(s->studio()->applyButton(), Qt::LeftButton);
+        QCOMPARE(s->banners()->error(), "Enter an adjustment request first");
+        s->studio()->request()->setPlainText("make it warmer");
+        QTest::mouseClick(s->studio()->applyButton(), Qt::LeftButton);
+        QVERIFY(waitFor([&] { return s->studio()->applyButton()->isEnabled(); }));
+        QVERIFY2(s->banners()->error().startsWith("Changing the draft needs a language model"),
+                 qPrintable(s->banners()->error()));
+        QCOMPARE(s->body()->editor()->toPlainText(), "You came late three times.");
+        QVERIFY(child<QPlainTextEdit>(app, "documentConversation")
+                    ->toPlainText()
+                    .contains("You: make it warmer"));
     }
 
     void failedLoadShowsRetry() {

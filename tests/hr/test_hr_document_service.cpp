@@ -233,6 +233,20 @@ private slots:
             (done.value("title").toString() + "\n" + done.value("body_html").toString()).toUtf8();
         QCOMPARE(done.value("acknowledged_sha256").toString(),
                  QString::fromLatin1(QCryptographicHash::hash(shown, QCryptographicHash::Sha256).toHex()));
+        // The employee's record holds the acknowledged copy in place of the one first filed.
+        QVERIFY(done.value("filed_document_id").toInteger() != d.value("filed_document_id").toInteger());
+        QJsonObject filed;
+        for (const QJsonValue& f :
+             data(
+                 server.call("GET", path(QStringLiteral("/employees/%1/documents").arg(employee)), {}, token))
+                 .value("documents")
+                 .toArray()) {
+            QVERIFY(f.toObject().value("id").toInteger() != d.value("filed_document_id").toInteger());
+            if (f.toObject().value("id").toInteger() == done.value("filed_document_id").toInteger())
+                filed = f.toObject();
+        }
+        QCOMPARE(filed.value("title").toString(), "Code of conduct (acknowledged)");
+        QVERIFY(filed.value("notes").toString().startsWith("Acknowledged by Thandi Nkosi on "));
 
         // Answered once; never changed, deleted or sent again after; superseded by a new version.
         QCOMPARE(acknowledge(link, "Someone Else").status, 409);
@@ -305,6 +319,69 @@ private slots:
                     .value("policies")
                     .toArray()
                     .isEmpty());
+    }
+
+    // Warnings and terminations are kept as records of their own kind, with their own fields, each
+    // reachable only under its own word.
+    void warningsAndTerminationsKeptAsRecords() {
+        const auto w = server.call("POST", path("/warnings"),
+                                   {{"employee_id", employee},
+                                    {"title", "Written warning: late coming"},
+                                    {"description", "<p>[Employee Name] came late on 4, 5 and 8 May.</p>"}},
+                                   token);
+        QCOMPARE(w.status, 201);
+        const QJsonObject warning = data(w).value("warning").toObject();
+        QCOMPARE(warning.value("warning_type").toString(), "written");
+        QCOMPARE(warning.value("policy_type").toString(), "warning_letter");
+        QVERIFY(warning.value("description").toString().contains("Thandi Nkosi came late"));
+        QVERIFY(warning.value("filed_document_id").toInteger() > 0);
+
+        const auto t = server.call("POST", path("/terminations"),
+                                   {{"employee_id", employee},
+                                    {"title", "Termination of employment"},
+                                    {"reason", "Operational requirements"},
+                                    {"effective_date", "2027-02-28"},
+                                    {"letter_body_html", "<p>Your last day is 28 February 2027.</p>"}},
+                                   token);
+        QCOMPARE(t.status, 201);
+        const QJsonObject termination = data(t).value("termination").toObject();
+        QCOMPARE(termination.value("reason").toString(), "Operational requirements");
+        QCOMPARE(termination.value("effective_date").toString(), "2027-02-28");
+        const QString tpath =
+            path(QStringLiteral("/terminations/%1").arg(termination.value("id").toInteger()));
+        QCOMPARE(server.call("PATCH", tpath, {{"effective_date", "31 Feb"}}, token)
+                     .body.value("errors")
+                     .toObject()
+                     .keys(),
+                 QStringList{"effective_date"});
+        QCOMPARE(server.call("POST", tpath + "/send", {}, token).status, 200);
+        const auto printed = server.call("GET",
+                                         QStringLiteral("/terminations/%1/pdf?portfolio_id=%2")
+                                             .arg(termination.value("id").toInteger())
+                                             .arg(pid),
+                                         {}, token);
+        QVERIFY(PdfFixture::text(printed.raw).contains("Your last day is 28 February 2027."));
+
+        // Each list holds its own kind; a warning is not found under another word.
+        const auto ids = [&](const QString& word) {
+            QList<qint64> out;
+            for (const QJsonValue& r :
+                 data(server.call("GET", path("/" + word), {}, token)).value(word).toArray())
+                out << r.toObject().value("id").toInteger();
+            return out;
+        };
+        QVERIFY(ids("warnings").contains(warning.value("id").toInteger()));
+        QVERIFY(!ids("policies").contains(warning.value("id").toInteger()));
+        QVERIFY(!ids("warnings").contains(termination.value("id").toInteger()));
+        const QString asPolicy = path(QStringLiteral("/policies/%1").arg(warning.value("id").toInteger()));
+        QCOMPARE(server.call("GET", asPolicy, {}, token).status, 404);
+        QCOMPARE(server.call("DELETE", tpath, {}, otherToken).status, 404);
+        QCOMPARE(server
+                     .call("DELETE",
+                           path(QStringLiteral("/warnings/%1").arg(warning.value("id").toInteger())), {},
+                           token)
+                     .status,
+                 200);
     }
 
     void emailedPdfAttached() {

@@ -45,6 +45,7 @@ private slots:
         if (ServerFixture::usesPostgres() && !ServerFixture::postgresMissing().isEmpty())
             QSKIP(qPrintable(ServerFixture::postgresMissing()));
         server.setEnv("NORVY_PUBLIC_LINK_BASE", ""); // no web address for the program
+        server.setEnv("NORVY_SERVICE_PUBLIC", "1");  // invitees reach the service where it listens
         QVERIFY(server.start());
         const QJsonObject owner =
             server.registerUser("nomsa@khumalo-attorneys.co.za", "Str0ng!pass", "Nomsa");

@@ -2,6 +2,7 @@
 // in an 800 px window, light and dark: the invoice list, an invoice, the create screen, the client
 // dialog, the batch grid, the mail settings and the outbox. With NORVY_SCREENSHOT_DIR set, saves each.
 #include "AppHarness.h"
+#include "PdfFixture.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
 #include "clients/ClientDialog.h"
@@ -15,12 +16,16 @@ using namespace steps;
 class FirstHourLooksTest : public QObject {
     Q_OBJECT
     ServerFixture server;
+    PdfFixture pdf; // a sent invoice carries its PDF, as the program's own PDF service makes it
     QJsonObject payload;
     qint64 invoice = 0;
 
 private slots:
     void initTestCase() {
         server.setEnv("NORVY_DEMO_PASSWORD", "Demo-looks-1a");
+        QVERIFY(pdf.start("looks-key"));
+        server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
+        server.setEnv("NORVY_PDF_SERVICE_API_KEY", "looks-key");
         QVERIFY(server.start({"--demo"}));
         const auto signIn = server.call("POST", "/auth/login",
                                         {{"email", "demo@norvy.co.za"}, {"password", "Demo-looks-1a"}});
@@ -53,7 +58,9 @@ private slots:
         const qint64 first = invoice - 2;
         server.call("POST", QStringLiteral("%1/%2/record-payment").arg(invoices).arg(first),
                     {{"amount", "5000"}, {"payment_date", day(0)}, {"payment_method", "eft"}}, t);
-        server.call("POST", QStringLiteral("%1/%2/resend").arg(invoices).arg(first), {}, t); // queued
+        // queued: no mail server is set up
+        QCOMPARE(server.call("POST", QStringLiteral("%1/%2/resend").arg(invoices).arg(first), {}, t).status,
+                 200);
         invoice = first; // the part-paid one
     }
 
@@ -94,6 +101,7 @@ private slots:
         dialog->next();
         dialog->next(); // the address, with Province and Postal Code
         save(dialog, "client-dialog" + suffix);
+        save(&w, "client-dialog-behind" + suffix); // the window dimmed behind the open dialog
         dialog->close();
     }
 };

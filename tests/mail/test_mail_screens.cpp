@@ -41,6 +41,7 @@ private slots:
         QVERIFY(pdf.start("mail-key")); // a sent invoice carries its PDF
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "mail-key");
+        server.setEnv("NORVY_SMTP_PRIVATE_HOSTS", "1"); // the test's mail server is on loopback
         QVERIFY(server.start());
         owner = server.registerUser("owner@mthembu.co.za");
         token = tokenOf(owner);
@@ -84,6 +85,11 @@ private slots:
         QVERIFY(banners->error().contains("no public address"));
         QTest::qWait(5500);
         QVERIFY(!banners->error().isEmpty()); // a warning stays until dismissed
+        // "Set up e-mail" in it is a link to the mail settings
+        auto* said = banners->findChild<QWidget*>("errorBanner")->findChild<QLabel*>();
+        QVERIFY(said->text().contains("<a href=\"norvy://app/settings/email\">Set up e-mail</a>"));
+        emit said->linkActivated("norvy://app/settings/email");
+        QVERIFY(waitFor([&] { return app.path() == "/settings/email"; }));
 
         app.open("/settings/outbox");
         QVERIFY(app.waitSettled());

@@ -18,6 +18,9 @@ class MailServiceTest : public QObject {
     Q_OBJECT
 
     ServerFixture server;
+    ServerFixture shared; // a shared server's rules: no inner mail servers
+    QString ownerToken;
+    qint64 ownPid = 0;
     PdfFixture pdf;
     QString token;
     qint64 pid = 0;
@@ -68,6 +71,8 @@ private slots:
         QVERIFY(pdf.start("mail-key")); // a resent invoice carries its PDF
         server.setEnv("NORVY_PDF_SERVICE_URL", pdf.generateUrl());
         server.setEnv("NORVY_PDF_SERVICE_API_KEY", "mail-key");
+        server.setEnv("NORVY_SMTP_PRIVATE_HOSTS", "1"); // the test's mail server is on loopback
+        server.setEnv("NORVY_PUBLIC_LINK_BASE", "");    // the embedded default: no web address either
         QVERIFY(server.start());
         const QJsonObject owner = server.registerUser("owner@mthembu.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
@@ -178,6 +183,57 @@ private slots:
         const auto refused = server.call("PUT", in("/mail-settings"), body, token);
         QCOMPARE(refused.status, 422);
         QVERIFY2(refused.body.value("errors").toObject().contains(field), refused.raw.constData());
+    }
+
+    // Without a public address (nor the program's web address) an invitation's mail carries no link,
+    // only the code to paste in the program, and the reply says why.
+    void anInvitationWithoutAPublicAddressGivesTheCode() {
+        const auto made =
+            server.call("POST", in("/invite"), {{"email", "sipho@example.co.za"}, {"role", "editor"}}, token);
+        QCOMPARE(made.status, 201);
+        QVERIFY(data(made).value("link_note").toString().contains("no link"));
+        const QJsonObject invitation = data(made).value("invitation").toObject();
+        QVERIFY(!invitation.contains("accept_url"));
+        const QString body = server.outbox().last().toObject().value("body").toString();
+        QVERIFY2(!body.contains("http"), qPrintable(body));
+        QVERIFY(body.contains("paste this code:\n\n" + invitation.value("token").toString()));
+    }
+
+    // A shared server connects to no inner address for a portfolio: a mail server on loopback,
+    // link-local (the cloud's metadata address) or a private network is refused, by address or by a
+    // name that leads there, unless the operator allows it (as the test's own server does above).
+    void aSharedServerRefusesInnerMailServers_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("loopback") << "127.0.0.1" << true;
+        QTest::newRow("loopback by name") << "localhost" << true;
+        QTest::newRow("IPv6 loopback") << "[::1]" << true;
+        QTest::newRow("cloud metadata") << "169.254.169.254" << true;
+        QTest::newRow("private network") << "10.1.2.3" << true;
+        QTest::newRow("home network") << "192.168.0.10" << true;
+        QTest::newRow("IPv4 inside IPv6") << "[::ffff:127.0.0.1]" << true;
+        QTest::newRow("unspecified") << "0.0.0.0" << true;
+        QTest::newRow("public address") << "196.25.1.1" << false;
+    }
+    void aSharedServerRefusesInnerMailServers() {
+        QFETCH(QString, host);
+        QFETCH(bool, refused);
+        if (ownerToken.isEmpty()) { // the shared server, started once without the operator's leave
+            QVERIFY(shared.start());
+            const QJsonObject owner = shared.registerUser("owner@hosted.co.za");
+            ownerToken = owner.value("tokens").toObject().value("access_token").toString();
+            ownPid = owner.value("portfolio").toObject().value("id").toInteger();
+        }
+        SmtpListener relay;
+        QJsonObject body = settings(relay);
+        body.insert("host", host);
+        const auto answer =
+            shared.call("PUT", QStringLiteral("/portfolios/%1/mail-settings").arg(ownPid), body, ownerToken);
+        QCOMPARE(answer.status, refused ? 422 : 200);
+        if (refused)
+            QVERIFY(
+                answer.body.value("errors").toObject().value("host").toArray().first().toString().contains(
+                    "local or private network"));
     }
 
     void anotherPortfoliosOutboxIsNotFound() {

@@ -26,9 +26,11 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace steps;
@@ -290,6 +292,24 @@ private slots:
             QVERIFY(browser.screenshot(shots + "/served-pay-page-phone.png"));
         }
         QVERIFY(browser.text("footer").contains("Powered by Norvy"));
+        // at phone width nothing runs past the page's right edge (a screenshot is as wide as the page)
+        {
+            QTemporaryDir dir;
+            browser.setViewport(390, 844, true);
+            QVERIFY(browser.screenshot(dir.filePath("phone.png")));
+            QVERIFY(QImage(dir.filePath("phone.png")).width() <= 390);
+        }
+        // the gateway's return with a status in the query shows its panel in place of the form
+        for (const auto& [query, panel] :
+             QList<QPair<QString, QString>>{{"?status=Cancelled", "#checkoutCancelled"},
+                                            {"?payment_status=complete", "#checkoutComplete"},
+                                            {"?result=failed", "#checkoutCancelled"}}) {
+            QVERIFY(browser.open(link + query));
+            QVERIFY2(browser.exists(panel), qPrintable(query));
+            QVERIFY(!browser.exists("#payForm"));
+        }
+        QVERIFY(browser.text("#checkoutCancelled").contains("was cancelled before completion"));
+        QVERIFY(browser.open(link));
         // opening the page prepares nothing: only "Pay now" (a POST) does, reusing the invoice's session
         QVERIFY(!browser.exists("#gatewayForm"));
         browser.setViewport(1366, 768);

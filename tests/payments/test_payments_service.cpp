@@ -459,6 +459,72 @@ private slots:
         QCOMPARE(notices(iid).first().toObject().value("kind").toString(), "refunded");
     }
 
+    // Refunds in parts take back what they report, the client's credit part first, never more than
+    // was paid; a refund reported before its payment waits for it. Each row: the refunds in order
+    // ("-" reports the payment itself), then what is left online on the invoice and as credit.
+    void refundsInPartsAndOutOfOrder_data() {
+        QTest::addColumn<QString>("byHand");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("online");
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<QString>("owed");
+        QTest::newRow("a part refunded") << "" << QStringList{"-", "30.00"} << "62.00"
+                                         << "0.00"
+                                         << "30.00";
+        QTest::newRow("two parts make the whole") << "" << QStringList{"-", "30.00", "62.00"} << "0.00"
+                                                  << "0.00"
+                                                  << "92.00";
+        QTest::newRow("more than is left takes only what is left")
+            << "" << QStringList{"-", "80.00", "20.00"} << "0.00"
+            << "0.00"
+            << "92.00";
+        QTest::newRow("the credit part goes first") << "50.00" << QStringList{"-", "30.00"} << "42.00"
+                                                    << "20.00"
+                                                    << "0.00";
+        QTest::newRow("refund before its payment") << "" << QStringList{"92.00", "-"} << "0.00"
+                                                   << "0.00"
+                                                   << "92.00";
+        QTest::newRow("part refund before its payment") << "" << QStringList{"12.00", "-"} << "80.00"
+                                                        << "0.00"
+                                                        << "12.00";
+    }
+    void refundsInPartsAndOutOfOrder() {
+        QFETCH(QString, byHand);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, online);
+        QFETCH(QString, credit);
+        QFETCH(QString, owed);
+        const qint64 cid = newClient("Khumalo Joinery " + QString::fromLatin1(QTest::currentDataTag()));
+        const qint64 iid = newInvoice("80.00", cid); // 92,00 with VAT
+        const Fields paid = notification(session(iid));
+        if (!byHand.isEmpty()) recordByHand(iid, byHand);
+        for (const QString& step : steps) {
+            Fields sent = paid;
+            for (auto& f : sent) {
+                if (f.first == "payment_status" && step != "-") f.second = "REFUNDED";
+                if (f.first == "amount_gross" && step != "-") f.second = "-" + step;
+            }
+            const auto answer = notify(signedBody(sent));
+            QCOMPARE(answer.status, 200);
+            // a repeat of any of them changes nothing
+            QCOMPARE(notify(signedBody(sent)).body.value("message").toString(), "Already processed");
+        }
+        QCOMPARE(paidOnline(iid), online);
+        QCOMPARE(creditOf(cid), credit);
+        const QJsonObject inv = invoice(iid);
+        QCOMPARE(inv.value("balance_due").toString(), owed);
+        QCOMPARE(inv.value("status").toString(), owed == "0.00" ? "paid" : "sent");
+    }
+
+    // A refund is for the payment's amount at most: more is refused like any wrong amount.
+    void aRefundOfMoreThanWasPaidIsRefused() {
+        const qint64 iid = newInvoice("80.00");
+        Fields refund = notification(session(iid), "REFUNDED");
+        for (auto& f : refund)
+            if (f.first == "amount_gross") f.second = "-92.01";
+        QCOMPARE(notify(signedBody(refund)).status, 400);
+    }
+
     // PayFast charges rand only: an invoice in another currency gets no session, with the reason.
     void onlyRandIsTakenOnline() {
         const qint64 iid = newInvoice("100.00", 0, "USD");

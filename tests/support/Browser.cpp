@@ -134,6 +134,27 @@ bool Browser::type(const QString& css, const QString& text) {
     return call("POST", "/session/" + session_ + "/element/" + id + "/value", {{"text", text}}).status == 200;
 }
 
+bool Browser::draw(const QString& css, const QList<QPoint>& points) {
+    const QString id = element(css);
+    if (id.isEmpty() || points.isEmpty()) return false;
+    const auto move = [&id](const QPoint& p) {
+        return QJsonObject{{"type", "pointerMove"},
+                           {"duration", 20},
+                           {"origin", QJsonObject{{kElementKey, id}}},
+                           {"x", p.x()},
+                           {"y", p.y()}};
+    };
+    QJsonArray steps{move(points.first()), QJsonObject{{"type", "pointerDown"}, {"button", 0}}};
+    for (const QPoint& p : points.mid(1))
+        steps.append(move(p));
+    steps.append(QJsonObject{{"type", "pointerUp"}, {"button", 0}});
+    const QJsonObject mouse{{"type", "pointer"},
+                            {"id", "mouse"},
+                            {"parameters", QJsonObject{{"pointerType", "mouse"}}},
+                            {"actions", steps}};
+    return call("POST", "/session/" + session_ + "/actions", {{"actions", QJsonArray{mouse}}}).status == 200;
+}
+
 bool Browser::setViewport(int width, int height, bool mobile) {
     return call("POST", "/session/" + session_ + "/goog/cdp/execute",
                 {{"cmd", "Emulation.setDeviceMetricsOverride"},

@@ -1,6 +1,8 @@
 #pragma once
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 
@@ -30,6 +32,9 @@ public:
     bool click(const QString& css);
     // Types text into the first element the selector finds.
     bool type(const QString& css, const QString& text);
+    // Draws a stroke with the mouse over the first element the selector finds, through the
+    // points given relative to its centre (CSS pixels).
+    bool draw(const QString& css, const QList<QPoint>& points);
     // The page's viewport: width × height CSS pixels; `mobile` emulates a phone.
     bool setViewport(int width, int height, bool mobile = false);
     // A PNG of the whole page at the current viewport width.

@@ -3,6 +3,7 @@
 // state answers.
 #include "ui/WrappedLabel.h"
 
+#include <QGridLayout>
 #include <QtTest>
 #include <functional>
 
@@ -55,6 +56,26 @@ private slots:
         change(wrapped);
         change(plain);
         sameAsQLabel(wrapped, plain);
+    }
+
+    // Placed with an alignment in a narrow grid cell (as help steps side by side are), the label
+    // still gets the height all its lines take, and gives it back for a shorter text.
+    void keepsTheHeightItsLinesTake() {
+        QWidget page;
+        auto* grid = new QGridLayout(&page);
+        auto* label =
+            new WrappedLabel("Enter your merchant credentials and choose between test or live mode for "
+                             "processing payments.");
+        grid->addWidget(label, 0, 0, Qt::AlignTop);
+        grid->addWidget(new QLabel("beside"), 0, 1);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 3);
+        page.resize(360, 40);
+        page.show();
+        QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->heightForWidth(label->width()) > label->fontMetrics().height() * 2); // it wraps
+        label->setText("Short");
+        QTRY_COMPARE(label->minimumHeight(), label->heightForWidth(label->width()));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/Validation.h"
+#include "notifications/Notify.h"
 #include "payroll/LeaveTypeRecords.h"
 #include "payroll/tax/Rounding.h"
 #include "storage/Database.h"
@@ -260,6 +261,10 @@ qint64 create(qint64 pid, qint64 employeeId, const QJsonObject& body, qint64 use
         "?, ?, ?, ?, ?, 'pending', ?, ?, ?, ?)",
         {pid, employeeId, *typeId, iso(*start), iso(*end), hours ? "hour" : "day", amount, dayCount, reason,
          userId, now, now});
+    notifications::raise(
+        {pid, "leave_requested", "Leave request waiting",
+         QStringLiteral("Leave from %1 to %2 waits for a decision.").arg(iso(*start), iso(*end)),
+         "leave_request", id, "/payroll/leave-management", "leaverequestcontroller.decide"});
     tx.commit();
     return id;
 }

@@ -1,0 +1,11 @@
+#pragma once
+#include "SettingRegistry.h"
+
+// Settings that another module keeps in its own table: the registry reads and writes them there,
+// so the module's own screens and the settings editor show one value.
+namespace module_stores {
+settings::Store portfolioVatNumber(); // the portfolio's record (identity)
+settings::Store payrollSdl();         // payroll's statutory settings
+settings::Store autoRunActor();       // read only: the name of the member automatic runs act for
+settings::Store autoRunNextDate();    // read only: the next automatic run's date, "" when off
+} // namespace module_stores
