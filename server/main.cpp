@@ -1,6 +1,7 @@
 // norvy-server: the back-end service, JSON over HTTP under /v1.
 #include "Demo.h"
 #include "Routes.h"
+#include "billing/DueWork.h"
 #include "calendar/EventReminders.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
@@ -135,6 +136,10 @@ int main(int argc, char** argv) {
          {"restore", "Replace the database with a copy made by --backup (stop the service first), and exit.",
           "file"},
          {"remind-at", "Send the planner reminders due at this UTC time (ISO-8601) once, and exit.", "time"},
+         {"run-due-at",
+          "Make the recurring invoices and send the payment reminders due at this UTC time (ISO-8601) once, "
+          "and exit.",
+          "time"},
          {"quiet", "Write no request log lines."},
          {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).",
           "url"},
@@ -198,6 +203,13 @@ int main(int argc, char** argv) {
         const QDateTime at = QDateTime::fromString(args.value("remind-at"), Qt::ISODateWithMs);
         if (!at.isValid()) return 1;
         std::fprintf(stdout, "%d reminders sent\n", event_reminders::sendDue(at));
+        return 0;
+    }
+    if (args.isSet("run-due-at")) {
+        const QDateTime at = QDateTime::fromString(args.value("run-due-at"), Qt::ISODateWithMs);
+        if (!at.isValid()) return 1;
+        const due_work::Done done = due_work::runAt(at);
+        std::fprintf(stdout, "%d invoices made, %d reminders sent\n", done.invoices, done.reminders);
         return 0;
     }
     if (args.isSet("demo")) demo::seed(env("DEMO_PASSWORD"));

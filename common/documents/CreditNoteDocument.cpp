@@ -18,17 +18,19 @@ QString html(const QJsonObject& note, const QJsonObject& portfolio, const QJsonO
     QList<QStringList> rows;
     for (const QJsonValue& v : note.value("items").toArray()) {
         const QJsonObject i = v.toObject();
-        rows.append({i.value("description").toString(),
-                     Decimal::fromJson(i.value("quantity")).value_or(Decimal{1, 0}).plain().replace('.', ','),
-                     document_text::formatDocumentMoney(Money::fromJsonOrZero(i.value("unit_price")), currency),
-                     document_text::formatDocumentMoney(Money::fromJsonOrZero(i.value("total_price")), currency)});
+        rows.append(
+            {i.value("description").toString(),
+             Decimal::fromJson(i.value("quantity")).value_or(Decimal{1, 0}).plain().replace('.', ','),
+             document_text::formatDocumentMoney(Money::fromJsonOrZero(i.value("unit_price")), currency),
+             document_text::formatDocumentMoney(Money::fromJsonOrZero(i.value("total_price")), currency)});
     }
     const QString body =
-        plain_document::facts({{"Credit note number", note.value("credit_note_number").toString()},
-                               {"Date", dates::writtenFromIso(note.value("issue_date").toString())},
-                               {"Corrects invoice", note.value("invoice_number").toString()},
-                               {"Invoice date", dates::writtenFromIso(note.value("invoice_issue_date").toString())},
-                               {"Reason", note.value("reason").toString()}}) +
+        plain_document::facts(
+            {{"Credit note number", note.value("credit_note_number").toString()},
+             {"Date", dates::writtenFromIso(note.value("issue_date").toString())},
+             {"Corrects invoice", note.value("invoice_number").toString()},
+             {"Invoice date", dates::writtenFromIso(note.value("invoice_issue_date").toString())},
+             {"Reason", note.value("reason").toString()}}) +
         plain_document::table({"Description", "Quantity", "Unit price", "Amount"}, rows) +
         plain_document::table({"", "Amount"},
                               {{"Amount credited excl. VAT", money("subtotal")},

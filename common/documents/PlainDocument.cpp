@@ -25,7 +25,8 @@ tr.strong td{font-weight:bold}
 }
 
 QString party(const DocumentParty& p) {
-    QString html = "<div class=\"party\"><h3>" + escapeHtml(p.title) + "</h3><b>" + escapeHtml(p.name) + "</b>";
+    QString html =
+        "<div class=\"party\"><h3>" + escapeHtml(p.title) + "</h3><b>" + escapeHtml(p.name) + "</b>";
     for (const QString& line : p.lines)
         html += escapeHtml(line) + "<br>";
     return html + "</div>";
@@ -54,9 +55,10 @@ QString facts(const QList<QPair<QString, QString>>& rows) {
 
 QString page(const QString& title, const DocumentParty& issuer, const DocumentParty& recipient,
              const QString& body) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title) + "</title><style>" +
-           kStyle + "</style></head><body><h1>" + escapeHtml(title) + "</h1><div class=\"parties\">" +
-           party(issuer) + party(recipient) + "</div>" + body + "</body></html>";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title) +
+           "</title><style>" + kStyle + "</style></head><body><h1>" + escapeHtml(title) +
+           "</h1><div class=\"parties\">" + party(issuer) + party(recipient) + "</div>" + body +
+           "</body></html>";
 }
 
 } // namespace plain_document

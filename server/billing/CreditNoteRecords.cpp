@@ -30,7 +30,8 @@ Money taxInside(Money total, qint64 bp) {
 // What earlier credit notes already took off the invoice.
 Money credited(qint64 invoiceId) {
     return Money::fromCents(
-        sql::scalar("SELECT COALESCE(SUM(total_cents), 0) FROM credit_notes WHERE invoice_id = ?", {invoiceId})
+        sql::scalar("SELECT COALESCE(SUM(total_cents), 0) FROM credit_notes WHERE invoice_id = ?",
+                    {invoiceId})
             .toLongLong());
 }
 
@@ -74,9 +75,8 @@ Draft read(const QJsonObject& body, const QJsonObject& inv, const QString& today
     const qint64 iid = inv.value("id").toInteger(), bp = inv.value("tax_rate_bp").toInteger();
     const QString number = inv.value("invoice_number").toString();
     if (inv.value("status").toString() == "draft")
-        throw HttpError{422,
-                        "Invoice " + number + " is still a draft: change or delete it instead of crediting it.",
-                        {}};
+        throw HttpError{
+            422, "Invoice " + number + " is still a draft: change or delete it instead of crediting it.", {}};
     Validation v(body);
     Draft d;
     d.reason = v.required("reason", 1000);
@@ -121,7 +121,8 @@ Draft read(const QJsonObject& body, const QJsonObject& inv, const QString& today
         d.lines = {{"Balance of invoice " + number, 10000, d.subtotal, d.subtotal}};
     }
     if (!v.hasErrors() && d.total.cents() <= 0)
-        v.reject(chosen.isEmpty() ? "amount" : "lines", "Nothing is left to credit on invoice " + number + ".");
+        v.reject(chosen.isEmpty() ? "amount" : "lines",
+                 "Nothing is left to credit on invoice " + number + ".");
     if (!v.hasErrors() && d.total > creditable)
         v.reject(chosen.isEmpty() ? "amount" : "lines",
                  QStringLiteral("At most %1 of invoice %2 is left to credit.")
@@ -138,13 +139,15 @@ qint64 issue(const QJsonObject& inv, const Draft& d, qint64 userId) {
     const qint64 allocated = std::min(owed, d.total.cents()), toCredit = d.total.cents() - allocated;
     const QString now = clock_text::now();
     const QString number = number_series::take(pid, number_series::creditNotes());
-    const qint64 id = sql::insert(
-        "INSERT INTO credit_notes (portfolio_id, invoice_id, client_id, credit_note_number, issue_date, reason, "
-        "subtotal_cents, tax_rate_bp, tax_cents, total_cents, allocated_cents, currency, created_by, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {pid, iid, cid, number, d.issueDate, d.reason, d.subtotal.cents(), inv.value("tax_rate_bp").toInteger(),
-         d.tax.cents(), d.total.cents(), allocated, inv.value("currency").toString(), userId > 0 ? QVariant(userId) : QVariant(),
-         now});
+    const qint64 id =
+        sql::insert("INSERT INTO credit_notes (portfolio_id, invoice_id, client_id, credit_note_number, "
+                    "issue_date, reason, "
+                    "subtotal_cents, tax_rate_bp, tax_cents, total_cents, allocated_cents, currency, "
+                    "created_by, created_at) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {pid, iid, cid, number, d.issueDate, d.reason, d.subtotal.cents(),
+                     inv.value("tax_rate_bp").toInteger(), d.tax.cents(), d.total.cents(), allocated,
+                     inv.value("currency").toString(), userId > 0 ? QVariant(userId) : QVariant(), now});
     for (int i = 0; i < d.lines.size(); ++i)
         sql::run("INSERT INTO credit_note_items (credit_note_id, sort_order, description, quantity_units, "
                  "unit_price_cents, total_cents) VALUES (?, ?, ?, ?, ?, ?)",
@@ -158,18 +161,21 @@ qint64 issue(const QJsonObject& inv, const Draft& d, qint64 userId) {
                  {allocated, allocated, settled ? 1 : 0, settled ? 1 : 0, now, now, iid});
     }
     if (toCredit > 0) {
-        sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents + ? WHERE id = ?", {toCredit, cid});
-        sql::run("INSERT INTO client_credit_entries (client_id, type, amount_cents, balance_after_cents, notes, "
-                 "created_by, created_at) SELECT id, 'credit_note', ?, credit_balance_cents, ?, ?, ? FROM clients "
-                 "WHERE id = ?",
-                 {toCredit, "Credit note " + number + " on invoice " + inv.value("invoice_number").toString(),
-                  userId > 0 ? QVariant(userId) : QVariant(), now, cid});
+        sql::run("UPDATE clients SET credit_balance_cents = credit_balance_cents + ? WHERE id = ?",
+                 {toCredit, cid});
+        sql::run(
+            "INSERT INTO client_credit_entries (client_id, type, amount_cents, balance_after_cents, notes, "
+            "created_by, created_at) SELECT id, 'credit_note', ?, credit_balance_cents, ?, ?, ? FROM clients "
+            "WHERE id = ?",
+            {toCredit, "Credit note " + number + " on invoice " + inv.value("invoice_number").toString(),
+             userId > 0 ? QVariant(userId) : QVariant(), now, cid});
     }
     return id;
 }
 
 QJsonObject json(const QJsonObject& r) {
-    const qint64 total = r.value("total_cents").toInteger(), allocated = r.value("allocated_cents").toInteger();
+    const qint64 total = r.value("total_cents").toInteger(),
+                 allocated = r.value("allocated_cents").toInteger();
     return QJsonObject{{"id", r.value("id")},
                        {"credit_note_number", r.value("credit_note_number")},
                        {"invoice_id", r.value("invoice_id")},
@@ -189,9 +195,9 @@ QJsonObject json(const QJsonObject& r) {
 }
 
 namespace {
-const QString kSelect = QStringLiteral(
-    "SELECT n.*, i.invoice_number, i.issue_date AS invoice_issue_date FROM credit_notes n "
-    "JOIN invoices i ON i.id = n.invoice_id ");
+const QString kSelect =
+    QStringLiteral("SELECT n.*, i.invoice_number, i.issue_date AS invoice_issue_date FROM credit_notes n "
+                   "JOIN invoices i ON i.id = n.invoice_id ");
 }
 
 QJsonObject find(qint64 portfolioId, qint64 creditNoteId) {
@@ -199,14 +205,16 @@ QJsonObject find(qint64 portfolioId, qint64 creditNoteId) {
     if (!r) throw HttpError{404, "Credit note not found", {}};
     QJsonObject note = json(*r);
     QJsonArray items;
-    for (const QJsonValue& v : sql::all("SELECT description, quantity_units, unit_price_cents, total_cents FROM "
-                                        "credit_note_items WHERE credit_note_id = ? ORDER BY sort_order",
-                                        {creditNoteId})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT description, quantity_units, unit_price_cents, total_cents FROM "
+                  "credit_note_items WHERE credit_note_id = ? ORDER BY sort_order",
+                  {creditNoteId})) {
         const QJsonObject i = v.toObject();
-        items.append(QJsonObject{{"description", i.value("description")},
-                                 {"quantity", Decimal{i.value("quantity_units").toInteger(), kQuantityDecimals}.plain()},
-                                 {"unit_price", amount(i.value("unit_price_cents"))},
-                                 {"total_price", amount(i.value("total_cents"))}});
+        items.append(QJsonObject{
+            {"description", i.value("description")},
+            {"quantity", Decimal{i.value("quantity_units").toInteger(), kQuantityDecimals}.plain()},
+            {"unit_price", amount(i.value("unit_price_cents"))},
+            {"total_price", amount(i.value("total_cents"))}});
     }
     note.insert("items", items);
     return note;
@@ -215,7 +223,8 @@ QJsonObject find(qint64 portfolioId, qint64 creditNoteId) {
 QJsonArray ofInvoice(qint64 portfolioId, qint64 invoiceId) {
     QJsonArray out;
     for (const QJsonValue& v :
-         sql::all(kSelect + "WHERE n.invoice_id = ? AND n.portfolio_id = ? ORDER BY n.id", {invoiceId, portfolioId}))
+         sql::all(kSelect + "WHERE n.invoice_id = ? AND n.portfolio_id = ? ORDER BY n.id",
+                  {invoiceId, portfolioId}))
         out.append(json(v.toObject()));
     return out;
 }

@@ -297,6 +297,10 @@ QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
             credited.plus(Money::fromJsonOrZero(n.toObject().value("total_amount"))).value_or(credited);
     inv.insert("credit_notes", notes);
     inv.insert("credited_amount", credited.plain());
+    inv.insert("reminders",
+               sql::all("SELECT reminder_day, kind, recipient FROM invoice_reminders WHERE invoice_id = ? "
+                        "ORDER BY reminder_day",
+                        {invoiceId}));
     return inv;
 }
 

@@ -1,6 +1,7 @@
 // Statements of account: a client's for a period as figures, as its PDF and e-mailed to
 // the client; and which clients owe or hold something, for sending them all at once.
 #include "AccountStatementDocument.h"
+#include "DocumentParties.h"
 #include "InvoiceDocument.h"
 #include "InvoiceRecords.h"
 #include "PdfService.h"
@@ -38,8 +39,9 @@ Period period(Request& req, const QJsonObject& given) {
 
 Reply statement(Request& req) {
     const Period p = period(req, {});
-    return envelope::ok(QJsonObject{{"statement", statement_of_account::compute(req.membership.portfolioId,
-                                                                                req.idParam("cid"), p.from, p.to)}});
+    return envelope::ok(
+        QJsonObject{{"statement", statement_of_account::compute(req.membership.portfolioId,
+                                                                req.idParam("cid"), p.from, p.to)}});
 }
 
 struct Printed {
@@ -58,7 +60,8 @@ Printed print(Request& req, const QJsonObject& given) {
     const auto printed = pdf_service::print(
         account_statement_document::html(out.statement, invoice_document::portfolioRecord(pid), out.client),
         out.fileName.chopped(4));
-    if (printed.pdf.isEmpty()) throw HttpError{502, "The statement PDF could not be made: " + printed.message, {}};
+    if (printed.pdf.isEmpty())
+        throw HttpError{502, "The statement PDF could not be made: " + printed.message, {}};
     out.pdf = printed.pdf;
     return out;
 }
@@ -74,13 +77,14 @@ Reply sendStatement(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const Printed p = print(req, req.body);
     const QString email = p.client.value("email").toString().trimmed();
-    if (email.isEmpty()) throw HttpError{422, "The client has no e-mail address to send the statement to.", {}};
-    const QString business =
-        sql::scalar("SELECT COALESCE(NULLIF(trading_name, ''), name) FROM portfolios WHERE id = ?", {pid}).toString();
+    if (email.isEmpty())
+        throw HttpError{422, "The client has no e-mail address to send the statement to.", {}};
+    const QString business = document_parties::businessName(invoice_document::portfolioRecord(pid));
     const QString currency = p.statement.value("currency").toString();
     const outbox::Delivery delivery = outbox::put(
         pid, email, QStringLiteral("Statement of account from %1").arg(business),
-        QStringLiteral("Dear %1,\n\nPlease find your statement of account for %2 to %3. Amount due: %4.\n\n%5\n")
+        QStringLiteral(
+            "Dear %1,\n\nPlease find your statement of account for %2 to %3. Amount due: %4.\n\n%5\n")
             .arg(p.client.value("first_name").toString(), p.statement.value("from").toString(),
                  p.statement.value("to").toString(),
                  Money::fromJsonOrZero(p.statement.value("closing_balance")).display(currency), business),
@@ -92,10 +96,11 @@ Reply sendStatement(Request& req) {
 Reply clientsWithBalance(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const QJsonArray clients = sql::all(
-             "SELECT c.id, c.first_name, c.last_name, c.company, c.email FROM clients c WHERE c.portfolio_id = ? AND "
-             "(c.credit_balance_cents <> 0 OR EXISTS (SELECT 1 FROM invoices i WHERE i.client_id = c.id AND "
-             "i.status NOT IN ('draft', 'paid') AND i.total_cents > i.paid_cents)) ORDER BY c.first_name, c.id",
-             {pid});
+        "SELECT c.id, c.first_name, c.last_name, c.company, c.email FROM clients c WHERE c.portfolio_id = ? "
+        "AND "
+        "(c.credit_balance_cents <> 0 OR EXISTS (SELECT 1 FROM invoices i WHERE i.client_id = c.id AND "
+        "i.status NOT IN ('draft', 'paid') AND i.total_cents > i.paid_cents)) ORDER BY c.first_name, c.id",
+        {pid});
     return envelope::ok(QJsonObject{{"clients", clients}});
 }
 

@@ -10,6 +10,7 @@ void registerInvoicePdfRoutes(Router&);
 void registerBankingRoutes(Router&);
 void registerCreditNoteRoutes(Router&);
 void registerAccountStatementRoutes(Router&);
+void registerRecurringRoutes(Router&);
 
 void registerBillingModule(Router& router) {
     using permissions::Rank;
@@ -38,6 +39,9 @@ void registerBillingModule(Router& router) {
         {"creditnotecontroller.send", "E-mail credit notes to clients", Rank::Editor},
         {"statementcontroller.show", "View and print clients' statements of account", Rank::Viewer},
         {"statementcontroller.send", "E-mail statements of account to clients", Rank::Editor},
+        {"recurringinvoicecontroller.index", "View recurring invoices and what they made", Rank::Viewer},
+        {"recurringinvoicecontroller.store", "Set up recurring invoices", Rank::Editor},
+        {"recurringinvoicecontroller.update", "Edit, pause and resume recurring invoices", Rank::Editor},
     });
     registerTaxRoutes(router);
     registerInvoiceRoutes(router);
@@ -47,4 +51,5 @@ void registerBillingModule(Router& router) {
     registerBankingRoutes(router);
     registerCreditNoteRoutes(router);
     registerAccountStatementRoutes(router);
+    registerRecurringRoutes(router);
 }

@@ -2,6 +2,7 @@
 // listed on the invoice, read, printed and e-mailed to the client.
 #include "CreditNoteDocument.h"
 #include "CreditNoteRecords.h"
+#include "DocumentParties.h"
 #include "InvoiceDocument.h"
 #include "InvoiceRecords.h"
 #include "PdfService.h"
@@ -19,7 +20,8 @@ Reply createCreditNote(Request& req) {
     invoice_records::row(pid, iid); // 404 before 422
     sql::Transaction tx;
     const QJsonObject inv = invoice_records::lock(pid, iid);
-    const credit_note_records::Draft draft = credit_note_records::read(req.body, inv, invoice_records::today(pid));
+    const credit_note_records::Draft draft =
+        credit_note_records::read(req.body, inv, invoice_records::today(pid));
     const qint64 id = credit_note_records::issue(inv, draft, req.caller.id);
     tx.commit();
     const QJsonObject note = credit_note_records::find(pid, id);
@@ -34,8 +36,8 @@ Reply invoiceCreditNotes(Request& req) {
 }
 
 Reply showCreditNote(Request& req) {
-    return envelope::ok(
-        QJsonObject{{"credit_note", credit_note_records::find(req.membership.portfolioId, req.idParam("cnid"))}});
+    return envelope::ok(QJsonObject{
+        {"credit_note", credit_note_records::find(req.membership.portfolioId, req.idParam("cnid"))}});
 }
 
 struct Printed {
@@ -47,10 +49,11 @@ Printed print(qint64 pid, qint64 creditNoteId) {
     Printed p;
     p.note = credit_note_records::find(pid, creditNoteId);
     p.client = invoice_document::clientRecord(pid, p.note.value("client_id").toInteger());
-    const auto printed =
-        pdf_service::print(credit_note_document::html(p.note, invoice_document::portfolioRecord(pid), p.client),
-                           p.note.value("credit_note_number").toString());
-    if (printed.pdf.isEmpty()) throw HttpError{502, "The credit note PDF could not be made: " + printed.message, {}};
+    const auto printed = pdf_service::print(
+        credit_note_document::html(p.note, invoice_document::portfolioRecord(pid), p.client),
+        p.note.value("credit_note_number").toString());
+    if (printed.pdf.isEmpty())
+        throw HttpError{502, "The credit note PDF could not be made: " + printed.message, {}};
     p.pdf = printed.pdf;
     return p;
 }
@@ -66,10 +69,10 @@ Reply sendCreditNote(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const Printed p = print(pid, req.idParam("cnid"));
     const QString email = p.client.value("email").toString().trimmed();
-    if (email.isEmpty()) throw HttpError{422, "The client has no e-mail address to send the credit note to.", {}};
+    if (email.isEmpty())
+        throw HttpError{422, "The client has no e-mail address to send the credit note to.", {}};
     const QString number = p.note.value("credit_note_number").toString();
-    const QString business =
-        sql::scalar("SELECT COALESCE(NULLIF(trading_name, ''), name) FROM portfolios WHERE id = ?", {pid}).toString();
+    const QString business = document_parties::businessName(invoice_document::portfolioRecord(pid));
     const outbox::Delivery delivery =
         outbox::put(pid, email, QStringLiteral("Credit note %1 from %2").arg(number, business),
                     QStringLiteral("Dear %1,\n\nPlease find credit note %2 for %3 on invoice %4.\n\n%5\n")
@@ -84,14 +87,14 @@ Reply sendCreditNote(Request& req) {
 } // namespace
 
 void registerCreditNoteRoutes(Router& router) {
-    router.add("POST", "/portfolios/:pid/invoices/:iid/credit-notes", Access::portfolio("creditnotecontroller.store"),
-               createCreditNote);
-    router.add("GET", "/portfolios/:pid/invoices/:iid/credit-notes", Access::portfolio("creditnotecontroller.index"),
-               invoiceCreditNotes);
+    router.add("POST", "/portfolios/:pid/invoices/:iid/credit-notes",
+               Access::portfolio("creditnotecontroller.store"), createCreditNote);
+    router.add("GET", "/portfolios/:pid/invoices/:iid/credit-notes",
+               Access::portfolio("creditnotecontroller.index"), invoiceCreditNotes);
     router.add("GET", "/portfolios/:pid/credit-notes/:cnid", Access::portfolio("creditnotecontroller.show"),
                showCreditNote);
-    router.add("GET", "/portfolios/:pid/credit-notes/:cnid/pdf", Access::portfolio("creditnotecontroller.show"),
-               creditNotePdf);
-    router.add("POST", "/portfolios/:pid/credit-notes/:cnid/send", Access::portfolio("creditnotecontroller.send"),
-               sendCreditNote);
+    router.add("GET", "/portfolios/:pid/credit-notes/:cnid/pdf",
+               Access::portfolio("creditnotecontroller.show"), creditNotePdf);
+    router.add("POST", "/portfolios/:pid/credit-notes/:cnid/send",
+               Access::portfolio("creditnotecontroller.send"), sendCreditNote);
 }

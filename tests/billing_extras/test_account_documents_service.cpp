@@ -16,8 +16,12 @@ class AccountDocumentsServiceTest : public QObject {
     QString token, otherToken;
     qint64 pid = 0;
 
-    static QString day(int offset) { return ServerFixture::businessToday().addDays(offset).toString("yyyy-MM-dd"); }
-    static QString written(int offset) { return ServerFixture::businessToday().addDays(offset).toString("d MMMM yyyy"); }
+    static QString day(int offset) {
+        return ServerFixture::businessToday().addDays(offset).toString("yyyy-MM-dd");
+    }
+    static QString written(int offset) {
+        return ServerFixture::businessToday().addDays(offset).toString("d MMMM yyyy");
+    }
     static QJsonObject data(const ServerFixture::Answer& a) { return a.body.value("data").toObject(); }
     QString at(const QString& tail) const { return QStringLiteral("/portfolios/%1%2").arg(pid).arg(tail); }
 
@@ -42,7 +46,8 @@ class AccountDocumentsServiceTest : public QObject {
     }
 
     // A sent invoice at 15 % VAT with a line per price, issued `issued` days from today.
-    QJsonObject invoice(qint64 clientId, const QStringList& prices, int issued = 0, const QString& status = "sent") {
+    QJsonObject invoice(qint64 clientId, const QStringList& prices, int issued = 0,
+                        const QString& status = "sent") {
         QJsonArray items;
         for (const QString& p : prices)
             items.append(QJsonObject{{"description", "Work at " + p}, {"quantity", "1"}, {"unit_price", p}});
@@ -59,7 +64,8 @@ class AccountDocumentsServiceTest : public QObject {
     }
 
     ServerFixture::Answer credit(qint64 invoiceId, const QJsonObject& body) {
-        return server.call("POST", at(QStringLiteral("/invoices/%1/credit-notes").arg(invoiceId)), body, token);
+        return server.call("POST", at(QStringLiteral("/invoices/%1/credit-notes").arg(invoiceId)), body,
+                           token);
     }
     QJsonObject invoiceNow(qint64 id) {
         return data(server.call("GET", at(QStringLiteral("/invoices/%1").arg(id)), {}, token))
@@ -67,7 +73,8 @@ class AccountDocumentsServiceTest : public QObject {
             .toObject();
     }
     QString owedBy(qint64 clientId) {
-        const auto a = server.call("GET", at(QStringLiteral("/clients/%1/statement").arg(clientId)), {}, token);
+        const auto a =
+            server.call("GET", at(QStringLiteral("/clients/%1/statement").arg(clientId)), {}, token);
         return data(a).value("statement").toObject().value("closing_balance").toString();
     }
 
@@ -82,7 +89,11 @@ private slots:
         const QJsonObject owner = server.registerUser("accounts@example.co.za");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
-        otherToken = server.registerUser("elsewhere@example.co.za").value("tokens").toObject().value("access_token").toString();
+        otherToken = server.registerUser("elsewhere@example.co.za")
+                         .value("tokens")
+                         .toObject()
+                         .value("access_token")
+                         .toString();
         const auto a = server.call("PATCH", at(""),
                                    {{"name", "Mthembu Plumbing (Pty) Ltd"},
                                     {"trading_name", "Mthembu Plumbing (Pty) Ltd"},
@@ -101,13 +112,15 @@ private slots:
         const QJsonObject unpaid = invoice(lodge, {"800.00", "200.00"}); // 1 150,00 with VAT
         const QJsonObject paid = invoice(lodge, {"500.00"});             // 575,00
         const qint64 unpaidId = unpaid.value("id").toInteger(), paidId = paid.value("id").toInteger();
-        auto a = server.call("POST", at(QStringLiteral("/invoices/%1/record-payment").arg(paidId)),
-                             {{"amount", "575.00"}, {"payment_date", day(0)}, {"payment_method", "eft"}}, token);
+        auto a =
+            server.call("POST", at(QStringLiteral("/invoices/%1/record-payment").arg(paidId)),
+                        {{"amount", "575.00"}, {"payment_date", day(0)}, {"payment_method", "eft"}}, token);
         QCOMPARE(a.status, 200);
 
         const qint64 secondLine = unpaid.value("items").toArray().at(1).toObject().value("id").toInteger();
-        a = credit(unpaidId, {{"reason", "Geyser valve returned unused"},
-                              {"lines", QJsonArray{QJsonObject{{"item_id", secondLine}, {"quantity", "1"}}}}});
+        a = credit(unpaidId,
+                   {{"reason", "Geyser valve returned unused"},
+                    {"lines", QJsonArray{QJsonObject{{"item_id", secondLine}, {"quantity", "1"}}}}});
         QCOMPARE(a.status, 201);
         const QJsonObject note = data(a).value("credit_note").toObject();
         QCOMPARE(note.value("credit_note_number").toString(), QString("CN-00001"));
@@ -145,15 +158,17 @@ private slots:
         QVERIFY(a.body.value("errors").toObject().contains("amount"));
         QCOMPARE(owedBy(lodge), QString("-115.00"));
 
-        a = server.call("GET", at(QStringLiteral("/credit-notes/%1/pdf").arg(note.value("id").toInteger())), {}, token);
+        a = server.call("GET", at(QStringLiteral("/credit-notes/%1/pdf").arg(note.value("id").toInteger())),
+                        {}, token);
         QCOMPARE(a.status, 200);
         const QString text = textOf(a.raw);
         for (const QString& expected :
              {QString("Credit Note"), QString("Mthembu Plumbing (Pty) Ltd"), QString("12 Bree Street"),
               QString("VAT No. 4123456789"), QString("Karoo Ridge Lodge"), QString("4 Church Street"),
               QString("VAT No. 4987654321"), QString("CN-00001"), unpaid.value("invoice_number").toString(),
-              written(0), QString("Geyser valve returned unused"), QString("Amount credited excl. VAT R 200,00"),
-              QString("VAT 15% credited R 30,00"), QString("Total credited R 230,00")})
+              written(0), QString("Geyser valve returned unused"),
+              QString("Amount credited excl. VAT R 200,00"), QString("VAT 15% credited R 30,00"),
+              QString("Total credited R 230,00")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
     }
 
@@ -165,7 +180,8 @@ private slots:
         const qint64 id = sent.value("id").toInteger();
         const QString path = at(QStringLiteral("/invoices/%1").arg(id));
         QJsonObject changed = sent;
-        changed.insert("items", QJsonArray{QJsonObject{{"description", "Other"}, {"quantity", "2"}, {"unit_price", "100.00"}}});
+        changed.insert("items", QJsonArray{QJsonObject{
+                                    {"description", "Other"}, {"quantity", "2"}, {"unit_price", "100.00"}}});
         auto a = server.call("PATCH", path, changed, token);
         QCOMPARE(a.status, 422);
         QVERIFY(a.body.value("message").toString().contains("credit note"));
@@ -185,7 +201,8 @@ private slots:
         QVERIFY(a.body.value("errors").toObject().contains("reason"));
         a = credit(id, {{"reason", "Too much"}, {"amount", "115.01"}});
         QCOMPARE(a.status, 422);
-        a = server.call("POST", at(QStringLiteral("/invoices/%1/credit-notes").arg(id)), {{"reason", "x"}}, otherToken);
+        a = server.call("POST", at(QStringLiteral("/invoices/%1/credit-notes").arg(id)), {{"reason", "x"}},
+                        otherToken);
         QCOMPARE(a.status, 404);
     }
 
@@ -197,21 +214,26 @@ private slots:
         invoice(farm, {"1000.00"}, -100);                          // 1 150,00, 90 days and more
         const QJsonObject part = invoice(farm, {"2000.00"}, -40);  // 2 300,00, 1 000,00 paid
         const QJsonObject recent = invoice(farm, {"400.00"}, -10); // 460,00, 115,00 credited
-        auto a = server.call("POST", at(QStringLiteral("/invoices/%1/record-payment").arg(part.value("id").toInteger())),
-                             {{"amount", "1000.00"}, {"payment_date", day(-35)}, {"payment_method", "eft"}}, token);
+        auto a = server.call(
+            "POST", at(QStringLiteral("/invoices/%1/record-payment").arg(part.value("id").toInteger())),
+            {{"amount", "1000.00"}, {"payment_date", day(-35)}, {"payment_method", "eft"}}, token);
         QCOMPARE(a.status, 200);
-        a = credit(recent.value("id").toInteger(), {{"reason", "Short delivery"}, {"amount", "115.00"}, {"issue_date", day(-5)}});
+        a = credit(recent.value("id").toInteger(),
+                   {{"reason", "Short delivery"}, {"amount", "115.00"}, {"issue_date", day(-5)}});
         QCOMPARE(a.status, 201);
 
-        const QString statement = at(QStringLiteral("/clients/%1/statement?from=%2&to=%3").arg(farm).arg(day(-60), day(0)));
+        const QString statement =
+            at(QStringLiteral("/clients/%1/statement?from=%2&to=%3").arg(farm).arg(day(-60), day(0)));
         a = server.call("GET", statement, {}, token);
         QCOMPARE(a.status, 200);
         const QJsonObject s = data(a).value("statement").toObject();
         QCOMPARE(s.value("opening_balance").toString(), QString("1150.00"));
         QStringList balances;
         for (const QJsonValue& e : s.value("entries").toArray())
-            balances << e.toObject().value("type").toString() + " " + e.toObject().value("balance").toString();
-        QCOMPARE(balances, QStringList({"invoice 3450.00", "payment 2450.00", "invoice 2910.00", "credit_note 2795.00"}));
+            balances << e.toObject().value("type").toString() + " " +
+                            e.toObject().value("balance").toString();
+        QCOMPARE(balances, QStringList({"invoice 3450.00", "payment 2450.00", "invoice 2910.00",
+                                        "credit_note 2795.00"}));
         QCOMPARE(s.value("closing_balance").toString(), QString("2795.00"));
         const QJsonObject aging = s.value("aging").toObject();
         QCOMPARE(aging.value("current").toString(), QString("345.00"));
@@ -219,19 +241,24 @@ private slots:
         QCOMPARE(aging.value("days_60").toString(), QString("0.00"));
         QCOMPARE(aging.value("days_90_plus").toString(), QString("1150.00"));
 
-        a = server.call("GET", at(QStringLiteral("/clients/%1/statement/pdf?from=%2&to=%3").arg(farm).arg(day(-60), day(0))),
-                        {}, token);
+        a = server.call(
+            "GET",
+            at(QStringLiteral("/clients/%1/statement/pdf?from=%2&to=%3").arg(farm).arg(day(-60), day(0))), {},
+            token);
         QCOMPARE(a.status, 200);
         const QString text = textOf(a.raw);
         for (const QString& expected :
-             {QString("Statement of Account"), QString("Boland Farms"), QString("Balance brought forward R 1 150,00"),
+             {QString("Statement of Account"), QString("Boland Farms"),
+              QString("Balance brought forward R 1 150,00"),
               part.value("invoice_number").toString() + " Invoice " +
                   part.value("invoice_number").toString() + " R 2 300,00 R 3 450,00",
-              QString("R 1 000,00 R 2 450,00"), QString("R 460,00 R 2 910,00"), QString("R 115,00 R 2 795,00"),
-              QString("Closing balance R 2 795,00"), QString("R 345,00 R 1 300,00 R 0,00 R 1 150,00 R 0,00")})
+              QString("R 1 000,00 R 2 450,00"), QString("R 460,00 R 2 910,00"),
+              QString("R 115,00 R 2 795,00"), QString("Closing balance R 2 795,00"),
+              QString("R 345,00 R 1 300,00 R 0,00 R 1 150,00 R 0,00")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
 
-        a = server.call("POST", at(QStringLiteral("/clients/%1/statement/send").arg(farm)), {{"from", day(-60)}}, token);
+        a = server.call("POST", at(QStringLiteral("/clients/%1/statement/send").arg(farm)),
+                        {{"from", day(-60)}}, token);
         QVERIFY2(a.status == 200, a.raw.constData());
         a = server.call("GET", at("/statements/clients"), {}, token);
         QStringList owing;
@@ -239,8 +266,12 @@ private slots:
             owing << c.toObject().value("company").toString();
         QVERIFY(owing.contains("Boland Farms"));
         QVERIFY(!owing.contains("Nothing Owed"));
-        QCOMPARE(server.call("GET", at(QStringLiteral("/clients/%1/statement").arg(quiet)), {}, otherToken).status, 404);
-        a = server.call("GET", at(QStringLiteral("/clients/%1/statement?from=%2&to=%3").arg(farm).arg(day(0), day(-1))), {}, token);
+        QCOMPARE(
+            server.call("GET", at(QStringLiteral("/clients/%1/statement").arg(quiet)), {}, otherToken).status,
+            404);
+        a = server.call(
+            "GET", at(QStringLiteral("/clients/%1/statement?from=%2&to=%3").arg(farm).arg(day(0), day(-1))),
+            {}, token);
         QCOMPARE(a.status, 422);
     }
 };
