@@ -18,6 +18,8 @@ void registerCatalogueModule(Router&);
 void registerDashboardModule(Router&);
 void registerPayrollModule(Router&);
 void registerPayrollRunsModule(Router&);
+void registerPayrollAutomationModule(Router&);
+void registerPayrollAnalyticsModule(Router&);
 void registerLeaveModule(Router&);
 void registerProjectsModule(Router&);
 void registerTasksModule(Router&);
@@ -45,6 +47,8 @@ void registerRoutes(Router& router) {
     registerDashboardModule(router);
     registerPayrollModule(router);
     registerPayrollRunsModule(router);
+    registerPayrollAutomationModule(router);
+    registerPayrollAnalyticsModule(router);
     registerLeaveModule(router);
     registerProjectsModule(router);
     registerTasksModule(router);

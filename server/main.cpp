@@ -12,6 +12,8 @@
 #include "http/HttpServer.h"
 #include "identity/Authorisation.h"
 #include "mail/MailSettings.h"
+#include "payroll/automation/AutoRun.h"
+#include "payroll/automation/SchedulerClock.h"
 #include "storage/Backup.h"
 #include "storage/Database.h"
 
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
           "Make the recurring invoices and send the payment reminders due at this UTC time (ISO-8601) once, "
           "and exit.",
           "time"},
+         {"auto-payroll-at",
+          "Make the automatic payroll runs due at this UTC time (ISO-8601) once, and exit.", "time"},
+         {"clock", "Run the scheduled jobs as if the time were this UTC instant (ISO-8601) at start.",
+          "time"},
          {"quiet", "Write no request log lines."},
          {"payfast-url", "PayFast's address (default: its live or sandbox one by the gateway's mode).",
           "url"},
@@ -212,6 +218,17 @@ int main(int argc, char** argv) {
         std::fprintf(stdout, "%d invoices made, %d reminders sent\n", done.invoices, done.reminders);
         return 0;
     }
+    if (args.isSet("auto-payroll-at")) {
+        const QDateTime at = QDateTime::fromString(args.value("auto-payroll-at"), Qt::ISODateWithMs);
+        if (!at.isValid()) return 1;
+        std::fprintf(stdout, "%d automatic payroll runs attempted\n", payroll_auto_run::runDue(at));
+        return 0;
+    }
+    if (args.isSet("clock")) {
+        const QDateTime at = QDateTime::fromString(args.value("clock"), Qt::ISODateWithMs);
+        if (!at.isValid()) return 1;
+        scheduler_clock::set(at);
+    }
     if (args.isSet("demo")) demo::seed(env("DEMO_PASSWORD"));
 
     // The server's own relay sends its own messages and those of portfolios without one of their own.
@@ -255,6 +272,7 @@ int main(int argc, char** argv) {
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);
     const ReminderTicker reminders;
+    const AutoRunTicker autoPayroll;
     const bool ok = server.run();
     outbox::setSender({}, {});
     std::fprintf(stderr, "norvy-server stopped\n");

@@ -1,8 +1,8 @@
 #include "DueWork.h"
 
 #include "Dates.h"
-#include "InvoiceDelivery.h"
 #include "DocumentParties.h"
+#include "InvoiceDelivery.h"
 #include "InvoiceDocument.h"
 #include "InvoiceRecords.h"
 #include "InvoiceTemplate.h"
@@ -33,9 +33,9 @@ bool mailInvoice(qint64 pid, qint64 iid, const QString& subject, const QString& 
     const QString number = inv.value("invoice_number").toString();
     const auto printed = pdf_service::print(
         invoice_document::html(pid, inv, invoice_template::normalize(invoice_template::builtIn())), number);
-    const QString business =
-        document_parties::businessName(invoice_document::portfolioRecord(pid));
-    const QString owed = Money::fromJsonOrZero(inv.value("balance_due")).display(inv.value("currency").toString());
+    const QString business = document_parties::businessName(invoice_document::portfolioRecord(pid));
+    const QString owed =
+        Money::fromJsonOrZero(inv.value("balance_due")).display(inv.value("currency").toString());
     QList<outbox::Attachment> files;
     if (!printed.pdf.isEmpty()) files.append({number + ".pdf", "application/pdf", printed.pdf});
     sql::Transaction tx;

@@ -20,16 +20,19 @@ QString kindOn(const QDate& day, const QDate& due, qint64 before, qint64 every) 
 }
 
 bool sendOne(qint64 pid, qint64 iid, const QString& day, const QString& kind) {
-    const QString opening = kind == "before" ? QStringLiteral("This is a reminder that invoice %1 is due on %2.")
-                            : kind == "due"  ? QStringLiteral("Invoice %1 is due today, %2.")
-                                             : QStringLiteral("Invoice %1 was due on %2 and is still unpaid.");
+    const QString opening = kind == "before"
+                                ? QStringLiteral("This is a reminder that invoice %1 is due on %2.")
+                            : kind == "due" ? QStringLiteral("Invoice %1 is due today, %2.")
+                                            : QStringLiteral("Invoice %1 was due on %2 and is still unpaid.");
     // The claim: whoever inserts the day's row sends that day's reminder.
-    return due_work::mailInvoice(pid, iid, "Reminder: invoice %1 from %2", opening, [&](const QString& email) {
-        return sql::run("INSERT INTO invoice_reminders (portfolio_id, invoice_id, reminder_day, kind, recipient, "
-                        "created_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-                        {pid, iid, day, kind, email, clock_text::now()})
-                   .numRowsAffected() == 1;
-    });
+    return due_work::mailInvoice(
+        pid, iid, "Reminder: invoice %1 from %2", opening, [&](const QString& email) {
+            return sql::run("INSERT INTO invoice_reminders (portfolio_id, invoice_id, reminder_day, kind, "
+                            "recipient, "
+                            "created_at) VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                            {pid, iid, day, kind, email, clock_text::now()})
+                       .numRowsAffected() == 1;
+        });
 }
 
 } // namespace
@@ -43,13 +46,14 @@ int sendDue(const QDateTime& at) {
         const qint64 every = settings::value(pid, "reminder_days_after_due").toInteger();
         const QString day = due_work::dayAt(pid, at);
         const QDate today = QDate::fromString(day, Qt::ISODate);
-        for (const QJsonValue& v : sql::all("SELECT id, due_date FROM invoices WHERE portfolio_id = ? AND status NOT "
-                                            "IN ('draft', 'paid') AND total_cents > paid_cents AND due_date <> '' "
-                                            "ORDER BY id",
-                                            {pid})) {
+        for (const QJsonValue& v :
+             sql::all("SELECT id, due_date FROM invoices WHERE portfolio_id = ? AND status NOT "
+                      "IN ('draft', 'paid') AND total_cents > paid_cents AND due_date <> '' "
+                      "ORDER BY id",
+                      {pid})) {
             const QJsonObject row = v.toObject();
-            const QString kind = kindOn(today, QDate::fromString(row.value("due_date").toString(), Qt::ISODate),
-                                        before, every);
+            const QString kind = kindOn(
+                today, QDate::fromString(row.value("due_date").toString(), Qt::ISODate), before, every);
             if (!kind.isEmpty() &&
                 due_work::retried([&] { return sendOne(pid, row.value("id").toInteger(), day, kind); }))
                 ++sent;

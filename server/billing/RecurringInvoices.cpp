@@ -25,7 +25,8 @@ QJsonObject invoiceBody(const QJsonObject& s, const QString& day) {
         {"client_id", s.value("client_id")},
         {"status", s.value("send_invoices").toInteger() == 1 ? "sent" : "draft"},
         {"issue_date", day},
-        {"due_date", QDate::fromString(day, Qt::ISODate).addDays(s.value("due_days").toInteger()).toString(Qt::ISODate)},
+        {"due_date",
+         QDate::fromString(day, Qt::ISODate).addDays(s.value("due_days").toInteger()).toString(Qt::ISODate)},
         {"tax_rate", s.value("tax_rate")},
         {"terms", s.value("terms")},
         {"notes", s.value("notes")},
@@ -38,13 +39,15 @@ bool makeOne(const QJsonObject& s, const QString& day) {
     invoice_records::Form form = invoice_records::readForm(invoiceBody(s, day), pid);
     const QString paidAt = invoice_records::settle(form, 0, {}, form.currency);
     sql::Transaction tx;
-    if (sql::run("INSERT INTO recurring_runs (schedule_id, run_date, created_at) VALUES (?, ?, ?) ON CONFLICT DO "
-                 "NOTHING",
-                 {sid, day, clock_text::now()})
+    if (sql::run(
+            "INSERT INTO recurring_runs (schedule_id, run_date, created_at) VALUES (?, ?, ?) ON CONFLICT DO "
+            "NOTHING",
+            {sid, day, clock_text::now()})
             .numRowsAffected() != 1)
         return false;
     const qint64 iid = invoice_records::insert(pid, s.value("created_by").toInteger(), form, {}, paidAt);
-    sql::run("UPDATE recurring_runs SET invoice_id = ? WHERE schedule_id = ? AND run_date = ?", {iid, sid, day});
+    sql::run("UPDATE recurring_runs SET invoice_id = ? WHERE schedule_id = ? AND run_date = ?",
+             {iid, sid, day});
     tx.commit();
     if (form.status == "sent")
         due_work::mailInvoice(pid, iid, "Invoice %1 from %2",
@@ -69,7 +72,8 @@ QStringList daysUpTo(const QJsonObject& s, const QString& until) {
 
 int makeDue(const QDateTime& at) {
     int made = 0;
-    for (const QJsonValue& v : sql::all("SELECT * FROM recurring_schedules WHERE status = 'active' ORDER BY id")) {
+    for (const QJsonValue& v :
+         sql::all("SELECT * FROM recurring_schedules WHERE status = 'active' ORDER BY id")) {
         const QJsonObject s = v.toObject();
         const QString today = due_work::dayAt(s.value("portfolio_id").toInteger(), at);
         for (const QString& day : daysUpTo(s, today))
@@ -101,21 +105,23 @@ QJsonObject json(const QJsonObject& r) {
 }
 
 QJsonObject find(qint64 portfolioId, qint64 scheduleId) {
-    const auto r =
-        sql::one("SELECT * FROM recurring_schedules WHERE id = ? AND portfolio_id = ?", {scheduleId, portfolioId});
+    const auto r = sql::one("SELECT * FROM recurring_schedules WHERE id = ? AND portfolio_id = ?",
+                            {scheduleId, portfolioId});
     if (!r) throw HttpError{404, "Recurring invoice not found", {}};
     QJsonObject out = json(*r);
     QJsonArray made;
-    for (const QJsonValue& v : sql::all("SELECT r.run_date, i.id, i.invoice_number, i.status, i.total_cents FROM "
-                                        "recurring_runs r LEFT JOIN invoices i ON i.id = r.invoice_id WHERE "
-                                        "r.schedule_id = ? ORDER BY r.run_date",
-                                        {scheduleId})) {
+    for (const QJsonValue& v :
+         sql::all("SELECT r.run_date, i.id, i.invoice_number, i.status, i.total_cents FROM "
+                  "recurring_runs r LEFT JOIN invoices i ON i.id = r.invoice_id WHERE "
+                  "r.schedule_id = ? ORDER BY r.run_date",
+                  {scheduleId})) {
         const QJsonObject i = v.toObject();
-        made.append(QJsonObject{{"run_date", i.value("run_date")},
-                                {"invoice_id", i.value("id")},
-                                {"invoice_number", i.value("invoice_number")},
-                                {"status", i.value("status")},
-                                {"total_amount", Money::fromCents(i.value("total_cents").toInteger()).plain()}});
+        made.append(
+            QJsonObject{{"run_date", i.value("run_date")},
+                        {"invoice_id", i.value("id")},
+                        {"invoice_number", i.value("invoice_number")},
+                        {"status", i.value("status")},
+                        {"total_amount", Money::fromCents(i.value("total_cents").toInteger()).plain()}});
     }
     out.insert("invoices", made);
     return out;

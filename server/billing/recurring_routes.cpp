@@ -29,7 +29,8 @@ Schedule read(const QJsonObject& given, qint64 pid, const QJsonObject& current =
     Validation v(body);
     Schedule s;
     s.frequency = v.oneOf("frequency", {"weekly", "monthly", "yearly"});
-    if (s.frequency.isEmpty() && !v.rejected("frequency")) v.reject("frequency", "The frequency field is required.");
+    if (s.frequency.isEmpty() && !v.rejected("frequency"))
+        v.reject("frequency", "The frequency field is required.");
     const auto start = v.date("start_date");
     if (!start && !v.rejected("start_date")) v.reject("start_date", "The start_date field is required.");
     if (start) s.startDate = start->toString(Qt::ISODate);
@@ -39,9 +40,12 @@ Schedule read(const QJsonObject& given, qint64 pid, const QJsonObject& current =
     s.dueDays = v.integer("due_days", 0, 365).value_or(7);
     s.send = v.boolean("send").value_or(false);
     v.check();
-    QJsonObject invoice{{"client_id", body.value("client_id")}, {"status", "draft"},
-                        {"issue_date", s.startDate},        {"tax_rate", body.value("tax_rate")},
-                        {"terms", body.value("terms")},     {"notes", body.value("notes")},
+    QJsonObject invoice{{"client_id", body.value("client_id")},
+                        {"status", "draft"},
+                        {"issue_date", s.startDate},
+                        {"tax_rate", body.value("tax_rate")},
+                        {"terms", body.value("terms")},
+                        {"notes", body.value("notes")},
                         {"items", body.value("items")}};
     const invoice_records::Form form = invoice_records::readForm(invoice, pid);
     if (form.items.isEmpty()) throw validationError({{"items", QJsonArray{"Add at least one line."}}});
@@ -69,8 +73,9 @@ QVariantList binds(const Schedule& s) {
 
 Reply list(Request& req) {
     QJsonArray out;
-    for (const QJsonValue& v : sql::all("SELECT * FROM recurring_schedules WHERE portfolio_id = ? ORDER BY id DESC",
-                                        {req.membership.portfolioId}))
+    for (const QJsonValue& v :
+         sql::all("SELECT * FROM recurring_schedules WHERE portfolio_id = ? ORDER BY id DESC",
+                  {req.membership.portfolioId}))
         out.append(recurring_invoices::json(v.toObject()));
     return envelope::ok(QJsonObject{{"recurring_invoices", out}});
 }
@@ -79,18 +84,19 @@ Reply create(Request& req) {
     const qint64 pid = req.membership.portfolioId;
     const Schedule s = read(req.body, pid);
     const QString now = clock_text::now();
-    const qint64 id = sql::insert("INSERT INTO recurring_schedules (client_id, frequency, start_date, end_date, "
-                                  "max_count, send_invoices, due_days, tax_rate, terms, notes, items_json, "
-                                  "portfolio_id, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                  "?, ?, ?, ?, ?, ?, ?, ?)",
-                                  binds(s) + QVariantList{pid, req.caller.id, now, now});
+    const qint64 id =
+        sql::insert("INSERT INTO recurring_schedules (client_id, frequency, start_date, end_date, "
+                    "max_count, send_invoices, due_days, tax_rate, terms, notes, items_json, "
+                    "portfolio_id, created_by, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?)",
+                    binds(s) + QVariantList{pid, req.caller.id, now, now});
     return envelope::ok(QJsonObject{{"recurring_invoice", recurring_invoices::find(pid, id)}},
                         "Recurring invoice saved", 201);
 }
 
 Reply show(Request& req) {
-    return envelope::ok(
-        QJsonObject{{"recurring_invoice", recurring_invoices::find(req.membership.portfolioId, req.idParam("rid"))}});
+    return envelope::ok(QJsonObject{
+        {"recurring_invoice", recurring_invoices::find(req.membership.portfolioId, req.idParam("rid"))}});
 }
 
 Reply update(Request& req) {
@@ -98,10 +104,11 @@ Reply update(Request& req) {
     recurring_invoices::find(pid, rid);
     const auto current = sql::one("SELECT * FROM recurring_schedules WHERE id = ?", {rid});
     const Schedule s = read(req.body, pid, *current);
-    sql::run("UPDATE recurring_schedules SET client_id = ?, frequency = ?, start_date = ?, end_date = ?, "
-             "max_count = ?, send_invoices = ?, due_days = ?, tax_rate = ?, terms = ?, notes = ?, items_json = ?, "
-             "updated_at = ? WHERE id = ?",
-             binds(s) + QVariantList{clock_text::now(), rid});
+    sql::run(
+        "UPDATE recurring_schedules SET client_id = ?, frequency = ?, start_date = ?, end_date = ?, "
+        "max_count = ?, send_invoices = ?, due_days = ?, tax_rate = ?, terms = ?, notes = ?, items_json = ?, "
+        "updated_at = ? WHERE id = ?",
+        binds(s) + QVariantList{clock_text::now(), rid});
     return envelope::ok(QJsonObject{{"recurring_invoice", recurring_invoices::find(pid, rid)}},
                         "Recurring invoice updated");
 }
@@ -110,7 +117,8 @@ Reply update(Request& req) {
 Reply setStatus(Request& req, bool active) {
     const qint64 pid = req.membership.portfolioId, rid = req.idParam("rid");
     recurring_invoices::find(pid, rid);
-    sql::run(active ? "UPDATE recurring_schedules SET status = 'active', resume_date = ?, updated_at = ? WHERE id = ? "
+    sql::run(active ? "UPDATE recurring_schedules SET status = 'active', resume_date = ?, updated_at = ? "
+                      "WHERE id = ? "
                       "AND status = 'paused'"
                     : "UPDATE recurring_schedules SET status = 'paused', updated_at = ? WHERE id = ?",
              active ? QVariantList{invoice_records::today(pid), clock_text::now(), rid}

@@ -33,6 +33,33 @@ settings::Store payrollSdl() {
             }};
 }
 
+settings::Store payrollColumn(const QString& column, const QJsonValue& whenUnset) {
+    // Column names are this file's own, never a caller's.
+    return {
+        [column, whenUnset](qint64 pid) -> QJsonValue {
+            const auto row =
+                sql::one("SELECT " + column + " AS v FROM payroll_settings WHERE portfolio_id = ?", {pid});
+            if (!row || row->value("v").isNull()) return whenUnset;
+            const QJsonValue v = row->value("v");
+            return whenUnset.isBool() ? QJsonValue(v.toInteger() != 0) : v;
+        },
+        [column](qint64 pid, const QJsonValue& v) {
+            const QString now = clock_text::now();
+            sql::run("INSERT INTO payroll_settings (portfolio_id, updated_at) VALUES (?, ?) ON CONFLICT DO "
+                     "NOTHING",
+                     {pid, now});
+            QVariant value = v.isBool() ? QVariant(v.toBool() ? 1 : 0) : v.toVariant();
+            if (column == "auto_run_user_id" && v.toInteger() == 0) value = QVariant(); // the owner
+            if (column == "auto_run_enabled" && v.toBool())
+                // A schedule counts from the day it was turned on: days before are not made up.
+                sql::run("UPDATE payroll_settings SET auto_run_enabled_on = ? WHERE portfolio_id = ? AND "
+                         "auto_run_enabled = 0",
+                         {QDate::currentDate().toString(Qt::ISODate), pid});
+            sql::run("UPDATE payroll_settings SET " + column + " = ?, updated_at = ? WHERE portfolio_id = ?",
+                     {value, now, pid});
+        }};
+}
+
 settings::Store autoRunActor() {
     return {[](qint64 pid) -> QJsonValue {
                 const qint64 uid = settings::value(pid, "payroll_auto_run_user_id").toInteger();

@@ -6,6 +6,9 @@
 namespace module_stores {
 settings::Store portfolioVatNumber(); // the portfolio's record (identity)
 settings::Store payrollSdl();         // payroll's statutory settings
-settings::Store autoRunActor();       // read only: the name of the member automatic runs act for
-settings::Store autoRunNextDate();    // read only: the next automatic run's date, "" when off
+// One column of payroll's own settings (the automatic run, the pay day, the SARS references),
+// which payroll's screens and its scheduler read: `whenUnset` until the portfolio has a row.
+settings::Store payrollColumn(const QString& column, const QJsonValue& whenUnset);
+settings::Store autoRunActor();    // read only: the name of the member automatic runs act for
+settings::Store autoRunNextDate(); // read only: the next automatic run's date, "" when off
 } // namespace module_stores

@@ -90,7 +90,8 @@ void registerSettingsRoutes(Router& router) {
     addCategory(router, "invoice", "invoice", "PUT");
     addCategory(router, "tax", "tax", "PUT");
     addCategory(router, "notifications", "notification", "PATCH");
-    addCategory(router, "payroll", "payroll", "PATCH");
+    // The payroll category is served by payroll's own routes (its automatic run's rules); its
+    // values are read and written here through to payroll's store (ModuleStores).
     addCategory(router, "security", "security", "PUT");
     addCategory(router, "integration", "integration", "PUT");
     router.add("GET", base, Access::portfolio("settingscontroller.show"), showAll);

@@ -43,21 +43,11 @@ ModuleRoutes planned(std::initializer_list<Planned> paths, QList<QuickAction> qu
     return out;
 }
 
-// The payroll screens still to come (variable pay, leave, set-up); the built ones are the payroll
-// module's own (payroll/PayrollRoutes, payroll/runs/PayrollRunRoutes).
-ModuleRoutes payrollToCome() {
-    return planned({
-        {"/payroll/getting-started", true, "Payroll getting started"},
-        {"/payroll/automation", true, "Payroll automation"},
-    });
-}
-
 ModuleRoutes others() {
     ModuleRoutes out = planned({
         {"/bookkeeping/banking", true, "Bank feeds"},
         {"/connect-bank", true, "Bank connection"},
         {"/banking/mail-importer", true, "Bank e-mail importer"},
-        {"/reports/payroll", true, "Payroll report"},
         {"/reporting/dashboard", true, "Reporting dashboard"},
         {"/hosting", true, "Web hosting"},
         {"/hosting/domain-registrars", true, "Domain registrars"},
@@ -74,10 +64,10 @@ ModuleRoutes others() {
 
 // Every module, one line each; the header's "Add" menu follows this order.
 std::vector<ModuleRoutes> modules() {
-    return {bookkeeping(), billing(),      quotes(),        clients(),  leads(),         payroll(),
-            payrollRuns(), payrollLeave(), payrollToCome(), projects(), tasks(),         identity(),
-            dashboard(),   catalogue(),    payments(),      calendar(), mail(),          hr(),
-            affiliates(),  canvas(),       reports(),       settings(), notifications(), others()};
+    return {bookkeeping(), billing(),      quotes(),   clients(),       leads(),    payroll(),
+            payrollRuns(), payrollLeave(), projects(), tasks(),         identity(), dashboard(),
+            catalogue(),   payments(),     calendar(), mail(),          hr(),       affiliates(),
+            canvas(),      reports(),      settings(), notifications(), others()};
 }
 } // namespace
 

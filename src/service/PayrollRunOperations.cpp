@@ -128,4 +128,14 @@ void downloadFilingCsv(ServiceClient& c, qint64 pid, const QString& pathAndQuery
     file(c, QStringLiteral("/portfolios/%1/payroll/%2").arg(pid).arg(pathAndQuery), "text/csv", ctx,
          std::move(done));
 }
+void getRunBonuses(ServiceClient& c, qint64 pid, qint64 runId, QObject* ctx, ReplyCallback done) {
+    c.request(run(pid, runId) + "/bonuses", {}, ctx,
+              Reply::reader("Failed to load the bonuses", std::move(done)));
+}
+void setRunBonus(ServiceClient& c, qint64 pid, qint64 runId, const QString& employeeKey,
+                 const QJsonObject& body, QObject* ctx, ReplyCallback done) {
+    c.request(run(pid, runId) + "/bonuses/" + QString::fromUtf8(QUrl::toPercentEncoding(employeeKey)),
+              ServiceClient::json("PUT", body), ctx,
+              Reply::reader("Failed to save the bonus", std::move(done)));
+}
 } // namespace payroll_run_ops

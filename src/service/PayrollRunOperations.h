@@ -1,4 +1,5 @@
 #pragma once
+#include "Reply.h"
 #include "ServiceResult.h"
 
 #include <QJsonObject>
@@ -25,6 +26,12 @@ void markPayrollRunPaid(ServiceClient& c, qint64 pid, qint64 id, const QJsonObje
                         ServiceCallback done);
 void cancelPayrollRun(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
 void reopenPayrollRun(ServiceClient& c, qint64 pid, qint64 id, QObject* ctx, ServiceCallback done);
+
+// The bonuses entered on a draft run (`bonuses`: employee_id, employee_code, amount, description),
+// and one employee's bonus set (amount, description; an amount of 0 removes it).
+void getRunBonuses(ServiceClient& c, qint64 pid, qint64 runId, QObject* ctx, ReplyCallback done);
+void setRunBonus(ServiceClient& c, qint64 pid, qint64 runId, const QString& employeeKey,
+                 const QJsonObject& body, QObject* ctx, ReplyCallback done);
 
 // An employee's overtime and commissions for a period (from, to), as the processing checklist reads them.
 void listEmployeeOvertime(ServiceClient& c, qint64 pid, const QString& key, const QUrlQuery& query,

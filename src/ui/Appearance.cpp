@@ -81,6 +81,7 @@ QLabel#muted, QLabel[role="muted"] { color: @muted; }
 QLabel#errorText { color: @danger; font-size: 15px; padding: 24px; }
 QLabel#fieldLabel { font-weight: 600; }
 QFrame#card { background: @surface; border: 1px solid @border; border-radius: 12px; }
+QFrame#card[tone="good"] { background: @successFill; border-color: @success; } QFrame#card[tone="warn"] { background: @warnFill; border-color: @warn; }
 QFrame#timeTracker { background: @surface; border: 1px solid @border; border-radius: 12px; }
 QFrame#timeTracker[tone="warn"] { background: @warnFill; border-color: @warn; }
 QFrame#roleRow { background: @surface; border: 1px solid @border; border-radius: 8px; }

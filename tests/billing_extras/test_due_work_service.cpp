@@ -36,24 +36,26 @@ class DueWorkServiceTest : public QObject {
     }
 
     qint64 invoiceDue(int dueOffset) {
-        const auto a = server.call("POST", at("/invoices"),
-                                   {{"client_id", clientId},
-                                    {"status", "sent"},
-                                    {"issue_date", iso(0)},
-                                    {"due_date", iso(dueOffset)},
-                                    {"tax_rate", 15},
-                                    {"items", QJsonArray{QJsonObject{{"description", "Service"}, {"quantity", 1},
-                                                                     {"unit_price", "100.00"}}}}},
-                                   token);
+        const auto a = server.call(
+            "POST", at("/invoices"),
+            {{"client_id", clientId},
+             {"status", "sent"},
+             {"issue_date", iso(0)},
+             {"due_date", iso(dueOffset)},
+             {"tax_rate", 15},
+             {"items", QJsonArray{QJsonObject{
+                           {"description", "Service"}, {"quantity", 1}, {"unit_price", "100.00"}}}}},
+            token);
         return data(a).value("invoice").toObject().value("id").toInteger();
     }
 
     qint64 schedule(const QJsonObject& extra) {
-        QJsonObject body{{"client_id", clientId},
-                         {"frequency", "weekly"},
-                         {"tax_rate", 15},
-                         {"items", QJsonArray{QJsonObject{{"description", "Garden service"}, {"quantity", 1},
-                                                          {"unit_price", "450.00"}}}}};
+        QJsonObject body{
+            {"client_id", clientId},
+            {"frequency", "weekly"},
+            {"tax_rate", 15},
+            {"items", QJsonArray{QJsonObject{
+                          {"description", "Garden service"}, {"quantity", 1}, {"unit_price", "450.00"}}}}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             body.insert(it.key(), it.value());
         const auto a = server.call("POST", at("/recurring-invoices"), body, token);
@@ -71,7 +73,8 @@ class DueWorkServiceTest : public QObject {
         QStringList days;
         const auto a = server.call("GET", at(QStringLiteral("/invoices/%1").arg(invoiceId)), {}, token);
         for (const QJsonValue& v : data(a).value("invoice").toObject().value("reminders").toArray())
-            days << v.toObject().value("reminder_day").toString() + " " + v.toObject().value("kind").toString();
+            days << v.toObject().value("reminder_day").toString() + " " +
+                        v.toObject().value("kind").toString();
         return days;
     }
     QString numberOf(qint64 invoiceId) {
@@ -111,35 +114,41 @@ private slots:
                              token);
         clientId = data(a).value("client").toObject().value("id").toInteger();
         QVERIFY2(clientId > 0, a.raw.constData());
-        a = server.call("PUT", at("/settings/invoice"),
-                        {{"reminders_enabled", true}, {"reminder_days_before_due", 3}, {"reminder_days_after_due", 7}},
-                        token);
+        a = server.call(
+            "PUT", at("/settings/invoice"),
+            {{"reminders_enabled", true}, {"reminder_days_before_due", 3}, {"reminder_days_after_due", 7}},
+            token);
         QVERIFY2(a.status == 200, a.raw.constData());
     }
 
     void a_month_of_days_does_everything_once() {
         const qint64 unpaid = invoiceDue(10), paidLater = invoiceDue(5);
         const qint64 weekly = schedule({{"start_date", iso(0)}, {"count", 3}, {"send", true}});
-        const qint64 monthly = schedule({{"frequency", "monthly"}, {"start_date", iso(2)}, {"end_date", iso(20)}});
+        const qint64 monthly =
+            schedule({{"frequency", "monthly"}, {"start_date", iso(2)}, {"end_date", iso(20)}});
         const qint64 paused = schedule({{"start_date", iso(1)}});
-        QCOMPARE(server.call("POST", at(QStringLiteral("/recurring-invoices/%1/pause").arg(paused)), {}, token).status,
-                 200);
+        QCOMPARE(
+            server.call("POST", at(QStringLiteral("/recurring-invoices/%1/pause").arg(paused)), {}, token)
+                .status,
+            200);
         // Days missed before the first run are made once, on it.
         const qint64 late = schedule({{"start_date", iso(-20)}, {"end_date", iso(-1)}});
 
         for (int d = 0; d <= 30; ++d) {
             runDay(d);
             if (d == 6) // paid after its reminders before and on the due date
-                QCOMPARE(server
-                             .call("POST", at(QStringLiteral("/invoices/%1/record-payment").arg(paidLater)),
-                                   {{"amount", "115.00"}, {"payment_date", iso(0)}, {"payment_method", "eft"}}, token)
-                             .status,
-                         200);
+                QCOMPARE(
+                    server
+                        .call("POST", at(QStringLiteral("/invoices/%1/record-payment").arg(paidLater)),
+                              {{"amount", "115.00"}, {"payment_date", iso(0)}, {"payment_method", "eft"}},
+                              token)
+                        .status,
+                    200);
         }
         runDay(10); // a day run again does nothing again
 
-        QCOMPARE(remindedOn(unpaid), QStringList({iso(7) + " before", iso(10) + " due", iso(17) + " after",
-                                                  iso(24) + " after"}));
+        QCOMPARE(remindedOn(unpaid),
+                 QStringList({iso(7) + " before", iso(10) + " due", iso(17) + " after", iso(24) + " after"}));
         QCOMPARE(remindedOn(paidLater), QStringList({iso(2) + " before", iso(5) + " due"}));
         // One e-mail for each reminder kept (the weekly invoices, unpaid, have theirs too).
         QCOMPARE(mailsAbout("Reminder: invoice " + numberOf(unpaid) + " "), 4);
@@ -159,7 +168,8 @@ private slots:
     }
 
     void schedules_are_checked_and_kept_to_their_portfolio() {
-        auto a = server.call("POST", at("/recurring-invoices"), {{"frequency", "daily"}, {"client_id", clientId}}, token);
+        auto a = server.call("POST", at("/recurring-invoices"),
+                             {{"frequency", "daily"}, {"client_id", clientId}}, token);
         QCOMPARE(a.status, 422);
         QVERIFY(a.body.value("errors").toObject().contains("frequency"));
         QVERIFY(a.body.value("errors").toObject().contains("start_date"));
@@ -167,10 +177,15 @@ private slots:
         a = server.call("PATCH", at(QStringLiteral("/recurring-invoices/%1").arg(id)),
                         {{"frequency", "yearly"}, {"send", true}}, token);
         QVERIFY2(a.status == 200, a.raw.constData());
-        QCOMPARE(data(a).value("recurring_invoice").toObject().value("frequency").toString(), QString("yearly"));
-        const QString other =
-            server.registerUser("other-due@example.co.za").value("tokens").toObject().value("access_token").toString();
-        QCOMPARE(server.call("GET", at(QStringLiteral("/recurring-invoices/%1").arg(id)), {}, other).status, 404);
+        QCOMPARE(data(a).value("recurring_invoice").toObject().value("frequency").toString(),
+                 QString("yearly"));
+        const QString other = server.registerUser("other-due@example.co.za")
+                                  .value("tokens")
+                                  .toObject()
+                                  .value("access_token")
+                                  .toString();
+        QCOMPARE(server.call("GET", at(QStringLiteral("/recurring-invoices/%1").arg(id)), {}, other).status,
+                 404);
     }
 };
 

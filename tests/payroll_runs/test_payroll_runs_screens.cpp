@@ -15,6 +15,7 @@
 #include "payroll/runs/PayrollFilingScreen.h"
 #include "payroll/runs/PayrollRunRules.h"
 #include "payroll/runs/PayrollRunsScreen.h"
+#include "payroll/runs/PayslipDetailsDialog.h"
 #include "payroll/runs/PayslipViewScreen.h"
 #include "payroll/runs/PayslipsScreen.h"
 #include "payroll/runs/ProcessPayslipsScreen.h"
@@ -260,6 +261,14 @@ private slots:
             waitFor([&] { return mine->breadcrumb()->text() == "Employee / Payslips • Naledi Mokoena"; }));
         save(mine, "payroll-employee-payslips");
         const qint64 id = mine->payslips()->list()->records()[0].toObject().value("id").toInteger();
+        // The row's details dialog: the printable payslip, loaded whole.
+        emit mine->payslips()->list()->actionTriggered(1, mine->payslips()->list()->records()[0].toObject());
+        auto* details = mine->findChild<PayslipDetailsDialog*>();
+        QVERIFY(details);
+        QVERIFY(waitFor([&] { return details->printButton()->isEnabled(); }));
+        for (const char* part : {"Naledi Mokoena", "Basic Salary", "PAYE", "Net Pay"})
+            QVERIFY2(details->document()->toPlainText().contains(part), part);
+        details->reject();
 
         for (const QString& path : {QStringLiteral("/payroll/payslip/EMP-002/%1").arg(id),
                                     QStringLiteral("/payroll/payslip/details/EMP-002/%1").arg(id)}) {
@@ -277,6 +286,11 @@ private slots:
             if (path.contains("/details/")) {
                 QVERIFY(text.contains("Employer Contributions (Company Paid)"));
                 QVERIFY(text.contains("Authorized Signature"));
+                // The employee's particulars: the contact details as recorded, "—" for what is not.
+                QVERIFY2(text.contains("Employee Details"), qPrintable(text));
+                QVERIFY(text.contains("naledi@karoo.co.za"));
+                QVERIFY(text.contains("+27821234567"));
+                QVERIFY(text.contains("1 Mar 2025") || text.contains("01 Mar 2025"));
             }
             save(view, "payroll-payslip-view");
         }
@@ -314,7 +328,8 @@ private slots:
         for (const QString& path :
              {QStringLiteral("/payroll/runs"), QStringLiteral("/payroll/payslips/pending"),
               QStringLiteral("/payroll/employee/EMP-002/payslips"), QStringLiteral("/payroll/filing"),
-              QStringLiteral("/payroll/runs/create")}) {
+              QStringLiteral("/payroll/runs/create"), QStringLiteral("/payroll/getting-started"),
+              QStringLiteral("/payroll/automation"), QStringLiteral("/reports/payroll")}) {
             app.window().context().router->navigate(path);
             QVERIFY(app.waitSettled());
             QString name = path.mid(1);

@@ -57,6 +57,10 @@ private slots:
                                .toObject()
                                .value("id")
                                .toInteger();
+        QCOMPARE(call("PUT", QStringLiteral("/payroll/runs/%1/bonuses/EMP-042").arg(rid),
+                      {{"amount", "5 000,00"}, {"description", "Mid-year bonus"}})
+                     .status,
+                 200);
         const auto processed = call("POST", QStringLiteral("/payroll/runs/%1/process").arg(rid),
                                     {{"send_emails", true}, {"attach_pdf", true}});
         QCOMPARE(processed.status, 200);
@@ -81,6 +85,11 @@ private slots:
         QVERIFY(text.contains("EMP-042"));
         QVERIFY(text.contains("25 June 2026"));
         QVERIFY(text.contains("01–30 Jun 2026"));
+        bool bonusLine = false;
+        for (const QJsonValue& v : p.value("earnings").toArray())
+            bonusLine = bonusLine || Money::fromJsonOrZero(v.toObject().value("amount")).cents() == 500000;
+        QVERIFY2(bonusLine, "the bonus is a line of its own");
+        QVERIFY2(text.contains("Mid-year bonus"), qPrintable(text));
         for (const QJsonValue& v : p.value("earnings").toArray())
             shown(v.toObject().value("name").toString().left(20), v.toObject().value("amount"));
         shown("Tax", p.value("tax_deduction"));

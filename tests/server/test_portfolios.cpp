@@ -264,9 +264,11 @@ private slots:
         QStringList names;
         for (const auto& a :
              raw_http::together(raw_http::portOf(server.baseUrl()), QList<QByteArray>(20, request))) {
+            if (a.status == 503) continue; // lost every turn to the others: "busy, try again", nothing stored
             QCOMPARE(a.status, 200);
             names << a.body.value("data")["logo_url"].toString();
         }
+        QVERIFY(!names.isEmpty());
         const QString kept = server.call("GET", QStringLiteral("/portfolios/%1").arg(pid), {}, tokenOf(owner))
                                  .body.value("data")["portfolio"]["logo_url"]
                                  .toString();

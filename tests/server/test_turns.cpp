@@ -73,8 +73,10 @@ private slots:
                                   .toString();
         for (int i = 0; i < 60; ++i)
             QCOMPARE(server.call("GET", "/portfolios", {}, token).status, 200);
+        // The workers that ran, the start's own, and one each for the two scheduled jobs (planner
+        // reminders, automatic payroll).
         const int open = server.databaseConnections();
-        QVERIFY2(open >= 1 && open <= 4, qPrintable(QString::number(open)));
+        QVERIFY2(open >= 1 && open <= 5, qPrintable(QString::number(open)));
     }
 };
 

@@ -101,8 +101,8 @@ private slots:
                                                   << "PUT"
                                                   << "vat_number" << QJsonValue("412345678");
         QTest::newRow("a PAYE number not starting with 7")
-            << "payroll"
-            << "PATCH"
+            << ""
+            << "PUT"
             << "paye_reference_number" << QJsonValue("1234567890");
         QTest::newRow("a key of another category") << "invoice"
                                                    << "PUT"
@@ -144,7 +144,10 @@ private slots:
 
     // The SDL liability is payroll's and the VAT number the portfolio's: one value, two doors.
     void settingsKeptByTheirModules() {
-        QCOMPARE(server.call("PATCH", path("/payroll"), {{"sdl_liable", true}}, token).status, 200);
+        QCOMPARE(server.call("PUT", path(""), {{"sdl_liable", true}, {"payroll_pay_day", 20}}, token).status,
+                 200);
+        // Payroll's own settings route shows what the registry wrote: one store.
+        QCOMPARE(values("payroll").value("payroll_pay_day").toInteger(), 20);
         const auto statutory = server.call(
             "GET", QStringLiteral("/portfolios/%1/payroll/statutory-settings").arg(pid), {}, token);
         QVERIFY2(statutory.raw.contains("\"sdl_registered\":true"), statutory.raw.constData());
@@ -186,7 +189,7 @@ private slots:
                  "First National Bank");
         QCOMPARE(server.call("POST", path("/reset"), {}, token).status, 200);
         QCOMPARE(values("company").value("bank_name").toString(), "");
-        QCOMPARE(values("payroll").value("sdl_liable"), QJsonValue(false));
+        QCOMPARE(exported().value("settings")["payroll"]["sdl_liable"], QJsonValue(false));
         const auto imported = importFile(first);
         QCOMPARE(imported.status, 200);
         QCOMPARE(exported(), first);

@@ -7,6 +7,7 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
+#include "identity/Authorisation.h"
 
 #include <QJsonArray>
 
@@ -15,8 +16,29 @@ QString numberOf(const QJsonObject& run) {
     return run.value("run_number").toVariant().toString();
 }
 
+// A run's totals add up its payslips, so they tell salaries (one employee's run is one salary):
+// they go only to those who may read payslips; a viewer sees the runs without their figures.
+const char* const kTotals[] = {"total_gross", "total_deductions", "total_leave_deductions", "total_net",
+                               "total_employer_contributions"};
+bool seesPay(const Request& req) {
+    return authorisation::holds(req.membership.portfolioId, req.caller.id, "payslipcontroller.view");
+}
+QJsonObject withoutPay(QJsonObject run) {
+    for (const char* field : kTotals)
+        run.insert(field, QJsonValue());
+    return run;
+}
+
 Reply list(Request& req) {
-    return envelope::ok(run_records::list(req, req.membership.portfolioId));
+    QJsonObject page = run_records::list(req, req.membership.portfolioId);
+    if (!seesPay(req)) {
+        QJsonArray rows;
+        for (const QJsonValue& v : page.value("items").toArray())
+            rows.append(withoutPay(v.toObject()));
+        page.insert("items", rows);
+        page.insert("runs", rows);
+    }
+    return envelope::ok(page);
 }
 
 Reply create(Request& req) {
@@ -27,8 +49,10 @@ Reply create(Request& req) {
 
 Reply show(Request& req) {
     const qint64 pid = req.membership.portfolioId, rid = req.idParam("rid");
-    QJsonObject data{{"run", run_records::run(pid, rid)}};
-    if (req.queryValue("include") == "history") {
+    const bool pay = seesPay(req);
+    const QJsonObject run = run_records::run(pid, rid);
+    QJsonObject data{{"run", pay ? run : withoutPay(run)}};
+    if (req.queryValue("include") == "history" && pay) {
         payslip_records::Filter filter;
         filter.runId = rid;
         filter.includeVoided = true;

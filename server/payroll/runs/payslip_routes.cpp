@@ -6,6 +6,7 @@
 #include "http/HttpError.h"
 #include "http/Router.h"
 #include "http/Validation.h"
+#include "identity/Authorisation.h"
 #include "payroll/EmployeeRecords.h"
 
 #include <QJsonArray>
@@ -31,6 +32,20 @@ Reply ofEmployee(Request& req) {
 Reply show(Request& req) {
     return envelope::ok(
         QJsonObject{{"payslip", payslip_records::payslip(req.membership.portfolioId, req.idParam("psid"))}});
+}
+
+// The payslip with its employee's particulars ("Employee Details"), the identity number open only
+// to a reader who may see it.
+Reply details(Request& req) {
+    const qint64 pid = req.membership.portfolioId;
+    const QJsonObject p = payslip_records::payslip(pid, req.idParam("psid"));
+    const QJsonObject e = employee_records::employee(
+        pid, p.value("employee_row_id").toInteger(),
+        authorisation::holds(pid, req.caller.id, "employeecontroller.shownumbers"));
+    QJsonObject particulars;
+    for (const char* f : {"id_number", "tax_number", "phone", "email", "position", "hire_date", "address"})
+        particulars.insert(f, e.value(f));
+    return envelope::ok(QJsonObject{{"payslip", p}, {"employee_details", particulars}});
 }
 
 Reply pdf(Request& req) {
@@ -88,7 +103,7 @@ void registerPayslipRoutes(Router& router) {
     router.add("GET", base + "/drafts", Access::portfolio("payslipcontroller.list"),
                [](Request& r) { return listed(r, true); });
     router.add("GET", base + "/:psid", Access::portfolio("payslipcontroller.view"), show);
-    router.add("GET", base + "/:psid/details", Access::portfolio("payslipcontroller.view"), show);
+    router.add("GET", base + "/:psid/details", Access::portfolio("payslipcontroller.view"), details);
     router.add("GET", base + "/:psid/pdf", Access::portfolio("payslipcontroller.view"), pdf);
     router.add("POST", base + "/:psid/send", Access::portfolio("payslipcontroller.send"), send);
     router.add("GET", "/portfolios/:pid/employees/:key/payslips", Access::portfolio("payslipcontroller.list"),

@@ -1,5 +1,7 @@
 #include "EmployeePayslipList.h"
 
+#include "PayslipDetailsDialog.h"
+
 #include "Money.h"
 #include "PayrollRunRules.h"
 #include "PayslipActions.h"
@@ -16,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-enum Action { Pdf, Open, Send };
+enum Action { Pdf, Details, Open, Send };
 
 QString orDash(const QString& t) {
     return t.isEmpty() ? QStringLiteral("—") : t;
@@ -31,9 +33,9 @@ EmployeePayslipList::EmployeePayslipList(AppContext& app, const QString& employe
     v->addWidget(form::text("Payslips", "cardTitle"));
     pageLine_ = form::line({});
     v->addWidget(pageLine_);
-    RecordColumn actions = RecordColumn::of("Actions", {}, 110).as(RecordColumn::Actions);
-    actions.actions = {"invoice", "chevron-right", "mail"};
-    actions.actionTips = {"PDF", "Open Payslip", "Send"};
+    RecordColumn actions = RecordColumn::of("Actions", {}, 140).as(RecordColumn::Actions);
+    actions.actions = {"invoice", "document", "chevron-right", "mail"};
+    actions.actionTips = {"PDF", "Payslip Details", "Open Payslip", "Send"};
     const QString currency = app_.session->currency();
     list_ = new RecordListView(
         {RecordColumn::computed(
@@ -95,6 +97,11 @@ EmployeePayslipList::EmployeePayslipList(AppContext& app, const QString& employe
     connect(list_, &RecordListView::actionTriggered, this, [this, open](int action, const QJsonObject& p) {
         if (action == Pdf) return payslip_actions::savePdf(app_, this, p, key_, true);
         if (action == Open) return open(p);
+        if (action == Details) {
+            auto* dialog = new PayslipDetailsDialog(app_, p, key_, this);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            return dialog->open();
+        }
         payslip_actions::send(app_, this, p, {});
     });
     v->addWidget(list_);

@@ -1,5 +1,8 @@
 #include "PayrollRunRoutes.h"
 
+#include "payroll/analytics/PayrollAnalyticsScreen.h"
+#include "payroll/automation/PayrollAutomationScreen.h"
+#include "payroll/automation/PayrollGettingStartedScreen.h"
 #include "payroll/runs/CreateRunScreen.h"
 #include "payroll/runs/EmployeePayslipsScreen.h"
 #include "payroll/runs/PayrollFilingScreen.h"
@@ -22,6 +25,10 @@ ModuleRoutes payrollRuns() {
                 {"/payroll/payslip/details/:employeeId/:payslipId", true, "Payslip details",
                  screenOf<PayslipViewScreen>()},
                 {"/payroll/filing", true, "SARS filing", screenOf<PayrollFilingScreen>()},
+                {"/payroll/getting-started", true, "Payroll getting started",
+                 screenOf<PayrollGettingStartedScreen>()},
+                {"/payroll/automation", true, "Payroll automation", screenOf<PayrollAutomationScreen>()},
+                {"/reports/payroll", true, "Payroll Analytics", screenOf<PayrollAnalyticsScreen>()},
             },
             {}};
 }

@@ -1,5 +1,7 @@
 #include "PayrollRunsScreen.h"
 
+#include "AutoPayrollCard.h"
+
 #include "CreateRunSheet.h"
 #include "Money.h"
 #include "PayrollRunRules.h"
@@ -36,8 +38,10 @@ QString shown(const QJsonObject& r, const char* field) {
 
 QList<RecordColumn> columns(const QString& currency) {
     auto money = [currency](const char* field) {
+        // A member who may not read pay gets the runs without their figures: "—", never R 0,00.
         return [currency, field](const QJsonObject& r) {
-            return Money::fromJsonOrZero(r.value(field)).display(currency);
+            const QJsonValue v = r.value(field);
+            return v.isNull() ? QStringLiteral("—") : Money::fromJsonOrZero(v).display(currency);
         };
     };
     RecordColumn actions = RecordColumn::of("Actions", {}, 60).as(RecordColumn::Actions);
@@ -132,6 +136,7 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
     create->setObjectName("processEarningsPayslips");
     fl->addWidget(create);
     v->addWidget(controls);
+    v->addWidget(new AutoPayrollCard(app_));
     showing_ = form::line({});
     showing_->setObjectName("runsShowing");
     count_ = form::line({});
@@ -150,9 +155,13 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
           "Automatically calculate salaries, deductions, and allowances",
           "Generate and distribute payslips to employees", "Track payment history and payroll reports"})
         gv->addWidget(form::line(QStringLiteral("• ") + item));
-    auto* guideAction = form::primary("Process New Payroll Run");
-    guideAction->setObjectName("guideCreate");
-    gv->addWidget(guideAction, 0, Qt::AlignLeft);
+    guideHeading_ = form::text("Need help?", "cardTitle");
+    guideText_ = form::line(" Watch this tutorial to learn how to efficiently manage payroll processing.");
+    gv->addWidget(guideHeading_);
+    gv->addWidget(guideText_);
+    guideAction_ = form::primary("Process New Payroll Run");
+    guideAction_->setObjectName("guideCreate");
+    gv->addWidget(guideAction_, 0, Qt::AlignLeft);
     guide_->hide();
     v->addWidget(guide_);
 
@@ -194,7 +203,13 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
             payroll_run_rules::pageLine(p.value("current_page").toInt(p.value("page").toInt(1)),
                                         p.value("total_pages").toInt(p.value("pages").toInt(1)),
                                         p.value("total").toInteger(list_->loaded().size())));
-        guide_->setVisible(guide_->isVisible() || list_->loaded().isEmpty());
+        const bool none = list_->loaded().isEmpty();
+        guide_->setVisible(guide_->isVisible() || none);
+        guideHeading_->setText(none ? "Ready to get started?" : "Need help?");
+        guideText_->setText(
+            none ? " Process your first payroll run and generate payslips for your employees!"
+                 : " Watch this tutorial to learn how to efficiently manage payroll processing.");
+        guideAction_->setText(none ? "Process Your First Payroll" : "Process New Payroll Run");
         updateLines();
         markReady();
     });
@@ -220,7 +235,7 @@ PayrollRunsScreen::PayrollRunsScreen(const ScreenArgs& args) : app_(args.app) {
     connect(thisMonth, &QPushButton::clicked, this, [this] { range_->setPreset(DateRange::ThisMonth); });
     connect(guideButton, &QPushButton::clicked, this, [this] { guide_->setVisible(!guide_->isVisible()); });
     connect(create, &QPushButton::clicked, this, [this] { openCreateSheet(); });
-    connect(guideAction, &QPushButton::clicked, this, [this] { openCreateSheet(); });
+    connect(guideAction_, &QPushButton::clicked, this, [this] { openCreateSheet(); });
     connect(app_.session, &AuthSession::portfolioChanged, list_, &RecordListView::restart);
     list_->restart();
 }

@@ -51,6 +51,8 @@ private:
     DateRangePicker* range_;
     QLabel *pageLine_, *showing_, *count_;
     QWidget *guide_, *howTo_;
+    QLabel *guideHeading_, *guideText_;
+    QPushButton* guideAction_;
     QPointer<ProcessingChecklist> checklist_;
     QHash<qint64, bool> busy_;
 };

@@ -73,4 +73,14 @@ void send(AppContext& app, QWidget* owner, const QJsonObject& p, const QJsonObje
                                     r.envelope().value("message").toString());
         });
 }
+void print(AppContext& app, QObject* owner, const QJsonObject& payslip, const QString& employeeKey) {
+    const QString file = pdfFileName(payslip, employeeKey);
+    payroll_run_ops::getPayslipPdf(
+        *app.service, app.session->portfolioId(), payslip.value("id").toInteger(), owner,
+        [&app, file](const ServiceResult& r) {
+            const QString failure = r.ok ? pdf_files::openPdf(r.raw, file) : r.error;
+            if (!failure.isEmpty())
+                app.notices->notify("Failed to print payslip", failure, Notices::Variant::Destructive);
+        });
+}
 } // namespace payslip_actions

@@ -14,4 +14,7 @@ void savePdf(AppContext& app, QWidget* owner, const QJsonObject& payslip, const 
              bool downloadNotices);
 // options: none on the employee list; attach_pdf true and async false on the Payslips screen.
 void send(AppContext& app, QWidget* owner, const QJsonObject& payslip, const QJsonObject& options);
+// The payslip's PDF, the same document the employee receives, opened in the system's viewer to print;
+// a failure is a notice "Failed to print payslip".
+void print(AppContext& app, QObject* owner, const QJsonObject& payslip, const QString& employeeKey);
 } // namespace payslip_actions

@@ -78,6 +78,30 @@ QString PayslipViewScreen::html(const QJsonObject& p, const QJsonObject& portfol
                  esc(text(p, "payslip_number").isEmpty() ? text(p, "payroll_run_id")
                                                          : text(p, "payslip_number")));
 
+    if (details) {
+        // The employee's particulars, from the details' employee, else the payslip's own fields.
+        const QJsonObject e = p.value("employee_details").toObject();
+        const auto first = [&](const QStringList& keys) {
+            for (const QString& k : keys)
+                for (const QJsonObject* o : {&e, &p})
+                    if (!text(*o, k.toUtf8()).isEmpty()) return text(*o, k.toUtf8());
+            return QStringLiteral("—");
+        };
+        QString start = first({"start_date", "hire_date", "employment_date", "joined_at"});
+        if (start != "—") start = date(start);
+        h += "<h3>Employee Details</h3><table width=\"100%\">";
+        for (const auto& [label, value] :
+             QList<QPair<QString, QString>>{{"ID Number", first({"id_number", "national_id"})},
+                                            {"Tax Number", first({"tax_number"})},
+                                            {"Phone", first({"phone", "phone_number"})},
+                                            {"Email", first({"email", "employee_email"})},
+                                            {"Position", first({"position", "job_title", "title"})},
+                                            {"Start Date", start},
+                                            {"Address", first({"address"})}})
+            h += "<tr><td>" + esc(label) + "</td><td>" + esc(value) + "</td></tr>";
+        h += "</table>";
+    }
+
     // The earnings lines when the payslip has them (they hold the basic salary), else its flat figures.
     h += "<h3>Earnings</h3><table width=\"100%\">";
     const QJsonArray earnings = p.value("earnings").toArray();
@@ -239,9 +263,11 @@ void PayslipViewScreen::resolve(const QString& wanted) {
 void PayslipViewScreen::load(qint64 id) {
     const qint64 pid = app_.session->portfolioId();
     auto shown = [this](const Reply& r) {
-        const QJsonObject p =
+        QJsonObject p =
             r.payload.value("payslip").isObject() ? r.payload.value("payslip").toObject() : r.payload;
         if (!r) return fail(r.error);
+        if (r.payload.value("employee_details").isObject())
+            p.insert("employee_details", r.payload.value("employee_details"));
         if (p.isEmpty()) return fail("Payslip not found");
         show(p);
     };
@@ -273,14 +299,6 @@ void PayslipViewScreen::fail(const QString& text) {
     markReady();
 }
 
-// The payslip's PDF, the same document the employee receives, opened in the system's viewer to print.
 void PayslipViewScreen::print() {
-    const QString file = payslip_actions::pdfFileName(payslip_, employee_);
-    payroll_run_ops::getPayslipPdf(
-        *app_.service, app_.session->portfolioId(), payslip_.value("id").toInteger(), this,
-        [this, file](const ServiceResult& r) {
-            const QString failure = r.ok ? pdf_files::openPdf(r.raw, file) : r.error;
-            if (!failure.isEmpty())
-                app_.notices->notify("Failed to print payslip", failure, Notices::Variant::Destructive);
-        });
+    payslip_actions::print(app_, this, payslip_, employee_);
 }

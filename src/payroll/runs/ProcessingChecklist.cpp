@@ -1,5 +1,7 @@
 #include "ProcessingChecklist.h"
 
+#include "RunBonusesPanel.h"
+
 #include "PayrollRunRules.h"
 #include "nav/AppContext.h"
 #include "service/PayrollRunOperations.h"
@@ -58,6 +60,7 @@ ProcessingChecklist::ProcessingChecklist(AppContext& app, const QJsonObject& run
     pdf_->setChecked(true);
     body()->addWidget(pdf_);
     body()->addWidget(form::line("Include PDF payslips when employee emails are sent."));
+    body()->addWidget(new RunBonusesPanel(app_, run_.value("id").toInteger()));
 
     connect(addButton("Close"), &QPushButton::clicked, this, &QDialog::reject);
     continue_ = addButton("Continue Processing", "primary");
