@@ -221,6 +221,8 @@ private slots:
         a = credit(recent.value("id").toInteger(),
                    {{"reason", "Short delivery"}, {"amount", "115.00"}, {"issue_date", day(-5)}});
         QCOMPARE(a.status, 201);
+        QCOMPARE(data(a).value("invoice").toObject().value("status").toString(),
+                 QString("sent")); // still owed
 
         const QString statement =
             at(QStringLiteral("/clients/%1/statement?from=%2&to=%3").arg(farm).arg(day(-60), day(0)));
