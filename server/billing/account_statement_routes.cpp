@@ -32,6 +32,8 @@ Period period(Request& req, const QJsonObject& given) {
     const auto from = v.date("from"), to = v.date("to");
     Period p{(from ? *from : QDate(today.year(), today.month(), 1)).toString(Qt::ISODate),
              (to ? *to : today).toString(Qt::ISODate)};
+    // A period running past today ends today: what is owed is aged as it stands, not as it will.
+    p.to = std::min(p.to, today.toString(Qt::ISODate));
     if (!v.hasErrors() && p.from > p.to) v.reject("to", "The end of the period is before its start.");
     v.check();
     return p;

@@ -8,7 +8,8 @@ struct AppContext;
 class CreditNoteDialog : public StepFormDialog {
     Q_OBJECT
 public:
-    CreditNoteDialog(AppContext& app, qint64 invoiceId, const QString& invoiceNumber, QWidget* parent = nullptr);
+    CreditNoteDialog(AppContext& app, qint64 invoiceId, const QString& invoiceNumber,
+                     QWidget* parent = nullptr);
 
 signals:
     void issued(const QString& message);

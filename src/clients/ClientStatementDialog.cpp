@@ -15,6 +15,7 @@
 ClientStatementDialog::ClientStatementDialog(AppContext& app, qint64 clientId, QWidget* parent)
     : DialogFrame("Statement of account", parent), app_(app), clientId_(clientId) {
     setObjectName("clientStatementDialog");
+    setMinimumWidth(640); // the period picker whole
     setSubtitle("Every invoice, payment, credit and credit note of the period with the running balance and "
                 "what is owed by age.");
     period_ = new DateRangePicker;
@@ -41,8 +42,8 @@ void ClientStatementDialog::download() {
         [this](const Reply& r) {
             if (!r) return setError(r.error);
             const QString name = QStringLiteral("statement_%1.pdf").arg(period_->toIso());
-            pdf_files::savePdf(*app_.service->network(), pdf_request::Result{r.file, {}, {}, r.status}, name, this,
-                               [this](const pdf_files::Saving& s) {
+            pdf_files::savePdf(*app_.service->network(), pdf_request::Result{r.file, {}, {}, r.status}, name,
+                               this, [this](const pdf_files::Saving& s) {
                                    if (!s.failure.isEmpty()) setError(s.failure);
                                    if (s.saved()) done_->setText("Statement saved.");
                                });

@@ -8,6 +8,7 @@
 #include "billing/CreditNoteDialog.h"
 #include "billing/InvoiceCreditNotesCard.h"
 #include "billing/InvoiceDetailScreen.h"
+#include "billing/StatementRunDialog.h"
 #include "clients/ClientDetailScreen.h"
 #include "clients/ClientStatementDialog.h"
 #include "ui/StatusBanners.h"
@@ -35,8 +36,9 @@ class AccountScreensTest : public QObject {
                    {"issue_date", day(-3)},
                    {"due_date", day(4)},
                    {"tax_rate", 15},
-                   {"items", QJsonArray{QJsonObject{
-                                 {"description", "Geyser installation"}, {"quantity", 1}, {"unit_price", "4200"}}}}},
+                   {"items",
+                    QJsonArray{QJsonObject{
+                        {"description", "Geyser installation"}, {"quantity", 1}, {"unit_price", "4200"}}}}},
                   token)
             .body.value("data")
             .toObject()
@@ -87,11 +89,12 @@ private slots:
                 if (l->text().startsWith("CN-00001")) return true;
             return false;
         }));
-        const QJsonObject stored = server.call("GET", QStringLiteral("/portfolios/%1/invoices/%2").arg(pid).arg(id), {}, token)
-                                       .body.value("data")
-                                       .toObject()
-                                       .value("invoice")
-                                       .toObject();
+        const QJsonObject stored =
+            server.call("GET", QStringLiteral("/portfolios/%1/invoices/%2").arg(pid).arg(id), {}, token)
+                .body.value("data")
+                .toObject()
+                .value("invoice")
+                .toObject();
         QCOMPARE(stored.value("balance_due").toString(), QString("4255.00")); // 4 830,00 less 575,00
         save(detail, "invoice-with-credit-note");
     }
@@ -121,6 +124,27 @@ private slots:
         QVERIFY(waitFor([&] { return !outcome->text().isEmpty() || !dialog->error().isEmpty(); }));
         QVERIFY2(dialog->error().isEmpty(), qPrintable(dialog->error()));
         save(dialog, "client-statement-dialog");
+    }
+
+    // Every client with a balance is sent the statement, one after another, with the count shown.
+    void statementsGoToEveryClientWithABalance() {
+        addClient(server, token, pid, "Nomsa", "Zulu", "Nothing Owed CC");
+        AppHarness app(server.baseUrl());
+        app.storeSession(payload);
+        app.open("/billing");
+        QVERIFY(app.waitSettled());
+        child<QPushButton>(app, "sendStatements")->click();
+        auto* dialog = screen(app)->findChild<StatementRunDialog*>();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton*>("sendStatements")->click();
+        auto* progress = dialog->findChild<QLabel*>("statementRunProgress");
+        QVERIFY(waitFor([&] { return progress->text().endsWith("statements sent."); }));
+        QCOMPARE(progress->text(), QString("1 of 1 statements sent."));
+        save(dialog, "statement-run-dialog");
+        int statements = 0;
+        for (const QJsonValue& m : server.outbox())
+            statements += m.toObject().value("subject").toString().startsWith("Statement of account");
+        QCOMPARE(statements, 2); // this one and the client detail's
     }
 };
 
