@@ -272,6 +272,7 @@ int main(int argc, char** argv) {
     std::fprintf(stdout, "norvy-server listening on %s:%d\n", qPrintable(config.host), port);
     std::fflush(stdout);
     const ReminderTicker reminders;
+    const DueWorkTicker dueWork;
     const AutoRunTicker autoPayroll;
     const bool ok = server.run();
     outbox::setSender({}, {});

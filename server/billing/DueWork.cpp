@@ -15,6 +15,7 @@
 
 #include <QThread>
 #include <QTimeZone>
+#include <cstdio>
 
 namespace due_work {
 
@@ -71,3 +72,23 @@ Done runAt(const QDateTime& at) {
 }
 
 } // namespace due_work
+
+DueWorkTicker::DueWorkTicker() {
+    thread_ = std::thread([this] {
+        while (!stop_) {
+            try {
+                due_work::runAt(QDateTime::currentDateTimeUtc());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "norvy-server: reminders and recurring invoices: %s\n", e.what());
+            }
+            std::unique_lock lock(mutex_);
+            woken_.wait_for(lock, std::chrono::minutes(10), [this] { return stop_.load(); });
+        }
+    });
+}
+
+DueWorkTicker::~DueWorkTicker() {
+    stop_ = true;
+    woken_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}

@@ -1,7 +1,11 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // What falls due at an instant for every portfolio: payment reminders and recurring invoices,
 // run by `norvy-server --run-due-at` (and by a running server once a day would do it the same).
@@ -29,3 +33,17 @@ struct Done {
 Done runAt(const QDateTime& at);
 
 } // namespace due_work
+
+// Runs runAt with the real clock when the server starts and every ten minutes after, on a thread
+// of its own: a day's work is done in its first minutes, a day missed while down on the start.
+class DueWorkTicker {
+public:
+    DueWorkTicker();
+    ~DueWorkTicker();
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    std::thread thread_;
+};

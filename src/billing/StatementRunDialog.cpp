@@ -33,17 +33,18 @@ void StatementRunDialog::start() {
     setError({});
     send_->setEnabled(false);
     progress_->setText("Finding the clients with a balance…");
-    credit_note_ops::getClientsWithBalance(*app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
-        if (!r) {
-            send_->setEnabled(true);
-            progress_->clear();
-            return setError(r.errorOr("Failed to find the clients with a balance"));
-        }
-        clients_ = r.payload.value("clients").toArray();
-        next_ = sent_ = 0;
-        refused_.clear();
-        sendNext();
-    });
+    credit_note_ops::getClientsWithBalance(
+        *app_.service, app_.session->portfolioId(), this, [this](const Reply& r) {
+            if (!r) {
+                send_->setEnabled(true);
+                progress_->clear();
+                return setError(r.errorOr("Failed to find the clients with a balance"));
+            }
+            clients_ = r.payload.value("clients").toArray();
+            next_ = sent_ = 0;
+            refused_.clear();
+            sendNext();
+        });
 }
 
 void StatementRunDialog::sendNext() {
@@ -59,9 +60,9 @@ void StatementRunDialog::sendNext() {
         *app_.service, app_.session->portfolioId(), client.value("id").toInteger(), period_->fromIso(),
         period_->toIso(), this, [this, client](const Reply& r) {
             const QString company = client.value("company").toString();
-            const QString name = company.isEmpty()
-                                     ? client.value("first_name").toString() + ' ' + client.value("last_name").toString()
-                                     : company;
+            const QString name = company.isEmpty() ? client.value("first_name").toString() + ' ' +
+                                                         client.value("last_name").toString()
+                                                   : company;
             r ? void(++sent_) : refused_.append(name + ": " + r.errorOr("refused"));
             sendNext(); // one after another, as the service should see them
         });
