@@ -2,6 +2,7 @@
 
 #include "SettingValues.h"
 #include "core/Clock.h"
+#include "identity/Authorisation.h"
 #include "storage/Database.h"
 
 #include <QDate>
@@ -84,6 +85,17 @@ settings::Store autoRunNextDate() {
                 return next.toString(Qt::ISODate);
             },
             [](qint64, const QJsonValue&) {}};
+}
+
+QString ownerOrAdmin(qint64 pid, const QJsonValue& userId) {
+    if (userId.toInteger() == 0) return {};
+    const QString role =
+        sql::scalar("SELECT role FROM portfolio_members WHERE portfolio_id = ? AND user_id = ?",
+                    {pid, userId.toInteger()})
+            .toString();
+    return authorisation::rank(role) >= authorisation::rank("admin")
+               ? QString()
+               : "Must be an owner or admin of this portfolio.";
 }
 
 } // namespace module_stores

@@ -11,4 +11,6 @@ settings::Store payrollSdl();         // payroll's statutory settings
 settings::Store payrollColumn(const QString& column, const QJsonValue& whenUnset);
 settings::Store autoRunActor();    // read only: the name of the member automatic runs act for
 settings::Store autoRunNextDate(); // read only: the next automatic run's date, "" when off
+// Automatic runs act for the owner (0) or for a member who is an owner or admin of the portfolio.
+QString ownerOrAdmin(qint64 portfolioId, const QJsonValue& userId);
 } // namespace module_stores

@@ -37,6 +37,10 @@ Setting kept(Setting s, Store store) {
     s.store = std::move(store);
     return s;
 }
+Setting fitting(Setting s, QString (*fits)(qint64, const QJsonValue&)) {
+    s.fits = fits;
+    return s;
+}
 Setting computed(Setting s) {
     s.readOnly = true;
     return s;
@@ -112,8 +116,9 @@ QList<Setting> build() {
              module_stores::payrollColumn("auto_run_enabled", false)),
         kept(integer("payroll", "payroll_auto_run_day_of_month", "Automatic run day of the month", 25, 1, 31),
              module_stores::payrollColumn("auto_run_day", 25)),
-        kept(integer("payroll", "payroll_auto_run_user_id", "Run on behalf of (user id)", 0, 0,
-                     9007199254740991),
+        kept(fitting(integer("payroll", "payroll_auto_run_user_id", "Run on behalf of (user id)", 0, 0,
+                             9007199254740991),
+                     module_stores::ownerOrAdmin),
              module_stores::payrollColumn("auto_run_user_id", 0)),
         kept(computed(text("payroll", "payroll_auto_run_actor", "Runs as", "")),
              module_stores::autoRunActor()),

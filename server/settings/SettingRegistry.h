@@ -33,6 +33,8 @@ struct Setting {
     QStringList choices;             // Choice
     bool readOnly = false;           // computed by the service; import and save leave it alone
     std::optional<Store> store;      // kept by its module
+    // A further check against the portfolio: the refusal, or an empty text when the value fits.
+    std::function<QString(qint64 portfolioId, const QJsonValue& value)> fits;
 };
 
 struct Category {

@@ -72,7 +72,7 @@ struct Change {
 };
 
 // Checks a set of values, gathering refusals under prefix + key; unknown keys are refused too.
-QList<Change> changes(const QString& category, const QJsonObject& values, const QString& prefix,
+QList<Change> changes(qint64 pid, const QString& category, const QJsonObject& values, const QString& prefix,
                       QJsonObject& refused) {
     QList<Change> out;
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -84,6 +84,7 @@ QList<Change> changes(const QString& category, const QJsonObject& values, const 
         if (s->readOnly) continue; // computed by the service: what a client sends back is ignored
         QString refusal;
         const QJsonValue v = checked(*s, it.value(), &refusal);
+        if (refusal.isEmpty() && s->fits) refusal = s->fits(pid, v);
         if (!refusal.isEmpty())
             refused.insert(prefix + it.key(), QJsonArray{refusal});
         else
@@ -141,7 +142,7 @@ QJsonObject exportAll(qint64 pid) {
 
 int write(qint64 pid, const QString& cat, const QJsonObject& values) {
     QJsonObject refused;
-    const QList<Change> list = changes(cat, values, {}, refused);
+    const QList<Change> list = changes(pid, cat, values, {}, refused);
     if (!refused.isEmpty()) throw validationError(refused, "Nothing was saved: some values were refused");
     sql::Transaction tx;
     apply(pid, list);
@@ -162,7 +163,7 @@ int importAll(qint64 pid, const QJsonObject& document) {
             refused.insert(it.key(), QJsonArray{"No such settings category."});
             continue;
         }
-        list += changes(it.key(), it.value().toObject(), it.key() + ".", refused);
+        list += changes(pid, it.key(), it.value().toObject(), it.key() + ".", refused);
     }
     if (!refused.isEmpty())
         throw validationError(

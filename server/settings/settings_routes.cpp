@@ -66,8 +66,11 @@ Reply importSettings(Request& req) {
     if (const UploadedFile* f = req.file("file")) {
         QJsonParseError error;
         const QJsonDocument parsed = QJsonDocument::fromJson(f->content, &error);
-        if (error.error != QJsonParseError::NoError || !parsed.isObject())
+        if (error.error != QJsonParseError::NoError)
             throw validationError({{"file", QJsonArray{"The file is not JSON: " + error.errorString()}}},
+                                  "Nothing was imported");
+        if (!parsed.isObject())
+            throw validationError({{"file", QJsonArray{"Not a settings file: it has no settings."}}},
                                   "Nothing was imported");
         document = parsed.object();
     }

@@ -2,6 +2,7 @@
 
 #include "InvoiceRules.h"
 #include "Money.h"
+#include "core/Formats.h"
 #include "service/ClientOperations.h"
 #include "service/Envelope.h"
 #include "service/InvoiceOperations.h"
@@ -55,7 +56,7 @@ InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& inv
 
     v->addWidget(form::text("Record Payment", "fieldLabel"));
     auto* grid = new QGridLayout;
-    payAmount_ = form::input("0.00", "paymentAmount");
+    payAmount_ = form::input(formats::kAmountPlaceholder, "paymentAmount");
     payDate_ = date_field::make("paymentDate");
     method_ = new QComboBox;
     method_->setObjectName("paymentMethod");
@@ -84,7 +85,7 @@ InvoicePaymentsCard::InvoicePaymentsCard(AppContext& app, const QJsonObject& inv
 
     v->addWidget(form::text("Apply Credit", "fieldLabel"));
     auto* cgrid = new QGridLayout;
-    creditAmount_ = form::input("0.00", "creditAmount");
+    creditAmount_ = form::input(formats::kAmountPlaceholder, "creditAmount");
     creditDate_ = date_field::make("creditDate");
     cgrid->addWidget(form::fieldLabel("Amount"), 0, 0);
     cgrid->addWidget(form::fieldLabel("Date"), 0, 1);

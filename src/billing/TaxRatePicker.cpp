@@ -1,6 +1,7 @@
 #include "TaxRatePicker.h"
 
 #include "LineItems.h"
+#include "core/Formats.h"
 #include "ui/FormParts.h"
 #include "ui/RecordPicker.h"
 
@@ -15,8 +16,7 @@ Decimal percentageOf(const QJsonObject& rate) {
 }
 QString label(const QJsonObject& rate) {
     if (rate.value("id").toString() == "none") return QStringLiteral("None (0%)");
-    return QStringLiteral("%1 (%2%)")
-        .arg(rate.value("name").toString(), QString::number(percentageOf(rate).toDouble(), 'f', 1));
+    return QStringLiteral("%1 (%2)").arg(rate.value("name").toString(), formats::rate(percentageOf(rate)));
 }
 bool same(Decimal a, Decimal b) {
     return a.plain() == b.plain();

@@ -51,14 +51,14 @@ QFrame* card(QVBoxLayout*& v) {
 }
 QWidget* figureCard(const QString& title, const QString& value, const QString& caption,
                     const QString& badge = {}, const QString& valueColour = {},
-                    const QString& badgeColour = {}) {
+                    const QString& badgeTone = "info") {
     QVBoxLayout* v;
     QFrame* c = card(v);
     auto* head = new QHBoxLayout;
     head->addWidget(form::text(title, "fieldLabel"), 1);
     if (!badge.isEmpty()) {
         QLabel* b = form::text(badge, "badge");
-        if (!badgeColour.isEmpty()) b->setStyleSheet("color: " + badgeColour);
+        b->setProperty("tone", badgeTone); // a plain badge is the red counter of the frame
         head->addWidget(b);
     }
     v->addLayout(head);
@@ -114,6 +114,8 @@ FinancialOverviewScreen::FinancialOverviewScreen(const ScreenArgs& args)
     from_ = date_field::make("overviewFrom");
     to_ = date_field::make("overviewTo");
     chip_ = form::text("No financial year range", "badge");
+    chip_->setProperty("tone", "info");
+    chip_->setWordWrap(false);
     resetRange_ = new QPushButton("Reset Range");
     controls->addWidget(yearField_);
     controls->addWidget(from_);
@@ -351,25 +353,24 @@ void FinancialOverviewScreen::fill() {
 
     // Figures and ratios.
     const auto badge = [&](const char* key) { return growthBadge(yoy.value(key)); };
-    const auto badgeColour = [&](const char* key) {
-        return goodGrowth(key, yoy.value(key).toDouble()) ? QStringLiteral("#16a34a")
-                                                          : QStringLiteral("#dc2626");
+    const auto badgeTone = [&](const char* key) {
+        return goodGrowth(key, yoy.value(key).toDouble()) ? QStringLiteral("good") : QStringLiteral("alarm");
     };
     auto* figures = new QGridLayout;
     figures->setSpacing(14);
     const Money netChange = Money::fromJsonOrZero(cash["net_change"]);
     figures->addWidget(figureCard("Total Income", rand(s.income), label + " income total",
-                                  badge("income_growth"), {}, badgeColour("income_growth")),
+                                  badge("income_growth"), {}, badgeTone("income_growth")),
                        0, 0);
     figures->addWidget(figureCard("Total Expenses", rand(s.expenses), label + " expenses total",
-                                  badge("expense_growth"), {}, badgeColour("expense_growth")),
+                                  badge("expense_growth"), {}, badgeTone("expense_growth")),
                        0, 1);
     figures->addWidget(figureCard("Net Profit", rand(s.profit), "Margin: " + margin(s.profit, s.income) + "%",
                                   badge("profit_growth"), s.profit.isNegative() ? "#dc2626" : "#16a34a",
-                                  badgeColour("profit_growth")),
+                                  badgeTone("profit_growth")),
                        0, 2);
     figures->addWidget(figureCard("Cash Balance", rand(cash["closing_balance"]), "Net change this year",
-                                  signedRand(netChange)),
+                                  signedRand(netChange), {}, netChange.isNegative() ? "alarm" : "good"),
                        0, 3);
     figures->addWidget(figureCard("Working Capital", rand(metrics["working_capital"]), ""), 1, 0);
     figures->addWidget(

@@ -27,6 +27,10 @@ QString dateTime(const QString& text) {
     return QLocale(QLocale::English, QLocale::SouthAfrica).toString(t.toLocalTime(), "d MMM yyyy, HH:mm");
 }
 
+QString rate(Decimal percentage) {
+    return QString::number(percentage.toDouble(), 'f', 1).replace('.', ',') + '%';
+}
+
 QString today() {
     return QDate::currentDate().toString("yyyy-MM-dd");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Dates.h"
+#include "Money.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -15,6 +16,8 @@ inline const QString kAmountPlaceholder = QStringLiteral("0,00");
 QString shortDate(const QString& isoDateOrTime);
 // "15 Dec 2026, 14:05" in local time.
 QString dateTime(const QString& isoTime);
+// A percentage to one decimal as en-ZA writes it ("15,0%", "14,5%").
+QString rate(Decimal percentage);
 // Today as year-month-day text, from the local calendar.
 QString today();
 } // namespace formats

@@ -57,8 +57,8 @@ DraftStudio::DraftStudio(AppContext& app, const QString& noun, RichTextEditor* b
     request_->setPlaceholderText(noun == "contract"
                                      ? "Example: make the payment terms clearer, shorten the "
                                        "introduction, and keep the tone formal."
-                                     : "Example: make the tone warmer, shorten the introduction, "
-                                       "and keep it formal.");
+                                     : "Example: shorten the introduction, add a clearer effective "
+                                       "date paragraph, and keep the tone formal.");
     form::addField(v, "Ask For Changes", request_);
     apply_ = new QPushButton("Apply Changes");
     apply_->setObjectName("applyChanges");

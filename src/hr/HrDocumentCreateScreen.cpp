@@ -13,6 +13,7 @@
 #include "ui/StatusBanners.h"
 #include "ui/WheelGuard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,6 +105,8 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     });
     form::addField(t, "Template (optional)", templates_);
     body_ = new RichTextEditor("Write or paste your policy content here...");
+    signing_ = new QCheckBox("Include signing section");
+    signing_->setObjectName("includeSigning");
     studio_ = new DraftStudio(app_, "document", body_, banners_, [this] {
         DraftStudio::Subject subject;
         const QString type = type_->currentData().toString();
@@ -114,15 +117,17 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
         if (!employeeKey_.isEmpty()) subject.context << "Employee: " + subject.name;
         if (!title_->text().trimmed().isEmpty()) subject.context << "Title: " + title_->text().trimmed();
         if (!type.isEmpty()) subject.context << "Document type: " + subject.typeLabel;
+        if (signing_->isChecked()) subject.details.insert("include_signing_section", true);
         return subject;
     });
     connect(studio_, &DraftStudio::drafted, this, [this](const QString& title) {
         if (title_->text().trimmed().isEmpty()) title_->setText(title);
     });
+    t->addWidget(signing_);
     t->addWidget(studio_);
     auto* back2 = form::link("← Back");
     connect(back2, &QPushButton::clicked, this, [this] { goToStep(1); });
-    auto* skip = form::primary("Skip to Editor →");
+    auto* skip = form::primary("Open Rich Editor →");
     skip->setObjectName("toEditor");
     connect(skip, &QPushButton::clicked, this, [this] { goToStep(3); });
     t->addLayout(navigation(back2, skip));
@@ -131,6 +136,8 @@ HrDocumentCreateScreen::HrDocumentCreateScreen(const ScreenArgs& args) : app_(ar
     // Step 3: the title and the body in the rich-text editor.
     auto* three = new QWidget;
     auto* e = new QVBoxLayout(three);
+    e->addWidget(form::text("Step 3: Edit Document Content"));
+    e->addWidget(form::line("Add title and write the document content"));
     title_ = form::input("Enter document title", "documentTitle");
     connect(title_, &QLineEdit::textChanged, this, &HrDocumentCreateScreen::refreshButton);
     form::addField(e, "Document Title", title_, true);

@@ -7,6 +7,7 @@
 
 class DraftStudio;
 class EmployeePicker;
+class QCheckBox;
 class QComboBox;
 class TemplatePicker;
 class QLabel;
@@ -52,6 +53,7 @@ private:
     QJsonObject created_;
     EmployeePicker* employee_;
     QComboBox* type_;
+    QCheckBox* signing_;
     TemplatePicker* templates_;
     QLineEdit* title_;
     RichTextEditor* body_;

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,8 +38,11 @@ QList<QPair<QString, QString>> generatedTypes(const QString& kind) {
             {"expense_policy", "Expense Policy"}};
 }
 
-QPushButton* methodCard(const QString& title, const QString& text, const QString& action) {
-    auto* card = new QPushButton(title + "\n\n" + text + "\n\n" + action);
+const QStringList kProgress = {"Thinking...", "Generating...", "Organizing...", "Finalizing..."};
+
+QPushButton* methodCard(const QString& title, const QString& tagline, const QString& text,
+                        const QString& feature, const QString& action) {
+    auto* card = new QPushButton(title + "\n" + tagline + "\n\n" + text + "\n\n" + feature + "\n\n" + action);
     card->setMinimumHeight(150);
     card->setStyleSheet("text-align: left; padding: 14px;");
     return card;
@@ -64,16 +68,16 @@ HrTemplateDialog::HrTemplateDialog(AppContext& app, const QString& kind, const Q
     o->addWidget(form::line("Choose AI generation for quick setup or start from scratch for full control"));
     auto* cards = new QHBoxLayout;
     auto* ai =
-        methodCard("AI Generator",
+        methodCard("AI Generator", "Powered by advanced AI",
                    "Generate professional, compliant templates instantly with AI assistance tailored to "
                    "your needs",
-                   "Choose AI Generation →");
+                   "Fast & Intelligent", "Choose AI Generation →");
     ai->setObjectName("chooseAi");
     connect(ai, &QPushButton::clicked, this, [this] { goToStep(2); });
-    auto* blank = methodCard("Start from Scratch",
+    auto* blank = methodCard("Start from Scratch", "Full manual control",
                              "Write your own template content from the beginning with complete customization "
                              "freedom",
-                             "Start Blank →");
+                             "Full Customization", "Start Blank →");
     blank->setObjectName("startBlank");
     connect(blank, &QPushButton::clicked, this, [this] {
         type_->setCurrentIndex(0);
@@ -112,6 +116,14 @@ HrTemplateDialog::HrTemplateDialog(AppContext& app, const QString& kind, const Q
     generate_ = form::primary("Generate with AI");
     generate_->setObjectName("generateTemplate");
     connect(generate_, &QPushButton::clicked, this, &HrTemplateDialog::generate);
+    // While drafting, the button names what is going on, in turn, and stays on the last.
+    progress_.setInterval(1500);
+    connect(&progress_, &QTimer::timeout, this, [this] {
+        if (progressStep_ + 1 < kProgress.size())
+            generate_->setText(kProgress.at(++progressStep_));
+        else
+            progress_.stop();
+    });
     row->addWidget(generate_);
     t->addLayout(row);
     stack_->addWidget(two);
@@ -120,6 +132,8 @@ HrTemplateDialog::HrTemplateDialog(AppContext& app, const QString& kind, const Q
     auto* three = new QWidget;
     auto* f = new QVBoxLayout(three);
     f->setContentsMargins(0, 0, 0, 0);
+    f->addWidget(form::text("Template Details"));
+    f->addWidget(form::line("Fill in the template information and content"));
     if (kind == "contracts") {
         orientation_ = new QComboBox;
         orientation_->addItem("Portrait", "portrait");
@@ -128,14 +142,17 @@ HrTemplateDialog::HrTemplateDialog(AppContext& app, const QString& kind, const Q
                                                                                                       : 0);
         wheel_guard::install(orientation_);
         form::addField(f, "Orientation", orientation_);
+        f->addWidget(form::line("Page orientation for printing"));
     } else {
         policyType_ = form::input("e.g., code_of_conduct", "templateType");
         policyType_->setText(existing.value("policy_type").toString());
         form::addField(f, "Policy Type", policyType_);
+        f->addWidget(form::line("Internal policy identifier"));
     }
     title_ = form::input("e.g., Employee Code of Conduct", "templateTitle");
     title_->setText(existing.value("title").toString());
     form::addField(f, "Title", title_, true);
+    f->addWidget(form::line("Display name of the template"));
     placeFieldError("title", title_);
     body_ = new RichTextEditor("Enter your template content here...");
     body_->setHtml(existing.value("body_html").toString(existing.value("body").toString()));
@@ -198,7 +215,9 @@ void HrTemplateDialog::generate() {
              ? QString()
              : "\n\nAdditional details:\n" + details_->toPlainText().trimmed());
     generate_->setEnabled(false);
-    generate_->setText("Generating...");
+    progressStep_ = 0;
+    generate_->setText(kProgress.first());
+    progress_.start();
     assistant_ops::aiGenerate(
         *app_.service, app_.session->portfolioId(), 0, prompt,
         {{"person_type", kind_ == "contracts" ? "template" : "employee"},
@@ -207,6 +226,7 @@ void HrTemplateDialog::generate() {
          {"additional_details", draft_text::briefDetails(details_->toPlainText())},
          {"extra_context", details_->toPlainText()}},
         this, [this, type, label](const Reply& r) {
+            progress_.stop();
             generate_->setEnabled(true);
             generate_->setText("Generate with AI");
             if (!r)
@@ -230,7 +250,12 @@ void HrTemplateDialog::save() {
     if (orientation_) body.insert("default_orientation", orientation_->currentData().toString());
     if (policyType_) body.insert("policy_type", policyType_->text().trimmed());
     const qint64 pid = app_.session->portfolioId();
-    auto done = [this](const Reply& r) {
+    const QString label = save_->text();
+    save_->setEnabled(false);
+    save_->setText(id_ ? "Updating..." : "Creating...");
+    auto done = [this, label](const Reply& r) {
+        save_->setEnabled(true);
+        save_->setText(label);
         if (!r) return showRefusal(r);
         emit saved();
         accept();

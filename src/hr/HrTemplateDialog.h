@@ -3,6 +3,7 @@
 #include "ui/DialogFrame.h"
 
 #include <QJsonObject>
+#include <QTimer>
 
 class QComboBox;
 class QLineEdit;
@@ -41,4 +42,6 @@ private:
     QStackedWidget* stack_;
     QPushButton *generate_, *save_, *back3_;
     RichTextEditor* body_;
+    QTimer progress_;
+    int progressStep_ = 0;
 };

@@ -240,6 +240,7 @@ QWidget* QuoteEditorScreen::previewCard() {
     };
     row(0, form::text("Subtotal"), subtotal_, "Subtotal");
     taxLabel_ = form::text("Tax");
+    taxLabel_->setObjectName("quoteTaxLabel");
     row(1, taxLabel_, tax_, "Tax");
     row(2, form::text("Discount"), discountValue_, "Discount");
     auto* totalLabel = form::text("Total", "cardTitle");
@@ -434,10 +435,14 @@ void QuoteEditorScreen::recompute() {
                      .arg(l.description.trimmed(), l.quantity.plain(),
                           line_items::priceInCents(l.unitPrice).display(cur),
                           line_items::total(l).display(cur));
-    previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items yet.") : lines.join('\n'));
+    previewLines_->setText(lines.isEmpty() ? QStringLiteral("No items added") : lines.join('\n'));
     subtotal_->setText(t.subtotal.display(cur));
-    taxLabel_->setText("Tax (" + QString::number(taxRate_->rate().toDouble(), 'f', 1) + "%)");
+    taxLabel_->setText("Tax (" + formats::rate(taxRate_->rate()) + ")");
     tax_->setText(t.tax.display(cur));
+    // Without a rate there is no tax row.
+    const bool taxed = taxRate_->rate().units > 0;
+    taxLabel_->setVisible(taxed);
+    tax_->setVisible(taxed);
     discountValue_->setText(t.discount.isZero() ? t.discount.display(cur) : "-" + t.discount.display(cur));
     total_->setText(t.total.display(cur));
 }

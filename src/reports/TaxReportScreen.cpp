@@ -356,6 +356,7 @@ QJsonObject TaxReportScreen::pdfData() const {
                                  {"date", v[field].toString().left(10)},
                                  {"subtotal", money(v["subtotal"], cur)},
                                  {"tax", money(v["tax"], cur)}});
+    const QJsonObject totals = report_.value("totals").toObject();
     QJsonArray vat;
     for (const QJsonValue& l : report_.value("vat201")["lines"].toArray())
         vat.append(
@@ -364,7 +365,9 @@ QJsonObject TaxReportScreen::pdfData() const {
             {"report_period", QJsonObject{{"from", report_parts::dateOf(start_)},
                                           {"to", report_parts::dateOf(end_)},
                                           {"date_field", "created_at"}}},
-            {"totals", report_.value("totals")},
+            {"totals", QJsonObject{{"invoice_count", totals["invoice_count"]},
+                                   {"subtotal", money(totals["subtotal"], cur)},
+                                   {"tax", money(totals["tax"], cur)}}},
             {"by_status", statuses},
             {"items", items},
             {"vat201_return", vat}};

@@ -30,7 +30,7 @@ void downloadInvoicePdf(ServiceClient& c, qint64 pid, qint64 iid, QObject* ctx, 
     c.authenticatedFetch(QStringLiteral("/invoices/%1/pdf/custom?portfolio_id=%2").arg(iid).arg(pid),
                          ServiceClient::json("POST", {{"template", invoice_template::builtIn()}}), ctx,
                          [done = std::move(done)](const ServiceResult& result) {
-                             Reply r = Reply::read(result, "Failed to download the invoice PDF");
+                             Reply r = Reply::read(result, "Failed to download invoice PDF");
                              if (result.ok && result.raw.startsWith("%PDF-")) {
                                  r.ok = true;
                                  r.error.clear();

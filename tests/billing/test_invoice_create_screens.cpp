@@ -97,12 +97,12 @@ private slots:
                     QJsonObject{{"id", 2}, {"name", "Zero-rated"}, {"percentage", "0"}}});
         QCOMPARE(p.defaultRate()->plain(), "15");
         p.setRate(Decimal{145, 1});
-        QCOMPARE(p.buttonText(), "As saved (14.5%)");
+        QCOMPARE(p.buttonText(), "As saved (14,5%)");
         p.picker()->open();
         p.picker()->search("zero");
         QVERIFY(waitFor([&] { return p.picker()->entries().size() == 1; }));
         p.picker()->choose(0);
-        QCOMPARE(p.buttonText(), "Zero-rated (0.0%)");
+        QCOMPARE(p.buttonText(), "Zero-rated (0,0%)");
         p.choose(1);
         QCOMPARE(p.rate().plain(), "15");
         TaxRatePicker typed;
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(s->taxChoice()->buttonText(), QString("None (0%)"));
         QCOMPARE(s->form().taxRate.toDouble(), 0.0);
         s->chooseTaxRate(1);
-        QCOMPARE(s->taxChoice()->buttonText(), QString("VAT (15.0%)"));
+        QCOMPARE(s->taxChoice()->buttonText(), QString("VAT (15,0%)"));
 
         s->showStep(InvoiceCreateScreen::Review);
         QVERIFY(s->snapshotText().contains("Total: R"));

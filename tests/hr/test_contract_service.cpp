@@ -190,6 +190,17 @@ private slots:
             events << e.toObject().value("event").toString();
         QCOMPARE(events, (QStringList{"sent", "signed"}));
         QCOMPARE(signWith(link2, "Someone Else").status, 409);
+        // The members are told once; another portfolio hears nothing.
+        int told = 0;
+        for (const QJsonValue& n :
+             data(server.call("GET", path("/notifications"), {}, token)).value("notifications").toArray())
+            told += n.toObject().value("entity_type") == "contract" &&
+                    n.toObject().value("entity_id").toInteger() == next.value("id").toInteger();
+        QCOMPARE(told, 1);
+        QVERIFY(data(server.call("GET", path("/notifications", otherPid), {}, otherToken))
+                    .value("notifications")
+                    .toArray()
+                    .isEmpty());
         QCOMPARE(server.call("PATCH", two, {{"title", "Changed"}}, token).status, 409);
         QCOMPARE(server.call("DELETE", two, {}, token).status, 409);
         QCOMPARE(server.call("POST", two + "/send", {}, token).status, 409);

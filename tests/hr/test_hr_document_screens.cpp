@@ -267,6 +267,7 @@ private slots:
         auto* list = screen<HrDocumentListScreen>(app);
         QVERIFY(list && list->list()->hasFailed());
         QVERIFY(list->list()->state()->findChild<QPushButton*>("retry")->isVisible());
+        shootAllLooks(app, "hr-document-list-failed");
     }
 };
 

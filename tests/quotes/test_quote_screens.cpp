@@ -151,6 +151,7 @@ private slots:
         editor->discountField()->setText("50");
         QCOMPARE(editor->totalText("Subtotal"), QStringLiteral("R\u00a01\u00a0450,00"));
         QCOMPARE(editor->totalText("Tax"), QStringLiteral("R\u00a0210,00"));
+        QCOMPARE(editor->findChild<QLabel*>("quoteTaxLabel")->text(), "Tax (15,0%)"); // en-ZA comma
         QCOMPARE(editor->totalText("Total"), QStringLiteral("R\u00a01\u00a0610,00"));
         // The preview reads as the quote will: its dates, who it is for and every line.
         const QString lines =

@@ -19,6 +19,7 @@
 
 #include <QDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QTabWidget>
@@ -117,6 +118,15 @@ private slots:
         QCOMPARE(o->cycle().start, QDate(2026, 3, 1));
         QCOMPARE(o->tabs()->count(), 4);
         QCOMPARE(o->tabs()->tabText(0), "Performance");
+        // The range chip and a rise in cash are not alarms: only a drop is drawn red.
+        int calm = 0;
+        for (const QLabel* b : o->findChildren<QLabel*>("badge"))
+            if (b->text().startsWith("+") || b->text().contains("Mar 2026")) {
+                QVERIFY2(QStringList({"good", "info"}).contains(b->property("tone").toString()),
+                         qPrintable(b->text()));
+                ++calm;
+            }
+        QCOMPARE(calm, 2); // "+R 3 000,00" and the year's range
         // A range inside the year keeps its months whole; one out of order falls back on the cycle.
         o->setRange(QDate(2026, 3, 15), QDate(2026, 5, 10));
         QVERIFY(o->text().contains("15 Mar 2026 - 10 May 2026 income total"));

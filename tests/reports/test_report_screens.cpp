@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -195,6 +196,8 @@ private slots:
         for (const char* e : {"Tax Report", "Totals", "By Status", "Unpaid", "Items", "Mthembu Plumbing",
                               "Vat201 Return", "Total output tax", "Zero-rated exports"})
             QVERIFY2(pdf.contains(e, Qt::CaseInsensitive), qPrintable(QString(e) + "\n" + pdf));
+        // The totals print as money, as the statuses and invoices do, never as a bare "255".
+        QVERIFY2(pdf.contains(QRegularExpression("\\bTax\\s+R\\s255,00")), qPrintable(pdf));
         s->setDates({}, {});
         QCOMPARE(s->fileName(), QStringLiteral("tax-report_%1_start_end.pdf").arg(pid));
     }

@@ -11,7 +11,7 @@ class SettingsServiceTest : public QObject {
     Q_OBJECT
     ServerFixture server;
     QString token, otherToken;
-    qint64 pid = 0;
+    qint64 pid = 0, ownerId = 0, otherUserId = 0;
 
     QString path(const QString& tail) const {
         return QStringLiteral("/portfolios/%1/settings%2").arg(pid).arg(tail);
@@ -47,11 +47,11 @@ private slots:
             server.registerUser("owner@mthembu.co.za", "Str0ng!pass", "Sizwe", "Mthembu");
         token = owner.value("tokens").toObject().value("access_token").toString();
         pid = owner.value("portfolio").toObject().value("id").toInteger();
-        otherToken = server.registerUser("owner@elsewhere.co.za")
-                         .value("tokens")
-                         .toObject()
-                         .value("access_token")
-                         .toString();
+        ownerId = owner.value("user").toObject().value("id").toInteger();
+        const QJsonObject other = server.registerUser("owner@elsewhere.co.za");
+        otherToken = other.value("tokens").toObject().value("access_token").toString();
+        otherUserId = other.value("user").toObject().value("id").toInteger();
+        QVERIFY(ownerId > 0 && otherUserId > 0);
     }
 
     void everyCategoryHasItsDefaultsAndLabels() {
@@ -110,6 +110,14 @@ private slots:
         QTest::newRow("an unknown key") << "security"
                                         << "PUT"
                                         << "root_password" << QJsonValue("x");
+        QTest::newRow("automatic runs acting for another portfolio's owner")
+            << "payroll"
+            << "PATCH"
+            << "payroll_auto_run_user_id" << QJsonValue(otherUserId);
+        QTest::newRow("automatic runs acting for no user")
+            << "payroll"
+            << "PATCH"
+            << "payroll_auto_run_user_id" << QJsonValue(424242);
         QTest::newRow("text too long") << "company"
                                        << "PUT"
                                        << "document_footer" << QJsonValue(QString(501, 'a'));
@@ -138,6 +146,11 @@ private slots:
         QCOMPARE(a.status, 200);
         const QJsonObject v = values("invoice");
         QCOMPARE(v.value("reminders_enabled"), QJsonValue(false)); // "false" as text is kept as a boolean
+        // Automatic runs may act for the portfolio's owner by name.
+        QCOMPARE(
+            server.call("PATCH", path("/payroll"), {{"payroll_auto_run_user_id", ownerId}}, token).status,
+            200);
+        QCOMPARE(values("payroll").value("payroll_auto_run_actor")["full_name"].toString(), "Sizwe Mthembu");
         QCOMPARE(v.value("payment_terms_days").toInteger(), 14);
         QCOMPARE(v.value("invoice_prefix").toString(), "MP");
     }
@@ -214,6 +227,11 @@ private slots:
         QCOMPARE(errors.keys(), (QStringList{"gossip", "invoice.number_padding", "tax.vat_period"}));
         QCOMPARE(exported(), before);
         QCOMPARE(server.callRaw("POST", path("/import"), "not json", "application/json", token).status, 400);
+        // A file that is JSON but no object is told apart from one that is not JSON.
+        const auto list = sendFile(path("/import"), "file", "settings.json", "[1]");
+        QCOMPARE(list.status, 422);
+        QCOMPARE(list.body.value("errors").toObject().value("file").toArray().first().toString(),
+                 "Not a settings file: it has no settings.");
     }
 
     void aResetOfOneCategoryLeavesTheOthers() {

@@ -8,6 +8,7 @@
 #include "http/HttpError.h"
 #include "http/Validation.h"
 #include "identity/Tokens.h"
+#include "notifications/Notify.h"
 #include "storage/Database.h"
 
 #include <QCryptographicHash>
@@ -369,6 +370,9 @@ bool sign(const Target& t, const Signature& s) {
             .numRowsAffected();
     if (changed != 1) return false;
     event(t.id, "signed", s.name + " <" + s.email + ">, " + s.address);
+    notifications::raise({t.portfolioId, "document_acknowledged", "Contract signed",
+                          s.name + " signed " + one(t.portfolioId, t.id).value("title").toString() + ".",
+                          "contract", t.id, "/hr/contracts", "contractcontroller.index"});
     tx.commit();
     return true;
 }
