@@ -73,10 +73,21 @@ QVariantList binds(const Schedule& s) {
 
 Reply list(Request& req) {
     QJsonArray out;
-    for (const QJsonValue& v :
-         sql::all("SELECT * FROM recurring_schedules WHERE portfolio_id = ? ORDER BY id DESC",
-                  {req.membership.portfolioId}))
-        out.append(recurring_invoices::json(v.toObject()));
+    for (const QJsonValue& v : sql::all(
+             "SELECT s.*, c.first_name, c.last_name, c.company, (SELECT COUNT(*) FROM recurring_runs r WHERE "
+             "r.schedule_id = s.id) AS made FROM recurring_schedules s JOIN clients c ON c.id = s.client_id "
+             "WHERE "
+             "s.portfolio_id = ? ORDER BY s.id DESC",
+             {req.membership.portfolioId})) {
+        const QJsonObject r = v.toObject();
+        QJsonObject row = recurring_invoices::json(r);
+        const QString company = r.value("company").toString();
+        row.insert("client_name", company.isEmpty() ? (r.value("first_name").toString() + ' ' +
+                                                       r.value("last_name").toString())
+                                                    : company);
+        row.insert("invoices_made", r.value("made"));
+        out.append(row);
+    }
     return envelope::ok(QJsonObject{{"recurring_invoices", out}});
 }
 

@@ -179,6 +179,10 @@ private slots:
         QVERIFY2(a.status == 200, a.raw.constData());
         QCOMPARE(data(a).value("recurring_invoice").toObject().value("frequency").toString(),
                  QString("yearly"));
+        a = server.call("GET", at("/recurring-invoices"), {}, token);
+        const QJsonObject listed = data(a).value("recurring_invoices").toArray().first().toObject();
+        QCOMPARE(listed.value("id").toInteger(), id);
+        QCOMPARE(listed.value("client_name").toString(), QString("Nkosi Gardens"));
         const QString other = server.registerUser("other-due@example.co.za")
                                   .value("tokens")
                                   .toObject()
