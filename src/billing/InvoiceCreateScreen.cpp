@@ -7,6 +7,7 @@
 #include "TemplateStudio.h"
 #include "clients/ClientDialog.h"
 #include "clients/ClientPicker.h"
+#include "core/Formats.h"
 #include "core/LocalStore.h"
 #include "documents/DocumentView.h"
 #include "documents/PdfFiles.h"
@@ -232,7 +233,7 @@ QWidget* InvoiceCreateScreen::buildExtras() {
         refresh();
     });
     form::addField(v, "Tax Rate (VAT) (%)", tax_);
-    discount_ = form::input("0.00", "discountAmount");
+    discount_ = form::input(formats::kAmountPlaceholder, "discountAmount");
     connect(discount_, &QLineEdit::textEdited, this, [this](const QString& t) {
         form_.discount = line_items::priceFrom(t, line_items::Reading::WholeQuantities); // at least 0
         refresh();

@@ -32,7 +32,8 @@ InvoiceInformationCard::InvoiceInformationCard(const QJsonObject& invoice, bool 
     if (!editing) {
         const QList<QPair<QString, QString>> pairs = {
             {"Invoice Number", invoice.value("invoice_number").toString()},
-            {"Status", invoice.value("status").toString()},
+            // as the badge names it: "Part-paid" once some came in, "Overdue" past its due date
+            {"Status", invoice_rules::statusLabel(invoice_rules::shownStatus(invoice))},
             {"Issue Date", invoice_rules::shownDate(invoice.value("issue_date").toString())},
             {"Due Date", invoice_rules::shownDate(invoice.value("due_date").toString())},
             {"Terms", invoice.value("terms").toString()},

@@ -2,6 +2,7 @@
 
 #include "InvoiceRules.h"
 #include "LineItems.h"
+#include "core/Formats.h"
 #include "ui/FormParts.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ InvoiceTotalsCard::InvoiceTotalsCard(const QJsonObject& invoice, const QString& 
     if (editing) {
         taxRate_ = form::input("15", "taxRateField");
         taxRate_->setText(invoice.value("tax_rate").toVariant().toString());
-        discount_ = form::input("0.00", "discountField");
+        discount_ = form::input(formats::kAmountPlaceholder, "discountField");
         discount_->setText(Money::fromJsonOrZero(invoice.value("discount_amount")).plain());
         taxRateError_ = form::text({}, "fieldError");
         discountError_ = form::text({}, "fieldError");

@@ -1,6 +1,7 @@
 #include "LineItemEditor.h"
 
 #include "ServicePicker.h"
+#include "core/Formats.h"
 #include "ui/FormParts.h"
 #include "ui/Icons.h"
 
@@ -157,7 +158,7 @@ void LineItemEditor::buildRow() {
     r.description = form::input("Item description", "lineDescription");
     r.description->setMinimumWidth(120);
     r.quantity = form::input("Qty", "lineQuantity");
-    r.unitPrice = form::input("0.00", "linePrice");
+    r.unitPrice = form::input(formats::kAmountPlaceholder, "linePrice");
     r.quantity->setToolTip("Quantity");
     r.unitPrice->setToolTip("Unit Price");
     for (QLineEdit* e : {r.quantity, r.unitPrice})

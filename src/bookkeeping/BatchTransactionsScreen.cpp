@@ -238,6 +238,9 @@ void BatchTransactionsScreen::rebuild() {
             rebuild();
         });
         grid_->setCellWidget(i, Type, type);
+        // the column shows the longest type whole ("Transfer", "Expense"), whatever the font
+        type->ensurePolished();
+        grid_->setColumnWidth(Type, std::max(grid_->columnWidth(Type), type->sizeHint().width()));
         auto* amount = form::input(formats::kAmountPlaceholder, QStringLiteral("amount-%1").arg(i));
         amount->setText(r.amount);
         amount->setAlignment(Qt::AlignRight);

@@ -67,7 +67,8 @@ PermissionsScreen::PermissionsScreen(const ScreenArgs& args) : app_(args.app) {
     email_->setReadOnly(true);
     form::addField(emailBox, "Email", email_);
     refresh_ = form::link("Refresh");
-    connect(refresh_, &QPushButton::clicked, this, &PermissionsScreen::loadEffective);
+    connect(refresh_, &QPushButton::clicked, this,
+            [this] { loadEffective("Failed to refresh permissions"); });
     row->addLayout(userBox, 1);
     row->addLayout(emailBox, 1);
     row->addWidget(refresh_, 0, Qt::AlignBottom);
@@ -152,17 +153,20 @@ void PermissionsScreen::chooseMember(int index) {
     loadEffective();
 }
 
-void PermissionsScreen::loadEffective() {
+void PermissionsScreen::loadEffective(const QString& fallback) {
     if (!wanted_) return;
-    role_ops::getEffectivePermissions(*app_.service, pid(), wanted_, this, [this](const Reply& r) {
-        if (!failed(r, "You don't have access to view effective permissions for this user.")) {
-            effective_.clear();
-            for (const QJsonValue& k : r.list({"permissions"}))
-                effective_.insert(k.toString());
-        }
-        showCategories();
-        markReady();
-    });
+    role_ops::getEffectivePermissions(
+        *app_.service, pid(), wanted_, this,
+        [this](const Reply& r) {
+            if (!failed(r, "You don't have access to view effective permissions for this user.")) {
+                effective_.clear();
+                for (const QJsonValue& k : r.list({"permissions"}))
+                    effective_.insert(k.toString());
+            }
+            showCategories();
+            markReady();
+        },
+        fallback);
 }
 
 void PermissionsScreen::showCategories() {

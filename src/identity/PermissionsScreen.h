@@ -22,7 +22,7 @@ public:
 
 private:
     void load();
-    void loadEffective();
+    void loadEffective(const QString& fallback = QStringLiteral("Failed to load effective permissions"));
     void showCategories();
     void chooseMember(int index);
     qint64 pid() const;

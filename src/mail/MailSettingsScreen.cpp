@@ -59,6 +59,7 @@ MailSettingsScreen::MailSettingsScreen(const ScreenArgs& args) : app_(args.app) 
     port_->setObjectName("mailPort");
     port_->setRange(1, 65535);
     port_->setValue(587);
+    port_->setButtonSymbols(QAbstractSpinBox::NoButtons); // typed, never stepped
     field("Port", "port", port_, true);
     security_ = new QComboBox;
     security_->setObjectName("mailSecurity");

@@ -15,9 +15,10 @@ void getPermissionDefinitions(ServiceClient& c, qint64 pid, QObject* ctx, ReplyC
               Reply::reader("Failed to load permission definitions", std::move(done)));
 }
 
-void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done) {
+void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done,
+                             const QString& fallback) {
     c.request(base(pid) + QStringLiteral("/permissions/effective?user_id=%1").arg(userId), {}, ctx,
-              Reply::reader("Failed to load effective permissions", std::move(done)));
+              Reply::reader(fallback, std::move(done)));
 }
 
 void getRoles(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done) {

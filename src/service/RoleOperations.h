@@ -11,7 +11,10 @@ class QObject;
 // or the error text with the screen's fallback ("Failed to load roles").
 namespace role_ops {
 void getPermissionDefinitions(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
-void getEffectivePermissions(ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done);
+// `fallback` names the failure: a first read, or the screen's "Refresh".
+void getEffectivePermissions(
+    ServiceClient& c, qint64 pid, qint64 userId, QObject* ctx, ReplyCallback done,
+    const QString& fallback = QStringLiteral("Failed to load effective permissions"));
 void getRoles(ServiceClient& c, qint64 pid, QObject* ctx, ReplyCallback done);
 void createRole(ServiceClient& c, qint64 pid, const QJsonObject& role, QObject* ctx, ReplyCallback done);
 void getRolePermissions(ServiceClient& c, qint64 pid, qint64 roleId, QObject* ctx, ReplyCallback done);

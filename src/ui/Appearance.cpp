@@ -1,6 +1,7 @@
 #include "Appearance.h"
 #include "DialogBackdrop.h"
 #include "HeaderFit.h"
+#include "WheelGuard.h"
 
 #include "core/LocalStore.h"
 
@@ -378,4 +379,5 @@ void Appearance::apply() const {
     app->setStyleSheet(styleSheet());
     DialogBackdrop::install();
     HeaderFit::install();
+    wheel_guard::installEverywhere();
 }

@@ -342,6 +342,10 @@ private slots:
         QCOMPARE(detail->findChild<QLabel*>("balanceDue")->text(), balance);
         QCOMPARE(detail->findChild<QLabel*>("amountPaid")->text(), paid);
         QVERIFY(detail->statusField() == nullptr || detail->statusField()->findData("paid") < 0);
+        QStringList labels; // the information card names the state as the badge does, never "sent"
+        for (const QLabel* l : detail->findChildren<QLabel*>())
+            labels << l->text();
+        QVERIFY2(!labels.contains("sent") && labels.count("Part-paid") >= 2, qPrintable(labels.join(" | ")));
         // its transactions write the amount as money is written everywhere
         auto* transactions = detail->findChild<QTableWidget*>("transactionsTable");
         QVERIFY(waitFor([&] { return transactions && transactions->rowCount() == 1; }));
