@@ -5,6 +5,7 @@
 #include "PdfFixture.h"
 #include "ScreenSteps.h"
 #include "ServerFixture.h"
+#include "app/ScreenHost.h"
 #include "billing/CreditNoteDialog.h"
 #include "billing/InvoiceCreditNotesCard.h"
 #include "billing/InvoiceDetailScreen.h"
@@ -145,6 +146,33 @@ private slots:
         for (const QJsonValue& m : server.outbox())
             statements += m.toObject().value("subject").toString().startsWith("Statement of account");
         QCOMPARE(statements, 2); // this one and the client detail's
+    }
+
+    // The credited invoice in each look, wide and narrow.
+    void screenshots_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+    void screenshots() {
+        QFETCH(QString, theme);
+        const qint64 id = invoice("sent");
+        QCOMPARE(server
+                     .call("POST", QStringLiteral("/portfolios/%1/invoices/%2/credit-notes").arg(pid).arg(id),
+                           {{"reason", "Valve returned"}, {"amount", "230,00"}}, token)
+                     .status,
+                 201);
+        AppHarness app(server.baseUrl());
+        app.storeValues({{"lumo-theme", theme}});
+        app.storeSession(payload);
+        AppWindow& w = app.open(QStringLiteral("/invoice/%1").arg(id));
+        w.resize(1366, 768);
+        QVERIFY(app.waitSettled());
+        auto* detail = screen<InvoiceDetailScreen>(app);
+        QVERIFY(waitFor([&] { return detail->findChild<InvoiceCreditNotesCard*>() != nullptr; }));
+        save(&w, "credited-invoice-" + theme);
+        w.resize(700, 768);
+        save(&w, "credited-invoice-narrow-" + theme);
     }
 };
 
