@@ -9,7 +9,7 @@
 
 namespace pdf_service {
 
-Printed print(const QString& html, const QString& fileNamePrefix) {
+Printed print(const QString& html, const QString& fileNamePrefix, int marginMillimetres) {
     const QUrl url(qEnvironmentVariable("NORVY_PDF_SERVICE_URL").trimmed());
     const QByteArray key = qgetenv("NORVY_PDF_SERVICE_API_KEY").trimmed();
     if (!url.isValid() || url.scheme() != "http" || url.host().isEmpty() || key.isEmpty())
@@ -17,10 +17,16 @@ Printed print(const QString& html, const QString& fileNamePrefix) {
     httplib::Client client(url.host().toStdString(), url.port(80));
     client.set_connection_timeout(5, 0);
     client.set_read_timeout(60, 0);
-    const QJsonObject body{
-        {"html", html},
-        {"options", QJsonObject{{"format", "A4"}, {"printBackground", true}, {"preferCSSPageSize", true}}},
-        {"fileNamePrefix", fileNamePrefix}};
+    const QString margin = QString::number(marginMillimetres) + "mm";
+    const QJsonObject body{{"html", html},
+                           {"options", QJsonObject{{"format", "A4"},
+                                                   {"printBackground", true},
+                                                   {"preferCSSPageSize", true},
+                                                   {"margin", QJsonObject{{"top", margin},
+                                                                          {"right", margin},
+                                                                          {"bottom", margin},
+                                                                          {"left", margin}}}}},
+                           {"fileNamePrefix", fileNamePrefix}};
     const WorkerPool::StepAside waiting; // the document may take seconds to print
     const auto reply =
         client.Post(url.path(QUrl::FullyEncoded).toStdString(), {{"x-api-key", key.toStdString()}},

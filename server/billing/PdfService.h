@@ -11,7 +11,9 @@ struct Printed {
     QString message; // why it failed
 };
 
-// The document printed on the page its own style sheet names; A4 when it names none.
-Printed print(const QString& html, const QString& fileNamePrefix);
+// The document printed on the page its own style sheet names; A4 when it names none. Letters and
+// payslips ask for a margin on every page (the web engine ignores a style sheet's @page margin);
+// invoice templates lay out their own page and take none.
+Printed print(const QString& html, const QString& fileNamePrefix, int marginMillimetres = 0);
 
 } // namespace pdf_service

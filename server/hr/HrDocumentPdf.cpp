@@ -34,7 +34,7 @@ QString html(qint64 pid, const QJsonObject& d) {
 }
 
 QByteArray pdf(qint64 pid, const QJsonObject& d) {
-    const auto printed = pdf_service::print(html(pid, d), "hr-document");
+    const auto printed = pdf_service::print(html(pid, d), "hr-document", 20);
     if (printed.pdf.isEmpty()) throw HttpError{502, printed.message, {}};
     return printed.pdf;
 }

@@ -51,6 +51,7 @@ QString html(qint64 pid, const QJsonObject& c, const QString& employerImage, boo
         "img.sig { max-height: 22mm; max-width: 70mm; display: block; margin-bottom: 2mm; } .typed { "
         "font-family: serif; font-style: italic; font-size: 18pt; } .certificate { page-break-before: "
         "always; } .certificate table { border-collapse: collapse; width: 100%; font-size: 9.5pt; } "
+        ".certificate td.hash { font-family: monospace; font-size: 8.5pt; color: #1f2933; width: auto; } "
         ".certificate td { border-bottom: 1px solid #e4e7eb; padding: 2mm; vertical-align: top; "
         "word-break: break-all; } .certificate td:first-child { width: 45mm; color: #52606d; word-break: "
         "normal; }</style></head><body>";
@@ -96,7 +97,10 @@ QString html(qint64 pid, const QJsonObject& c, const QString& employerImage, boo
         out +=
             row("Signature", c.value("signature_method").toString() == "typed" ? "Typed full name"
                                                                                : "Drawn on the signing page");
-        out += row("SHA-256 of the PDF shown to the signer", c.value("sent_pdf_sha256").toString());
+        // The digest on a line of its own, whole, so it reads (and copies) as one value.
+        out += "<tr><td colspan=\"2\">SHA-256 of the PDF shown to the signer</td></tr><tr><td colspan=\"2\" "
+               "class=\"hash\">" +
+               esc(c.value("sent_pdf_sha256").toString()) + "</td></tr>";
         out += "</table><p>The SHA-256 identifies the exact document the signer was shown: any change to it "
                "gives "
                "another value. This signed copy can be checked on the service's Verify page.</p></div>";
@@ -105,7 +109,7 @@ QString html(qint64 pid, const QJsonObject& c, const QString& employerImage, boo
 }
 
 QByteArray print(const QString& page) {
-    const auto printed = pdf_service::print(page, "contract");
+    const auto printed = pdf_service::print(page, "contract", 20);
     if (printed.pdf.isEmpty()) throw HttpError{502, printed.message, {}};
     return printed.pdf;
 }

@@ -17,7 +17,7 @@ QJsonObject portfolioOf(qint64 portfolioId) {
 
 QByteArray pdf(qint64 portfolioId, const QJsonObject& payslip) {
     const auto printed =
-        pdf_service::print(payslip_document::html(payslip, portfolioOf(portfolioId)), "payslip");
+        pdf_service::print(payslip_document::html(payslip, portfolioOf(portfolioId)), "payslip", 14);
     if (printed.pdf.isEmpty()) throw HttpError{502, printed.message, {}};
     return printed.pdf;
 }
@@ -37,7 +37,7 @@ std::optional<outbox::Delivery> send(qint64 portfolioId, qint64 payslipId, bool 
                                  : portfolio.value("trading_name").toString();
     QList<outbox::Attachment> files;
     if (attachPdf) {
-        const auto printed = pdf_service::print(payslip_document::html(p, portfolio), "payslip");
+        const auto printed = pdf_service::print(payslip_document::html(p, portfolio), "payslip", 14);
         if (printed.pdf.isEmpty()) return fail(printed.message);
         files.append({payslip_document::fileName(p), "application/pdf", printed.pdf});
     }
