@@ -140,6 +140,7 @@ Reply updateInvoice(Request& req) {
     const QJsonObject current = invoice_records::lock(pid, iid);
     invoice_records::Form form = invoice_records::readForm(req.body, pid, current);
     product_records::checkLines(pid, req.body.value("items").toArray());
+    invoice_records::keepIssued(current, form);
     const QString paidAt = invoice_records::settle(form, current.value("paid_cents").toInteger(),
                                                    current.value("paid_at").toString(), form.currency);
     invoice_records::replace(iid, form, paidAt);
@@ -153,6 +154,12 @@ Reply deleteInvoice(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
     sql::Transaction tx;
     const QJsonObject current = invoice_records::lock(pid, iid);
+    // An issued invoice keeps its place in the series: it is corrected with a credit note instead.
+    if (current.value("status").toString() != "draft")
+        throw HttpError{422,
+                        "Invoice " + current.value("invoice_number").toString() +
+                            " has been issued and cannot be deleted: correct it with a credit note.",
+                        {}};
     // Money received stays on record: an invoice with payments is not deleted.
     if (sql::scalar("SELECT COUNT(*) FROM invoice_payments WHERE invoice_id = ?", {iid}).toLongLong() > 0)
         throw HttpError{422,

@@ -109,5 +109,5 @@ Reply employeeReport(Request& req) {
 
 void registerEmployeeReportRoutes(Router& router) {
     router.add("GET", "/portfolios/:pid/payroll/analytics/employees/:key",
-               Access::portfolio("payrollanalyticscontroller.show"), employeeReport);
+               Access::portfolio("payrollanalyticscontroller.employeereport"), employeeReport);
 }

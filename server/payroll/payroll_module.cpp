@@ -43,7 +43,7 @@ void registerPayrollModule(Router& router) {
         {"leavetypecontroller.store", "Add leave types", Rank::Editor},
         {"leavetypecontroller.update", "Change leave types", Rank::Editor},
         {"leavetypecontroller.destroy", "Delete or deactivate leave types", Rank::Editor},
-        {"payrollanalyticscontroller.show", "View an employee's payroll report", Rank::Viewer},
+        {"payrollanalyticscontroller.employeereport", "View an employee's payroll report", Rank::Editor},
         {"employeecontroller.assignpay", "Assign deductions, allowances and contributions to employees",
          Rank::Editor},
     });

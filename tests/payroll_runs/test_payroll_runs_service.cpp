@@ -112,6 +112,11 @@ private slots:
 
     void createChecksDates() {
         QCOMPARE(call("POST", "/payroll/runs", {{"pay_period_start", "2026-06-01"}}).status, 422);
+        const auto blank = call(
+            "POST", "/payroll/runs",
+            {{"pay_period_start", "2026-06-01"}, {"pay_period_end", "2026-06-30"}, {"payment_date", ""}});
+        QCOMPARE(blank.status, 422);
+        QVERIFY(blank.body.value("errors").toObject().contains("payment_date"));
         const auto backwards = call("POST", "/payroll/runs",
                                     {{"pay_period_start", "2026-06-30"},
                                      {"pay_period_end", "2026-06-01"},
@@ -429,6 +434,49 @@ private slots:
         QCOMPARE(server.call("GET", theirs + "/employees/EMP-001/payslips", {}, otherToken).status, 404);
         QCOMPARE(run(rid).value("status").toString(), "draft");
         Q_UNUSED(slips);
+    }
+
+    // A viewer reads the overtime and commission entries without their amounts, and not the
+    // employee's payroll report, which carries the salary.
+    void viewerSeesNoPay() {
+        const QString email = "viewer@karoo.co.za";
+        QVERIFY(call("POST", "/invite", {{"email", email}, {"role", "viewer"}}).status < 300);
+        QString invitation;
+        for (const QJsonValue& v : call("GET", "/invitations").body.value("data").toArray())
+            if (v.toObject().value("email").toString() == email)
+                invitation = v.toObject().value("token").toString();
+        server.call("POST", "/portfolios/invitations/accept",
+                    {{"token", invitation},
+                     {"first_name", "Zanele"},
+                     {"last_name", "Mokoena"},
+                     {"password", "Str0ng!pass"}});
+        const QString viewer =
+            tokenOf(server.call("POST", "/auth/login", {{"email", email}, {"password", "Str0ng!pass"}})
+                        .body.value("data")
+                        .toObject());
+        QVERIFY(!viewer.isEmpty());
+
+        const QString base = "/employees/EMP-001";
+        QCOMPARE(call("POST", base + "/overtime", {{"date", "2026-11-10"}, {"hours", 2}}).status, 201);
+        QCOMPARE(call("POST", base + "/commissions", {{"date", "2026-11-11"}, {"amount", 800}}).status, 201);
+        const QString range = "?from=2026-11-01&to=2026-11-30";
+        for (const QString& kind : {QStringLiteral("overtime"), QStringLiteral("commissions")}) {
+            const QJsonObject owned =
+                data(call("GET", base + '/' + kind + range)).value("items").toArray().first().toObject();
+            QVERIFY(centsOf(owned.value("amount")) > 0 || kind == "overtime");
+            const auto seen = server.call("GET", path(base + '/' + kind + range), {}, viewer);
+            QCOMPARE(seen.status, 200);
+            const QJsonObject entry = data(seen).value("items").toArray().first().toObject();
+            QVERIFY(entry.contains("date"));
+            QVERIFY(entry.value("amount").isNull());
+            const QJsonObject summary =
+                data(server.call("GET", path(base + '/' + kind + "/summary" + range), {}, viewer));
+            QVERIFY(summary.value(kind == "overtime" ? "total_amount" : "approved_total").isNull());
+            QVERIFY(!data(call("GET", base + '/' + kind + "/summary" + range))
+                         .value(kind == "overtime" ? "total_amount" : "approved_total")
+                         .isNull());
+        }
+        QCOMPARE(server.call("GET", path("/payroll/analytics/employees/EMP-001"), {}, viewer).status, 403);
     }
 
     // The employee's payroll types on the payslip: a travel allowance taxed on 80 %, a pension

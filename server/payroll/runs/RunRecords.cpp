@@ -81,10 +81,11 @@ qint64 create(qint64 portfolioId, qint64 userId, const QJsonObject& body) {
     const auto end = v.date("pay_period_end");
     const auto payment = v.date("payment_date");
     const QString notes = v.text("notes", Validation::kLongText);
-    if (!start && !v.has("pay_period_start"))
+    // A blank date is a missing one: the payment date decides the tax year.
+    if (!start && !v.rejected("pay_period_start"))
         v.reject("pay_period_start", "The pay period start is required.");
-    if (!end && !v.has("pay_period_end")) v.reject("pay_period_end", "The pay period end is required.");
-    if (!payment && !v.has("payment_date")) v.reject("payment_date", "The payment date is required.");
+    if (!end && !v.rejected("pay_period_end")) v.reject("pay_period_end", "The pay period end is required.");
+    if (!payment && !v.rejected("payment_date")) v.reject("payment_date", "The payment date is required.");
     if (start && end && *end < *start) v.reject("pay_period_end", "Pay period end must be after start");
     if (start && end && start->daysTo(*end) > 92)
         v.reject("pay_period_end", "A pay period is at most a quarter long.");

@@ -10,6 +10,7 @@
 #include "http/QueryReader.h"
 #include "http/Router.h"
 #include "http/Validation.h"
+#include "identity/Authorisation.h"
 #include "payroll/EmployeeRecords.h"
 #include "payroll/RowWrite.h"
 #include "payroll/leave/PublicHolidays.h"
@@ -61,6 +62,20 @@ QJsonObject shape(const Kind& kind, const QJsonObject& row) {
     return kind.overtime ? shapeOvertime(row) : shapeCommission(row);
 }
 
+// An entry's worth tells the employee's pay: it goes only to those who may read payslips, and a
+// viewer sees the entries (dates, hours, multiplier, status) without their amounts or hourly rate.
+const char* const kPayFields[] = {"amount",       "sale_amount",    "percentage",
+                                  "total_amount", "approved_total", "pending_total"};
+bool seesPay(const Request& req) {
+    return authorisation::holds(req.membership.portfolioId, req.caller.id, "payslipcontroller.view");
+}
+QJsonObject withoutPay(QJsonObject row) {
+    for (const char* field : kPayFields)
+        if (row.contains(field)) row.insert(field, QJsonValue());
+    if (row.value("rate_mode").toString() == "fixed") row.insert("rate_value", QJsonValue());
+    return row;
+}
+
 struct Target {
     qint64 pid, employee;
 };
@@ -110,10 +125,11 @@ Filters filtersOf(const Kind& kind, Request& req, const Target& t) {
 Handler listing(const Kind& kind) {
     return [&kind](Request& req) {
         const Filters f = filtersOf(kind, req, targetOf(req));
+        const bool pay = seesPay(req);
         QJsonArray items;
         for (const QJsonValue& v : sql::all(
                  "SELECT * FROM " + kind.table + f.where + " ORDER BY entry_date, id LIMIT 1000", f.binds))
-            items.append(shape(kind, v.toObject()));
+            items.append(pay ? shape(kind, v.toObject()) : withoutPay(shape(kind, v.toObject())));
         return envelope::ok(QJsonObject{{"items", items}, {kind.listKey, items}});
     };
 }
@@ -149,11 +165,12 @@ Reply overtimeSummary(Request& req) {
          : row.value("approved").toInteger()   ? approved
                                                : pending)++;
     }
-    return envelope::ok(QJsonObject{{"total_hours", Decimal{hourUnits, 2}.toDouble()},
-                                    {"total_amount", Money::fromCents(amount).toJson()},
-                                    {"approved_count", approved},
-                                    {"pending_count", pending},
-                                    {"processed_count", locked}});
+    const QJsonObject summary{{"total_hours", Decimal{hourUnits, 2}.toDouble()},
+                              {"total_amount", Money::fromCents(amount).toJson()},
+                              {"approved_count", approved},
+                              {"pending_count", pending},
+                              {"processed_count", locked}};
+    return envelope::ok(seesPay(req) ? summary : withoutPay(summary));
 }
 
 Reply commissionSummary(Request& req) {
@@ -167,9 +184,10 @@ Reply commissionSummary(Request& req) {
             row.value("amount_cents").toInteger();
         ++count;
     }
-    return envelope::ok(QJsonObject{{"approved_total", Money::fromCents(approved).toJson()},
-                                    {"pending_total", Money::fromCents(pending).toJson()},
-                                    {"count", count}});
+    const QJsonObject summary{{"approved_total", Money::fromCents(approved).toJson()},
+                              {"pending_total", Money::fromCents(pending).toJson()},
+                              {"count", count}};
+    return envelope::ok(seesPay(req) ? summary : withoutPay(summary));
 }
 
 // A new entry's default multiplier: 2 on a Sunday or public holiday, else 1,5.

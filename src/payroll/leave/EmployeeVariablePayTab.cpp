@@ -120,7 +120,9 @@ EmployeeVariablePayTab::EmployeeVariablePayTab(AppContext& app, QString kind, QS
             RecordColumn::computed(
                 "Amount",
                 [currency](const QJsonObject& r) {
-                    return Money::fromJsonOrZero(r.value("amount")).display(currency);
+                    return r.value("amount").isNull()
+                               ? QStringLiteral("—")
+                               : Money::fromJsonOrZero(r.value("amount")).display(currency);
                 },
                 120)
                 .as(RecordColumn::Money),

@@ -37,7 +37,10 @@ bool isFixedRate(const QJsonObject& e) {
 }
 QString rateText(const QJsonObject& e, const QString& currency) {
     const Decimal rate = decimalOf(e.value("rate_value"));
-    if (isFixedRate(e)) return Money::fromJsonOrZero(e.value("rate_value")).display(currency);
+    if (isFixedRate(e))
+        return e.value("rate_value").isNull()
+                   ? QStringLiteral("—")
+                   : Money::fromJsonOrZero(e.value("rate_value")).display(currency);
     return QString::number(rate.toDouble(), 'f', 2) + "x";
 }
 Money overtimeValue(const QJsonObject& e, Money salary) {

@@ -122,7 +122,9 @@ VariablePayScreen::VariablePayScreen(const ScreenArgs& args, QString kind)
         columns << RecordColumn::computed(
                        "Amount",
                        [currency](const QJsonObject& r) {
-                           return Money::fromJsonOrZero(r.value("amount")).display(currency);
+                           return r.value("amount").isNull()
+                                      ? QStringLiteral("—")
+                                      : Money::fromJsonOrZero(r.value("amount")).display(currency);
                        },
                        130)
                        .as(RecordColumn::Money);
