@@ -1,5 +1,7 @@
 #include "CreditNoteRecords.h"
 
+#include "bookkeeping/posting/Posting.h"
+
 #include "NumberSeries.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
@@ -170,6 +172,7 @@ qint64 issue(const QJsonObject& inv, const Draft& d, qint64 userId) {
             {toCredit, "Credit note " + number + " on invoice " + inv.value("invoice_number").toString(),
              userId > 0 ? QVariant(userId) : QVariant(), now, cid});
     }
+    posting::creditNote(pid, {id, number, d.issueDate, d.subtotal.cents(), d.tax.cents(), toCredit, false});
     return id;
 }
 

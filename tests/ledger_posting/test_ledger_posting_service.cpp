@@ -7,8 +7,6 @@
 #include "Money.h"
 #include "RawHttp.h"
 #include "ServerFixture.h"
-#include "bookkeeping/posting/Posting.h"
-#include "storage/Database.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -125,16 +123,6 @@ class LedgerPostingServiceTest : public QObject {
         }
         return fields;
     }
-    // A credit note as the service will post it, written straight to the service's database:
-    // the ledger's side only (SQLite; the credit note's own records come with its module).
-    void postCreditNote(const Book& b, const posting::CreditNote& note) {
-        DatabaseConfig config;
-        config.sqlitePath = server.databasePath();
-        database::configure(config);
-        sql::Transaction tx;
-        posting::creditNote(b.pid, note);
-        tx.commit();
-    }
 
 private slots:
     void initTestCase() {
@@ -179,13 +167,6 @@ private slots:
                      .status,
                  200);
         const auto refund = payOnline(b, online, "150.00");
-        // An invoice edited after it was issued: its entry follows it.
-        QCOMPARE(call(b, "PATCH", QStringLiteral("/invoices/%1").arg(leak),
-                      {{"items",
-                        QJsonArray{QJsonObject{
-                            {"description", "Leak repair"}, {"quantity", 1}, {"unit_price", "4400.00"}}}}})
-                     .status,
-                 200);
         // A payroll run: processed, approved and paid.
         QCOMPARE(call(b, "PUT", "/payroll/statutory-settings", {{"sdl_registered", true}}).status, 200);
         for (const auto& [code, name, salary] :
@@ -222,9 +203,13 @@ private slots:
         QCOMPARE(payfast.notify(server.baseUrl(), PayFastStandIn::signedBody(refund, kPassphrase)).status,
                  200);
         QCOMPARE(call(b, "POST", runPath + "paid", {{"payment_date", month + "25"}}).status, 200);
-        if (!ServerFixture::usesPostgres())
-            postCreditNote(b, {1, "CN-00001", month + "28", 500000, 75000, true, false});
-        const qint64 noteNet = ServerFixture::usesPostgres() ? 0 : 500000, noteVat = noteNet * 15 / 100;
+        // A credit note of R 5 750,00 on the geyser invoice: R 3 522,50 still owed there comes off it,
+        // the rest is kept as the client's credit.
+        QCOMPARE(call(b, "POST", QStringLiteral("/invoices/%1/credit-notes").arg(geyser),
+                      {{"reason", "Geyser element returned"}, {"amount", "5750.00"}})
+                     .status,
+                 201);
+        const qint64 noteNet = 500000, noteVat = 75000, noteKept = 575000 - 352250;
 
         // The trial balance balances.
         const QJsonObject trial = data(call(b, "GET", "/bookkeeping/trial-balance?as_of_date=" + today));
@@ -240,7 +225,7 @@ private slots:
         }
         const QHash<QString, qint64> books = balances(b);
         QCOMPARE(due,
-                 915000 + 137250 + 440000 + 66000 - 700000 - 120000 + 15000); // online: all but the refund
+                 915000 + 137250 + 420000 + 63000 - 700000 - 120000 + 15000 - 352250); // online: the refund
         QCOMPARE(books.value("Accounts Receivable"), due);
         QCOMPARE(books.value("VAT Output"), vat - noteVat);
         QCOMPARE(books.value("Sales Revenue"), sales - noteNet);
@@ -252,7 +237,7 @@ private slots:
                 .toObject();
         QCOMPARE(cents(vat201.value("boxes").toObject().value("13")), vat - noteVat);
         // Client credit: held less applied, plus the credit note kept as credit.
-        QCOMPARE(books.value("Client Credit"), 150000 - 120000 + noteNet + noteVat);
+        QCOMPARE(books.value("Client Credit"), 150000 - 120000 + noteKept);
         // PAYE, UIF and SDL are the payslips' totals; net pay was accrued on approval and paid out.
         qint64 paye = 0, uif = 0, sdl = 0, net = 0;
         for (const QJsonValue& v :
@@ -311,11 +296,13 @@ private slots:
         QCOMPARE(call(b, "DELETE", entryPath).status, 409);
         QCOMPARE(postedFrom(b, "invoice", geyser).value("description").toString(),
                  posted.value("description").toString());
-        // Deleting an invoice without payments takes its entry away with it.
+        // An issued invoice sent to the wrong client is credited in full: debtors are as before.
         const qint64 mistake = newInvoice(b, month + "27", {{"Wrong client", "100.00"}});
         QVERIFY(!postedFrom(b, "invoice", mistake).isEmpty());
-        QCOMPARE(call(b, "DELETE", QStringLiteral("/invoices/%1").arg(mistake)).status, 200);
-        QVERIFY(postedFrom(b, "invoice", mistake).isEmpty());
+        QCOMPARE(call(b, "DELETE", QStringLiteral("/invoices/%1").arg(mistake)).status, 422);
+        const auto whole = call(b, "POST", QStringLiteral("/invoices/%1/credit-notes").arg(mistake),
+                                {{"reason", "Sent to the wrong client"}});
+        QVERIFY2(whole.status == 201, whole.raw.constData());
         QCOMPARE(balances(b).value("Accounts Receivable"), due);
     }
 

@@ -246,8 +246,10 @@ void creditNote(qint64 pid, const CreditNote& note) {
         Entry e = entry(note.date, "Credit note " + note.number, note.number, "credit_note", note.id);
         debit(e, posting_accounts::id(pid, Role::Sales), note.netCents);
         debit(e, posting_accounts::id(pid, Role::VatOutput), note.vatCents, "VAT output");
-        credit(e, posting_accounts::id(pid, note.toClientCredit ? Role::ClientCredit : Role::Debtors),
-               note.netCents + note.vatCents);
+        const qint64 total = note.netCents + note.vatCents;
+        const qint64 kept = std::clamp<qint64>(note.toClientCreditCents, 0, total);
+        credit(e, posting_accounts::id(pid, Role::Debtors), total - kept);
+        credit(e, posting_accounts::id(pid, Role::ClientCredit), kept);
         wanted = unlessEmpty(e);
     }
     write(pid, "credit_note", note.id, "issue", wanted);

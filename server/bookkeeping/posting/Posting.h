@@ -23,15 +23,15 @@ void newestClientCredit(qint64 clientId, bool throughGateway);
 // net pay), paid (net pay against bank), or reopened (both removed).
 void payrollRun(qint64 portfolioId, qint64 runId);
 
-// A credit note, issued or cancelled: it reverses its share of sales and VAT against debtors, or
-// against the client's credit when it was kept as credit.
+// A credit note, issued or cancelled: it reverses its share of sales and VAT against debtors, and
+// against the client's credit for the part kept as credit (an invoice already paid).
 struct CreditNote {
     qint64 id = 0;
     QString number;
     QString date; // YYYY-MM-DD
     qint64 netCents = 0;
     qint64 vatCents = 0;
-    bool toClientCredit = false;
+    qint64 toClientCreditCents = 0; // of the total, the part kept as the client's credit
     bool cancelled = false;
 };
 void creditNote(qint64 portfolioId, const CreditNote& note);
