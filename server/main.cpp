@@ -2,6 +2,7 @@
 #include "Demo.h"
 #include "Routes.h"
 #include "banking/BankFeed.h"
+#include "billing/DueWork.h"
 #include "calendar/EventReminders.h"
 #include "core/Outbox.h"
 #include "core/Secrets.h"
@@ -138,6 +139,10 @@ int main(int argc, char** argv) {
          {"restore", "Replace the database with a copy made by --backup (stop the service first), and exit.",
           "file"},
          {"remind-at", "Send the planner reminders due at this UTC time (ISO-8601) once, and exit.", "time"},
+         {"run-due-at",
+          "Make the recurring invoices and send the payment reminders due at this UTC time (ISO-8601) once, "
+          "and exit.",
+          "time"},
          {"auto-payroll-at",
           "Make the automatic payroll runs due at this UTC time (ISO-8601) once, and exit.", "time"},
          {"clock", "Run the scheduled jobs as if the time were this UTC instant (ISO-8601) at start.",
@@ -207,6 +212,13 @@ int main(int argc, char** argv) {
         std::fprintf(stdout, "%d reminders sent\n", event_reminders::sendDue(at));
         return 0;
     }
+    if (args.isSet("run-due-at")) {
+        const QDateTime at = QDateTime::fromString(args.value("run-due-at"), Qt::ISODateWithMs);
+        if (!at.isValid()) return 1;
+        const due_work::Done done = due_work::runAt(at);
+        std::fprintf(stdout, "%d invoices made, %d reminders sent\n", done.invoices, done.reminders);
+        return 0;
+    }
     if (args.isSet("auto-payroll-at")) {
         const QDateTime at = QDateTime::fromString(args.value("auto-payroll-at"), Qt::ISODateWithMs);
         if (!at.isValid()) return 1;
@@ -262,6 +274,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const ReminderTicker reminders;
     const BankFeed bankFeed;
+    const DueWorkTicker dueWork;
     const AutoRunTicker autoPayroll;
     const bool ok = server.run();
     outbox::setSender({}, {});

@@ -181,7 +181,7 @@ QJsonObject summary(qint64 pid, qint64 cid, const QString& from, const QString& 
         QStringLiteral(
             "SELECT COUNT(*) AS n, "
             "COALESCE(SUM(CASE WHEN status <> 'draft' THEN total_cents ELSE 0 END), 0) AS billed, "
-            "COALESCE(SUM(paid_cents), 0) AS received, "
+            "COALESCE(SUM(paid_cents - credited_cents), 0) AS received, "
             "COALESCE(SUM(CASE WHEN status NOT IN ('draft', 'paid') THEN total_cents - paid_cents ELSE 0 "
             "END), 0) AS owed, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN 1 ELSE 0 END), 0) AS paid_n, "

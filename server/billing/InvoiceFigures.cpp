@@ -29,7 +29,8 @@ QJsonObject portfolioSummary(qint64 pid) {
     const auto r = sql::one(
         QStringLiteral(
             "SELECT COUNT(*) AS n, "
-            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents ELSE 0 END), 0) AS revenue, "
+            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents - credited_cents ELSE 0 END), 0) AS "
+            "revenue, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS paid_total, "
             "COALESCE(SUM(CASE WHEN status NOT IN ('paid', 'draft') THEN total_cents - paid_cents ELSE 0 "
             "END), 0) AS outstanding, "
@@ -55,7 +56,8 @@ QJsonObject portfolioSummary(qint64 pid) {
             "END), 0) AS part_count, "
             "COALESCE(SUM(CASE WHEN status IN ('sent', 'pending') AND od = 0 AND paid_cents > 0 THEN "
             "total_cents ELSE 0 END), 0) AS part_total "
-            "FROM (SELECT i.status, i.total_cents, i.paid_cents, CASE WHEN %1 THEN 1 ELSE 0 END AS od "
+            "FROM (SELECT i.status, i.total_cents, i.paid_cents, i.credited_cents, CASE WHEN %1 THEN 1 ELSE "
+            "0 END AS od "
             "FROM invoices i WHERE i.portfolio_id = ?) x")
             .arg(invoice_records::overdueCondition()),
         {today, pid});
@@ -150,7 +152,8 @@ QJsonArray recentActivity(qint64 pid) {
 
 QString portfolioListColumns(const QString& portfolioColumn) {
     return "(SELECT COUNT(*) FROM invoices counted WHERE counted.portfolio_id = " + portfolioColumn +
-           ") AS invoice_count, (SELECT COALESCE(SUM(paid.paid_cents), 0) FROM invoices paid WHERE "
+           ") AS invoice_count, (SELECT COALESCE(SUM(paid.paid_cents - paid.credited_cents), 0) FROM "
+           "invoices paid WHERE "
            "paid.portfolio_id = " +
            portfolioColumn + " AND paid.status <> 'draft') AS revenue_cents";
 }

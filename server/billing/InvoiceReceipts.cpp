@@ -1,5 +1,6 @@
 #include "InvoiceReceipts.h"
 
+#include "bookkeeping/posting/Posting.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
@@ -47,6 +48,7 @@ QString receive(const QJsonObject& inv, const Receipt& r, qint64 userId) {
              "status END, "
              "paid_at = CASE WHEN ? = 1 THEN ? ELSE paid_at END, updated_at = ? WHERE id = ?",
              {r.amount.cents(), settled ? 1 : 0, settled ? 1 : 0, now, now, iid});
+    posting::payment(pid, id);
     return settled ? QStringLiteral("%1 received: invoice %2 is paid in full.")
                          .arg(r.amount.display(currency), number)
                    : QStringLiteral("%1 received: %2 still owed on invoice %3.")
@@ -73,6 +75,7 @@ Money reverse(const QJsonObject& inv, const QString& gatewayReference, Money upT
         "UPDATE invoices SET paid_cents = paid_cents - ?, status = CASE WHEN status = 'paid' THEN 'sent' "
         "ELSE status END, paid_at = NULL, updated_at = ? WHERE id = ?",
         {cents, now, iid});
+    posting::payment(inv.value("portfolio_id").toInteger(), payment->value("id").toInteger());
     return Money::fromCents(cents);
 }
 

@@ -1,7 +1,9 @@
 #include "InvoiceRecords.h"
 
 #include "billing/NumberSeries.h"
+#include "bookkeeping/posting/Posting.h"
 
+#include "CreditNoteRecords.h"
 #include "core/Clock.h"
 #include "core/ServerConfig.h"
 #include "http/HttpError.h"
@@ -289,6 +291,17 @@ QJsonObject invoice(qint64 portfolioId, qint64 invoiceId) {
                                  {"service_id", i.value("service_id")}});
     }
     inv.insert("items", items);
+    const QJsonArray notes = credit_note_records::ofInvoice(portfolioId, invoiceId);
+    Money credited;
+    for (const QJsonValue& n : notes)
+        credited =
+            credited.plus(Money::fromJsonOrZero(n.toObject().value("total_amount"))).value_or(credited);
+    inv.insert("credit_notes", notes);
+    inv.insert("credited_amount", credited.plain());
+    inv.insert("reminders",
+               sql::all("SELECT reminder_day, kind, recipient FROM invoice_reminders WHERE invoice_id = ? "
+                        "ORDER BY reminder_day",
+                        {invoiceId}));
     return inv;
 }
 
@@ -411,7 +424,35 @@ qint64 insert(qint64 portfolioId, qint64 userId, const Form& f, const QString& n
          f.notes, f.terms, paidAt.isEmpty() ? QVariant() : QVariant(paidAt),
          userId > 0 ? QVariant(userId) : QVariant(), now, now});
     writeItems(id, f.items);
+    posting::invoice(portfolioId, id);
     return id;
+}
+
+void keepIssued(const QJsonObject& current, const Form& f) {
+    const QString status = current.value("status").toString();
+    if (status == "draft") return;
+    const QList<Item> stored = storedItems(current.value("id").toInteger());
+    bool same = stored.size() == f.items.size() && f.clientId == current.value("client_id").toInteger() &&
+                f.issueDate == current.value("issue_date").toString() &&
+                f.currency == current.value("currency").toString() &&
+                f.taxRateBp == current.value("tax_rate_bp").toInteger() &&
+                f.totals.discount.cents() == current.value("discount_cents").toInteger() &&
+                f.totals.total.cents() == current.value("total_cents").toInteger();
+    for (qsizetype i = 0; same && i < stored.size(); ++i)
+        same = stored[i].description == f.items[i].description &&
+               stored[i].quantityUnits == f.items[i].quantityUnits &&
+               stored[i].unitPriceE4 == f.items[i].unitPriceE4;
+    const QString number = current.value("invoice_number").toString();
+    if (!same)
+        throw HttpError{
+            422,
+            "Invoice " + number +
+                " has been issued: what it bills can no longer be changed. Correct it with a credit "
+                "note.",
+            {}};
+    if (f.status == "draft")
+        throw validationError({{"status", QJsonArray{"An issued invoice cannot become a draft again."}}},
+                              "Invoice " + number + " has been issued and cannot become a draft again.");
 }
 
 void replace(qint64 invoiceId, const Form& f, const QString& paidAt) {

@@ -73,6 +73,10 @@ QJsonObject paymentJson(const QJsonObject& row);
 // free one ("INV-00001"); a number in use is refused (422).
 qint64 insert(qint64 portfolioId, qint64 userId, const Form& form, const QString& number,
               const QString& paidAt);
+// An issued invoice (anything but a draft) keeps what it bills: its client, issue date, lines,
+// tax, discount and currency; a change is refused (422) and is made with a credit note instead.
+// Its status, due date, notes and terms may still change, though never back to draft.
+void keepIssued(const QJsonObject& current, const Form& form);
 // Replaces the invoice's fields and lines, in order, inside the caller's transaction.
 void replace(qint64 invoiceId, const Form& form, const QString& paidAt);
 

@@ -45,6 +45,11 @@ const Series& quotes() {
     return s;
 }
 
+const Series& creditNotes() {
+    static const Series s{"CN", "credit_notes", "credit_note_number"};
+    return s;
+}
+
 QString peek(qint64 portfolioId, const Series& s) {
     for (qint64 n = last(portfolioId, s) + 1;; ++n)
         if (!inUse(portfolioId, s, format(s, n))) return format(s, n);

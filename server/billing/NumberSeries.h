@@ -14,6 +14,7 @@ struct Series {
 };
 const Series& invoices();
 const Series& quotes();
+const Series& creditNotes();
 
 // The number the next document would get, without taking it.
 QString peek(qint64 portfolioId, const Series& series);

@@ -8,6 +8,9 @@ void registerPaymentRoutes(Router&);
 void registerTemplateRoutes(Router&);
 void registerInvoicePdfRoutes(Router&);
 void registerBankingRoutes(Router&);
+void registerCreditNoteRoutes(Router&);
+void registerAccountStatementRoutes(Router&);
+void registerRecurringRoutes(Router&);
 
 void registerBillingModule(Router& router) {
     using permissions::Rank;
@@ -30,6 +33,15 @@ void registerBillingModule(Router& router) {
         {"settingscontroller.updatetaxsettings", "Create and change tax rates", Rank::Editor},
         {"bankingdetailscontroller.show", "View the banking details printed on documents", Rank::Viewer},
         {"bankingdetailscontroller.update", "Change the banking details printed on documents", Rank::Admin},
+        {"creditnotecontroller.index", "View an invoice's credit notes", Rank::Viewer},
+        {"creditnotecontroller.show", "View and print a credit note", Rank::Viewer},
+        {"creditnotecontroller.store", "Correct issued invoices with credit notes", Rank::Editor},
+        {"creditnotecontroller.send", "E-mail credit notes to clients", Rank::Editor},
+        {"statementcontroller.show", "View and print clients' statements of account", Rank::Viewer},
+        {"statementcontroller.send", "E-mail statements of account to clients", Rank::Editor},
+        {"recurringinvoicecontroller.index", "View recurring invoices and what they made", Rank::Viewer},
+        {"recurringinvoicecontroller.store", "Set up recurring invoices", Rank::Editor},
+        {"recurringinvoicecontroller.update", "Edit, pause and resume recurring invoices", Rank::Editor},
     });
     registerTaxRoutes(router);
     registerInvoiceRoutes(router);
@@ -37,4 +49,7 @@ void registerBillingModule(Router& router) {
     registerTemplateRoutes(router);
     registerInvoicePdfRoutes(router);
     registerBankingRoutes(router);
+    registerCreditNoteRoutes(router);
+    registerAccountStatementRoutes(router);
+    registerRecurringRoutes(router);
 }

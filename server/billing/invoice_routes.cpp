@@ -8,6 +8,7 @@
 #include "InvoiceTemplate.h"
 #include "NumberSeries.h"
 #include "PdfService.h"
+#include "bookkeeping/posting/Posting.h"
 #include "catalogue/ProductRecords.h"
 #include "core/Clock.h"
 #include "core/Outbox.h"
@@ -139,9 +140,11 @@ Reply updateInvoice(Request& req) {
     const QJsonObject current = invoice_records::lock(pid, iid);
     invoice_records::Form form = invoice_records::readForm(req.body, pid, current);
     product_records::checkLines(pid, req.body.value("items").toArray());
+    invoice_records::keepIssued(current, form);
     const QString paidAt = invoice_records::settle(form, current.value("paid_cents").toInteger(),
                                                    current.value("paid_at").toString(), form.currency);
     invoice_records::replace(iid, form, paidAt);
+    posting::invoice(pid, iid);
     tx.commit();
     return envelope::ok(QJsonObject{{"invoice", invoice_records::invoice(pid, iid)}},
                         "Invoice updated successfully");
@@ -151,6 +154,12 @@ Reply deleteInvoice(Request& req) {
     const qint64 pid = req.membership.portfolioId, iid = req.idParam("iid");
     sql::Transaction tx;
     const QJsonObject current = invoice_records::lock(pid, iid);
+    // An issued invoice keeps its place in the series: it is corrected with a credit note instead.
+    if (current.value("status").toString() != "draft")
+        throw HttpError{422,
+                        "Invoice " + current.value("invoice_number").toString() +
+                            " has been issued and cannot be deleted: correct it with a credit note.",
+                        {}};
     // Money received stays on record: an invoice with payments is not deleted.
     if (sql::scalar("SELECT COUNT(*) FROM invoice_payments WHERE invoice_id = ?", {iid}).toLongLong() > 0)
         throw HttpError{422,
@@ -158,6 +167,7 @@ Reply deleteInvoice(Request& req) {
                             " has payments recorded against it and cannot be deleted.",
                         {}};
     sql::run("DELETE FROM invoices WHERE id = ?", {iid});
+    posting::invoice(pid, iid);
     tx.commit();
     return envelope::ok(QJsonObject{{"id", iid}}, "Invoice deleted successfully");
 }

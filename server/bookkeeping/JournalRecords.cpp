@@ -44,6 +44,7 @@ QJsonObject headerJson(const QJsonObject& row) {
                        {"status", row.value("status")},
                        {"source_type", row.value("source_type")},
                        {"source_id", row.value("source_id")},
+                       {"posting_kind", row.value("posting_kind")},
                        {"total_debits", total},
                        {"total_credits", total},
                        {"debit_amount", total},
@@ -210,8 +211,8 @@ void revise(qint64 portfolioId, qint64 entryId, qint64 userId, const Entry* e) {
              "changed_at) "
              "VALUES (?, ?, ?, ?, ?, ?)",
              {entryId, portfolioId, e ? "update" : "delete",
-              QString::fromUtf8(QJsonDocument(snapshot(entryId)).toJson(QJsonDocument::Compact)), userId,
-              now});
+              QString::fromUtf8(QJsonDocument(snapshot(entryId)).toJson(QJsonDocument::Compact)),
+              userId > 0 ? QVariant(userId) : QVariant(), now});
     if (!e) {
         sql::run("DELETE FROM journal_entries WHERE id = ? AND portfolio_id = ?", {entryId, portfolioId});
         return;

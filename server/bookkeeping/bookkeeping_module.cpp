@@ -7,6 +7,7 @@ void registerJournalRoutes(Router&);
 void registerPeriodRoutes(Router&);
 void registerStatementRoutes(Router&);
 void registerOverviewRoutes(Router&);
+void registerPostingRoutes(Router&);
 
 void registerBookkeepingModule(Router& router) {
     using permissions::Rank;
@@ -31,4 +32,5 @@ void registerBookkeepingModule(Router& router) {
     registerPeriodRoutes(router);
     registerStatementRoutes(router);
     registerOverviewRoutes(router);
+    registerPostingRoutes(router);
 }

@@ -7,6 +7,7 @@
 #include "http/QueryReader.h"
 #include "http/Router.h"
 #include "http/Validation.h"
+#include "posting/Posting.h"
 #include "storage/Database.h"
 
 #include <QJsonArray>
@@ -115,6 +116,7 @@ Reply update(Request& req, bool converting) {
     const Ledger ledger(req.membership.portfolioId);
     const qint64 id = req.idParam("tid");
     Entry before = load(ledger.portfolioId(), id);
+    posting::refuseJournalChange(ledger.portfolioId(), id);
     if (ledger.locked(before.date))
         throw validationError(
             {{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});
@@ -133,6 +135,7 @@ Reply update(Request& req, bool converting) {
 Reply deleteEntry(Request& req) {
     const Ledger ledger(req.membership.portfolioId);
     const qint64 id = req.idParam("tid");
+    posting::refuseJournalChange(ledger.portfolioId(), id);
     if (ledger.locked(load(ledger.portfolioId(), id).date))
         throw validationError(
             {{"transaction_date", QJsonArray{"The transaction lies in a locked financial period."}}});

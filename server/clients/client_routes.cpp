@@ -4,6 +4,7 @@
 #include "Money.h"
 #include "billing/ClientBilling.h"
 #include "billing/InvoiceRecords.h"
+#include "bookkeeping/posting/Posting.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
@@ -246,6 +247,7 @@ Reply changeCredits(Request& req, bool adding) {
              "created_by, created_at) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)",
              {cid, adding ? "add" : "remove", cents, after, notes, req.caller.id, clock_text::now()});
+    posting::newestClientCredit(cid, false);
     tx.commit();
     return envelope::ok(QJsonObject{{"balance", Money::fromCents(after).toJson()}},
                         adding ? "Credit added" : "Credit removed");

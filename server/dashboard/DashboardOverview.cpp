@@ -33,7 +33,8 @@ QJsonObject invoiceFigures(qint64 pid, const QString& today) {
         QStringLiteral(
             "SELECT COALESCE(SUM(CASE WHEN status <> 'draft' THEN 1 ELSE 0 END), 0) AS issued_n, "
             "COALESCE(SUM(CASE WHEN status <> 'draft' THEN total_cents ELSE 0 END), 0) AS billed, "
-            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents ELSE 0 END), 0) AS received, "
+            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents - credited_cents ELSE 0 END), 0) AS "
+            "received, "
             "COALESCE(SUM(CASE WHEN status NOT IN ('draft', 'paid') THEN total_cents - paid_cents ELSE 0 "
             "END), 0) AS owed, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN 1 ELSE 0 END), 0) AS paid_n, "
@@ -49,7 +50,8 @@ QJsonObject invoiceFigures(qint64 pid, const QString& today) {
             "0) AS pending_c, "
             "COALESCE(SUM(CASE WHEN status = 'draft' THEN 1 ELSE 0 END), 0) AS draft_n, "
             "COALESCE(SUM(CASE WHEN status = 'draft' THEN total_cents ELSE 0 END), 0) AS draft_c "
-            "FROM (SELECT i.status, i.total_cents, i.paid_cents, CASE WHEN %1 THEN 1 ELSE 0 END AS od "
+            "FROM (SELECT i.status, i.total_cents, i.paid_cents, i.credited_cents, CASE WHEN %1 THEN 1 ELSE "
+            "0 END AS od "
             "FROM invoices i WHERE i.portfolio_id = ?) x")
             .arg(invoice_records::overdueCondition()),
         {today, pid});

@@ -6,6 +6,7 @@
 #include "PaymentNotices.h"
 #include "billing/InvoiceReceipts.h"
 #include "billing/InvoiceRecords.h"
+#include "bookkeeping/posting/Posting.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "storage/Database.h"
@@ -62,6 +63,7 @@ void moveCredit(qint64 clientId, qint64 cents, const QString& notes) {
              "created_by, created_at) VALUES (?, ?, ?, ?, ?, NULL, ?)",
              {clientId, cents > 0 ? "add" : "remove", std::abs(cents), creditBalance(clientId), notes,
               clock_text::now()});
+    posting::newestClientCredit(clientId, true);
 }
 
 struct Paid {

@@ -177,7 +177,7 @@ QJsonObject figures(qint64 portfolioId, const QJsonObject& projectRow) {
         {id, portfolioId});
     const auto billed = sql::one(
         "SELECT COALESCE(SUM(CASE WHEN status <> 'draft' THEN total_cents ELSE 0 END), 0) AS invoiced, "
-        "COALESCE(SUM(paid_cents), 0) AS paid, COUNT(*) AS invoices FROM invoices "
+        "COALESCE(SUM(paid_cents - credited_cents), 0) AS paid, COUNT(*) AS invoices FROM invoices "
         "WHERE project_id = ? AND portfolio_id = ?",
         {id, portfolioId});
     const qint64 tracked = time->value("tracked").toInteger(),

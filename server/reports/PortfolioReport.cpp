@@ -48,7 +48,8 @@ InvoiceFigures invoiceFigures(qint64 pid, const report_period::Period& p) {
         QStringLiteral(
             "SELECT "
             "COALESCE(SUM(CASE WHEN status <> 'draft' THEN total_cents ELSE 0 END), 0) AS billed, "
-            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents ELSE 0 END), 0) AS paid, "
+            "COALESCE(SUM(CASE WHEN status <> 'draft' THEN paid_cents - credited_cents ELSE 0 END), 0) AS "
+            "paid, "
             "COALESCE(SUM(CASE WHEN status NOT IN ('draft', 'paid') THEN total_cents - paid_cents ELSE 0 "
             "END), 0) "
             "AS owed, "
@@ -64,7 +65,8 @@ InvoiceFigures invoiceFigures(qint64 pid, const report_period::Period& p) {
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN 1 ELSE 0 END), 0) AS paid_n, "
             "COALESCE(SUM(CASE WHEN status = 'paid' THEN total_cents ELSE 0 END), 0) AS paid_c, "
             "COALESCE(SUM(CASE WHEN od = 1 THEN total_cents ELSE 0 END), 0) AS od_total "
-            "FROM (SELECT i.status, i.total_cents, i.paid_cents, CASE WHEN %1 THEN 1 ELSE 0 END AS od "
+            "FROM (SELECT i.status, i.total_cents, i.paid_cents, i.credited_cents, CASE WHEN %1 THEN 1 ELSE "
+            "0 END AS od "
             "FROM invoices i WHERE i.portfolio_id = ? AND %2 >= ? AND %2 <= ?) x")
             .arg(invoice_records::overdueCondition(), kInvoiceDay),
         {today, pid, day(p.start), day(p.end)});

@@ -70,7 +70,7 @@ QList<Setting> build() {
         integer("invoice", "quote_valid_days", "Quotes valid for (days)", 30, 1, 365),
         text("invoice", "default_terms", "Default terms", "", 5000),
         text("invoice", "default_notes", "Default notes", "", 5000),
-        boolean("invoice", "reminders_enabled", "Payment reminders", true),
+        boolean("invoice", "reminders_enabled", "Payment reminders", false),
         integer("invoice", "reminder_days_before_due", "Remind before due (days)", 3, 0, 60),
         integer("invoice", "reminder_days_after_due", "Remind after due (days)", 7, 0, 90),
 

@@ -1,6 +1,8 @@
 #include "InvoiceDetailScreen.h"
 
+#include "CreditNoteDialog.h"
 #include "InvoiceClientCard.h"
+#include "InvoiceCreditNotesCard.h"
 #include "InvoiceInformationCard.h"
 #include "InvoiceItemsCard.h"
 #include "InvoicePaymentsCard.h"
@@ -50,6 +52,9 @@ InvoiceDetailScreen::InvoiceDetailScreen(const ScreenArgs& args) : app_(args.app
     send_->setObjectName("sendInvoice");
     edit_ = shell_->addAction("Edit Invoice", "primary");
     edit_->setObjectName("editInvoice");
+    credit_ = shell_->addAction("Create credit note");
+    credit_->setObjectName("createCreditNote");
+    connect(credit_, &QPushButton::clicked, this, &InvoiceDetailScreen::createCreditNote);
     cancel_ = shell_->addAction("Cancel");
     save_ = shell_->addAction("Save Changes", "primary");
     save_->setObjectName("saveInvoice");
@@ -60,6 +65,13 @@ InvoiceDetailScreen::InvoiceDetailScreen(const ScreenArgs& args) : app_(args.app
     draftNote_ = form::text("Convert invoice from Draft (edit & change status) before sending", "muted");
     draftNote_->setAlignment(Qt::AlignRight);
     shell_->addSummary(draftNote_);
+    issuedNote_ =
+        form::text("Issued invoices keep their lines and number: correct one with a credit note. Only a "
+                   "draft can be edited or deleted.",
+                   "muted");
+    issuedNote_->setObjectName("issuedInvoiceNote");
+    issuedNote_->setAlignment(Qt::AlignRight);
+    shell_->addSummary(issuedNote_);
     body_ = new QWidget;
     shell_->addSection(body_, 1);
     connect(shell_, &DetailShell::retryRequested, this, &InvoiceDetailScreen::load);
@@ -114,8 +126,12 @@ void InvoiceDetailScreen::resizeEvent(QResizeEvent* event) {
 void InvoiceDetailScreen::showActions() {
     const QString status = invoice_.value("status").toString().toLower();
     const bool draft = status == "draft";
-    for (QPushButton* b : {pdf_, print_, send_, edit_})
+    const bool loaded = !invoice_.isEmpty();
+    for (QPushButton* b : {pdf_, print_, send_})
         b->setVisible(!editing_);
+    edit_->setVisible(!editing_ && (draft || !loaded));
+    credit_->setVisible(!editing_ && loaded && !draft);
+    issuedNote_->setVisible(!editing_ && loaded && !draft);
     for (QPushButton* b : {cancel_, save_})
         b->setVisible(editing_);
     send_->setText(draft ? "Draft - Cannot Send" : sending_ ? "Sending..." : "Send Invoice");
@@ -159,6 +175,12 @@ void InvoiceDetailScreen::render() {
     connect(client_, &InvoiceClientCard::failed, banners(), &StatusBanners::setError);
     totals_ = new InvoiceTotalsCard(invoice_, currency(), editing_);
     right->addWidget(payments_);
+    if (!invoice_.value("credit_notes").toArray().isEmpty()) {
+        auto* notes = new InvoiceCreditNotesCard(app_, invoice_, currency());
+        connect(notes, &InvoiceCreditNotesCard::failed, banners(), &StatusBanners::setError);
+        connect(notes, &InvoiceCreditNotesCard::succeeded, banners(), &StatusBanners::setSuccess);
+        right->addWidget(notes);
+    }
     right->addWidget(client_);
     right->addWidget(totals_);
     if (!invoice_.value("paid_at").toString().isEmpty()) {
@@ -277,6 +299,16 @@ void InvoiceDetailScreen::printPdf() {
         failure.isEmpty() ? banners()->setSuccess("The invoice is open in your PDF viewer to print")
                           : banners()->setError(failure);
     });
+}
+
+void InvoiceDetailScreen::createCreditNote() {
+    auto* dialog = new CreditNoteDialog(app_, invoiceId_, invoice_.value("invoice_number").toString(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CreditNoteDialog::issued, this, [this](const QString& message) {
+        banners()->setSuccess(message);
+        load();
+    });
+    dialog->open();
 }
 
 void InvoiceDetailScreen::send() {

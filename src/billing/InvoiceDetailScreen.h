@@ -38,6 +38,7 @@ public:
     void send();
     void downloadPdf();
     void printPdf();
+    void createCreditNote();
     // The edit form's parts (while editing).
     LineItemEditor* items() const;
     QLineEdit* taxRateField() const;
@@ -61,8 +62,8 @@ private:
     QJsonObject invoice_;
     bool editing_ = false, saving_ = false, sending_ = false;
     DetailShell* shell_;
-    QPushButton *pdf_, *print_, *send_, *edit_, *cancel_, *save_;
-    QLabel* draftNote_;
+    QPushButton *pdf_, *print_, *send_, *edit_, *credit_, *cancel_, *save_;
+    QLabel *draftNote_, *issuedNote_;
     QWidget* body_; // the cards, built again for each state of the invoice
     QBoxLayout* columns_ = nullptr;
     InvoiceInformationCard* information_ = nullptr;

@@ -1,6 +1,7 @@
 #include "InvoiceListScreen.h"
 
 #include "BankingDetailsDialog.h"
+#include "StatementRunDialog.h"
 
 #include "InvoiceCharts.h"
 #include "InvoiceDeleteDialog.h"
@@ -80,10 +81,12 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
     auto* online = new QPushButton("Accept Online Payments");
     auto* banking = new QPushButton("Banking Details");
     banking->setObjectName("bankingDetails");
+    auto* statements = new QPushButton("Send statements");
+    statements->setObjectName("sendStatements");
     auto* create = form::primary("Create Invoice");
     QWidget* actionBox = new QWidget;
     actionBox->setLayout(actions);
-    for (QPushButton* b : {createClient, taxRates, banking, guide, online, create})
+    for (QPushButton* b : {createClient, taxRates, banking, statements, guide, online, create})
         actions->addWidget(b);
     top->addWidget(actionBox, 1);
     v->addLayout(top);
@@ -96,6 +99,11 @@ InvoiceListScreen::InvoiceListScreen(const ScreenArgs& args) : app_(args.app) {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &BankingDetailsDialog::saved, this,
                 [this] { banners_->setSuccess("Banking details saved"); });
+        dialog->open();
+    });
+    connect(statements, &QPushButton::clicked, this, [this] {
+        auto* dialog = new StatementRunDialog(app_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
     connect(createClient, &QPushButton::clicked, this, [this] {

@@ -2,6 +2,8 @@
 
 #include "JournalEntryDialog.h"
 #include "LedgerPdf.h"
+#include "PostedEntry.h"
+#include "PostingSwitch.h"
 #include "TransactionCsv.h"
 #include "core/Formats.h"
 #include "documents/PdfFiles.h"
@@ -132,6 +134,12 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
     connect(batch, &QPushButton::clicked, this,
             [this] { app_.router->navigate("/bookkeeping/transactions/batch"); });
     fl->addWidget(batch);
+    auto* posting = new QPushButton("Document posting");
+    posting->setObjectName("documentPosting");
+    posting->setToolTip("Post invoices, payments, client credit and payroll runs to the ledger");
+    connect(posting, &QPushButton::clicked, this,
+            [this] { posting_switch::open(app_, this, banners_, [this] { list_->reload(); }); });
+    fl->addWidget(posting);
     wheel_guard::install(filters);
     v->addWidget(filters);
     debounce_ = new QTimer(this);
@@ -173,6 +181,12 @@ TransactionsScreen::TransactionsScreen(const ScreenArgs& args, const QString& st
         markReady();
     });
     connect(list_, &RecordListView::actionTriggered, this, [this](int action, const QJsonObject& t) {
+        // An entry posted from a document opens the document, and changes only there.
+        if (posted_entry::isPosted(t)) {
+            const QString path = posted_entry::sourcePath(t);
+            if (action == 0 && !path.isEmpty()) return app_.router->navigate(path);
+            return banners_->setError(posted_entry::refusal(t));
+        }
         if (action == 0)
             openEditor(t);
         else
@@ -259,6 +273,7 @@ QList<RecordColumn> TransactionsScreen::columns() const {
         RecordColumn::computed(
             "Status",
             [](const QJsonObject& t) {
+                if (posted_entry::isPosted(t)) return "posted · " + posted_entry::sourceText(t).toLower();
                 const bool balanced = t.value("is_balanced").toBool() || t.value("is_balanced").toInt() == 1;
                 return t.value("status").toString() + (balanced ? " · balanced" : " · unbalanced");
             },

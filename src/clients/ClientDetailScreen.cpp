@@ -6,6 +6,7 @@
 #include "ClientQuotesTab.h"
 #include "ClientRecordsTab.h"
 #include "ClientRules.h"
+#include "ClientStatementDialog.h"
 #include "ClientSummaryTab.h"
 #include "ClientTransactionsTab.h"
 #include "core/LocalStore.h"
@@ -83,6 +84,13 @@ ClientDetailScreen::ClientDetailScreen(const ScreenArgs& args)
     shell_->addActionWidget(picker);
     connect(shell_->addAction("Create Invoice", "primary"), &QPushButton::clicked, this,
             [this] { app_.router->navigate(QStringLiteral("/create-invoice?client_id=%1").arg(id_)); });
+    QPushButton* statement = shell_->addAction("Statement of account");
+    statement->setObjectName("clientStatement");
+    connect(statement, &QPushButton::clicked, this, [this] {
+        auto* dialog = new ClientStatementDialog(app_, id_, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
     QPushButton* edit = shell_->addAction("Edit Client");
     edit->setObjectName("editClient");
     connect(edit, &QPushButton::clicked, this, &ClientDetailScreen::openEdit);

@@ -325,7 +325,7 @@ private slots:
         };
         const QString shown = next();
         QVERIFY(shown.startsWith("INV-"));
-        const QJsonObject a = created({});
+        const QJsonObject a = created({{"status", "draft"}}); // only a draft may be deleted
         QCOMPARE(a.value("invoice_number").toString(), shown);
         QCOMPARE(server.call("DELETE", path(a.value("id").toInteger()), {}, token).status, 200);
         const QJsonObject b = created({});
@@ -336,8 +336,9 @@ private slots:
     }
 
     void editReplacesLinesInOrder() {
-        const QJsonObject inv = created(
-            {{"items", items({{"1", "10"}, {"2", "20"}, {"3", "30"}})}, {"invoice_number", "EDIT-1"}});
+        const QJsonObject inv = created({{"items", items({{"1", "10"}, {"2", "20"}, {"3", "30"}})},
+                                         {"invoice_number", "EDIT-1"},
+                                         {"status", "draft"}}); // an issued one is credited instead
         const qint64 iid = inv.value("id").toInteger();
         const QJsonArray newLines{
             QJsonObject{{"description", "Website design"}, {"quantity", "1.5"}, {"unit_price", "850.00"}},

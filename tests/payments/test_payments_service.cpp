@@ -393,15 +393,12 @@ private slots:
         QCOMPARE(s.value("amount").toString(), "92.00");
         if (change == "by hand") recordByHand(iid, "92.00");
         if (change == "part by hand") recordByHand(iid, "50.00");
-        if (change == "edited")
+        if (change == "edited") // an issued invoice is corrected by a credit note
             QCOMPARE(server
-                         .call("PATCH", QStringLiteral("%1/%2").arg(base).arg(iid),
-                               {{"items", QJsonArray{QJsonObject{{"description", "Geyser valve"},
-                                                                 {"quantity", 1},
-                                                                 {"unit_price", "40.00"}}}}},
-                               token)
+                         .call("POST", QStringLiteral("%1/%2/credit-notes").arg(base).arg(iid),
+                               {{"reason", "Geyser valve returned"}, {"amount", "46.00"}}, token)
                          .status,
-                     200);
+                     201);
         if (change == "gateway") {
             QCOMPARE(server.call("DELETE", gatewaysPath() + "/" + QString::number(gateway), {}, token).status,
                      200);

@@ -57,6 +57,8 @@ private slots:
         const QJsonObject me = server.registerUser("books@mthembu.co.za");
         token = me.value("tokens").toObject().value("access_token").toString();
         pid = me.value("portfolio").toObject().value("id").toInteger();
+        // Its invoices are kept apart from its books, so the overview's own reading of them shows.
+        QCOMPARE(server.call("PUT", path("/bookkeeping/posting"), {{"enabled", false}}, token).status, 200);
         account("1000", "Bank", "asset");
         account("3000", "Owner's capital", "equity");
         account("4000", "Sales", "revenue");

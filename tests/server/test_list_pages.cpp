@@ -222,11 +222,16 @@ private slots:
                         {{"amount", 30}, {"payment_date", today}, {"payment_method", "eft"}}),
                  200);
         QVERIFY(expect({"150.00", "120.00", 2, today}, none));
-        QCOMPARE(change("PATCH", draft, {}, {{"client_id", b}}), 200);
-        QVERIFY(expect({"100.00", "70.00", 1, earlier}, {"50.00", "50.00", 1, today}));
+        // an issued invoice keeps its client and its place in the series (a credit note corrects it)
+        QCOMPARE(change("PATCH", draft, {}, {{"client_id", b}}), 422);
+        QCOMPARE(change("DELETE", draft, {}, {}), 422);
         QCOMPARE(change("PATCH", first, {}, {{"status", "paid"}}), 422); // 70 still owed
-        QCOMPARE(change("DELETE", draft, {}, {}), 200);
-        QVERIFY(expect({"100.00", "70.00", 1, earlier}, none));
+        QCOMPARE(change("POST", draft, "/credit-notes", {{"reason", "Not done"}}), 201);
+        QVERIFY(expect({"150.00", "70.00", 2, today}, none));
+        const qint64 moved = invoice(a, "draft", today, "40.00"); // a draft still moves, and goes
+        QCOMPARE(change("PATCH", moved, {}, {{"client_id", b}}), 200);
+        QVERIFY(expect({"150.00", "70.00", 2, today}, none));
+        QCOMPARE(change("DELETE", moved, {}, {}), 200);
         // a client whose last invoice went may be deleted, and takes its figures with it
         QCOMPARE(
             server.call("DELETE", QStringLiteral("%1/%2").arg(clients(who)).arg(b), {}, tokenOf(who)).status,

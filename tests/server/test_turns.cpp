@@ -73,10 +73,10 @@ private slots:
                                   .toString();
         for (int i = 0; i < 60; ++i)
             QCOMPARE(server.call("GET", "/portfolios", {}, token).status, 200);
-        // The workers that ran, the start's own, and one each for the two scheduled jobs (planner
-        // reminders, automatic payroll).
+        // The workers that ran, the start's own, and one each for the three scheduled jobs (planner
+        // reminders, automatic payroll, payment reminders with recurring invoices).
         const int open = server.databaseConnections();
-        QVERIFY2(open >= 1 && open <= 5, qPrintable(QString::number(open)));
+        QVERIFY2(open >= 1 && open <= 6, qPrintable(QString::number(open)));
     }
 };
 

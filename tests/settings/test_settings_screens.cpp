@@ -92,11 +92,12 @@ private slots:
             labelled |= l->text().startsWith("Payment terms (days)");
         QVERIFY(labelled); // the service's label, not the key
         s->findChild<QSpinBox*>("setting-payment_terms_days")->setValue(14);
-        s->findChild<QCheckBox*>("setting-reminders_enabled")->setChecked(false);
+        s->findChild<QCheckBox*>("setting-reminders_enabled")
+            ->setChecked(true); // off until a portfolio turns them on
         s->save();
         QVERIFY(waitFor([&] { return notice(app).contains("Invoice updated successfully."); }));
         QCOMPARE(stored("invoice").value("payment_terms_days").toInteger(), 14);
-        QCOMPARE(stored("invoice").value("reminders_enabled"), QJsonValue(false));
+        QCOMPARE(stored("invoice").value("reminders_enabled"), QJsonValue(true));
         save(s, "settings-invoice");
 
         s->findChild<QLineEdit*>("setting-invoice_prefix")->setText("INV 2027!");

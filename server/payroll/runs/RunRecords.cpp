@@ -1,6 +1,7 @@
 #include "RunRecords.h"
 
 #include "Money.h"
+#include "bookkeeping/posting/Posting.h"
 #include "core/Clock.h"
 #include "http/HttpError.h"
 #include "http/ListQuery.h"
@@ -125,6 +126,7 @@ void approve(qint64 portfolioId, qint64 runId, qint64 userId) {
     move(portfolioId, runId, {"pending"}, "approved", "approved", ", approved_by = ?, approved_at = ?",
          {userId, clock_text::now()});
     setPayslipStatus(runId, "approved");
+    posting::payrollRun(portfolioId, runId);
     tx.commit();
 }
 
@@ -143,6 +145,7 @@ void markPaid(qint64 portfolioId, qint64 runId, const QJsonObject& body) {
     setPayslipStatus(runId, "paid");
     sql::run("UPDATE payroll_overtime SET paid = 1 WHERE payroll_run_id = ?", {runId});
     sql::run("UPDATE payroll_commissions SET paid = 1 WHERE payroll_run_id = ?", {runId});
+    posting::payrollRun(portfolioId, runId);
     tx.commit();
 }
 
@@ -158,6 +161,7 @@ void reopen(qint64 portfolioId, qint64 runId) {
     move(portfolioId, runId, {"approved", "complete", "cancelled"}, "draft", "reopened",
          ", approved_by = NULL, approved_at = NULL");
     voidPayslips(runId);
+    posting::payrollRun(portfolioId, runId);
     tx.commit();
 }
 } // namespace run_records
