@@ -109,8 +109,8 @@ private slots:
     // credit. Money received stays what was received; the PDF carries every element of a credit note.
     void credit_notes_settle_against_the_invoice_or_as_credit() {
         const qint64 lodge = client("Sipho", "Karoo Ridge Lodge", "4987654321");
-        const QJsonObject unpaid = invoice(lodge, {"800.00", "200.00"}); // 1 150,00 with VAT
-        const QJsonObject paid = invoice(lodge, {"500.00"});             // 575,00
+        const QJsonObject unpaid = invoice(lodge, {"800.00", "200.00"}, -3); // 1 150,00 with VAT
+        const QJsonObject paid = invoice(lodge, {"500.00"});                 // 575,00
         const qint64 unpaidId = unpaid.value("id").toInteger(), paidId = paid.value("id").toInteger();
         auto a =
             server.call("POST", at(QStringLiteral("/invoices/%1/record-payment").arg(paidId)),
@@ -165,8 +165,9 @@ private slots:
         for (const QString& expected :
              {QString("Credit Note"), QString("Mthembu Plumbing (Pty) Ltd"), QString("12 Bree Street"),
               QString("VAT No. 4123456789"), QString("Karoo Ridge Lodge"), QString("4 Church Street"),
-              QString("VAT No. 4987654321"), QString("CN-00001"), unpaid.value("invoice_number").toString(),
-              written(0), QString("Geyser valve returned unused"),
+              QString("VAT No. 4987654321"), QString("CN-00001"),
+              "Corrects invoice " + unpaid.value("invoice_number").toString(), "Invoice date " + written(-3),
+              "Date " + written(0), QString("Geyser valve returned unused"),
               QString("Amount credited excl. VAT R 200,00"), QString("VAT 15% credited R 30,00"),
               QString("Total credited R 230,00")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing from:\n" + text));
