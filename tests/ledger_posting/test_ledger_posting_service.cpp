@@ -284,6 +284,11 @@ private slots:
                      .toObject()
                      .keys(),
                  QStringList{"lines.0.date"});
+        QCOMPARE(call(b, "POST", "/bookkeeping/posting/statement-matches", {{"lines", "none"}})
+                     .body.value("errors")
+                     .toObject()
+                     .keys(),
+                 QStringList{"lines"});
 
         // A posted entry opens its document and changes only through it.
         const QJsonObject posted = postedFrom(b, "invoice", geyser);
