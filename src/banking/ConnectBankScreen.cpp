@@ -130,8 +130,18 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
 
     QFrame* how = form::card();
     auto* howLayout = new QVBoxLayout(how);
-    howLayout->addWidget(form::text("How It Works", "cardTitle"));
-    howLayout->addLayout(form::numberedSteps(
+    // Collapsed until asked for: the steps take a row of their own that narrow windows cannot spare.
+    QPushButton* howToggle = form::link("How It Works");
+    howToggle->setObjectName("howItWorks");
+    howLayout->addWidget(howToggle, 0, Qt::AlignLeft);
+    auto* howSteps = new QWidget;
+    howSteps->hide();
+    howLayout->addWidget(howSteps);
+    connect(howToggle, &QPushButton::clicked, howSteps,
+            [howSteps] { howSteps->setVisible(!howSteps->isVisible()); });
+    auto* howStepsLayout = new QVBoxLayout(howSteps);
+    howStepsLayout->setContentsMargins(0, 0, 0, 0);
+    howStepsLayout->addLayout(form::numberedSteps(
         {{"Create Unique Email", "Generate a dedicated email address for your bank statements"},
          {"Configure Bank Forwarding",
           "Set up your bank to send daily statements to this email as CSV attachments"},
@@ -192,8 +202,12 @@ ConnectBankScreen::ConnectBankScreen(const ScreenArgs& args) : app_(args.app) {
     }
     search_ = form::input("Search description, reference, or email...", "lineSearch");
     filters->addWidget(search_, 1);
+    page->addLayout(filters);
+    // The dates and actions take a second row, so the filters fit a 700 px window.
+    filters = new QHBoxLayout;
     dates_ = new DateRangePicker;
     filters->addWidget(dates_);
+    filters->addStretch(1);
     QPushButton* exportButton = new QPushButton("Export CSV");
     exportButton->setObjectName("exportLines");
     filters->addWidget(exportButton);

@@ -4,6 +4,7 @@
 #include "banking/StatementImportSheet.h"
 #include "service/AccountOperations.h"
 #include "service/BankingOperations.h"
+#include "service/PostingOperations.h"
 #include "service/ServiceClient.h"
 #include "session/AuthSession.h"
 #include "ui/DialogFrame.h"
@@ -184,11 +185,39 @@ void BankFeedPanel::loadFeed() {
             const QJsonArray lines = r.list({"transactions", "imported_transactions"});
             if (lines.isEmpty()) return banners_->setError("No pending bank feed transactions found");
             banner_->hide();
-            pick(lines);
+            markRecorded(lines);
         });
 }
 
-// "Import from Bank Feed": every line starts chosen; a click on a row changes it.
+// Lines a posted payment or payroll run already put in the books come marked "Already recorded"
+// and not chosen, so nothing is counted twice; when the check cannot be made the lines come as they are.
+void BankFeedPanel::markRecorded(QJsonArray lines) {
+    QJsonArray asked;
+    for (const QJsonValue& v : lines) {
+        const QJsonObject l = v.toObject();
+        const qint64 in = Money::fromJsonOrZero(l.value("credit_amount")).cents(),
+                     out = Money::fromJsonOrZero(l.value("debit_amount")).cents();
+        asked.append(QJsonObject{{"date", l.value("transaction_date").toString().left(10)},
+                                 {"amount", Money::fromCents(in - out).plain()}});
+    }
+    posting_ops::matchStatement(*app_.service, app_.session->portfolioId(), asked, this,
+                                [this, lines](const Reply& r) mutable {
+                                    if (r)
+                                        for (const QJsonValue& m : r.list({"lines"})) {
+                                            const int i = m["index"].toInt(-1);
+                                            if (i < 0 || i >= lines.size() || !m["already_recorded"].toBool())
+                                                continue;
+                                            QJsonObject l = lines[i].toObject();
+                                            l.insert("already_recorded", true);
+                                            l.insert("recorded_as", m["description"].toString());
+                                            lines[i] = l;
+                                        }
+                                    pick(lines);
+                                });
+}
+
+// "Import from Bank Feed": every line starts chosen (but those already recorded); a click on a
+// row changes it.
 void BankFeedPanel::pick(const QJsonArray& lines) {
     auto* dialog = new DialogFrame("Import from Bank Feed", this);
     dialog->setObjectName("bankFeedDialog");
@@ -223,6 +252,12 @@ void BankFeedPanel::pick(const QJsonArray& lines) {
         for (int c = 0; c < cells.size(); ++c)
             table->setItem(i, c + 1, new QTableWidgetItem(cells[c]));
         if (Money::fromJsonOrZero(l.value("balance")).isNegative()) table->item(i, 6)->setForeground(Qt::red);
+        if (l.value("already_recorded").toBool()) {
+            check->setCheckState(Qt::Unchecked);
+            table->item(i, 7)->setText("Already recorded");
+            table->item(i, 7)->setToolTip("In the books as " + l.value("recorded_as").toString() +
+                                          ": choose it only to add it a second time.");
+        }
         // A deposit that pays an open invoice is offered as its payment, recorded and allocated at once.
         const QJsonObject match = l.value("invoice_match").toObject();
         if (match.isEmpty()) continue;

@@ -38,6 +38,7 @@ private:
     void loadAccounts();
     void loadPending();
     void showBanner();
+    void markRecorded(QJsonArray lines);
     void pick(const QJsonArray& lines);
 
     AppContext& app_;

@@ -37,6 +37,7 @@ QString previewText(const QJsonObject& preview) {
     static const QHash<QString, QPair<QString, QString>> names = {
         {"invoice", {"invoice", "invoices"}},
         {"payment", {"payment", "payments"}},
+        {"credit_note", {"credit note", "credit notes"}},
         {"client_credit", {"client credit line", "client credit lines"}},
         {"payroll_run", {"payroll run", "payroll runs"}}};
     QStringList lines;

@@ -38,7 +38,8 @@ void open(AppContext& app, QWidget* parent, StatusBanners* banners, std::functio
         if (!r) return banners->setError(r.errorOr("Failed to read the posting setting"));
         if (r.payload.value("setting").toObject().value("enabled").toBool())
             return confirm(app, parent, banners, changed, false,
-                           "Invoices, payments, client credit and payroll runs will no longer post to the "
+                           "Invoices, payments, credit notes, client credit and payroll runs will no longer "
+                           "post to the "
                            "ledger. What they posted stays. Switch off?");
         posting_ops::previewHistory(
             *app.service, pid, parent, [&app, parent, banners, changed](const Reply& p) {

@@ -323,6 +323,49 @@ private slots:
         QTRY_VERIFY(s->lines()->hasFailed());
         QVERIFY(buttonWithText(s->lines(), "Retry"));
     }
+
+    // A payment already in the books (posted when it was recorded) comes from the feed marked and
+    // not chosen, so it is not counted twice.
+    void aPaymentAlreadyRecordedIsMarked() {
+        server.stop(); // the failed-load case left it stopped
+        QVERIFY(server.start());
+        const qint64 client = addClient(server, token, pid, "Lindiwe", "Zulu", "Zulu Tiling");
+        const auto invoice = server.call(
+            "POST", QStringLiteral("/portfolios/%1/invoices").arg(pid),
+            {{"client_id", client},
+             {"invoice_number", "INV-0092"},
+             {"issue_date", "2026-11-02"},
+             {"due_date", "2026-11-30"},
+             {"status", "sent"},
+             {"tax_rate", 0},
+             {"currency", "ZAR"},
+             {"items",
+              QJsonArray{QJsonObject{{"description", "Tiling"}, {"quantity", 1}, {"unit_price", 1234}}}}},
+            token);
+        QVERIFY2(invoice.status < 300, invoice.raw.constData());
+        const qint64 iid = invoice.body.value("data")["invoice"]["id"].toInteger();
+        const auto paid = server.call(
+            "POST", QStringLiteral("/portfolios/%1/invoices/%2/record-payment").arg(pid).arg(iid),
+            {{"amount", "1234.00"}, {"payment_date", "2026-12-11"}, {"payment_method", "eft"}}, token);
+        QVERIFY2(paid.status < 300, paid.raw.constData());
+        storeLines("Date,Description,Amount\n20261212,DEPOSIT L ZULU,1234.00\n", "inbox:8");
+        AppHarness app(server.baseUrl());
+        app.storeSession(me);
+        app.open("/bookkeeping/transactions/batch");
+        QVERIFY(app.waitSettled());
+        auto* grid = screen<BatchTransactionsScreen>(app);
+        grid->findChild<BankFeedPanel*>()->loadFeed();
+        QDialog* dialog = nullptr;
+        QVERIFY(waitFor([&] { return (dialog = grid->findChild<QDialog*>("bankFeedDialog")) != nullptr; }));
+        auto* lines = dialog->findChild<QTableWidget*>("bankFeedLines");
+        int row = -1;
+        for (int i = 0; i < lines->rowCount(); ++i)
+            if (lines->item(i, 2)->text() == "DEPOSIT L ZULU") row = i;
+        QVERIFY(row >= 0);
+        QCOMPARE(lines->item(row, 7)->text(), QString("Already recorded"));
+        QCOMPARE(lines->item(row, 0)->checkState(), Qt::Unchecked);
+        dialog->reject();
+    }
 };
 
 QTEST_MAIN(BankingScreensTest)

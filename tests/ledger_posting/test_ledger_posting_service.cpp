@@ -284,6 +284,11 @@ private slots:
                      .toObject()
                      .keys(),
                  QStringList{"lines.0.date"});
+        QCOMPARE(call(b, "POST", "/bookkeeping/posting/statement-matches", {{"lines", "none"}})
+                     .body.value("errors")
+                     .toObject()
+                     .keys(),
+                 QStringList{"lines"});
 
         // A posted entry opens its document and changes only through it.
         const QJsonObject posted = postedFrom(b, "invoice", geyser);
@@ -416,6 +421,11 @@ private slots:
         const qint64 first = newInvoice(b, month + "05", {{"Wedding catering", "12000.00"}});
         newInvoice(b, month + "06", {{"Year-end function", "2500.00"}});
         QCOMPARE(pay(b, first, "6000.00", month + "09"), 200);
+        // R 1 150,00 credited on the wedding: it comes off what is still owed there.
+        QCOMPARE(call(b, "POST", QStringLiteral("/invoices/%1/credit-notes").arg(first),
+                      {{"reason", "One course not served"}, {"amount", "1150.00"}})
+                     .status,
+                 201);
         const auto dollars = call(b, "POST", "/invoices",
                                   {{"client_id", b.client},
                                    {"status", "sent"},
@@ -430,12 +440,13 @@ private slots:
 
         const auto preview = call(b, "GET", "/bookkeeping/posting/preview");
         QCOMPARE(preview.status, 200);
-        QCOMPARE(data(preview).value("entries").toInt(), 3);
+        QCOMPARE(data(preview).value("entries").toInt(), 4);
         QHash<QString, int> counts;
         for (const QJsonValue& v : data(preview).value("documents").toArray())
             counts.insert(v.toObject().value("kind").toString(), v.toObject().value("count").toInt());
         QCOMPARE(counts.value("invoice"), 2);
         QCOMPARE(counts.value("payment"), 1);
+        QCOMPARE(counts.value("credit_note"), 1);
         // An invoice in another currency is left out, with the reason.
         const QJsonArray skipped = data(preview).value("skipped").toArray();
         QCOMPARE(skipped.size(), 1);
@@ -452,20 +463,21 @@ private slots:
         QVERIFY(unconfirmed.body.value("errors").toObject().contains("confirm"));
         const auto on = call(b, "PUT", "/bookkeeping/posting", {{"enabled", true}, {"confirm", true}});
         QCOMPARE(on.status, 200);
-        QCOMPARE(data(on).value("entries").toInt(), 3);
+        QCOMPARE(data(on).value("entries").toInt(), 4);
         QVERIFY(!data(on).value("setting").toObject().value("history_posted_at").toString().isEmpty());
         const auto again = call(b, "PUT", "/bookkeeping/posting", {{"enabled", true}, {"confirm", true}});
         QCOMPARE(again.status, 200);
         QCOMPARE(data(again).value("entries").toInt(), 0);
-        QCOMPARE(entries(b).size(), 3);
-        QCOMPARE(balances(b).value("Accounts Receivable"), 1200000 + 250000 + 217500 - 600000);
+        QCOMPARE(entries(b).size(), 4);
+        QCOMPARE(balances(b).value("Accounts Receivable"), 1200000 + 250000 + 217500 - 600000 - 115000);
+        QCOMPARE(balances(b).value("VAT Output"), 217500 - 15000);
         // From now on documents post as they change.
         newInvoice(b, month + "20", {{"Birthday platters", "800.00"}});
-        QCOMPARE(entries(b).size(), 4);
+        QCOMPARE(entries(b).size(), 5);
         QCOMPARE(call(b, "PATCH", QStringLiteral("/invoices/%1").arg(dollarsId), {{"notes", "Paid in cash"}})
                      .status,
                  200);
-        QCOMPARE(entries(b).size(), 4); // the dollars stay out of the rand ledger
+        QCOMPARE(entries(b).size(), 5); // the dollars stay out of the rand ledger
     }
 
     // Switched on from two windows at the same instant: both answer as a repeat would, the history

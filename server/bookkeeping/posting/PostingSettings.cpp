@@ -14,7 +14,7 @@ namespace posting_settings {
 namespace {
 
 struct Document {
-    QString kind; // "invoice", "payment", "client_credit", "payroll_run"
+    QString kind; // "invoice", "payment", "credit_note", "client_credit", "payroll_run"
     qint64 id = 0;
     QString date;
     QString reference;
@@ -37,6 +37,8 @@ QList<Document> documents(qint64 pid) {
     add("payment",
         "SELECT id, payment_date AS day, transaction_ref AS ref, currency FROM invoice_payments WHERE "
         "portfolio_id = ? AND status IN ('COMPLETE', 'REFUNDED') ORDER BY payment_date, id");
+    add("credit_note", "SELECT id, issue_date AS day, credit_note_number AS ref, currency FROM credit_notes "
+                       "WHERE portfolio_id = ? ORDER BY issue_date, id");
     add("client_credit", "SELECT e.id, e.created_at AS day, e.type AS ref FROM client_credit_entries e JOIN "
                          "clients c ON c.id = e.client_id WHERE c.portfolio_id = ? AND e.type IN ('add', "
                          "'remove') ORDER BY e.id");
@@ -49,6 +51,13 @@ QList<Document> documents(qint64 pid) {
 void post(qint64 pid, const Document& d) {
     if (d.kind == "invoice") posting::invoice(pid, d.id);
     if (d.kind == "payment") posting::payment(pid, d.id);
+    if (d.kind == "credit_note") {
+        const auto n = sql::one("SELECT * FROM credit_notes WHERE id = ?", {d.id});
+        const qint64 total = n->value("total_cents").toInteger();
+        posting::creditNote(pid, {d.id, d.reference, d.date, n->value("subtotal_cents").toInteger(),
+                                  n->value("tax_cents").toInteger(),
+                                  total - n->value("allocated_cents").toInteger(), false});
+    }
     // A credit line no one recorded came in through the payment gateway.
     if (d.kind == "client_credit")
         posting::clientCredit(

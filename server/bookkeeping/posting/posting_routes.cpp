@@ -65,6 +65,7 @@ Reply setServiceAccount(Request& req) {
 Reply matchStatement(Request& req) {
     const QJsonArray rows = req.body.value("lines").toArray();
     Validation v(req.body);
+    if (!req.body.value("lines").isArray()) v.reject("lines", "Give the statement lines as a list.");
     if (rows.size() > 1000) v.reject("lines", "At most 1000 lines at a time.");
     QList<posting_matches::StatementLine> lines;
     for (int i = 0; i < rows.size() && i < 1000; ++i) {
