@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "http/HttpError.h"
+#include "http/ListQuery.h"
 #include "http/Validation.h"
 #include "storage/Database.h"
 
@@ -82,12 +83,6 @@ const QString kSelect = QStringLiteral(
     "created_by_name, (SELECT u.first_name || ' ' || u.last_name FROM users u WHERE u.id = c.updated_by) AS "
     "updated_by_name FROM canvases c ");
 
-QString likePattern(const QString& search) {
-    QString escaped = search.toLower();
-    escaped.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    return '%' + escaped + '%';
-}
-
 void keepRevision(qint64 canvasId, qint64 userId, const QString& now) {
     const auto row = sql::one("SELECT * FROM canvases WHERE id = ?", {canvasId});
     if (!row) return;
@@ -163,7 +158,7 @@ QJsonArray list(qint64 portfolioId, const QString& status, const QString& search
     }
     if (!search.isEmpty()) {
         where += " AND (LOWER(c.name) LIKE ? ESCAPE '\\' OR LOWER(c.description) LIKE ? ESCAPE '\\')";
-        binds << likePattern(search) << likePattern(search);
+        binds << ListQuery::likePattern(search) << ListQuery::likePattern(search);
     }
     QJsonArray out;
     for (const QJsonValue& row : sql::all(kSelect + where + " ORDER BY c.created_at DESC, c.id DESC", binds))

@@ -191,18 +191,14 @@ QWidget* CanvasListScreen::card(const QJsonObject& canvas) {
 }
 
 CanvasDialog* CanvasListScreen::openCreate() {
-    auto* dialog = new CanvasDialog(app_, {}, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &CanvasDialog::saved, this, [this](const QString& message) {
-        banners_->setSuccess(message);
-        app_.notices->notify(message, {}, Notices::Variant::Success);
-        reload();
-    });
-    dialog->open();
-    return dialog;
+    return openDialog({});
 }
 
 CanvasDialog* CanvasListScreen::openEdit(const QJsonObject& canvas) {
+    return openDialog(canvas);
+}
+
+CanvasDialog* CanvasListScreen::openDialog(const QJsonObject& canvas) {
     auto* dialog = new CanvasDialog(app_, canvas, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &CanvasDialog::saved, this, [this](const QString& message) {

@@ -36,6 +36,7 @@ public:
 private:
     void show(const QJsonArray& canvases);
     QWidget* card(const QJsonObject& canvas);
+    CanvasDialog* openDialog(const QJsonObject& canvas); // empty: a new canvas
 
     AppContext& app_;
     QJsonArray canvases_;
